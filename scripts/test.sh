@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a normal build, then one with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# Builds and runs every test: a normal build, then the headless libraries with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets.
+# Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/deps.sh"
@@ -19,5 +20,11 @@ run() {  # run BUILD_DIR CMAKE_ARGS...
 run "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "${PENNARO_SKIP_SANITIZE:-0}" != 1 ]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    run "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DPENNARO_SANITIZE=ON -DPENNARO_BENCH=OFF
+    run "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DPENNARO_SANITIZE=ON -DPENNARO_BENCH=OFF -DPENNARO_GUI=OFF
 fi
+
+# Fuzz targets of the parsers of outside input, each for FUZZ_SECONDS under ASan.
+for fuzz in "$root"/scripts/fuzz_*.sh; do
+  [ -e "$fuzz" ] || continue
+  bash "$fuzz" "${FUZZ_SECONDS:-30}"
+done
