@@ -24,7 +24,7 @@ if [ "${PENNARO_SKIP_SANITIZE:-0}" != 1 ]; then
 fi
 
 # Fuzz targets of the parsers of outside input, each for FUZZ_SECONDS under ASan.
-for fuzz in "$root"/scripts/fuzz_*.sh; do
+for fuzz in "$root"/scripts/fuzz*.sh; do
   [ -e "$fuzz" ] || continue
   bash "$fuzz" "${FUZZ_SECONDS:-30}"
 done
