@@ -3,7 +3,13 @@
 
 set(PENNARO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
 
-if(PENNARO_SANITIZE)
+option(PENNARO_FUZZ "Build the fuzz targets in each folder's fuzz/ (needs clang)" OFF)
+
+if(PENNARO_FUZZ)
+  add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  set(PENNARO_WARNINGS -Wall -Wextra)
+elseif(PENNARO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
@@ -11,6 +17,8 @@ endif()
 # pennaro_module(NAME [DEPS lib...] [TEST_DEPS lib...])
 # Globs the current folder (not its sub-folders): the library takes every .cpp
 # except *_test.cpp and main.cpp, the test program NAME_tests every *_test.cpp.
+# With PENNARO_FUZZ, each fuzz/NAME_fuzz.cpp becomes a libFuzzer program in
+# build/fuzz/ instead of the tests.
 function(pennaro_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -27,6 +35,17 @@ function(pennaro_module name)
   if(sources)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${PENNARO_WARNINGS})
+  endif()
+  file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*_fuzz.cpp)
+  if(PENNARO_FUZZ)
+    foreach(src ${fuzzers})
+      get_filename_component(fuzzer ${src} NAME_WE)
+      add_executable(${fuzzer} ${src})
+      target_link_libraries(${fuzzer} PRIVATE ${name})
+      target_link_options(${fuzzer} PRIVATE -fsanitize=fuzzer)
+      set_target_properties(${fuzzer} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    endforeach()
+    return()
   endif()
   if(tests)
     add_executable(${name}_tests ${tests})

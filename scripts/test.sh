@@ -24,7 +24,4 @@ if [ "${PENNARO_SKIP_SANITIZE:-0}" != 1 ]; then
 fi
 
 # Fuzz targets of the parsers of outside input, each for FUZZ_SECONDS under ASan.
-for fuzz in "$root"/scripts/fuzz*.sh; do
-  [ -e "$fuzz" ] || continue
-  bash "$fuzz" "${FUZZ_SECONDS:-30}"
-done
+bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
