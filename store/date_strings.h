@@ -1,27 +1,18 @@
-// The string-table texts and the date-format code that dates and times are
-// shown with, reached through the translating text loader. Thread-safe as the
-// loader is.
+// The string numbers of the texts that dates and times are shown with; they are
+// loaded through the translating text loader (ui/text/lang_string.h).
 #ifndef PENNARO_STORE_DATE_STRINGS_H_
 #define PENNARO_STORE_DATE_STRINGS_H_
 
-#include <string>
+#include <cstdint>
 
 namespace store {
 
 // 29016 "Januar" .. 29027 "Dezember".
-constexpr int kFirstMonthName = 29016;
+constexpr uint32_t kFirstMonthName = 29016;
 // 29028 "%02d:%02d Uhr", formatted with hour and minute.
-constexpr int kTimeFormat = 29028;
+constexpr uint32_t kTimeFormat = 29028;
 // 29031 "Montag" .. 29037 "Sonntag".
-constexpr int kFirstWeekdayName = 29031;
-
-// The text of a string number, translated when translating; "" when the
-// table has no such string.
-std::string LoadText(int id);
-
-// The program's date-format code (0 German day.month.year .. 4); other values
-// are treated as 0 by the callers.
-int DateFormatCode();
+constexpr uint32_t kFirstWeekdayName = 29031;
 
 }  // namespace store
 

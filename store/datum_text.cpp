@@ -8,6 +8,7 @@
 #include "store/datum.h"
 #include "store/number_text.h"
 #include "store/split_string.h"
+#include "ui/text/lang_string.h"
 #include "store/date_strings.h"
 
 namespace store {
@@ -35,7 +36,7 @@ bool InEntryRange(int day, int month, int year) {
 }
 
 int FormatCode() {
-  const int code = DateFormatCode();
+  const int code = GetDateFormatCode();
   return code >= 0 && code <= 4 ? code : 0;
 }
 
@@ -89,11 +90,11 @@ std::string CDatum::FormatLong() const {
 }
 
 std::string CDatum::GetMonthName(int index) {
-  return LoadText(kFirstMonthName + (index >= 0 && index <= 11 ? index : 0));
+  return LangText(kFirstMonthName + (index >= 0 && index <= 11 ? index : 0));
 }
 
 std::string CDatum::GetWeekdayName(int index) {
-  return LoadText(kFirstWeekdayName + (index >= 0 && index <= 6 ? index : 0));
+  return LangText(kFirstWeekdayName + (index >= 0 && index <= 6 ? index : 0));
 }
 
 bool CDatum::Parse(std::string_view text) {

@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "store/datum.h"
+#include "ui/text/lang_string.h"
 
 namespace store {
 namespace {
@@ -158,6 +159,62 @@ TEST(DatumFormat, GermanForms) {
   EXPECT_EQ("Montag", CDatum::GetWeekdayName(0));
   EXPECT_EQ("Sonntag", CDatum::GetWeekdayName(6));
   EXPECT_EQ("Montag", CDatum::GetWeekdayName(7));
+}
+
+}  // namespace
+}  // namespace store
+
+namespace store {
+namespace {
+
+// Sets the program's date-format code for one test.
+class ScopedDateFormat {
+ public:
+  explicit ScopedDateFormat(int code) { SetDateFormatCode(code); }
+  ~ScopedDateFormat() { SetDateFormatCode(0); }
+};
+
+TEST(DatumFormat, EveryFormatCode) {
+  struct Case {
+    int code;
+    const char *full, *day_month, *long_text;
+  };
+  constexpr Case kCases[] = {
+      {0, "05.07.2010", "05.07", "Montag, 5. Juli 2010"}, {1, "05-07-2010", "05-07", "Montag, 5. Juli 2010"},
+      {2, "05/07/2010", "05/07", "Montag, 5. Juli 2010"}, {3, "07/05/2010", "07/05", "Montag, Juli 5, 2010"},
+      {4, "07-05-2010", "07-05", "Montag, Juli 5, 2010"}, {9, "05.07.2010", "05.07", "Montag, 5. Juli 2010"},
+  };
+  const CDatum date(5, 7, 2010);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.code);
+    ScopedDateFormat format(c.code);
+    EXPECT_EQ(c.full, date.Format());
+    EXPECT_EQ(c.day_month, date.FormatDayMonth());
+    EXPECT_EQ(c.long_text, date.FormatLong());
+    EXPECT_EQ("05.07.2010", date.FormatGerman());
+    EXPECT_EQ("2010-07-05", date.FormatIso());
+  }
+}
+
+TEST(DatumParse, OtherFormatCodes) {
+  platform::ScopedFixedClock clock(2010, 7, 14);
+  struct Case {
+    int code;
+    ParseCase parse;
+  };
+  constexpr Case kCases[] = {
+      {1, {"5-7-2010", "05.07.2010"}},  {1, {"5-7", "05.07.2010"}},    {1, {"5", "05.07.2010"}},
+      {1, {"5.8.11", "05.08.2011"}},    {2, {"5/7/10", "05.07.2010"}},   {2, {"5,7,2010", "05.07.2010"}},
+      {3, {"7/5/2010", "05.07.2010"}},  {3, {"12/31", "31.12.2010"}},    {3, {"8", "14.08.2010"}},
+      {4, {"2-29-2011", "28.02.2011"}}, {4, {"7-5-1799", nullptr}},      {4, {"13-5-2010", nullptr}},
+      {1, {"", nullptr}},               {2, {"32/1/2010", nullptr}},     {2, {"x/y/z", nullptr}},
+      {3, {"\xE4/\xF6", nullptr}},      {1, {"1-1-4294969306", "01.01.2000"}}, {1, {"1-1-100", nullptr}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.code);
+    ScopedDateFormat format(c.code);
+    ExpectParses(c.parse);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include "store/uhrzeit.h"
 
-#include <cstdio>
-
 #include "platform/clock.h"
 #include "store/date_strings.h"
 #include "store/number_text.h"
+#include "ui/text/lang_string.h"
 
 namespace store {
 
@@ -50,14 +49,9 @@ int CUhrzeit::MinutesBetween(const CUhrzeit& a, const CUhrzeit& b) {
 
 std::string CUhrzeit::Format() const {
   if (IsEmpty()) return std::string();
-  const std::string pattern = LoadText(kTimeFormat);
-  char buffer[64];
-  // The pattern is our own string-table text with two integer fields.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  std::snprintf(buffer, sizeof buffer, pattern.c_str(), hour_, minute_);
-#pragma GCC diagnostic pop
-  return buffer;
+  std::string text;
+  FormatLangString(&text, kTimeFormat, hour_, minute_);
+  return text;
 }
 
 bool CUhrzeit::Parse(std::string_view text) {
