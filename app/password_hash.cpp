@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/case_fold.h"
+#include "platform/text_case.h"
 
 namespace app {
 namespace {
@@ -31,7 +31,7 @@ std::string Base64NoPad(const unsigned char* data, size_t n) {
 }
 
 bool Digest(std::string_view salt, std::string_view password, std::string* out) {
-  const std::string folded = UpperCp1252(password);
+  const std::string folded = platform::ToUpper1252(password);
   unsigned char key[kDigestBytes];
   if (PKCS5_PBKDF2_HMAC(folded.data(), static_cast<int>(folded.size()),
                         reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
@@ -74,7 +74,7 @@ bool IsLegacyPasswordField(std::string_view field) {
 
 bool CheckPassword(std::string_view field, std::string_view typed) {
   if (field.empty()) return typed.empty();
-  if (!IsHashedPasswordField(field)) return EqualNoCaseCp1252(field, typed);
+  if (!IsHashedPasswordField(field)) return platform::EqualsNoCase(field, typed);
   const std::string_view salt = field.substr(1, kPasswordSaltLength);
   const std::string_view stored = field.substr(1 + kPasswordSaltLength);
   std::string digest;

@@ -7,7 +7,7 @@
 //                              kPasswordIterations rounds, 22 bytes in unpadded
 //                              Base64;
 //   anything else              a password written in the clear by older records.
-// Case is folded with the Windows-1252 table of case_fold.h before hashing, so
+// Case is folded with the Windows-1252 table of platform/text_case.h before hashing, so
 // passwords compare without regard to letter case. Digests are compared in
 // constant time. Thread-safe. Failures (no random bytes, no digest) are results,
 // never exceptions.

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/case_fold.h"
 
 namespace app {
 namespace {
@@ -90,19 +89,25 @@ TEST(PasswordField, EmptyPasswordGivesEmptyField) {
   EXPECT_TRUE(field.empty());
 }
 
-TEST(CaseFold, Cp1252Table) {
+TEST(PasswordField, FoldingOfTheStoredFormIsFixed) {
+  // The digest hashes the folded text: these pairs must keep hashing alike,
+  // else stored passwords stop matching.
   struct Case {
-    unsigned char in, out;
+    const char* a;
+    const char* b;
   };
-  const Case cases[] = {{'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {'1', '1'}, {0xE4, 0xC4}, {0xF6, 0xD6},
-                        {0xFC, 0xDC}, {0xDF, 0xDF}, {0xF7, 0xF7}, {0xFF, 0x9F}, {0x9A, 0x8A}, {0xB5, 0xB5},
-                        {0xE9, 0xC9}, {0xFE, 0xDE}, {0x80, 0x80}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.in));
-    EXPECT_EQ(c.out, UpperCp1252(c.in));
+  const Case same[] = {{"\xE4\xF6\xFC", "\xC4\xD6\xDC"}, {"\xE9\xFE", "\xC9\xDE"}, {"\x9A\xFF", "\x8A\x9F"}};
+  for (const Case& c : same) {
+    SCOPED_TRACE(c.a);
+    std::string x, y;
+    ASSERT_TRUE(MakePasswordFieldWithSalt(c.a, "saltsalt", &x));
+    ASSERT_TRUE(MakePasswordFieldWithSalt(c.b, "saltsalt", &y));
+    EXPECT_EQ(x, y);
   }
-  EXPECT_TRUE(EqualNoCaseCp1252("Stra\xDF" "e", "STRA\xDF" "E"));
-  EXPECT_FALSE(EqualNoCaseCp1252("abc", "abcd"));
+  std::string x, y;
+  ASSERT_TRUE(MakePasswordFieldWithSalt("\xDF", "saltsalt", &x));  // ß has no capital
+  ASSERT_TRUE(MakePasswordFieldWithSalt("SS", "saltsalt", &y));
+  EXPECT_NE(x, y);
 }
 
 }  // namespace

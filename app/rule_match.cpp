@@ -1,6 +1,6 @@
 #include "app/rule_match.h"
 
-#include "app/case_fold.h"
+#include "platform/text_case.h"
 
 namespace app {
 
@@ -23,7 +23,7 @@ std::string PrepareRuleText(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     if (c == ' ' || c == '\n') continue;
-    out.push_back(static_cast<char>(UpperCp1252(static_cast<unsigned char>(c))));
+    out.push_back(platform::ToUpper1252(c));
   }
   return out;
 }

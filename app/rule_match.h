@@ -2,7 +2,7 @@
 //
 // A rule's terms and a transaction's texts are compared after the same
 // preparation: every blank and line feed removed, letters upper-cased with the
-// Windows-1252 case table (case_fold.h). A term matches a candidate when it is
+// Windows-1252 case table (platform/text_case.h). A term matches a candidate when it is
 // not empty and occurs in it; when it does not and the term holds "#", it
 // matches when MatchWildcard finds it ("#" stands for one digit).
 // The preparation is split from the test so that a caller walking many

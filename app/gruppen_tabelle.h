@@ -1,0 +1,91 @@
+// CGruppenTabelle is one user's category table: 300 slots, each a category
+// with symbol, name, type (0 income, 1 expense, 2 transfer), VAT flag, VAT rate
+// in 1/100 percent and parent slot (-1 for a main group). A slot is in use
+// exactly when its name is not empty. The table lives in the text file
+// "gruppen.txt" of the current user's folder, 300 lines "%d;%s;%d;%d;%d;%d"
+// ending in CR LF; without that file the table holds the eight defaults, which
+// are not written until the table is saved.
+//
+// A table object holds the file's content of its construction or of its last
+// Load. Save replaces the file atomically and reports failure; names never
+// carry ";" and never CR or LF into the file. Out-of-range slots read as an
+// empty slot and ignore setters. Not thread-safe; the UI thread owns it.
+#ifndef PENNARO_APP_GRUPPEN_TABELLE_H_
+#define PENNARO_APP_GRUPPEN_TABELLE_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+inline constexpr int kGroupSlots = 300;
+
+class CGruppenTabelle {
+ public:
+  // Sets the file name "gruppen.txt" and loads the current user's table.
+  CGruppenTabelle();
+  // A table on an explicit file path (no load); tests and tools use it.
+  explicit CGruppenTabelle(std::string path) : path_(std::move(path)) { Clear(); }
+
+  // Clears all slots, then reads the file; the defaults when the file does not
+  // exist. False (all slots empty) when there is no file name or the file
+  // exists but cannot be read.
+  bool Load();
+  // Writes all 300 slots; false when the file cannot be written (the old file
+  // then stays as it was).
+  bool Save() const;
+
+  void SetDefaults();
+  void Clear();
+  void ClearSlot(int slot);
+
+  // Fills out (300 entries, the rest -1) with the slots in display order: main
+  // groups by name without regard to case, each followed by its sub-groups by
+  // name; equal names keep their slot order. Returns the count written.
+  int GetDisplayOrder(int* out) const;
+
+  bool IsUsed(int slot) const { return Valid(slot) && !slots_[slot].name.empty(); }
+  std::string GetName(int slot) const { return Valid(slot) ? slots_[slot].name : std::string(); }
+  // Drops every ";", CR and LF from the name.
+  void SetName(int slot, std::string_view name);
+  int32_t GetSymbol(int slot) const { return Valid(slot) ? slots_[slot].symbol : -1; }
+  void SetSymbol(int slot, int32_t v) { if (Valid(slot)) slots_[slot].symbol = v; }
+  int32_t GetType(int slot) const { return Valid(slot) ? slots_[slot].type : 0; }
+  void SetType(int slot, int32_t v) { if (Valid(slot)) slots_[slot].type = v; }
+  int32_t GetVatFlag(int slot) const { return Valid(slot) ? slots_[slot].vat_flag : 0; }
+  void SetVatFlag(int slot, int32_t v) { if (Valid(slot)) slots_[slot].vat_flag = v; }
+  int32_t GetVatRate(int slot) const { return Valid(slot) ? slots_[slot].vat_rate : 0; }
+  void SetVatRate(int slot, int32_t v) { if (Valid(slot)) slots_[slot].vat_rate = v; }
+  int32_t GetParent(int slot) const { return Valid(slot) ? slots_[slot].parent : -1; }
+  void SetParent(int slot, int32_t v) { if (Valid(slot)) slots_[slot].parent = v; }
+
+  // The file's full path; empty when the table has no file name.
+  std::string GetPath() const;
+  void SetFileName(std::string name) { file_name_ = std::move(name); }
+
+  // The file's text for the slots (300 lines with CR LF); Save writes it.
+  std::string Format() const;
+  // Fills the slots from a file's text as Load does.
+  void Parse(std::string_view text);
+
+ private:
+  struct Slot {
+    int32_t symbol = -1;
+    std::string name;
+    int32_t type = 0;
+    int32_t vat_flag = 0;
+    int32_t vat_rate = 0;
+    int32_t parent = -1;
+  };
+  static bool Valid(int slot) { return slot >= 0 && slot < kGroupSlots; }
+
+  std::array<Slot, kGroupSlots> slots_;
+  std::string file_name_;
+  std::string path_;  // when set, used in place of the user's file
+};
+
+}  // namespace app
+
+#endif  // PENNARO_APP_GRUPPEN_TABELLE_H_
