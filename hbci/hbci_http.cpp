@@ -1,0 +1,343 @@
+#include "hbci/hbci_http.h"
+
+#include <curl/curl.h>
+
+#include <array>
+#include <mutex>
+#include <new>
+
+// Last-error codes of a failing Post (no caller reads them; kept for diagnostics):
+//   2 no connection open        3 the request could not be encoded
+//   4 the answer could not be decoded
+//   5 the request could not be prepared   6 the request could not be sent
+//   7 the body could not be written       8 no response arrived (also time-outs)
+//   9 the answer buffer could not be had (or exceeded its limit)
+//  10 reading the answer failed
+
+namespace {
+
+constexpr char kUserAgent[] = "FinHttp/100";
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr size_t kLineLength = 76;
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CURL* Handle(void* p) { return static_cast<CURL*>(p); }
+curl_slist* List(void* p) { return static_cast<curl_slist*>(p); }
+
+void RemoveAll(std::string* text, std::string_view what) {
+  for (size_t pos = text->find(what); pos != std::string::npos; pos = text->find(what, pos)) {
+    text->erase(pos, what.size());
+  }
+}
+
+// A host name is taken only when it is one: anything else (a port, user
+// information, blanks) would change what libcurl connects to.
+bool IsHostName(const std::string& host) {
+  if (host.empty() || host.size() > 253) return false;
+  for (unsigned char c : host) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+              c == '-' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// The object name goes into the request line as it stands, except for bytes
+// that cannot stand in a URL, which are percent-encoded.
+std::string EscapePath(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(path.size());
+  for (unsigned char c : path) {
+    if (c > 0x20 && c < 0x7F && c != '#') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+struct BodySink {
+  std::string* body;
+  size_t limit;
+  bool overflow = false;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<BodySink*>(user);
+  size_t n = size * count;
+  if (n > sink->limit - sink->body->size()) {
+    sink->overflow = true;
+    return 0;  // makes libcurl end the transfer with a write error
+  }
+  sink->body->append(data, n);
+  return n;
+}
+
+int32_t ErrorCode(CURLcode rc, bool overflow) {
+  if (overflow) return 9;
+  switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+      return 6;
+    case CURLE_SEND_ERROR:
+      return 7;
+    case CURLE_OUT_OF_MEMORY:
+    case CURLE_WRITE_ERROR:
+      return 9;
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+      return 10;
+    default:
+      return 8;
+  }
+}
+
+}  // namespace
+
+CHbciHttp::CHbciHttp(HbciHttpSettings settings) : settings_(std::move(settings)) { GlobalInit(); }
+
+CHbciHttp::~CHbciHttp() {
+  Close();
+  curl_slist_free_all(List(connect_to_));
+  curl_slist_free_all(List(headers_));
+}
+
+bool CHbciHttp::Configure(void* p) {
+  CURL* curl = Handle(p);
+  if (!headers_) {
+    // Empty values remove libcurl's own headers from the request.
+    for (const char* h : {"Accept:", "Expect:", "Content-Type:"}) {
+      curl_slist* next = curl_slist_append(List(headers_), h);
+      if (!next) return false;
+      headers_ = next;
+    }
+    for (const std::string& entry : settings_.connect_to) {
+      curl_slist* next = curl_slist_append(List(connect_to_), entry.c_str());
+      if (!next) return false;
+      connect_to_ = next;
+    }
+  }
+  bool ok = true;
+  auto set = [&ok](CURLcode rc) { ok = ok && rc == CURLE_OK; };
+  set(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
+  set(curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent));
+  set(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, List(headers_)));
+  set(curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)));
+  set(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https"));
+  set(curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https"));
+  set(curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L));
+  set(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
+  set(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
+  set(curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)));
+  if (!settings_.ca_file.empty()) set(curl_easy_setopt(curl, CURLOPT_CAINFO, settings_.ca_file.c_str()));
+  if (connect_to_) set(curl_easy_setopt(curl, CURLOPT_CONNECT_TO, List(connect_to_)));
+  if (!settings_.use_proxy) set(curl_easy_setopt(curl, CURLOPT_PROXY, ""));
+  set(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connect_timeout_ms)));
+  set(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L));
+  set(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings_.low_speed_time_s)));
+  return ok;
+}
+
+bool CHbciHttp::Open() {
+  last_error_ = 0;
+  if (session_) Close();
+  CURL* curl = curl_easy_init();
+  if (!curl) return false;
+  session_ = curl;
+  if (!Configure(curl)) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+void CHbciHttp::SplitAddress(const std::string& address, std::string* host, std::string* path) {
+  std::string rest = address;
+  RemoveAll(&rest, "https://");
+  RemoveAll(&rest, "http://");
+  host->clear();
+  path->clear();
+  size_t slash = rest.find('/');
+  if (slash == std::string::npos) {
+    *host = rest;
+    return;
+  }
+  *host = rest.substr(0, slash);
+  *path = rest.substr(slash + 1);
+}
+
+std::string CHbciHttp::Url() const { return "https://" + host_ + "/" + EscapePath(path_); }
+
+bool CHbciHttp::Connect(const std::string& address) {
+  if (!session_) return false;
+  CloseConnection();
+  SplitAddress(address, &host_, &path_);
+  if (!IsHostName(host_)) {
+    error_text_ = "not a host name";
+    return false;
+  }
+  // A connect-only transfer on a copy of the session proves that the server can
+  // be reached and passes verification; libcurl never reuses such a connection,
+  // so the copy is dropped at once and the posts open their own.
+  CURL* probe = curl_easy_duphandle(Handle(session_));
+  if (!probe) return false;
+  std::array<char, CURL_ERROR_SIZE> error{};
+  std::string url = Url();
+  bool ok = curl_easy_setopt(probe, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+            curl_easy_setopt(probe, CURLOPT_CONNECT_ONLY, 1L) == CURLE_OK &&
+            curl_easy_setopt(probe, CURLOPT_ERRORBUFFER, error.data()) == CURLE_OK;
+  if (ok) {
+    CURLcode rc = curl_easy_perform(probe);
+    ok = rc == CURLE_OK;
+    if (!ok) error_text_ = error[0] ? error.data() : curl_easy_strerror(rc);
+  }
+  curl_easy_cleanup(probe);
+  connected_ = ok;
+  return ok;
+}
+
+bool CHbciHttp::Post(const std::string& request, std::string* answer) {
+  if (!connected_ || !session_) {
+    last_error_ = 2;
+    return false;
+  }
+  std::string encoded;
+  if (!Encode(request, &encoded)) {
+    last_error_ = 3;
+    return false;
+  }
+  CURL* curl = Handle(session_);
+  std::string body;
+  BodySink sink{&body, settings_.max_answer_bytes};
+  std::array<char, CURL_ERROR_SIZE> error{};
+  std::string url = Url();
+  bool ok = curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+            curl_easy_setopt(curl, CURLOPT_POST, 1L) == CURLE_OK &&
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, encoded.data()) == CURLE_OK &&
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(encoded.size())) ==
+                CURLE_OK &&
+            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody) == CURLE_OK &&
+            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink) == CURLE_OK &&
+            curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error.data()) == CURLE_OK;
+  if (!ok) {
+    last_error_ = 5;
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    return false;
+  }
+  CURLcode rc = curl_easy_perform(curl);
+  // Nothing of this call may stay attached to the handle.
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
+  if (rc != CURLE_OK) {
+    last_error_ = ErrorCode(rc, sink.overflow);
+    error_text_ = error[0] ? error.data() : curl_easy_strerror(rc);
+    return false;
+  }
+  if (!Decode(body, answer)) {
+    last_error_ = 4;
+    return false;
+  }
+  return true;
+}
+
+void CHbciHttp::CloseConnection() {
+  connected_ = false;
+  if (!session_) return;
+  // A copy keeps the options but none of the connections kept alive.
+  CURL* fresh = curl_easy_duphandle(Handle(session_));
+  curl_easy_cleanup(Handle(session_));
+  session_ = fresh;
+}
+
+void CHbciHttp::Close() {
+  connected_ = false;
+  if (session_) curl_easy_cleanup(Handle(session_));
+  session_ = nullptr;
+}
+
+bool CHbciHttp::Encode(std::string_view data, std::string* out) {
+  try {
+    std::string text;
+    size_t groups = (data.size() + 2) / 3;
+    text.reserve(groups * 4 + groups * 4 / kLineLength * 2);
+    size_t column = 0;
+    auto put = [&](char c) {
+      text += c;
+      if (++column == kLineLength) {
+        text += "\r\n";
+        column = 0;
+      }
+    };
+    size_t i = 0;
+    for (; i + 3 <= data.size(); i += 3) {
+      uint32_t v = (uint32_t(uint8_t(data[i])) << 16) | (uint32_t(uint8_t(data[i + 1])) << 8) | uint8_t(data[i + 2]);
+      put(kAlphabet[(v >> 18) & 63]);
+      put(kAlphabet[(v >> 12) & 63]);
+      put(kAlphabet[(v >> 6) & 63]);
+      put(kAlphabet[v & 63]);
+    }
+    size_t rest = data.size() - i;
+    if (rest > 0) {
+      uint32_t v = uint32_t(uint8_t(data[i])) << 16;
+      if (rest == 2) v |= uint32_t(uint8_t(data[i + 1])) << 8;
+      put(kAlphabet[(v >> 18) & 63]);
+      put(kAlphabet[(v >> 12) & 63]);
+      put(rest == 2 ? kAlphabet[(v >> 6) & 63] : '=');
+      put('=');
+    }
+    *out = std::move(text);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool CHbciHttp::Decode(std::string_view text, std::string* out) {
+  static const std::array<int8_t, 256> kValue = [] {
+    std::array<int8_t, 256> table{};
+    table.fill(-1);
+    for (int k = 0; k < 64; ++k) table[uint8_t(kAlphabet[k])] = int8_t(k);
+    return table;
+  }();
+  try {
+    std::string bytes;
+    bytes.reserve(text.size() / 4 * 3 + 3);
+    uint32_t acc = 0;
+    int held = 0;
+    for (unsigned char c : text) {
+      int v = kValue[c];
+      if (v < 0) continue;
+      acc = (acc << 6) | uint32_t(v);
+      if (++held == 4) {
+        bytes += char((acc >> 16) & 0xFF);
+        bytes += char((acc >> 8) & 0xFF);
+        bytes += char(acc & 0xFF);
+        acc = 0;
+        held = 0;
+      }
+    }
+    if (held == 2) {
+      bytes += char((acc >> 4) & 0xFF);
+    } else if (held == 3) {
+      bytes += char((acc >> 10) & 0xFF);
+      bytes += char((acc >> 2) & 0xFF);
+    }
+    *out = std::move(bytes);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}

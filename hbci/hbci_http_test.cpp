@@ -1,0 +1,329 @@
+#include "hbci/hbci_http.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <mutex>
+
+#include "hbci/testing/fake_bank.h"
+#include "hbci/testing/test_pki.h"
+#include "hbci/testing/tls_server.h"
+#include "tests/support/testdata.h"
+
+namespace {
+
+using hbcitest::HttpReply;
+using hbcitest::HttpRequest;
+using hbcitest::TestIdentity;
+using hbcitest::TlsServer;
+
+std::string Bytes(size_t n) {
+  std::string s;
+  for (size_t i = 0; i < n; ++i) s += char(i * 7 + 3);
+  return s;
+}
+
+TEST(HbciHttpBase64, EncodesInLinesOf76WithCrLf) {
+  struct Case {
+    size_t bytes;
+    std::vector<size_t> lines;  // lengths of the lines; a trailing 0 marks a final CR LF
+  };
+  const Case cases[] = {{0, {0}}, {3, {4}}, {57, {76, 0}}, {58, {76, 4}}, {114, {76, 76, 0}}, {1000, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::string text;
+    ASSERT_TRUE(CHbciHttp::Encode(Bytes(c.bytes), &text));
+    std::vector<size_t> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+      lines.push_back(end - start);
+    }
+    lines.push_back(text.size() - start);
+    if (!c.lines.empty()) {
+      EXPECT_EQ(c.lines, lines);
+    }
+    for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(76u, lines[i]);
+    std::string back;
+    ASSERT_TRUE(CHbciHttp::Decode(text, &back));
+    EXPECT_EQ(Bytes(c.bytes), back);
+  }
+  std::string text;
+  ASSERT_TRUE(CHbciHttp::Encode(Bytes(58), &text));
+  EXPECT_EQ("==", text.substr(text.size() - 2));
+  ASSERT_TRUE(CHbciHttp::Encode("HBC", &text));
+  EXPECT_EQ("SEJD", text);
+}
+
+TEST(HbciHttpBase64, DecodingSkipsEverythingOutsideTheAlphabet) {
+  struct Case {
+    const char* text;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"SEJD", "HBC"},          {"SE\r\nJD", "HBC"},      {"S E\tJ\nD", "HBC"},     {"SEI=", "HB"},
+      {"SA==", "H"},            {"SA", "H"},              {"SEJDSQ==", "HBCI"},     {"<html>", "\x86\xd9\xa5"},
+      {"S", ""},                {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string out = "old";
+    ASSERT_TRUE(CHbciHttp::Decode(c.text, &out));
+    EXPECT_EQ(std::string(c.bytes), out);
+  }
+  std::string all;
+  for (int i = 0; i < 256; ++i) all += char(i);
+  std::string text;
+  std::string back;
+  ASSERT_TRUE(CHbciHttp::Encode(all, &text));
+  ASSERT_TRUE(CHbciHttp::Decode(text, &back));
+  EXPECT_EQ(all, back);
+}
+
+TEST(HbciHttpAddress, SplitsHostAndObjectName) {
+  struct Case {
+    const char* address;
+    const char* host;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"https://fints.bank.de/cgi-bin/hbciservlet", "fints.bank.de", "cgi-bin/hbciservlet"},
+      {"http://fints.bank.de/", "fints.bank.de", ""},
+      {"fints.bank.de", "fints.bank.de", ""},
+      {"fints.bank.de/pintan", "fints.bank.de", "pintan"},
+      {"https://https://x.de/a/b/", "x.de", "a/b/"},
+      {"https://x.de/a?b=http://c", "x.de", "a?b=c"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    std::string host = "old";
+    std::string path = "old";
+    CHbciHttp::SplitAddress(c.address, &host, &path);
+    EXPECT_EQ(c.host, host);
+    EXPECT_EQ(c.path, path);
+  }
+}
+
+// A loopback HTTPS server that records each request and answers with a fixed
+// response.
+class HbciHttpServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(hbcitest::MakeTestCa("Pennaro Test CA", &ca_));
+    ASSERT_TRUE(hbcitest::IssueServerCertificate(ca_, {"bank.test", "other.test"}, &server_id_));
+    ca_file_ = scratch_.path() / "ca.pem";
+    std::ofstream(ca_file_) << ca_.cert_pem;
+  }
+
+  void Serve(const TestIdentity& identity, std::function<HttpReply(const HttpRequest&)> reply) {
+    ASSERT_TRUE(server_.Start(identity, [this, reply](const HttpRequest& r) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      seen_.push_back(r);
+      return reply(r);
+    }));
+  }
+  void Serve(std::function<HttpReply(const HttpRequest&)> reply) { Serve(server_id_, std::move(reply)); }
+
+  HbciHttpSettings Settings(uint16_t port = 0) const {
+    HbciHttpSettings s;
+    s.ca_file = ca_file_.string();
+    s.connect_to = {"::127.0.0.1:" + std::to_string(port ? port : server_.port())};
+    s.connect_timeout_ms = 2000;
+    s.low_speed_time_s = 1;
+    s.use_proxy = false;
+    return s;
+  }
+
+  static HttpReply Answer(const std::string& message) {
+    return {HttpReply::kSend, hbcitest::FakeBank::HttpResponse(200, "text/plain",
+                                                               hbcitest::FakeBank::Base64Lines(message)),
+            false};
+  }
+
+  std::vector<HttpRequest> Seen() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return seen_;
+  }
+
+  testsupport::ScratchDir scratch_;
+  TestIdentity ca_;
+  TestIdentity server_id_;
+  std::filesystem::path ca_file_;
+  TlsServer server_;
+  std::mutex mutex_;
+  std::vector<HttpRequest> seen_;
+};
+
+TEST_F(HbciHttpServerTest, PostsTheBase64BodyWithExactlyThreeHeaders) {
+  Serve([](const HttpRequest&) { return Answer("HNHBK:1:3+answer'"); });
+  CHbciHttp http(Settings());
+  ASSERT_TRUE(http.Open());
+  ASSERT_TRUE(http.Connect("https://bank.test/fints/pin tan")) << http.GetErrorText();
+  // Large enough that libcurl would announce "Expect: 100-continue".
+  std::string request = Bytes(100000);
+  std::string answer;
+  ASSERT_TRUE(http.Post(request, &answer)) << http.GetErrorText();
+  EXPECT_EQ("HNHBK:1:3+answer'", answer);
+  ASSERT_TRUE(http.Post("second", &answer));
+
+  std::vector<HttpRequest> seen = Seen();
+  ASSERT_EQ(2u, seen.size());
+  const HttpRequest& r = seen[0];
+  EXPECT_EQ("POST", r.method);
+  EXPECT_EQ("/fints/pin%20tan", r.target);
+  EXPECT_EQ("HTTP/1.1", r.version);
+  std::vector<std::pair<std::string, std::string>> headers = r.headers;
+  std::sort(headers.begin(), headers.end());
+  std::string encoded;
+  ASSERT_TRUE(CHbciHttp::Encode(request, &encoded));
+  EXPECT_THAT(headers, ::testing::ElementsAre(::testing::Pair("Content-Length", std::to_string(encoded.size())),
+                                              ::testing::Pair("Host", "bank.test"),
+                                              ::testing::Pair("User-Agent", "FinHttp/100")));
+  EXPECT_EQ(encoded, r.body);
+  // Both posts share the connection opened after the connect check.
+  EXPECT_EQ(2, server_.connections());
+  EXPECT_THAT(server_.faults(), ::testing::IsEmpty());
+}
+
+TEST_F(HbciHttpServerTest, PlainHttpAddressStillGoesOverTlsToPort443Name) {
+  Serve([](const HttpRequest&) { return Answer("ok"); });
+  CHbciHttp http(Settings());
+  ASSERT_TRUE(http.Open());
+  ASSERT_TRUE(http.Connect("http://other.test/"));
+  EXPECT_EQ("other.test", http.GetHost());
+  EXPECT_EQ("", http.GetPath());
+  std::string answer;
+  ASSERT_TRUE(http.Post("x", &answer));
+  EXPECT_EQ("ok", answer);
+  ASSERT_EQ(1u, Seen().size());
+  EXPECT_EQ("/", Seen()[0].target);
+}
+
+TEST_F(HbciHttpServerTest, ConnectFailsWhereNoTrustedServerAnswers) {
+  TestIdentity stranger_ca;
+  TestIdentity stranger;
+  ASSERT_TRUE(hbcitest::MakeTestCa("Pennaro Test CA", &stranger_ca));
+  ASSERT_TRUE(hbcitest::IssueServerCertificate(stranger_ca, {"bank.test"}, &stranger));
+  struct Case {
+    const char* name;
+    const TestIdentity* identity;  // none: nothing listens
+    const char* address;
+  };
+  const Case cases[] = {
+      {"refused", nullptr, "https://bank.test/x"},
+      {"untrusted certificate", &stranger, "https://bank.test/x"},
+      {"certificate for another host", &server_id_, "https://wrong.test/x"},
+      {"port in the address", &server_id_, "https://bank.test:8443/x"},
+      {"user information in the address", &server_id_, "https://evil@bank.test/x"},
+      {"no host", &server_id_, "https:///x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.Stop();
+    uint16_t port = hbcitest::UnusedLoopbackPort();
+    if (c.identity) {
+      Serve(*c.identity, [](const HttpRequest&) { return Answer("never"); });
+      port = server_.port();
+    }
+    CHbciHttp http(Settings(port));
+    ASSERT_TRUE(http.Open());
+    EXPECT_FALSE(http.Connect(c.address));
+    std::string answer = "unchanged";
+    EXPECT_FALSE(http.Post("x", &answer));
+    EXPECT_EQ(2, http.GetLastError());
+    EXPECT_EQ("unchanged", answer);
+    EXPECT_EQ(0, server_.requests());
+  }
+}
+
+TEST_F(HbciHttpServerTest, FailedTransfersAndOddAnswers) {
+  struct Case {
+    const char* name;
+    HttpReply reply;
+    bool ok;
+    std::string answer;
+  };
+  const std::string html = "<html><body>Internal Server Error</body></html>";
+  std::string garbage;
+  ASSERT_TRUE(CHbciHttp::Decode(html, &garbage));
+  const Case cases[] = {
+      {"closed without answer", {HttpReply::kClose, {}, false}, false, ""},
+      {"HTTP 500 with HTML", {HttpReply::kSend, hbcitest::FakeBank::HttpResponse(500, "text/html", html), true}, true,
+       garbage},
+      {"redirect is not followed",
+       {HttpReply::kSend, "HTTP/1.1 302 Found\r\nLocation: https://other.test/\r\nContent-Length: 4\r\n\r\nSEJD",
+        true},
+       true, "HBC"},
+      {"answer cut short",
+       {HttpReply::kSend, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nSEJD", true}, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.Stop();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      seen_.clear();
+    }
+    HttpReply reply = c.reply;
+    Serve([reply](const HttpRequest&) { return reply; });
+    CHbciHttp http(Settings());
+    ASSERT_TRUE(http.Open());
+    ASSERT_TRUE(http.Connect("https://bank.test/x"));
+    std::string answer = "unchanged";
+    EXPECT_EQ(c.ok, http.Post("request", &answer)) << http.GetErrorText();
+    EXPECT_EQ(c.ok ? c.answer : "unchanged", answer);
+    EXPECT_EQ(1u, Seen().size());
+  }
+}
+
+TEST_F(HbciHttpServerTest, StalledServerFailsAfterTheLowSpeedTime) {
+  Serve([](const HttpRequest&) { return HttpReply{HttpReply::kStall, {}, false}; });
+  CHbciHttp http(Settings());
+  ASSERT_TRUE(http.Open());
+  ASSERT_TRUE(http.Connect("https://bank.test/x"));
+  std::string answer;
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(http.Post("request", &answer));
+  auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GT(seconds, 0.9);
+  // libcurl averages the speed over a few seconds, so the failure comes some
+  // seconds after the low-speed time; what matters is that it comes.
+  EXPECT_LT(seconds, 20.0);
+  EXPECT_EQ(8, http.GetLastError());
+}
+
+TEST_F(HbciHttpServerTest, OversizedAnswerFailsInsteadOfFillingMemory) {
+  Serve([](const HttpRequest&) { return Answer(std::string(10000, 'x')); });
+  HbciHttpSettings settings = Settings();
+  settings.max_answer_bytes = 4096;
+  CHbciHttp http(settings);
+  ASSERT_TRUE(http.Open());
+  ASSERT_TRUE(http.Connect("https://bank.test/x"));
+  std::string answer;
+  EXPECT_FALSE(http.Post("request", &answer));
+  EXPECT_EQ(9, http.GetLastError());
+}
+
+TEST_F(HbciHttpServerTest, SessionRulesOfOpenConnectAndClose) {
+  Serve([](const HttpRequest&) { return Answer("ok"); });
+  CHbciHttp http(Settings());
+  std::string answer;
+  EXPECT_FALSE(http.Connect("https://bank.test/x"));  // no session yet
+  ASSERT_TRUE(http.Open());
+  EXPECT_FALSE(http.Post("x", &answer));  // not connected
+  EXPECT_EQ(2, http.GetLastError());
+  ASSERT_TRUE(http.Open());
+  EXPECT_EQ(0, http.GetLastError());
+  ASSERT_TRUE(http.Connect("https://bank.test/x"));
+  http.CloseConnection();
+  EXPECT_FALSE(http.Post("x", &answer));
+  ASSERT_TRUE(http.Connect("https://bank.test/x"));
+  EXPECT_TRUE(http.Post("x", &answer));
+  http.Close();
+  EXPECT_FALSE(http.Post("x", &answer));
+  EXPECT_FALSE(http.Connect("https://bank.test/x"));
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// A small HTTPS/1.1 server on 127.0.0.1 for tests: one thread on an ephemeral
+// port, OpenSSL directly, connections served one after the other (the client
+// under test is synchronous). Each request is read whole (request line, headers,
+// a body of the Content-Length) and handed to the handler, whose reply decides
+// what the server does: send bytes, keep silent until the client gives up, or
+// drop the connection. Start and Stop come from the test's thread; the handler
+// runs on the server thread. Nothing throws; Start reports failure by its result.
+#ifndef PENNARO_HBCI_TESTING_TLS_SERVER_H_
+#define PENNARO_HBCI_TESTING_TLS_SERVER_H_
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "hbci/testing/test_pki.h"
+
+namespace hbcitest {
+
+struct HttpRequest {
+  std::string method;
+  std::string target;
+  std::string version;
+  std::vector<std::pair<std::string, std::string>> headers;  // in order, as sent
+  std::string body;
+};
+
+struct HttpReply {
+  enum Kind { kSend, kStall, kClose };
+  Kind kind = kSend;
+  std::string bytes;  // the whole response for kSend
+  bool close_after = false;
+};
+
+class TlsServer {
+ public:
+  using Handler = std::function<HttpReply(const HttpRequest&)>;
+
+  TlsServer() = default;
+  ~TlsServer();
+  TlsServer(const TlsServer&) = delete;
+  TlsServer& operator=(const TlsServer&) = delete;
+
+  // Listens on 127.0.0.1 (an ephemeral port unless one is given) with the identity.
+  bool Start(const TestIdentity& identity, Handler handler, uint16_t port = 0);
+  void Stop();
+  uint16_t port() const { return port_; }
+
+  int connections() const { return connections_; }
+  int handshakes() const { return handshakes_; }
+  int requests() const { return requests_; }
+  // Protocol faults of the client seen by the server (malformed HTTP and such).
+  std::vector<std::string> faults() const;
+
+ private:
+  void Run();
+  void Serve(int fd);
+  void Fault(const std::string& text);
+
+  Handler handler_;
+  void* ctx_ = nullptr;  // SSL_CTX*
+  int listen_fd_ = -1;
+  int wake_[2] = {-1, -1};
+  uint16_t port_ = 0;
+  std::thread thread_;
+  std::atomic<int> connections_{0};
+  std::atomic<int> handshakes_{0};
+  std::atomic<int> requests_{0};
+  mutable std::mutex mutex_;
+  std::vector<std::string> faults_;
+};
+
+// A free loopback port that nothing listens on (for refused connections).
+uint16_t UnusedLoopbackPort();
+
+}  // namespace hbcitest
+
+#endif  // PENNARO_HBCI_TESTING_TLS_SERVER_H_
