@@ -104,7 +104,9 @@ int RoundToInt(double x) {
   constexpr double kLimit = 2.0e10;  // keeps x * 10 inside 64 bits
   if (x >= kLimit) return std::numeric_limits<int32_t>::max();
   if (x <= -kLimit) return std::numeric_limits<int32_t>::min();
-  const int64_t result = (static_cast<int64_t>(x * 10.0) + 5) / 10;
+  // Negative values mirror the positive ones (halves away from zero).
+  const int64_t tenths = static_cast<int64_t>(x * 10.0);
+  const int64_t result = (tenths >= 0 ? tenths + 5 : tenths - 5) / 10;
   if (result > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   if (result < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   return static_cast<int>(result);

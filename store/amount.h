@@ -44,8 +44,9 @@ double Round2(double x);
 // tolerance of one unit there.
 bool HasAtMostTwoDecimals(double x);
 
-// (x * 10 cut toward zero, plus 5) / 10 cut toward zero: for x >= 0 the
-// nearest integer, halves up. Clamped to the 32-bit range; not-a-number gives 0.
+// The nearest integer, judged on the first decimal only, halves away from zero
+// (2.5 gives 3, -2.5 gives -3, -2.34 gives -2). Clamped to the 32-bit range;
+// not-a-number gives 0.
 int RoundToInt(double x);
 
 }  // namespace store
