@@ -1,0 +1,251 @@
+#include "hbci/hbci_antwort.h"
+
+#include <limits>
+#include <string>
+
+#include "hbci/hbci_text.h"
+#include "hbci/protocol_log.h"
+
+namespace {
+
+constexpr int kLastGroup = 19;
+constexpr int kMaxErrorLines = 99;
+
+bool IsProcedureCode(int32_t code) { return code >= 900 && code <= 999; }
+
+std::string ErrorLine(const CHbciSegment& segment, int group) {
+  return hbci::FormatInt(segment.GetElement(group, 1).GetInt(), 4) + "," + segment.GetElement(group, 3).Value();
+}
+
+// Whether a 9210 text says that the customer system ID is invalid; the umlaut
+// may come in either case, as lowering touches ASCII letters only.
+bool SaysIdInvalid(std::string_view text) {
+  const std::string lower = hbci::ToLowerAscii(text);
+  const bool invalid = lower.find("ung\xFCltig") != std::string::npos || lower.find("ung\xDCltig") != std::string::npos;
+  return invalid && lower.find("id") != std::string::npos;
+}
+
+}  // namespace
+
+bool CHbciAntwort::Unpack(CMemStream& answer, CMemStream& inner, CHbciVariablen& vars) {
+  CHbciSegmentListe outer;
+  CHbciSegmentReader reader;
+  reader.Init(&answer, 0);
+  if (!reader.ReadAll(outer)) return false;
+  const CHbciSegment& head = outer.GetAt(0);
+  if (!hbci::EqualsNoCase(head.GetName(), "HNHBK")) return false;
+  vars.Get("dialogid").SetText(head.GetElement(4, 1).Value());
+  inner.Clear();
+  if (outer.FindSegment("HNVSK", -1) < 0 && outer.FindSegment("HIRMG", -1) >= 0) {
+    inner.Write(answer.Bytes());
+    inner.SeekToBegin();
+    answer.SeekToBegin();
+    return true;
+  }
+  if (!hbci::EqualsNoCase(outer.GetAt(1).GetName(), "HNVSK") ||
+      !hbci::EqualsNoCase(outer.GetAt(2).GetName(), "HNVSD")) {
+    return false;
+  }
+  inner.Write(outer.GetAt(2).GetElement(2, 1).Data());
+  inner.SeekToBegin();
+  return true;
+}
+
+bool CHbciAntwort::Parse(CMemStream& answer, CHbciSegmentListe& segments, CHbciVariablen& vars) {
+  CMemStream inner;
+  if (!Unpack(answer, inner, vars)) return false;
+  WriteProtocol("\n\nANTWORT VON BANK\n--------------------\n");
+  // The bank may echo what it was sent; the PIN stays out of the log here too.
+  WriteProtocolData(inner, vars.Find("pin").Value(), "");
+
+  CHbciSegmentReader reader;
+  reader.Init(&inner, 1);
+  if (!reader.ReadAll(segments)) return false;
+  const int32_t hirmg_index = segments.FindSegment("HIRMG", -1);
+  if (hirmg_index < 0) return false;
+  const CHbciSegment& hirmg = segments.GetAt(hirmg_index);
+  vars.Get("hirmg").SetText(hirmg.GetElement(2, 1).Value() + "," + hirmg.GetElement(2, 3).Value());
+  vars.Get("newitan").SetText("");
+
+  const int32_t itan = vars.Find("itan").GetInt();
+  for (int32_t s = 0; s < segments.GetCount(); ++s) {
+    const CHbciSegment& seg = segments.GetAt(s);
+    if (!hbci::EqualsNoCase(seg.GetName(), "HIRMS")) continue;
+    for (int g = 2; g <= kLastGroup && seg.HasElement(g, 1); ++g) {
+      const int32_t code = seg.GetElement(g, 1).GetInt();
+      if (code == 3920) {
+        for (int k = 4; k <= 13 && seg.HasElement(g, k); ++k) {
+          const int32_t offered = seg.GetElement(g, k).GetInt();
+          if (!IsProcedureCode(offered)) break;
+          if (offered == itan) {
+            vars.Get(hbci::FormatInt(offered)).SetInt(1);
+          } else if (!IsProcedureCode(vars.Find("newitan").GetInt())) {
+            vars.Get("newitan").SetInt(offered);
+          }
+        }
+      } else if (code == 9210) {
+        if (SaysIdInvalid(seg.GetElement(g, 3).Value())) vars.Get("9210").SetInt(1);
+      }
+    }
+  }
+
+  if (vars.Find("hirmg").GetInt() >= 9000) {
+    int n = 0;
+    for (int g = 2; g <= kLastGroup && hirmg.HasElement(g, 1); ++g) {
+      vars.Get("hirms" + hbci::FormatInt(n)).SetText(ErrorLine(hirmg, g));
+      ++n;
+    }
+    for (int32_t s = 0; s < segments.GetCount(); ++s) {
+      const CHbciSegment& seg = segments.GetAt(s);
+      if (!hbci::EqualsNoCase(seg.GetName(), "HIRMS")) continue;
+      for (int g = 2; g <= kLastGroup && seg.HasElement(g, 1) && n < kMaxErrorLines; ++g) {
+        vars.Get("hirms" + hbci::FormatInt(n)).SetText(ErrorLine(seg, g));
+        ++n;
+      }
+    }
+    vars.Get("hirmscount").SetInt(n);
+    const CHbciSegment& hikom = segments.Find("HIKOM");
+    if (hikom.GetElement(4, 1).GetInt() == 3 && hikom.HasElement(4, 1)) {
+      vars.Get("hikom").SetText(hikom.GetElement(4, 2).Value());
+    }
+  }
+  return true;
+}
+
+void CHbciAntwort::ReadHitans(const CHbciSegment& hitans, CHbciVariablen& vars) {
+  int32_t cur = vars.Find("newitan").GetInt();
+  const int32_t itan = vars.Find("itan").GetInt();
+  const int step = hitans.GetVersion() == 2 ? 16 : 12;
+  for (int k = 5; cur == 0 && hitans.HasElement(5, k); k += step) {
+    const int32_t d = hitans.GetElement(5, k).GetInt();
+    if (!IsProcedureCode(d)) continue;
+    if (d != itan) {
+      cur = d;
+    } else {
+      vars.Get(hbci::FormatInt(itan)).SetInt(1);
+    }
+  }
+  const std::string& one_step = hitans.GetElement(5, 1).Value();
+  if (cur == 0 && (one_step == "j" || one_step == "J")) {
+    if (itan == 999) {
+      vars.Get("999").SetInt(1);
+    } else {
+      cur = 999;
+    }
+  }
+  if (cur > 0) vars.Get("newitan").SetInt(cur);
+}
+
+bool CHbciAntwort::ParseDialogInit(CMemStream& answer, CHbciVariablen& vars) {
+  CHbciSegmentListe segments;
+  if (!Parse(answer, segments, vars)) return false;
+  for (int v = 4; v <= 7; ++v) {
+    vars.Get("hikazs" + hbci::FormatInt(v)).SetInt(0);
+    vars.Get("hisals" + hbci::FormatInt(v)).SetInt(0);
+  }
+  vars.Get("weiterekonten").SetText("");
+  for (int32_t s = 0; s < segments.GetCount(); ++s) {
+    const CHbciSegment& seg = segments.GetAt(s);
+    const std::string& name = seg.GetName();
+    if (hbci::EqualsNoCase(name, "HIBPA")) {
+      vars.Get("hibpa").SetInt(seg.GetElement(2, 1).GetInt());
+    } else if (hbci::EqualsNoCase(name, "HIKAZS") || hbci::EqualsNoCase(name, "HISALS")) {
+      if (seg.GetVersion() >= 4 && seg.GetVersion() <= 7) {
+        vars.Get(hbci::ToLowerAscii(name) + hbci::FormatInt(seg.GetVersion())).SetInt(1);
+      }
+    } else if (hbci::EqualsNoCase(name, "HIUPA")) {
+      vars.Get("hiupa").SetInt(seg.GetElement(3, 1).GetInt());
+    } else if (hbci::EqualsNoCase(name, "HIUPD")) {
+      AddFurtherAccount(seg, vars);
+    } else if (hbci::EqualsNoCase(name, "HITANS")) {
+      ReadHitans(seg, vars);
+    }
+  }
+  const CHbciSegment& hisyn = segments.Find("HISYN");
+  const bool have_hisyn = segments.FindSegment("HISYN", -1) >= 0;
+  if (have_hisyn) vars.Get("kundensystemid").SetText(hisyn.GetElement(2, 1).Value());
+  if (vars.Find("hirmg").GetInt() < 9000 && !have_hisyn) {
+    const std::string& id = vars.Find("kundensystemid").Value();
+    if (id.empty() || id == "0") return false;
+  }
+  return true;
+}
+
+bool CHbciAntwort::AddFurtherAccount(const CHbciSegment& hiupd, CHbciVariablen& vars) {
+  std::string_view account = hiupd.GetElement(2, 1).Value();
+  while (!account.empty() && account.front() == ' ') account.remove_prefix(1);
+  while (!account.empty() && account.front() == '0') account.remove_prefix(1);
+  while (!account.empty() && account.back() == ' ') account.remove_suffix(1);
+  CHbciVariable& list = vars.Get("weiterekonten");
+  std::string joined = list.Value();
+  if (!joined.empty()) joined += ",";
+  joined += account;
+  list.SetText(joined);
+  return true;
+}
+
+bool CHbciAntwort::ParseDialogEnd(CMemStream& answer, CHbciVariablen& vars) {
+  CHbciSegmentListe segments;
+  return Parse(answer, segments, vars);
+}
+
+bool CHbciAntwort::ParseBalance(CMemStream& answer, CHbciVariablen& vars) {
+  CHbciSegmentListe segments;
+  if (!Parse(answer, segments, vars)) return false;
+  if (vars.Find("hirmg").GetInt() >= 9000) return true;
+  const int32_t index = segments.FindSegment("HISAL", vars.Find("hksal").GetInt());
+  if (index < 0) return false;
+  const CHbciSegment& hisal = segments.GetAt(index);
+  int32_t cents = 0;
+  if (!ParseAmount(hisal.GetElement(5, 1).Value(), hisal.GetElement(5, 2).Value(), &cents)) return false;
+  vars.Get("saldo").SetInt(cents);
+  return true;
+}
+
+bool CHbciAntwort::ParseStatements(CMemStream& answer, CHbciVariablen& vars) {
+  CHbciSegmentListe segments;
+  if (!Parse(answer, segments, vars)) return false;
+  if (vars.Find("hirmg").GetInt() >= 9000) return true;
+  // An answer without HIKAZ brings no data, so the last answer's data must not
+  // stay behind to be taken twice.
+  vars.Get("umsatz").SetBytes("");
+  CHbciVariable& resume = vars.Get("aufsetzpunkt");
+  resume.SetText("");
+  const int32_t hkkaz = vars.Find("hkkaz").GetInt();
+  if (vars.Find("hirmg").Value().rfind('3', 0) == 0) {
+    const CHbciSegment& hirms = segments.Find("HIRMS", hkkaz);
+    for (int g = 2; hirms.HasElement(g, 1) && resume.Value().empty(); ++g) {
+      if (hirms.GetElement(g, 1).GetInt() == 3040) resume.SetText(hirms.GetElement(g, 4).Value());
+    }
+  }
+  const int32_t index = segments.FindSegment("HIKAZ", hkkaz);
+  if (index < 0) return true;
+  vars.Get("umsatz").SetBytes(segments.GetAt(index).GetElement(2, 1).Data());
+  return true;
+}
+
+bool CHbciAntwort::ParseAmount(std::string_view mark, std::string_view text, int32_t* cents) {
+  if (mark.size() != 1) return false;
+  int64_t value = 0;
+  int decimals = 0;
+  bool in_decimals = false;
+  for (char c : text) {
+    if (c == ',') {
+      in_decimals = true;
+    } else if (c >= '0' && c <= '9') {
+      value = value * 10 + (c - '0');
+      if (value > int64_t{1} << 40) return false;  // far beyond 32 bits already
+      if (in_decimals) ++decimals;
+    }
+  }
+  if (decimals > 2) return false;
+  for (; decimals < 2; ++decimals) value *= 10;
+  if (mark == "D" || mark == "d") {
+    value = -value;
+  } else if (mark != "C" && mark != "c") {
+    return false;
+  }
+  if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min()) return false;
+  *cents = static_cast<int32_t>(value);
+  return true;
+}

@@ -1,0 +1,43 @@
+// CHbciAntwort reads the bank's answers: it takes the envelope apart (or takes an
+// answer without envelope whole when it carries HIRMG), logs the inner message
+// with the PIN masked, reads its segments and turns what the client needs into
+// variables of the job's store: "dialogid", "hirmg", "hirms0".."hirmsN" with
+// "hirmscount", "hikom", "newitan", "9210", parameter versions, offered segment
+// versions, further accounts, the customer system ID, the balance ("saldo"), the
+// continuation point ("aufsetzpunkt") and the MT940 data ("umsatz").
+//
+// Every operation returns false when the answer cannot be read (no HNHBK, broken
+// envelope, no HIRMG, a segment the job needs missing, an amount outside 32
+// bits); a bank error (HIRMG 9000 or more) is not a reading failure: the caller
+// judges "hirmg". Stateless; bank bytes are untrusted and read bounds-checked.
+#ifndef PENNARO_HBCI_HBCI_ANTWORT_H_
+#define PENNARO_HBCI_HBCI_ANTWORT_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "hbci/hbci_variable.h"
+#include "hbci/mem_stream.h"
+#include "hbci/segment.h"
+
+class CHbciAntwort {
+ public:
+  // Writes the inner message into inner; sets "dialogid".
+  bool Unpack(CMemStream& answer, CMemStream& inner, CHbciVariablen& vars);
+  // Unpacks, logs, reads the inner segments into the list, reads return codes.
+  bool Parse(CMemStream& answer, CHbciSegmentListe& segments, CHbciVariablen& vars);
+  bool ParseDialogInit(CMemStream& answer, CHbciVariablen& vars);
+  bool ParseDialogEnd(CMemStream& answer, CHbciVariablen& vars);
+  bool ParseBalance(CMemStream& answer, CHbciVariablen& vars);
+  bool ParseStatements(CMemStream& answer, CHbciVariablen& vars);
+  // A debit/credit mark ("C" or "D", either case) and an amount with decimal
+  // comma into signed cents; false for more than 2 decimals or a value outside
+  // 32 bits.
+  static bool ParseAmount(std::string_view mark, std::string_view text, int32_t* cents);
+  bool AddFurtherAccount(const CHbciSegment& hiupd, CHbciVariablen& vars);
+
+ private:
+  void ReadHitans(const CHbciSegment& hitans, CHbciVariablen& vars);
+};
+
+#endif  // PENNARO_HBCI_HBCI_ANTWORT_H_

@@ -1,0 +1,76 @@
+#include "hbci/institute.h"
+
+#include <fstream>
+#include <vector>
+
+#include "hbci/hbci_text.h"
+#include "store/paths.h"
+
+namespace {
+
+std::vector<std::string> SplitCells(const std::string& line) {
+  std::vector<std::string> cells;
+  size_t start = 0;
+  for (;;) {
+    const size_t semi = line.find(';', start);
+    if (semi == std::string::npos) {
+      cells.push_back(line.substr(start));
+      return cells;
+    }
+    cells.push_back(line.substr(start, semi - start));
+    start = semi + 1;
+  }
+}
+
+bool ReadLine(std::ifstream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+std::string Cell(const std::vector<std::string>& cells, int column) {
+  if (column < 0 || static_cast<size_t>(column) >= cells.size()) return {};
+  return cells[static_cast<size_t>(column)];
+}
+
+}  // namespace
+
+bool FindInstitute(const std::string& bank_code, CInstitutInfo& info) {
+  std::string folder = store::GetProgramFolder();
+  if (!folder.empty() && folder.back() != '/') folder.push_back('/');
+  return FindInstituteIn(folder + "fints_institute.csv", bank_code, info);
+}
+
+bool FindInstituteIn(const std::string& path, const std::string& bank_code, CInstitutInfo& info) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string line;
+  if (!ReadLine(in, line)) return false;
+  const std::vector<std::string> header = SplitCells(line);
+  if (header.size() < 3) return false;
+  int code_col = -1;
+  int name_col = -1;
+  int url_col = -1;
+  int version_col = -1;
+  for (size_t i = 0; i < header.size(); ++i) {
+    const int col = static_cast<int>(i);
+    if (hbci::EqualsNoCase(header[i], "BLZ")) code_col = col;
+    if (hbci::EqualsNoCase(header[i], "Institut")) name_col = col;
+    if (hbci::EqualsNoCase(header[i], "PIN/TAN-Zugang URL")) url_col = col;
+    if (hbci::EqualsNoCase(header[i], "VERSION")) version_col = col;
+  }
+  if (code_col < 0 || url_col < 0 || version_col < 0) return false;
+  while (ReadLine(in, line)) {
+    // Most lines do not hold the code at all; they are passed without splitting.
+    if (line.find(bank_code) == std::string::npos) continue;
+    const std::vector<std::string> cells = SplitCells(line);
+    const std::string code = Cell(cells, code_col);
+    if (!hbci::EqualsNoCase(code, bank_code)) continue;
+    info.bank_code = code;
+    if (name_col >= 0) info.name = Cell(cells, name_col);
+    info.pin_tan_url = Cell(cells, url_col);
+    info.hbci_version = Cell(cells, version_col).find("3.0") != std::string::npos ? 300 : 220;
+    return true;
+  }
+  return false;
+}

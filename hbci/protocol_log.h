@@ -1,0 +1,43 @@
+// The protocol log "protokoll.txt" in the program folder: a readable record of
+// every online dialog (a head block per dialog initialisation, then each message
+// sent and each answer received after a direction line). Line breaks are written
+// as CR LF. Message bytes appear only as printable characters, one segment per
+// line, and never with the PIN: it is masked in its escaped and its plain form,
+// in messages and answers alike. The file is created readable by its owner only
+// and held under an exclusive lock while an entry is written; an entry that
+// cannot be written (file locked or unwritable) is dropped silently, and the
+// online job goes on. Called from the one online worker thread.
+#ifndef PENNARO_HBCI_PROTOCOL_LOG_H_
+#define PENNARO_HBCI_PROTOCOL_LOG_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "hbci/mem_stream.h"
+
+// Appends the text and a line break.
+void WriteProtocol(std::string_view text);
+
+// Appends the stream's content as message text (see MakeProtocolText); the
+// stream is left at its beginning.
+void WriteProtocolData(CMemStream& stream, std::string_view pin, std::string_view tan);
+
+// The message text of WriteProtocolData, with "\n" line breaks: every form of
+// the PIN replaced by 'P's, the TAN by "TTTTTT", bytes below 32 or above 127 as
+// '.', and a line break after every "'".
+std::string MakeProtocolText(std::string_view bytes, std::string_view pin, std::string_view tan);
+
+// The head block written before every dialog initialisation attempt: version,
+// today's date and time of day, and the server address.
+void WriteProtocolHead(int32_t api_version, std::string_view url);
+
+// Deletes the log; a missing or locked file is ignored.
+void DeleteProtocolFile();
+
+// Where the log lies: the program folder's "protokoll.txt", or the path set by
+// SetProtocolPath (tests; an empty path restores the default).
+std::string ProtocolPath();
+void SetProtocolPath(std::string path);
+
+#endif  // PENNARO_HBCI_PROTOCOL_LOG_H_

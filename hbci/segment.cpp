@@ -1,0 +1,189 @@
+#include "hbci/segment.h"
+
+#include "hbci/hbci_text.h"
+
+namespace {
+
+const CHbciVariable& MissingElement() {
+  static const CHbciVariable missing = [] {
+    CHbciVariable v;
+    v.SetKind(CHbciVariable::kMissing);
+    return v;
+  }();
+  return missing;
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CHbciSegment::Clear() {
+  name_.clear();
+  version_ = 0;
+  number_ = 0;
+  reference_ = 0;
+  elements_.clear();
+}
+
+const CHbciVariable* CHbciSegment::Locate(int32_t g, int32_t p) const {
+  if (p < 1) return nullptr;
+  // Groups rise through the element list, so the first element of g is found by
+  // one walk and the p-th follows it directly when it still belongs to g.
+  for (size_t i = 0; i < elements_.size(); ++i) {
+    if (elements_[i].GetGroup() < g) continue;
+    if (elements_[i].GetGroup() > g) return nullptr;
+    const size_t at = i + static_cast<size_t>(p - 1);
+    if (at < elements_.size() && elements_[at].GetGroup() == g) return &elements_[at];
+    return nullptr;
+  }
+  return nullptr;
+}
+
+const CHbciVariable& CHbciSegment::GetElement(int32_t g, int32_t p) const {
+  const CHbciVariable* v = Locate(g, p);
+  return v ? *v : MissingElement();
+}
+
+bool CHbciSegment::HasElement(int32_t g, int32_t p) const { return Locate(g, p) != nullptr; }
+
+bool CHbciSegmentListe::SetSize(int32_t n) {
+  items_.clear();
+  if (n > 0) items_.resize(static_cast<size_t>(n));
+  return true;
+}
+
+const CHbciSegment& CHbciSegmentListe::GetAt(int32_t index) const {
+  if (index < 0 || index >= GetCount()) return sentinel_;
+  return items_[static_cast<size_t>(index)];
+}
+
+int32_t CHbciSegmentListe::FindSegment(std::string_view name, int32_t reference) const {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (!hbci::EqualsNoCase(items_[i].GetName(), name)) continue;
+    if (reference < 0 || items_[i].GetReference() == reference) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+const CHbciSegment& CHbciSegmentListe::Find(std::string_view name, int32_t reference) const {
+  return GetAt(FindSegment(name, reference));
+}
+
+void CHbciSegmentReader::Init(CMemStream* stream, int32_t unescape_mode) {
+  stream_ = stream;
+  unescape_mode_ = unescape_mode;
+  if (stream_) stream_->SeekToBegin();
+}
+
+std::string CHbciSegmentReader::ReadUntil(std::string_view stops, char* stop) {
+  std::string text;
+  char c = 0;
+  *stop = 0;
+  while (stream_->ReadByte(&c)) {
+    if (stops.find(c) != std::string_view::npos) {
+      *stop = c;
+      break;
+    }
+    text.push_back(c);
+  }
+  return text;
+}
+
+bool CHbciSegmentReader::ReadSegment(CHbciSegment& segment) {
+  segment.Clear();
+  if (!stream_) return false;
+  char stop = 0;
+  segment.name_ = ReadUntil(":", &stop);
+  if (stop == 0) return false;
+  const std::string number = ReadUntil(":", &stop);
+  if (number.empty() || stop == 0) return false;
+  segment.number_ = hbci::ParseInt(number);
+  const std::string version = ReadUntil("+:", &stop);
+  if (version.empty()) return false;
+  segment.version_ = hbci::ParseInt(version);
+  if (stop == ':') {
+    const std::string reference = ReadUntil("+", &stop);
+    if (stop == 0) return false;
+    segment.reference_ = hbci::ParseInt(reference);
+  }
+
+  int32_t group = 2;
+  std::string text;
+  char c = 0;
+  // Past the 500th element the syntax is still followed, so that escapes and
+  // binary data cannot end the segment early, but nothing more is stored.
+  auto store = [&](CHbciVariable&& element) {
+    if (segment.elements_.size() < CHbciSegment::kMaxElements) {
+      element.SetGroup(group);
+      segment.elements_.push_back(std::move(element));
+    }
+  };
+  while (stream_->ReadByte(&c)) {
+    switch (c) {
+      case '?':
+        if (!stream_->ReadByte(&c)) return false;
+        text.push_back(c);
+        break;
+      case '+':
+      case ':':
+      case '\'': {
+        CHbciVariable element;
+        element.AssignText(text);
+        store(std::move(element));
+        text.clear();
+        if (c == '\'') return true;
+        if (c == '+') ++group;
+        break;
+      }
+      case '@': {
+        const std::string length = ReadUntil("@", &stop);
+        if (stop == 0 || !AllDigits(length) || length.size() > 18) return false;
+        uint64_t n = 0;
+        for (char d : length) n = n * 10 + static_cast<uint64_t>(d - '0');
+        if (n == 0 || n > stream_->Remaining()) return false;
+        CHbciVariable element;
+        if (segment.elements_.size() < CHbciSegment::kMaxElements) {
+          if (!element.ReadData(*stream_, static_cast<size_t>(n))) return false;
+        } else {
+          stream_->Seek(stream_->GetPosition() + static_cast<size_t>(n));
+        }
+        store(std::move(element));
+        text.clear();
+        ReadUntil("+:'", &stop);
+        if (stop == '\'' || stop == 0) return true;
+        if (stop == '+') ++group;
+        break;
+      }
+      default:
+        text.push_back(c);
+        break;
+    }
+  }
+  return true;
+}
+
+int32_t CHbciSegmentReader::CountSegments() {
+  if (!stream_) return 0;
+  stream_->SeekToBegin();
+  CHbciSegment segment;
+  int32_t count = 0;
+  while (ReadSegment(segment)) ++count;
+  stream_->SeekToBegin();
+  return count;
+}
+
+bool CHbciSegmentReader::ReadAll(CHbciSegmentListe& list) {
+  list.Clear();
+  if (!stream_) return true;
+  // One pass gives the same list as counting first and filling after.
+  stream_->SeekToBegin();
+  CHbciSegment segment;
+  while (ReadSegment(segment)) list.Append(std::move(segment));
+  return true;
+}

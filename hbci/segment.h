@@ -1,0 +1,98 @@
+// The HBCI segment syntax: "'" ends a segment, "+" separates data-element groups,
+// ":" the elements of a group, "?" escapes the next byte and "@n@" introduces n
+// bytes of binary data. CHbciSegmentReader turns a stream of such bytes into
+// CHbciSegment objects; CHbciSegmentListe holds the segments of one message and
+// finds one by name and reference.
+//
+// Bank bytes are untrusted: a binary length must be a decimal number no larger
+// than the bytes that remain, a segment keeps at most 500 elements and grows its
+// element list only as it reads, and every read is bounds-checked. Each escape is
+// removed exactly once, by the reader, so a text holding "?" before a special
+// character reaches the program as the bank meant it. Nothing throws; failures
+// are false. Not thread-safe.
+#ifndef PENNARO_HBCI_SEGMENT_H_
+#define PENNARO_HBCI_SEGMENT_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hbci/hbci_variable.h"
+#include "hbci/mem_stream.h"
+
+class CHbciSegment {
+ public:
+  static constexpr int kMaxElements = 500;
+
+  CHbciSegment() = default;
+
+  void Clear();
+
+  // The p-th element (from 1) of group g (the head is group 1, data from 2); the
+  // sentinel (kind 2) when there is none.
+  const CHbciVariable& GetElement(int32_t g, int32_t p) const;
+  bool HasElement(int32_t g, int32_t p) const;
+
+  const std::string& GetName() const { return name_; }
+  int32_t GetVersion() const { return version_; }
+  int32_t GetNumber() const { return number_; }
+  int32_t GetReference() const { return reference_; }
+  int32_t GetElementCount() const { return static_cast<int32_t>(elements_.size()); }
+
+ private:
+  friend class CHbciSegmentReader;
+  const CHbciVariable* Locate(int32_t g, int32_t p) const;
+
+  std::string name_;
+  int32_t version_ = 0;
+  int32_t number_ = 0;
+  int32_t reference_ = 0;
+  std::vector<CHbciVariable> elements_;
+};
+
+class CHbciSegmentListe {
+ public:
+  // Empties the list; then n cleared segments.
+  bool SetSize(int32_t n);
+  // The segment, or a cleared sentinel segment for an index outside the list.
+  const CHbciSegment& GetAt(int32_t index) const;
+  int32_t GetCount() const { return static_cast<int32_t>(items_.size()); }
+  // Reference below 0: the first segment of that name (without case); else the
+  // first with that name and exactly that reference; -1 when none.
+  int32_t FindSegment(std::string_view name, int32_t reference) const;
+  // The segment found by FindSegment, or the sentinel.
+  const CHbciSegment& Find(std::string_view name, int32_t reference = -1) const;
+
+  void Append(CHbciSegment&& segment) { items_.push_back(std::move(segment)); }
+  void Clear() { items_.clear(); }
+
+ private:
+  std::vector<CHbciSegment> items_;
+  CHbciSegment sentinel_;
+};
+
+class CHbciSegmentReader {
+ public:
+  // Attaches the stream (not owned) and rewinds it. The mode (1 = the inner
+  // message) is kept for the callers; escapes are removed once in either mode.
+  void Init(CMemStream* stream, int32_t unescape_mode);
+  // The next segment from the stream's position.
+  bool ReadSegment(CHbciSegment& segment);
+  // How many segments ReadSegment reads one after another until it first fails;
+  // rewinds before and after.
+  int32_t CountSegments();
+  // Rewinds and reads every segment up to the first one that cannot be read into
+  // the list. True unless the list cannot hold them.
+  bool ReadAll(CHbciSegmentListe& list);
+
+ private:
+  // Bytes up to one of the stop bytes; the stop byte read is stored in *stop
+  // (0 when the stream ended first).
+  std::string ReadUntil(std::string_view stops, char* stop);
+
+  CMemStream* stream_ = nullptr;
+  int32_t unescape_mode_ = 0;
+};
+
+#endif  // PENNARO_HBCI_SEGMENT_H_
