@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "hbci/hbci_text.h"
-#include "store/paths.h"
+#include "hbci/program_file.h"
 
 namespace {
 
@@ -36,9 +36,7 @@ std::string Cell(const std::vector<std::string>& cells, int column) {
 }  // namespace
 
 bool FindInstitute(const std::string& bank_code, CInstitutInfo& info) {
-  std::string folder = store::GetProgramFolder();
-  if (!folder.empty() && folder.back() != '/') folder.push_back('/');
-  return FindInstituteIn(folder + "fints_institute.csv", bank_code, info);
+  return FindInstituteIn(ProgramFilePath("fints_institute.csv"), bank_code, info);
 }
 
 bool FindInstituteIn(const std::string& path, const std::string& bank_code, CInstitutInfo& info) {

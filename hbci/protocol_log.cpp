@@ -11,7 +11,7 @@
 #include "hbci/hbci_text.h"
 #include "hbci/hbci_variable.h"
 #include "store/datum.h"
-#include "store/paths.h"
+#include "hbci/program_file.h"
 #include "store/uhrzeit.h"
 
 namespace {
@@ -60,9 +60,7 @@ std::string ProtocolPath() {
     std::lock_guard<std::mutex> lock(g_path_mutex);
     if (!g_path_override.empty()) return g_path_override;
   }
-  std::string folder = store::GetProgramFolder();
-  if (!folder.empty() && folder.back() != '/') folder.push_back('/');
-  return folder + "protokoll.txt";
+  return ProgramFilePath("protokoll.txt");
 }
 
 void SetProtocolPath(std::string path) {

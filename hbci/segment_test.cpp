@@ -52,7 +52,7 @@ TEST(SegmentReader, RemovesEachEscapeExactlyOnce) {
   const Case cases[] = {
       {"X:1:1+a?+b?:c'", "a+b:c"},
       {"X:1:1+a???+b'", "a?+b"},     // bank meant "a?+b"
-      {"X:1:1+?'?@??'", "'@?"},
+      {"X:1:1+?'?@?" "?'", "'@?"},
       {"X:1:1+12?:ab??:cd'", "12:ab?"},  // the unescaped ":" after "??" separates
   };
   for (const Case& c : cases) {
