@@ -137,7 +137,15 @@ class CDatum {
   static std::string GetMonthName(int index);
   static std::string GetWeekdayName(int index);
 
-  // Reads a typed date by the date-format code (forms: see datum_text.cpp).
+  // Reads a typed date by the date-format code. German entry (code 0, first
+  // 78 characters): a period "d.m.y-d.m.y" or "d.m-d.m.y" gives its first date;
+  // text without "." or "," is digits: "d"/"dd" (this month), "ddmm" (this
+  // year), "ddmmyy" or "ddmmyyyy"; otherwise tokens between runs of "." and ","
+  // give day, month (this month) and year (this year), where a year of 190..299
+  // means 1990..2099 and other years below 1000 are refused. Codes 1..4 split
+  // at "/", "-", "," or "." in that preference, day or month first. Years lie
+  // in 1800..2100 or have two digits (WidenYear). Day and month outside their
+  // ranges are refused, a day beyond the month's end becomes its last day.
   bool Parse(std::string_view text);
   // year-month-day; a text not of three pieces or with a year <= 0 clears the
   // date and is false.

@@ -129,6 +129,14 @@ TEST(Datum, Arithmetic) {
       {"SetFirstOfNextMonth", D(31, 12, 2010), [](CDatum& d) { d.SetFirstOfNextMonth(); }, D(1, 1, 2011)},
       {"SetDay 0 gives 1", D(15, 6, 2010), [](CDatum& d) { d.SetDay(0); }, D(1, 6, 2010)},
       {"SetDay clamps", D(15, 6, 2010), [](CDatum& d) { d.SetDay(40); }, D(30, 6, 2010)},
+      {"SetDayMax31 keeps 31 in June", D(15, 6, 2010), [](CDatum& d) {
+         d.SetDayMax31(40);
+         d.AddMonthsYears(1, 0);
+       }, D(31, 7, 2010)},
+      {"SetToday", D(15, 6, 2010), [](CDatum& d) {
+         platform::ScopedFixedClock clock(2026, 12, 15);
+         d.SetToday();
+       }, D(15, 12, 2026)},
       {"5th Friday of July 2010", D(14, 7, 2010), [](CDatum& d) { d.SetToNthWeekday(4, 5); }, D(30, 7, 2010)},
       {"2nd Monday of July 2010", D(14, 7, 2010), [](CDatum& d) { d.SetToNthWeekday(0, 2); }, D(12, 7, 2010)},
       {"no 5th Monday: last day", D(14, 7, 2010), [](CDatum& d) { d.SetToNthWeekday(0, 5); }, D(31, 7, 2010)},
