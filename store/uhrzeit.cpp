@@ -63,9 +63,10 @@ bool CUhrzeit::Parse(std::string_view text) {
   int minute = 0;
   const size_t colon = text.find(':');
   if (colon != std::string_view::npos && colon != 0 && colon != text.size() - 1) {
-    hour = ParseInt(text.substr(0, colon));
-    minute = ParseInt(text.substr(colon + 1));
-  } else if (text.size() == 3 || text.size() == 4) {
+    // Set's own rule decides here, so "-1:0" clears like Set(-1, 0).
+    return Set(ParseInt(text.substr(0, colon)), ParseInt(text.substr(colon + 1)));
+  }
+  if (text.size() == 3 || text.size() == 4) {
     hour = ParseInt(text.substr(0, text.size() - 2));
     minute = ParseInt(text.substr(text.size() - 2));
   } else {
