@@ -1,0 +1,88 @@
+// CHbciClient is the facade of the online client: it holds the HBCI dialog with
+// a bank for one connection record (CHbciKonto) and runs the balance and
+// statements job. Entry points: Synchronize (a new customer system ID),
+// GetBalanceAndStatements and DeleteProtocol; the steps below them are public
+// for the tests and callers that need one step.
+//
+// Stateless between calls: every entry point makes a fresh variable store and a
+// fresh transport for its one operation and keeps nothing afterwards. It leaves
+// what the bank assigned (customer system ID, server address, procedure,
+// parameter data versions, further accounts, balance, segment versions) and the
+// message lines ("code,text"; the client's own failures are 10001-10005) in the
+// record. Everything runs synchronously on the calling thread (the online-job
+// worker); one call at a time per object. Failures are reported by the result and
+// the message lines; nothing throws.
+#ifndef PENNARO_HBCI_HBCI_CLIENT_H_
+#define PENNARO_HBCI_HBCI_CLIENT_H_
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "hbci/hbci_http.h"
+#include "hbci/hbci_konto.h"
+#include "hbci/hbci_transport.h"
+#include "hbci/hbci_umsatz.h"
+#include "hbci/hbci_variable.h"
+#include "hbci/institute.h"
+
+struct CHbciClientSettings {
+  // Settings of the HTTPS transport (CA file, connect-to, time-outs).
+  HbciHttpSettings http;
+  // Makes the transport of one operation; empty: a CHbciHttp with http above.
+  std::function<std::unique_ptr<CHbciTransport>()> make_transport;
+  // Bank-code override: when the lower-case server address contains the
+  // fragment, identification and key names carry this bank code while the
+  // account reference keeps the account's own. An empty fragment never applies.
+  std::string override_address_fragment;
+  std::string override_bank_code;
+  // End-date rule: when the institute's name in lower case contains the
+  // fragment, a statements request from an earlier day carries today as its end
+  // date. An empty fragment never applies.
+  std::string end_date_institute_fragment;
+  // Institute lookup by bank code; empty: FindInstitute over the program's list.
+  std::function<bool(const std::string& bank_code, CInstitutInfo& info)> find_institute;
+  // The statements loop ends after this many requests at the latest.
+  int32_t max_statement_rounds = 1000;
+};
+
+class CHbciClient {
+ public:
+  explicit CHbciClient(CHbciClientSettings settings = {});
+
+  // Empties the record's customer system ID, takes the one-step procedure and
+  // opens and ends a dialog; true when the dialog opened (the end's outcome
+  // does not matter).
+  bool Synchronize(CHbciKonto& record);
+  // Opens a dialog (twice when the bank changed the system ID or procedure),
+  // fetches the balance and every statement line from the record's from-date
+  // on, ends the dialog and fills the list. True when all of it succeeded.
+  bool GetBalanceAndStatements(CHbciKonto& record, CHbciUmsatzListe& list);
+  // Deletes the protocol log; a missing or locked file is ignored.
+  static void DeleteProtocol();
+
+  // Opens a dialog with up to four corrected retries; on true the dialog is open
+  // and "nachrichtnr" is 2. A record that fails Validate gives false at once,
+  // without a message line.
+  bool DialogInit(CHbciKonto& record, CHbciTransport& transport, CHbciVariablen& vars);
+  // Ends the dialog and closes the transport on every path.
+  bool DialogEnd(CHbciTransport& transport, CHbciVariablen& vars);
+  // One initialisation attempt; an own failure leaves its line in "hirmg".
+  bool SendDialogInit(CHbciTransport& transport, CHbciVariablen& vars);
+  // Clears the store and sets the dialog variables from the record.
+  bool SetDialogVariables(const CHbciKonto& record, CHbciVariablen& vars);
+  // Appends "hirmg" and the error lines to the record's messages and takes the
+  // further accounts; true when "hirmg" is below 9000.
+  bool CollectMessages(CHbciKonto& record, CHbciVariablen& vars);
+
+ private:
+  std::unique_ptr<CHbciTransport> MakeTransport() const;
+  bool FetchBalance(CHbciKonto& record, CHbciUmsatzListe& list, CHbciTransport& transport, CHbciVariablen& vars);
+  bool FetchStatements(CHbciKonto& record, const std::string& institute, CHbciTransport& transport,
+                       CHbciVariablen& vars, CMemStream& mt940);
+
+  CHbciClientSettings settings_;
+};
+
+#endif  // PENNARO_HBCI_HBCI_CLIENT_H_

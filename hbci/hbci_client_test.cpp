@@ -1,0 +1,525 @@
+// The online client against the loopback bank: every exchange is a real HTTPS
+// POST, and the bank checks each request byte for byte (see testing/fake_bank.h).
+#include "hbci/hbci_client.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "hbci/protocol_log.h"
+#include "hbci/testing/fake_bank.h"
+#include "hbci/testing/tls_server.h"
+#include "platform/clock.h"
+#include "tests/support/testdata.h"
+
+namespace {
+
+using hbcitest::BankAccount;
+using hbcitest::BankOptions;
+using hbcitest::Expect;
+using hbcitest::FakeBank;
+using hbcitest::Reply;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+constexpr char kDkb[] = "fints-dialogs/Tests/Unit/Integration/DKB/";
+
+const char kConnectLine[] =
+    "10003,Es konnte keine Verbindung zum Bankrechner hergestellt werden. Bitte pr\xFC"
+    "fen Sie Ihre Internetverbindung.";
+const char kPostLine[] =
+    "10004,Fehler beim \xDC"
+    "bermitteln der Nachricht an den Bankrechner. Vorgang wird abgebrochen.";
+const char kParseLine[] =
+    "10005,Fehler beim Auswerten der Antwortnachricht, eventuell sind Fehler bei der \xDC"
+    "bertragung aufgetreten. Vorgang wird abgebrochen.";
+
+Reply Hbci(const std::string& inner) { return {Reply::kHbci, inner, true, {}}; }
+
+// A successful initialisation answer: parameter data offering HKSAL 5 and 6 and
+// HKKAZ 5 to 7, user parameter data version 3 with one account, and the extra
+// segments (HISYN, HIRMS 3920) of the case.
+std::string InitOk(const std::string& extra = "") {
+  return "HIRMG:2:2+0010::Nachricht entgegengenommen.'"
+         "HIRMS:3:2:4+0020::Dialoginitialisierung erfolgreich.'"
+         "HIBPA:4:3:4+7+280:12030000+Fakebank+1+1+300+0'"
+         "HISALS:5:5:4+1+1'HISALS:6:6:4+1+1'"
+         "HIKAZS:7:5:4+1+1+90:N:N'HIKAZS:8:6:4+1+1+90:N:N:N'HIKAZS:9:7:4+1+1+90:N:N:N'"
+         "HIUPA:10:4:4+kunde1+3+0'"
+         "HIUPD:11:6:4+0001234567::280:12030000++kunde1+1+EUR+MUSTER'" +
+         extra;
+}
+
+const std::string kEndOk = "HIRMG:2:2+0100::Dialog beendet.'";
+
+std::string Mt940(const std::string& day, const std::string& amount, const std::string& opening,
+                  const std::string& closing, const std::string& purpose) {
+  return "\r\n:20:STARTUMSE\r\n:25:12030000/1234567890\r\n:28C:00001/001\r\n:60F:C" + day + "EUR" + opening +
+         "\r\n:61:" + day + day.substr(2) + "CR" + amount + "N060NONREF\r\n:86:166?00GUTSCHRIFT?20" + purpose +
+         "?32MAX MUSTER\r\n:62F:C" + day + "EUR" + closing + "\r\n-";
+}
+
+std::string StatementsAnswer(const std::string& continuation, const std::string& mt940) {
+  std::string s = "HIRMG:2:2+" + std::string(continuation.empty() ? "0010" : "3060") + "::Hinweise.'";
+  s += "HIRMS:3:2:3+0020::Die gebuchten Ums\xE4tze wurden \xFC" "bermittelt.";
+  if (!continuation.empty()) s += "+3040::Es liegen weitere Informationen vor.:" + continuation;
+  s += "'";
+  if (!mt940.empty()) s += FakeBank::WithBinary("HIKAZ:4:5:3+", mt940);
+  return s;
+}
+
+class HbciClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetProtocolPath((scratch_.path() / "protokoll.txt").string());
+    BankOptions options;
+    options.cert_names = {"bank.test", "other.test"};
+    ASSERT_TRUE(bank_.Start(BankAccount(), scratch_.path(), options));
+  }
+
+  void TearDown() override {
+    EXPECT_THAT(bank_.problems(), IsEmpty());
+    EXPECT_EQ(0u, bank_.pending()) << "steps the client never asked for";
+    SetProtocolPath("");
+  }
+
+  CHbciKonto Record(const std::string& system_id = "") const {
+    CHbciKonto r;
+    const BankAccount& a = bank_.account();
+    r.SetBankCode(a.bank_code);
+    r.SetAccountNumber(a.account);
+    r.SetCustomerId(a.customer_id);
+    r.SetUserId(a.user_id);
+    r.SetPin(a.pin);
+    r.SetUrl(bank_.Url());
+    r.SetHbciVersion(a.hbci_version);
+    r.SetSystemId(system_id);
+    r.SetFromDate(store::CDatum(1, 11, 2026));
+    return r;
+  }
+
+  CHbciClientSettings Settings() const {
+    CHbciClientSettings s;
+    s.http = bank_.ClientSettings();
+    s.find_institute = [](const std::string&, CInstitutInfo& info) {
+      info.name = "Fakebank Berlin";
+      return true;
+    };
+    return s;
+  }
+
+  std::string Log() const {
+    std::ifstream in(scratch_.path() / "protokoll.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  static int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+  }
+
+  // The log holds a head block per initialisation attempt, every message sent
+  // and every answer read, and never the PIN.
+  void ExpectLog(int heads, int sent, int answers) const {
+    const std::string log = Log();
+    EXPECT_EQ(heads, Count(log, "\r\ndravelund zelvat - 306\r\n"));
+    EXPECT_EQ(sent, Count(log, "NACHRICHT AN BANK"));
+    EXPECT_EQ(answers, Count(log, "ANTWORT VON BANK"));
+    EXPECT_EQ(0, Count(log, bank_.account().pin));
+    if (sent > 0) {
+      EXPECT_THAT(log, HasSubstr("+1++PPPPPP'"));
+    }
+  }
+
+  platform::ScopedFixedClock clock_{2026, 12, 15, 12, 0, 0};
+  testsupport::ScratchDir scratch_;
+  FakeBank bank_;
+};
+
+TEST_F(HbciClientTest, SynchronizeObtainsASystemIdInBothVersions) {
+  for (int version : {300, 220}) {
+    SCOPED_TRACE(version);
+    bank_.account().hbci_version = version;
+    CHbciKonto record = Record("OLD-ID");  // Synchronize always asks for a new one
+    record.SetProcedure(921);
+    record.m_FurtherAccounts = {"stale"};
+    Expect init;  // system ID "0" with HKSYN, one-step procedure
+    bank_.Push(init, Hbci(InitOk("HIRMS:12:2:5+3920::Verfahren.:999'HISYN:13:4:5+SYS?+ID?:1'")));
+    Expect end;
+    end.job = Expect::kEnd;
+    end.system_id = "SYS+ID:1";
+    bank_.Push(end, Hbci(kEndOk));
+    ASSERT_TRUE(CHbciClient(Settings()).Synchronize(record));
+    EXPECT_EQ("SYS+ID:1", record.GetSystemId());
+    EXPECT_EQ(999, record.GetProcedure());
+    EXPECT_EQ(7, record.GetBpdVersion());
+    EXPECT_EQ(3, record.GetUpdVersion());
+    EXPECT_EQ(1, record.m_Reinit);
+    EXPECT_THAT(record.m_Messages, IsEmpty());
+    EXPECT_THAT(record.m_FurtherAccounts, ElementsAre("1234567"));
+  }
+  ExpectLog(2, 4, 4);
+}
+
+TEST_F(HbciClientTest, SynchronizeTakesTheTwoStepProcedureARecordedBankOffers) {
+  SKIP_WITHOUT_TESTDATA();
+  // The recorded answer allows only procedure 921 (HIRMS 3920) and assigns a
+  // system ID.
+  std::string sync = FakeBank::RecordedInner(testsupport::ReadTestData(std::string(kDkb) +
+                                                                       "DKBIntegrationTestBase/SYNC_RESPONSE.txt"));
+  ASSERT_THAT(sync, HasSubstr("HISYN"));
+  CHbciKonto record = Record();
+  bank_.Push(Expect(), Hbci(sync));
+  Expect end;
+  end.job = Expect::kEnd;
+  end.system_id = "FAKEKUNDENSYSTEMIDabcdefghij";
+  bank_.Push(end, Hbci(FakeBank::RecordedInner(
+                      testsupport::ReadTestData(std::string(kDkb) + "DKBIntegrationTestBase/FINAL_END_RESPONSE.txt"))));
+  ASSERT_TRUE(CHbciClient(Settings()).Synchronize(record));
+  EXPECT_EQ("FAKEKUNDENSYSTEMIDabcdefghij", record.GetSystemId());
+  EXPECT_EQ(921, record.GetProcedure());
+  EXPECT_EQ(1, record.m_Reinit);
+  EXPECT_THAT(record.m_Messages, IsEmpty());
+  ExpectLog(1, 2, 2);
+}
+
+TEST_F(HbciClientTest, InvalidSystemIdLeadsToASynchronisingRetry) {
+  CHbciKonto record = Record("OLDSYS");
+  CHbciUmsatzListe list;
+  Expect init;
+  init.system_id = "OLDSYS";
+  bank_.Push(init, Hbci("HIRMG:2:2+9050::Die Nachricht enth\xE4lt Fehler.'"
+                        "HIRMS:3:2:3+9210::Die Kundensystem-ID ist ung\xFCltig.'"));
+  Expect sync;  // the retry synchronises
+  bank_.Push(sync, Hbci(InitOk("HIRMS:12:2:5+3920::Verfahren.:999'HISYN:13:4:5+NEWSYS'")));
+  // A new system ID means the dialog is opened once more with it.
+  Expect end1;
+  end1.job = Expect::kEnd;
+  end1.system_id = "NEWSYS";
+  bank_.Push(end1, Hbci(kEndOk));
+  Expect again;
+  again.system_id = "NEWSYS";
+  again.upd_version = 3;
+  bank_.Push(again, Hbci(InitOk("HIRMS:12:2:5+3920::Verfahren.:999'")));
+  Expect balance;
+  balance.job = Expect::kBalance;
+  balance.system_id = "NEWSYS";
+  bank_.Push(balance, Hbci("HIRMG:2:2+0010::Ok.'HISAL:3:5:3+1234567890::280:12030000+Giro+EUR+D:12,:EUR:20261215'"));
+  Expect kaz;
+  kaz.job = Expect::kStatements;
+  kaz.system_id = "NEWSYS";
+  kaz.from = "20261101";
+  kaz.to = "20261215";
+  bank_.Push(kaz, Hbci(StatementsAnswer("", "")));
+  Expect end2 = end1;
+  bank_.Push(end2, Hbci(kEndOk));
+  CHbciClientSettings settings = Settings();
+  settings.end_date_institute_fragment = "fakebank";
+  ASSERT_TRUE(CHbciClient(settings).GetBalanceAndStatements(record, list));
+  EXPECT_EQ("NEWSYS", record.GetSystemId());
+  EXPECT_EQ(-1200, record.GetBalance());
+  EXPECT_EQ(-1200, list.GetBalance());
+  EXPECT_EQ(0, list.GetCount());
+  EXPECT_THAT(record.m_Messages, ElementsAre("0010,Ok.", "0010,Hinweise."));
+  ExpectLog(3, 7, 7);
+}
+
+TEST_F(HbciClientTest, AnnouncedServerAddressIsUsedAndKept) {
+  CHbciKonto record = Record();
+  bank_.Push(Expect(), Hbci("HIRMG:2:2+9800::Dialog abgebrochen.'"
+                            "HIKOM:3:4:3+280:12030000+1+3:https?://other.test/fints/pintan'"));
+  Expect moved;
+  moved.host = "other.test";
+  bank_.Push(moved, Hbci(InitOk("HISYN:12:4:5+SYS1'")));
+  Expect end;
+  end.job = Expect::kEnd;
+  end.system_id = "SYS1";
+  end.host = "other.test";
+  bank_.Push(end, Hbci(kEndOk));
+  ASSERT_TRUE(CHbciClient(Settings()).Synchronize(record));
+  EXPECT_EQ("https://other.test/fints/pintan", record.GetUrl());
+  EXPECT_EQ("SYS1", record.GetSystemId());
+  EXPECT_THAT(Log(), HasSubstr("URL: https://other.test/fints/pintan\r\n"));
+  ExpectLog(2, 3, 3);
+}
+
+TEST_F(HbciClientTest, RejectedInitialisationIsRepeatedWithTheOfferedProcedure) {
+  CHbciKonto record = Record();
+  bank_.Push(Expect(), Hbci("HIRMG:2:2+9050::Teilweise fehlerhaft.'"
+                            "HIRMS:3:2:3+3920::Zugelassene Verfahren.:921+9955::Verfahren nicht zugelassen.'"));
+  Expect two_step;
+  two_step.procedure = 921;
+  bank_.Push(two_step, Hbci(InitOk("HIRMS:12:2:5+3920::Verfahren.:921'HISYN:13:4:5+SYS2'")));
+  Expect end;
+  end.job = Expect::kEnd;
+  end.procedure = 921;
+  end.system_id = "SYS2";
+  bank_.Push(end, Hbci(kEndOk));
+  ASSERT_TRUE(CHbciClient(Settings()).Synchronize(record));
+  EXPECT_EQ(921, record.GetProcedure());
+  EXPECT_EQ("SYS2", record.GetSystemId());
+  ExpectLog(2, 3, 3);
+}
+
+TEST_F(HbciClientTest, OfferedProcedureAfterSuccessReopensTheDialogForTheJob) {
+  CHbciKonto record = Record("SYS3");
+  CHbciUmsatzListe list;
+  Expect init;
+  init.system_id = "SYS3";
+  bank_.Push(init, Hbci(InitOk("HIRMS:12:2:5+3920::Zugelassene Verfahren.:921'")));
+  Expect end1;
+  end1.job = Expect::kEnd;
+  end1.system_id = "SYS3";
+  bank_.Push(end1, Hbci(kEndOk));
+  Expect again = init;
+  again.procedure = 921;
+  again.upd_version = 3;
+  bank_.Push(again, Hbci(InitOk("HIRMS:12:2:5+3920::Zugelassene Verfahren.:921'")));
+  Expect balance;
+  balance.job = Expect::kBalance;
+  balance.system_id = "SYS3";
+  balance.procedure = 921;
+  bank_.Push(balance, Hbci("HIRMG:2:2+0010::Ok.'HISAL:3:5:3+1234567890::280:12030000+Giro+EUR+C:876,5:EUR:20261215'"));
+  Expect kaz = balance;
+  kaz.job = Expect::kStatements;
+  kaz.from = "20261101";  // no end-date rule configured
+  bank_.Push(kaz, Hbci(StatementsAnswer("", "")));
+  Expect end2 = end1;
+  end2.procedure = 921;
+  bank_.Push(end2, Hbci(kEndOk));
+  ASSERT_TRUE(CHbciClient(Settings()).GetBalanceAndStatements(record, list));
+  EXPECT_EQ(921, record.GetProcedure());
+  EXPECT_EQ(87650, record.GetBalance());
+  EXPECT_EQ(5, record.GetSalVersion());
+  EXPECT_EQ(5, record.GetKazVersion());
+  ExpectLog(2, 6, 6);
+}
+
+TEST_F(HbciClientTest, BalanceAndStatementsOverThreeContinuationRounds) {
+  SKIP_WITHOUT_TESTDATA();
+  const std::string page1 = FakeBank::RecordedInner(
+      testsupport::ReadTestData(std::string(kDkb) + "GetStatementOfAccountTest/GET_STATEMENT_PAGE_1_RESPONSE.txt"));
+  const std::string page2 = FakeBank::RecordedInner(
+      testsupport::ReadTestData(std::string(kDkb) + "GetStatementOfAccountTest/GET_STATEMENT_PAGE_2_RESPONSE.txt"));
+  const std::string mt1 = FakeBank::RecordedInner(
+      testsupport::ReadTestData(std::string(kDkb) + "GetStatementOfAccountTest/MT940_STATEMENT_1.txt"));
+  const std::string mt2 = FakeBank::RecordedInner(
+      testsupport::ReadTestData(std::string(kDkb) + "GetStatementOfAccountTest/MT940_STATEMENT_2.txt"));
+  const std::string balance_answer = FakeBank::RecordedInner(
+      testsupport::ReadTestData(std::string(kDkb) + "GetBalanceTest/GET_BALANCE_RESPONSE.txt"));
+  ASSERT_THAT(page1, HasSubstr("3040"));
+
+  CHbciKonto record = Record("SYS4");
+  record.SetSalVersion(4);  // not offered: 5 is the first choice
+  record.SetKazVersion(6);  // offered and kept
+  CHbciUmsatzListe list;
+  Expect init;
+  init.system_id = "SYS4";
+  bank_.Push(init, Hbci(InitOk("HIRMS:12:2:5+3920::Verfahren.:999'")));
+  Expect balance;
+  balance.job = Expect::kBalance;
+  balance.system_id = "SYS4";
+  bank_.Push(balance, Hbci(balance_answer));
+  Expect kaz = balance;
+  kaz.job = Expect::kStatements;
+  kaz.version = 6;
+  kaz.from = "20261101";
+  kaz.to = "20261215";
+  bank_.Push(kaz, Hbci(page1 + "@" + std::to_string(mt1.size()) + "@" + mt1 + "'"));
+  kaz.continuation = "9978-12-08-12.12.22.?:9789";  // echoed as the bank wrote it
+  bank_.Push(kaz, Hbci(StatementsAnswer("P2?+?'x??", Mt940("261110", "5,00", "1345,01", "1350,01", "ZWEI"))));
+  kaz.continuation = "P2?+?'x??";
+  bank_.Push(kaz, Hbci(page2 + "@" + std::to_string(mt2.size()) + "@" + mt2 + "'"));
+  Expect end = balance;
+  end.job = Expect::kEnd;
+  bank_.Push(end, Hbci(kEndOk));
+
+  CHbciClientSettings settings = Settings();
+  settings.end_date_institute_fragment = "FAKEBANK";
+  ASSERT_TRUE(CHbciClient(settings).GetBalanceAndStatements(record, list));
+  EXPECT_EQ(12345, record.GetBalance());
+  EXPECT_EQ(12345, list.GetBalance());
+  EXPECT_EQ(5, record.GetSalVersion());
+  EXPECT_EQ(6, record.GetKazVersion());
+  // Three statements of an opening balance, one line and a closing balance,
+  // in the order of the rounds.
+  ASSERT_EQ(9, list.GetCount());
+  std::vector<int32_t> amounts;
+  for (const CHbciUmsatz& u : list.Items()) {
+    if (u.GetKind() == 2) amounts.push_back(u.GetAmount());
+  }
+  EXPECT_THAT(amounts, ElementsAre(-1200, 500, 12345));
+  EXPECT_EQ(135001, list.GetAt(5)->GetBalance());
+  EXPECT_EQ(4u, record.m_Messages.size());
+  EXPECT_EQ(0u, record.m_Messages[0].rfind("3060,", 0));
+  ExpectLog(1, 6, 6);
+}
+
+TEST_F(HbciClientTest, RepeatedContinuationPointEndsTheLoopWithoutDuplicates) {
+  CHbciKonto record = Record("SYS5");
+  record.SetFromDate(store::CDatum());  // no dates at all
+  CHbciUmsatzListe list;
+  Expect init;
+  init.system_id = "SYS5";
+  bank_.Push(init, Hbci(InitOk("HIRMS:12:2:5+3920::Verfahren.:999'")));
+  Expect balance;
+  balance.job = Expect::kBalance;
+  balance.system_id = "SYS5";
+  bank_.Push(balance, Hbci("HIRMG:2:2+0010::Ok.'HISAL:3:5:3+1234567890::280:12030000+Giro+EUR+C:1,:EUR:20261215'"));
+  Expect kaz = balance;
+  kaz.job = Expect::kStatements;
+  bank_.Push(kaz, Hbci(StatementsAnswer("SAME", Mt940("261201", "1,00", "0,", "1,00", "EINS"))));
+  kaz.continuation = "SAME";
+  // The bank answers with no data and the same point: nothing is added and no
+  // further request follows.
+  bank_.Push(kaz, Hbci(StatementsAnswer("SAME", "")));
+  Expect end = balance;
+  end.job = Expect::kEnd;
+  bank_.Push(end, Hbci(kEndOk));
+  ASSERT_TRUE(CHbciClient(Settings()).GetBalanceAndStatements(record, list));
+  ASSERT_EQ(3, list.GetCount());
+  EXPECT_EQ(100, list.GetAt(1)->GetAmount());
+}
+
+TEST_F(HbciClientTest, ContinuationLoopStopsAfterItsRoundLimit) {
+  CHbciKonto record = Record("SYS6");
+  CHbciUmsatzListe list;
+  Expect init;
+  init.system_id = "SYS6";
+  bank_.Push(init, Hbci(InitOk("HIRMS:12:2:5+3920::Verfahren.:999'")));
+  Expect balance;
+  balance.job = Expect::kBalance;
+  balance.system_id = "SYS6";
+  bank_.Push(balance, Hbci("HIRMG:2:2+0010::Ok.'HISAL:3:5:3+1234567890::280:12030000+Giro+EUR+C:1,:EUR:20261215'"));
+  Expect kaz = balance;
+  kaz.job = Expect::kStatements;
+  kaz.from = "20261101";
+  for (int round = 1; round <= 3; ++round) {
+    bank_.Push(kaz, Hbci(StatementsAnswer("P" + std::to_string(round), "")));
+    kaz.continuation = "P" + std::to_string(round);
+  }
+  Expect end = balance;
+  end.job = Expect::kEnd;
+  bank_.Push(end, Hbci(kEndOk));
+  CHbciClientSettings settings = Settings();
+  settings.max_statement_rounds = 3;
+  EXPECT_TRUE(CHbciClient(settings).GetBalanceAndStatements(record, list));
+}
+
+TEST_F(HbciClientTest, BalanceErrorStopsTheJob) {
+  // The override names the bank in identification and key names, while the
+  // account reference keeps the account's own bank code.
+  bank_.account().bank_code = "99999999";
+  bank_.account().local_bank_code = "12030000";
+  CHbciKonto record = Record("SYS7");
+  record.SetBankCode("12030000");
+  CHbciUmsatzListe list;
+  Expect init;
+  init.system_id = "SYS7";
+  bank_.Push(init, Hbci(InitOk("HIRMS:12:2:5+3920::Verfahren.:999'")));
+  Expect balance;
+  balance.job = Expect::kBalance;
+  balance.system_id = "SYS7";
+  bank_.Push(balance, Hbci("HIRMG:2:2+9050::Die Nachricht enth\xE4lt Fehler.'HIRMS:3:2:3+9010::Konto gesperrt.'"));
+  CHbciClientSettings settings = Settings();
+  settings.override_address_fragment = "BANK.TEST/";
+  settings.override_bank_code = "99999999";
+  EXPECT_FALSE(CHbciClient(settings).GetBalanceAndStatements(record, list));
+  EXPECT_THAT(record.m_Messages, ElementsAre("9050,Die Nachricht enth\xE4lt Fehler.",
+                                             "9050,Die Nachricht enth\xE4lt Fehler.", "9010,Konto gesperrt."));
+  EXPECT_EQ(0, list.GetCount());
+  EXPECT_EQ(0, record.GetBalance());
+  ExpectLog(1, 2, 2);
+}
+
+// Each failure of the first initialisation gives exactly one line and no retry.
+TEST_F(HbciClientTest, FailureTable) {
+  SKIP_WITHOUT_TESTDATA();
+  enum Setup { kScripted, kRefused, kUntrusted, kShortPin };
+  struct Case {
+    const char* name;
+    Setup setup;
+    Reply reply;
+    std::vector<std::string> lines;
+    int requests;
+    int answers_logged;
+  };
+  const std::string html = "<html><body><h1>500 Internal Server Error</h1></body></html>";
+  const std::string blocked = FakeBank::RecordedInner(testsupport::ReadTestData(
+      "fints-dialogs/Tests/Unit/Integration/IngDiba/InitDialogWithBlockedPinTest/SYNC_RESPONSE.txt"));
+  const Case cases[] = {
+      {"connection refused", kRefused, {}, {kConnectLine}, 0, 0},
+      {"untrusted certificate", kUntrusted, {}, {kConnectLine}, 0, 0},
+      {"HTTP 500 with HTML",
+       kScripted,
+       {Reply::kHttp, {}, true, FakeBank::HttpResponse(500, "text/html", html)},
+       {kParseLine},
+       1,
+       0},
+      {"stall", kScripted, {Reply::kStall, {}, true, {}}, {kPostLine}, 1, 0},
+      {"closed connection", kScripted, {Reply::kClose, {}, true, {}}, {kPostLine}, 1, 0},
+      {"garbage", kScripted, {Reply::kHttp, {}, true, FakeBank::HttpResponse(200, "text/plain", "bm9uc2Vuc2U=")},
+       {kParseLine}, 1, 0},
+      {"bank refuses the PIN, without envelope",
+       kScripted,
+       {Reply::kHbci, blocked, false, {}},
+       {"9800,Der Dialog wurde abgebrochen.", "9800,Der Dialog wurde abgebrochen.",
+        "9942,Log-in fehlgeschlagen. 3 Fehlversuche fuhren zur Sperrung. Entsperren auf ING.de"},
+       1,
+       1},
+      {"PIN too short", kShortPin, {}, {}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CHbciClient::DeleteProtocol();
+    FakeBank other;
+    FakeBank* bank = &bank_;
+    CHbciClientSettings settings = Settings();
+    CHbciKonto record = Record();
+    int requests_before = bank_.requests();
+    int connections_before = bank_.connections();
+    if (c.setup == kRefused) {
+      settings.http.connect_to = {"::127.0.0.1:" + std::to_string(hbcitest::UnusedLoopbackPort())};
+    } else if (c.setup == kUntrusted) {
+      BankOptions options;
+      options.untrusted = true;
+      std::filesystem::create_directories(scratch_.path() / "other");
+      ASSERT_TRUE(other.Start(BankAccount(), scratch_.path() / "other", options));
+      settings.http.connect_to = other.ClientSettings().connect_to;
+      bank = &other;
+      requests_before = connections_before = 0;
+    } else if (c.setup == kShortPin) {
+      record.SetPin("1234");
+    } else {
+      bank_.Push(Expect(), c.reply);
+    }
+    EXPECT_FALSE(CHbciClient(settings).Synchronize(record));
+    EXPECT_EQ(c.lines, record.m_Messages);
+    EXPECT_EQ(c.requests, bank->requests() - requests_before);
+    EXPECT_EQ("", record.GetSystemId());
+    if (c.setup == kShortPin) {
+      EXPECT_EQ(connections_before, bank->connections());
+      EXPECT_EQ("", Log());
+    } else {
+      ExpectLog(1, 1, c.answers_logged);
+    }
+    if (c.setup == kUntrusted) {
+      EXPECT_EQ(1, other.connections());  // the handshake was refused
+      EXPECT_EQ(0, other.handshakes());
+    }
+  }
+}
+
+TEST_F(HbciClientTest, DeleteProtocolRemovesTheLogAndIgnoresAMissingOne) {
+  WriteProtocol("x");
+  ASSERT_FALSE(Log().empty());
+  CHbciClient::DeleteProtocol();
+  EXPECT_FALSE(std::filesystem::exists(scratch_.path() / "protokoll.txt"));
+  CHbciClient::DeleteProtocol();
+}
+
+}  // namespace
