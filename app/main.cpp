@@ -1,11 +1,13 @@
 // Program start: until the main window exists the program only answers the
 // version switch.
 #include <cstdio>
-#include <cstring>
+
+#include "app/version_switch.h"
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "/version") == 0) return 0;
+  if (app::HasVersionSwitch(argc, argv)) {
+    app::RunVersionSwitch(PENNARO_VERSION_FILE, stdout);
+    return 0;
   }
   std::puts("Pennaro: the main window is not built yet.");
   return 0;

@@ -1,0 +1,29 @@
+#include "app/version_switch.h"
+
+#include "platform/text_case.h"
+#include "ui/text/lang_string.h"
+
+namespace app {
+
+bool HasVersionSwitch(int argc, const char* const* argv) {
+  // The Windows command line is one text; join the arguments the same way.
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return platform::ToLower1252(line).find("/version") != std::string::npos;
+}
+
+bool RunVersionSwitch(const std::string& path, std::FILE* out) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const std::string version = LangText(100);
+  const bool written = std::fwrite(version.data(), 1, version.size(), file) == version.size();
+  if (std::fclose(file) != 0 || !written) return false;
+  std::fprintf(out, "Version %s\n", version.c_str());
+  std::fflush(out);
+  return true;
+}
+
+}  // namespace app

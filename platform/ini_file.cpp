@@ -1,0 +1,195 @@
+#include "platform/ini_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/text_case.h"
+
+namespace platform {
+namespace {
+
+// An ini file larger than this is not a settings file; it is refused unread.
+constexpr size_t kMaxFileSize = 16 * 1024 * 1024;
+
+std::mutex g_write_mutex;
+std::atomic<unsigned> g_temp_counter{0};
+
+std::string_view Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  return s.substr(b, e - b);
+}
+
+// The section name of a "[name]" line, or false for any other line.
+bool SectionOf(std::string_view line, std::string_view* name) {
+  line = Trim(line);
+  if (line.empty() || line[0] != '[') return false;
+  const size_t close = line.find(']');
+  if (close == std::string_view::npos) return false;
+  *name = Trim(line.substr(1, close - 1));
+  return true;
+}
+
+// Splits a "key=value" line; false for a line without "=".
+bool SettingOf(std::string_view line, std::string_view* key, std::string_view* value) {
+  const size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return false;
+  *key = Trim(line.substr(0, eq));
+  *value = Trim(line.substr(eq + 1));
+  return true;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.emplace_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IniFile::Load(std::vector<std::string>* lines, bool* exists) const {
+  lines->clear();
+  *exists = false;
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  std::string text;
+  char buf[8192];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || text.size() + static_cast<size_t>(n) > kMaxFileSize) {
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) return false;
+  *exists = true;
+  *lines = SplitLines(text);
+  return true;
+}
+
+bool IniFile::Read(std::string_view section, std::string_view key, std::string* value) const {
+  if (Trim(key).empty()) return false;
+  std::vector<std::string> lines;
+  bool exists = false;
+  if (!Load(&lines, &exists)) return false;
+  bool inside = false, seen = false;
+  for (const std::string& line : lines) {
+    std::string_view name, k, v;
+    if (SectionOf(line, &name)) {
+      if (inside) return false;  // only the first equal section counts
+      inside = !seen && EqualsNoCase(name, section);
+      seen = seen || inside;
+    } else if (inside && SettingOf(line, &k, &v) && EqualsNoCase(k, key)) {
+      value->assign(v);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IniFile::Write(std::string_view section, std::string_view key, std::string_view value) {
+  section = Trim(section);
+  key = Trim(key);
+  if (section.empty() || key.empty() ||
+      section.find_first_of("]\r\n") != std::string_view::npos ||
+      key.find_first_of("=\r\n") != std::string_view::npos || key[0] == '[' ||
+      section.find('\0') != std::string_view::npos || key.find('\0') != std::string_view::npos)
+    return false;
+  std::string clean(value.substr(0, value.find('\0')));
+  for (char& c : clean) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  const std::string setting = std::string(key) + "=" + clean;
+
+  std::lock_guard<std::mutex> lock(g_write_mutex);
+  std::vector<std::string> lines;
+  bool exists = false;
+  if (!Load(&lines, &exists)) return false;
+
+  // Find the first matching section, its matching key and its last setting.
+  size_t header = lines.size(), found = lines.size(), last = lines.size();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string_view name, k, v;
+    if (SectionOf(lines[i], &name)) {
+      if (header != lines.size()) break;
+      if (EqualsNoCase(name, section)) header = last = i;
+    } else if (header != lines.size()) {
+      if (!Trim(lines[i]).empty()) last = i;
+      if (found == lines.size() && SettingOf(lines[i], &k, &v) && EqualsNoCase(k, key)) found = i;
+    }
+  }
+  if (found != lines.size()) {
+    lines[found] = setting;
+  } else if (header != lines.size()) {
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last + 1), setting);
+  } else {
+    if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+    lines.push_back("[" + std::string(section) + "]");
+    lines.push_back(setting);
+  }
+  std::string content;
+  for (const std::string& line : lines) content += line + "\r\n";
+  return Replace(content);
+}
+
+bool IniFile::Replace(const std::string& content) const {
+  const size_t slash = path_.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+  const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  const std::string temp = (slash == std::string::npos ? std::string() : path_.substr(0, slash + 1)) + "." +
+                           base + "." + std::to_string(::getpid()) + "." +
+                           std::to_string(g_temp_counter.fetch_add(1)) + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat old {};
+  bool ok = true;
+  if (::stat(path_.c_str(), &old) == 0) {
+    // Keep the permissions of the file being replaced; a directory is no ini file.
+    ok = S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) == 0;
+  }
+  ok = ok && WriteAll(fd, content) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temp.c_str(), path_.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // Make the rename itself durable; the new content is already in place.
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// IniFile is one ini file with the semantics of the Windows profile functions:
+// "[section]" lines open sections, "key=value" lines hold settings, section and
+// key names are compared without regard to case (Windows-1252 letters), names
+// and values are trimmed of blanks and tabs when read. Nothing is cached: every
+// call reads the file again, and every write replaces it.
+//
+// Reading accepts CR LF, LF and a lone CR as line ends and tolerates anything:
+// lines without "=", a "[" without "]", keys before the first section, a last
+// line without line end. Such lines are kept as they are when the file is
+// rewritten; the first of two equal sections or keys is the one that counts.
+// Writing puts CR LF after every line and never writes a CR, LF or NUL inside a
+// value: a CR or LF becomes a blank, a NUL ends the value (as a C string would).
+//
+// A write replaces the file atomically: the new content goes to a temporary file
+// in the same folder, is flushed and synced, and is renamed over the file, so
+// the old file stays intact when anything fails (folder missing or read-only,
+// disk full, existing file unreadable). Failures return false; nothing throws.
+// Writes within the process are serialised; between processes the last writer
+// wins, as with the Windows functions.
+#ifndef PENNARO_PLATFORM_INI_FILE_H_
+#define PENNARO_PLATFORM_INI_FILE_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class IniFile {
+ public:
+  explicit IniFile(std::string path) : path_(std::move(path)) {}
+
+  const std::string& path() const { return path_; }
+
+  // The trimmed value of key in section. False when the file, the section or
+  // the key is missing, or the key is empty; *value is then left as it was.
+  bool Read(std::string_view section, std::string_view key, std::string* value) const;
+
+  // Sets key=value in section: an existing key's line is replaced in place, a
+  // new key goes after the last setting of the section, a new section to the end
+  // of the file, a missing file is created. False (old file untouched) when the
+  // file cannot be read or replaced, or when the section or key name is empty or
+  // holds a line end (or, for a key, "=", or for a section "]").
+  bool Write(std::string_view section, std::string_view key, std::string_view value);
+
+ private:
+  // The file's lines without their line ends; false when it exists but cannot be
+  // read. A missing file gives no lines and true.
+  bool Load(std::vector<std::string>* lines, bool* exists) const;
+  bool Replace(const std::string& content) const;
+
+  std::string path_;
+};
+
+}  // namespace platform
+
+#endif  // PENNARO_PLATFORM_INI_FILE_H_

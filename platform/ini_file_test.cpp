@@ -1,0 +1,218 @@
+#include "platform/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/testdata.h"
+
+namespace {
+
+using platform::IniFile;
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  std::string Path(const std::string& name = "data.ini") const { return (dir_.path() / name).string(); }
+
+  void Put(const std::string& content, const std::string& name = "data.ini") const {
+    std::ofstream(Path(name), std::ios::binary) << content;
+  }
+
+  std::string Get(const std::string& name = "data.ini") const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // Names in the folder other than data.ini: temporary files left behind.
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
+      if (e.path().filename() != "data.ini") names.push_back(e.path().filename().string());
+    }
+    return names;
+  }
+
+  static std::string ReadOr(const IniFile& ini, const char* section, const char* key, const char* fallback) {
+    std::string value = fallback;
+    ini.Read(section, key, &value);
+    return value;
+  }
+
+  testsupport::ScratchDir dir_;
+};
+
+TEST_F(IniFileTest, CreatesFileAndSectionWithCrLfLines) {
+  IniFile ini(Path());
+  EXPECT_EQ("none", ReadOr(ini, "GLOBAL", "user", "none"));
+  ASSERT_TRUE(ini.Write("GLOBAL", "user", "3"));
+  EXPECT_EQ("[GLOBAL]\r\nuser=3\r\n", Get());
+  ASSERT_TRUE(ini.Write("GLOBAL", "AKTIV", "-1"));
+  ASSERT_TRUE(ini.Write("Other", "x", "y"));
+  EXPECT_EQ("[GLOBAL]\r\nuser=3\r\nAKTIV=-1\r\n\r\n[Other]\r\nx=y\r\n", Get());
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(IniFileTest, RewriteKeepsEverythingElseAsItWas) {
+  Put("; written by hand\n"
+      "orphan=before any section\n"
+      "[Pennaro]\n"
+      "ColorSet = 2\n"
+      "\n"
+      "[GLOBAL]\r\n"
+      "  User = 7  \r\n"
+      "just text without equals\r\n"
+      "[broken\r\n"
+      "Wert=\xE4\xF6\xFC\r\n"
+      "\r\n"
+      "[Later]\r\n"
+      "user=from later section");  // last line without line end
+  IniFile ini(Path());
+  ASSERT_TRUE(ini.Write("global", "USER", "8"));
+  ASSERT_TRUE(ini.Write("GLOBAL", "neu", "1"));
+  ASSERT_TRUE(ini.Write("later", "extra", "2"));
+  EXPECT_EQ("; written by hand\r\n"
+            "orphan=before any section\r\n"
+            "[Pennaro]\r\n"
+            "ColorSet = 2\r\n"
+            "\r\n"
+            "[GLOBAL]\r\n"
+            "USER=8\r\n"
+            "just text without equals\r\n"
+            "[broken\r\n"
+            "Wert=\xE4\xF6\xFC\r\n"
+            "neu=1\r\n"
+            "\r\n"
+            "[Later]\r\n"
+            "user=from later section\r\n"
+            "extra=2\r\n",
+            Get());
+  EXPECT_EQ("2", ReadOr(ini, "PENNARO", "colorset", ""));
+  EXPECT_EQ("\xE4\xF6\xFC", ReadOr(ini, "GLOBAL", "wert", ""));
+  EXPECT_EQ("none", ReadOr(ini, "GLOBAL", "orphan", "none"));
+}
+
+TEST_F(IniFileTest, ReadsTheWindowsProfileWay) {
+  Put("[A]\rk1=cr only\r"
+      "[ B ]\n"
+      "\tKey\t=\t spaced value \t\n"
+      "empty=\n"
+      "dup=first\n"
+      "dup=second\n"
+      "=no key\n"
+      "noequals\n"
+      "[\xC4rger]\n"
+      "x=umlaut section\n"
+      "[B]\n"
+      "late=in second B\n"
+      "[C]\n"
+      "trunc=");
+  const IniFile ini(Path());
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* expected;  // "<missing>" when Read must fail
+  };
+  const Case cases[] = {
+      {"A", "k1", "cr only"},     {"b", "KEY", "spaced value"},  {"B", "empty", ""},
+      {"B", "dup", "first"},      {"B", "", "<missing>"},            {"B", "noequals", "<missing>"},
+      {"\xE4rger", "X", "umlaut section"},  // case-blind on Windows-1252 letters
+      {"B", "late", "<missing>"},  // only the first of two equal sections counts
+      {"C", "trunc", ""},         {"D", "k1", "<missing>"},      {"A", "Key", "<missing>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+    EXPECT_EQ(c.expected, ReadOr(ini, c.section, c.key, "<missing>"));
+  }
+}
+
+TEST_F(IniFileTest, NeverWritesALineEndInsideAValue) {
+  IniFile ini(Path());
+  ASSERT_TRUE(ini.Write("S", "k", std::string("one\r\ntwo\nthree\rfour")));
+  ASSERT_TRUE(ini.Write("S", "z", std::string("cut\0after", 9)));
+  EXPECT_EQ("[S]\r\nk=one  two three four\r\nz=cut\r\n", Get());
+}
+
+TEST_F(IniFileTest, RefusesNamesThatWouldBreakTheFile) {
+  Put("[S]\r\nk=1\r\n");
+  IniFile ini(Path());
+  const std::pair<const char*, const char*> bad[] = {
+      {"", "k"}, {"S", ""}, {"S", "a=b"}, {"S", "a\nb"}, {"S\r", "k"}, {"x]y", "k"}, {"S", "[k]"}, {"  ", "k"},
+  };
+  for (const auto& [section, key] : bad) {
+    SCOPED_TRACE(std::string(section) + "/" + key);
+    EXPECT_FALSE(ini.Write(section, key, "v"));
+  }
+  EXPECT_EQ("[S]\r\nk=1\r\n", Get());
+}
+
+TEST_F(IniFileTest, MissingFolderGivesFalseAndNoFile) {
+  IniFile ini(Path("nowhere/data.ini"));
+  EXPECT_FALSE(ini.Write("S", "k", "v"));
+  EXPECT_FALSE(std::filesystem::exists(Path("nowhere")));
+  std::string value = "kept";
+  EXPECT_FALSE(ini.Read("S", "k", &value));
+  EXPECT_EQ("kept", value);
+}
+
+TEST_F(IniFileTest, FailedWriteLeavesTheOldFileIntact) {
+  const std::string old = "[S]\r\nk=old\r\n";
+  Put(old);
+  IniFile ini(Path());
+  // A file size limit makes the write of the new content fail; it works for
+  // root as well, which a read-only folder does not stop.
+  struct rlimit saved {};
+  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 16;
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+  const bool written = ini.Write("S", "k", std::string(100, 'x'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(old, Get());
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(IniFileTest, ReadOnlyFolderLeavesTheOldFileIntact) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  const std::string old = "[S]\r\nk=old\r\n";
+  Put(old);
+  ASSERT_EQ(0, chmod(dir_.path().c_str(), 0555));
+  IniFile ini(Path());
+  const bool written = ini.Write("S", "k", "new");
+  chmod(dir_.path().c_str(), 0755);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(old, Get());
+}
+
+TEST_F(IniFileTest, UnreadableTargetIsNotReplaced) {
+  // A folder where the file should be cannot be read as an ini file; the write
+  // must not put a new file in its place.
+  std::filesystem::create_directory(Path());
+  std::ofstream(Path() + "/inside") << "x";
+  IniFile ini(Path());
+  EXPECT_FALSE(ini.Write("S", "k", "v"));
+  EXPECT_TRUE(std::filesystem::is_directory(Path()));
+  EXPECT_TRUE(std::filesystem::exists(Path() + "/inside"));
+}
+
+TEST_F(IniFileTest, ReplacementKeepsThePermissions) {
+  Put("[S]\r\nk=1\r\n");
+  ASSERT_EQ(0, chmod(Path().c_str(), 0600));
+  IniFile ini(Path());
+  ASSERT_TRUE(ini.Write("S", "k", "2"));
+  struct stat st {};
+  ASSERT_EQ(0, stat(Path().c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777);
+}
+
+}  // namespace
