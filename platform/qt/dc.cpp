@@ -1,0 +1,385 @@
+#include "platform/qt/dc.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "platform/qt/qt_text.h"
+
+namespace wnd {
+
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+
+namespace {
+
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+// Drops the "&" marks: "&&" is one "&", "&x" is x (underlined when drawn).
+QString StripPrefix(const QString& s) {
+  QString out;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (s[i] == '&' && i + 1 < s.size()) ++i;
+    else if (s[i] == '&') continue;
+    out.append(s[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+Dc::Dc(QPaintDevice* device) : own_painter_(std::make_unique<QPainter>(device)) {
+  painter_ = own_painter_.get();
+  painter_->setRenderHint(QPainter::Antialiasing, false);
+  painter_->setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+Dc::Dc(QPainter* painter) : painter_(painter) {
+  painter_->setRenderHint(QPainter::Antialiasing, false);
+}
+
+Dc::~Dc() {
+  if (own_painter_ && own_painter_->isActive()) own_painter_->end();
+}
+
+int Dc::LogPixelsY() const {
+  return painter_ && painter_->device() ? painter_->device()->logicalDpiY() : 96;
+}
+
+Pen Dc::SelectPen(const Pen& pen) {
+  Pen old = state_.pen;
+  state_.pen = pen;
+  return old;
+}
+Brush Dc::SelectBrush(const Brush& brush) {
+  Brush old = state_.brush;
+  state_.brush = brush;
+  return old;
+}
+LogFont Dc::SelectFont(const LogFont& font) {
+  LogFont old = state_.font;
+  state_.font = font;
+  return old;
+}
+COLORREF Dc::SetTextColor(COLORREF c) { return std::exchange(state_.text_color, c); }
+COLORREF Dc::SetBkColor(COLORREF c) { return std::exchange(state_.bk_color, c); }
+int Dc::SetBkMode(int mode) { return std::exchange(state_.bk_mode, mode); }
+int Dc::SetROP2(int mode) { return std::exchange(state_.rop2, mode); }
+
+int Dc::SaveDC() {
+  saved_.push_back(state_);
+  return int(saved_.size());
+}
+
+bool Dc::RestoreDC(int level) {
+  if (saved_.empty()) return false;
+  size_t index = level < 0 ? saved_.size() - 1 : size_t(level - 1);
+  if (level == 0 || index >= saved_.size()) return false;
+  state_ = saved_[index];
+  saved_.resize(index);
+  ApplyClip();
+  return true;
+}
+
+QRect Dc::DeviceRect() const {
+  if (!painter_ || !painter_->device()) return {};
+  return QRect(0, 0, painter_->device()->width(), painter_->device()->height());
+}
+
+void Dc::ApplyClip() {
+  if (!IsActive()) return;
+  if (state_.has_clip) painter_->setClipRegion(state_.clip);
+  else painter_->setClipping(false);
+}
+
+void Dc::ExcludeClipRect(const Rect& r) {
+  if (!state_.has_clip) state_.clip = QRegion(DeviceRect());
+  state_.has_clip = true;
+  state_.clip -= QRegion(ToQRect(r));
+  ApplyClip();
+}
+
+void Dc::IntersectClipRect(const Rect& r) {
+  if (!state_.has_clip) state_.clip = QRegion(DeviceRect());
+  state_.has_clip = true;
+  state_.clip &= QRegion(ToQRect(r));
+  ApplyClip();
+}
+
+void Dc::ApplyPen() {
+  if (state_.pen.style == PS_NULL) {
+    painter_->setPen(Qt::NoPen);
+    return;
+  }
+  QPen p(ToQColor(state_.pen.color));
+  p.setWidth(std::max(1, state_.pen.width));
+  p.setStyle(state_.pen.style == PS_DOT ? Qt::DotLine : state_.pen.style == PS_DASH ? Qt::DashLine
+                                                                                     : Qt::SolidLine);
+  p.setCapStyle(Qt::FlatCap);
+  p.setJoinStyle(Qt::MiterJoin);
+  painter_->setPen(p);
+}
+
+void Dc::FillSolidRect(const Rect& r, COLORREF c) {
+  if (!IsActive() || r.IsEmpty()) return;
+  painter_->fillRect(ToQRect(r), ToQColor(c));
+}
+
+void Dc::FillRect(const Rect& r, const Brush& b) {
+  if (!b.null) FillSolidRect(r, b.color);
+}
+
+// The outlined shapes: the pen draws on the outermost pixels inside the
+// rectangle; without a pen the fill stops one pixel short at right and bottom.
+void Dc::Rectangle(const Rect& r) {
+  if (!IsActive() || r.IsEmpty()) return;
+  const bool pen = state_.pen.style != PS_NULL;
+  const int w = r.Width(), h = r.Height();
+  if (!state_.brush.null) {
+    if (pen) painter_->fillRect(QRect(r.left, r.top, w, h), ToQColor(state_.brush.color));
+    else painter_->fillRect(QRect(r.left, r.top, w - 1, h - 1), ToQColor(state_.brush.color));
+  }
+  if (pen) {
+    ApplyPen();
+    painter_->setBrush(Qt::NoBrush);
+    if (state_.pen.width <= 1) painter_->drawRect(QRect(r.left, r.top, w - 1, h - 1));
+    else painter_->drawRect(QRectF(r.left + 0.5, r.top + 0.5, w - 1, h - 1));
+  }
+}
+
+void Dc::RoundRect(const Rect& r, int ellipse_width, int ellipse_height) {
+  if (!IsActive() || r.IsEmpty()) return;
+  const bool pen = state_.pen.style != PS_NULL;
+  QPainterPath path;
+  path.addRoundedRect(QRectF(r.left, r.top, r.Width() - 1, r.Height() - 1), ellipse_width / 2.0,
+                      ellipse_height / 2.0);
+  painter_->setBrush(state_.brush.null ? QBrush(Qt::NoBrush) : QBrush(ToQColor(state_.brush.color)));
+  if (pen) ApplyPen();
+  else painter_->setPen(Qt::NoPen);
+  painter_->drawPath(path);
+  painter_->setBrush(Qt::NoBrush);
+}
+
+void Dc::Ellipse(const Rect& r) {
+  if (!IsActive() || r.IsEmpty()) return;
+  painter_->setBrush(state_.brush.null ? QBrush(Qt::NoBrush) : QBrush(ToQColor(state_.brush.color)));
+  if (state_.pen.style != PS_NULL) ApplyPen();
+  else painter_->setPen(Qt::NoPen);
+  painter_->drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+  painter_->setBrush(Qt::NoBrush);
+}
+
+void Dc::MoveTo(int x, int y) { state_.pos = {x, y}; }
+
+void Dc::LineTo(int x, int y) {
+  const Point from = state_.pos;
+  state_.pos = {x, y};
+  if (!IsActive() || state_.pen.style == PS_NULL || (from.x == x && from.y == y)) return;
+  // With a flat cap Qt leaves out the last pixel of a thin line, as GDI does.
+  ApplyPen();
+  painter_->drawLine(from.x, from.y, x, y);
+}
+
+void Dc::Polyline(std::span<const Point> points) {
+  if (points.empty()) return;
+  const Point keep = state_.pos;
+  MoveTo(points[0].x, points[0].y);
+  for (size_t i = 1; i < points.size(); ++i) LineTo(points[i].x, points[i].y);
+  state_.pos = keep;
+}
+
+void Dc::Polygon(std::span<const Point> points) {
+  if (!IsActive() || points.size() < 2) return;
+  QPolygon poly;
+  for (const Point& p : points) poly << QPoint(p.x, p.y);
+  painter_->setBrush(state_.brush.null ? QBrush(Qt::NoBrush) : QBrush(ToQColor(state_.brush.color)));
+  if (state_.pen.style != PS_NULL) ApplyPen();
+  else painter_->setPen(Qt::NoPen);
+  painter_->drawPolygon(poly, Qt::OddEvenFill);
+  painter_->setBrush(Qt::NoBrush);
+}
+
+namespace {
+
+// Angle in Qt's sixteenths of a degree, counter-clockwise from 3 o'clock.
+int RadialAngle(const Rect& r, Point p) {
+  const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+  double deg = std::atan2(-(p.y - cy), p.x - cx) * 180.0 / std::numbers::pi;
+  if (deg < 0) deg += 360.0;
+  return int(std::lround(deg * 16));
+}
+
+int SpanAngle(int start, int end) {
+  int span = end - start;
+  if (span <= 0) span += 360 * 16;
+  return span;
+}
+
+}  // namespace
+
+void Dc::Arc(const Rect& r, Point start, Point end) {
+  if (!IsActive() || state_.pen.style == PS_NULL) return;
+  const int a = RadialAngle(r, start);
+  ApplyPen();
+  painter_->drawArc(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1), a, SpanAngle(a, RadialAngle(r, end)));
+}
+
+void Dc::Pie(const Rect& r, Point start, Point end) {
+  if (!IsActive()) return;
+  const int a = RadialAngle(r, start);
+  painter_->setBrush(state_.brush.null ? QBrush(Qt::NoBrush) : QBrush(ToQColor(state_.brush.color)));
+  if (state_.pen.style != PS_NULL) ApplyPen();
+  else painter_->setPen(Qt::NoPen);
+  painter_->drawPie(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1), a, SpanAngle(a, RadialAngle(r, end)));
+  painter_->setBrush(Qt::NoBrush);
+}
+
+void Dc::SetPixel(int x, int y, COLORREF c) {
+  if (!IsActive()) return;
+  painter_->fillRect(QRect(x, y, 1, 1), ToQColor(c));
+}
+
+QFont Dc::CurrentQFont() const {
+  LogFont f = state_.font;
+  return ToQFont(f);
+}
+
+Size Dc::GetTextExtent(std::string_view text) const {
+  QFontMetrics m(CurrentQFont(), painter_ ? painter_->device() : nullptr);
+  return Size{m.horizontalAdvance(ToQString(text)), m.height()};
+}
+
+TextMetrics Dc::GetTextMetrics() const {
+  QFontMetrics m(CurrentQFont(), painter_ ? painter_->device() : nullptr);
+  return TextMetrics{m.height(), m.ascent(), m.descent(), m.averageCharWidth()};
+}
+
+std::vector<Dc::TextLine> Dc::BreakLines(const QString& text, int width, uint32_t flags) const {
+  QFontMetrics m(CurrentQFont(), painter_ ? painter_->device() : nullptr);
+  const bool prefix = !(flags & DT_NOPREFIX);
+  auto measure = [&](const QString& s) { return m.horizontalAdvance(prefix ? StripPrefix(s) : s); };
+  std::vector<TextLine> lines;
+  QStringList paragraphs;
+  if (flags & DT_SINGLELINE) {
+    QString one = text;
+    one.remove('\r');
+    one.replace('\n', ' ');
+    paragraphs << one;
+  } else {
+    QString t = text;
+    t.remove('\r');
+    paragraphs = t.split('\n');
+  }
+  for (const QString& para : paragraphs) {
+    if (!(flags & DT_WORDBREAK) || (flags & DT_SINGLELINE)) {
+      lines.push_back({para, measure(para)});
+      continue;
+    }
+    // Break at blanks; a word wider than the line stays whole on its own line.
+    QString line;
+    qsizetype i = 0;
+    while (i <= para.size()) {
+      qsizetype j = para.indexOf(' ', i);
+      if (j < 0) j = para.size();
+      const QString word = para.mid(i, j - i);
+      const QString candidate = line.isEmpty() ? word : line + ' ' + word;
+      if (!line.isEmpty() && measure(candidate) > width) {
+        lines.push_back({line, measure(line)});
+        line = word;
+      } else {
+        line = candidate;
+      }
+      i = j + 1;
+    }
+    lines.push_back({line, measure(line)});
+  }
+  return lines;
+}
+
+int Dc::DrawText(std::string_view text8, Rect* rect, uint32_t flags) {
+  if (!rect || !painter_) return 0;
+  const QString text = ToQString(text8);
+  QFontMetrics m(CurrentQFont(), painter_->device());
+  const int line_height = m.height();
+  std::vector<TextLine> lines = BreakLines(text, rect->Width(), flags);
+  const bool prefix = !(flags & DT_NOPREFIX);
+  if ((flags & DT_END_ELLIPSIS) && !(flags & DT_CALCRECT)) {
+    for (TextLine& line : lines) {
+      if (line.width <= rect->Width()) continue;
+      const QString plain = prefix ? StripPrefix(line.text) : line.text;
+      line.text = m.elidedText(plain, Qt::ElideRight, rect->Width());
+      if (prefix) line.text.replace("&", "&&");
+      line.width = m.horizontalAdvance(m.elidedText(plain, Qt::ElideRight, rect->Width()));
+    }
+  }
+  const int total = line_height * int(lines.size());
+  if (flags & DT_CALCRECT) {
+    int widest = 0;
+    for (const TextLine& line : lines) widest = std::max(widest, line.width);
+    rect->right = rect->left + widest;
+    rect->bottom = rect->top + total;
+    return total;
+  }
+  if (!IsActive()) return total;
+  int y = rect->top;
+  const bool single = flags & DT_SINGLELINE;
+  if (single && (flags & DT_VCENTER)) y = rect->top + (rect->Height() - line_height) / 2;
+  else if (single && (flags & DT_BOTTOM)) y = rect->bottom - line_height;
+  painter_->save();
+  if (!(flags & DT_NOCLIP)) {
+    QRegion clip(ToQRect(*rect));
+    if (state_.has_clip) clip &= state_.clip;
+    painter_->setClipRegion(clip);
+  }
+  painter_->setFont(CurrentQFont());
+  painter_->setPen(ToQColor(state_.text_color));
+  for (const TextLine& line : lines) {
+    int x = rect->left;
+    if (flags & DT_CENTER) x = rect->left + (rect->Width() - line.width) / 2;
+    else if (flags & DT_RIGHT) x = rect->right - line.width;
+    const QRect box(x, y, std::max(line.width, 1), line_height);
+    if (state_.bk_mode == OPAQUE) painter_->fillRect(box, ToQColor(state_.bk_color));
+    painter_->drawText(QRect(x, y, line.width + line_height, line_height),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine |
+                           (prefix ? Qt::TextShowMnemonic : 0),
+                       line.text);
+    y += line_height;
+  }
+  painter_->restore();
+  ApplyClip();
+  const bool offset = single && (flags & (DT_VCENTER | DT_BOTTOM));
+  return offset ? y - rect->top : total;
+}
+
+void Dc::TextOut(int x, int y, std::string_view text8) {
+  if (!IsActive()) return;
+  const QString text = ToQString(text8);
+  const QFont font = CurrentQFont();
+  QFontMetrics m(font, painter_->device());
+  painter_->save();
+  painter_->setFont(font);
+  painter_->translate(x, y);
+  if (state_.font.escapement != 0) painter_->rotate(-state_.font.escapement / 10.0);
+  if (state_.bk_mode == OPAQUE)
+    painter_->fillRect(QRect(0, 0, m.horizontalAdvance(text), m.height()), ToQColor(state_.bk_color));
+  painter_->setPen(ToQColor(state_.text_color));
+  painter_->drawText(0, m.ascent(), text);
+  painter_->restore();
+}
+
+void Dc::DrawImage(const QImage& image, int x, int y) {
+  if (!IsActive() || image.isNull()) return;
+  painter_->drawImage(QPoint(x, y), image);
+}
+
+void Dc::StretchImage(const QImage& image, const Rect& dest) {
+  if (!IsActive() || image.isNull() || dest.IsEmpty()) return;
+  painter_->drawImage(ToQRect(dest), image);
+}
+
+}  // namespace wnd

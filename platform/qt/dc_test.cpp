@@ -1,0 +1,217 @@
+#include "platform/qt/dc.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "platform/qt/fonts.h"
+#include "platform/qt/image_list.h"
+#include "platform/qt/qt_test_app.h"
+
+namespace wnd {
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+QImage Canvas(int w = 40, int h = 30) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  return image;
+}
+
+COLORREF At(const QImage& image, int x, int y) { return FromQColor(image.pixelColor(x, y)); }
+
+TEST(Fonts, LayerFamiliesAreInstalled) {
+  // Without them Qt substitutes silently and every measured layout moves.
+  EXPECT_TRUE(HaveLayerFonts()) << "install fonts-liberation and fonts-dejavu-core";
+  for (const char* face : {"MS Sans Serif", "Ms Shell Dlg", "Arial"}) {
+    SCOPED_TRACE(face);
+    EXPECT_EQ(MapFaceName(face), "Liberation Sans");
+    const QFont f = ToQFont(PointFont(face, 8));
+    EXPECT_EQ(QFontInfo(f).family(), "Liberation Sans");
+    EXPECT_EQ(f.pixelSize(), 11);
+  }
+  EXPECT_EQ(PointsToHeight(8), -11);
+  EXPECT_EQ(PointsToHeight(10), -13);
+  EXPECT_EQ(PointsToHeight(12, 600), -100);
+}
+
+TEST(Dc, FillAndRectangleLeaveRightAndBottomEdgesOut) {
+  QImage image = Canvas();
+  {
+    Dc dc(&image);
+    dc.FillSolidRect(Rect{2, 2, 10, 8}, kRed);
+    dc.SelectPen(SolidPen(kBlue));
+    dc.SelectBrush(SolidBrush(kRed));
+    dc.Rectangle(Rect{20, 5, 30, 15});
+    dc.SelectPen(NullPen());
+    dc.Rectangle(Rect{2, 20, 10, 28});
+  }
+  EXPECT_EQ(At(image, 2, 2), kRed);
+  EXPECT_EQ(At(image, 9, 7), kRed);
+  EXPECT_EQ(At(image, 10, 7), kWhite);
+  EXPECT_EQ(At(image, 9, 8), kWhite);
+  // Outline on the outermost pixels inside, fill within.
+  EXPECT_EQ(At(image, 20, 5), kBlue);
+  EXPECT_EQ(At(image, 29, 14), kBlue);
+  EXPECT_EQ(At(image, 30, 14), kWhite);
+  EXPECT_EQ(At(image, 25, 10), kRed);
+  // Without a pen the fill stops one pixel short.
+  EXPECT_EQ(At(image, 8, 26), kRed);
+  EXPECT_EQ(At(image, 9, 26), kWhite);
+  EXPECT_EQ(At(image, 8, 27), kWhite);
+}
+
+TEST(Dc, LineToLeavesOutTheEndPoint) {
+  QImage image = Canvas();
+  {
+    Dc dc(&image);
+    dc.SelectPen(SolidPen(kBlue));
+    dc.MoveTo(2, 3);
+    dc.LineTo(12, 3);
+    dc.MoveTo(5, 10);
+    dc.LineTo(5, 20);
+    const Point zigzag[] = {{20, 2}, {30, 2}, {30, 12}};
+    dc.Polyline(zigzag);
+  }
+  EXPECT_EQ(At(image, 2, 3), kBlue);
+  EXPECT_EQ(At(image, 11, 3), kBlue);
+  EXPECT_EQ(At(image, 12, 3), kWhite);
+  EXPECT_EQ(At(image, 5, 19), kBlue);
+  EXPECT_EQ(At(image, 5, 20), kWhite);
+  EXPECT_EQ(At(image, 30, 2), kBlue);   // the corner belongs to the second segment
+  EXPECT_EQ(At(image, 30, 11), kBlue);
+  EXPECT_EQ(At(image, 30, 12), kWhite);
+}
+
+TEST(Dc, PieGoesCounterClockwiseFromStartToEnd) {
+  QImage image = Canvas(41, 41);
+  {
+    Dc dc(&image);
+    dc.SelectPen(NullPen());
+    dc.SelectBrush(SolidBrush(kRed));
+    // From 3 o'clock to 12 o'clock: the upper right quarter.
+    dc.Pie(Rect{0, 0, 41, 41}, Point{40, 20}, Point{20, 0});
+  }
+  EXPECT_EQ(At(image, 30, 10), kRed);
+  EXPECT_EQ(At(image, 10, 10), kWhite);
+  EXPECT_EQ(At(image, 30, 30), kWhite);
+}
+
+TEST(Dc, ExcludedClipAndSaveRestore) {
+  QImage image = Canvas();
+  {
+    Dc dc(&image);
+    dc.SetTextColor(kRed);
+    const int level = dc.SaveDC();
+    dc.ExcludeClipRect(Rect{0, 0, 10, 30});
+    dc.SetTextColor(kBlue);
+    dc.FillSolidRect(Rect{0, 0, 20, 30}, kBlue);
+    EXPECT_TRUE(dc.RestoreDC(level));
+    EXPECT_EQ(dc.SetTextColor(0), kRed);
+    dc.FillSolidRect(Rect{0, 0, 2, 2}, kRed);  // clipping is gone again
+    EXPECT_FALSE(dc.RestoreDC());
+  }
+  EXPECT_EQ(At(image, 1, 1), kRed);
+  EXPECT_EQ(At(image, 9, 15), kWhite);
+  EXPECT_EQ(At(image, 10, 15), kBlue);
+}
+
+TEST(Dc, DrawTextFlags) {
+  QImage image = Canvas(200, 100);
+  Dc dc(&image);
+  dc.SelectFont(PointFont("MS Sans Serif", 8));
+  const Size abc = dc.GetTextExtent("Abc");
+  const int line = dc.GetTextMetrics().height;
+  ASSERT_GT(abc.cx, 0);
+
+  struct Case {
+    const char* name;
+    const char* text;
+    uint32_t flags;
+    int width;
+    int lines;
+  };
+  const Case cases[] = {
+      {"single line", "Abc", DT_SINGLELINE, abc.cx, 1},
+      {"prefix dropped", "&Abc", DT_SINGLELINE, abc.cx, 1},
+      {"double ampersand is one", "A&&b", DT_SINGLELINE, dc.GetTextExtent("A&b").cx, 1},
+      {"no prefix keeps it", "&Abc", DT_SINGLELINE | DT_NOPREFIX, dc.GetTextExtent("&Abc").cx, 1},
+      {"line feeds", "Abc\nAbc\r\nAbc", 0, abc.cx, 3},
+      {"word break", "Abc Abc Abc", DT_WORDBREAK, abc.cx, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rect r{10, 10, 10 + abc.cx + 2, 90};
+    const int h = dc.DrawText(c.text, &r, c.flags | DT_CALCRECT);
+    EXPECT_EQ(r.Width(), c.width);
+    EXPECT_EQ(h, c.lines * line);
+    EXPECT_EQ(r.Height(), c.lines * line);
+  }
+  // Vertical centring returns the offset to the text's bottom.
+  EXPECT_EQ(dc.DrawText("Abc", Rect{0, 0, 100, 41}, DT_SINGLELINE | DT_VCENTER), (41 - line) / 2 + line);
+}
+
+TEST(Dc, DrawTextPlacesAndCutsText) {
+  QImage image = Canvas(120, 40);
+  {
+    Dc dc(&image);
+    dc.SelectFont(PointFont("Arial", 10));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(0);
+    dc.DrawText("WWWWWWWWWWWWWWWWWWWW", Rect{0, 0, 60, 20}, DT_SINGLELINE | DT_END_ELLIPSIS);
+    dc.DrawText("W", Rect{0, 20, 120, 40}, DT_SINGLELINE | DT_RIGHT);
+  }
+  auto dark_in = [&](int x0, int x1, int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (qGray(image.pixel(x, y)) < 128) return true;
+    return false;
+  };
+  EXPECT_TRUE(dark_in(0, 60, 0, 20));
+  EXPECT_FALSE(dark_in(60, 120, 0, 20));  // clipped and elided within its box
+  EXPECT_TRUE(dark_in(100, 120, 20, 40));
+  EXPECT_FALSE(dark_in(0, 90, 20, 40));
+}
+
+TEST(ImageList, KeyColourIsTransparentAndStripIsCut) {
+  QImage strip(48, 16, QImage::Format_RGB32);
+  strip.fill(QColor(128, 0, 128));
+  for (int i = 0; i < 3; ++i) strip.setPixelColor(i * 16 + 8, 8, i == 1 ? Qt::red : Qt::blue);
+  ImageList list(16, 16);
+  EXPECT_EQ(list.Add(strip, kStripMaskColor), 3);
+  QImage image = Canvas(40, 20);
+  {
+    Dc dc(&image);
+    EXPECT_TRUE(list.Draw(dc, 1, 0, 0, ILD_TRANSPARENT));
+    EXPECT_FALSE(list.Draw(dc, 3, 0, 0, ILD_TRANSPARENT));
+    list.SetBkColor(RGB(0, 255, 0));
+    EXPECT_TRUE(list.Draw(dc, 0, 20, 0, ILD_NORMAL));
+  }
+  EXPECT_EQ(At(image, 8, 8), kRed);
+  EXPECT_EQ(At(image, 0, 0), kWhite);
+  EXPECT_EQ(At(image, 20, 0), RGB(0, 255, 0));
+  EXPECT_EQ(At(image, 28, 8), kBlue);
+}
+
+TEST(Dc, StretchDoublesAndUnscaledKeepsSize) {
+  QImage small(2, 2, QImage::Format_RGB32);
+  small.fill(Qt::blue);
+  small.setPixelColor(0, 0, Qt::red);
+  QImage image = Canvas();
+  {
+    Dc dc(&image);
+    dc.StretchImage(small, Rect{0, 0, 4, 4});
+    dc.DrawImage(small, 10, 10);
+  }
+  EXPECT_EQ(At(image, 1, 1), kRed);
+  EXPECT_EQ(At(image, 2, 1), kBlue);
+  EXPECT_EQ(At(image, 10, 10), kRed);
+  EXPECT_EQ(At(image, 11, 11), kBlue);
+  EXPECT_EQ(At(image, 12, 12), kWhite);
+}
+
+}  // namespace
+}  // namespace wnd

@@ -1,0 +1,212 @@
+#include "platform/qt/dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+
+#include "platform/qt/resources.h"
+#include "platform/qt/template_controls.h"
+
+namespace wnd {
+
+// ---- data exchange ----
+
+QWidget* DataExchange::Control(int id) const { return dialog_ ? dialog_->GetDlgItem(id) : nullptr; }
+
+void DataExchange::Fail(int id) {
+  failed_ = true;
+  if (QWidget* w = Control(id)) w->setFocus();
+}
+
+void DDX_Text(DataExchange& dx, int id, std::string& value) {
+  QWidget* w = dx.Control(id);
+  if (!w || dx.failed()) return;
+  if (dx.save()) value = GetWindowText(w);
+  else SetWindowText(w, value);
+}
+
+void DDX_Check(DataExchange& dx, int id, int& value) {
+  auto* box = qobject_cast<QCheckBox*>(dx.Control(id));
+  if (!box || dx.failed()) return;
+  if (dx.save()) {
+    value = box->checkState() == Qt::Checked ? 1 : box->checkState() == Qt::PartiallyChecked ? 2 : 0;
+  } else {
+    box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+  }
+}
+
+void DDX_CBIndex(DataExchange& dx, int id, int& value) {
+  QWidget* w = dx.Control(id);
+  if (!w || dx.failed()) return;
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    if (dx.save()) value = combo->currentIndex();
+    else combo->setCurrentIndex(value);
+  } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+    if (dx.save()) value = list->currentRow();
+    else list->setCurrentRow(value);
+  }
+}
+
+// ---- DialogWidget ----
+
+DialogWidget::DialogWidget(Dialog* owner, QWidget* parent, bool child) : QDialog(parent), owner_(owner) {
+  if (child) setWindowFlags(Qt::Widget);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+DialogWidget::~DialogWidget() {
+  if (Window* w = WindowFromWidget(this)) w->WidgetDestroyed();
+}
+
+void DialogWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  Dc dc(&p);
+  if (owner_ && WindowFromWidget(this) == owner_) owner_->OnEraseBkgnd(dc);
+}
+
+void DialogWidget::keyPressEvent(QKeyEvent* e) {
+  if (!owner_ || e->modifiers() & ~(Qt::KeypadModifier)) {
+    QDialog::keyPressEvent(e);
+    return;
+  }
+  if (e->key() == Qt::Key_Escape) {
+    SendMessage(this, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return;
+  }
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    int id = owner_->GetDefID();
+    if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->parentWidget() == this)
+      id = GetDlgCtrlID(focused);
+    QWidget* button = GetDlgItem(this, id);
+    if (button && !button->isEnabled()) return;
+    SendMessage(this, WM_COMMAND, MAKEWPARAM(uint32_t(id), BN_CLICKED), reinterpret_cast<intptr_t>(button));
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+void DialogWidget::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  SendMessage(this, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+void DialogWidget::reject() { SendMessage(this, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }
+
+// ---- Dialog ----
+
+Dialog::Dialog(int template_id, QWidget* parent) : template_id_(template_id), parent_(parent) {}
+
+Dialog::~Dialog() = default;
+
+bool Dialog::Build(QWidget* parent, bool child) {
+  const DialogTemplate* t = FindDialogTemplate(template_id_);
+  if (!t || HasWindow()) return false;
+  auto* w = new DialogWidget(this, parent, child);
+  SetDlgCtrlID(w, template_id_);
+  SetWindowClassName(w, "#32770");
+  BuildFromTemplate(*t, w);
+  if (child) MoveWindow(w, DluToPixels(t->x, t->y, t->cx, t->cy));
+  Attach(w);
+  return true;
+}
+
+int Dialog::DoModal() {
+  QWidget* parent = parent_ ? parent_ : QApplication::activeWindow();
+  if (!Build(parent, false)) return -1;
+  QPointer<QWidget> w = widget();
+  auto* dlg = static_cast<DialogWidget*>(w.data());
+  ended_ = false;
+  end_code_ = IDCANCEL;
+  OnInitDialog();
+  if (!ended_) {
+    running_modal_ = true;
+    dlg->setModal(true);
+    dlg->exec();
+    running_modal_ = false;
+  }
+  const int code = end_code_;
+  if (w) {
+    Detach();
+    delete w;
+  }
+  return code;
+}
+
+bool Dialog::Create(int template_id, QWidget* parent) {
+  template_id_ = template_id;
+  parent_ = parent;
+  if (!Build(parent, true)) return false;
+  OnInitDialog();
+  if (widget() && (GetStyle() & WS_VISIBLE)) widget()->show();
+  return true;
+}
+
+void Dialog::EndDialog(int code) {
+  end_code_ = code;
+  ended_ = true;
+  if (auto* dlg = qobject_cast<QDialog*>(widget()); dlg && running_modal_) dlg->done(code);
+  else if (widget() && !running_modal_ && !dynamic_cast<DialogWidget*>(widget())) widget()->hide();
+}
+
+bool Dialog::OnInitDialog() {
+  UpdateData(false);
+  return true;
+}
+
+bool Dialog::UpdateData(bool save) {
+  DataExchange dx(this, save);
+  DoDataExchange(dx);
+  return !dx.failed();
+}
+
+void Dialog::OnOK() {
+  if (!UpdateData(true)) return;
+  EndDialog(IDOK);
+}
+
+void Dialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void Dialog::OnEraseBkgnd(Dc& dc) {
+  dc.FillSolidRect(GetClientRect(), FromQColor(widget()->palette().color(QPalette::Window)));
+}
+
+void Dialog::SetDefID(int id) {
+  for (QWidget* c = wnd::GetFirstChild(widget()); c; c = GetNextSibling(c)) {
+    if (auto* b = qobject_cast<QPushButton*>(c)) b->setDefault(wnd::GetDlgCtrlID(c) == id);
+  }
+  if (widget()) widget()->setProperty("wnd_defid", id);
+}
+
+int Dialog::GetDefID() const {
+  if (!widget()) return IDOK;
+  const QVariant v = widget()->property("wnd_defid");
+  if (v.isValid()) return v.toInt();
+  for (QWidget* c = wnd::GetFirstChild(widget()); c; c = GetNextSibling(c)) {
+    if (auto* b = qobject_cast<QPushButton*>(c); b && b->isDefault()) return wnd::GetDlgCtrlID(c);
+  }
+  return IDOK;
+}
+
+void Dialog::GotoDlgCtrl(QWidget* control) {
+  if (control) control->setFocus();
+}
+
+bool Dialog::OnCommand(uint32_t id, int code) {
+  if (code != BN_CLICKED) return false;
+  if (id == uint32_t(IDOK)) {
+    OnOK();
+    return true;
+  }
+  if (id == uint32_t(IDCANCEL)) {
+    OnCancel();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace wnd

@@ -1,0 +1,20 @@
+// Where Windows-1252 text meets Qt: the program keeps std::string of 1252 bytes,
+// Qt wants QString. Every byte round-trips (see platform/cp1252.h).
+#ifndef PENNARO_PLATFORM_QT_QT_TEXT_H_
+#define PENNARO_PLATFORM_QT_QT_TEXT_H_
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace wnd {
+
+QString ToQString(std::string_view cp1252);
+
+// Characters the code page lacks become '?'.
+std::string FromQString(const QString& text);
+
+}  // namespace wnd
+
+#endif  // PENNARO_PLATFORM_QT_QT_TEXT_H_

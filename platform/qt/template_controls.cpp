@@ -1,0 +1,271 @@
+#include "platform/qt/template_controls.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "platform/qt/fonts.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/resources.h"
+#include "platform/qt/window.h"
+
+namespace wnd {
+
+namespace {
+
+bool SameClass(const std::string& a, const char* b) { return QString::fromStdString(a).compare(b, Qt::CaseInsensitive) == 0; }
+
+void Notify(QWidget* w, int code) {
+  if (QWidget* parent = w->parentWidget())
+    SendMessage(parent, WM_COMMAND, MAKEWPARAM(uint32_t(GetDlgCtrlID(w)), uint32_t(code)), reinterpret_cast<intptr_t>(w));
+}
+
+QWidget* MakeButton(const ControlTemplate& c, QWidget* parent) {
+  const uint32_t type = c.style & BS_TYPEMASK;
+  QAbstractButton* button = nullptr;
+  switch (type) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE: {
+      auto* box = new QCheckBox(parent);
+      box->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
+      button = box;
+      break;
+    }
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+      button = new QRadioButton(parent);
+      break;
+    case BS_GROUPBOX:
+      return new QGroupBox(parent);
+    case BS_OWNERDRAW: {
+      auto* o = new OwnerDrawWidget(parent);
+      if (c.style & WS_VSCROLL) o->EnableVScroll(true);
+      return o;
+    }
+    default: {
+      auto* push = new QPushButton(parent);
+      push->setAutoDefault(false);
+      push->setDefault(type == BS_DEFPUSHBUTTON);
+      button = push;
+      break;
+    }
+  }
+  QPointer<QAbstractButton> guard(button);
+  QObject::connect(button, &QAbstractButton::clicked, button, [guard] {
+    if (guard) Notify(guard, BN_CLICKED);
+  });
+  return button;
+}
+
+QWidget* MakeStatic(const ControlTemplate& c, QWidget* parent) {
+  const uint32_t kind = c.style & SS_TYPEMASK;
+  switch (kind) {
+    case SS_LEFT:
+    case SS_CENTER:
+    case SS_RIGHT:
+    case SS_SIMPLE:
+    case SS_LEFTNOWORDWRAP: {
+      auto* label = new QLabel(parent);
+      label->setWordWrap(kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT);
+      label->setTextFormat(Qt::PlainText);
+      label->setAlignment((kind == SS_CENTER ? Qt::AlignHCenter : kind == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
+                          ((c.style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop));
+      return label;
+    }
+    case SS_OWNERDRAW:
+      return new OwnerDrawWidget(parent);
+    case SS_BITMAP:
+    case SS_ICON: {
+      auto* label = new QLabel(parent);
+      const QImage image = LoadBitmapResource(QString::fromStdString(c.text).toInt());
+      if (!image.isNull()) label->setPixmap(QPixmap::fromImage(image));
+      return label;
+    }
+    default: {
+      auto* frame = new QFrame(parent);
+      switch (kind) {
+        case SS_ETCHEDHORZ: frame->setFrameStyle(QFrame::HLine | QFrame::Sunken); break;
+        case SS_ETCHEDVERT: frame->setFrameStyle(QFrame::VLine | QFrame::Sunken); break;
+        case SS_ETCHEDFRAME: frame->setFrameStyle(QFrame::Box | QFrame::Sunken); break;
+        case SS_BLACKRECT:
+        case SS_GRAYRECT:
+        case SS_WHITERECT: {
+          frame->setAutoFillBackground(true);
+          QPalette pal = frame->palette();
+          pal.setColor(QPalette::Window, kind == SS_BLACKRECT ? Qt::black : kind == SS_GRAYRECT ? Qt::gray : Qt::white);
+          frame->setPalette(pal);
+          break;
+        }
+        default: frame->setFrameStyle(QFrame::Box | QFrame::Plain); break;
+      }
+      return frame;
+    }
+  }
+}
+
+QWidget* MakeEdit(const ControlTemplate& c, QWidget* parent) {
+  if (c.style & ES_MULTILINE) {
+    auto* edit = new QPlainTextEdit(parent);
+    edit->setReadOnly(c.style & ES_READONLY);
+    QPointer<QPlainTextEdit> guard(edit);
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [guard] {
+      if (guard) Notify(guard, EN_CHANGE);
+    });
+    return edit;
+  }
+  auto* edit = new QLineEdit(parent);
+  if (c.style & ES_PASSWORD) edit->setEchoMode(QLineEdit::Password);
+  if (c.style & ES_NUMBER)
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+  edit->setReadOnly(c.style & ES_READONLY);
+  edit->setAlignment((c.style & ES_CENTER) ? Qt::AlignHCenter : (c.style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+  QPointer<QLineEdit> guard(edit);
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [guard] {
+    if (guard) Notify(guard, EN_CHANGE);
+  });
+  return edit;
+}
+
+QWidget* MakeUpDown(QWidget* parent) {
+  auto* box = new QWidget(parent);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  for (int delta : {+1, -1}) {
+    auto* arrow = new QToolButton(box);
+    arrow->setArrowType(delta > 0 ? Qt::UpArrow : Qt::DownArrow);
+    arrow->setAutoRepeat(true);
+    arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(arrow);
+    QPointer<QWidget> guard(box);
+    QObject::connect(arrow, &QToolButton::clicked, box, [guard, delta] {
+      if (!guard || !guard->parentWidget()) return;
+      NmUpDown nm;
+      nm.hdr = NmHdr{guard, uintptr_t(GetDlgCtrlID(guard)), UDN_DELTAPOS};
+      nm.delta = delta;
+      SendMessage(guard->parentWidget(), WM_NOTIFY, uintptr_t(GetDlgCtrlID(guard)), reinterpret_cast<intptr_t>(&nm));
+    });
+  }
+  return box;
+}
+
+}  // namespace
+
+QWidget* CreateTemplateControl(const ControlTemplate& c, QWidget* parent) {
+  QWidget* w = nullptr;
+  const std::string& k = c.class_name;
+  if (SameClass(k, "Button")) {
+    w = MakeButton(c, parent);
+  } else if (SameClass(k, "Static")) {
+    w = MakeStatic(c, parent);
+  } else if (SameClass(k, "Edit")) {
+    w = MakeEdit(c, parent);
+  } else if (SameClass(k, "ComboBox")) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable((c.style & 0x3) != CBS_DROPDOWNLIST);
+    QPointer<QComboBox> guard(combo);
+    QObject::connect(combo, &QComboBox::activated, combo, [guard] {
+      if (guard) Notify(guard, CBN_SELCHANGE);
+    });
+    w = combo;
+  } else if (SameClass(k, "ListBox")) {
+    auto* list = new QListWidget(parent);
+    if (c.style & LBS_EXTENDEDSEL) list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QPointer<QListWidget> guard(list);
+    QObject::connect(list, &QListWidget::itemSelectionChanged, list, [guard] {
+      if (guard) Notify(guard, LBN_SELCHANGE);
+    });
+    w = list;
+  } else if (SameClass(k, "SysListView32")) {
+    auto* tree = new QTreeWidget(parent);
+    tree->setRootIsDecorated(false);
+    w = tree;
+  } else if (SameClass(k, "SysTabControl32")) {
+    w = new QTabBar(parent);
+  } else if (SameClass(k, "msctls_progress32")) {
+    auto* bar = new QProgressBar(parent);
+    bar->setTextVisible(false);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    w = bar;
+  } else if (SameClass(k, "msctls_updown32")) {
+    w = MakeUpDown(parent);
+  } else if (SameClass(k, "SysMonthCal32")) {
+    w = new QCalendarWidget(parent);
+  } else if (SameClass(k, "SysDateTimePick32")) {
+    auto* date = new QDateEdit(parent);
+    date->setCalendarPopup(true);
+    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    w = date;
+  } else {
+    w = new OwnerDrawWidget(parent);
+  }
+  SetDlgCtrlID(w, c.id);
+  SetWindowClassName(w, c.class_name);
+  SetStyle(w, c.style);
+  SetExStyle(w, c.ex_style);
+  SetWindowText(w, c.text);
+  Rect r = DluToPixels(c.x, c.y, c.cx, c.cy);
+  // A combo box's template height is that of its open list.
+  if (auto* combo = qobject_cast<QComboBox*>(w)) r.bottom = r.top + std::min(r.Height(), combo->sizeHint().height());
+  MoveWindow(w, r);
+  if (c.style & WS_DISABLED) w->setEnabled(false);
+  if (!(c.style & WS_TABSTOP) && (qobject_cast<QAbstractButton*>(w))) w->setFocusPolicy(Qt::ClickFocus);
+  PlaceAtBottom(w);
+  w->setVisible(c.style & WS_VISIBLE);
+  return w;
+}
+
+void BuildFromTemplate(const DialogTemplate& t, QWidget* parent) {
+  LogFont font = PointFont(t.font_face, t.font_points);
+  parent->setFont(ToQFont(font));
+  SetStyle(parent, t.style);
+  SetExStyle(parent, t.ex_style);
+  SetWindowText(parent, t.caption);
+  for (const ControlTemplate& c : t.controls) CreateTemplateControl(c, parent);
+  parent->resize(DluToPixelsX(t.cx), DluToPixelsY(t.cy));
+}
+
+int AddString(QWidget* box, const std::string& text) {
+  const QString q = ToQString(text);
+  if (auto* combo = qobject_cast<QComboBox*>(box)) {
+    int at = combo->count();
+    if (GetStyle(box) & CBS_SORT) {
+      at = 0;
+      while (at < combo->count() && combo->itemText(at).compare(q, Qt::CaseInsensitive) <= 0) ++at;
+    }
+    combo->insertItem(at, q);
+    return at;
+  }
+  if (auto* list = qobject_cast<QListWidget*>(box)) {
+    int at = list->count();
+    if (GetStyle(box) & LBS_SORT) {
+      at = 0;
+      while (at < list->count() && list->item(at)->text().compare(q, Qt::CaseInsensitive) <= 0) ++at;
+    }
+    list->insertItem(at, q);
+    return at;
+  }
+  return -1;
+}
+
+}  // namespace wnd

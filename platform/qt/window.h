@@ -1,0 +1,226 @@
+// The window object of the layer. Every widget the layer makes carries the
+// attributes the program's code reads from a window: a control id, the class
+// name of the template ("Button", "Static", ...), the style and extended style
+// words with their Windows bit values, and its text as Windows-1252. Siblings
+// keep the Z order of the template: the first child is the topmost, and the
+// walks go first child -> next sibling as on Windows.
+//
+// A Window object takes over ("attaches to") one widget: from then on messages
+// sent or posted to that widget reach its virtual WindowProc, and for the
+// layer's owner-drawn widgets also paint, mouse, size and timer events. Send
+// calls WindowProc at once (from another thread it runs on the GUI thread and
+// waits); Post queues a message behind the events already waiting.
+// An attached object with AutoDelete set deletes itself after its widget is
+// destroyed; an object that created its widget destroys the widget with itself.
+// GUI thread only, except SendMessage and PostMessage.
+#ifndef PENNARO_PLATFORM_QT_WINDOW_H_
+#define PENNARO_PLATFORM_QT_WINDOW_H_
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/qt/command.h"
+#include "platform/qt/dc.h"
+#include "platform/qt/win_constants.h"
+#include "platform/qt/win_types.h"
+
+class QTimer;
+class QScrollBar;
+
+namespace wnd {
+
+class Window;
+
+constexpr uintptr_t MAKEWPARAM(uint32_t lo, uint32_t hi) { return uintptr_t((lo & 0xFFFF) | ((hi & 0xFFFF) << 16)); }
+constexpr uint32_t LOWORD(uintptr_t v) { return uint32_t(v & 0xFFFF); }
+constexpr uint32_t HIWORD(uintptr_t v) { return uint32_t((v >> 16) & 0xFFFF); }
+
+// The record of an owner-draw request (WM_DRAWITEM, lParam points at it).
+struct DrawItemStruct {
+  uint32_t ctl_type = ODT_BUTTON;
+  uint32_t ctl_id = 0;
+  uint32_t item_id = 0;
+  uint32_t item_action = ODA_DRAWENTIRE;
+  uint32_t item_state = 0;
+  QWidget* item = nullptr;
+  Dc* dc = nullptr;
+  Rect rect;
+  uintptr_t item_data = 0;
+};
+
+// The record of a measure request (WM_MEASUREITEM, lParam points at it).
+struct MeasureItemStruct {
+  uint32_t ctl_type = ODT_BUTTON;
+  uint32_t ctl_id = 0;
+  uint32_t item_id = 0;
+  int item_width = 0;
+  int item_height = 0;
+  uintptr_t item_data = 0;
+};
+
+// Attributes of any widget of the layer.
+int GetDlgCtrlID(const QWidget* w);
+void SetDlgCtrlID(QWidget* w, int id);
+std::string GetWindowClassName(const QWidget* w);
+void SetWindowClassName(QWidget* w, std::string_view name);
+uint32_t GetStyle(const QWidget* w);
+void SetStyle(QWidget* w, uint32_t style);
+uint32_t GetExStyle(const QWidget* w);
+void SetExStyle(QWidget* w, uint32_t style);
+std::string GetWindowText(const QWidget* w);
+void SetWindowText(QWidget* w, std::string_view cp1252);
+
+// The Window object attached to a widget, or null.
+Window* WindowFromWidget(const QWidget* w);
+
+// Z-order walks over the child widgets of the layer and the others.
+QWidget* GetFirstChild(const QWidget* parent);
+QWidget* GetNextSibling(const QWidget* w);
+QWidget* GetDlgItem(const QWidget* parent, int id);
+// Puts a new child at the bottom of its siblings' Z order (template order).
+void PlaceAtBottom(QWidget* child);
+
+// Client rectangle (0, 0, width, height) without a scroll bar of the layer.
+Rect GetClientRect(const QWidget* w);
+// The widget's rectangle in its parent's client coordinates.
+Rect GetWindowRectInParent(const QWidget* w);
+void MoveWindow(QWidget* w, const Rect& r);
+
+intptr_t SendMessage(QWidget* target, uint32_t msg, uintptr_t wparam = 0, intptr_t lparam = 0);
+bool PostMessage(QWidget* target, uint32_t msg, uintptr_t wparam = 0, intptr_t lparam = 0);
+
+// The owner-drawn widget of the layer: a plain widget that paints through its
+// Window object's DrawItem (by way of its parent's WM_DRAWITEM), reports mouse,
+// size and scrolling to it, and turns a press and release into a click that
+// its parent receives as WM_COMMAND with BN_CLICKED.
+class OwnerDrawWidget : public QWidget {
+ public:
+  explicit OwnerDrawWidget(QWidget* parent = nullptr);
+  ~OwnerDrawWidget() override;
+
+  // A vertical scroll bar at the right edge (WS_VSCROLL); the client rectangle
+  // is the rest. Scroll actions arrive as WM_VSCROLL.
+  void EnableVScroll(bool on);
+  QScrollBar* vscroll() const { return vscroll_; }
+  bool pressed() const { return pressed_; }
+  // The default button handling of a left press: the press starts a click.
+  void StartClick() { pressed_ = true; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void LayoutScrollBar();
+  QScrollBar* vscroll_ = nullptr;
+  bool pressed_ = false;
+};
+
+class Window : public CommandTarget {
+ public:
+  Window();
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  QWidget* widget() const { return widget_; }
+  bool HasWindow() const { return widget_ != nullptr; }
+  int GetDlgCtrlID() const { return widget_ ? wnd::GetDlgCtrlID(widget_) : 0; }
+
+  // Takes over an existing widget (which keeps id, geometry and Z order).
+  bool Attach(QWidget* w);
+  bool SubclassDlgItem(int id, QWidget* parent) { return Attach(wnd::GetDlgItem(parent, id)); }
+  QWidget* Detach();
+  // Makes an owner-drawn child of the layer and attaches to it; the widget is
+  // destroyed with this object unless AutoDelete hands ownership to the widget.
+  bool CreateChild(QWidget* parent, const Rect& r, int id, uint32_t style, std::string_view text = {},
+                   std::string_view class_name = "Button");
+  // Destroys the widget now (OnDestroy runs, AutoDelete may delete this object).
+  void DestroyWindow();
+
+  // Set by the control conversion for objects it allocates.
+  bool AutoDelete = false;
+
+  // Messages: the dispatcher, and what runs when nothing handles a message.
+  virtual intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam);
+  intptr_t DefWindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam);
+
+  // Handlers. Mouse handlers run the default processing by calling the base.
+  virtual void DrawItem(DrawItemStruct& /*dis*/) {}
+  virtual void MeasureItem(MeasureItemStruct& /*mis*/) {}
+  // Parent side of owner drawing; the default reflects the request to the
+  // item's own Window object. True when someone painted.
+  virtual bool OnDrawItem(int id, DrawItemStruct& dis);
+  virtual bool OnMeasureItem(int id, MeasureItemStruct& mis);
+  virtual void OnMouseMove(uint32_t flags, Point pt);
+  virtual void OnLButtonDown(uint32_t flags, Point pt);
+  virtual void OnLButtonUp(uint32_t /*flags*/, Point /*pt*/) {}
+  virtual void OnSize(int /*cx*/, int /*cy*/) {}
+  virtual void OnVScroll(int /*code*/, int /*pos*/) {}
+  virtual void OnTimer(uint32_t /*id*/) {}
+  virtual void OnDestroy() {}
+
+  // Window operations.
+  void ShowWindow(bool show);
+  bool IsWindowVisible() const;
+  void EnableWindow(bool enable);
+  bool IsWindowEnabled() const;
+  void Invalidate();
+  void UpdateWindow();
+  std::string GetWindowText() const { return widget_ ? wnd::GetWindowText(widget_) : std::string(); }
+  void SetWindowText(std::string_view text) {
+    if (widget_) wnd::SetWindowText(widget_, text);
+  }
+  uint32_t GetStyle() const { return widget_ ? wnd::GetStyle(widget_) : 0; }
+  void ModifyStyle(uint32_t remove, uint32_t add);
+  Rect GetClientRect() const { return widget_ ? wnd::GetClientRect(widget_) : Rect{}; }
+  QWidget* GetDlgItem(int id) const { return widget_ ? wnd::GetDlgItem(widget_, id) : nullptr; }
+  QWidget* GetParent() const { return widget_ ? widget_->parentWidget() : nullptr; }
+  intptr_t SendMessage(uint32_t msg, uintptr_t wparam = 0, intptr_t lparam = 0) {
+    return wnd::SendMessage(widget_, msg, wparam, lparam);
+  }
+  bool PostMessage(uint32_t msg, uintptr_t wparam = 0, intptr_t lparam = 0) {
+    return wnd::PostMessage(widget_, msg, wparam, lparam);
+  }
+
+  // Timers arrive as WM_TIMER and OnTimer(id); setting an id again restarts it.
+  bool SetTimer(uint32_t id, int interval_ms);
+  bool KillTimer(uint32_t id);
+  void SetCapture();
+  static void ReleaseCapture();
+  static QWidget* GetCapture();
+  void SetCursor(const QCursor& cursor);
+
+  // Scroll bar of an owner-drawn widget with WS_VSCROLL.
+  void SetScrollRange(int min, int max);
+  void SetScrollPos(int pos);
+  int GetScrollPos() const;
+
+ protected:
+  // Called by the layer once the widget is attached and once it is going away.
+  virtual void OnAttached() {}
+
+ private:
+  friend class WindowHook;
+  friend class OwnerDrawWidget;
+  friend class DialogWidget;
+  void WidgetDestroyed();
+
+  QPointer<QWidget> widget_;
+  QObject* hook_ = nullptr;
+  bool owns_widget_ = false;
+  std::map<uint32_t, QTimer*> timers_;
+};
+
+}  // namespace wnd
+
+#endif  // PENNARO_PLATFORM_QT_WINDOW_H_
