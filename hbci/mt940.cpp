@@ -209,7 +209,13 @@ bool CMt940Parser::ParseTurnover(std::string_view content, CMt940Umsatz& entry) 
   store::CDatum date = entry.date;
   SetShortDate(content.substr(0, 6), date);
   size_t rest_at = 6;
-  if (hbci::ParseInt(content.substr(6, 4)) > 0) {
+  const std::string_view entry_date = content.substr(6, 4);
+  bool entry_digits = true;
+  for (char c : entry_date) entry_digits = entry_digits && IsDigit(c);
+  // An entry date of 0000 keeps the value date, but its digits are no part of
+  // the amount.
+  if (entry_digits) rest_at = 10;
+  if (hbci::ParseInt(entry_date) > 0) {
     const int month = hbci::ParseInt(content.substr(6, 2));
     const int day = hbci::ParseInt(content.substr(8, 2));
     int year = date.GetYear();

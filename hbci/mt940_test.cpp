@@ -1,0 +1,293 @@
+#include "hbci/mt940.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+
+#include "platform/clock.h"
+#include "tests/support/testdata.h"
+
+namespace {
+
+// Lines joined with CR LF, as banks send them.
+std::string Lines(std::initializer_list<const char*> lines, const char* separator = "\r\n") {
+  std::string out;
+  for (const char* l : lines) {
+    out += l;
+    out += separator;
+  }
+  return out;
+}
+
+std::vector<CMt940Umsatz> ParseText(const std::string& text) {
+  CMemStream stream(text);
+  std::vector<CMt940Umsatz> entries;
+  const int32_t n = CMt940Parser().Parse(stream, entries);
+  EXPECT_EQ(static_cast<size_t>(n), entries.size());
+  return entries;
+}
+
+const std::initializer_list<const char*> kStatement = {
+    ":20:STARTUMS",
+    ":25:12030000/0001234567",
+    ":28C:5/1",
+    ":60F:C261230EUR1000,00",
+    ":61:2612301230DR12,50NTRFNONREF",
+    ":86:166?00GUTSCHRIFT?20Zeile eins?21Zeile",
+    " zwei?30BYLADEM1001?31DE1234?32Max Muster?33mann",
+    ":61:2701020102CR100,NTRFNONREF",
+    ":86:051?00UEBERW?20Text",
+    ":62F:C270102EUR1087,50",
+    "-",
+};
+
+}  // namespace
+
+TEST(Mt940, StatementWithRunningBalanceAndSubfields) {
+  platform::ScopedFixedClock clock(2026, 6, 1);
+  const std::vector<CMt940Umsatz> e = ParseText(Lines(kStatement));
+  ASSERT_EQ(4u, e.size());
+  EXPECT_EQ(1, e[0].kind);
+  EXPECT_EQ(100000, e[0].balance);
+  EXPECT_EQ("EUR", e[0].currency);
+  EXPECT_EQ(store::CDatum(30, 12, 2026), e[0].date);
+  EXPECT_EQ(5, e[0].statement_number);
+  EXPECT_EQ("1234567", e[0].own_account);
+  EXPECT_EQ("12030000", e[0].own_bank_code);
+
+  EXPECT_EQ(2, e[1].kind);
+  EXPECT_EQ(-1250, e[1].amount);
+  EXPECT_EQ(0, e[1].credit);
+  EXPECT_EQ(98750, e[1].balance);
+  EXPECT_EQ(store::CDatum(30, 12, 2026), e[1].date);
+  EXPECT_EQ(166, e[1].transaction_code);
+  EXPECT_EQ("GUTSCHRIFT", e[1].posting_text);
+  EXPECT_EQ("Zeile eins\nZeile zwei", e[1].purpose);
+  EXPECT_EQ("BYLADEM1001", e[1].partner_bank_code);
+  EXPECT_EQ("DE1234", e[1].partner_account);
+  EXPECT_EQ("Max Muster mann", e[1].partner_name);
+  EXPECT_EQ(5, e[1].statement_number);
+  EXPECT_EQ("", e[1].currency);
+
+  EXPECT_EQ(10000, e[2].amount);
+  EXPECT_EQ(1, e[2].credit);
+  EXPECT_EQ(108750, e[2].balance);
+  EXPECT_EQ(store::CDatum(2, 1, 2027), e[2].date);
+
+  EXPECT_EQ(1, e[3].kind);
+  EXPECT_EQ(108750, e[3].balance);
+  EXPECT_EQ(0, e[3].amount);
+}
+
+TEST(Mt940, AtSignSeparatorsGiveTheSameEntriesAndLfAloneIsOneLine) {
+  const std::vector<CMt940Umsatz> crlf = ParseText(Lines(kStatement));
+  const std::vector<CMt940Umsatz> at = ParseText("@@" + Lines(kStatement, "@@"));
+  ASSERT_EQ(crlf.size(), at.size());
+  for (size_t i = 0; i < crlf.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(crlf[i].balance, at[i].balance);
+    EXPECT_EQ(crlf[i].purpose, at[i].purpose);
+    EXPECT_EQ(crlf[i].partner_name, at[i].partner_name);
+  }
+  EXPECT_TRUE(ParseText(Lines(kStatement, "\n")).empty());
+}
+
+TEST(Mt940, TurnoverDatesMarksAndAmounts) {
+  platform::ScopedFixedClock clock(2026, 6, 1);
+  struct Case {
+    const char* content;
+    bool ok;
+    store::CDatum date;
+    int32_t amount;
+    int32_t credit;
+  };
+  const Case cases[] = {
+      {"1001020103DR12,50NTRF", true, store::CDatum(3, 1, 2010), -1250, 0},
+      {"1001020103RC12,50NTRF", true, store::CDatum(3, 1, 2010), -1250, 1},
+      {"1001020103RD12,50NTRF", true, store::CDatum(3, 1, 2010), 1250, 0},
+      {"1001021231C1,NTRF", true, store::CDatum(31, 12, 2009), 100, 1},
+      {"0912310102C1,5NTRF", true, store::CDatum(2, 1, 2010), 150, 1},
+      {"1001020000C1,5NTRF", true, store::CDatum(2, 1, 2010), 150, 1},
+      {"100102C12,NTRFNONREF", true, store::CDatum(2, 1, 2010), 1200, 1},
+      {"240315D5,00NMSC", true, store::CDatum(15, 3, 2024), -500, 0},
+      {"1001020103DR12,500NTRF", true, store::CDatum(3, 1, 2010), -1250, 0},
+      {"1001020103DR12,505NTRF", false, store::CDatum(), 0, 1},
+      {"1001020103DR12,50TRF", false, store::CDatum(), 0, 1},
+      {"1001020103D99999999,99NTRF", false, store::CDatum(), 0, 1},
+      {"100102010", false, store::CDatum(), 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    CMt940Umsatz e;
+    EXPECT_EQ(c.ok, CMt940Parser::ParseTurnover(c.content, e));
+    if (!c.ok) continue;
+    EXPECT_EQ(c.date, e.date);
+    EXPECT_EQ(c.amount, e.amount);
+    EXPECT_EQ(c.credit, e.credit);
+  }
+}
+
+TEST(Mt940, BalancesOfTwoDigitYearsGetTheCurrentCentury) {
+  platform::ScopedFixedClock clock(2026, 6, 1);
+  CMt940Umsatz e;
+  ASSERT_TRUE(CMt940Parser::ParseBalance("D240131EUR1.234,56", e));
+  EXPECT_EQ(store::CDatum(31, 1, 2024), e.date);
+  EXPECT_EQ(-123456, e.balance);
+  EXPECT_EQ("EUR", e.currency);
+  CMt940Umsatz odd;
+  ASSERT_TRUE(CMt940Parser::ParseBalance("C2401EUR5,", odd));  // not six digits: no date
+  EXPECT_TRUE(odd.date.IsEmpty());
+  EXPECT_EQ(500, odd.balance);
+  EXPECT_FALSE(CMt940Parser::ParseBalance("C2", odd));
+  EXPECT_FALSE(CMt940Parser::ParseBalance("C240131EUR21474836,48", odd));
+}
+
+TEST(Mt940, DetailsAndSubfields) {
+  CMt940Umsatz e;
+  ASSERT_TRUE(CMt940Parser::ParseDetails("020Unstrukturierter\rText", e));
+  EXPECT_EQ(20, e.transaction_code);
+  EXPECT_EQ("UnstrukturierterText", e.purpose);
+  ASSERT_TRUE(CMt940Parser::ParseDetails("166?00A?00B?20x\ny?60z?34ignored?2", e));
+  EXPECT_EQ("B", e.posting_text);
+  EXPECT_EQ("xy\nz", e.purpose);
+  EXPECT_FALSE(CMt940Parser::ParseDetails("16", e));
+
+  std::string rest = "?20abc?21d?";
+  int32_t n = 0;
+  std::string text;
+  ASSERT_TRUE(CMt940Parser::NextSubfield(rest, n, text));
+  EXPECT_EQ(20, n);
+  EXPECT_EQ("abc", text);
+  ASSERT_TRUE(CMt940Parser::NextSubfield(rest, n, text));
+  EXPECT_EQ("d?", text);
+  EXPECT_TRUE(rest.empty());
+  rest = "?2";
+  EXPECT_FALSE(CMt940Parser::NextSubfield(rest, n, text));
+  EXPECT_EQ("?2", rest);
+  rest = "abcd";
+  EXPECT_FALSE(CMt940Parser::NextSubfield(rest, n, text));
+  EXPECT_EQ("abcd", text);
+}
+
+TEST(Mt940, AccountAndAmountForms) {
+  std::string account, bank;
+  EXPECT_TRUE(CMt940Parser::ParseAccount("12030000/0001234", account, bank));
+  EXPECT_EQ("1234", account);
+  EXPECT_EQ("12030000", bank);
+  EXPECT_FALSE(CMt940Parser::ParseAccount("/123", account, bank));
+  EXPECT_FALSE(CMt940Parser::ParseAccount("123/", account, bank));
+  EXPECT_FALSE(CMt940Parser::ParseAccount("DE12120300000001234567", account, bank));
+  struct Case {
+    const char* text;
+    bool ok;
+    int32_t cents;
+  };
+  const Case cases[] = {{"12,5", true, 1250}, {"12,", true, 1200},        {"", true, 0},
+                        {",05", true, 5},     {"7", true, 700},           {"1,234", false, 0},
+                        {"21474836,47", true, 2147483647}, {"21474836,48", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int32_t cents = -1;
+    EXPECT_EQ(c.ok, CMt940Parser::ParseAmount(c.text, &cents));
+    if (c.ok) {
+      EXPECT_EQ(c.cents, cents);
+    }
+  }
+}
+
+TEST(Mt940, UnreadableLinesAndTheEndsOfAParse) {
+  // A tag 61 without "N" resets its entry; its tag 86 still completes it.
+  std::vector<CMt940Umsatz> e = ParseText(Lines({":60F:C100101EUR10,", ":61:1001010101C5,00TRF", ":86:020x"}));
+  ASSERT_EQ(2u, e.size());
+  EXPECT_EQ(0, e[1].amount);
+  EXPECT_TRUE(e[1].date.IsEmpty());
+  EXPECT_EQ(1000, e[1].balance);
+
+  // A tag 61 without tag 86 is overwritten and leaves nothing in the balance.
+  e = ParseText(Lines({":60F:C100101EUR10,", ":61:1001010101C5,00NTRF", ":62F:C100101EUR10,"}));
+  ASSERT_EQ(2u, e.size());
+  EXPECT_EQ(0, e[1].amount);
+
+  // Two statements: the running balance restarts at each opening balance.
+  e = ParseText(Lines({":60F:C100101EUR10,", ":61:1001010101C5,NTRF", ":86:020a", ":62F:C100101EUR15,", "-",
+                       ":20:X", ":60F:D100102EUR1,", ":61:1001020102C2,NTRF", ":86:020b", ":62F:C100102EUR1,"}));
+  ASSERT_EQ(6u, e.size());
+  EXPECT_EQ(1500, e[1].balance);
+  EXPECT_EQ(100, e[4].balance);
+
+  // A line that is not a tag after an end line stops the parse.
+  e = ParseText(Lines({":60F:C100101EUR10,", "-", "garbage", ":62F:C100101EUR15,"}));
+  EXPECT_EQ(1u, e.size());
+
+  // A running balance that would leave 32 bits ends the parse.
+  e = ParseText(Lines({":60F:C100101EUR21474836,47", ":61:1001010101C0,01NTRF", ":86:020x"}));
+  EXPECT_EQ(1u, e.size());
+
+  EXPECT_TRUE(ParseText("").empty());
+  EXPECT_TRUE(ParseText("@").empty());
+  EXPECT_TRUE(ParseText(":61:").empty());
+}
+
+TEST(Mt940, ReadLineJoinsContinuationsAndStopsAtTags) {
+  CMemStream s(std::string("abc\r\ndef\r\n:x\r\n:61:1\r\n-\r\n:20:a\r\nq\rr-z\r\n-"));
+  CMt940Parser p;
+  std::string line;
+  ASSERT_TRUE(p.ReadLine(s, line));
+  EXPECT_EQ("abcdef:x", line);
+  ASSERT_TRUE(p.ReadLine(s, line));
+  EXPECT_EQ(":61:1", line);
+  ASSERT_TRUE(p.ReadLine(s, line));
+  EXPECT_EQ("-", line);
+  ASSERT_TRUE(p.ReadLine(s, line));
+  EXPECT_EQ(":20:aq\rr-z", line);
+  EXPECT_FALSE(p.ReadLine(s, line));
+}
+
+// Every statement of the test data, with CR LF line ends as banks send them:
+// none may crash the parser, and where it takes a statement, the running
+// balance after its last line equals the closing balance.
+TEST(Mt940, RealStatementsFromTheTestData) {
+  SKIP_WITHOUT_TESTDATA();
+  const std::filesystem::path root = testsupport::TestDataDir() / "mt940";
+  std::vector<std::string> taken, not_taken;
+  int files = 0;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string ext = item.path().extension().string();
+    if (!item.is_regular_file() || (ext != ".sta" && ext != ".txt")) continue;
+    ++files;
+    const std::string rel = std::filesystem::relative(item.path(), testsupport::TestDataDir()).string();
+    std::string raw = testsupport::ReadTestData(rel);
+    std::string crlf;
+    for (char c : raw) {
+      if (c == '\r') continue;
+      if (c == '\n') crlf += '\r';
+      crlf += c;
+    }
+    const std::vector<CMt940Umsatz> e = ParseText(crlf);
+    bool balanced = true;
+    int closings = 0;
+    for (size_t i = 1; i < e.size(); ++i) {
+      if (e[i].kind == 1 && e[i - 1].kind == 2) {
+        ++closings;
+        if (e[i].balance != e[i - 1].balance) balanced = false;
+      }
+    }
+    if (balanced && closings > 0) {
+      taken.push_back(rel);
+    } else {
+      not_taken.push_back(rel + (e.empty() ? " (no entries)" : closings == 0 ? " (no closing after lines)"
+                                                                             : " (closing differs)"));
+    }
+  }
+  EXPECT_GT(files, 40);
+  std::ostringstream report;
+  for (const std::string& f : not_taken) report << "  not taken: " << f << "\n";
+  std::cout << "MT940 test data: " << taken.size() << " taken, " << not_taken.size() << " not taken\n"
+            << report.str();
+  // The German statement of 97 lines balances.
+  EXPECT_NE(taken.end(), std::find(taken.begin(), taken.end(), "mt940/mt940_tests/betterplace/sepa_mt9401.sta"));
+  EXPECT_GE(taken.size(), 7u);
+}

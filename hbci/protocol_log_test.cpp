@@ -1,0 +1,113 @@
+#include "hbci/protocol_log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "hbci/hbci_antwort.h"
+#include "hbci/hbci_nachricht.h"
+#include "platform/clock.h"
+#include "tests/support/testdata.h"
+
+namespace {
+
+class ProtocolLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetProtocolPath(path_); }
+  void TearDown() override { SetProtocolPath(""); }
+  std::string Log() const {
+    std::ifstream in(path_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  testsupport::ScratchDir dir_;
+  std::string path_ = (dir_.path() / "protokoll.txt").string();
+};
+
+}  // namespace
+
+TEST_F(ProtocolLogTest, MasksEveryFormOfThePinAndTheTan) {
+  struct Case {
+    const char* bytes;
+    const char* pin;
+    const char* tan;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"HNSHA:4:2+1++ab?+c?'d'x ab+c'd", "ab+c'd", "", "HNSHA:4:2+1++PPPPPPPP'\nx PPPPPP"},
+      {"A+12345'B", "12345", "", "A+PPPPP'\nB"},
+      {"A+1?:2??3+1:2?3", "1:2?3", "", "A+PPPPPPP+PPPPP"},
+      {"P\xE4ss+x", "P\xE4ss", "", "PPPP+x"},
+      {"T+123456+9", "", "123456", "T+TTTTTT+9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.text, MakeProtocolText(c.bytes, c.pin, c.tan));
+  }
+  // Bytes with zeros inside do not end the text.
+  EXPECT_EQ("K@8@.....'\n", MakeProtocolText(std::string("K@8@\0\0\r\n\x80'", 10), "", ""));
+}
+
+TEST_F(ProtocolLogTest, ExactTextOfAMessageSentAndTheAnswer) {
+  platform::ScopedFixedClock clock(2026, 1, 15, 9, 30);
+  CHbciVariablen vars;
+  const char* names[][2] = {{"bankleitzahl", "12030000"}, {"localblz", "12030000"}, {"kontonummer", "1234567"},
+                            {"kundenid", "U1"}, {"benutzerkennung", "U1"}, {"pin", "a+b'c"},
+                            {"kundensystemid", "SYS"}, {"hbciversion", "300"}, {"signaturid", "1"},
+                            {"datum", "20260115"}, {"uhrzeit", "093000"}, {"itan", "999"},
+                            {"sicherheitsverfahren", "1"}, {"hisals", "5"}, {"nachrichtnr", "2"},
+                            {"dialogid", "D1"}, {"url", "https://bank.example/fints"}};
+  for (auto& n : names) vars.Get(n[0]).SetText(n[1]);
+  WriteProtocolHead(306, vars.Find("url").Value());
+  CMemStream out;
+  ASSERT_TRUE(CHbciNachricht().BuildBalanceRequest(out, vars));
+  CMemStream answer("HNHBK:1:3+000000000000+300+D1+2'HIRMG:2:2+0010::ok'HITAN:3:6:4+echo a?+b?'c'");
+  CHbciSegmentListe list;
+  ASSERT_TRUE(CHbciAntwort().Parse(answer, list, vars));
+
+  const std::string dashes(70, '-');
+  const std::string expected =
+      "\r\n\r\n\r\n" + dashes + "\r\ndravelund zelvat - 306\r\n15.01.2026 - 09:30 Uhr\r\n" +
+      "URL: https://bank.example/fints\r\n" + dashes + "\r\n" +
+      "\r\n\r\nNACHRICHT AN BANK\r\n--------------------\r\n\r\n" + "HNHBK:1:3+000000000304+300+D1+2'\r\n" +
+      "HNVSK:998:3+PIN:1+998+1+1::SYS+1:20260115:093000+2:2:13:@8@........:5:1+280:12030000:U1:V:0:0+0'\r\n" +
+      "HNVSD:999:1+@146@HNSHK:2:4+PIN:1+999+1+1+1+1::SYS+1+1:20260115:093000+1:999:1+6:10:16+280:12030000:U1:S:0:"
+      "0'\r\nHKSAL:3:5+1234567::280:12030000+N'\r\nHNSHA:4:2+1++PPPPPPP'\r\n'\r\nHNHBS:5:1+2'\r\n" +
+      "\r\n\r\nANTWORT VON BANK\r\n--------------------\r\n\r\n" +
+      "HNHBK:1:3+000000000000+300+D1+2'\r\nHIRMG:2:2+0010::ok'\r\nHITAN:3:6:4+echo PPPPPPP'\r\n";
+  EXPECT_EQ(expected, Log());
+  EXPECT_EQ(std::string::npos, Log().find("a+b"));
+}
+
+TEST_F(ProtocolLogTest, AppendsAcrossRunsCreatesPrivateFileAndDeletes) {
+  WriteProtocol("one");
+  WriteProtocol("two");
+  EXPECT_EQ("one\r\ntwo\r\n", Log());
+  struct stat st = {};
+  ASSERT_EQ(0, ::stat(path_.c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777u);
+  DeleteProtocolFile();
+  EXPECT_EQ(-1, ::access(path_.c_str(), F_OK));
+  DeleteProtocolFile();  // a missing file is fine
+}
+
+TEST_F(ProtocolLogTest, EntryIsDroppedWhileAnotherHolderLocksTheFile) {
+  WriteProtocol("before");
+  const int fd = ::open(path_.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(0, ::fcntl(fd, F_OFD_SETLK, &lock));
+  WriteProtocol("lost");
+  ::close(fd);
+  WriteProtocol("after");
+  EXPECT_EQ("before\r\nafter\r\n", Log());
+
+  SetProtocolPath((dir_.path() / "no-such-folder" / "protokoll.txt").string());
+  WriteProtocol("nowhere");  // silently dropped
+}
