@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""Draws the program's own bitmaps and cursors into res/bitmaps and res/cursors.
+
+Plain shapes on the purple key colour (128, 0, 128) that the image strips treat
+as transparent; the check-box strip uses (255, 0, 255). Run it again after a
+change: python3 res/tools/draw_bitmaps.py
+"""
+import math
+import os
+import struct
+import zlib
+
+PURPLE = (128, 0, 128)
+MAGENTA = (255, 0, 255)
+HERE = os.path.dirname(os.path.abspath(__file__))
+RES = os.path.dirname(HERE)
+
+
+class Canvas:
+    def __init__(self, w, h, bg):
+        self.w, self.h = w, h
+        self.px = [[bg] * w for _ in range(h)]
+
+    def set(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[int(y)][int(x)] = c
+
+    def rect(self, x0, y0, x1, y1, c):  # right and bottom exclusive
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                self.set(x, y, c)
+
+    def frame(self, x0, y0, x1, y1, c):
+        for x in range(x0, x1):
+            self.set(x, y0, c)
+            self.set(x, y1 - 1, c)
+        for y in range(y0, y1):
+            self.set(x0, y, c)
+            self.set(x1 - 1, y, c)
+
+    def disc(self, cx, cy, r, c):
+        for y in range(self.h):
+            for x in range(self.w):
+                if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
+                    self.set(x, y, c)
+
+    def polygon(self, pts, c):
+        for y in range(self.h):
+            for x in range(self.w):
+                if inside(pts, x + 0.5, y + 0.5):
+                    self.set(x, y, c)
+
+    def line(self, x0, y0, x1, y1, c, width=1):
+        n = int(max(abs(x1 - x0), abs(y1 - y0)) * 2) + 1
+        for i in range(n + 1):
+            t = i / n
+            x, y = x0 + (x1 - x0) * t, y0 + (y1 - y0) * t
+            for dy in range(width):
+                for dx in range(width):
+                    self.set(int(x) + dx, int(y) + dy, c)
+
+    def pattern(self, x0, y0, rows, c):
+        for j, row in enumerate(rows):
+            for i, ch in enumerate(row):
+                if ch == '#':
+                    self.set(x0 + i, y0 + j, c)
+
+    def blit(self, other, x0, y0):
+        for y in range(other.h):
+            for x in range(other.w):
+                self.set(x0 + x, y0 + y, other.px[y][x])
+
+    def save(self, path):
+        raw = b''.join(b'\x00' + b''.join(struct.pack('BBB', *p) for p in row) for row in self.px)
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xFFFFFFFF)
+
+        png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', self.w, self.h, 8, 2, 0, 0, 0))
+        png += chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
+        with open(path, 'wb') as f:
+            f.write(png)
+
+
+def inside(pts, x, y):
+    hit = False
+    j = len(pts) - 1
+    for i in range(len(pts)):
+        xi, yi = pts[i]
+        xj, yj = pts[j]
+        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+            hit = not hit
+        j = i
+    return hit
+
+
+GLYPH_I = ['..##..', '..##..', '......', '.###..', '..##..', '..##..', '..##..', '..##..', '.####.']
+GLYPH_Q = ['.####.', '##..##', '....##', '...##.', '..##..', '..##..', '......', '..##..', '..##..']
+GLYPH_X = ['#.....#', '.#...#.', '..#.#..', '...#...', '..#.#..', '.#...#.', '#.....#']
+GLYPH_EXCL = ['##', '##', '##', '##', '##', '##', '..', '##', '##']
+
+
+def scaled(rows, k):
+    return [''.join(ch * k for ch in row) for row in rows for _ in range(k)]
+
+
+def bubble(c, x0, colour):
+    c.disc(x0 + 16, 14, 12.5, (40, 40, 60))
+    c.disc(x0 + 16, 14, 11.5, colour)
+    c.polygon([(x0 + 9, 22), (x0 + 15, 24), (x0 + 6, 31)], (40, 40, 60))
+    c.polygon([(x0 + 10, 22), (x0 + 14, 24), (x0 + 7, 29)], colour)
+
+
+def message_icons():
+    c = Canvas(128, 32, PURPLE)
+    bubble(c, 0, (255, 255, 255))                    # information
+    c.pattern(10, 5, scaled(GLYPH_I, 2), (20, 60, 200))
+    bubble(c, 32, (255, 255, 255))                   # question
+    c.pattern(32 + 10, 5, scaled(GLYPH_Q, 2), (20, 60, 200))
+    c.disc(64 + 16, 16, 14.5, (120, 0, 0))           # error
+    c.disc(64 + 16, 16, 13.5, (210, 30, 30))
+    for d in range(-6, 7):
+        for w in (0, 1):
+            c.set(64 + 16 + d + w, 16 + d, (255, 255, 255))
+            c.set(64 + 16 + d + w, 16 - d, (255, 255, 255))
+            c.set(64 + 16 + d, 16 + d + w, (255, 255, 255))
+            c.set(64 + 16 + d, 16 - d - w, (255, 255, 255))
+    c.polygon([(96 + 16, 1), (96 + 31, 30), (96 + 1, 30)], (90, 70, 0))   # warning
+    c.polygon([(96 + 16, 4), (96 + 29, 29), (96 + 3, 29)], (250, 210, 40))
+    c.pattern(96 + 14, 9, scaled(GLYPH_EXCL, 2)[:18], (0, 0, 0))
+    c.save(os.path.join(RES, 'bitmaps', '113.png'))
+
+
+def check_boxes():
+    c = Canvas(78, 13, MAGENTA)
+    tick = ['........#', '.......##', '#.....##.', '##...##..', '.##.##...', '..###....', '...#.....']
+    for i in range(6):
+        x0 = i * 13
+        disabled = i >= 3
+        face = (240, 240, 240) if disabled else (255, 255, 255)
+        edge = (160, 160, 160) if disabled else (60, 60, 60)
+        mark = (160, 160, 160) if disabled else (0, 0, 0)
+        c.rect(x0, 0, x0 + 13, 13, face)
+        c.frame(x0, 0, x0 + 13, 13, edge)
+        if i % 3 == 1:
+            c.pattern(x0 + 2, 3, tick, mark)
+        if i % 3 == 2:
+            c.rect(x0 + 3, 3, x0 + 10, 10, (128, 128, 128) if not disabled else (200, 200, 200))
+    c.save(os.path.join(RES, 'bitmaps', '104.png'))
+
+
+def small_icons():
+    # General 16 x 16 icons of converted lists, combos and text windows.
+    c = Canvas(16 * 8, 16, PURPLE)
+    c.rect(2, 3, 14, 13, (255, 255, 255)); c.frame(2, 3, 14, 13, (60, 60, 60))      # 0 account card
+    c.rect(2, 5, 14, 7, (40, 77, 130))
+    c.disc(16 + 8, 8, 6.5, (40, 160, 40)); c.pattern(16 + 4, 4, ['........', '.......#', '......##', '#....##.', '##..##..', '.####...', '..##....'], (255, 255, 255))  # 1 ok
+    c.disc(32 + 8, 8, 6.5, (210, 30, 30)); c.line(32 + 5, 5, 32 + 11, 11, (255, 255, 255), 2); c.line(32 + 11, 5, 32 + 5, 11, (255, 255, 255), 2)  # 2 error
+    c.polygon([(48 + 8, 1), (48 + 15, 15), (48 + 1, 15)], (250, 210, 40)); c.rect(48 + 7, 5, 48 + 9, 11, (0, 0, 0)); c.rect(48 + 7, 12, 48 + 9, 14, (0, 0, 0))  # 3 warning
+    c.rect(64 + 3, 2, 64 + 13, 15, (255, 255, 255)); c.frame(64 + 3, 2, 64 + 13, 15, (60, 60, 60))  # 4 document
+    for y in (5, 8, 11):
+        c.rect(64 + 5, y, 64 + 11, y + 1, (100, 100, 100))
+    c.rect(80 + 1, 4, 80 + 15, 13, (240, 200, 90)); c.frame(80 + 1, 4, 80 + 15, 13, (120, 90, 20)); c.rect(80 + 1, 2, 80 + 7, 4, (240, 200, 90))  # 5 folder
+    c.disc(96 + 8, 8, 6.5, (20, 60, 200)); c.rect(96 + 7, 4, 96 + 9, 6, (255, 255, 255)); c.rect(96 + 7, 7, 96 + 9, 12, (255, 255, 255))  # 6 info
+    c.rect(112 + 2, 2, 112 + 14, 14, (255, 255, 255)); c.frame(112 + 2, 2, 112 + 14, 14, (60, 60, 60))  # 7 calendar
+    c.rect(112 + 2, 2, 112 + 14, 5, (200, 40, 40))
+    c.save(os.path.join(RES, 'bitmaps', '102.png'))
+
+
+def menu_images():
+    c = Canvas(32, 16, PURPLE)
+    c.pattern(3, 4, ['.........#', '........##', '#......##.', '##....##..', '.##..##...', '..####....', '...##.....'], (0, 0, 0))
+    c.polygon([(16 + 6, 4), (16 + 11, 8), (16 + 6, 12)], (0, 0, 0))
+    c.save(os.path.join(RES, 'bitmaps', '108.png'))
+
+
+def group_images():
+    c = Canvas(32, 16, PURPLE)
+    for i, up in ((0, False), (1, True)):
+        x0 = i * 16
+        c.disc(x0 + 8, 8, 6.5, (255, 255, 255))
+        c.disc(x0 + 8, 8, 7.5, (120, 140, 170)); c.disc(x0 + 8, 8, 6.5, (255, 255, 255))
+        if up:
+            c.polygon([(x0 + 4, 10), (x0 + 8, 5), (x0 + 12, 10)], (40, 77, 130))
+        else:
+            c.polygon([(x0 + 4, 6), (x0 + 8, 11), (x0 + 12, 6)], (40, 77, 130))
+    c.save(os.path.join(RES, 'bitmaps', '103.png'))
+
+
+def about_pictures():
+    for name, colour in (('107', (40, 77, 130)), ('137', (20, 110, 60))):
+        c = Canvas(32, 32, PURPLE)
+        c.rect(2, 6, 30, 26, colour)
+        c.frame(2, 6, 30, 26, (0, 0, 0))
+        c.rect(2, 10, 30, 13, (30, 30, 30))
+        c.rect(5, 17, 15, 20, (255, 255, 255))
+        c.rect(5, 21, 11, 23, (255, 255, 255))
+        c.disc(24, 20, 3.5, (250, 210, 40))
+        c.save(os.path.join(RES, 'bitmaps', name + '.png'))
+
+
+def hand_cursor():
+    c = Canvas(32, 32, (255, 255, 255))
+    rows = ['.....##.........', '....#..#........', '....#..#........', '....#..#........', '....#..###......',
+            '....#..#..###...', '.##.#..#..#..##.', '#..##..#..#..#.#', '#...#........#.#', '.#...........#.#',
+            '.#.............#', '..#............#', '..#...........#.', '...#..........#.', '....#........#..',
+            '....##########..']
+    img = Canvas(32, 32, (1, 2, 3))
+    img.pattern(6, 0, rows, (0, 0, 0))
+    # fill the inside white: rows between the outline on each line
+    for y in range(16):
+        xs = [x for x in range(32) if img.px[y][x] == (0, 0, 0)]
+        if len(xs) >= 2:
+            for x in range(xs[0] + 1, xs[-1]):
+                if img.px[y][x] != (0, 0, 0):
+                    img.px[y][x] = (255, 255, 255)
+    del c
+    # cursors keep real alpha: write RGBA
+    rgba = [[(0, 0, 0, 0) if p == (1, 2, 3) else p + (255,) for p in row] for row in img.px]
+    raw = b''.join(b'\x00' + b''.join(struct.pack('BBBB', *p) for p in row) for row in rgba)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 32, 32, 8, 6, 0, 0, 0))
+    png += chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
+    with open(os.path.join(RES, 'cursors', '101.png'), 'wb') as f:
+        f.write(png)
+    with open(os.path.join(RES, 'cursors', '101.txt'), 'w') as f:
+        f.write('12 0\n')
+
+
+if __name__ == '__main__':
+    os.makedirs(os.path.join(RES, 'bitmaps'), exist_ok=True)
+    os.makedirs(os.path.join(RES, 'cursors'), exist_ok=True)
+    message_icons()
+    check_boxes()
+    small_icons()
+    menu_images()
+    group_images()
+    about_pictures()
+    hand_cursor()

@@ -1,0 +1,114 @@
+#include "ui/color_table.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/qt/qt_test_app.h"
+#include "tests/support/testdata.h"
+
+using wnd::RGB;
+
+namespace {
+
+class ColorTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetColorTable(); }
+  void TearDown() override { ResetColorTable(); }
+};
+
+TEST_F(ColorTableTest, DefaultsAndBounds) {
+  EXPECT_EQ(GetColor(0), RGB(211, 217, 230));
+  EXPECT_EQ(GetColor(39), RGB(40, 77, 130));
+  EXPECT_EQ(GetColor(44), RGB(20, 60, 255));
+  EXPECT_EQ(GetColor(58), RGB(0, 40, 120));
+  EXPECT_EQ(GetColor(59), RGB(0, 0, 0));
+  EXPECT_EQ(GetColor(-1), RGB(255, 255, 255));
+  EXPECT_EQ(GetColor(60), RGB(255, 255, 255));
+  SetColor(60, 1);
+  SetColor(-1, 1);
+  EXPECT_EQ(GetColor(60), RGB(255, 255, 255));
+}
+
+TEST_F(ColorTableTest, Index53FollowsEntry3UntilSetOnce) {
+  EXPECT_EQ(GetColor(53), GetColor(3));
+  SetColor(3, RGB(1, 2, 3));
+  EXPECT_EQ(GetColor(53), RGB(1, 2, 3));
+  SetColor(53, RGB(9, 9, 9));
+  EXPECT_EQ(GetColor(53), RGB(9, 9, 9));
+  SetColor(53, 0);
+  SetColor(3, RGB(7, 7, 7));
+  EXPECT_EQ(GetColor(53), 0u);
+}
+
+TEST_F(ColorTableTest, FileRoundTripAndShortFile) {
+  testsupport::ScratchDir dir;
+  const std::string path = (dir.path() / "farben.txt").string();
+  for (int i = 0; i < kColorCount; ++i) SetColor(i, COLORREF(i * 1000 + 7));
+  ASSERT_TRUE(SaveColorTable(path));
+  for (int i = 0; i < kColorCount; ++i) SetColor(i, 0);
+  ASSERT_TRUE(LoadColorTable(path));
+  for (int i = 0; i < kColorCount; ++i) EXPECT_EQ(GetColor(i), COLORREF(i * 1000 + 7)) << i;
+
+  ResetColorTable();
+  {
+    std::ofstream out(dir.path() / "kurz.txt");
+    for (int i = 0; i < 10; ++i) out << (i + 1) << "\n";
+    out << "junk";  // an 11th line that atol reads as 0
+  }
+  ASSERT_TRUE(LoadColorTable((dir.path() / "kurz.txt").string()));
+  EXPECT_EQ(GetColor(9), 10u);
+  EXPECT_EQ(GetColor(10), 0u);
+  EXPECT_EQ(GetColor(11), RGB(230, 230, 230));
+  EXPECT_FALSE(LoadColorTable((dir.path() / "fehlt.txt").string()));
+  EXPECT_FALSE(SaveColorTable((dir.path() / "kein" / "ordner.txt").string()));
+}
+
+TEST(BitmapIds, DefaultsAndBounds) {
+  EXPECT_EQ(GetBitmapId(0), 101);
+  EXPECT_EQ(GetBitmapId(6), 102);
+  EXPECT_EQ(GetBitmapId(11), 0);
+  EXPECT_EQ(GetBitmapId(-1), 0);
+  SetBitmapId(11, 5);
+  EXPECT_EQ(GetBitmapId(11), 0);
+  SetBitmapId(9, 55);
+  EXPECT_EQ(GetBitmapId(9), 55);
+  SetBitmapId(9, 0);
+}
+
+TEST(CommandIcons, RegistrationSlotsAndRemoval) {
+  ResetCommandIcons();
+  EXPECT_EQ(GetCommandIcon(0), -1);
+  SetCommandIcon(5000, -1);  // unregistered: nothing
+  EXPECT_EQ(GetCommandIcon(5000), -1);
+  for (uint32_t id = 1; id <= 201; ++id) SetCommandIcon(id, int(id % 50));
+  EXPECT_EQ(GetCommandIcon(200), 0);
+  EXPECT_EQ(GetCommandIcon(201), -1);  // table full
+  EXPECT_EQ(GetCommandIcon(0), -1);
+  SetCommandIcon(17, 33);  // replaced in place
+  EXPECT_EQ(GetCommandIcon(17), 33);
+  SetCommandIcon(17, -1);
+  EXPECT_EQ(GetCommandIcon(17), -1);
+  SetCommandIcon(900, 4);  // takes the freed slot
+  EXPECT_EQ(GetCommandIcon(900), 4);
+  SetCommandIcon(901, 4);
+  EXPECT_EQ(GetCommandIcon(901), -1);
+  ResetCommandIcons();
+}
+
+TEST(SmallImageList, BuiltFromTheCommandStripAndRetriedWhenMissing) {
+  const int32_t keep = GetBitmapId(6);
+  FreeSmallImageList();
+  SetBitmapId(6, 4711);
+  EXPECT_TRUE(GetSmallImageList()->IsEmpty());
+  SetBitmapId(6, 102);
+  wnd::ImageList* list = GetSmallImageList();
+  EXPECT_EQ(list->Width(), 16);
+  EXPECT_GE(list->Count(), 8);
+  // The key colour is transparent.
+  EXPECT_EQ(qAlpha(list->Image(0)->pixel(0, 0)), 0);
+  FreeSmallImageList();
+  SetBitmapId(6, keep);
+}
+
+}  // namespace
