@@ -1,0 +1,126 @@
+#include "platform/posix_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/testdata.h"
+
+namespace platform {
+namespace {
+
+class PosixFileTest : public ::testing::Test {
+ protected:
+  std::string PathOf(const char* name) const { return (dir_.path() / name).string(); }
+  testsupport::ScratchDir dir_;
+};
+
+TEST_F(PosixFileTest, ReadsShortAtTheEndAndWritesPastIt) {
+  PosixFile f;
+  FileError err;
+  ASSERT_TRUE(f.Open(PathOf("a.dat"), PosixFile::Mode::kReadWriteCreate, &err));
+  ASSERT_TRUE(f.WriteAt(4, "abc", 3, &err));
+  uint64_t size = 0;
+  ASSERT_TRUE(f.Size(&size, &err));
+  EXPECT_EQ(7u, size);
+  char buf[16] = {};
+  size_t got = 99;
+  ASSERT_TRUE(f.ReadAt(2, buf, sizeof buf, &got, &err));
+  EXPECT_EQ(5u, got);
+  EXPECT_EQ(std::string("\0\0abc", 5), std::string(buf, got));
+  ASSERT_TRUE(f.SetLength(5, &err));
+  ASSERT_TRUE(f.Size(&size, &err));
+  EXPECT_EQ(5u, size);
+}
+
+TEST_F(PosixFileTest, CreateModeKeepsExistingBytes) {
+  {
+    PosixFile f;
+    ASSERT_TRUE(f.Open(PathOf("keep.dat"), PosixFile::Mode::kWriteTruncate, nullptr));
+    ASSERT_TRUE(f.WriteAt(0, "xyz", 3, nullptr));
+  }
+  PosixFile f;
+  ASSERT_TRUE(f.Open(PathOf("keep.dat"), PosixFile::Mode::kReadWriteCreate, nullptr));
+  uint64_t size = 0;
+  ASSERT_TRUE(f.Size(&size, nullptr));
+  EXPECT_EQ(3u, size);
+}
+
+TEST_F(PosixFileTest, OpenFailuresCarryCauseAndPath) {
+  PosixFile f;
+  FileError err;
+  EXPECT_FALSE(f.Open(PathOf("missing.dat"), PosixFile::Mode::kReadWrite, &err));
+  EXPECT_EQ(kFileNotFound, err.cause);
+  EXPECT_EQ(ENOENT, err.os_error);
+  EXPECT_EQ(PathOf("missing.dat"), err.path);
+  EXPECT_FALSE(f.IsOpen());
+
+  EXPECT_FALSE(f.Open(PathOf("no/such/folder.dat"), PosixFile::Mode::kReadWriteCreate, &err));
+  EXPECT_EQ(kFileNotFound, err.cause);
+
+  if (::geteuid() != 0) {  // root reads everything
+    const std::string locked = PathOf("locked.dat");
+    ASSERT_TRUE(f.Open(locked, PosixFile::Mode::kReadWriteCreate, nullptr));
+    f.Close();
+    ::chmod(locked.c_str(), 0);
+    EXPECT_FALSE(f.Open(locked, PosixFile::Mode::kReadWrite, &err));
+    EXPECT_EQ(kFileAccessDenied, err.cause);
+  }
+}
+
+TEST_F(PosixFileTest, ErrnoMapsToTheFrameworkCauses) {
+  struct Case { int error; int cause; };
+  constexpr Case kCases[] = {{0, kFileNone},          {ENOENT, kFileNotFound},  {ENAMETOOLONG, kFileBadPath},
+                             {EMFILE, kFileTooManyOpen}, {EACCES, kFileAccessDenied}, {EBADF, kFileInvalid},
+                             {ESPIPE, kFileBadSeek},  {EIO, kFileHardIo},       {EBUSY, kFileSharingViolation},
+                             {EAGAIN, kFileLockViolation}, {ENOSPC, kFileDiskFull}, {ENOEXEC, kFileGeneric}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(c.cause, FileCauseFromErrno(c.error));
+  }
+}
+
+TEST_F(PosixFileTest, LocksBelongToTheHandle) {
+  const std::string path = PathOf("lock.dat");
+  PosixFile a, b, c;
+  ASSERT_TRUE(a.Open(path, PosixFile::Mode::kReadWriteCreate, nullptr));
+  ASSERT_TRUE(b.Open(path, PosixFile::Mode::kReadWrite, nullptr));
+  ASSERT_TRUE(c.Open(path, PosixFile::Mode::kReadWrite, nullptr));
+  FileError err;
+  ASSERT_TRUE(a.TryLock(100, 50, &err));
+  EXPECT_FALSE(b.TryLock(120, 10, &err));  // overlaps, other handle of this process
+  EXPECT_EQ(kFileLockViolation, err.cause);
+  EXPECT_TRUE(b.TryLock(150, 10, &err));   // adjacent, no overlap
+  EXPECT_TRUE(b.TryLock(uint64_t{1} << 40, 1, &err));  // far beyond the end of the file
+  // Closing a third descriptor of the same file drops none of the locks.
+  c.Close();
+  EXPECT_FALSE(b.TryLock(100, 1, &err));
+  ASSERT_TRUE(a.Unlock(100, 50, &err));
+  EXPECT_TRUE(b.TryLock(100, 1, &err));
+  // Closing the handle releases its locks.
+  b.Close();
+  EXPECT_TRUE(a.TryLock(100, 60, &err));
+}
+
+TEST_F(PosixFileTest, StatusAndRemove) {
+  uint64_t size = 1;
+  EXPECT_FALSE(FileStatus(PathOf("gone.dat"), &size));
+  FileError err;
+  EXPECT_FALSE(RemoveFile(PathOf("gone.dat"), &err));
+  EXPECT_EQ(kFileNotFound, err.cause);
+  PosixFile f;
+  ASSERT_TRUE(f.Open(PathOf("gone.dat"), PosixFile::Mode::kWriteTruncate, nullptr));
+  ASSERT_TRUE(f.WriteAt(0, "12345", 5, nullptr));
+  f.Close();
+  EXPECT_TRUE(FileStatus(PathOf("gone.dat"), &size));
+  EXPECT_EQ(5u, size);
+  EXPECT_TRUE(RemoveFile(PathOf("gone.dat"), &err));
+  EXPECT_FALSE(FileStatus(PathOf("gone.dat"), nullptr));
+}
+
+}  // namespace
+}  // namespace platform

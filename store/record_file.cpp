@@ -1,0 +1,302 @@
+#include "store/record_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/clock.h"
+#include "store/file_error_box.h"
+#include "store/paths.h"
+#include "store/query.h"
+#include "store/record_buffer.h"
+#include "store/store_ui.h"
+
+namespace store {
+
+CBase::CBase() = default;
+
+CBase::~CBase() { file_.Close(); }
+
+void CBase::Init(CData& prototype, int32_t probe_capacity, const std::string& file_name, bool keep_numbers,
+                 bool append_at_end) {
+  CRecordBuffer buf(probe_capacity, CRecordBuffer::kStore);
+  if (!buf.IsAllocated()) return;
+  prototype.Serialize(buf);
+  FileName = file_name;
+  RecordSize = static_cast<uint32_t>(buf.GetLength());
+  KeepNumbers = keep_numbers ? 1 : 0;
+  AppendAtEnd = append_at_end ? 1 : 0;
+  CheckControlSize(RecordSize);
+}
+
+bool CBase::CheckControlSize(uint32_t size) {
+  if (size == ControlSize) return true;
+  QueueMessageBox("WARNUNG!!\nControlSize stimmt nicht \xFC" "berein.\nSize=" + std::to_string(size) +
+                      " ControlSize=" + std::to_string(ControlSize) +
+                      "\nDaten k\xF6nnen besch\xE4" "digt werden!!Datei " + FileName,
+                  kMbOk);
+  return false;
+}
+
+std::string CBase::GetFileName() { return GetDataFilePath(FileName); }
+
+bool CBase::Open() {
+  if (IsOpen()) {
+    ++OpenCount;
+    return true;
+  }
+  const std::string path = GetFileName();
+  const bool exists = platform::FileStatus(path, nullptr);
+  platform::FileError error;
+  if (!file_.Open(path, exists ? platform::PosixFile::Mode::kReadWrite : platform::PosixFile::Mode::kReadWriteCreate,
+                  &error)) {
+    FileExceptionBox(path, error);
+    return false;
+  }
+  OpenCount = 1;
+  return true;
+}
+
+bool CBase::IsOpen() { return OpenCount > 0; }
+
+void CBase::Close() {
+  if (!IsOpen()) return;
+  if (--OpenCount > 0) return;
+  file_.Close();
+}
+
+void CBase::Reset() {
+  file_.Close();
+  MemoryIndex = &own_index_;
+  own_index_.clear();
+  OpenCount = 0;
+  window_start_ = window_length_ = cursor_ = total_ = stop_ = progress_ = 0;
+  ReadAheadWindow.clear();
+}
+
+bool CBase::LockRange(uint64_t offset, uint64_t length) {
+  lock_attempts_ = 0;
+  if (!file_.IsOpen()) return false;  // no handle: waiting cannot help
+  const uint32_t start = platform::TickCount();
+  for (;;) {
+    ++lock_attempts_;
+    if (file_.TryLock(offset, length, nullptr)) return true;
+    if (platform::TickCount() - start >= kLockTimeoutMs) return false;
+    platform::SleepMs(kLockRetryMs);
+  }
+}
+
+bool CBase::LockAppendRange() {
+  if (!file_.IsOpen()) return false;
+  const uint32_t start = platform::TickCount();
+  for (;;) {
+    if (file_.TryLock(kAppendLockOffset, 1, nullptr)) return true;
+    if (platform::TickCount() - start >= kLockTimeoutMs) return false;
+    platform::SleepMs(kAppendRetryMs);
+  }
+}
+
+bool CBase::UnlockRange(uint64_t offset, uint64_t length) {
+  platform::FileError error;
+  if (file_.Unlock(offset, length, &error)) return true;
+  FileExceptionBox(GetFileName(), error);
+  return false;
+}
+
+bool CBase::CountSlots(int32_t* count) {
+  *count = 0;
+  if (RecordSize == 0) return true;
+  uint64_t size = 0;
+  if (!file_.IsOpen() || !file_.Size(&size, nullptr)) return false;
+  const uint64_t slots = (size + RecordSize - 1) / RecordSize;
+  *count = static_cast<int32_t>(std::min<uint64_t>(slots, INT32_MAX));
+  return true;
+}
+
+int32_t CBase::GetCount() {
+  if (RecordSize == 0) return 0;
+  int32_t count = 0;
+  if (IsOpen()) {
+    CountSlots(&count);
+    return count;
+  }
+  uint64_t size = 0;
+  if (!platform::FileStatus(GetFileName(), &size)) return 0;
+  return static_cast<int32_t>(std::min<uint64_t>((size + RecordSize - 1) / RecordSize, INT32_MAX));
+}
+
+bool CBase::ReadRecord(int32_t n, CData& record) {
+  if (!Open()) return false;
+  if (static_cast<uint32_t>(n) >= static_cast<uint32_t>(GetCount())) {
+    Close();
+    return false;
+  }
+  CRecordBuffer buf(static_cast<int32_t>(RecordSize), CRecordBuffer::kLoad);
+  if (!buf.IsAllocated()) {
+    Close();
+    return false;
+  }
+  const uint64_t offset = uint64_t{static_cast<uint32_t>(n)} * RecordSize;
+  if (!LockRange(offset, RecordSize)) {
+    Close();
+    return false;
+  }
+  platform::FileError error;
+  size_t got = 0;
+  if (!file_.ReadAt(offset, buf.Data(), RecordSize, &got, &error)) {
+    UnlockRange(offset, RecordSize);
+    Close();
+    FileExceptionBox(GetFileName(), error);
+    return false;
+  }
+  if (Scrambled) buf.Unscramble(static_cast<int32_t>(RecordSize));
+  record.Dnr = n;
+  record.Serialize(buf);
+  int32_t repaired = 0;
+  if (!record.IsValid()) {
+    repaired = record.Repair();
+    if (repaired == 0) {
+      UnlockRange(offset, RecordSize);
+      Close();
+      return false;
+    }
+  }
+  if (repaired != 0 || record.NeedsRewrite() != 0) {
+    // Written back under the lock already held.
+    buf.Rewind();
+    buf.SetDirection(CRecordBuffer::kStore);
+    record.Serialize(buf);
+    if (Scrambled) buf.Scramble();
+    if (!file_.WriteAt(offset, buf.Data(), static_cast<size_t>(buf.GetLength()), &error)) {
+      UnlockRange(offset, RecordSize);
+      Close();
+      FileExceptionBox(GetFileName(), error);
+      return false;
+    }
+  }
+  UnlockRange(offset, RecordSize);
+  Close();
+  if (MemoryIndexOn && record.UseMemoryIndex()) UpdateMemoryIndex(record);
+  return true;
+}
+
+bool CBase::WriteRecord(CData& record) {
+  if (!Open()) return false;
+  // A negative slot would address bytes before the file.
+  if (record.Dnr < 0) {
+    Close();
+    return false;
+  }
+  const uint64_t offset = uint64_t{static_cast<uint32_t>(record.Dnr)} * RecordSize;
+  if (!LockRange(offset, RecordSize)) {
+    Close();
+    return false;
+  }
+  CRecordBuffer buf(static_cast<int32_t>(RecordSize), CRecordBuffer::kStore);
+  if (!buf.IsAllocated() || (!record.IsValid() && record.Repair() == 0)) {
+    UnlockRange(offset, RecordSize);
+    Close();
+    return false;
+  }
+  record.Serialize(buf);
+  if (Scrambled) buf.Scramble();
+  platform::FileError error;
+  if (!file_.WriteAt(offset, buf.Data(), static_cast<size_t>(buf.GetLength()), &error)) {
+    UnlockRange(offset, RecordSize);
+    Close();
+    FileExceptionBox(GetFileName(), error);
+    return false;
+  }
+  UnlockRange(offset, RecordSize);
+  Close();
+  if (MemoryIndexOn && record.UseMemoryIndex()) UpdateMemoryIndex(record);
+  if (UsesIndexFile()) WriteIndexEntry(record);
+  return true;
+}
+
+void CBase::SetScrambled(bool scrambled) { Scrambled = scrambled ? 1 : 0; }
+bool CBase::IsScrambled() { return Scrambled != 0; }
+
+// ---- walking
+
+bool CBase::Iterate(CData& record, const CQuery* query, bool include_free) {
+  if (RecordSize == 0) return false;
+  if (window_length_ == 0) {
+    walk_failed_ = !Open();
+    ReadAheadWindow.clear();
+    window_length_ = static_cast<int32_t>(std::max<uint32_t>(1, kWindowBytes / RecordSize));
+    cursor_ = 0;
+    window_start_ = 1;  // slot 0 lies outside the window
+    total_ = GetCount();
+    stop_ = 0;
+    progress_ = StatusProgressBegin(total_, false) ? 1 : 0;
+  }
+  if (!stop_ && ReadNext(record, include_free, query)) return true;
+  EndWalk();
+  return false;
+}
+
+void CBase::EndWalk() {
+  cursor_ = window_length_ = total_ = 0;
+  ReadAheadWindow.clear();
+  stop_ = 0;
+  Close();
+  if (progress_) StatusProgressEnd();
+  progress_ = 0;
+}
+
+void CBase::StopIteration() { stop_ = 1; }
+
+bool CBase::LoadWindow() {
+  window_start_ = cursor_;
+  window_length_ = std::min(window_length_, total_ - cursor_);
+  const uint64_t offset = uint64_t{static_cast<uint32_t>(window_start_)} * RecordSize;
+  const uint64_t length = uint64_t{static_cast<uint32_t>(window_length_)} * RecordSize;
+  if (!LockRange(offset, length)) return false;
+  bool ok = true;
+  try {
+    // Zeros stand for the missing bytes of a trailing partial slot.
+    ReadAheadWindow.assign(length, 0);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  size_t got = 0;
+  if (ok) ok = file_.IsOpen() && file_.ReadAt(offset, ReadAheadWindow.data(), length, &got, nullptr);
+  // An unlock failure shows its box; the bytes already read stand.
+  UnlockRange(offset, length);
+  if (!ok) ReadAheadWindow.clear();
+  return ok;
+}
+
+bool CBase::ReadNext(CData& record, bool include_free, const CQuery* query) {
+  for (;;) {
+    if (cursor_ >= total_) return false;
+    if (cursor_ < window_start_ || cursor_ >= window_start_ + window_length_ ||
+        ReadAheadWindow.size() < size_t{static_cast<uint32_t>(window_length_)} * RecordSize) {
+      if (!LoadWindow()) {
+        walk_failed_ = true;
+        return false;
+      }
+    }
+    CRecordBuffer buf(static_cast<int32_t>(RecordSize), CRecordBuffer::kLoad);
+    if (!buf.IsAllocated()) {
+      walk_failed_ = true;
+      return false;
+    }
+    std::memcpy(buf.Data(), ReadAheadWindow.data() + size_t{static_cast<uint32_t>(cursor_ - window_start_)} * RecordSize,
+                RecordSize);
+    if (Scrambled) buf.Unscramble(static_cast<int32_t>(RecordSize));
+    record.Dnr = cursor_;
+    record.Serialize(buf);
+    bool deliver = include_free || record.Belegt == 1;
+    if (record.Belegt == 1 && ((!record.IsValid() && record.Repair() != 0) || record.NeedsRewrite() != 0))
+      WriteRecord(record);
+    if (deliver && query) deliver = record.Match(*query);
+    if (progress_) StatusProgressSetPos(cursor_);
+    if (MemoryIndexOn && record.UseMemoryIndex()) UpdateMemoryIndex(record);
+    ++cursor_;
+    if (deliver) return true;
+  }
+}
+
+}  // namespace store

@@ -1,0 +1,299 @@
+#include "store/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "store/fake_store_ui.h"
+#include "store/query.h"
+#include "store/record_test_support.h"
+
+namespace store {
+namespace {
+
+class RecordFileTest : public ::testing::Test {
+ protected:
+  // Appends records with the given Belegt and Nummer at slots 0, 1, ...
+  void Fill(CTestFile& file, std::initializer_list<std::pair<int, int>> slots) {
+    int32_t slot = 0;
+    for (auto [belegt, nummer] : slots) {
+      CTestRecord r(&file);
+      r.Belegt = belegt;
+      r.Nummer = nummer;
+      r.Extern = nummer;
+      r.Wert = nummer * 10;
+      r.SetName("Satz " + std::to_string(nummer));
+      r.Dnr = slot++;
+      ASSERT_TRUE(file.WriteRecord(r));
+    }
+  }
+
+  ScratchProgramFolder folder_;
+  FakeStoreUi ui_;
+};
+
+TEST_F(RecordFileTest, WritesAndReadsSlotsAtTheirOffsets) {
+  CTestFile file;
+  EXPECT_EQ(CTestRecord::kSize, file.GetRecordSize());
+  EXPECT_EQ(folder_.DataPath("test.dat"), file.GetFileName());
+  EXPECT_EQ(0, file.GetCount());  // no file yet
+  Fill(file, {{1, 7}, {0, 8}, {1, 9}});
+  EXPECT_EQ(3, file.GetCount());
+  EXPECT_EQ(3 * CTestRecord::kSize, folder_.ReadBytes("test.dat").size());
+  EXPECT_EQ(0, file.GetOpenCount());
+
+  CTestRecord r(&file);
+  ASSERT_TRUE(file.ReadRecord(2, r));
+  EXPECT_EQ(2, r.Dnr);
+  EXPECT_EQ(9, r.Nummer);
+  EXPECT_EQ(90, r.Wert);
+  EXPECT_EQ("Satz 9", r.GetName());
+  const std::string bytes = folder_.ReadBytes("test.dat");
+  EXPECT_EQ(1, bytes[2 * CTestRecord::kSize]);
+  EXPECT_EQ(9, bytes[2 * CTestRecord::kSize + 1]);
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(RecordFileTest, PartialTrailingSlotCountsAndReadsAsZeros) {
+  CTestFile file;
+  Fill(file, {{1, 1}});
+  std::string bytes = folder_.ReadBytes("test.dat");
+  bytes += std::string("\x01\x05\x00\x00\x00", 5);  // 5 bytes of a second slot
+  folder_.WriteBytes("test.dat", bytes);
+  EXPECT_EQ(2, file.GetCount());
+  CTestRecord r(&file);
+  r.Wert = 1234;
+  ASSERT_TRUE(file.ReadRecord(1, r));
+  EXPECT_EQ(1, r.Belegt);
+  EXPECT_EQ(5, r.Nummer);
+  EXPECT_EQ(0, r.Wert);
+  EXPECT_EQ("", r.GetName());
+}
+
+TEST_F(RecordFileTest, ReadPastTheEndFailsAndLeavesTheFileClosed) {
+  CTestFile file;
+  Fill(file, {{1, 1}, {1, 2}});
+  CTestRecord r(&file);
+  for (int32_t n : {2, 3, -1}) {
+    SCOPED_TRACE(n);
+    EXPECT_FALSE(file.ReadRecord(n, r));
+    EXPECT_EQ(0, file.GetOpenCount());
+  }
+}
+
+TEST_F(RecordFileTest, InvalidStoredFieldsAreRepairedAndWrittenBack) {
+  CTestFile file;
+  Fill(file, {{1, 1}});
+  std::string bytes = folder_.ReadBytes("test.dat");
+  const std::string nummer_minus2("\xFE\xFF\xFF\xFF", 4);
+  bytes.replace(1, 4, nummer_minus2);
+  bytes.replace(9, 40, std::string(40, 'X'));  // no terminating zero
+  bytes.replace(51, 2, std::string("\xE8\x03", 2));  // Symbol 1000
+  folder_.WriteBytes("test.dat", bytes);
+
+  CTestRecord r(&file);
+  ASSERT_TRUE(file.ReadRecord(0, r));
+  EXPECT_EQ(0, r.Nummer);
+  EXPECT_EQ(std::string(39, 'X'), r.GetName());
+  EXPECT_EQ(-1, r.Symbol);
+  const std::string after = folder_.ReadBytes("test.dat");
+  EXPECT_EQ(std::string(4, '\0'), after.substr(1, 4));
+  EXPECT_EQ('\0', after[48]);
+  EXPECT_EQ(std::string("\xFF\xFF", 2), after.substr(51, 2));
+}
+
+TEST_F(RecordFileTest, WalkDeliversUsedSlotsOrAllWithTheQueryApplied) {
+  CTestFile file;
+  Fill(file, {{1, 1}, {0, 2}, {1, 3}, {0, 4}, {1, 5}});
+  auto walk = [&](const CQuery* query, bool include_free) {
+    std::vector<int32_t> slots;
+    CTestRecord r(&file);
+    while (file.Iterate(r, query, include_free)) slots.push_back(r.Dnr);
+    return slots;
+  };
+  EXPECT_EQ((std::vector<int32_t>{0, 2, 4}), walk(nullptr, false));
+  EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 3, 4}), walk(nullptr, true));
+  CQuery above2;
+  above2.AddIntRange(2, 2, -2);
+  EXPECT_EQ((std::vector<int32_t>{2, 3, 4}), walk(&above2, true));
+  CQuery free_only;
+  free_only.AddValue(0, 0);
+  EXPECT_EQ((std::vector<int32_t>{1, 3}), walk(&free_only, true));
+  EXPECT_EQ(0, file.GetOpenCount());
+  EXPECT_FALSE(file.WalkFailed());
+}
+
+TEST_F(RecordFileTest, WalkContinuesAcrossCallsAndStopEndsIt) {
+  CTestFile file;
+  Fill(file, {{1, 1}, {1, 2}, {1, 3}});
+  ASSERT_TRUE(file.Open());
+  CTestRecord r(&file);
+  ASSERT_TRUE(file.Iterate(r, nullptr, false));
+  EXPECT_EQ(2, file.GetOpenCount());
+  ASSERT_TRUE(file.Iterate(r, nullptr, false));  // no second walk: it goes on
+  EXPECT_EQ(1, r.Dnr);
+  file.StopIteration();
+  EXPECT_FALSE(file.Iterate(r, nullptr, false));
+  EXPECT_EQ(1, file.GetOpenCount());
+  ASSERT_TRUE(file.Iterate(r, nullptr, false));  // a new walk from slot 0
+  EXPECT_EQ(0, r.Dnr);
+  while (file.Iterate(r, nullptr, false)) {
+  }
+  file.Close();
+  EXPECT_EQ(0, file.GetOpenCount());
+}
+
+TEST_F(RecordFileTest, WalkReadsWindowsAndReportsProgressPerSlot) {
+  CTestFile file;
+  // 262144 / 81 = 3236 slots per window; 7000 slots take three windows.
+  {
+    CTestRecord r(&file);
+    ASSERT_TRUE(file.Open());
+    for (int32_t i = 0; i < 7000; ++i) {
+      r.Belegt = 1;
+      r.Nummer = i + 1;
+      r.Dnr = i;
+      ASSERT_TRUE(file.WriteRecord(r));
+    }
+    file.Close();
+  }
+  CTestRecord r(&file);
+  int32_t expect = 0;
+  while (file.Iterate(r, nullptr, false)) {
+    ASSERT_EQ(expect, r.Dnr);
+    ASSERT_EQ(expect + 1, r.Nummer);
+    ++expect;
+  }
+  EXPECT_EQ(7000, expect);
+  EXPECT_EQ(1, ui_.begins);
+  EXPECT_EQ(7000, ui_.progress_total);
+  EXPECT_EQ(7000u, ui_.positions.size());
+  EXPECT_EQ(1, ui_.ends);
+}
+
+TEST_F(RecordFileTest, WalkWithoutAStatusBarDoesNotEndAProgressItNeverBegan) {
+  ui_.has_progress = false;
+  CTestFile file;
+  Fill(file, {{1, 1}});
+  CTestRecord r(&file);
+  while (file.Iterate(r, nullptr, false)) {
+  }
+  EXPECT_EQ(1, ui_.begins);
+  EXPECT_EQ(0, ui_.ends);
+  EXPECT_TRUE(ui_.positions.empty());
+}
+
+TEST_F(RecordFileTest, ScrambledFileShowsNoTextAndReadsBack) {
+  CTestFile file("geheim.dat", {.scrambled = true});
+  CTestRecord r(&file);
+  r.Belegt = 1;
+  r.Nummer = 42;
+  r.SetName("Sparkasse Musterstadt Girokonto");
+  std::copy_n("Miete Januar", 12, r.Notiz);
+  ASSERT_TRUE(file.WriteRecord(r));
+  const std::string bytes = folder_.ReadBytes("geheim.dat");
+  ASSERT_EQ(CTestRecord::kSize, bytes.size());
+  for (const char* word : {"Spar", "kasse", "Muster", "Giro", "Miete"}) EXPECT_EQ(std::string::npos, bytes.find(word));
+  EXPECT_NE(1, bytes[0]);  // not even the occupied flag is in the clear
+  CTestRecord back(&file);
+  ASSERT_TRUE(file.ReadRecord(0, back));
+  EXPECT_EQ(42, back.Nummer);
+  EXPECT_EQ("Sparkasse Musterstadt Girokonto", back.GetName());
+  // A record of a shorter class sees the same leading bytes.
+  CData head;
+  ASSERT_TRUE(file.ReadRecord(0, head));
+  EXPECT_EQ(42, head.Nummer);
+}
+
+TEST_F(RecordFileTest, OpenFailureShowsCauseAndPath) {
+  std::filesystem::create_directories(folder_.DataPath("ordner.dat"));  // a folder cannot be opened as a file
+  CTestFile file("ordner.dat");
+  EXPECT_FALSE(file.Open());
+  EXPECT_FALSE(file.IsOpen());
+  ASSERT_EQ(1u, ui_.messages.size());
+  EXPECT_EQ("Der folgende Fehler ist aufgetreten:\nZugriff verweigert\n" + folder_.DataPath("ordner.dat"),
+            ui_.messages[0]);
+  EXPECT_EQ(kMbOk | kMbIconExclamation, ui_.types[0]);
+  CTestRecord r(&file);
+  EXPECT_FALSE(file.WriteRecord(r));
+  EXPECT_FALSE(file.Iterate(r, nullptr, true));
+  EXPECT_TRUE(file.WalkFailed());
+}
+
+TEST_F(RecordFileTest, NestedOpensShareOneHandle) {
+  CTestFile file;
+  ASSERT_TRUE(file.Open());
+  ASSERT_TRUE(file.Open());
+  EXPECT_EQ(2, file.GetOpenCount());
+  file.Close();
+  EXPECT_TRUE(file.IsOpen());
+  file.Close();
+  EXPECT_FALSE(file.IsOpen());
+  file.Close();  // nothing when closed
+  EXPECT_EQ(0, file.GetOpenCount());
+  ASSERT_TRUE(file.Open());
+  file.Reset();
+  EXPECT_EQ(0, file.GetOpenCount());
+}
+
+TEST_F(RecordFileTest, NegativeSlotIsNeverWritten) {
+  CTestFile file;
+  Fill(file, {{1, 1}});
+  CTestRecord r(&file);
+  r.Belegt = 1;
+  r.Dnr = -1;
+  EXPECT_FALSE(file.WriteRecord(r));
+  EXPECT_EQ(CTestRecord::kSize, folder_.ReadBytes("test.dat").size());
+}
+
+TEST_F(RecordFileTest, ShorterRecordWritesOnlyItsLeadingBytes) {
+  CTestFile file;
+  Fill(file, {{1, 1}});
+  CData head;
+  ASSERT_TRUE(file.ReadRecord(0, head));
+  head.Belegt = 0;
+  ASSERT_TRUE(file.WriteRecord(head));
+  CTestRecord r(&file);
+  ASSERT_TRUE(file.ReadRecord(0, r));
+  EXPECT_EQ(0, r.Belegt);
+  EXPECT_EQ("Satz 1", r.GetName());
+  EXPECT_EQ(10, r.Wert);
+}
+
+// A file whose locks fail for chosen ranges, to see how each operation
+// behaves when a window or slot cannot be had.
+class LockRefusingFile : public CTestFile {
+ public:
+  using CTestFile::CTestFile;
+  bool LockRange(uint64_t offset, uint64_t length) override {
+    if (refuse_from != UINT64_MAX && offset + length > refuse_from && offset < kAppendLockOffset) return false;
+    return CTestFile::LockRange(offset, length);
+  }
+  uint64_t refuse_from = UINT64_MAX;
+};
+
+TEST_F(RecordFileTest, ALockedWindowIsAFailedWalkNotTheEnd) {
+  LockRefusingFile file;
+  {
+    CTestRecord r(&file);
+    ASSERT_TRUE(file.Open());
+    for (int32_t i = 0; i < 4000; ++i) {  // two windows
+      r.Belegt = 1;
+      r.Nummer = i + 1;
+      r.Dnr = i;
+      ASSERT_TRUE(file.WriteRecord(r));
+    }
+    file.Close();
+  }
+  file.refuse_from = uint64_t{3500} * CTestRecord::kSize;  // inside the second window
+  CTestRecord r(&file);
+  int32_t seen = 0;
+  while (file.Iterate(r, nullptr, false)) ++seen;
+  EXPECT_EQ(3236, seen);
+  EXPECT_TRUE(file.WalkFailed());
+  EXPECT_EQ(0, file.GetOpenCount());
+}
+
+}  // namespace
+}  // namespace store
