@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,38 +72,30 @@ bool WriteAll(int fd, const std::string& data) {
 
 }  // namespace
 
-bool IniFile::Load(std::vector<std::string>* lines, bool* exists) const {
-  lines->clear();
-  *exists = false;
+bool IniFile::Load(std::string* text) const {
+  text->clear();
   const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT;
-  std::string text;
   char buf[8192];
   bool ok = true;
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || text.size() + static_cast<size_t>(n) > kMaxFileSize) {
+    if (n < 0 || text->size() + static_cast<size_t>(n) > kMaxFileSize) {
       ok = false;
       break;
     }
     if (n == 0) break;
-    text.append(buf, static_cast<size_t>(n));
+    text->append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
-  if (!ok) return false;
-  *exists = true;
-  *lines = SplitLines(text);
-  return true;
+  return ok;
 }
 
-bool IniFile::Read(std::string_view section, std::string_view key, std::string* value) const {
+bool FindIniValue(std::string_view text, std::string_view section, std::string_view key, std::string* value) {
   if (Trim(key).empty()) return false;
-  std::vector<std::string> lines;
-  bool exists = false;
-  if (!Load(&lines, &exists)) return false;
   bool inside = false, seen = false;
-  for (const std::string& line : lines) {
+  for (const std::string& line : SplitLines(text)) {
     std::string_view name, k, v;
     if (SectionOf(line, &name)) {
       if (inside) return false;  // only the first equal section counts
@@ -116,13 +109,13 @@ bool IniFile::Read(std::string_view section, std::string_view key, std::string* 
   return false;
 }
 
-bool IniFile::Write(std::string_view section, std::string_view key, std::string_view value) {
+bool SetIniValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value,
+                 std::string* out) {
   section = Trim(section);
   key = Trim(key);
   if (section.empty() || key.empty() ||
-      section.find_first_of("]\r\n") != std::string_view::npos ||
-      key.find_first_of("=\r\n") != std::string_view::npos || key[0] == '[' ||
-      section.find('\0') != std::string_view::npos || key.find('\0') != std::string_view::npos)
+      section.find_first_of(std::string_view("]\r\n\0", 4)) != std::string_view::npos ||
+      key.find_first_of(std::string_view("=\r\n\0", 4)) != std::string_view::npos || key[0] == '[')
     return false;
   std::string clean(value.substr(0, value.find('\0')));
   for (char& c : clean) {
@@ -130,12 +123,8 @@ bool IniFile::Write(std::string_view section, std::string_view key, std::string_
   }
   const std::string setting = std::string(key) + "=" + clean;
 
-  std::lock_guard<std::mutex> lock(g_write_mutex);
-  std::vector<std::string> lines;
-  bool exists = false;
-  if (!Load(&lines, &exists)) return false;
-
   // Find the first matching section, its matching key and its last setting.
+  std::vector<std::string> lines = SplitLines(text);
   size_t header = lines.size(), found = lines.size(), last = lines.size();
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string_view name, k, v;
@@ -156,9 +145,20 @@ bool IniFile::Write(std::string_view section, std::string_view key, std::string_
     lines.push_back("[" + std::string(section) + "]");
     lines.push_back(setting);
   }
-  std::string content;
-  for (const std::string& line : lines) content += line + "\r\n";
-  return Replace(content);
+  out->clear();
+  for (const std::string& line : lines) *out += line + "\r\n";
+  return true;
+}
+
+bool IniFile::Read(std::string_view section, std::string_view key, std::string* value) const {
+  std::string text;
+  return Load(&text) && FindIniValue(text, section, key, value);
+}
+
+bool IniFile::Write(std::string_view section, std::string_view key, std::string_view value) {
+  std::lock_guard<std::mutex> lock(g_write_mutex);
+  std::string text, content;
+  return Load(&text) && SetIniValue(text, section, key, value, &content) && Replace(content);
 }
 
 bool IniFile::Replace(const std::string& content) const {

@@ -22,9 +22,16 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform {
+
+// The same rules on a file's whole text, for IniFile and for tests.
+// FindIniValue: the trimmed value, or false when section or key is missing.
+// SetIniValue: the new text with key=value set (every line ending in CR LF), or
+// false when the section or key name cannot be written (see IniFile::Write).
+bool FindIniValue(std::string_view text, std::string_view section, std::string_view key, std::string* value);
+bool SetIniValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value,
+                 std::string* out);
 
 class IniFile {
  public:
@@ -44,9 +51,9 @@ class IniFile {
   bool Write(std::string_view section, std::string_view key, std::string_view value);
 
  private:
-  // The file's lines without their line ends; false when it exists but cannot be
-  // read. A missing file gives no lines and true.
-  bool Load(std::vector<std::string>* lines, bool* exists) const;
+  // The file's text; false when it exists but cannot be read. A missing file
+  // gives an empty text and true.
+  bool Load(std::string* text) const;
   bool Replace(const std::string& content) const;
 
   std::string path_;

@@ -23,15 +23,17 @@
 
 namespace platform {
 
-// One argument of FormatPrintf; made implicitly from integers, doubles, chars
-// and texts. A text argument refers to the caller's text: use it at once.
+// One argument of FormatPrintf; made implicitly from integers, enums, doubles,
+// chars and texts. A text argument refers to the caller's text: use it at once.
 class FormatArg {
  public:
   enum class Kind { kSigned, kUnsigned, kChar, kDouble, kText };
 
-  template <typename T, typename = std::enable_if_t<std::is_integral_v<T>>>
+  template <typename T, typename = std::enable_if_t<std::is_integral_v<T> || std::is_enum_v<T>>>
   FormatArg(T value) {  // NOLINT: implicit by design
-    if constexpr (std::is_same_v<T, char>) {
+    if constexpr (std::is_enum_v<T>) {
+      *this = FormatArg(static_cast<std::underlying_type_t<T>>(value));
+    } else if constexpr (std::is_same_v<T, char>) {
       kind_ = Kind::kChar;
       signed_ = static_cast<unsigned char>(value);
     } else if constexpr (std::is_same_v<T, bool> || std::is_signed_v<T>) {

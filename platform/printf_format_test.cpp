@@ -11,6 +11,9 @@ namespace {
 
 using platform::FormatPrintf;
 
+enum Colour { kRed = 3 };
+enum class Size : uint8_t { kLarge = 200 };
+
 TEST(FormatPrintf, FormatsLikeTheCLibrary) {
   struct Case {
     const char* name;
@@ -51,6 +54,7 @@ TEST(FormatPrintf, FormatsLikeTheCLibrary) {
       {"general", FormatPrintf("%g %G", 0.0001, 1e20), "0.0001 1E+20"},
       {"float width", FormatPrintf("[%08.2f]", -3.14159), "[-0003.14]"},
       {"int for %f", FormatPrintf("%.1f", 2), "2.0"},
+      {"enums", FormatPrintf("%d %u", kRed, Size::kLarge), "3 200"},
       {"int for %s", FormatPrintf("%s", 42), "42"},
       {"text for %d", FormatPrintf("%d", "x"), "x"},
       {"missing argument", FormatPrintf("a%db%sc", 1), "a1bc"},

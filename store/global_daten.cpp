@@ -10,6 +10,7 @@
 #include "platform/text_case.h"
 #include "store/paths.h"
 
+namespace store {
 namespace {
 
 // The program's own order of the 36 letters and digits for scrambled settings.
@@ -177,3 +178,5 @@ std::string CGlobalDaten::GetScrambledString(std::string_view key, std::string_v
 bool CGlobalDaten::WriteScrambledString(std::string_view key, std::string_view text) {
   return WriteString(key, Scramble(text));
 }
+
+}  // namespace store

@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+namespace store {
+
 class CGlobalDaten {
  public:
   // Values longer than this are cut when read, as the Windows read buffer did.
@@ -73,5 +75,7 @@ class CGlobalDaten {
   std::string file_name_ = "data.ini";
   std::string section_ = "GLOBAL";
 };
+
+}  // namespace store
 
 #endif  // PENNARO_STORE_GLOBAL_DATEN_H_

@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace store;
+
 class GlobalDatenTest : public ::testing::Test {
  protected:
   GlobalDatenTest() { settings_.SetFile(Path(), true); }

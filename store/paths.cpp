@@ -9,6 +9,7 @@
 #include "platform/printf_format.h"
 #include "ui/text/lang_string.h"
 
+namespace store {
 namespace {
 
 std::mutex g_folder_mutex;
@@ -86,3 +87,5 @@ int LibraryOption(int value) {
   if (value >= 0) g_library_option.store(value);
   return g_library_option.load();
 }
+
+}  // namespace store

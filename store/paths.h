@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+namespace store {
+
 // The program folder with its trailing "/" (or "\" where one was given).
 std::string GetProgramFolder();
 
@@ -49,5 +51,7 @@ int LibraryOption(int value);
 // The Windows version tests of the design; this system counts as newer than XP.
 constexpr bool IsVistaOrNewer() { return true; }
 constexpr bool IsWindowsXP() { return false; }
+
+}  // namespace store
 
 #endif  // PENNARO_STORE_PATHS_H_

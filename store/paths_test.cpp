@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace store;
+
 TEST(Paths, ProgramFolderIsTheCurrentDirectoryAtFirstUse) {
   // Runs in a fresh copy of the test program, where nothing asked for the folder yet.
   GTEST_FLAG_SET(death_test_style, "threadsafe");

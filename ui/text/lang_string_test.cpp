@@ -109,6 +109,9 @@ TEST_F(LangStringTest, DateFormatCodeIsKept) {
   EXPECT_EQ(0, GetDateFormatCode());
   SetDateFormatCode(3);
   EXPECT_EQ(3, GetDateFormatCode());
+  // Each code has its pattern text in the table.
+  const char* patterns[] = {"dd.mm.yyyy", "dd-mm-yyyy", "dd/mm/yyyy", "mm/dd/yyyy", "mm-dd-yyyy"};
+  for (int code = 0; code < 5; ++code) EXPECT_EQ(patterns[code], LangText(29500 + code));
 }
 
 TEST_F(LangStringTest, FormatLangStringLeavesOutAloneWhenMissing) {
@@ -117,6 +120,8 @@ TEST_F(LangStringTest, FormatLangStringLeavesOutAloneWhenMissing) {
   EXPECT_EQ("before", out);
   EXPECT_TRUE(FormatLangString(&out, 100));
   EXPECT_EQ("203", out);
+  EXPECT_TRUE(FormatLangString(&out, 29028, 9, 5));  // "%02d:%02d Uhr"
+  EXPECT_EQ("09:05 Uhr", out);
   LoadSampleTable();
   CurrentLanguage(1);
   EXPECT_TRUE(FormatLangString(&out, 100));
