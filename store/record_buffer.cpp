@@ -184,7 +184,7 @@ void CRecordBuffer::Time(CUhrzeit& t) {
 
 void CRecordBuffer::Flags(int32_t* values, int32_t n) {
   if (n <= 0) return;
-  const int32_t w = (n + 7) / 8;
+  const auto w = static_cast<int32_t>((int64_t{n} + 7) / 8);
   unsigned char* at;
   if (!Take(w, &at)) return;
   if (IsStoring()) {
