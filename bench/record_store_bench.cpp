@@ -91,7 +91,7 @@ struct BenchFile {
   BenchFile() {
     folder = std::filesystem::temp_directory_path() / ("pennaro-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "daten");
-    SetProgramFolder(folder.string() + "/");
+    store::SetProgramFolder(folder.string() + "/");
     base.Open();
     CBenchUmsatz r;
     for (int32_t i = 0; i < kRecords; ++i) {
