@@ -173,8 +173,9 @@ bool IniFile::Replace(const std::string& content) const {
   struct stat old {};
   bool ok = true;
   if (::stat(path_.c_str(), &old) == 0) {
-    // Keep the permissions of the file being replaced; a directory is no ini file.
-    ok = S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) == 0;
+    // Keep the permissions of the file being replaced; a directory is no ini
+    // file, and a read-only file stays as it is, as it would on Windows.
+    ok = S_ISREG(old.st_mode) && ::access(path_.c_str(), W_OK) == 0 && ::fchmod(fd, old.st_mode & 07777) == 0;
   }
   ok = ok && WriteAll(fd, content) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;

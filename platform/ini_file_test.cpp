@@ -182,16 +182,21 @@ TEST_F(IniFileTest, FailedWriteLeavesTheOldFileIntact) {
   EXPECT_TRUE(Leftovers().empty());
 }
 
-TEST_F(IniFileTest, ReadOnlyFolderLeavesTheOldFileIntact) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+TEST_F(IniFileTest, ReadOnlyFolderOrFileLeavesTheOldFileIntact) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders and files";
   const std::string old = "[S]\r\nk=old\r\n";
   Put(old);
-  ASSERT_EQ(0, chmod(dir_.path().c_str(), 0555));
   IniFile ini(Path());
-  const bool written = ini.Write("S", "k", "new");
+  ASSERT_EQ(0, chmod(dir_.path().c_str(), 0555));
+  const bool into_folder = ini.Write("S", "k", "new");
   chmod(dir_.path().c_str(), 0755);
-  EXPECT_FALSE(written);
+  EXPECT_FALSE(into_folder);
   EXPECT_EQ(old, Get());
+
+  ASSERT_EQ(0, chmod(Path().c_str(), 0444));
+  EXPECT_FALSE(ini.Write("S", "k", "new"));
+  EXPECT_EQ(old, Get());
+  EXPECT_TRUE(Leftovers().empty());
 }
 
 TEST_F(IniFileTest, UnreadableTargetIsNotReplaced) {
