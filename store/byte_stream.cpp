@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace store {
+
 int32_t CMemoryInput::Read(uint8_t* buffer, int32_t count) {
   if (count <= 0) return 0;
   size_t n = bytes_.size() - pos_;
@@ -26,3 +28,5 @@ bool CCountingOutput::Write(const uint8_t* data, int32_t count) {
   count_ += count;
   return true;
 }
+
+}  // namespace store

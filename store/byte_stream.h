@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace store {
+
 class CByteInput {
  public:
   virtual ~CByteInput() = default;
@@ -66,5 +68,7 @@ class CCountingOutput : public CByteOutput {
   int64_t count_ = 0;
   uint8_t sum_ = 0;
 };
+
+}  // namespace store
 
 #endif  // PENNARO_STORE_BYTE_STREAM_H_

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+namespace store {
+
 namespace {
 
 constexpr int kMask = CLzPacker::kRingSize - 1;
@@ -399,3 +401,5 @@ bool CLzPacker::Decode(CProgressControl* progress, bool whole_length_progress, i
   PutByte(-1);
   return !io_failed_;
 }
+
+}  // namespace store

@@ -37,6 +37,8 @@
 #include "store/byte_stream.h"
 #include "store/progress_control.h"
 
+namespace store {
+
 class CLzPacker {
  public:
   static constexpr int kRingSize = 4096;
@@ -111,5 +113,7 @@ class CLzPacker {
   bool end_mark_seen_ = false;
   int64_t consumed_ = 0;
 };
+
+}  // namespace store
 
 #endif  // PENNARO_STORE_LZ_PACKER_H_

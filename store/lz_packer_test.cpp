@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+namespace store {
 namespace {
 
 std::string Compress(const std::string& input, bool* ok = nullptr) {
@@ -394,3 +395,4 @@ TEST(LzPacker, PercentDecodingShowsEachPercentOnce) {
 }
 
 }  // namespace
+}  // namespace store

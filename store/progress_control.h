@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+namespace store {
+
 class CProgressControl {
  public:
   virtual ~CProgressControl() = default;
@@ -25,5 +27,7 @@ class CTextWindow {
   // Sets the text and repaints at once.
   virtual void SetText(const std::string& text) = 0;
 };
+
+}  // namespace store
 
 #endif  // PENNARO_STORE_PROGRESS_CONTROL_H_
