@@ -1,0 +1,117 @@
+#include "platform/folder.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+PathKind KindOf(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return PathKind::kFile;
+  if (S_ISDIR(st.st_mode)) return PathKind::kFolder;
+  return PathKind::kOther;
+}
+
+}  // namespace
+
+PathKind GetPathKind(const std::string& path, uint64_t* size) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? PathKind::kMissing : PathKind::kOther;
+  if (size != nullptr) *size = static_cast<uint64_t>(st.st_size);
+  return KindOf(st);
+}
+
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>* entries, FileError* error) {
+  entries->clear();
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) {
+    SetFileErrorFromErrno(error, folder);
+    return false;
+  }
+  std::string base = folder;
+  if (!base.empty() && base.back() != '/') base += '/';
+  errno = 0;
+  while (struct dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    FolderEntry entry;
+    entry.name = name;
+    entry.kind = GetPathKind(base + name, &entry.size);
+    entries->push_back(entry);
+    errno = 0;
+  }
+  const bool ok = errno == 0;
+  if (!ok) SetFileErrorFromErrno(error, folder);
+  ::closedir(dir);
+  std::sort(entries->begin(), entries->end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  return ok;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa;
+  struct stat sb;
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool MakeFolder(const std::string& path, FileError* error) {
+  if (::mkdir(path.c_str(), 0777) == 0) return true;
+  SetFileErrorFromErrno(error, path);
+  return false;
+}
+
+bool RenameFile(const std::string& from, const std::string& to, FileError* error) {
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  SetFileErrorFromErrno(error, to);
+  return false;
+}
+
+bool MakeTempFile(const std::string& prefix, std::string* path, FileError* error) {
+  std::string name = prefix + "XXXXXX";
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) {
+    SetFileErrorFromErrno(error, prefix);
+    return false;
+  }
+  ::close(fd);
+  *path = name;
+  return true;
+}
+
+bool FreeDiskBytes(const std::string& path, uint64_t* free_bytes, uint64_t* total_bytes) {
+  std::string probe = path.empty() ? "." : path;
+  for (;;) {
+    struct statvfs vfs;
+    if (::statvfs(probe.c_str(), &vfs) == 0) {
+      *free_bytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+      *total_bytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
+      return true;
+    }
+    if (errno != ENOENT && errno != ENOTDIR) return false;
+    const size_t slash = probe.find_last_of('/', probe.size() > 1 ? probe.size() - 2 : 0);
+    if (slash == std::string::npos) {
+      probe = ".";
+    } else if (slash == 0) {
+      probe = "/";
+    } else {
+      probe.resize(slash);
+    }
+    if (probe == "." || probe == "/") {
+      if (::statvfs(probe.c_str(), &vfs) != 0) return false;
+      *free_bytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+      *total_bytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
+      return true;
+    }
+  }
+}
+
+}  // namespace platform

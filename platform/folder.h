@@ -1,0 +1,50 @@
+// Folders and whole-file operations that backup and restore need: listing a
+// folder, telling files, folders and links apart without following links,
+// making a folder, replacing a file by rename, making a fresh temporary file,
+// and the free space of a file system. Failures fill a FileError (cause code
+// from errno, as PosixFile does); nothing throws. Thread-safe.
+#ifndef PENNARO_PLATFORM_FOLDER_H_
+#define PENNARO_PLATFORM_FOLDER_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/posix_file.h"
+
+namespace platform {
+
+enum class PathKind { kMissing, kFile, kFolder, kOther };  // kOther: links, devices, pipes
+
+// What lies at the path, links not followed. Errors other than "missing" give kOther.
+PathKind GetPathKind(const std::string& path, uint64_t* size = nullptr);
+
+struct FolderEntry {
+  std::string name;
+  PathKind kind = PathKind::kOther;
+  uint64_t size = 0;
+};
+
+// The entries of a folder except "." and "..", sorted by name bytes.
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>* entries, FileError* error);
+
+// True when both paths name the same existing file (links followed).
+bool SameFile(const std::string& a, const std::string& b);
+
+// Makes one folder (its parent must exist).
+bool MakeFolder(const std::string& path, FileError* error);
+
+// Renames from over to, replacing a file there in one step.
+bool RenameFile(const std::string& from, const std::string& to, FileError* error);
+
+// Creates a new, empty file that did not exist before, named prefix followed by
+// six random characters, and returns its path.
+bool MakeTempFile(const std::string& prefix, std::string* path, FileError* error);
+
+// Free bytes for an unprivileged user on the file system that holds the path
+// (or its nearest existing parent), and its total size.
+bool FreeDiskBytes(const std::string& path, uint64_t* free_bytes, uint64_t* total_bytes);
+
+}  // namespace platform
+
+#endif  // PENNARO_PLATFORM_FOLDER_H_

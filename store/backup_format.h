@@ -1,0 +1,68 @@
+// The bytes of a backup file (".bkp") and the rules for the names in it. A
+// backup is a head, then for every saved file an entry record followed at once
+// by the file's compressed stream (lz_packer.h) up to its end mark; there is no
+// trailer. All integers little-endian.
+//
+// Head, 72 bytes:
+//   0 head size 72 (4) | 4 format version 4 (4) | 8 zero (4) | 12 zero (4)
+//   16 date, day + month*256 + year*65536 (4) | 20 one (4) | 24 one (4)
+//   28 zeros (40) | 68 data-format number of the caller (4)
+// Entry, 276 bytes:
+//   0 entry size 276 (4) | 4 path relative to the saved folder, parts split by
+//   "\", NUL-terminated, at most 259 characters, zeros after (260) |
+//   264 kind 3 (4) | 268 file size, low 32 bits (4) | 272 byte sum mod 256 (1) |
+//   273 zeros (3)
+//
+// These functions only turn values into bytes and back; the untrusted bytes
+// are checked for length before anything is read. Thread-safe.
+#ifndef PENNARO_STORE_BACKUP_FORMAT_H_
+#define PENNARO_STORE_BACKUP_FORMAT_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace store {
+
+constexpr int32_t kBackupHeadSize = 72;
+constexpr int32_t kBackupVersion = 4;
+constexpr int32_t kBackupEntrySize = 276;
+constexpr int32_t kBackupEntryKind = 3;
+constexpr int kBackupPathField = 260;
+constexpr int kBackupMaxPath = kBackupPathField - 1;
+
+std::string BuildBackupHead(uint32_t packed_date, int32_t data_format);
+
+// False when fewer than 72 bytes are given or the first value is not 72.
+bool ParseBackupHead(std::string_view bytes, uint32_t* packed_date, int32_t* data_format);
+
+struct BackupEntry {
+  std::string path;  // as stored, "\" between parts
+  int32_t kind = 0;
+  uint32_t size = 0;
+  uint8_t checksum = 0;
+};
+
+// The path is cut to 259 characters.
+std::string BuildBackupEntry(std::string_view relative_path, int32_t kind, uint32_t size, uint8_t checksum);
+
+// False when not exactly 276 bytes are given or the path field has no NUL.
+bool ParseBackupEntry(std::string_view bytes, BackupEntry* entry);
+
+// The name a stored path is restored under: lower case (Windows-1252 rules),
+// every "thumbs.db" turned into "thumbs_db.txt", every "$" removed.
+std::string TransformEntryPath(std::string_view stored_path);
+
+// Splits a transformed path at "\" into the folder names and the file name.
+// False, so that nothing is written outside the target folder, when the path
+// is empty or starts with "\", or a part is empty, "." or "..", or the path
+// holds ":" (a drive or stream) or "/".
+bool SplitEntryPath(std::string_view transformed, std::vector<std::string>* parts);
+
+// True for the name the backup never saves ("thumbs.db", any case).
+bool IsSkippedName(std::string_view name);
+
+}  // namespace store
+
+#endif  // PENNARO_STORE_BACKUP_FORMAT_H_

@@ -1,0 +1,96 @@
+#include "store/backup_format.h"
+
+#include <gtest/gtest.h>
+
+namespace store {
+namespace {
+
+TEST(BackupFormat, HeadAndEntryHaveTheirFixedBytes) {
+  const std::string head = BuildBackupHead(15 + 12 * 256 + 2026 * 65536, 11);
+  std::string expected(72, '\0');
+  expected.replace(0, 4, "\x48\0\0\0", 4);
+  expected.replace(4, 4, "\x04\0\0\0", 4);
+  expected.replace(16, 4, "\x0F\x0C\xEA\x07", 4);
+  expected.replace(20, 4, "\x01\0\0\0", 4);
+  expected.replace(24, 4, "\x01\0\0\0", 4);
+  expected.replace(68, 4, "\x0B\0\0\0", 4);
+  EXPECT_EQ(expected, head);
+
+  const std::string entry = BuildBackupEntry("sub\\b.dat", 3, 0x01020304, 0xAB);
+  ASSERT_EQ(276u, entry.size());
+  EXPECT_EQ(std::string("\x14\x01\0\0", 4), entry.substr(0, 4));
+  EXPECT_EQ("sub\\b.dat", entry.substr(4, 9));
+  EXPECT_EQ(std::string(260 - 9, '\0'), entry.substr(13, 260 - 9));
+  EXPECT_EQ(std::string("\x03\0\0\0\x04\x03\x02\x01\xAB\0\0\0", 12), entry.substr(264));
+}
+
+TEST(BackupFormat, ReadsBackWhatItWritesAndRejectsShortOrUnterminatedRecords) {
+  uint32_t date = 0;
+  int32_t number = 0;
+  EXPECT_TRUE(ParseBackupHead(BuildBackupHead(0x07EA0C0F, 11), &date, &number));
+  EXPECT_EQ(0x07EA0C0Fu, date);
+  EXPECT_EQ(11, number);
+  EXPECT_FALSE(ParseBackupHead(BuildBackupHead(1, 11).substr(0, 71), &date, &number));
+  std::string wrong = BuildBackupHead(1, 11);
+  wrong[0] = 73;
+  EXPECT_FALSE(ParseBackupHead(wrong, &date, &number));
+
+  BackupEntry entry;
+  ASSERT_TRUE(ParseBackupEntry(BuildBackupEntry("a.txt", 3, 7, 9), &entry));
+  EXPECT_EQ("a.txt", entry.path);
+  EXPECT_EQ(3, entry.kind);
+  EXPECT_EQ(7u, entry.size);
+  EXPECT_EQ(9, entry.checksum);
+  EXPECT_FALSE(ParseBackupEntry(BuildBackupEntry("a.txt", 3, 7, 9).substr(0, 275), &entry));
+  std::string unterminated = BuildBackupEntry("a.txt", 3, 7, 9);
+  unterminated.replace(4, 260, std::string(260, 'x'));
+  EXPECT_FALSE(ParseBackupEntry(unterminated, &entry));
+
+  // A path longer than 259 characters is cut, keeping the terminator.
+  ASSERT_TRUE(ParseBackupEntry(BuildBackupEntry(std::string(300, 'p'), 3, 1, 1), &entry));
+  EXPECT_EQ(std::string(259, 'p'), entry.path);
+}
+
+TEST(BackupFormat, RestoredNamesAreLowerCasedRenamedAndStrippedOfDollars) {
+  struct Case {
+    const char* stored;
+    const char* restored;
+  };
+  const Case cases[] = {
+      {"ABC\\Def.TXT", "abc\\def.txt"},
+      {"Thumbs.DB", "thumbs_db.txt"},
+      {"sub\\THUMBS.db.bak", "sub\\thumbs_db.txt.bak"},
+      {"$Konto$.dat", "konto.dat"},
+      {"\xC4NDERUNG.TXT", "\xE4nderung.txt"},  // Windows-1252 capitals too
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(c.restored, TransformEntryPath(c.stored));
+  }
+}
+
+TEST(BackupFormat, PathsThatCouldLeaveTheTargetFolderAreRejected) {
+  struct Case {
+    const char* transformed;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"a.txt", true},       {"000001\\konto.dat", true}, {"a\\b\\c", true},   {"..x", true},
+      {"", false},           {"\\a.txt", false},          {"..", false},       {"..\\x", false},
+      {"a\\..\\..\\x", false}, {".\\x", false},           {"a\\\\b", false},   {"a\\", false},
+      {"c:\\x", false},      {"a:stream", false},         {"a/b", false},      {"/etc/passwd", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.transformed);
+    std::vector<std::string> parts;
+    EXPECT_EQ(c.ok, SplitEntryPath(c.transformed, &parts));
+  }
+  // "$" goes before the check sees the path.
+  std::vector<std::string> parts;
+  EXPECT_FALSE(SplitEntryPath(TransformEntryPath("$..\\x"), &parts));
+  ASSERT_TRUE(SplitEntryPath("sub\\b.dat", &parts));
+  EXPECT_EQ((std::vector<std::string>{"sub", "b.dat"}), parts);
+}
+
+}  // namespace
+}  // namespace store
