@@ -39,11 +39,9 @@ void CLzPacker::SetFiles(CByteInput* input, CByteOutput* output) {
 // --- match tree -------------------------------------------------------------
 
 void CLzPacker::InitTree() {
-  parent_.fill(kNone);
-  left_.fill(kNone);
-  right_.fill(kNone);
-  right_[kHead] = 0;
-  parent_[0] = kHead;
+  nodes_.fill(Node{kNone, kNone, kNone});
+  right(kHead) = 0;
+  parent(0) = kHead;
 }
 
 void CLzPacker::StoreRing(int position, uint8_t byte) {
@@ -53,7 +51,7 @@ void CLzPacker::StoreRing(int position, uint8_t byte) {
 
 // Equal leading bytes of the strings at node and a, at most m. The mirror
 // behind the ring lets both run past 4095 without wrapping.
-int CLzPacker::MatchLength(int node, int a, int m) const {
+inline __attribute__((always_inline)) int CLzPacker::MatchLength(int node, int a, int m) const {
   const uint8_t* x = ring_.data() + node;
   const uint8_t* y = ring_.data() + a;
   int i = 0;
@@ -77,14 +75,14 @@ int CLzPacker::MatchLength(int node, int a, int m) const {
 }
 
 int CLzPacker::InsertNode(int a, int m, int* match_position) {
-  int node = right_[kHead];
+  int node = right(kHead);
   int best = 0;
   *match_position = kNone;
-  left_[a] = kNone;
-  right_[a] = kNone;
+  left(a) = kNone;
+  right(a) = kNone;
   if (node == kNone) {  // never happens while compressing; keeps the tree sound
-    right_[kHead] = a;
-    parent_[a] = kHead;
+    right(kHead) = a;
+    parent(a) = kHead;
     return 0;
   }
   int direction = 0;  // -1 left, +1 right, 0 all m bytes equal
@@ -96,61 +94,66 @@ int CLzPacker::InsertNode(int a, int m, int* match_position) {
       best = i;
       *match_position = node;
     }
-    if (direction < 0 && left_[node] != kNone) {
-      node = left_[node];
-    } else if (direction > 0 && right_[node] != kNone) {
-      node = right_[node];
+    if (direction < 0 && left(node) != kNone) {
+      node = left(node);
+    } else if (direction > 0 && right(node) != kNone) {
+      node = right(node);
     } else {
       break;
     }
   }
   if (direction < 0) {
-    left_[node] = a;
-    parent_[a] = node;
+    left(node) = a;
+    parent(a) = node;
   } else if (direction > 0) {
-    right_[node] = a;
-    parent_[a] = node;
+    right(node) = a;
+    parent(a) = node;
   } else {  // a takes node's place; node leaves the tree
-    const int p = parent_[node];
-    if (left_[p] == node) {
-      left_[p] = a;
+    const int p = parent(node);
+    if (left(p) == node) {
+      left(p) = a;
     } else {
-      right_[p] = a;
+      right(p) = a;
     }
-    parent_[a] = p;
-    left_[a] = left_[node];
-    right_[a] = right_[node];
-    if (left_[a] != kNone) parent_[left_[a]] = a;
-    if (right_[a] != kNone) parent_[right_[a]] = a;
-    parent_[node] = kNone;
+    parent(a) = p;
+    left(a) = left(node);
+    right(a) = right(node);
+    if (left(a) != kNone) parent(left(a)) = a;
+    if (right(a) != kNone) parent(right(a)) = a;
+    parent(node) = kNone;
   }
   return best;
 }
 
-void CLzPacker::DeleteNode(int p) {
-  if (parent_[p] == kNone) return;
+// Most positions never entered the tree (they lay inside a copy): the test
+// for that stays inline in the compression loop.
+inline void CLzPacker::DeleteNode(int p) {
+  if (parent(p) != kNone) DeleteTreeNode(p);
+}
+
+void CLzPacker::DeleteTreeNode(int p) {
   int q;
-  if (right_[p] == kNone) {
-    q = left_[p];
-  } else if (left_[p] == kNone) {
-    q = right_[p];
+  if (right(p) == kNone) {
+    q = left(p);
+  } else if (left(p) == kNone) {
+    q = right(p);
   } else {
-    q = left_[p];
-    while (right_[q] != kNone) q = right_[q];
+    q = left(p);
+    while (right(q) != kNone) q = right(q);
     DeleteNode(q);  // q has no right child: at most one level of recursion
-    left_[q] = left_[p];
-    right_[q] = right_[p];
-    if (left_[q] != kNone) parent_[left_[q]] = q;
-    parent_[right_[q]] = q;
+    left(q) = left(p);
+    right(q) = right(p);
+    if (left(q) != kNone) parent(left(q)) = q;
+    parent(right(q)) = q;
   }
-  const int pp = parent_[p];
-  if (q != kNone) parent_[q] = pp;
-  if (left_[pp] == p) {
-    left_[pp] = q;
+  const int pp = parent(p);
+  if (q != kNone) parent(q) = pp;
+  if (left(pp) == p) {
+    left(pp) = q;
   } else {
-    right_[pp] = q;
+    right(pp) = q;
   }
-  parent_[p] = kNone;
+  parent(p) = kNone;
 }
 
 // --- buffered input and output -----------------------------------------------
@@ -171,12 +174,17 @@ inline int CLzPacker::NextByte() {
   return -1;
 }
 
+// Delivers like NextByte for each byte, in blocks.
 int CLzPacker::ReadBytes(uint8_t* buffer, int count) {
   int delivered = 0;
   while (delivered < count) {
-    const int b = NextByte();
-    if (b < 0) break;
-    buffer[delivered++] = static_cast<uint8_t>(b);
+    if (in_pos_ > kBufferSize - 1) Refill();
+    const int available = in_fill_ - in_pos_;
+    if (available <= 0) break;
+    const int k = std::min(available, count - delivered);
+    std::memcpy(buffer + delivered, in_buf_.data() + in_pos_, static_cast<size_t>(k));
+    in_pos_ += k;
+    delivered += k;
   }
   return delivered;
 }

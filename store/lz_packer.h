@@ -81,6 +81,7 @@ class CLzPacker {
   void InitTree();
   int InsertNode(int a, int m, int* match_position);
   void DeleteNode(int p);
+  void DeleteTreeNode(int p);
   int MatchLength(int node, int a, int m) const;
   void StoreRing(int position, uint8_t byte);
 
@@ -94,9 +95,17 @@ class CLzPacker {
   bool Decode(CProgressControl* progress, bool whole_length_progress, int64_t* running_count,
               int64_t total, CTextWindow* percent_window, CProgressControl* percent_control);
 
-  std::array<int32_t, kRingSize + 1> parent_;
-  std::array<int32_t, kRingSize + 1> left_;
-  std::array<int32_t, kRingSize + 1> right_;
+  // Links of one node side by side, so that a step of the tree walk touches
+  // one cache line.
+  struct Node {
+    int32_t parent;
+    int32_t left;
+    int32_t right;
+  };
+  int32_t& parent(int n) { return nodes_[n].parent; }
+  int32_t& left(int n) { return nodes_[n].left; }
+  int32_t& right(int n) { return nodes_[n].right; }
+  std::array<Node, kRingSize + 1> nodes_;
   // The ring, followed by a copy of its first kMaxMatch bytes so that a match
   // compare never wraps.
   std::array<uint8_t, kRingSize + kMaxMatch> ring_;
