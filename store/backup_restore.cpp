@@ -109,6 +109,7 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
     return false;
   };
 
+  const bool folder_exists = platform::GetPathKind(folder) == platform::PathKind::kFolder;
   uint64_t position = kBackupHeadSize;
   for (;;) {
     std::string record(kBackupEntrySize, '\0');
@@ -139,6 +140,13 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
       if (i + 2 == parts.size()) item.parent = item.relative;
     }
     const std::string target = folder + item.relative;
+    if (!folder_exists) {
+      platform::FileError missing;
+      missing.cause = platform::kFileNotFound;
+      missing.path = target;
+      ReportFileError(target, missing);
+      return false;
+    }
     // Every folder level must be a real folder; only the last may be missing,
     // and restore makes that one.
     std::string prefix;

@@ -221,6 +221,28 @@ TEST_F(BackupTest, AFileTwoLevelsBelowAMissingFolderFailsBeforeAnythingIsWritten
   EXPECT_EQ("2", ReadFile(target_ / "a" / "b" / "zwei.txt"));
 }
 
+TEST_F(BackupTest, ARestoreIntoAMissingFolderFailsAtOnce) {
+  WriteBackup(Entry("eins.txt", "1"));
+  CDatenSicherung s;
+  EXPECT_FALSE(s.Restore(bkp_, (scratch_.path() / "fehlt").string(), nullptr, nullptr));
+  EXPECT_TRUE(ui_.Said("Datei nicht gefunden"));
+  EXPECT_FALSE(fs::exists(scratch_.path() / "fehlt"));
+}
+
+TEST_F(BackupTest, InLogModeReportsBecomeDatedLines) {
+  platform::ScopedFixedClock clock(2026, 12, 15);
+  CStringOutput log;
+  CDatenSicherung s;
+  s.SetLog(true, &log);
+  WriteBackup(Entry("a.txt", "1") + BuildBackupEntry("b.txt", 5, 1, 0));
+  EXPECT_FALSE(s.Restore(bkp_, target_.string(), nullptr, nullptr));
+  EXPECT_FALSE(s.Restore((scratch_.path() / "fehlt.bkp").string(), target_.string(), nullptr, nullptr));
+  EXPECT_EQ("15.12.2026 Falsche Backupversion\n15.12.2026 Dateifehler " + (scratch_.path() / "fehlt.bkp").string() +
+                ": Datei nicht gefunden: " + (scratch_.path() / "fehlt.bkp").string() + "\n",
+            log.bytes());
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
 TEST_F(BackupTest, NamesThatLeaveTheTargetFolderRejectTheWholeBackup) {
   const char* const names[] = {"..\\aussen.txt", "$..\\aussen.txt", "\\aussen.txt", "c:\\aussen.txt",
                                "sub/../../aussen.txt", "sub\\\\x", ".\\x", "sub\\", ""};
