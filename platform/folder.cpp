@@ -69,12 +69,6 @@ bool MakeFolder(const std::string& path, FileError* error) {
   return false;
 }
 
-bool RenameFile(const std::string& from, const std::string& to, FileError* error) {
-  if (::rename(from.c_str(), to.c_str()) == 0) return true;
-  SetFileErrorFromErrno(error, to);
-  return false;
-}
-
 bool MakeTempFile(const std::string& prefix, std::string* path, FileError* error) {
   std::string name = prefix + "XXXXXX";
   const int fd = ::mkstemp(name.data());

@@ -1,6 +1,6 @@
 // Folders and whole-file operations that backup and restore need: listing a
 // folder, telling files, folders and links apart without following links,
-// making a folder, replacing a file by rename, making a fresh temporary file,
+// making a folder, making a fresh temporary file,
 // and the free space of a file system. Failures fill a FileError (cause code
 // from errno, as PosixFile does); nothing throws. Thread-safe.
 #ifndef PENNARO_PLATFORM_FOLDER_H_
@@ -33,9 +33,6 @@ bool SameFile(const std::string& a, const std::string& b);
 
 // Makes one folder (its parent must exist).
 bool MakeFolder(const std::string& path, FileError* error);
-
-// Renames from over to, replacing a file there in one step.
-bool RenameFile(const std::string& from, const std::string& to, FileError* error);
 
 // Creates a new, empty file that did not exist before, named prefix followed by
 // six random characters, and returns its path.
