@@ -514,6 +514,65 @@ TEST_F(HbciClientTest, FailureTable) {
   }
 }
 
+TEST_F(HbciClientTest, FailedDialogEndFailsTheJobButNotTheSynchronisation) {
+  for (bool job : {false, true}) {
+    SCOPED_TRACE(job ? "balance and statements" : "synchronisation");
+    CHbciKonto record = Record(job ? "SYS8" : "");
+    CHbciUmsatzListe list;
+    Expect init;
+    init.system_id = job ? "SYS8" : "0";
+    bank_.Push(init, Hbci(InitOk(job ? "HIRMS:12:2:5+3920::Verfahren.:999'"
+                                     : "HIRMS:12:2:5+3920::Verfahren.:999'HISYN:13:4:5+SYS8'")));
+    Expect step = init;
+    step.system_id = "SYS8";
+    if (job) {
+      step.job = Expect::kBalance;
+      bank_.Push(step, Hbci("HIRMG:2:2+0010::Ok.'HISAL:3:5:3+1+Giro+EUR+C:5,:EUR:20261215'"));
+      step.job = Expect::kStatements;
+      step.from = "20261101";
+      bank_.Push(step, Hbci(StatementsAnswer("", Mt940("261201", "1,00", "0,", "1,00", "EINS"))));
+    }
+    step.job = Expect::kEnd;
+    step.from.clear();
+    bank_.Push(step, {Reply::kClose, {}, true, {}});
+    CHbciClient client(Settings());
+    if (job) {
+      EXPECT_FALSE(client.GetBalanceAndStatements(record, list));
+      EXPECT_EQ(500, record.GetBalance());  // already taken from the balance answer
+      EXPECT_EQ(500, list.GetBalance());
+      EXPECT_EQ(0, list.GetCount());        // the statements are dropped
+    } else {
+      EXPECT_TRUE(client.Synchronize(record));
+      EXPECT_EQ("SYS8", record.GetSystemId());
+    }
+  }
+}
+
+// A transport that cannot even open a session, handed in through the seam.
+class ClosedTransport : public CHbciTransport {
+ public:
+  explicit ClosedTransport(int* opens) : opens_(opens) {}
+  bool Open() override { return ++*opens_, false; }
+  bool Connect(const std::string&) override { return false; }
+  bool Post(const std::string&, std::string*) override { return false; }
+  void CloseConnection() override {}
+  void Close() override {}
+
+ private:
+  int* opens_;
+};
+
+TEST_F(HbciClientTest, SessionThatCannotOpenGivesItsLineOnce) {
+  int opens = 0;
+  CHbciClientSettings settings = Settings();
+  settings.make_transport = [&opens] { return std::make_unique<ClosedTransport>(&opens); };
+  CHbciKonto record = Record();
+  EXPECT_FALSE(CHbciClient(settings).Synchronize(record));
+  EXPECT_THAT(record.m_Messages, ElementsAre("10002,Fehler beim Zugriff auf das Internet (winhttp)."));
+  EXPECT_EQ(1, opens);
+  ExpectLog(1, 1, 0);
+}
+
 TEST_F(HbciClientTest, DeleteProtocolRemovesTheLogAndIgnoresAMissingOne) {
   WriteProtocol("x");
   ASSERT_FALSE(Log().empty());

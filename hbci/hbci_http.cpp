@@ -138,6 +138,10 @@ bool CHbciHttp::Configure(void* p) {
   set(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https"));
   set(curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https"));
   set(curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L));
+  // libcurl sends a request again when a kept-alive connection dies before the
+  // answer; a bank must never receive a message twice, so no connection is
+  // reused and every post opens its own.
+  set(curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L));
   set(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
   set(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
   set(curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)));

@@ -10,7 +10,9 @@
 // examined: whatever body arrives is decoded.
 //
 // Connect really opens a TLS connection (and drops it again), so that a server
-// that cannot be reached fails there and not in the first Post. Posts run
+// that cannot be reached fails there and not in the first Post. Each Post opens
+// a connection of its own: libcurl would otherwise resend a request whose kept
+// connection died unanswered, and a bank must never get a message twice. Posts run
 // synchronously on the calling thread; a connection that does not open within the
 // connect timeout, or a transfer that moves nothing for the low-speed time, fails.
 // One object serves one dialog run and is not shared between threads.

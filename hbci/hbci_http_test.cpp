@@ -182,8 +182,8 @@ TEST_F(HbciHttpServerTest, PostsTheBase64BodyWithExactlyThreeHeaders) {
                                               ::testing::Pair("Host", "bank.test"),
                                               ::testing::Pair("User-Agent", "FinHttp/100")));
   EXPECT_EQ(encoded, r.body);
-  // Both posts share the connection opened after the connect check.
-  EXPECT_EQ(2, server_.connections());
+  // The connect check and each post have a connection of their own.
+  EXPECT_EQ(3, server_.connections());
   EXPECT_THAT(server_.faults(), ::testing::IsEmpty());
 }
 
@@ -276,6 +276,20 @@ TEST_F(HbciHttpServerTest, FailedTransfersAndOddAnswers) {
     EXPECT_EQ(c.ok ? c.answer : "unchanged", answer);
     EXPECT_EQ(1u, Seen().size());
   }
+}
+
+TEST_F(HbciHttpServerTest, RequestIsNeverSentTwice) {
+  int calls = 0;
+  Serve([&calls](const HttpRequest&) {
+    return ++calls == 1 ? Answer("first") : HttpReply{HttpReply::kClose, {}, false};
+  });
+  CHbciHttp http(Settings());
+  ASSERT_TRUE(http.Open());
+  ASSERT_TRUE(http.Connect("https://bank.test/x"));
+  std::string answer;
+  ASSERT_TRUE(http.Post("one", &answer));
+  EXPECT_FALSE(http.Post("two", &answer));
+  EXPECT_EQ(2u, Seen().size());
 }
 
 TEST_F(HbciHttpServerTest, StalledServerFailsAfterTheLowSpeedTime) {

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -149,6 +150,10 @@ void TlsServer::Run() {
     int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) continue;
     ++connections_;
+    // An answer goes out as several TLS records; without this the later ones
+    // would wait for the client's delayed acknowledgement.
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     // Connections are served side by side, so a connection the client keeps
     // open can never hold up the next one.
     workers.emplace_back([this, fd] {

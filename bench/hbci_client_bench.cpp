@@ -1,0 +1,116 @@
+// The statements job against the loopback bank: 10,000 and 100,000 statement
+// lines over 10 continuation rounds. The figure is the client's CPU time per
+// 1,000 lines (the benchmark thread only: the bank's threads are not counted),
+// which should stay flat from 10,000 to 100,000 lines.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "hbci/hbci_client.h"
+#include "hbci/protocol_log.h"
+#include "hbci/testing/fake_bank.h"
+#include "platform/clock.h"
+
+namespace {
+
+using hbcitest::Expect;
+using hbcitest::FakeBank;
+using hbcitest::Reply;
+
+constexpr int kRounds = 10;
+
+std::string Cents(long cents) {
+  return std::to_string(cents / 100) + "," + (cents % 100 < 10 ? "0" : "") + std::to_string(cents % 100);
+}
+
+// One statement of n credit lines of 1,00 each, opening at the given balance.
+std::string Statement(int n, long opening) {
+  std::string s = "\r\n:20:STARTUMSE\r\n:25:12030000/1234567890\r\n:28C:00001/001\r\n:60F:C261201EUR" +
+                  Cents(opening) + "\r\n";
+  for (int i = 0; i < n; ++i) {
+    s += ":61:2612011201CR1,00N060NONREF\r\n:86:166?00GUTSCHRIFT?20RECHNUNG " + std::to_string(i) +
+         "?21VOM 01.12.2026?30DAAEDEDD?31DE12345678901234567890?32MAX MUSTER\r\n";
+  }
+  return s + ":62F:C261201EUR" + Cents(opening + 100L * n) + "\r\n-";
+}
+
+void StatementsJob(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  platform::ScopedFixedClock clock(2026, 12, 15, 12, 0, 0);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pennaro-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  SetProtocolPath((dir / "protokoll.txt").string());
+  FakeBank bank;
+  if (!bank.Start(hbcitest::BankAccount(), dir)) {
+    state.SkipWithError("the loopback bank did not start");
+    return;
+  }
+  std::vector<std::string> answers;
+  for (int r = 0; r < kRounds; ++r) {
+    std::string point = r + 1 < kRounds ? "P" + std::to_string(r + 1) : "";
+    std::string a = "HIRMG:2:2+" + std::string(point.empty() ? "0010" : "3060") + "::Hinweise.'";
+    a += "HIRMS:3:2:3+0020::Umsaetze.";
+    if (!point.empty()) a += "+3040::Weitere.:" + point;
+    a += "'" + FakeBank::WithBinary("HIKAZ:4:5:3+", Statement(lines / kRounds, 100L * (lines / kRounds) * r));
+    answers.push_back(a);
+  }
+  const std::string init =
+      "HIRMG:2:2+0010::Ok.'HIRMS:3:2:4+3920::Verfahren.:999'HIBPA:4:3:4+7+280:12030000+Fakebank+1+1+300+0'"
+      "HISALS:5:5:4+1+1'HIKAZS:6:5:4+1+1+90:N:N'HIUPA:7:4:4+kunde1+0+0'";
+  CHbciClientSettings settings;
+  settings.http = bank.ClientSettings();
+  settings.find_institute = [](const std::string&, CInstitutInfo&) { return false; };
+  const hbcitest::BankAccount& a = bank.account();
+  int32_t items = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CHbciClient::DeleteProtocol();
+    Expect e;
+    e.system_id = "SYS";
+    bank.Push(e, {Reply::kHbci, init, true, {}});
+    e.job = Expect::kBalance;
+    bank.Push(e, {Reply::kHbci, "HIRMG:2:2+0010::Ok.'HISAL:3:5:3+1+Giro+EUR+C:1,:EUR:20261215'", true, {}});
+    e.job = Expect::kStatements;
+    e.from = "20261201";
+    for (int r = 0; r < kRounds; ++r) {
+      e.continuation = r == 0 ? "" : "P" + std::to_string(r);
+      bank.Push(e, {Reply::kHbci, answers[size_t(r)], true, {}});
+    }
+    e.job = Expect::kEnd;
+    bank.Push(e, {Reply::kHbci, "HIRMG:2:2+0100::Dialog beendet.'", true, {}});
+    CHbciKonto record;
+    record.SetBankCode(a.bank_code);
+    record.SetAccountNumber(a.account);
+    record.SetCustomerId(a.customer_id);
+    record.SetUserId(a.user_id);
+    record.SetPin(a.pin);
+    record.SetUrl(bank.Url());
+    record.SetHbciVersion(300);
+    record.SetSystemId("SYS");
+    record.SetFromDate(store::CDatum(1, 12, 2026));
+    CHbciUmsatzListe list;
+    state.ResumeTiming();
+    if (!CHbciClient(settings).GetBalanceAndStatements(record, list)) {
+      state.SkipWithError("the statements job failed");
+      break;
+    }
+    items = list.GetCount();
+  }
+  if (!bank.problems().empty()) state.SkipWithError(bank.problems().front().c_str());
+  state.counters["entries"] = items;
+  // CPU seconds per 1,000 lines (inverted rate over the measured CPU time).
+  state.counters["cpu_s_per_1000_lines"] =
+      benchmark::Counter(lines / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  bank.Stop();
+  SetProtocolPath("");
+  std::filesystem::remove_all(dir);
+}
+
+BENCHMARK(StatementsJob)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
