@@ -56,19 +56,6 @@ bool PostAndReceive(CHbciKonto& record, CHbciTransport& transport, const CMemStr
   return true;
 }
 
-// The segment version to use: the record's when the bank offers it (and it is
-// not below 7 while IBAN and BIC are known), else the first offered in the
-// order of preference, else 5.
-int32_t ChooseVersion(int32_t current, const std::string& prefix, bool have_iban_and_bic, CHbciVariablen& vars) {
-  auto offered = [&](int32_t v) { return vars.Find(prefix + hbci::FormatInt(v)).GetInt() == 1; };
-  if (current >= 4 && current <= 7 && offered(current) && !(have_iban_and_bic && current < 7)) return current;
-  if (have_iban_and_bic && offered(7)) return 7;
-  for (int32_t v : {5, 4, 7, 6}) {
-    if (offered(v)) return v;
-  }
-  return 5;
-}
-
 }  // namespace
 
 CHbciClient::CHbciClient(CHbciClientSettings settings) : settings_(std::move(settings)) {}
@@ -79,6 +66,17 @@ std::unique_ptr<CHbciTransport> CHbciClient::MakeTransport() const {
 }
 
 void CHbciClient::DeleteProtocol() { DeleteProtocolFile(); }
+
+int32_t CHbciClient::ChooseVersion(int32_t current, const std::string& prefix, bool have_iban_and_bic,
+                                   CHbciVariablen& vars) {
+  auto offered = [&](int32_t v) { return vars.Find(prefix + hbci::FormatInt(v)).GetInt() == 1; };
+  if (current >= 4 && current <= 7 && offered(current) && !(have_iban_and_bic && current < 7)) return current;
+  if (have_iban_and_bic && offered(7)) return 7;
+  for (int32_t v : {5, 4, 7, 6}) {
+    if (offered(v)) return v;
+  }
+  return 5;
+}
 
 bool CHbciClient::SetDialogVariables(const CHbciKonto& record, CHbciVariablen& vars) {
   vars.Clear();

@@ -62,6 +62,13 @@ class CHbciClient {
   // Deletes the protocol log; a missing or locked file is ignored.
   static void DeleteProtocol();
 
+  // The segment version to use for HKSAL ("hisals") or HKKAZ ("hikazs"): the
+  // current one when the bank offers it ("<prefix><version>" is 1) and it is
+  // not below 7 while IBAN and BIC are known; else 7 (with IBAN and BIC), 5, 4,
+  // 7, 6, the first the bank offers; 5 when it offers none.
+  static int32_t ChooseVersion(int32_t current, const std::string& prefix, bool have_iban_and_bic,
+                               CHbciVariablen& vars);
+
   // Opens a dialog with up to four corrected retries; on true the dialog is open
   // and "nachrichtnr" is 2. A record that fails Validate gives false at once,
   // without a message line.

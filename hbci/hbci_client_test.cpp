@@ -71,6 +71,34 @@ std::string StatementsAnswer(const std::string& continuation, const std::string&
   return s;
 }
 
+TEST(HbciClientVersion, ChoosesTheOfferedVersionByPreference) {
+  struct Case {
+    const char* name;
+    int32_t current;
+    std::vector<int> offered;
+    bool iban_and_bic;
+    int32_t chosen;
+  };
+  const Case cases[] = {
+      {"record's version offered", 6, {5, 6}, false, 6},
+      {"record's version not offered", 4, {5, 6}, false, 5},
+      {"only 7, without IBAN", 5, {7}, false, 7},
+      {"IBAN prefers 7", 5, {5, 7}, true, 7},
+      {"with IBAN a version below 7 is not kept", 6, {4, 6}, true, 4},
+      {"4 before 7 and 6", 7, {4, 6}, false, 4},
+      {"nothing offered", 6, {}, false, 5},
+      {"version outside 4 to 7", 8, {6}, false, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CHbciVariablen vars;
+    for (int v = 4; v <= 7; ++v) vars.Get("hisals" + std::to_string(v)).SetInt(0);
+    for (int v : c.offered) vars.Get("hisals" + std::to_string(v)).SetInt(1);
+    EXPECT_EQ(c.chosen, CHbciClient::ChooseVersion(c.current, "hisals", c.iban_and_bic, vars));
+    EXPECT_EQ(5, CHbciClient::ChooseVersion(c.current, "hikazs", c.iban_and_bic, vars));
+  }
+}
+
 class HbciClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -357,6 +385,35 @@ TEST_F(HbciClientTest, BalanceAndStatementsOverThreeContinuationRounds) {
   EXPECT_EQ(4u, record.m_Messages.size());
   EXPECT_EQ(0u, record.m_Messages[0].rfind("3060,", 0));
   ExpectLog(1, 6, 6);
+}
+
+TEST_F(HbciClientTest, VersionSevenCarriesIbanAndBic) {
+  bank_.account().iban = "DE02120300000000202051";
+  bank_.account().bic = "BYLADEM1001";
+  CHbciKonto record;
+  const BankAccount& a = bank_.account();
+  ASSERT_TRUE(record.LoadFromStringArray({a.bank_code, a.account, a.customer_id, a.user_id, "SYS9", "", bank_.Url(),
+                                          "", a.iban, a.bic, "300", "999", "5", "5", "0", "0", "", "0"}));
+  record.SetPin(a.pin);
+  CHbciUmsatzListe list;
+  Expect init;
+  init.system_id = "SYS9";
+  bank_.Push(init, Hbci(InitOk("HISALS:12:7:4+1+1'HIRMS:13:2:5+3920::Verfahren.:999'")));
+  Expect balance;
+  balance.job = Expect::kBalance;
+  balance.system_id = "SYS9";
+  balance.version = 7;
+  bank_.Push(balance, Hbci("HIRMG:2:2+0010::Ok.'HISAL:3:7:3+x+Giro+EUR+C:2,5:EUR:20261215'"));
+  Expect kaz = balance;
+  kaz.job = Expect::kStatements;  // the empty from-date sends no dates
+  bank_.Push(kaz, Hbci(StatementsAnswer("", "")));
+  Expect end = balance;
+  end.job = Expect::kEnd;
+  bank_.Push(end, Hbci(kEndOk));
+  ASSERT_TRUE(CHbciClient(Settings()).GetBalanceAndStatements(record, list));
+  EXPECT_EQ(7, record.GetSalVersion());
+  EXPECT_EQ(7, record.GetKazVersion());
+  EXPECT_EQ(250, record.GetBalance());
 }
 
 TEST_F(HbciClientTest, RepeatedContinuationPointEndsTheLoopWithoutDuplicates) {
