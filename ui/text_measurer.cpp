@@ -1,0 +1,5 @@
+#include "ui/text_measurer.h"
+
+#include "store/paths.h"
+
+const char* MarkupFaceName() { return UiStyleLevel(0) < 2 ? "Ms Sans Serif" : "Ms Shell Dlg"; }
