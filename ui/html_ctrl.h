@@ -1,0 +1,72 @@
+// CNewHtmlCtrl: the markup view with a vertical scroll bar. It lays the whole
+// window text out once into a page image of the text's full height (at least
+// the client height) and shows the part at the scroll position; ordinary
+// repaints and scrolling only copy from the page. Web and mail links open
+// through mail_link.h; a click on a button region or outside every region
+// reaches the parent as the button's click. Printing comes with the printer.
+// GUI thread of its dialog only.
+#ifndef PENNARO_UI_HTML_CTRL_H_
+#define PENNARO_UI_HTML_CTRL_H_
+
+#include <QCursor>
+#include <QImage>
+
+#include <memory>
+#include <string>
+
+#include "platform/qt/image_list.h"
+#include "platform/qt/window.h"
+#include "ui/html_page_layout.h"
+
+class CNewHtmlCtrl : public wnd::Window {
+ public:
+  // The tallest page the view renders; text below it is cut off.
+  static constexpr int kMaxPageHeight = 30000;
+
+  CNewHtmlCtrl();
+
+  bool SubclassWithScrollBar(int id, QWidget* parent);
+  void SetBkColor(wnd::COLORREF color);
+  void SetImageList(int bitmap_id, int image_size);
+  void SetHeadingBitmap(const QImage& image) { heading_ = image; valid_ = false; }
+  int GetTextHeight();
+  wnd::Rect GetContentRect() const;
+
+  void DrawItem(wnd::DrawItemStruct& dis) override;
+  void Render(const wnd::Rect& rect, const std::string& text);
+  void OnVScroll(int code, int pos) override;
+  void OnSize(int cx, int cy) override;
+  void OnMouseMove(uint32_t flags, wnd::Point pt) override;
+  void OnLButtonDown(uint32_t flags, wnd::Point pt) override;
+
+  int scroll_pos() const { return scroll_pos_; }
+  int scroll_max() const { return scroll_max_; }
+  int base_line_height() const { return layout_.base_line_height; }
+  const HtmlPageLayout& layout() const { return layout_; }
+  const QImage& page() const { return page_; }
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  HtmlPageLayout Lay(const wnd::Rect& rect, const std::string& text);
+  void Paint(wnd::Dc& dc, const HtmlPageLayout& layout, const wnd::Rect& rect);
+  void UpdateScrollBar();
+  int HitTest(wnd::Point pt) const;
+
+  int image_size_ = 16;
+  std::unique_ptr<wnd::ImageList> images_;
+  QImage page_;
+  QImage heading_;
+  bool valid_ = false;
+  std::string cached_text_;
+  int scroll_pos_ = 0;
+  int scroll_max_ = 0;
+  wnd::Rect page_rect_;
+  wnd::COLORREF back_color_ = 0xFFFFFF;
+  HtmlPageLayout layout_;
+  bool have_cursor_ = false;
+  QCursor hand_;
+};
+
+#endif  // PENNARO_UI_HTML_CTRL_H_
