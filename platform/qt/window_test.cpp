@@ -172,7 +172,7 @@ TEST(Window, PostedMessageArrivesAfterTheCurrentEventAndSentOneAtOnce) {
     // Still inside the current event: only the sent one is there.
     EXPECT_EQ(r.got, std::vector<uint32_t>({WM_USER + 2}));
   });
-  QTest::qWait(20);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return r.got.size() >= 2; }, 5000));
   EXPECT_EQ(r.got, std::vector<uint32_t>({WM_USER + 2, WM_USER + 1}));
 }
 
@@ -288,8 +288,7 @@ TEST(Idle, UpdateHandlerDisablesAButtonOnIdle) {
   dlg.allow = false;
   EXPECT_TRUE(dlg.GetDlgItem(10)->isEnabled());  // nothing happens before idle
   PostMessage(dlg.widget(), WM_USER + 50);
-  QTest::qWait(10);
-  EXPECT_FALSE(dlg.GetDlgItem(10)->isEnabled());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.GetDlgItem(10)->isEnabled(); }, 5000));
   // Controls without an update handler keep their state.
   EXPECT_TRUE(dlg.GetDlgItem(2)->isEnabled());
   RemoveIdleHandler(handle);
@@ -456,7 +455,8 @@ TEST(Window, TimersArriveByIdUntilKilled) {
   Ticker t;
   ASSERT_TRUE(t.CreateChild(&host, Rect{0, 0, 5, 5}, 3, 0));
   EXPECT_TRUE(t.SetTimer(12, 1));
-  QTest::qWait(60);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return t.ticks.size() >= 2; }, 5000));
+  QTest::qWait(30);  // killed at the second tick: no third one
   EXPECT_EQ(t.ticks, std::vector<uint32_t>({12, 12}));
   EXPECT_FALSE(t.KillTimer(12));
 }
