@@ -2,4 +2,4 @@
 
 #include "store/paths.h"
 
-const char* MarkupFaceName() { return UiStyleLevel(0) < 2 ? "Ms Sans Serif" : "Ms Shell Dlg"; }
+const char* MarkupFaceName() { return store::UiStyleLevel(0) < 2 ? "Ms Sans Serif" : "Ms Shell Dlg"; }
