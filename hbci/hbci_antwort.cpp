@@ -46,7 +46,7 @@ bool CHbciAntwort::Unpack(CMemStream& answer, CMemStream& inner, CHbciVariablen&
       !hbci::EqualsNoCase(outer.GetAt(2).GetName(), "HNVSD")) {
     return false;
   }
-  inner.Write(outer.GetAt(2).GetElement(2, 1).Data());
+  inner.Write(outer.GetAt(2).GetElementBytes(2, 1));
   inner.SeekToBegin();
   return true;
 }
@@ -177,10 +177,8 @@ bool CHbciAntwort::AddFurtherAccount(const CHbciSegment& hiupd, CHbciVariablen& 
   while (!account.empty() && account.front() == '0') account.remove_prefix(1);
   while (!account.empty() && account.back() == ' ') account.remove_suffix(1);
   CHbciVariable& list = vars.Get("weiterekonten");
-  std::string joined = list.Value();
-  if (!joined.empty()) joined += ",";
-  joined += account;
-  list.SetText(joined);
+  if (!list.Value().empty()) list.AppendText(",");
+  list.AppendText(account);
   return true;
 }
 
@@ -220,7 +218,8 @@ bool CHbciAntwort::ParseStatements(CMemStream& answer, CHbciVariablen& vars) {
   }
   const int32_t index = segments.FindSegment("HIKAZ", hkkaz);
   if (index < 0) return true;
-  vars.Get("umsatz").SetBytes(segments.GetAt(index).GetElement(2, 1).Data());
+  const CHbciSegment& hikaz = segments.GetAt(index);
+  vars.Get("umsatz").SetBytes(hikaz.GetElement(2, 1).GetKind() == CHbciVariable::kBinary ? hikaz.GetElementBytes(2, 1) : "");
   return true;
 }
 

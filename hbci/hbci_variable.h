@@ -39,6 +39,8 @@ class CHbciVariable {
 
   void SetText(std::string_view text);
   void AssignText(std::string_view text) { SetText(text); }
+  // Appends to the text value; the kind is not changed.
+  void AppendText(std::string_view text) { value_.append(text); }
   void SetInt(int32_t n);
   // These two keep the kind.
   void FormatInt(int32_t n);

@@ -34,6 +34,14 @@ class CMemStream {
     return true;
   }
 
+  // The next n bytes (fewer at the end) without copying; the position moves past them.
+  std::string_view Take(size_t n) {
+    const size_t take = n < data_.size() - pos_ ? n : data_.size() - pos_;
+    const std::string_view view(data_.data() + pos_, take);
+    pos_ += take;
+    return view;
+  }
+
   void SeekToBegin() { pos_ = 0; }
   void SeekToEnd() { pos_ = data_.size(); }
   // Positions past the end are clamped to the end.

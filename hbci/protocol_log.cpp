@@ -40,8 +40,10 @@ void AppendToLog(std::string_view bytes) {
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
-    // The log holds bank data: keep it to its owner even when it was made earlier.
-    ::fchmod(fd, 0600);
+    // The log holds bank data: keep it to its owner even when it was made
+    // earlier, but never touch what is not our own plain file.
+    struct stat st = {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::fchmod(fd, 0600);
     size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -74,28 +76,42 @@ void WriteProtocol(std::string_view text) {
   AppendToLog(ToCrLf(entry));
 }
 
-std::string MakeProtocolText(std::string_view bytes, std::string_view pin, std::string_view tan) {
-  std::string text(bytes);
-  if (!pin.empty()) {
-    CHbciVariable v;
-    v.SetText(pin);
-    const std::string escaped = v.GetEscapedValue();
-    text = hbci::ReplaceAll(text, escaped, std::string(escaped.size(), 'P'));
-    text = hbci::ReplaceAll(text, pin, std::string(pin.size(), 'P'));
+namespace {
+
+// The masked message text with the given line end after every "'".
+std::string MaskedText(std::string_view bytes, std::string_view pin, std::string_view tan, std::string_view eol) {
+  std::string masked;
+  std::string_view text = bytes;
+  if (!pin.empty() || !tan.empty()) {
+    masked = std::string(bytes);
+    if (!pin.empty()) {
+      CHbciVariable v;
+      v.SetText(pin);
+      const std::string escaped = v.GetEscapedValue();
+      masked = hbci::ReplaceAll(masked, escaped, std::string(escaped.size(), 'P'));
+      masked = hbci::ReplaceAll(masked, pin, std::string(pin.size(), 'P'));
+    }
+    if (!tan.empty()) masked = hbci::ReplaceAll(masked, tan, "TTTTTT");
+    text = masked;
   }
-  if (!tan.empty()) text = hbci::ReplaceAll(text, tan, "TTTTTT");
   std::string out;
-  out.reserve(text.size() + text.size() / 32);
+  out.reserve(text.size() + text.size() / 16);
   for (char c : text) {
     const unsigned char b = static_cast<unsigned char>(c);
     out.push_back(b < 32 || b > 127 ? '.' : c);
-    if (c == '\'') out.push_back('\n');
+    if (c == '\'') out.append(eol);
   }
   return out;
 }
 
+}  // namespace
+
+std::string MakeProtocolText(std::string_view bytes, std::string_view pin, std::string_view tan) {
+  return MaskedText(bytes, pin, tan, "\n");
+}
+
 void WriteProtocolData(CMemStream& stream, std::string_view pin, std::string_view tan) {
-  AppendToLog(ToCrLf(MakeProtocolText(stream.Bytes(), pin, tan)));
+  AppendToLog(MaskedText(stream.Bytes(), pin, tan, "\r\n"));
   stream.SeekToBegin();
 }
 

@@ -1,5 +1,7 @@
 #include "hbci/segment.h"
 
+#include <iterator>
+
 #include "hbci/hbci_text.h"
 
 namespace {
@@ -28,29 +30,52 @@ void CHbciSegment::Clear() {
   version_ = 0;
   number_ = 0;
   reference_ = 0;
-  elements_.clear();
+  bytes_.clear();
+  refs_.clear();
+  made_.clear();
 }
 
-const CHbciVariable* CHbciSegment::Locate(int32_t g, int32_t p) const {
-  if (p < 1) return nullptr;
+int CHbciSegment::Locate(int32_t g, int32_t p) const {
+  if (p < 1) return -1;
   // Groups rise through the element list, so the first element of g is found by
   // one walk and the p-th follows it directly when it still belongs to g.
-  for (size_t i = 0; i < elements_.size(); ++i) {
-    if (elements_[i].GetGroup() < g) continue;
-    if (elements_[i].GetGroup() > g) return nullptr;
+  for (size_t i = 0; i < refs_.size(); ++i) {
+    if (refs_[i].group < g) continue;
+    if (refs_[i].group > g) return -1;
     const size_t at = i + static_cast<size_t>(p - 1);
-    if (at < elements_.size() && elements_[at].GetGroup() == g) return &elements_[at];
-    return nullptr;
+    if (at < refs_.size() && refs_[at].group == g) return static_cast<int>(at);
+    return -1;
   }
-  return nullptr;
+  return -1;
 }
 
 const CHbciVariable& CHbciSegment::GetElement(int32_t g, int32_t p) const {
-  const CHbciVariable* v = Locate(g, p);
-  return v ? *v : MissingElement();
+  const int at = Locate(g, p);
+  if (at < 0) return MissingElement();
+  if (made_.size() != refs_.size()) made_.resize(refs_.size());
+  std::unique_ptr<CHbciVariable>& made = made_[static_cast<size_t>(at)];
+  if (!made) {
+    const ElementRef& ref = refs_[static_cast<size_t>(at)];
+    made = std::make_unique<CHbciVariable>();
+    const std::string_view bytes(bytes_.data() + ref.offset, ref.length);
+    if (ref.kind == CHbciVariable::kBinary) {
+      made->SetBytes(bytes);
+    } else {
+      made->AssignText(bytes);
+    }
+    made->SetGroup(ref.group);
+  }
+  return *made;
 }
 
-bool CHbciSegment::HasElement(int32_t g, int32_t p) const { return Locate(g, p) != nullptr; }
+std::string_view CHbciSegment::GetElementBytes(int32_t g, int32_t p) const {
+  const int at = Locate(g, p);
+  if (at < 0) return {};
+  const ElementRef& ref = refs_[static_cast<size_t>(at)];
+  return std::string_view(bytes_.data() + ref.offset, ref.length);
+}
+
+bool CHbciSegment::HasElement(int32_t g, int32_t p) const { return Locate(g, p) >= 0; }
 
 bool CHbciSegmentListe::SetSize(int32_t n) {
   items_.clear();
@@ -97,6 +122,15 @@ std::string CHbciSegmentReader::ReadUntil(std::string_view stops, char* stop) {
 
 bool CHbciSegmentReader::ReadSegment(CHbciSegment& segment) {
   segment.Clear();
+  refs_.clear();
+  bytes_.clear();
+  const bool ok = ReadInto(segment);
+  segment.refs_.assign(refs_.begin(), refs_.end());
+  segment.bytes_.assign(bytes_);
+  return ok;
+}
+
+bool CHbciSegmentReader::ReadInto(CHbciSegment& segment) {
   if (!stream_) return false;
   char stop = 0;
   segment.name_ = ReadUntil(":", &stop);
@@ -114,54 +148,52 @@ bool CHbciSegmentReader::ReadSegment(CHbciSegment& segment) {
   }
 
   int32_t group = 2;
-  std::string text;
+  size_t text_start = 0;  // the current text is bytes_ from here
   char c = 0;
   // Past the 500th element the syntax is still followed, so that escapes and
   // binary data cannot end the segment early, but nothing more is stored.
-  auto store = [&](CHbciVariable&& element) {
-    if (segment.elements_.size() < CHbciSegment::kMaxElements) {
-      element.SetGroup(group);
-      segment.elements_.push_back(std::move(element));
+  auto end_element = [&](int32_t kind) {
+    if (refs_.size() < CHbciSegment::kMaxElements) {
+      refs_.push_back({static_cast<uint32_t>(text_start), static_cast<uint32_t>(bytes_.size() - text_start), group,
+                       kind});
+    } else {
+      bytes_.resize(text_start);
     }
+    text_start = bytes_.size();
   };
   while (stream_->ReadByte(&c)) {
     switch (c) {
       case '?':
         if (!stream_->ReadByte(&c)) return false;
-        text.push_back(c);
+        bytes_.push_back(c);
         break;
       case '+':
       case ':':
-      case '\'': {
-        CHbciVariable element;
-        element.AssignText(text);
-        store(std::move(element));
-        text.clear();
+      case '\'':
+        end_element(CHbciVariable::kText);
         if (c == '\'') return true;
         if (c == '+') ++group;
         break;
-      }
       case '@': {
         const std::string length = ReadUntil("@", &stop);
         if (stop == 0 || !AllDigits(length) || length.size() > 18) return false;
         uint64_t n = 0;
         for (char d : length) n = n * 10 + static_cast<uint64_t>(d - '0');
-        if (n == 0 || n > stream_->Remaining()) return false;
-        CHbciVariable element;
-        if (segment.elements_.size() < CHbciSegment::kMaxElements) {
-          if (!element.ReadData(*stream_, static_cast<size_t>(n))) return false;
+        if (n == 0 || n > stream_->Remaining() || n > UINT32_MAX) return false;
+        bytes_.resize(text_start);  // a text before "@" is no part of the data
+        if (refs_.size() < CHbciSegment::kMaxElements) {
+          bytes_.append(stream_->Take(static_cast<size_t>(n)));
         } else {
           stream_->Seek(stream_->GetPosition() + static_cast<size_t>(n));
         }
-        store(std::move(element));
-        text.clear();
+        end_element(CHbciVariable::kBinary);
         ReadUntil("+:'", &stop);
         if (stop == '\'' || stop == 0) return true;
         if (stop == '+') ++group;
         break;
       }
       default:
-        text.push_back(c);
+        bytes_.push_back(c);
         break;
     }
   }

@@ -14,6 +14,7 @@
 #define PENNARO_HBCI_SEGMENT_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,29 +27,47 @@ class CHbciSegment {
   static constexpr int kMaxElements = 500;
 
   CHbciSegment() = default;
+  CHbciSegment(CHbciSegment&&) noexcept = default;
+  CHbciSegment& operator=(CHbciSegment&&) noexcept = default;
 
   void Clear();
 
-  // The p-th element (from 1) of group g (the head is group 1, data from 2); the
-  // sentinel (kind 2) when there is none.
+  // The p-th element (from 1) of group g (the head is group 1, data from 2),
+  // kind 0 for text and 1 for binary data with its group set; the sentinel
+  // (kind 2) when there is none. The reference stays valid while the segment
+  // lives unchanged.
   const CHbciVariable& GetElement(int32_t g, int32_t p) const;
   bool HasElement(int32_t g, int32_t p) const;
+  // The text or data of the element without making a variable of it; empty
+  // when there is none.
+  std::string_view GetElementBytes(int32_t g, int32_t p) const;
 
   const std::string& GetName() const { return name_; }
   int32_t GetVersion() const { return version_; }
   int32_t GetNumber() const { return number_; }
   int32_t GetReference() const { return reference_; }
-  int32_t GetElementCount() const { return static_cast<int32_t>(elements_.size()); }
+  int32_t GetElementCount() const { return static_cast<int32_t>(refs_.size()); }
 
  private:
   friend class CHbciSegmentReader;
-  const CHbciVariable* Locate(int32_t g, int32_t p) const;
+  // Elements are kept compactly, as places in one byte block, since an answer
+  // of many megabytes holds millions of them; a CHbciVariable is made only for
+  // an element that is asked for.
+  struct ElementRef {
+    uint32_t offset;
+    uint32_t length;
+    int32_t group;
+    int32_t kind;
+  };
+  int Locate(int32_t g, int32_t p) const;
 
   std::string name_;
   int32_t version_ = 0;
   int32_t number_ = 0;
   int32_t reference_ = 0;
-  std::vector<CHbciVariable> elements_;
+  std::string bytes_;
+  std::vector<ElementRef> refs_;
+  mutable std::vector<std::unique_ptr<CHbciVariable>> made_;
 };
 
 class CHbciSegmentListe {
@@ -90,6 +109,12 @@ class CHbciSegmentReader {
   // Bytes up to one of the stop bytes; the stop byte read is stored in *stop
   // (0 when the stream ended first).
   std::string ReadUntil(std::string_view stops, char* stop);
+  bool ReadInto(CHbciSegment& segment);
+
+  // The elements of the segment being read, grown as it reads (at most 500)
+  // and reused; each segment then takes one block of the exact size.
+  std::vector<CHbciSegment::ElementRef> refs_;
+  std::string bytes_;
 
   CMemStream* stream_ = nullptr;
   int32_t unescape_mode_ = 0;

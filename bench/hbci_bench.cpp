@@ -1,0 +1,95 @@
+// Parsing costs of the online client against a plain pass that only splits the
+// same bytes into lines, measured in the same run: MT940 statements of 10,000
+// and 100,000 statement lines, and a bank answer of 10 MB.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "hbci/hbci_antwort.h"
+#include "hbci/mt940.h"
+#include "hbci/protocol_log.h"
+
+namespace {
+
+std::string MakeStatement(int lines) {
+  std::string text = ":20:STARTUMS\r\n:25:12030000/0001234567\r\n:28C:1/1\r\n:60F:C260101EUR1000,00\r\n";
+  for (int i = 0; i < lines; ++i) {
+    text += ":61:2601020102DR12,50NTRFNONREF\r\n";
+    text += ":86:166?00GUTSCHRIFT?20EREF+" + std::to_string(i) + "?21SVWZ+Rechnung Nr. 4711\r\n";
+    text += "?22Kundennummer 0815?30BYLADEM1001?31DE12120300000001234567\r\n?32Max Mustermann\r\n";
+  }
+  text += ":62F:C260101EUR1000,00\r\n-\r\n";
+  return text;
+}
+
+// The baseline: one pass that cuts the bytes into line strings.
+size_t SplitLines(const std::string& bytes, char end1, char end2) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+    if (bytes[i] == end1 && (end2 == 0 || bytes[i + 1] == end2)) {
+      lines.emplace_back(bytes, start, i - start);
+      start = i + (end2 ? 2 : 1);
+    }
+  }
+  return lines.size();
+}
+
+void BM_Mt940(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  const std::string text = MakeStatement(lines);
+  for (auto _ : state) {
+    CMemStream stream(text);
+    std::vector<CMt940Umsatz> entries;
+    benchmark::DoNotOptimize(CMt940Parser().Parse(stream, entries));
+  }
+  state.counters["ns_per_line"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Mt940SplitBaseline(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  const std::string text = MakeStatement(lines);
+  for (auto _ : state) benchmark::DoNotOptimize(SplitLines(text, '\r', '\n'));
+  state.counters["ns_per_line"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+std::string MakeAnswer(size_t bytes) {
+  std::string inner = "HIRMG:2:2+0010::Nachricht entgegengenommen.'HIRMS:3:2:3+0020::Auftrag ausgef\xFChrt.'";
+  for (int n = 4; inner.size() < bytes; ++n) {
+    inner += "HIUPD:" + std::to_string(n) + ":6:4+1234567890::280:12030000+DE12120300000001234567+KUNDE1+1+EUR+"
+             "MAX MUSTERMANN++Girokonto++HKSAK:1+HKISA:1+HKSSP:1+HKCAZ:1+HKKAZ:1+HKSAL:1'";
+  }
+  return "HNHBK:1:3+000000000000+300+D+1'HNVSK:998:3+PIN:1+998+1+2::0+1:20260101:120000+2:2:13:@8@" +
+         std::string(8, '\0') + ":5:1+280:12030000:u:V:0:0+0'HNVSD:999:1+@" + std::to_string(inner.size()) + "@" +
+         inner + "'HNHBS:5:1+1'";
+}
+
+void BM_Answer10MB(benchmark::State& state) {
+  const std::string answer = MakeAnswer(10 * 1000 * 1000);
+  SetProtocolPath("/tmp/hbci-bench-protokoll.txt");
+  for (auto _ : state) {
+    CMemStream stream(answer);
+    CHbciVariablen vars;
+    vars.Get("itan").SetInt(999);
+    vars.Get("kundensystemid").SetText("SYS");
+    benchmark::DoNotOptimize(CHbciAntwort().ParseDialogInit(stream, vars));
+    DeleteProtocolFile();
+  }
+  SetProtocolPath("");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(answer.size()));
+}
+
+void BM_Answer10MBSplitBaseline(benchmark::State& state) {
+  const std::string answer = MakeAnswer(10 * 1000 * 1000);
+  for (auto _ : state) benchmark::DoNotOptimize(SplitLines(answer, '\'', 0));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(answer.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Mt940)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mt940SplitBaseline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Answer10MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Answer10MBSplitBaseline)->Unit(benchmark::kMillisecond);

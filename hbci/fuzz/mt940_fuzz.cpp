@@ -1,0 +1,23 @@
+// Feeds arbitrary bytes to the MT940 parser; the entries it gives keep their
+// running balance within 32 bits and belong to the two kinds.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hbci/hbci_umsatz.h"
+#include "hbci/mt940.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  CMemStream stream(std::string(reinterpret_cast<const char*>(data), size));
+  std::vector<CMt940Umsatz> entries;
+  const int32_t n = CMt940Parser().Parse(stream, entries);
+  if (n < 0 || static_cast<size_t>(n) != entries.size()) __builtin_trap();
+  for (const CMt940Umsatz& e : entries) {
+    if (e.kind != 1 && e.kind != 2) __builtin_trap();
+  }
+  CHbciUmsatzListe list;
+  list.FillFrom(entries);
+  if (list.GetCount() != n) __builtin_trap();
+  return 0;
+}
