@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "store/paths.h"
 #include "tests/support/testdata.h"
 
 namespace {
@@ -150,4 +151,16 @@ TEST(InstituteList, AgreesWithThePublicData) {
     ++checked;
   }
   EXPECT_GT(checked, 20);
+}
+
+TEST(InstituteList, ProgramLooksInItsProgramFolder) {
+  testsupport::ScratchDir dir;
+  const std::string old = store::GetProgramFolder();
+  store::SetProgramFolder(dir.path().string());
+  std::ofstream(dir.path() / "fints_institute.csv", std::ios::binary)
+      << "BLZ;Institut;PIN/TAN-Zugang URL;VERSION\r\n12030000;DKB;https://dkb;3.0\r\n";
+  CInstitutInfo info;
+  EXPECT_TRUE(FindInstitute("12030000", info));
+  EXPECT_EQ("DKB", info.name);
+  store::SetProgramFolder(old);
 }

@@ -1,5 +1,5 @@
 #include "hbci/program_file.h"
 
-// The program folder is the process's working directory (the start script
-// makes it so).
-std::string ProgramFilePath(const std::string& name) { return name; }
+#include "store/paths.h"
+
+std::string ProgramFilePath(const std::string& name) { return store::GetProgramFolder() + name; }
