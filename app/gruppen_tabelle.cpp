@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "platform/text_case.h"
 #include "store/number_text.h"
 #include "store/split_string.h"
@@ -94,7 +94,7 @@ bool CGruppenTabelle::Load() {
     return true;
   }
   std::string text;
-  if (!ReadWholeFile(path, &text)) return false;
+  if (!platform::ReadWholeFile(path, &text)) return false;
   Parse(text);
   return true;
 }
@@ -138,7 +138,7 @@ std::string CGruppenTabelle::Format() const {
 bool CGruppenTabelle::Save() const {
   const std::string path = GetPath();
   if (path.empty()) return false;
-  return WriteFileAtomic(path, Format());
+  return platform::WriteFileAtomic(path, Format());
 }
 
 int CGruppenTabelle::GetDisplayOrder(int* out) const {

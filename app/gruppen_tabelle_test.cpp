@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "tests/support/testdata.h"
 
 namespace app {
@@ -61,7 +61,7 @@ TEST(GruppenTabelle, SaveWritesThreeHundredCrLfLinesAndReadsBack) {
   t.SetVatRate(9, 1900);
   ASSERT_TRUE(t.Save());
   std::string text;
-  ASSERT_TRUE(ReadWholeFile(PathIn(dir), &text));
+  ASSERT_TRUE(platform::ReadWholeFile(PathIn(dir), &text));
   int lines = 0;
   for (size_t p = 0; (p = text.find("\r\n", p)) != std::string::npos; p += 2) ++lines;
   EXPECT_EQ(300, lines);

@@ -1,14 +1,12 @@
 #include "platform/ini_file.h"
 
-#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "platform/atomic_file.h"
 #include "platform/text_case.h"
 
 namespace platform {
@@ -18,7 +16,6 @@ namespace {
 constexpr size_t kMaxFileSize = 16 * 1024 * 1024;
 
 std::mutex g_write_mutex;
-std::atomic<unsigned> g_temp_counter{0};
 
 std::string_view Trim(std::string_view s) {
   size_t b = 0, e = s.size();
@@ -59,37 +56,12 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 bool IniFile::Load(std::string* text) const {
-  text->clear();
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;
-  char buf[8192];
-  bool ok = true;
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || text->size() + static_cast<size_t>(n) > kMaxFileSize) {
-      ok = false;
-      break;
-    }
-    if (n == 0) break;
-    text->append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return ok;
+  if (ReadWholeFile(path_, text, kMaxFileSize)) return true;
+  struct stat st {};
+  return ::stat(path_.c_str(), &st) != 0 && errno == ENOENT;
 }
 
 bool FindIniValue(std::string_view text, std::string_view section, std::string_view key, std::string* value) {
@@ -161,36 +133,6 @@ bool IniFile::Write(std::string_view section, std::string_view key, std::string_
   return Load(&text) && SetIniValue(text, section, key, value, &content) && Replace(content);
 }
 
-bool IniFile::Replace(const std::string& content) const {
-  const size_t slash = path_.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
-  const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-  const std::string temp = (slash == std::string::npos ? std::string() : path_.substr(0, slash + 1)) + "." +
-                           base + "." + std::to_string(::getpid()) + "." +
-                           std::to_string(g_temp_counter.fetch_add(1)) + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  struct stat old {};
-  bool ok = true;
-  if (::stat(path_.c_str(), &old) == 0) {
-    // Keep the permissions of the file being replaced; a directory is no ini
-    // file, and a read-only file stays as it is, as it would on Windows.
-    ok = S_ISREG(old.st_mode) && ::access(path_.c_str(), W_OK) == 0 && ::fchmod(fd, old.st_mode & 07777) == 0;
-  }
-  ok = ok && WriteAll(fd, content) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), path_.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // Make the rename itself durable; the new content is already in place.
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
-}
+bool IniFile::Replace(const std::string& content) const { return WriteFileAtomic(path_, content); }
 
 }  // namespace platform
