@@ -345,6 +345,23 @@ TEST_F(BackupTest, AFailedBackupKeepsTheOlderOneAndLeavesNoPartialFile) {
   EXPECT_EQ(3u, std::distance(fs::directory_iterator(scratch_.path()), fs::directory_iterator()));
 }
 
+TEST_F(BackupTest, AFileThatCannotBeWrittenWholeLeavesTheOldOneInPlace) {
+  WriteBackup(Entry("gross.dat", RandomBytes(200000, 7)));
+  WriteFile(target_ / "gross.dat", "alt");
+  struct rlimit old_limit;
+  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &old_limit));
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = old_limit;
+  limit.rlim_cur = 50000;
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limit));
+  const bool ok = Restore();
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(ui_.Said("Festplatte voll"));
+  EXPECT_EQ((std::map<std::string, std::string>{{"gross.dat", "alt"}}), Snapshot(target_));
+}
+
 TEST_F(BackupTest, TheSameFolderGivesTheSameFile) {
   for (int i = 9; i >= 0; --i) WriteFile(data_ / ("d" + std::to_string(i)) / "f.dat", std::to_string(i));
   ASSERT_TRUE(Backup());
