@@ -1,14 +1,17 @@
 // The statements job against the loopback bank: 10,000 and 100,000 statement
 // lines over 10 continuation rounds. The figure is the client's CPU time per
 // 1,000 lines (the benchmark thread only: the bank's threads are not counted),
-// which should stay flat from 10,000 to 100,000 lines.
+// which should stay flat from 10,000 to 100,000 lines; BM_PerLineRatio runs both
+// sizes in the same iteration and reports the ratio of the two.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <string>
-
+#include <time.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "hbci/hbci_client.h"
 #include "hbci/protocol_log.h"
@@ -38,79 +41,130 @@ std::string Statement(int n, long opening) {
   return s + ":62F:C261201EUR" + Cents(opening + 100L * n) + "\r\n-";
 }
 
-void StatementsJob(benchmark::State& state) {
-  const int lines = static_cast<int>(state.range(0));
-  platform::ScopedFixedClock clock(2026, 12, 15, 12, 0, 0);
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("pennaro-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  SetProtocolPath((dir / "protokoll.txt").string());
-  FakeBank bank;
-  if (!bank.Start(hbcitest::BankAccount(), dir)) {
-    state.SkipWithError("the loopback bank did not start");
-    return;
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The bank, its scripted answers per size and the client's settings.
+class Rig {
+ public:
+  Rig() : dir_(std::filesystem::temp_directory_path() / ("pennaro-bench-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir_);
+    SetProtocolPath((dir_ / "protokoll.txt").string());
+    ok_ = bank_.Start(hbcitest::BankAccount(), dir_);
+    settings_.http = bank_.ClientSettings();
+    settings_.find_institute = [](const std::string&, CInstitutInfo&) { return false; };
   }
-  std::vector<std::string> answers;
-  for (int r = 0; r < kRounds; ++r) {
-    std::string point = r + 1 < kRounds ? "P" + std::to_string(r + 1) : "";
-    std::string a = "HIRMG:2:2+" + std::string(point.empty() ? "0010" : "3060") + "::Hinweise.'";
-    a += "HIRMS:3:2:3+0020::Umsaetze.";
-    if (!point.empty()) a += "+3040::Weitere.:" + point;
-    a += "'" + FakeBank::WithBinary("HIKAZ:4:5:3+", Statement(lines / kRounds, 100L * (lines / kRounds) * r));
-    answers.push_back(a);
+  ~Rig() {
+    bank_.Stop();
+    SetProtocolPath("");
+    std::filesystem::remove_all(dir_);
   }
-  const std::string init =
-      "HIRMG:2:2+0010::Ok.'HIRMS:3:2:4+3920::Verfahren.:999'HIBPA:4:3:4+7+280:12030000+Fakebank+1+1+300+0'"
-      "HISALS:5:5:4+1+1'HIKAZS:6:5:4+1+1+90:N:N'HIUPA:7:4:4+kunde1+0+0'";
-  CHbciClientSettings settings;
-  settings.http = bank.ClientSettings();
-  settings.find_institute = [](const std::string&, CInstitutInfo&) { return false; };
-  const hbcitest::BankAccount& a = bank.account();
-  int32_t items = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
+
+  bool ok() const { return ok_ && bank_.problems().empty(); }
+  std::string problem() const { return ok_ ? bank_.problems().front() : "the loopback bank did not start"; }
+
+  // Scripts the bank for one job; not part of the measured time.
+  void Prepare(int lines) {
+    std::vector<std::string>& answers = answers_[lines];
+    if (answers.empty()) {
+      for (int r = 0; r < kRounds; ++r) {
+        std::string point = r + 1 < kRounds ? "P" + std::to_string(r + 1) : "";
+        std::string a = "HIRMG:2:2+" + std::string(point.empty() ? "0010" : "3060") + "::Hinweise.'";
+        a += "HIRMS:3:2:3+0020::Umsaetze.";
+        if (!point.empty()) a += "+3040::Weitere.:" + point;
+        a += "'" + FakeBank::WithBinary("HIKAZ:4:5:3+", Statement(lines / kRounds, 100L * (lines / kRounds) * r));
+        answers.push_back(a);
+      }
+    }
     CHbciClient::DeleteProtocol();
     Expect e;
     e.system_id = "SYS";
-    bank.Push(e, {Reply::kHbci, init, true, {}});
+    bank_.Push(e, {Reply::kHbci,
+                   "HIRMG:2:2+0010::Ok.'HIRMS:3:2:4+3920::Verfahren.:999'HIBPA:4:3:4+7+280:12030000+Fakebank+1+1+"
+                   "300+0'HISALS:5:5:4+1+1'HIKAZS:6:5:4+1+1+90:N:N'HIUPA:7:4:4+kunde1+0+0'",
+                   true,
+                   {}});
     e.job = Expect::kBalance;
-    bank.Push(e, {Reply::kHbci, "HIRMG:2:2+0010::Ok.'HISAL:3:5:3+1+Giro+EUR+C:1,:EUR:20261215'", true, {}});
+    bank_.Push(e, {Reply::kHbci, "HIRMG:2:2+0010::Ok.'HISAL:3:5:3+1+Giro+EUR+C:1,:EUR:20261215'", true, {}});
     e.job = Expect::kStatements;
     e.from = "20261201";
     for (int r = 0; r < kRounds; ++r) {
       e.continuation = r == 0 ? "" : "P" + std::to_string(r);
-      bank.Push(e, {Reply::kHbci, answers[size_t(r)], true, {}});
+      bank_.Push(e, {Reply::kHbci, answers[size_t(r)], true, {}});
     }
     e.job = Expect::kEnd;
-    bank.Push(e, {Reply::kHbci, "HIRMG:2:2+0100::Dialog beendet.'", true, {}});
+    bank_.Push(e, {Reply::kHbci, "HIRMG:2:2+0100::Dialog beendet.'", true, {}});
+  }
+
+  // One job; the number of entries, or -1 when it failed.
+  int32_t Run() {
+    const hbcitest::BankAccount& a = bank_.account();
     CHbciKonto record;
     record.SetBankCode(a.bank_code);
     record.SetAccountNumber(a.account);
     record.SetCustomerId(a.customer_id);
     record.SetUserId(a.user_id);
     record.SetPin(a.pin);
-    record.SetUrl(bank.Url());
+    record.SetUrl(bank_.Url());
     record.SetHbciVersion(300);
     record.SetSystemId("SYS");
     record.SetFromDate(store::CDatum(1, 12, 2026));
     CHbciUmsatzListe list;
-    state.ResumeTiming();
-    if (!CHbciClient(settings).GetBalanceAndStatements(record, list)) {
-      state.SkipWithError("the statements job failed");
-      break;
-    }
-    items = list.GetCount();
+    if (!CHbciClient(settings_).GetBalanceAndStatements(record, list)) return -1;
+    return list.GetCount();
   }
-  if (!bank.problems().empty()) state.SkipWithError(bank.problems().front().c_str());
-  state.counters["entries"] = items;
+
+ private:
+  std::filesystem::path dir_;
+  FakeBank bank_;
+  bool ok_ = false;
+  CHbciClientSettings settings_;
+  std::map<int, std::vector<std::string>> answers_;
+};
+
+void BM_StatementsJob(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  platform::ScopedFixedClock clock(2026, 12, 15, 12, 0, 0);
+  Rig rig;
+  int32_t entries = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    rig.Prepare(lines);
+    state.ResumeTiming();
+    entries = rig.Run();
+    if (entries < 0) break;
+  }
+  if (entries < 0 || !rig.ok()) state.SkipWithError(rig.ok() ? "the statements job failed" : rig.problem().c_str());
+  state.counters["entries"] = entries;
   // CPU seconds per 1,000 lines (inverted rate over the measured CPU time).
   state.counters["cpu_s_per_1000_lines"] =
       benchmark::Counter(lines / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  bank.Stop();
-  SetProtocolPath("");
-  std::filesystem::remove_all(dir);
 }
+BENCHMARK(BM_StatementsJob)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-BENCHMARK(StatementsJob)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_PerLineRatio(benchmark::State& state) {
+  platform::ScopedFixedClock clock(2026, 12, 15, 12, 0, 0);
+  Rig rig;
+  double small = 0;
+  double large = 0;
+  bool failed = false;
+  for (auto _ : state) {
+    for (int lines : {10000, 100000}) {
+      rig.Prepare(lines);
+      double start = ThreadCpuSeconds();
+      failed = failed || rig.Run() < 0;
+      (lines == 10000 ? small : large) += ThreadCpuSeconds() - start;
+    }
+  }
+  if (failed || !rig.ok()) state.SkipWithError(rig.ok() ? "the statements job failed" : rig.problem().c_str());
+  const double n = double(state.iterations());
+  state.counters["ms_per_1000_at_10000"] = small / n / 10 * 1000;
+  state.counters["ms_per_1000_at_100000"] = large / n / 100 * 1000;
+  state.counters["ratio"] = small > 0 ? (large / 100) / (small / 10) : 0;
+}
+BENCHMARK(BM_PerLineRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
