@@ -1,0 +1,34 @@
+// The list's exports: an HTML page that keeps the markup list's look (group
+// headings, separator lines, bold and coloured cells, percentages), and
+// semicolon-separated text, plain or quoted. The bytes are Windows-1252 with
+// CR LF line ends. Every text taken from the caller or the list is written
+// with "&", "<" and ">" as character references, so no list text becomes live
+// HTML; the quoted text doubles an embedded quotation mark.
+// The Export* functions replace the file atomically: a temporary file in the
+// same folder, synced and renamed over the target; on any failure they return
+// false and leave no partial file (the old file stays).
+#ifndef PENNARO_CONTROLS_LIST_EXPORT_H_
+#define PENNARO_CONTROLS_LIST_EXPORT_H_
+
+#include <string>
+#include <string_view>
+
+#include "controls/list_model.h"
+#include "controls/list_sort.h"
+
+namespace controls {
+
+std::string HtmlEscape(std::string_view text);
+
+// The page; footer may be null (the table then ends after the last row).
+std::string HtmlExportBytes(const ListModel& model, std::string_view title, const ColumnStrip* footer);
+// Titles, then each row's display texts.
+std::string CsvExportBytes(const ListModel& model, const DisplayTextFn& text);
+std::string CsvQuotedExportBytes(const ListModel& model, const DisplayTextFn& text);
+
+// Writes bytes to path, replacing it atomically.
+bool WriteExportFile(const std::string& path, std::string_view bytes);
+
+}  // namespace controls
+
+#endif  // PENNARO_CONTROLS_LIST_EXPORT_H_

@@ -1,0 +1,139 @@
+#include "controls/list_export.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "controls/list_markup.h"
+#include "tests/support/testdata.h"
+
+namespace controls {
+namespace {
+
+// A markup list with every row kind, prefixes, a percentage and "&" in texts.
+ListModel MarkupFixture() {
+  ListModel m;
+  m.SetColumnCount(3);
+  m.SetColumn(0, "Datum", LVCFMT_LEFT, kColDateAsc);
+  m.SetColumn(1, "Betrag;EUR", LVCFMT_RIGHT, kColNumberAsc);
+  m.SetColumn(2, "Anteil", LVCFMT_CENTER, kColText);
+  m.InsertRow("<GROUP>Wohnen & Leben", -1);
+  m.PutCellText(0, 1, "ignored");
+  m.InsertRow("<subgroup>Miete <2026>", -1);
+  int r = m.InsertRow("01.02.2026", -1);
+  m.PutCellText(r, 1, "<b><red>-750,00");
+  m.PutCellText(r, 2, "<proz>75");
+  m.InsertRow("<line>", -1);
+  r = m.InsertRow("", -1);
+  m.PutCellText(r, 1, "not shown");
+  r = m.InsertRow("<tab>15.02.2026", -1);
+  m.PutCellText(r, 1, "<green>12,50 \"EUR\"");
+  m.PutCellText(r, 2, "<icon>3");
+  return m;
+}
+
+#define FONT "<font size=2 face=\"Ms Sans Serif,Arial\" color=#000000>"
+
+TEST(ListExport, HtmlPageIsByteExact) {
+  ListModel m = MarkupFixture();
+  ColumnStrip footer;
+  footer.SetColumnCount(3);
+  footer.SetColumnText(1, "-737.50 EUR & mehr");
+  footer.SetColumnFormat(1, 2);
+  footer.SetColumnFormat(2, 1);
+  const std::string expected =
+      "<html>\r\n<head>\r\n<title>\r\nMiete &amp; &lt;Nebenkosten&gt;\r\n</title>\r\n</head>\r\n<body>\r\n<p align=center>\r\n"
+      FONT "<b>Miete &amp; &lt;Nebenkosten&gt;</b></font></p>\r\n"
+      "<p align=center><table border=0 cellpadding=2 cellspacing=1>\r\n"
+      "<tr bgcolor=#e0e0e0>\r\n"
+      "<td align=center>" FONT "Datum</font></td>\r\n"
+      "<td align=center>" FONT "Betrag;EUR</font></td>\r\n"
+      "<td align=center>" FONT "Anteil</font></td>\r\n"
+      "</tr>\r\n"
+      "<tr bgcolor=#90c0f0><td colspan=3>&nbsp;<b>" FONT "Wohnen &amp; Leben</font></b></td></tr>\r\n"
+      "<tr bgcolor=#f0f0f0><td colspan=3>&nbsp;" FONT "Miete &lt;2026&gt;</font></td></tr>\r\n"
+      "<tr bgcolor=#f0f0f0>\r\n"
+      "<td align=left>&nbsp;" FONT "01.02.2026</font>&nbsp;</td>\r\n"
+      "<td align=right>&nbsp;<font size=2 face=\"Ms Sans Serif,Arial\" color=#df0000><b>-750,00</b></font>&nbsp;</td>\r\n"
+      "<td align=center>&nbsp;" FONT "75%</font>&nbsp;</td>\r\n"
+      "</tr>\r\n"
+      "<tr bgcolor=#f0f0f0><td colspan=3><hr size=1 color=#000000></td></tr>\r\n"
+      "<tr><td colspan=3>&nbsp;</td></tr>\r\n"
+      "<tr bgcolor=#f0f0f0>\r\n"
+      "<td align=left>&nbsp;" FONT "15.02.2026</font>&nbsp;</td>\r\n"
+      "<td align=right>&nbsp;<font size=2 face=\"Ms Sans Serif,Arial\" color=#20c080>12,50 \"EUR\"</font>&nbsp;</td>\r\n"
+      "<td align=center>&nbsp;" FONT "&lt;icon&gt;3</font>&nbsp;</td>\r\n"
+      "</tr>\r\n"
+      "<tr bgcolor=#e0e0e0>\r\n"
+      "<td align=left>&nbsp;" FONT "</font>&nbsp;</td>\r\n"
+      "<td align=right>&nbsp;" FONT "-737.50 EUR &amp; mehr</font>&nbsp;</td>\r\n"
+      "<td align=center>&nbsp;" FONT "</font>&nbsp;</td>\r\n"
+      "</tr>\r\n"
+      "</table></p>\r\n</body>\r\n</html>\r\n";
+  std::string page = HtmlExportBytes(m, "Miete & <Nebenkosten>", &footer);
+  EXPECT_EQ(expected, page);
+
+  // Without a strip the table ends after the last row.
+  std::string bare = HtmlExportBytes(m, "T", nullptr);
+  EXPECT_EQ(std::string::npos, bare.find("<tr bgcolor=#e0e0e0>\r\n<td align=left>&nbsp;"));
+  EXPECT_NE(std::string::npos, bare.find("</tr>\r\n</table></p>\r\n"));
+}
+
+TEST(ListExport, OutsideTextNeverBecomesMarkup) {
+  ListModel m;
+  m.SetColumnCount(1);
+  m.SetColumn(0, "<script>", LVCFMT_LEFT, 0);
+  m.InsertRow("<b><img src=x onerror=alert(1)>", -1);
+  m.InsertRow("<group><script>alert(1)</script>", -1);
+  std::string page = HtmlExportBytes(m, "</title><script>", nullptr);
+  EXPECT_EQ(std::string::npos, page.find("<script"));
+  EXPECT_EQ(std::string::npos, page.find("<img"));
+  EXPECT_NE(std::string::npos, page.find("&lt;img src=x onerror=alert(1)&gt;"));
+}
+
+TEST(ListExport, CsvVariantsAreByteExact) {
+  ListModel m = MarkupFixture();
+  DisplayTextFn text = [&](int r, int c) { return MarkupDisplayText(m.CellText(r, c)); };
+  EXPECT_EQ(
+      "Datum;Betrag,EUR;Anteil\r\n"
+      "Wohnen & Leben;ignored;\r\n"
+      "Miete <2026>;;\r\n"
+      "01.02.2026;-750,00;\r\n"
+      ";;\r\n"
+      ";not shown;\r\n"
+      "15.02.2026;12,50 \"EUR\";3\r\n",
+      CsvExportBytes(m, text));
+  EXPECT_EQ(
+      "\"Datum\";\"Betrag;EUR\";\"Anteil\"\r\n"
+      "\"Wohnen & Leben\";\"ignored\";\"\"\r\n"
+      "\"Miete <2026>\";\"\";\"\"\r\n"
+      "\"01.02.2026\";\"-750,00\";\"\"\r\n"
+      "\"\";\"\";\"\"\r\n"
+      "\"\";\"not shown\";\"\"\r\n"
+      "\"15.02.2026\";\"12,50 \"\"EUR\"\"\";\"3\"\r\n",
+      CsvQuotedExportBytes(m, text));
+}
+
+TEST(ListExport, FileIsReplacedWholeOrNotAtAll) {
+  testsupport::ScratchDir dir;
+  const std::string path = (dir.path() / "bericht.html").string();
+  ASSERT_TRUE(WriteExportFile(path, "old"));
+  ASSERT_TRUE(WriteExportFile(path, "new\r\n"));
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream got;
+  got << in.rdbuf();
+  EXPECT_EQ("new\r\n", got.str());
+  // A folder that does not exist: failure, and nothing left behind.
+  EXPECT_FALSE(WriteExportFile((dir.path() / "fehlt" / "x.csv").string(), "x"));
+  // A target that is a folder: the rename fails, the temporary file is gone.
+  std::filesystem::create_directory(dir.path() / "ordner");
+  EXPECT_FALSE(WriteExportFile((dir.path() / "ordner").string(), "x"));
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(1, files);
+}
+
+}  // namespace
+}  // namespace controls

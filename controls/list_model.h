@@ -1,0 +1,141 @@
+// ListModel holds what a list control shows: its columns (title, alignment
+// bits, value type, stored width) and its rows (one raw text and one image
+// index per cell, item data, selected, focused and checked state). The list
+// widgets paint it; sorting, widths, exports and totals work on it without a
+// display. Texts are Windows-1252. Rows and columns that do not exist read as
+// empty (image -1) and writes to them do nothing, as the list view does.
+// Not thread-safe: it belongs to its widget's thread.
+//
+// ColumnStrip is the data of the column strip docked under a list: up to
+// kMaxColumns texts, widths, alignments and a horizontal scroll offset. Indices
+// outside 0..kMaxColumns-1 are ignored, so no count can write past it.
+#ifndef PENNARO_CONTROLS_LIST_MODEL_H_
+#define PENNARO_CONTROLS_LIST_MODEL_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace controls {
+
+// Column format bits of the list view.
+inline constexpr int LVCFMT_LEFT = 0;
+inline constexpr int LVCFMT_RIGHT = 1;
+inline constexpr int LVCFMT_CENTER = 2;
+inline constexpr int LVCFMT_JUSTIFYMASK = 3;
+
+// The value type of a column, which the sort comparison goes by.
+enum ColumnType : int {
+  kColText = 0,
+  kColNumberAsc = 1,
+  kColDateAsc = 2,
+  kColTimeAsc = 3,
+  kColDayMonth = 4,
+  kColNumberDesc = 5,
+  kColDateDesc = 6,
+  kColTrailingAsc = 7,
+  kColTrailingDesc = 8,
+};
+
+class ColumnStrip {
+ public:
+  static constexpr int kMaxColumns = 20;
+
+  void SetColumnCount(int count);
+  int ColumnCount() const { return count_; }
+  void SetColumnWidth(int index, int width);
+  int ColumnWidth(int index) const;
+  // Alignment as DrawText values: 0 left, 1 centred, 2 right.
+  int SetColumnFormat(int index, int alignment);
+  int ColumnFormat(int index) const;
+  void SetColumnText(int index, std::string_view text);
+  std::string GetColumnText(int index) const;
+  void SetScrollOffset(int pixels) { scroll_offset_ = pixels; }
+  int ScrollOffset() const { return scroll_offset_; }
+
+ private:
+  static bool InRange(int i) { return i >= 0 && i < kMaxColumns; }
+  int count_ = 0;
+  int scroll_offset_ = 0;
+  std::array<int, kMaxColumns> widths_{};
+  std::array<int, kMaxColumns> formats_{};
+  std::array<std::string, kMaxColumns> texts_;
+};
+
+struct ListColumn {
+  std::string title;
+  int format = LVCFMT_LEFT;
+  int type = kColText;
+  int stored_width = 0;  // the wanted width; fitting derives the shown one
+  int width = 0;         // the width the view shows
+};
+
+struct ListRow {
+  std::vector<std::string> texts;  // one per column
+  std::vector<int> images;         // one per column, -1 none
+  int32_t data = 0;
+  bool selected = false;
+  bool focused = false;
+  bool checked = false;
+};
+
+class ListModel {
+ public:
+  // Makes the column count `count`; the types and stored widths of every
+  // column become 0 (also when the count stays), titles of kept columns stay.
+  void SetColumnCount(int count);
+  int ColumnCount() const { return int(columns_.size()); }
+  bool SetColumn(int column, std::string_view title, int format, int type);
+  void SetColumnFormat(int column, int format);
+  int GetColumnFormat(int column) const;
+  void SetColumnType(int column, int type);
+  int GetColumnType(int column) const;
+  // At most 79 characters.
+  std::string GetColumnTitle(int column) const;
+  void SetStoredWidth(int column, int width);
+  int StoredWidth(int column) const;
+  void SetShownWidth(int column, int width);
+  int ShownWidth(int column) const;
+
+  // Returns the new row's index, -1 on failure; index -1 appends.
+  int InsertRow(std::string_view text, int image, int index = -1);
+  bool DeleteRow(int row);
+  void DeleteAllRows() { rows_.clear(); }
+  int RowCount() const { return int(rows_.size()); }
+
+  void PutCellText(int row, int column, std::string_view text);
+  // The raw text, at most 1022 characters; empty outside the list.
+  std::string GetCellText(int row, int column) const;
+  // A view of the raw text, for readers that must not copy (painting, sort).
+  std::string_view CellText(int row, int column) const;
+  void SetCellImage(int row, int column, int image);
+  int GetCellImage(int row, int column) const;
+  void SetItemData(int row, int32_t data);
+  int32_t GetItemData(int row) const;
+  int FindRowByData(int32_t data) const;
+
+  bool IsRowSelected(int row) const;
+  // Returns whether the state changed.
+  bool SetRowSelected(int row, bool on);
+  bool IsRowFocused(int row) const;
+  void SetRowFocused(int row, bool on);
+  bool IsRowChecked(int row) const;
+  void SetRowChecked(int row, bool on);
+
+  // Puts the rows in the order of `order` (a permutation of row indices).
+  void Reorder(const std::vector<int>& order);
+
+  const ListRow* Row(int row) const;
+  const ListColumn* Column(int column) const;
+
+ private:
+  ListRow* MutableRow(int row);
+  std::vector<ListColumn> columns_;
+  std::vector<ListRow> rows_;
+};
+
+}  // namespace controls
+
+#endif  // PENNARO_CONTROLS_LIST_MODEL_H_
