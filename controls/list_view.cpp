@@ -1,0 +1,91 @@
+#include "controls/list_view.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace controls {
+
+ListView::ListView(QWidget* parent) : QAbstractScrollArea(parent) {
+  header_ = new QHeaderView(Qt::Horizontal, this);
+  header_->setModel(&titles_);
+  header_->setSectionsClickable(true);
+  header_->setStretchLastSection(false);
+  header_->setSectionResizeMode(QHeaderView::Fixed);
+  QObject::connect(header_, &QHeaderView::sectionClicked, this, [this](int c) {
+    if (client_) client_->HeaderClicked(c);
+  });
+  setFocusPolicy(Qt::StrongFocus);
+  Relayout();
+}
+
+int ListView::TopRow() const { return verticalScrollBar()->value(); }
+
+int ListView::RowsPerPage() const { return std::max(1, viewport()->height() / row_height_); }
+
+int ListView::RowAt(int y) const {
+  if (!client_ || y < 0) return -1;
+  int row = TopRow() + y / row_height_;
+  return row < client_->RowCount() ? row : -1;
+}
+
+void ListView::ScrollToRow(int row) {
+  if (row < TopRow()) {
+    verticalScrollBar()->setValue(row);
+  } else if (row >= TopRow() + RowsPerPage()) {
+    verticalScrollBar()->setValue(row - RowsPerPage() + 1);
+  }
+}
+
+int ListView::HScrollPos() const { return horizontalScrollBar()->value(); }
+
+void ListView::Relayout() {
+  int header_height = header_->sizeHint().height();
+  setViewportMargins(0, header_height, 0, 0);
+  header_->setGeometry(frameWidth(), frameWidth(), viewport()->width(), header_height);
+  int rows = client_ ? client_->RowCount() : 0;
+  verticalScrollBar()->setRange(0, std::max(0, rows - RowsPerPage()));
+  verticalScrollBar()->setPageStep(RowsPerPage());
+  int total = header_->length();
+  horizontalScrollBar()->setRange(0, std::max(0, total - viewport()->width()));
+  horizontalScrollBar()->setPageStep(viewport()->width());
+  header_->setOffset(HScrollPos());
+  viewport()->update();
+}
+
+void ListView::paintEvent(QPaintEvent*) {
+  QPainter painter(viewport());
+  painter.fillRect(viewport()->rect(), Qt::white);
+  if (!client_) return;
+  wnd::Dc dc(&painter);
+  int first = TopRow();
+  int last = std::min(client_->RowCount() - 1, first + viewport()->height() / row_height_ + 1);
+  if (last >= first) client_->PaintRows(dc, first, last, -first * row_height_);
+}
+
+void ListView::mousePressEvent(QMouseEvent* e) {
+  setFocus();
+  if (client_) client_->RowPressed(RowAt(int(e->position().y())), e->modifiers(), e->button() == Qt::RightButton);
+}
+
+void ListView::keyPressEvent(QKeyEvent* e) {
+  if (client_ && client_->KeyPressed(e->key())) return;
+  QAbstractScrollArea::keyPressEvent(e);
+}
+
+void ListView::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  if (client_) client_->ViewResized(viewport()->width(), viewport()->height());
+  Relayout();
+}
+
+void ListView::scrollContentsBy(int dx, int) {
+  header_->setOffset(HScrollPos());
+  if (dx != 0 && client_) client_->HScrolled(HScrollPos());
+  viewport()->update();
+}
+
+}  // namespace controls

@@ -1,0 +1,56 @@
+// CNewListCtrl3 is the markup list: it paints its rows itself and reads a
+// short markup at the start of cell texts (see list_markup.h): column 0 makes
+// a row a group heading, a subgroup heading or a separator line; each cell
+// can be bold, indented, green, red or a percentage bar. GetDisplayText
+// removes the markup, so sorting, widths, exports and totals see plain text.
+// Colours are read from the colour table once, at construction.
+// GUI thread only. Exports return false and leave no partial file on failure.
+#ifndef PENNARO_CONTROLS_NEW_LIST_CTRL3_H_
+#define PENNARO_CONTROLS_NEW_LIST_CTRL3_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "controls/new_list_ctrl2.h"
+
+namespace controls {
+
+using wnd::COLORREF;
+
+class CNewListCtrl3 : public CNewListCtrl2 {
+ public:
+  CNewListCtrl3();
+
+  std::string GetDisplayText(int row, int column) const override;
+  int GetCellTextWidth(int row, int column) const override;
+
+  void SetRowColors(int row, COLORREF background, COLORREF text);
+  COLORREF GetRowBkColor(int row) const;
+  COLORREF GetRowTextColor(int row) const;
+  void DeleteAllRows();
+
+  bool ExportHtml(const std::string& path, std::string_view title) const;
+  bool ExportCsv(const std::string& path) const;
+  bool ExportCsvQuoted(const std::string& path) const;
+  int64_t SumColumn(int column) const;
+
+  void PaintRows(wnd::Dc& dc, int first, int last, int top) override;
+
+  COLORREF GroupBkColor;
+  COLORREF GroupTextColor;
+  std::vector<COLORREF> RowBkColors;
+  std::vector<COLORREF> RowTextColors;
+  int RowColorMode = 0;
+  COLORREF HighlightBkColor;
+  COLORREF HighlightTextColor;
+
+ private:
+  void PaintRow(wnd::Dc& dc, int row, int top);
+  wnd::LogFont BoldFont() const;
+};
+
+}  // namespace controls
+
+#endif  // PENNARO_CONTROLS_NEW_LIST_CTRL3_H_
