@@ -90,7 +90,7 @@ bool ParsePayment(std::string_view rec, const std::string& first_key, Payment* p
 }
 
 bool CheckControlRecord(std::string_view e, const std::vector<Payment>& payments,
-                        const std::string& euro_sum) {
+                        const std::string& euro_sum, const std::string* dm_sum) {
   int64_t count = 0;
   if (!ParseCount(e.substr(10, 7), &count) || count != static_cast<int64_t>(payments.size())) return false;
   std::string accounts, bank_codes;
@@ -102,7 +102,8 @@ bool CheckControlRecord(std::string_view e, const std::vector<Payment>& payments
     const std::string_view field = e.substr(offset, length);
     return AllDigits(field) && StripLeadingZeros(field) == sum;
   };
-  return field_equals(30, 17, accounts) && field_equals(47, 17, bank_codes) && field_equals(64, 13, euro_sum);
+  return field_equals(30, 17, accounts) && field_equals(47, 17, bank_codes) && field_equals(64, 13, euro_sum) &&
+         (!dm_sum || field_equals(17, 13, *dm_sum));
 }
 
 }  // namespace
@@ -165,7 +166,7 @@ unsigned char DtausChar(unsigned char b) {
   }
 }
 
-bool Parse(std::string_view bytes, File* file, ReadError* error) {
+bool Parse(std::string_view bytes, File* file, ReadError* error, bool accept_dm) {
   *file = File();
   *error = ReadError::kNone;
   const auto fail = [&](ReadError why) {
@@ -176,15 +177,18 @@ bool Parse(std::string_view bytes, File* file, ReadError* error) {
   if (bytes.size() < kBlockSize) return fail(ReadError::kShortFile);
   const std::string_view a = bytes.substr(0, kBlockSize);
   if (a.substr(0, 4) != "0128" || a[4] != 'A') return fail(ReadError::kBadRecord);
-  if (a[127] != '1') return fail(ReadError::kNotEuro);
   File f;
+  if (a[127] != '1') {
+    if (!accept_dm) return fail(ReadError::kNotEuro);
+    f.euro = false;
+  }
   f.sender_bank_code = DigitsOnly(a.substr(7, 8));
   f.sender_account = DigitsOnly(a.substr(60, 10));
   f.sender_name = ReadDtausField(a, 23, 27, false, true);
   f.date_ddmmyy = std::string(a.substr(50, 6));
 
   size_t pos = kBlockSize;
-  std::string euro_sum;
+  std::string euro_sum, dm_sum;
   for (;;) {
     if (bytes.size() - pos < kBlockSize) return fail(ReadError::kShortFile);
     const char type = bytes[pos + 4];
@@ -206,6 +210,7 @@ bool Parse(std::string_view bytes, File* file, ReadError* error) {
     }
     if (f.payments.empty()) f.text_key = std::string(head.substr(44, 2));
     euro_sum = AddDigitStrings(euro_sum, StripLeadingZeros(head.substr(79, 11)));
+    dm_sum = AddDigitStrings(dm_sum, StripLeadingZeros(head.substr(50, 11)));
     f.payments.push_back(std::move(p));
     pos += size;
   }
@@ -213,7 +218,9 @@ bool Parse(std::string_view bytes, File* file, ReadError* error) {
   if (f.text_key != "04" && f.text_key != "05" && f.text_key != "51") return fail(ReadError::kBadTextKey);
   const std::string_view e = bytes.substr(pos, kBlockSize);
   if (e.substr(0, 4) != "0128" || e[4] != 'E') return fail(ReadError::kBadRecord);
-  if (!CheckControlRecord(e, f.payments, euro_sum)) return fail(ReadError::kControlMismatch);
+  if (!CheckControlRecord(e, f.payments, euro_sum, f.euro ? nullptr : &dm_sum)) {
+    return fail(ReadError::kControlMismatch);
+  }
   *file = std::move(f);
   return true;
 }
@@ -224,14 +231,14 @@ bool Build(const File& file, std::string* bytes, WriteError* error) {
   const auto valid_account = [](const std::string& s) { return s.size() <= 10 && (s.empty() || AllDigits(s)); };
   if (!valid_code(file.sender_bank_code)) return *error = WriteError::kBadBankCode, false;
   if (!valid_account(file.sender_account)) return *error = WriteError::kBadAccount, false;
-  std::string accounts, bank_codes, euro_sum;
+  std::string accounts, bank_codes, amount_sum;
   for (const Payment& p : file.payments) {
     if (!valid_code(p.bank_code)) return *error = WriteError::kBadBankCode, false;
     if (!valid_account(p.account)) return *error = WriteError::kBadAccount, false;
     if (p.cents < 0) return *error = WriteError::kBadAmount, false;
     accounts = AddDigitStrings(accounts, p.account);
     bank_codes = AddDigitStrings(bank_codes, p.bank_code);
-    euro_sum = AddDigitStrings(euro_sum, std::to_string(p.cents));
+    amount_sum = AddDigitStrings(amount_sum, std::to_string(p.cents));
   }
   const std::string key = (file.text_key == "04" || file.text_key == "51") ? file.text_key : "05";
 
@@ -246,7 +253,7 @@ bool Build(const File& file, std::string* bytes, WriteError* error) {
   WriteDtausField(a + 50, file.date_ddmmyy, 6, true, '0');
   WriteDtausField(a + 60, file.sender_account, 10, true, '0');
   WriteDtausField(a + 70, "", 10, true, '0');
-  a[127] = '1';
+  a[127] = file.euro ? '1' : ' ';
 
   char* c = a + kBlockSize;
   for (const Payment& p : file.payments) {
@@ -259,14 +266,15 @@ bool Build(const File& file, std::string* bytes, WriteError* error) {
     WriteDtausField(c + 31, "", 13, true, '0');
     WriteDtausField(c + 44, key, 2, false, ' ');
     WriteDtausField(c + 46, "000", 3, false, ' ');
-    WriteDtausField(c + 50, "", 11, true, '0');
+    const std::string cents = std::to_string(p.cents);
+    WriteDtausField(c + 50, file.euro ? "" : cents, 11, true, '0');
     WriteDtausField(c + 61, file.sender_bank_code, 8, true, '0');
     WriteDtausField(c + 69, file.sender_account, 10, true, '0');
-    WriteDtausField(c + 79, std::to_string(p.cents), 11, true, '0');
+    WriteDtausField(c + 79, file.euro ? cents : "", 11, true, '0');
     WriteDtausField(c + 93, p.name, 27, false, ' ');
     WriteDtausField(c + 128, file.sender_name, 27, false, ' ');
     WriteDtausField(c + 155, p.purpose1, 27, false, ' ');
-    c[182] = '1';
+    c[182] = file.euro ? '1' : ' ';
     WriteDtausField(c + 185, line2 ? "01" : "00", 2, false, ' ');
     WriteDtausField(c + 187, line2 ? "02" : "00", 2, false, ' ');
     if (line2) WriteDtausField(c + 189, p.purpose2, 27, false, ' ');
@@ -278,10 +286,10 @@ bool Build(const File& file, std::string* bytes, WriteError* error) {
   WriteDtausField(e + 0, "0128", 4, false, ' ');
   e[4] = 'E';
   WriteDtausField(e + 10, std::to_string(file.payments.size()), 7, true, '0');
-  WriteDtausField(e + 17, "", 13, true, '0');
+  WriteDtausField(e + 17, file.euro ? "" : amount_sum, 13, true, '0');
   WriteDtausField(e + 30, accounts, 17, true, '0');
   WriteDtausField(e + 47, bank_codes, 17, true, '0');
-  WriteDtausField(e + 64, euro_sum, 13, true, '0');
+  WriteDtausField(e + 64, file.euro ? amount_sum : "", 13, true, '0');
 
   for (char& ch : out) ch = static_cast<char>(DtausChar(static_cast<unsigned char>(ch)));
   *bytes = std::move(out);

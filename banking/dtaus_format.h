@@ -40,6 +40,7 @@ struct File {
   std::string sender_name;       // trailing blanks removed
   std::string date_ddmmyy;
   std::string text_key;          // "04", "05" or "51"
+  bool euro = true;              // false: a DM file (amounts in the DM fields)
   std::vector<Payment> payments;
 };
 
@@ -57,13 +58,17 @@ enum class ReadError {
 };
 
 // Parses a whole file. On failure `*file` is left empty and `*error` says why.
-bool Parse(std::string_view bytes, File* file, ReadError* error);
+// A file without the Euro flag fails unless `accept_dm` is set; it is then a DM
+// file whose E record carries its amount sum in the DM field.
+bool Parse(std::string_view bytes, File* file, ReadError* error, bool accept_dm = false);
 
 // Why a write failed.
 enum class WriteError { kNone, kBadBankCode, kBadAccount, kBadAmount };
 
-// Builds the bytes of a file: Euro only, every C record in one 256-byte block,
-// the bytes converted to the DTAUS character set. Bank codes must be eight
+// Builds the bytes of a file: every C record in one 256-byte block, the bytes
+// converted to the DTAUS character set. A Euro file carries the Euro flags and
+// its amounts in the Euro fields; a DM file (`euro` false) blanks the flags and
+// puts amounts and their sum into the DM fields. Bank codes must be eight
 // digits and account numbers at most ten, amounts not negative; anything else
 // fails instead of being cut.
 bool Build(const File& file, std::string* bytes, WriteError* error);

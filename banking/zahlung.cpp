@@ -1,0 +1,120 @@
+#include "banking/zahlung.h"
+
+#include <cstring>
+
+#include "store/amount.h"
+#include "store/record_buffer.h"
+#include "store/user_file_path.h"
+#include "ui/text/lang_string.h"
+
+namespace banking {
+namespace {
+constexpr uint32_t kCollectiveDateText = 261;  // "%s (Sammel.%d)"
+}
+
+CZahlung::CZahlung(const CZahlung& other) : store::CDataSet() {
+  CZahlung::Clear();
+  CopyFrom(other);
+}
+
+void CZahlung::Clear() {
+  CDataSet::Clear();
+  date_.Clear();
+  time_.Clear();
+  account_ref_.Clear();
+  amount_ = 0;
+  purpose1_.Clear();
+  purpose2_.Clear();
+  tan_.Clear();
+  template_ = 0;
+  executed_ = 0;
+  std::memset(reserved_, 0, sizeof reserved_);
+  collective_total_ = 0;
+  collective_nummer_ = 0;
+  collective_no_ = 0;
+}
+
+// Stored form, 304 bytes, little-endian:
+//   0 CDataSet (53) | 53 date (4) | 57 account reference (82) | 139 amount (4)
+//   143 purpose 1 (28) | 171 purpose 2 (28) | 199 TAN (10)
+//   209 flags: bit 0 template, bit 1 executed (1) | 210 collective total (4)
+//   214 collective Nummer (4) | 218 collective number (4) | 222 time (2)
+//   224 reserved (80)
+void CZahlung::Serialize(store::CRecordBuffer& buf) {
+  CDataSet::Serialize(buf);
+  buf.Date(date_);
+  account_ref_.Serialize(buf);
+  buf.Int(amount_);
+  buf.Bytes(purpose1_.Data(), 28);
+  buf.Bytes(purpose2_.Data(), 28);
+  buf.Bytes(tan_.Data(), 10);
+  buf.Flags2(template_, executed_);
+  buf.Int(collective_total_);
+  buf.Int(collective_nummer_);
+  buf.Int(collective_no_);
+  buf.Time(time_);
+  buf.Bytes(reserved_, 80);
+}
+
+store::CBase* CZahlung::GetBase() const { return &GetZahlungBase(); }
+
+void CZahlung::MarkExecutedNow() {
+  date_.SetToday();
+  time_.SetNow();
+}
+
+void CZahlung::CopyFrom(const CZahlung& other) {
+  Extern = other.Extern;
+  Typ = other.Typ;
+  SetName(other.GetName());
+  account_ref_.SetBank(other.account_ref_.GetBank());
+  account_ref_.SetBlz(other.account_ref_.GetBlz());
+  account_ref_.SetKonto(other.account_ref_.GetKonto());
+  account_ref_.SetInhaber(other.account_ref_.GetInhaber());
+  amount_ = other.amount_;
+  purpose1_.Set(other.purpose1_.View());
+  purpose2_.Set(other.purpose2_.View());
+}
+
+std::string CZahlung::GetColumnText(int column) {
+  switch (column) {
+    case 0: {
+      const std::string date = date_.Format();
+      if (IsExecuted() && collective_total_ > 0) {
+        std::string text;
+        if (FormatLangString(&text, kCollectiveDateText, date, collective_no_)) return text;
+      }
+      return date;
+    }
+    case 1:
+      return GetName();
+    case 2:
+      return cache_.GetText(Extern);
+    case 3:
+      return account_ref_.GetInhaber();
+    case 4:
+      return purpose1_.Get();
+    case 5:
+      return store::FormatAmount(amount_);
+    case 6:
+      return tan_.Get();
+    default:
+      return std::string();
+  }
+}
+
+CZahlungBase::CZahlungBase() {
+  CZahlung prototype;
+  ControlSize = CZahlung::kRecordSize;
+  Init(prototype, CZahlung::kBufferSize, "zahlung.dat", true, false);
+  SetMemoryIndex(false);
+}
+
+std::string CZahlungBase::GetFileName() { return store::GetUserFilePath("zahlung.dat"); }
+
+CZahlungBase& GetZahlungBase() {
+  static CZahlungBase base;
+  return base;
+}
+
+}  // namespace banking
