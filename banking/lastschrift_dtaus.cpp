@@ -324,17 +324,22 @@ bool CLastschriftDatei::ReadLines(const std::string& path) {
   if (!ParseFileName(std::filesystem::path(path).filename().string())) date_.Clear();
   std::string bytes;
   if (!ReadFileBytes(path, &bytes)) return false;
+  return ParseLines(bytes);
+}
+
+bool CLastschriftDatei::ParseLines(std::string_view bytes) {
   std::string header(CLastschrift::kLineLength, ' ');
   std::string sender = header;
   CLastschrift item;
   for (size_t start = 0; start < bytes.size();) {
     size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string_view text(bytes.data() + start, end - start);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view text = bytes.substr(start, end - start);
     start = end + 1;
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     std::string line(CLastschrift::kLineLength, ' ');
-    line.replace(0, std::min(text.size(), line.size()), Clamp(text, 0, line.size()));
+    const std::string_view head = Clamp(text, 0, line.size());
+    line.replace(0, head.size(), head);
     switch (LeadingNumber(Clamp(text, 0, 2))) {
       case 51:
         header = line;
@@ -360,7 +365,8 @@ bool CLastschriftDatei::ReadLines(const std::string& path) {
 
 bool CLastschriftDatei::BuildLines(std::string* bytes) {
   const std::string date = DtausDateText(date_);
-  const std::string sum = GetAmountSum();
+  // The trailers' sum field has ten digits whatever the mode says.
+  const std::string sum = RawSum(SumOf::kAmount, 0, -1);
   const std::string count = std::to_string(GetCount());
   bool ok = true;
   std::string out;
@@ -430,6 +436,12 @@ bool CLastschriftDatei::SetItem(int32_t index, CLastschrift& item) {
 }
 
 std::string CLastschriftDatei::Sum(SumOf what, int32_t first, int32_t count) {
+  const std::string sum = RawSum(what, first, count);
+  if (what != SumOf::kAmount) return ZeroFill(sum, 17);
+  return ZeroFill(sum, mode_ == kModeLines ? 10 : 13);
+}
+
+std::string CLastschriftDatei::RawSum(SumOf what, int32_t first, int32_t count) {
   std::string sum;
   const int64_t end = count < 0 ? GetCount() : std::min<int64_t>(GetCount(), int64_t{first} + count);
   CLastschrift item;
@@ -448,8 +460,7 @@ std::string CLastschriftDatei::Sum(SumOf what, int32_t first, int32_t count) {
         break;
     }
   }
-  if (what != SumOf::kAmount) return ZeroFill(sum, 17);
-  return ZeroFill(sum, mode_ == kModeLines ? 10 : 13);
+  return sum;
 }
 
 std::string CLastschriftDatei::GetAmountSum(int32_t first, int32_t count) {

@@ -102,6 +102,9 @@ class CLastschriftDatei {
   bool ReadDtaus(const std::string& path);
   bool WriteDtaus(const std::string& path);
   bool ReadLines(const std::string& path);
+  // The line file's bytes into the document, without the reset and the file
+  // name ReadLines begins with; false only when an item cannot be kept.
+  bool ParseLines(std::string_view bytes);
   bool WriteLines(const std::string& path);
   // The DTAUS bytes of the document; false when it cannot be written as it is.
   bool WriteRecords(std::string* bytes);
@@ -145,6 +148,8 @@ class CLastschriftDatei {
  private:
   enum class SumOf { kAmount, kAccount, kBankCode };
   std::string Sum(SumOf what, int32_t first, int32_t count);
+  // The sum's digits without leading zeros.
+  std::string RawSum(SumOf what, int32_t first, int32_t count);
   bool ReadDtausRecords(const std::string& path);
 
   int32_t mode_ = kModeDtaus;
