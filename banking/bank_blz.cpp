@@ -64,7 +64,7 @@ CBankBlzBase::CBankBlzBase() {
   SetMemoryIndex(false);
 }
 
-std::string CBankBlzBase::GetFileName() { return GetProgramFolder() + "bankblz.dat"; }
+std::string CBankBlzBase::GetFileName() { return store::GetProgramFolder() + "bankblz.dat"; }
 
 CBankBlzBase& GetBankBlzBase() {
   static CBankBlzBase base;

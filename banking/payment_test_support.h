@@ -21,7 +21,7 @@ class PaymentTestFolder {
  public:
   PaymentTestFolder() {
     std::filesystem::create_directories(dir_.path() / "daten" / "000001");
-    SetProgramFolder(dir_.path().string() + "/");
+    store::SetProgramFolder(dir_.path().string() + "/");
     store::SetCurrentUserHook(&UserOne);
   }
   ~PaymentTestFolder() { store::SetCurrentUserHook(nullptr); }
