@@ -23,6 +23,7 @@ class FixedText {
   void Clear() { bytes_.fill('\0'); }
   void Set(std::string_view text) {
     Clear();
+    if (text.empty()) return;  // an empty view may carry no pointer at all
     std::memcpy(bytes_.data(), text.data(), text.size() < N - 1 ? text.size() : N - 1);
   }
   std::string Get() const { return std::string(View()); }
