@@ -10,7 +10,10 @@
 namespace banking {
 namespace {
 constexpr uint32_t kCollectiveDateText = 261;  // "%s (Sammel.%d)"
-}
+AccountTextSource g_account_text = nullptr;
+}  // namespace
+
+void SetAccountTextSource(AccountTextSource source) { g_account_text = source; }
 
 CZahlung::CZahlung(const CZahlung& other) : store::CDataSet() {
   CZahlung::Clear();
@@ -89,7 +92,7 @@ std::string CZahlung::GetColumnText(int column) {
     case 1:
       return GetName();
     case 2:
-      return cache_.GetText(Extern);
+      return g_account_text ? g_account_text(Extern) : std::string();
     case 3:
       return account_ref_.GetInhaber();
     case 4:

@@ -4,8 +4,8 @@
 // folder; the items of a collective order are CZahlung records too, kept in
 // the order's item file. Records are plain values used by one thread (the
 // user-interface thread); record operations return false on a file error and
-// nothing throws. The account-name cache of a payment is memory only and is
-// read on its first use.
+// nothing throws. List column 2 (the own account's name and number) comes
+// from the account-text source that the own-account layer installs.
 #ifndef PENNARO_BANKING_ZAHLUNG_H_
 #define PENNARO_BANKING_ZAHLUNG_H_
 
@@ -15,13 +15,19 @@
 
 #include "banking/bank_verbindung.h"
 #include "banking/fixed_text.h"
-#include "banking/konto_namen_cache.h"
 #include "store/datum.h"
 #include "store/record_classes.h"
 #include "store/record_file.h"
 #include "store/uhrzeit.h"
 
 namespace banking {
+
+// Gives the text of an own account (name and account number) for its Nummer;
+// empty when there is none.
+using AccountTextSource = std::string (*)(int32_t nummer);
+// Installs the source (nullptr: none, column 2 stays empty). Set once at
+// start-up.
+void SetAccountTextSource(AccountTextSource source);
 
 class CZahlung : public store::CDataSet {
  public:
@@ -37,7 +43,7 @@ class CZahlung : public store::CDataSet {
   CZahlung(const CZahlung& other);
   CZahlung& operator=(const CZahlung&) = default;
 
-  // CDataSet::Clear, then every own field empty or 0 (the cache stays).
+  // CDataSet::Clear, then every own field empty or 0.
   void Clear() override;
   void Serialize(store::CRecordBuffer& buf) override;
   store::CBase* GetBase() const override;
@@ -80,7 +86,6 @@ class CZahlung : public store::CDataSet {
   std::string GetColumnText(int column);
 
  private:
-  CKontoNamenCache cache_;
   store::CDatum date_;
   store::CUhrzeit time_;
   CBankVerbindung account_ref_;

@@ -129,6 +129,9 @@ TEST(Zahlung, ColumnTexts) {
   EXPECT_EQ("", z.GetColumnText(0));  // open: no date
   EXPECT_EQ("Miete", z.GetColumnText(1));
   EXPECT_EQ("", z.GetColumnText(2));
+  SetAccountTextSource([](int32_t n) { return n == 77 ? std::string("Giro 123") : std::string(); });
+  EXPECT_EQ("Giro 123", z.GetColumnText(2));
+  SetAccountTextSource(nullptr);
   EXPECT_EQ("Franz M\xFCller", z.GetColumnText(3));
   EXPECT_EQ("Zeile eins", z.GetColumnText(4));
   EXPECT_EQ("1234.56 EUR", z.GetColumnText(5));
