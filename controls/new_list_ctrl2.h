@@ -10,6 +10,8 @@
 #ifndef PENNARO_CONTROLS_NEW_LIST_CTRL2_H_
 #define PENNARO_CONTROLS_NEW_LIST_CTRL2_H_
 
+#include <QPointer>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -126,7 +128,7 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient {
   void PostMessageToParent(uintptr_t wparam);
 
  private:
-  ListView* view_ = nullptr;
+  QPointer<ListView> view_;  // the parent may destroy the view first
   ListModel model_;
   bool multi_select_ = false;
   bool own_view_ = false;
