@@ -9,6 +9,7 @@
 #include "platform/text_case.h"
 #include "store/number_text.h"
 #include "store/split_string.h"
+#include "store/user_file_path.h"
 
 namespace app {
 namespace {
@@ -58,7 +59,7 @@ CGruppenTabelle::CGruppenTabelle() : file_name_("gruppen.txt") { Load(); }
 std::string CGruppenTabelle::GetPath() const {
   if (!path_.empty()) return path_;
   if (file_name_.empty()) return std::string();
-  return std::string();  // PENDING user path
+  return store::GetUserFilePath(file_name_);
 }
 
 void CGruppenTabelle::Clear() {

@@ -1,0 +1,47 @@
+#include "app/current_user.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "store/paths.h"
+#include "store/user_file_path.h"
+
+namespace app {
+namespace {
+
+int32_t g_current_user = -1;
+bool g_login_complete = false;
+
+int32_t CurrentUserForStore() { return g_current_user < 0 ? 0 : g_current_user; }
+
+std::string Number6(int32_t n) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%06ld", static_cast<long>(n));
+  return buf;
+}
+
+}  // namespace
+
+int32_t CurrentUser(int32_t n) {
+  if (n >= 0) {
+    g_current_user = n;
+    store::SetCurrentUserHook(&CurrentUserForStore);
+  }
+  return g_current_user;
+}
+
+bool IsLoginComplete() { return g_login_complete; }
+void SetLoginComplete(bool done) { g_login_complete = done; }
+
+std::string GetUserFolder(int32_t user) { return GetDataFilePath(Number6(user)); }
+
+bool EnsureUserFolder(int32_t user) {
+  std::string folder = GetUserFolder(user);
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0) return true;  // a file or folder of that name
+  return ::mkdir(folder.c_str(), 0700) == 0;
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+// The number of the logged-in user, which every per-user file path follows
+// (it feeds the store's per-user path hook), whether a login has completed in
+// this run, and the users' data folders. The current user is set at start-up
+// and stays for the run. Until a login has completed nothing may be written to
+// any user's settings; the settings writers ask IsLoginComplete.
+// User-interface thread only.
+#ifndef PENNARO_APP_CURRENT_USER_H_
+#define PENNARO_APP_CURRENT_USER_H_
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+// Sets the current user when n >= 0; returns the number in force (-1 until
+// start-up sets it).
+int32_t CurrentUser(int32_t n);
+
+// Whether a user has logged in during this run.
+bool IsLoginComplete();
+// For the start-up, and for tests and tools that act as a logged-in user.
+void SetLoginComplete(bool done);
+
+// The data folder of a user: the data folder + "%06ld" of the number.
+std::string GetUserFolder(int32_t user);
+// Creates the user's folder when no file or folder of that name exists.
+bool EnsureUserFolder(int32_t user);
+
+}  // namespace app
+
+#endif  // PENNARO_APP_CURRENT_USER_H_

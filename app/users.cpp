@@ -1,0 +1,95 @@
+#include "app/users.h"
+
+#include <cstdio>
+
+#include "app/user.h"
+#include "store/global_daten.h"
+#include "ui/text/lang_string.h"
+
+namespace app {
+namespace {
+
+constexpr uint32_t kAdministratorName = 286;  // "Administrator"
+
+CGlobalDaten GlobalIni() {
+  CGlobalDaten ini;
+  ini.SetFile("global.ini", false);
+  return ini;
+}
+
+}  // namespace
+
+int32_t GetLastUser() { return GlobalIni().GetInt("user", 1); }
+
+bool WriteLastUser(int32_t user) {
+  if (!IsLoginComplete()) return false;
+  return GlobalIni().WriteInt("user", user);
+}
+
+LoginResult CheckLogin(int32_t user, const std::string& typed) {
+  CUser record;
+  if (user < 0 || !record.FindByNummer(user)) return LoginResult::kNoUser;
+  return record.CheckPassword(typed) ? LoginResult::kOk : LoginResult::kWrongPassword;
+}
+
+int32_t MigrateLegacyPasswords() {
+  // The store writes every record that reports NeedsRewrite as it reads it.
+  CUser user;
+  int32_t count = 0;
+  while (user.Iterate(nullptr, false)) ++count;
+  return count;
+}
+
+bool SelectUserAtStartup(ILoginDialog& dialog) {
+  SetLoginComplete(false);
+  CurrentUser(1);
+  if (!EnsureUserFolder(1)) return false;
+
+  const int32_t last = GetLastUser();
+  CUser probe;
+  if (last > 1 && probe.FindByNummer(last)) CurrentUser(last);
+
+  if (GetUserBase().GetCount() == 0) {
+    SetLoginComplete(true);
+    return true;
+  }
+
+  int32_t count = 0;
+  bool any_empty = false;
+  int32_t last_number = 0;
+  CUser user;
+  while (user.Iterate(nullptr, false)) {
+    ++count;
+    if (user.GetPassword().empty()) any_empty = true;
+    last_number = user.GetNummer();
+  }
+  if (count == 1 && any_empty && last_number > 0) {
+    CurrentUser(last_number);
+    SetLoginComplete(true);
+    return true;
+  }
+
+  int32_t chosen = -1;
+  if (!dialog.Run(CurrentUser(-1), &chosen)) return false;
+  CurrentUser(chosen);
+  SetLoginComplete(true);
+  return true;
+}
+
+bool HasAdminRights() {
+  const int32_t n = CurrentUser(-1);
+  if (n <= 1) return true;
+  CUser user;
+  return user.FindByNummer(n) && user.IsAdmin() != 0;
+}
+
+bool EnsureMainAdministrator() {
+  CUser admin;
+  if (admin.FindByNummer(1)) return true;
+  admin.Clear();
+  admin.SetName(LangText(kAdministratorName));
+  admin.SetAdmin(1);
+  return admin.Append();
+}
+
+}  // namespace app

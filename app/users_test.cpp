@@ -1,0 +1,159 @@
+#include "app/users.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/test_user_folder.h"
+#include "app/user.h"
+#include "app/user_global_daten.h"
+#include "store/global_daten.h"
+
+namespace app {
+namespace {
+
+class FakeLogin : public ILoginDialog {
+ public:
+  bool Run(int32_t preselected, int32_t* chosen) override {
+    ++runs;
+    seen_preselected = preselected;
+    if (!accept) return false;
+    *chosen = answer;
+    return true;
+  }
+  int runs = 0;
+  int32_t seen_preselected = -1;
+  bool accept = true;
+  int32_t answer = 2;
+};
+
+class UsersTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetLoginComplete(false); }
+  int32_t AddUser(const char* name, const char* password) {
+    CUser u;
+    u.SetName(name);
+    EXPECT_TRUE(u.SetNewPassword(password));
+    EXPECT_TRUE(u.Append());
+    return u.GetNummer();
+  }
+  void WriteGlobalUser(int32_t n) {
+    SetLoginComplete(true);
+    EXPECT_TRUE(WriteLastUser(n));
+    SetLoginComplete(false);
+  }
+  TestUserFolder folder_;
+  FakeLogin login_;
+};
+
+TEST_F(UsersTest, NoUserRecordsStartAsUserOneWithoutDialog) {
+  std::filesystem::remove_all(folder_.Root() / "daten" / "000001");
+  EXPECT_TRUE(SelectUserAtStartup(login_));
+  EXPECT_EQ(1, CurrentUser(-1));
+  EXPECT_EQ(0, login_.runs);
+  EXPECT_TRUE(IsLoginComplete());
+  EXPECT_TRUE(std::filesystem::is_directory(folder_.Root() / "daten" / "000001"));
+}
+
+TEST_F(UsersTest, OneUserWithoutPasswordStartsWithoutDialog) {
+  AddUser("Administrator", "");
+  EXPECT_TRUE(SelectUserAtStartup(login_));
+  EXPECT_EQ(1, CurrentUser(-1));
+  EXPECT_EQ(0, login_.runs);
+}
+
+TEST_F(UsersTest, OneUserWithPasswordShowsTheDialog) {
+  AddUser("Administrator", "geheim");
+  login_.answer = 1;
+  EXPECT_TRUE(SelectUserAtStartup(login_));
+  EXPECT_EQ(1, login_.runs);
+}
+
+TEST_F(UsersTest, TwoUsersShowTheDialogWithTheLastUserPreselected) {
+  AddUser("Administrator", "");
+  const int32_t erika = AddUser("Erika", "");
+  WriteGlobalUser(erika);
+  login_.answer = erika;
+  EXPECT_TRUE(SelectUserAtStartup(login_));
+  EXPECT_EQ(1, login_.runs);
+  EXPECT_EQ(erika, login_.seen_preselected);
+  EXPECT_EQ(erika, CurrentUser(-1));
+}
+
+TEST_F(UsersTest, LastUserThatNoLongerExistsPreselectsUserOne) {
+  AddUser("Administrator", "");
+  AddUser("Erika", "");
+  WriteGlobalUser(5);
+  login_.answer = 1;
+  EXPECT_TRUE(SelectUserAtStartup(login_));
+  EXPECT_EQ(1, login_.seen_preselected);
+}
+
+TEST_F(UsersTest, CancelledLoginWritesNoSettings) {
+  AddUser("Administrator", "a");
+  AddUser("Erika", "b");
+  login_.accept = false;
+  EXPECT_FALSE(SelectUserAtStartup(login_));
+  EXPECT_FALSE(IsLoginComplete());
+  // What the main window's destruction would write is refused.
+  EXPECT_FALSE(WriteLastUser(2));
+  EXPECT_FALSE(WriteActiveAccount(7));
+  EXPECT_FALSE(CUserGlobalDaten().WriteListDays(10));
+  EXPECT_FALSE(std::filesystem::exists(folder_.DataFile("global.ini")));
+  EXPECT_FALSE(std::filesystem::exists(folder_.UserFile("data.ini")));
+}
+
+TEST_F(UsersTest, UserOneFolderThatCannotBeMadeEndsStartUp) {
+  std::filesystem::remove_all(folder_.Root() / "daten");  // no data folder: its sub-folder fails
+  EXPECT_FALSE(SelectUserAtStartup(login_));
+  EXPECT_EQ(0, login_.runs);
+}
+
+TEST_F(UsersTest, LoginCheckAndLegacyPasswordMigration) {
+  AddUser("Administrator", "Admin");
+  CUser legacy;
+  legacy.SetName("Otto");
+  legacy.SetPassword("Sesam");
+  ASSERT_TRUE(legacy.Append());
+  EXPECT_EQ(LoginResult::kOk, CheckLogin(1, "ADMIN"));
+  EXPECT_EQ(LoginResult::kWrongPassword, CheckLogin(1, "Admi"));
+  EXPECT_EQ(LoginResult::kNoUser, CheckLogin(9, "x"));
+  EXPECT_EQ(LoginResult::kNoUser, CheckLogin(-1, "x"));
+
+  EXPECT_EQ(2, MigrateLegacyPasswords());
+  const std::string file = folder_.ReadDataFile("user.dat");
+  std::string raw = file.substr(128, 128);
+  store::UnscrambleBytes(reinterpret_cast<unsigned char*>(raw.data()), 128);
+  EXPECT_EQ('\x01', raw[53]);
+  EXPECT_EQ(LoginResult::kOk, CheckLogin(legacy.GetNummer(), "sesam"));
+}
+
+TEST_F(UsersTest, RightsRuleAndMainAdministrator) {
+  EXPECT_TRUE(EnsureMainAdministrator());
+  CUser admin;
+  ASSERT_TRUE(admin.FindByNummer(1));
+  EXPECT_EQ("Administrator", admin.GetName());
+  EXPECT_EQ(1, admin.IsAdmin());
+  EXPECT_TRUE(EnsureMainAdministrator());
+  EXPECT_EQ(1, GetUserBase().GetCount());
+
+  const int32_t normal = AddUser("Kind", "");
+  CUser boss;
+  boss.SetName("Chef");
+  boss.SetAdmin(1);
+  ASSERT_TRUE(boss.Append());
+  CurrentUser(1);
+  EXPECT_TRUE(HasAdminRights());
+  CurrentUser(normal);
+  EXPECT_FALSE(HasAdminRights());
+  CurrentUser(boss.GetNummer());
+  EXPECT_TRUE(HasAdminRights());
+  CurrentUser(77);  // no record
+  EXPECT_FALSE(HasAdminRights());
+  CurrentUser(0);
+  EXPECT_TRUE(HasAdminRights());
+  CurrentUser(1);
+}
+
+}  // namespace
+}  // namespace app
