@@ -34,7 +34,7 @@ int32_t CurrentUser(int32_t n) {
 bool IsLoginComplete() { return g_login_complete; }
 void SetLoginComplete(bool done) { g_login_complete = done; }
 
-std::string GetUserFolder(int32_t user) { return GetDataFilePath(Number6(user)); }
+std::string GetUserFolder(int32_t user) { return store::GetDataFilePath(Number6(user)); }
 
 bool EnsureUserFolder(int32_t user) {
   std::string folder = GetUserFolder(user);

@@ -76,7 +76,7 @@ CUserBase::CUserBase() {
   SetScrambled(true);
 }
 
-std::string CUserBase::GetFileName() { return GetDataFilePath("user.dat"); }
+std::string CUserBase::GetFileName() { return store::GetDataFilePath("user.dat"); }
 
 CUserBase& GetUserBase() {
   static CUserBase base;

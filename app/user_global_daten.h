@@ -21,7 +21,7 @@ namespace app {
 
 inline constexpr int kListColumns = 9;
 
-class CUserGlobalDaten : public CGlobalDaten {
+class CUserGlobalDaten : public store::CGlobalDaten {
  public:
   CUserGlobalDaten();
 

@@ -11,8 +11,8 @@ namespace {
 
 constexpr uint32_t kAdministratorName = 286;  // "Administrator"
 
-CGlobalDaten GlobalIni() {
-  CGlobalDaten ini;
+store::CGlobalDaten GlobalIni() {
+  store::CGlobalDaten ini;
   ini.SetFile("global.ini", false);
   return ini;
 }

@@ -20,7 +20,7 @@ class TestUserFolder {
  public:
   TestUserFolder() {
     std::filesystem::create_directories(dir_.path() / "daten" / "000001");
-    SetProgramFolder(dir_.path().string() + "/");
+    store::SetProgramFolder(dir_.path().string() + "/");
     store::SetCurrentUserHook(&UserOne);
     SetPinKeyFolder((dir_.path() / "config" / "dravelund").string());
   }

@@ -32,7 +32,7 @@ class BenchFolder {
     char name[] = "/tmp/pennaro-bench-XXXXXX";
     root_ = ::mkdtemp(name) ? name : "/tmp";
     std::filesystem::create_directories(root_ + "/daten/000001");
-    SetProgramFolder(root_ + "/");
+    store::SetProgramFolder(root_ + "/");
     app::CurrentUser(1);
     app::SetLoginComplete(true);
   }
