@@ -7,21 +7,6 @@
 #include "store/record_buffer.h"
 
 namespace banking {
-namespace {
-
-bool AllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string DigitsOnly(std::string_view text) {
-  std::string digits;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') digits.push_back(c);
-  }
-  return digits;
-}
-
-}  // namespace
 
 std::string DtausDateText(const store::CDatum& date) {
   if (date.IsEmpty()) return "000000";
@@ -30,7 +15,7 @@ std::string DtausDateText(const store::CDatum& date) {
 
 store::CDatum DtausDateFromText(std::string_view ddmmyy) {
   store::CDatum date;
-  if (ddmmyy.size() != 6 || !AllDigits(ddmmyy)) return date;
+  if (ddmmyy.size() != 6 || !dtaus::AllDigits(ddmmyy)) return date;
   std::string dotted;
   dotted.append(ddmmyy.substr(0, 2)).append(".").append(ddmmyy.substr(2, 2)).append(".").append(ddmmyy.substr(4, 2));
   // Day first whatever date format the user chose: the file's order is fixed.
@@ -181,10 +166,10 @@ std::string CDtausDatei::Sum(SumOf what, int32_t first, int32_t count, size_t wi
         if (item.GetAmount() > 0) sum = dtaus::AddDigitStrings(sum, std::to_string(item.GetAmount()));
         break;
       case SumOf::kAccount:
-        sum = dtaus::AddDigitStrings(sum, DigitsOnly(item.GetBankVerbindung().GetKonto()));
+        sum = dtaus::AddDigitStrings(sum, dtaus::DigitsOnly(item.GetBankVerbindung().GetKonto()));
         break;
       case SumOf::kBankCode:
-        sum = dtaus::AddDigitStrings(sum, DigitsOnly(item.GetBankVerbindung().GetBlz()));
+        sum = dtaus::AddDigitStrings(sum, dtaus::DigitsOnly(item.GetBankVerbindung().GetBlz()));
         break;
     }
   }

@@ -28,18 +28,6 @@ namespace {
 constexpr size_t kCRecordBase = 187;
 constexpr size_t kExtensionSize = 29;
 
-bool AllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string DigitsOnly(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') out.push_back(c);
-  }
-  return out;
-}
-
 std::string StripLeadingZeros(std::string_view digits) {
   size_t i = 0;
   while (i < digits.size() && digits[i] == '0') ++i;
@@ -107,6 +95,18 @@ bool CheckControlRecord(std::string_view e, const std::vector<Payment>& payments
 }
 
 }  // namespace
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string DigitsOnly(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') out.push_back(c);
+  }
+  return out;
+}
 
 int CRecordBlocks(int extensions) {
   return extensions <= 2 ? 2 : 2 + (extensions - 2 + 3) / 4;

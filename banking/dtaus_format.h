@@ -86,6 +86,12 @@ void WriteDtausField(char* dest, std::string_view text, size_t length, bool righ
 // removed, so a zero sum is the empty text.
 std::string AddDigitStrings(std::string_view a, std::string_view b);
 
+// True for a non-empty text of decimal digits only.
+bool AllDigits(std::string_view text);
+
+// The decimal digits of a text, in order.
+std::string DigitsOnly(std::string_view text);
+
 // The byte that the DTAUS character set puts in place of `byte`.
 unsigned char DtausChar(unsigned char byte);
 
