@@ -17,10 +17,12 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabBar>
+#include <QTextCharFormat>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/clock.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/resources.h"
@@ -145,6 +147,20 @@ QWidget* MakeEdit(const ControlTemplate& c, QWidget* parent) {
   return edit;
 }
 
+// Week numbers down the side on request; today is marked (bold, standing in
+// for the circle) unless the style asks for no mark.
+QWidget* MakeMonthCalendar(const ControlTemplate& c, QWidget* parent) {
+  auto* calendar = new QCalendarWidget(parent);
+  calendar->setVerticalHeaderFormat((c.style & MCS_WEEKNUMBERS) ? QCalendarWidget::ISOWeekNumbers
+                                                                : QCalendarWidget::NoVerticalHeader);
+  const platform::LocalTime now = platform::Now();
+  const QDate today(now.year, now.month, now.day);
+  QTextCharFormat mark;
+  if (!(c.style & MCS_NOTODAYCIRCLE)) mark.setFontWeight(QFont::Bold);
+  calendar->setDateTextFormat(today, mark);
+  return calendar;
+}
+
 QWidget* MakeUpDown(QWidget* parent) {
   auto* box = new QWidget(parent);
   auto* layout = new QVBoxLayout(box);
@@ -210,7 +226,7 @@ QWidget* CreateTemplateControl(const ControlTemplate& c, QWidget* parent) {
   } else if (SameClass(k, "msctls_updown32")) {
     w = MakeUpDown(parent);
   } else if (SameClass(k, "SysMonthCal32")) {
-    w = new QCalendarWidget(parent);
+    w = MakeMonthCalendar(c, parent);
   } else if (SameClass(k, "SysDateTimePick32")) {
     auto* date = new QDateEdit(parent);
     date->setCalendarPopup(true);

@@ -142,10 +142,13 @@ inline constexpr uint32_t LVS_OWNERDRAWFIXED = 0x0400u;
 inline constexpr uint32_t LVS_NOSORTHEADER = 0x8000u;
 inline constexpr uint32_t TCS_OWNERDRAWFIXED = 0x2000u;
 inline constexpr uint32_t PBS_SMOOTH = 0x01u;
+inline constexpr uint32_t UDS_WRAP = 0x0001u;
 inline constexpr uint32_t UDS_SETBUDDYINT = 0x0002u;
 inline constexpr uint32_t UDS_ALIGNRIGHT = 0x0004u;
 inline constexpr uint32_t UDS_ARROWKEYS = 0x0020u;
 inline constexpr uint32_t UDS_HORZ = 0x0040u;
+inline constexpr uint32_t MCS_WEEKNUMBERS = 0x0004u;
+inline constexpr uint32_t MCS_NOTODAYCIRCLE = 0x0008u;
 inline constexpr uint32_t DTS_SHORTDATEFORMAT = 0x0000u;
 
 // Messages.

@@ -1,0 +1,176 @@
+// The dialog templates compiled in from res/dialogs: each one as the program's
+// dialogs expect it, and the widgets a dialog built from it gets.
+#include <gtest/gtest.h>
+
+#include <QCalendarWidget>
+#include <QFrame>
+#include <QPushButton>
+#include <QTextCharFormat>
+
+#include "platform/clock.h"
+#include "platform/qt/resources.h"
+#include "platform/qt/template_controls.h"
+#include "platform/qt/window.h"
+
+namespace wnd {
+namespace {
+
+enum class Kind { kPush, kDefPush, kOwnerDraw, kFrame, kMonthCal };
+
+struct ExpectedControl {
+  int id;
+  const char* class_name;
+  uint32_t style;
+  const char* text;
+  Rect pixels;  // in the dialog's client area
+  Kind kind;
+};
+
+struct ExpectedDialog {
+  int id;
+  const char* caption;
+  int cx, cy;  // dialog units
+  QSize client;
+  const char* font;
+  std::vector<ExpectedControl> controls;
+};
+
+constexpr uint32_t kChild = WS_CHILD | WS_VISIBLE;
+
+const std::vector<ExpectedDialog>& Expected() {
+  static const std::vector<ExpectedDialog> dialogs = {
+      {112, "Hinweis", 274, 63, QSize(411, 102), "MS Sans Serif",
+       {
+           {2011, "Button", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, "&Abbrechen", Rect{168, 68, 243, 91}, Kind::kPush},
+           {2010, "Button", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK", Rect{90, 68, 165, 91}, Kind::kDefPush},
+           {2000, "Button", kChild | BS_OWNERDRAW, "<html>", Rect{23, 20, 389, 51}, Kind::kOwnerDraw},
+           {1000, "Static", kChild | SS_BLACKFRAME, "", Rect{11, 11, 401, 63}, Kind::kFrame},
+           {2009, "Button", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, "Abbrechen", Rect{246, 68, 321, 91}, Kind::kPush},
+       }},
+      {106, "Info", 200, 214, QSize(300, 348), "MS Shell Dlg",
+       {
+           {2, "Button", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK", Rect{215, 314, 290, 337}, Kind::kDefPush},
+           {2000, "Button", kChild | BS_OWNERDRAW, "<html>", Rect{21, 20, 278, 298}, Kind::kOwnerDraw},
+           {1000, "Static", kChild | SS_BLACKFRAME, "", Rect{11, 11, 290, 307}, Kind::kFrame},
+       }},
+      {24576, "Kalender", 140, 101, QSize(210, 164), "MS Shell Dlg",
+       {
+           {49152, "SysMonthCal32", kChild | WS_TABSTOP | MCS_WEEKNUMBERS | MCS_NOTODAYCIRCLE, "",
+            Rect{0, 0, 210, 163}, Kind::kMonthCal},
+       }},
+  };
+  return dialogs;
+}
+
+TEST(DialogTemplates, CompiledInTemplatesMatchTheirDialogs) {
+  for (const ExpectedDialog& e : Expected()) {
+    SCOPED_TRACE(e.id);
+    const DialogTemplate* t = FindDialogTemplate(e.id);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->caption, e.caption);
+    EXPECT_EQ(t->cx, e.cx);
+    EXPECT_EQ(t->cy, e.cy);
+    EXPECT_EQ(t->font_points, 8);
+    EXPECT_EQ(t->font_face, e.font);
+    // A modal popup with a caption and a close box (the close box ends with Cancel).
+    EXPECT_EQ(t->style & (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME),
+              WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+    EXPECT_EQ(t->style & WS_CHILD, 0u);
+    ASSERT_EQ(t->controls.size(), e.controls.size());
+    for (size_t i = 0; i < e.controls.size(); ++i) {
+      const ControlTemplate& c = t->controls[i];
+      const ExpectedControl& x = e.controls[i];
+      SCOPED_TRACE(x.id);
+      EXPECT_EQ(c.id, x.id);
+      EXPECT_EQ(c.class_name, x.class_name);
+      EXPECT_EQ(c.style, x.style);
+      EXPECT_EQ(c.ex_style, 0u);
+      EXPECT_EQ(c.text, x.text);
+      EXPECT_EQ(DluToPixels(c.x, c.y, c.cx, c.cy), x.pixels);
+    }
+  }
+}
+
+TEST(DialogTemplates, BuildingGivesTheWidgetsInTemplateOrder) {
+  for (const ExpectedDialog& e : Expected()) {
+    SCOPED_TRACE(e.id);
+    const DialogTemplate* t = FindDialogTemplate(e.id);
+    ASSERT_NE(t, nullptr);
+    QWidget dialog;
+    BuildFromTemplate(*t, &dialog);
+    EXPECT_EQ(dialog.size(), e.client);
+    EXPECT_EQ(GetWindowText(&dialog), e.caption);
+    EXPECT_EQ(dialog.font().pixelSize(), 11);
+
+    std::vector<int> walk;
+    for (QWidget* c = GetFirstChild(&dialog); c; c = GetNextSibling(c)) walk.push_back(GetDlgCtrlID(c));
+    ASSERT_EQ(walk.size(), e.controls.size());
+    for (size_t i = 0; i < e.controls.size(); ++i) {
+      const ExpectedControl& x = e.controls[i];
+      SCOPED_TRACE(x.id);
+      EXPECT_EQ(walk[i], x.id);
+      QWidget* w = GetDlgItem(&dialog, x.id);
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(GetWindowRectInParent(w), x.pixels);
+      EXPECT_EQ(GetStyle(w), x.style);
+      EXPECT_EQ(GetWindowText(w), x.text);
+      EXPECT_EQ(w->isHidden(), !(x.style & WS_VISIBLE));
+      auto* push = qobject_cast<QPushButton*>(w);
+      switch (x.kind) {
+        case Kind::kPush:
+        case Kind::kDefPush:
+          ASSERT_NE(push, nullptr);
+          EXPECT_EQ(push->isDefault(), x.kind == Kind::kDefPush);
+          break;
+        case Kind::kOwnerDraw:
+          EXPECT_NE(dynamic_cast<OwnerDrawWidget*>(w), nullptr);
+          break;
+        case Kind::kFrame: {
+          auto* frame = qobject_cast<QFrame*>(w);
+          ASSERT_NE(frame, nullptr);
+          EXPECT_EQ(frame->frameShape(), QFrame::Box);
+          break;
+        }
+        case Kind::kMonthCal:
+          EXPECT_NE(qobject_cast<QCalendarWidget*>(w), nullptr);
+          break;
+      }
+    }
+  }
+}
+
+TEST(DialogTemplates, MonthCalendarHonoursWeekNumbersAndTodayMark) {
+  platform::ScopedFixedClock clock(2026, 12, 15);
+  const QDate today(2026, 12, 15);
+  struct Case {
+    const char* name;
+    uint32_t style;
+    bool week_numbers;
+    bool today_marked;
+  };
+  const Case cases[] = {
+      {"plain", 0, false, true},
+      {"week numbers", MCS_WEEKNUMBERS, true, true},
+      {"no today mark", MCS_NOTODAYCIRCLE, false, false},
+      {"both, as the date picker", MCS_WEEKNUMBERS | MCS_NOTODAYCIRCLE, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget parent;
+    ControlTemplate t;
+    t.id = 49152;
+    t.class_name = "SysMonthCal32";
+    t.style = WS_CHILD | WS_VISIBLE | c.style;
+    t.cx = 140;
+    t.cy = 100;
+    auto* calendar = qobject_cast<QCalendarWidget*>(CreateTemplateControl(t, &parent));
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->verticalHeaderFormat(),
+              c.week_numbers ? QCalendarWidget::ISOWeekNumbers : QCalendarWidget::NoVerticalHeader);
+    EXPECT_EQ(calendar->dateTextFormat(today).fontWeight() == QFont::Bold, c.today_marked);
+    EXPECT_NE(calendar->dateTextFormat(today.addDays(1)).fontWeight(), QFont::Bold);
+  }
+}
+
+}  // namespace
+}  // namespace wnd
