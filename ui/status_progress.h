@@ -10,14 +10,13 @@
 #define PENNARO_UI_STATUS_PROGRESS_H_
 
 #include <QPointer>
+#include <QProgressBar>
 #include <QStatusBar>
 
 #include <atomic>
 #include <cstdint>
 
 #include "platform/qt/window.h"
-
-class QProgressBar;
 
 class CStatusCtrl : public wnd::Window {
  public:

@@ -1,0 +1,46 @@
+#include "ui/layer_messages.h"
+
+#include "hbci/hbci_nachricht.h"
+#include "ui/plain_message_box.h"
+#include "ui/status_progress.h"
+
+namespace ui {
+namespace {
+
+LayerMessages& Instance() {
+  static LayerMessages instance;
+  return instance;
+}
+
+bool g_installed = false;
+store::StoreUi* g_previous = nullptr;
+
+}  // namespace
+
+int LayerMessages::MessageBox(const std::string& text, unsigned type) { return ShowPlainMessageBox(text, type); }
+
+bool LayerMessages::ProgressBegin(int32_t total, bool smooth) { return ::StatusProgressBegin(total, smooth) == 1; }
+void LayerMessages::ProgressSetPos(int32_t position) { ::StatusProgressSetPos(position); }
+void LayerMessages::ProgressEnd() { ::StatusProgressEnd(); }
+
+void InstallLayerMessages() {
+  if (g_installed) return;
+  g_installed = true;
+  g_previous = store::SetStoreUi(&Instance());
+  SetMissingVariableHandler([](const std::string& text) { store::StoreMessageBox(text, kMissingVariableType); });
+}
+
+void UninstallLayerMessages() {
+  if (!g_installed) return;
+  g_installed = false;
+  SetMissingVariableHandler(nullptr);
+  store::SetStoreUi(g_previous);
+  g_previous = nullptr;
+  store::HoldQueuedMessages();
+}
+
+bool LayerMessagesInstalled() { return g_installed; }
+
+void MainWindowReady() { store::ShowQueuedMessages(); }
+
+}  // namespace ui

@@ -1,0 +1,166 @@
+#include "ui/plain_message_box.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "platform/qt/gui_thread.h"
+#include "platform/qt/qt_text.h"
+#include "store/store_ui.h"
+#include "ui/text/lang_string.h"
+
+namespace ui {
+namespace {
+
+constexpr int kCaptionString = 57344;
+// Lines wider than this wrap at blanks.
+constexpr int kMaxTextWidth = 520;
+constexpr int kMinButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kIconSize = 32;
+
+QStyle::StandardPixmap PixmapOf(MessageBoxIcon icon) {
+  switch (icon) {
+    case MessageBoxIcon::kError: return QStyle::SP_MessageBoxCritical;
+    case MessageBoxIcon::kQuestion: return QStyle::SP_MessageBoxQuestion;
+    case MessageBoxIcon::kWarning: return QStyle::SP_MessageBoxWarning;
+    default: return QStyle::SP_MessageBoxInformation;
+  }
+}
+
+}  // namespace
+
+std::vector<MessageBoxButton> MessageBoxButtons(unsigned type) {
+  using namespace store;
+  switch (type & 0xF) {
+    case kMbOkCancel: return {{"OK", kIdOk}, {"&Abbrechen", kIdCancel}};
+    case kMbAbortRetryIgnore: return {{"&Abbrechen", kIdAbort}, {"&Wiederholen", kIdRetry}, {"&Ignorieren", kIdIgnore}};
+    case kMbYesNoCancel: return {{"Ja", kIdYes}, {"Nein", kIdNo}, {"Abbrechen", kIdCancel}};
+    case kMbYesNo: return {{"Ja", kIdYes}, {"Nein", kIdNo}};
+    case kMbRetryCancel: return {{"&Wiederholen", kIdRetry}, {"Abbrechen", kIdCancel}};
+    default: return {{"OK", kIdOk}};
+  }
+}
+
+int MessageBoxDefaultIndex(unsigned type) {
+  const int wanted = int((type >> 8) & 0xF);
+  const int count = int(MessageBoxButtons(type).size());
+  return wanted < count ? wanted : 0;
+}
+
+int MessageBoxEscapeResult(unsigned type) {
+  const std::vector<MessageBoxButton> buttons = MessageBoxButtons(type);
+  if (buttons.size() == 1) return buttons[0].result;
+  for (const MessageBoxButton& b : buttons)
+    if (b.result == store::kIdCancel) return store::kIdCancel;
+  return 0;
+}
+
+MessageBoxIcon MessageBoxIconOf(unsigned type) {
+  switch (type & 0xF0) {
+    case store::kMbIconStop: return MessageBoxIcon::kError;
+    case store::kMbIconQuestion: return MessageBoxIcon::kQuestion;
+    case store::kMbIconExclamation: return MessageBoxIcon::kWarning;
+    case store::kMbIconInformation: return MessageBoxIcon::kInformation;
+    default: return MessageBoxIcon::kNone;
+  }
+}
+
+std::string MessageBoxCaption() {
+  CLangString caption;
+  if (caption.LoadString(kCaptionString) && !caption.empty()) return caption;
+  return "Pennaro";
+}
+
+PlainMessageBox::PlainMessageBox(const std::string& text, unsigned type, QWidget* parent)
+    : QDialog(parent), type_(type), escape_result_(MessageBoxEscapeResult(type)), icon_kind_(MessageBoxIconOf(type)) {
+  setObjectName(kObjectName);
+  setWindowTitle(wnd::ToQString(MessageBoxCaption()));
+  setModal(true);
+  // Like Windows, a box that must be answered by a button has no close box.
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (escape_result_ != 0) flags |= Qt::WindowCloseButtonHint;
+  setWindowFlags(flags);
+
+  auto* top = new QHBoxLayout;
+  top->setSpacing(12);
+  if (icon_kind_ != MessageBoxIcon::kNone) {
+    icon_ = new QLabel(this);
+    icon_->setPixmap(style()->standardIcon(PixmapOf(icon_kind_), nullptr, this).pixmap(kIconSize, kIconSize));
+    icon_->setFixedSize(kIconSize, kIconSize);
+    top->addWidget(icon_, 0, Qt::AlignTop);
+  }
+  text_ = new QLabel(this);
+  text_->setTextFormat(Qt::PlainText);
+  text_->setText(wnd::ToQString(text));
+  const QFontMetrics metrics(text_->font());
+  int widest = 0;
+  for (const QString& line : text_->text().split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+  if (widest > kMaxTextWidth) {
+    text_->setWordWrap(true);
+    text_->setFixedWidth(kMaxTextWidth);
+  }
+  top->addWidget(text_, 1, Qt::AlignVCenter);
+
+  auto* row = new QHBoxLayout;
+  row->setSpacing(8);
+  row->addStretch(1);
+  const std::vector<MessageBoxButton> specs = MessageBoxButtons(type);
+  const int default_index = MessageBoxDefaultIndex(type);
+  for (size_t i = 0; i < specs.size(); ++i) {
+    auto* button = new QPushButton(wnd::ToQString(specs[i].text), this);
+    button->setMinimumSize(kMinButtonWidth, kButtonHeight);
+    button->setAutoDefault(true);
+    button->setDefault(int(i) == default_index);
+    const int result = specs[i].result;
+    connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+    row->addWidget(button);
+    buttons_.push_back(button);
+  }
+  row->addStretch(1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 14, 12, 10);
+  layout->setSpacing(16);
+  layout->addLayout(top);
+  layout->addLayout(row);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void PlainMessageBox::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  buttons_[size_t(MessageBoxDefaultIndex(type_))]->setFocus();
+}
+
+void PlainMessageBox::reject() {
+  if (escape_result_ != 0) done(escape_result_);
+}
+
+int PlainMessageBox::Run() {
+  const int code = exec();
+  for (const MessageBoxButton& b : MessageBoxButtons(type_))
+    if (b.result == code) return code;
+  // Hidden from outside (the owner went away): as if the user backed out.
+  return escape_result_ != 0 ? escape_result_ : store::DefaultButtonResult(type_);
+}
+
+int ShowPlainMessageBox(const std::string& text, unsigned type) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    store::StderrStoreUi fallback;
+    return fallback.MessageBox(text, type);
+  }
+  return int(wnd::RunOnGuiThread([&]() -> int64_t {
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = QApplication::activeWindow();
+    PlainMessageBox box(text, type, owner);
+    return box.Run();
+  }));
+}
+
+}  // namespace ui
