@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -136,6 +137,18 @@ PlainMessageBox::PlainMessageBox(const std::string& text, unsigned type, QWidget
 void PlainMessageBox::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   buttons_[size_t(MessageBoxDefaultIndex(type_))]->setFocus();
+}
+
+void PlainMessageBox::keyPressEvent(QKeyEvent* e) {
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+      (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    QPushButton* target = buttons_[size_t(MessageBoxDefaultIndex(type_))];
+    for (QPushButton* b : buttons_)
+      if (b == focusWidget()) target = b;
+    target->click();
+    return;
+  }
+  QDialog::keyPressEvent(e);
 }
 
 void PlainMessageBox::reject() {

@@ -65,6 +65,9 @@ class PlainMessageBox : public QDialog {
   // Escape and the close box end here; a box without an escape result stays.
   void reject() override;
   void showEvent(QShowEvent* e) override;
+  // Enter presses the button that has the focus, whether or not the window
+  // is active yet.
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   unsigned type_;
