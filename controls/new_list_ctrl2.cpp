@@ -224,10 +224,17 @@ void CNewListCtrl2::FitColumns(int width, int height) {
   if (width < 0) width = 0;
   controls::FitColumns(model_, StretchColumn, width, Footer);
   SyncHeader();
+  if (Footer) {
+    // The view keeps its scroll position when the widths change; the strip
+    // must stand where the view's columns now are.
+    if (view_) Footer->SetScrollOffset(view_->HScrollPos());
+    Footer->RedrawNow();
+  }
 }
 
 void CNewListCtrl2::ComputeFooterTotals(int column, int kind, std::string_view unit) {
   controls::ComputeFooterTotals(model_, column, kind, unit, DisplayText(), Footer);
+  if (Footer) Footer->RedrawNow();
 }
 
 void CNewListCtrl2::Render(QImage* image) {
@@ -290,7 +297,10 @@ void CNewListCtrl2::ViewResized(int width, int height) {
 }
 
 void CNewListCtrl2::HScrolled(int pos) {
-  if (Footer) Footer->SetScrollOffset(pos);
+  if (Footer) {
+    Footer->SetScrollOffset(pos);
+    Footer->RedrawNow();
+  }
 }
 
 }  // namespace controls

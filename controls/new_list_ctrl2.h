@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/column_wnd.h"
 #include "controls/list_model.h"
 #include "controls/list_view.h"
 #include "platform/qt/window.h"
@@ -71,7 +72,7 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient {
   bool GetCheckBoxes() const { return CheckBoxes; }
   void SetMultiSelect(bool on) { multi_select_ = on; }
 
-  void SetFooterWnd(ColumnStrip* strip) { Footer = strip; }
+  void SetFooterWnd(CColumnWnd* strip) { Footer = strip; }
   bool HasFooter() const { return Footer != nullptr; }
   void SetContextMenu(int menu_id, wnd::Window* target) {
     MenuId = menu_id;
@@ -98,7 +99,7 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient {
   int StretchColumn = -1;
   int SortColumn = 0;
   bool CheckBoxes = false;
-  ColumnStrip* Footer = nullptr;
+  CColumnWnd* Footer = nullptr;
   int MenuId = 0;
   wnd::Window* MenuTarget = nullptr;
   bool TieBreak = true;

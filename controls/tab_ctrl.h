@@ -1,0 +1,108 @@
+// CMyTabCtrl is the owner-drawn tab strip of the views: its captions come from
+// one text with "|" between them (empty pieces skipped, at most kMaxTabs
+// used), the tabs stand along the bottom edge and the selected one opens
+// towards the content below. A left press on another tab selects it; every
+// click (mouse, or the space key as on any button) reaches the parent as
+// WM_COMMAND with BN_CLICKED and the control id, and the parent reads
+// GetCurSel. Arrow keys do nothing. The tab rectangles are laid out at the
+// start of a paint, after every caption and size change; until then HitTest
+// finds no tab. Colours come from the colour table at construction.
+// GUI thread only. Nothing fails: indices outside the tabs change nothing.
+#ifndef PENNARO_CONTROLS_TAB_CTRL_H_
+#define PENNARO_CONTROLS_TAB_CTRL_H_
+
+#include <QCursor>
+#include <QImage>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/qt/dc.h"
+#include "platform/qt/window.h"
+
+namespace controls {
+
+using wnd::COLORREF;
+
+inline constexpr int kMaxTabs = 20;
+
+struct TabLayout {
+  int count = 0;
+  std::array<std::string, kMaxTabs> captions;
+  std::array<wnd::Rect, kMaxTabs> rects;
+};
+
+// The size of a caption in the font the tabs are measured in.
+using TabMeasureFn = std::function<wnd::Size(std::string_view)>;
+
+// Lays the captions of text out: each tab is its caption's width + 20 wide,
+// from the caption's height + 8 above the client bottom down to bottom - 1;
+// the first starts 16 pixels right of the client's left edge and each further
+// one where the previous ends.
+TabLayout LayOutTabs(std::string_view text, const wnd::Rect& client, const TabMeasureFn& measure);
+
+// The first tab containing (x, y), or -1.
+int HitTestTabs(const TabLayout& layout, int x, int y);
+
+class CMyTabCtrl : public wnd::Window {
+ public:
+  CMyTabCtrl();
+
+  // An empty text changes nothing; otherwise the captions change and an
+  // existing window repaints at once.
+  void SetCaptionsText(std::string_view text);
+  void SetCaptions(uint32_t string_id);
+  // Repaints at once when the selection changes.
+  void SetCurSel(int index);
+  int GetCurSel() const { return selected_; }
+  // Colour 0 means none; an index outside 0..19 is ignored.
+  void SetTabColor(int index, COLORREF color);
+  // -1 while the layout is pending or there are no tabs.
+  int HitTest(int x, int y) const;
+
+  bool LayoutPending() const { return layout_pending_; }
+  const TabLayout& layout() const { return layout_; }
+
+  // Paints the whole strip into client, laying the tabs out first if needed.
+  void Paint(wnd::Dc& dc, const wnd::Rect& client);
+  // Paints into an image the size of the strip, as the window paints.
+  void Render(QImage* image);
+
+  void DrawItem(wnd::DrawItemStruct& dis) override;
+  intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override;
+  void OnSize(int cx, int cy) override;
+  void OnLButtonDown(uint32_t flags, wnd::Point pt) override;
+  void OnMouseMove(uint32_t flags, wnd::Point pt) override;
+  // The button's keyboard click: space down, then up.
+  bool OnKey(int key, bool down, bool auto_repeat);
+
+  COLORREF GradientEndColor = 0;  // 0: no gradient
+  COLORREF TabColor;              // fill of tabs without a colour of their own
+  COLORREF TextColor;             // captions of unselected tabs
+  COLORREF BkColor;
+  COLORREF SelTextColor;
+  COLORREF SeparatorColor;
+  COLORREF OutlineColor;
+
+ protected:
+  void OnAttached() override;
+
+ private:
+  std::string CaptionsText() const;
+  void RedrawNow();
+
+  QCursor hand_;
+  bool layout_pending_ = true;
+  int selected_ = 0;
+  std::string text_;  // the captions while there is no window
+  TabLayout layout_;
+  std::array<COLORREF, kMaxTabs> tab_colors_{};
+  bool space_down_ = false;
+};
+
+}  // namespace controls
+
+#endif  // PENNARO_CONTROLS_TAB_CTRL_H_

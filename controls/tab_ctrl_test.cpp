@@ -1,0 +1,301 @@
+#include "controls/tab_ctrl.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
+#include <QWidget>
+
+#include <filesystem>
+#include <vector>
+
+#include "ui/color_table.h"
+
+namespace controls {
+namespace {
+
+using wnd::Rect;
+
+// Six pixels a character, 13 high.
+wnd::Size FixedMeasure(std::string_view t) { return wnd::Size{int(t.size()) * 6, 13}; }
+
+TEST(TabLayout, CaptionsGiveTabsAlongTheBottom) {
+  std::string many;
+  for (int i = 0; i < 25; ++i) many += "T" + std::to_string(i) + "|";
+  struct Case {
+    const char* name;
+    std::string text;
+    Rect client;
+    int count;
+    std::vector<Rect> first_rects;
+    const char* last_caption;
+  };
+  const Case cases[] = {
+      {"two", "Umsatz|Einnahmen", {0, 0, 300, 30}, 2, {{16, 9, 72, 29}, {72, 9, 146, 29}}, "Einnahmen"},
+      {"empty pieces", "A||BB|", {0, 0, 300, 30}, 2, {{16, 9, 42, 29}, {42, 9, 74, 29}}, "BB"},
+      {"leading bar", "|A", {0, 0, 300, 30}, 1, {{16, 9, 42, 29}}, "A"},
+      {"only bars", "|||", {0, 0, 300, 30}, 0, {}, ""},
+      {"empty", "", {0, 0, 300, 30}, 0, {}, ""},
+      {"client offset", "A", {10, 5, 310, 45}, 1, {{26, 24, 52, 44}}, "A"},
+      {"25 pieces", many, {0, 0, 300, 30}, 20, {{16, 9, 48, 29}}, "T19"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TabLayout l = LayOutTabs(c.text, c.client, FixedMeasure);
+    ASSERT_EQ(c.count, l.count);
+    for (size_t i = 0; i < c.first_rects.size(); ++i) EXPECT_EQ(c.first_rects[i], l.rects[i]) << i;
+    if (c.count > 0) {
+      EXPECT_EQ(c.last_caption, l.captions[size_t(c.count - 1)]);
+    }
+    // Each tab begins where the one before it ends.
+    for (int i = 1; i < l.count; ++i) EXPECT_EQ(l.rects[size_t(i - 1)].right, l.rects[size_t(i)].left);
+  }
+}
+
+TEST(TabLayout, HitTestTakesLeftAndTopEdgesOnly) {
+  const TabLayout l = LayOutTabs("A||BB|", Rect{0, 0, 300, 30}, FixedMeasure);  // 16..42, 42..74; 9..29
+  struct Case {
+    int x, y, tab;
+  };
+  const Case cases[] = {{16, 9, 0},  {41, 28, 0}, {42, 9, 1},   {73, 20, 1}, {74, 20, -1},
+                        {15, 20, -1}, {20, 8, -1}, {20, 29, -1}, {-5, 10, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    EXPECT_EQ(c.tab, HitTestTabs(l, c.x, c.y));
+  }
+}
+
+TEST(TabCtrl, HitTestWaitsForTheLayoutOfAPaint) {
+  CMyTabCtrl tab;
+  QImage img(300, 30, QImage::Format_RGB32);
+  EXPECT_EQ(-1, tab.HitTest(30, 20));  // no tabs
+  tab.SetCaptionsText("Umsatz|Einnahmen");
+  EXPECT_TRUE(tab.LayoutPending());
+  EXPECT_EQ(-1, tab.HitTest(30, 20));
+  tab.Render(&img);
+  EXPECT_FALSE(tab.LayoutPending());
+  EXPECT_EQ(2, tab.layout().count);
+  EXPECT_EQ(0, tab.HitTest(30, 20));
+  EXPECT_EQ(1, tab.HitTest(tab.layout().rects[1].left, 20));
+  tab.SetCaptionsText("");  // empty: nothing changes
+  EXPECT_FALSE(tab.LayoutPending());
+  tab.SetCaptionsText("Eins|Zwei|Drei");
+  EXPECT_EQ(-1, tab.HitTest(30, 20));
+  tab.Render(&img);
+  EXPECT_EQ(3, tab.layout().count);
+  tab.OnSize(300, 30);
+  EXPECT_EQ(-1, tab.HitTest(30, 20));
+}
+
+// A parent that notes each click with the selection it reads at that moment.
+class ClickRecorder : public wnd::Window {
+ public:
+  struct Click {
+    uintptr_t wparam;
+    intptr_t lparam;
+    int selected;
+    bool operator==(const Click&) const = default;
+  };
+  intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override {
+    if (msg == wnd::WM_COMMAND) seen.push_back({wparam, lparam, tab ? tab->GetCurSel() : -2});
+    return Window::WindowProc(msg, wparam, lparam);
+  }
+  CMyTabCtrl* tab = nullptr;
+  std::vector<Click> seen;
+};
+
+class CountingTab : public CMyTabCtrl {
+ public:
+  void DrawItem(wnd::DrawItemStruct& dis) override {
+    ++paints;
+    CMyTabCtrl::DrawItem(dis);
+  }
+  int paints = 0;
+};
+
+void Send(QWidget* w, QEvent::Type type, int x, int y) {
+  QMouseEvent e(type, QPointF(x, y), w->mapToGlobal(QPointF(x, y)), Qt::LeftButton,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+void Key(QWidget* w, QEvent::Type type, int key) {
+  QKeyEvent e(type, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+  QCoreApplication::sendEvent(w, &e);
+}
+
+TEST(TabCtrl, EveryClickAndSpaceReachTheParentWithTheSelection) {
+  QWidget parent;
+  parent.resize(320, 60);
+  ClickRecorder rec;
+  ASSERT_TRUE(rec.Attach(&parent));
+  CountingTab tab;
+  rec.tab = &tab;
+  ASSERT_TRUE(tab.CreateChild(&parent, Rect{0, 0, 300, 30}, 1076,
+                              wnd::WS_VISIBLE | wnd::WS_TABSTOP | wnd::BS_OWNERDRAW, "Umsatz|Einnahmen|Ausgaben"));
+  QWidget* w = tab.widget();
+  const uintptr_t click = wnd::MAKEWPARAM(1076, wnd::BN_CLICKED);
+  const intptr_t from = reinterpret_cast<intptr_t>(w);
+  using C = ClickRecorder::Click;
+
+  // Before the first paint no tab is hit, but the click still arrives.
+  Send(w, QEvent::MouseButtonPress, 60, 20);
+  Send(w, QEvent::MouseButtonRelease, 60, 20);
+  EXPECT_EQ((std::vector<C>{{click, from, 0}}), rec.seen);
+
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  tab.UpdateWindow();
+  ASSERT_FALSE(tab.LayoutPending());
+  const Rect t2 = tab.layout().rects[2];
+  const int x2 = (t2.left + t2.right) / 2, y2 = (t2.top + t2.bottom) / 2;
+
+  // Another tab: selected and repainted at the press, then the click.
+  int paints = tab.paints;
+  Send(w, QEvent::MouseButtonPress, x2, y2);
+  EXPECT_EQ(paints + 1, tab.paints);
+  EXPECT_EQ(2, tab.GetCurSel());
+  Send(w, QEvent::MouseButtonRelease, x2, y2);
+  // The selected tab: no repaint at the press, the click all the same.
+  paints = tab.paints;
+  Send(w, QEvent::MouseButtonPress, x2, y2);
+  EXPECT_EQ(paints, tab.paints);
+  Send(w, QEvent::MouseButtonRelease, x2, y2);
+  // Beside the tabs.
+  Send(w, QEvent::MouseButtonPress, 2, 2);
+  Send(w, QEvent::MouseButtonRelease, 2, 2);
+  // A press that leaves the strip before the release is no click.
+  Send(w, QEvent::MouseButtonPress, x2, y2);
+  Send(w, QEvent::MouseButtonRelease, 5, 50);
+  // Space clicks as on any button; the arrows do not move the selection.
+  Key(w, QEvent::KeyPress, Qt::Key_Right);
+  Key(w, QEvent::KeyRelease, Qt::Key_Right);
+  Key(w, QEvent::KeyPress, Qt::Key_Left);
+  Key(w, QEvent::KeyRelease, Qt::Key_Left);
+  Key(w, QEvent::KeyPress, Qt::Key_Space);
+  Key(w, QEvent::KeyRelease, Qt::Key_Space);
+  Key(w, QEvent::KeyRelease, Qt::Key_Space);  // a release without a press
+  EXPECT_EQ((std::vector<C>{{click, from, 0}, {click, from, 2}, {click, from, 2}, {click, from, 2},
+                            {click, from, 2}}),
+            rec.seen);
+  EXPECT_EQ(Qt::StrongFocus, w->focusPolicy());
+
+  // The hand shows over the other tabs only.
+  const Rect t0 = tab.layout().rects[0];
+  QMouseEvent over0(QEvent::MouseMove, QPointF(t0.left + 4, y2), QPointF(), Qt::NoButton, Qt::NoButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &over0);
+  EXPECT_TRUE(w->testAttribute(Qt::WA_SetCursor));
+  QMouseEvent over2(QEvent::MouseMove, QPointF(x2, y2), QPointF(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &over2);
+  EXPECT_FALSE(w->testAttribute(Qt::WA_SetCursor));
+
+  // SetCurSel repaints only on a change.
+  paints = tab.paints;
+  tab.SetCurSel(2);
+  EXPECT_EQ(paints, tab.paints);
+  tab.SetCurSel(1);
+  EXPECT_EQ(paints + 1, tab.paints);
+  rec.Detach();
+}
+
+COLORREF Pixel(const QImage& img, int x, int y) { return wnd::FromQColor(img.pixelColor(x, y)); }
+
+TEST(TabCtrl, PaintsOutlineSeparatorsAndTheOpenSelectedTab) {
+  ResetColorTable();
+  CMyTabCtrl tab;
+  tab.SelTextColor = wnd::RGB(200, 0, 0);
+  tab.SetCaptionsText("Umsatz|Einnahmen|Ausgaben|Eigene Berichte");
+  QImage img(360, 28, QImage::Format_RGB32);
+  img.fill(Qt::magenta);
+  tab.Render(&img);
+  ASSERT_EQ(4, tab.layout().count);
+  const auto& r = tab.layout().rects;
+  const int b = 27;
+  EXPECT_EQ(GetColor(0), tab.BkColor);
+  EXPECT_EQ(tab.BkColor, Pixel(img, 0, 0));
+  EXPECT_EQ(tab.BkColor, Pixel(img, r[0].left + 3, r[0].top - 3));
+  // Outline: along the bottom, round the selected tab, on to the right.
+  EXPECT_EQ(tab.OutlineColor, Pixel(img, 2, b));
+  EXPECT_EQ(tab.OutlineColor, Pixel(img, r[0].left, r[0].top + 4));
+  EXPECT_EQ(tab.OutlineColor, Pixel(img, r[0].left + 5, r[0].top - 2));
+  EXPECT_EQ(tab.OutlineColor, Pixel(img, r[0].right - 1, r[0].top + 4));
+  EXPECT_EQ(tab.OutlineColor, Pixel(img, r[3].right + 2, b));
+  EXPECT_EQ(tab.BkColor, Pixel(img, 359, b));  // a line leaves out its end point
+  // The selected tab stands open: background inside and below.
+  EXPECT_EQ(tab.BkColor, Pixel(img, r[0].left + 3, r[0].top + 1));
+  EXPECT_EQ(tab.BkColor, Pixel(img, r[0].left + 3, b));
+  // Unselected tabs in the fill colour; no separator right after the selected.
+  EXPECT_EQ(tab.TabColor, Pixel(img, r[1].left + 2, r[1].top + 1));
+  EXPECT_EQ(tab.TabColor, Pixel(img, r[1].left, r[1].top + 5));
+  EXPECT_EQ(tab.SeparatorColor, Pixel(img, r[2].left, b - 2));
+  EXPECT_EQ(tab.SeparatorColor, Pixel(img, r[2].left, r[2].top + 2));
+  EXPECT_EQ(tab.TabColor, Pixel(img, r[2].left, r[2].top + 1));
+  EXPECT_EQ(tab.TabColor, Pixel(img, r[2].left, b - 1));
+  EXPECT_EQ(tab.SeparatorColor, Pixel(img, r[3].left, b - 3));
+  // The selected caption alone in its colour, from 8 pixels into its tab.
+  auto count_sel = [&](const Rect& box) {
+    int n = 0, first_x = 10000;
+    for (int y = box.top; y < box.bottom; ++y)
+      for (int x = box.left; x < box.right; ++x)
+        if (Pixel(img, x, y) == tab.SelTextColor) {
+          ++n;
+          first_x = std::min(first_x, x);
+        }
+    return std::make_pair(n, first_x);
+  };
+  auto [n0, x0] = count_sel(r[0]);
+  EXPECT_GT(n0, 10);
+  EXPECT_GE(x0, r[0].left + 8);
+  EXPECT_LE(x0, r[0].left + 10);
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(0, count_sel(r[size_t(i)]).first) << i;
+
+  // The same strip with its second tab selected and own colours on a gradient.
+  CMyTabCtrl grad;
+  grad.SetCaptionsText("Umsatz|Einnahmen|Ausgaben|Eigene Berichte");
+  grad.SetCurSel(1);
+  grad.GradientEndColor = wnd::RGB(255, 255, 255);
+  grad.SetTabColor(0, wnd::RGB(255, 0, 0));
+  grad.SetTabColor(1, wnd::RGB(0, 0, 255));
+  grad.SetTabColor(20, wnd::RGB(0, 255, 0));  // ignored
+  QImage img2(360, 28, QImage::Format_RGB32);
+  grad.Render(&img2);
+  const auto& g = grad.layout().rects;
+  EXPECT_EQ(wnd::RGB(255, 0, 0), Pixel(img2, g[0].left + 2, g[0].top));
+  EXPECT_EQ(wnd::RGB(255, 255, 255), Pixel(img2, g[0].left + 2, g[0].bottom - 1));
+  EXPECT_EQ(wnd::RGB(0, 0, 255), Pixel(img2, g[1].left + 1, g[1].top - 1));
+  EXPECT_EQ(wnd::RGB(255, 255, 255), Pixel(img2, g[1].left + 1, b));
+  EXPECT_EQ(grad.OutlineColor, Pixel(img2, g[1].left, g[1].top + 3));
+  EXPECT_EQ(grad.TabColor, Pixel(img2, g[2].left + 2, g[2].top + 1));  // no colour: no gradient
+  EXPECT_EQ(grad.TabColor, Pixel(img2, g[2].left, b - 3));             // right after the selected
+  EXPECT_EQ(grad.SeparatorColor, Pixel(img2, g[3].left, b - 3));
+
+  std::filesystem::create_directories("renders");
+  QImage both(360, 60, QImage::Format_RGB32);
+  both.fill(Qt::white);
+  {
+    QPainter p(&both);
+    p.drawImage(0, 0, img);
+    p.drawImage(0, 32, img2);
+  }
+  EXPECT_TRUE(both.save("renders/tab_strip.png"));
+}
+
+TEST(TabCtrl, SelectionOutsideTheTabsDrawsNoSelectedTab) {
+  CMyTabCtrl tab;
+  tab.SetCaptionsText("Eins|Zwei");
+  tab.SetCurSel(5);
+  EXPECT_EQ(5, tab.GetCurSel());
+  QImage img(200, 28, QImage::Format_RGB32);
+  tab.Render(&img);
+  const auto& r = tab.layout().rects;
+  EXPECT_EQ(tab.OutlineColor, Pixel(img, r[0].left + 3, 27));  // a straight bottom line
+  EXPECT_EQ(tab.TabColor, Pixel(img, r[0].left + 2, r[0].top + 1));
+  EXPECT_EQ(tab.SeparatorColor, Pixel(img, r[1].left, 27 - 3));
+}
+
+}  // namespace
+}  // namespace controls
