@@ -131,9 +131,10 @@ void CColumnWnd::Paint(wnd::Dc& dc, const wnd::Rect& client) {
       shown.Offset(-offset, 0);
       if (!OutOfView(shown, client)) dc.FillSolidRect(shown, highlight_bk_[size_t(i)]);
     }
+    COLORREF old_bk = 0;
     if (highlight) {
       dc.SetBkMode(wnd::OPAQUE);
-      dc.SetBkColor(highlight_bk_[size_t(i)]);
+      old_bk = dc.SetBkColor(highlight_bk_[size_t(i)]);
       dc.SetTextColor(highlight_text_[size_t(i)]);
     }
     const std::string raw = GetColumnText(i);
@@ -144,7 +145,10 @@ void CColumnWnd::Paint(wnd::Dc& dc, const wnd::Rect& client) {
     if (!rest.empty()) {
       dc.DrawText(rest, &text, wnd::DT_SINGLELINE | wnd::DT_VCENTER | (uint32_t(ColumnFormat(i)) & 3u));
     }
-    if (highlight) dc.SetBkMode(wnd::TRANSPARENT);
+    if (highlight) {
+      dc.SetBkMode(wnd::TRANSPARENT);
+      dc.SetBkColor(old_bk);
+    }
     dc.SetTextColor(TextColor);
     if (separators_ && i != count - 1) {
       dc.MoveTo(this_box.right - offset, text.top);

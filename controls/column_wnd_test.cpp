@@ -241,6 +241,22 @@ TEST(ColumnWnd, IndicesPastTheArraysAreIgnored) {
   EXPECT_EQ(0, CountText(img, Rect{1, 1, 299, 19}, strip));
 }
 
+TEST(ColumnWnd, TextsFromTheStringTableAndAutoDelete) {
+  auto* parent = new QWidget;
+  auto* strip = new CColumnWnd;
+  strip->AutoDelete = true;
+  ASSERT_TRUE(strip->Attach(new wnd::OwnerDrawWidget(parent)));
+  strip->SetColumnCount(2);
+  strip->SetColumnTextId(1, 100, true);  // "203"
+  EXPECT_EQ("203", strip->GetColumnText(1));
+  EXPECT_EQ(1, strip->SetColumnFormat(1, 2));
+  strip->SetColors(wnd::RGB(1, 1, 1), wnd::RGB(2, 2, 2));
+  EXPECT_EQ(wnd::RGB(1, 1, 1), strip->BkColor);
+  EXPECT_EQ(wnd::RGB(2, 2, 2), strip->TextColor);
+  EXPECT_EQ(GetColor(37), strip->FrameColor);
+  delete parent;
+}
+
 // A list with its strip docked below, as the dialogs get them.
 class Docked : public ::testing::Test {
  protected:

@@ -297,5 +297,33 @@ TEST(TabCtrl, SelectionOutsideTheTabsDrawsNoSelectedTab) {
   EXPECT_EQ(tab.SeparatorColor, Pixel(img, r[1].left, 27 - 3));
 }
 
+TEST(TabCtrl, CaptionsFromTheStringTableAndColoursFromTheTable) {
+  CMyTabCtrl tab;
+  tab.SetCaptions(100);  // "203"
+  tab.SetCaptions(64999);  // no such string: nothing changes
+  QImage img(200, 28, QImage::Format_RGB32);
+  tab.Render(&img);
+  ASSERT_EQ(1, tab.layout().count);
+  EXPECT_EQ("203", tab.layout().captions[0]);
+
+  SetColor(54, wnd::RGB(1, 2, 3));
+  SetColor(56, wnd::RGB(4, 5, 6));
+  CMyTabCtrl later;
+  EXPECT_EQ(wnd::RGB(1, 2, 3), later.OutlineColor);
+  EXPECT_EQ(wnd::RGB(4, 5, 6), later.TabColor);
+  EXPECT_NE(later.TabColor, tab.TabColor);  // made before the change
+  ResetColorTable();
+}
+
+TEST(TabCtrl, AutoDeleteGoesWithItsWindow) {
+  auto* parent = new QWidget;
+  auto* tab = new CMyTabCtrl;
+  tab->AutoDelete = true;
+  ASSERT_TRUE(tab->Attach(new wnd::OwnerDrawWidget(parent)));
+  tab->SetCaptionsText("Eins|Zwei");
+  EXPECT_EQ("Eins|Zwei", tab->GetWindowText());
+  delete parent;  // the strip goes with it; the leak check would see it stay
+}
+
 }  // namespace
 }  // namespace controls
