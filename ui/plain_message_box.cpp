@@ -11,7 +11,10 @@
 
 #include <algorithm>
 
+#include "platform/qt/fonts.h"
 #include "platform/qt/gui_thread.h"
+#include "platform/qt/image_list.h"
+#include "platform/qt/resources.h"
 #include "platform/qt/qt_text.h"
 #include "store/store_ui.h"
 #include "ui/text/lang_string.h"
@@ -20,30 +23,54 @@ namespace ui {
 namespace {
 
 constexpr int kCaptionString = 57344;
+constexpr int kYesString = 29029;
+constexpr int kNoString = 29030;
 // Lines wider than this wrap at blanks.
 constexpr int kMaxTextWidth = 520;
 constexpr int kMinButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kIconSize = 32;
+// The layer's dialog face, a little larger than the dialogs' 8 points, as
+// Windows sets message texts.
+constexpr const char* kFaceName = "MS Shell Dlg";
+constexpr int kPoints = 9;
 
-QStyle::StandardPixmap PixmapOf(MessageBoxIcon icon) {
+// The program's own message images: bitmap 113 holds information, question,
+// error and warning, 32 x 32 each. The style's icons stand in without it.
+constexpr int kIconStrip = 113;
+
+QPixmap PixmapOf(MessageBoxIcon icon, QWidget* widget) {
+  int index = 0;
+  QStyle::StandardPixmap standard = QStyle::SP_MessageBoxInformation;
   switch (icon) {
-    case MessageBoxIcon::kError: return QStyle::SP_MessageBoxCritical;
-    case MessageBoxIcon::kQuestion: return QStyle::SP_MessageBoxQuestion;
-    case MessageBoxIcon::kWarning: return QStyle::SP_MessageBoxWarning;
-    default: return QStyle::SP_MessageBoxInformation;
+    case MessageBoxIcon::kQuestion: index = 1; standard = QStyle::SP_MessageBoxQuestion; break;
+    case MessageBoxIcon::kError: index = 2; standard = QStyle::SP_MessageBoxCritical; break;
+    case MessageBoxIcon::kWarning: index = 3; standard = QStyle::SP_MessageBoxWarning; break;
+    default: break;
   }
+  wnd::ImageList images(kIconSize, kIconSize);
+  images.Add(wnd::LoadBitmapResource(kIconStrip), wnd::kStripMaskColor);
+  if (const QImage* image = images.Image(index)) return QPixmap::fromImage(*image);
+  return widget->style()->standardIcon(standard, nullptr, widget).pixmap(kIconSize, kIconSize);
+}
+
+// A text of the string table, or the given one when the table lacks it.
+std::string TextOr(int id, const char* fallback) {
+  CLangString text;
+  return text.LoadString(uint32_t(id)) && !text.empty() ? std::string(text) : std::string(fallback);
 }
 
 }  // namespace
 
 std::vector<MessageBoxButton> MessageBoxButtons(unsigned type) {
   using namespace store;
+  const std::string yes = TextOr(kYesString, "Ja");
+  const std::string no = TextOr(kNoString, "Nein");
   switch (type & 0xF) {
     case kMbOkCancel: return {{"OK", kIdOk}, {"&Abbrechen", kIdCancel}};
     case kMbAbortRetryIgnore: return {{"&Abbrechen", kIdAbort}, {"&Wiederholen", kIdRetry}, {"&Ignorieren", kIdIgnore}};
-    case kMbYesNoCancel: return {{"Ja", kIdYes}, {"Nein", kIdNo}, {"Abbrechen", kIdCancel}};
-    case kMbYesNo: return {{"Ja", kIdYes}, {"Nein", kIdNo}};
+    case kMbYesNoCancel: return {{yes, kIdYes}, {no, kIdNo}, {"Abbrechen", kIdCancel}};
+    case kMbYesNo: return {{yes, kIdYes}, {no, kIdNo}};
     case kMbRetryCancel: return {{"&Wiederholen", kIdRetry}, {"Abbrechen", kIdCancel}};
     default: return {{"OK", kIdOk}};
   }
@@ -73,15 +100,12 @@ MessageBoxIcon MessageBoxIconOf(unsigned type) {
   }
 }
 
-std::string MessageBoxCaption() {
-  CLangString caption;
-  if (caption.LoadString(kCaptionString) && !caption.empty()) return caption;
-  return "Pennaro";
-}
+std::string MessageBoxCaption() { return TextOr(kCaptionString, "Pennaro"); }
 
 PlainMessageBox::PlainMessageBox(const std::string& text, unsigned type, QWidget* parent)
     : QDialog(parent), type_(type), escape_result_(MessageBoxEscapeResult(type)), icon_kind_(MessageBoxIconOf(type)) {
   setObjectName(kObjectName);
+  setFont(wnd::ToQFont(wnd::PointFont(kFaceName, kPoints)));
   setWindowTitle(wnd::ToQString(MessageBoxCaption()));
   setModal(true);
   // Like Windows, a box that must be answered by a button has no close box.
@@ -93,7 +117,7 @@ PlainMessageBox::PlainMessageBox(const std::string& text, unsigned type, QWidget
   top->setSpacing(12);
   if (icon_kind_ != MessageBoxIcon::kNone) {
     icon_ = new QLabel(this);
-    icon_->setPixmap(style()->standardIcon(PixmapOf(icon_kind_), nullptr, this).pixmap(kIconSize, kIconSize));
+    icon_->setPixmap(PixmapOf(icon_kind_, this));
     icon_->setFixedSize(kIconSize, kIconSize);
     top->addWidget(icon_, 0, Qt::AlignTop);
   }

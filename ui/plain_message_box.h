@@ -40,11 +40,13 @@ int MessageBoxDefaultIndex(unsigned type);
 // The result of Escape and of the close box; 0 when the box ignores both.
 int MessageBoxEscapeResult(unsigned type);
 
-// The icon of the icon field (type & 0xF0), as the style's standard icon.
+// The icon of the icon field (type & 0xF0): one of the program's four message
+// images (bitmap 113).
 enum class MessageBoxIcon { kNone, kError, kQuestion, kWarning, kInformation };
 MessageBoxIcon MessageBoxIconOf(unsigned type);
 
-// The caption: string 57344 when the table has it, else "Pennaro".
+// The caption: string 57344 when the table has it, else "Pennaro". "Ja" and
+// "Nein" come from strings 29029 and 29030 likewise.
 std::string MessageBoxCaption();
 
 class PlainMessageBox : public QDialog {

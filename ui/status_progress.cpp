@@ -17,8 +17,13 @@ CStatusCtrl::~CStatusCtrl() {
 }
 
 bool CStatusCtrl::CreateInPane(QWidget* status_bar) {
-  return CreateChild(status_bar, wnd::Rect{0, 0, 100, 12}, kControlId,
-                     wnd::WS_CHILD | wnd::WS_VISIBLE | wnd::BS_OWNERDRAW);
+  if (!CreateChild(status_bar, wnd::Rect{0, 0, 100, 12}, kControlId,
+                   wnd::WS_CHILD | wnd::WS_VISIBLE | wnd::BS_OWNERDRAW))
+    return false;
+  // The control paints nothing itself: the pane's background must show, not
+  // whatever the backing store held.
+  widget()->setAttribute(Qt::WA_OpaquePaintEvent, false);
+  return true;
 }
 
 int CStatusCtrl::BeginProgress(int32_t total, bool smooth) {
