@@ -47,6 +47,8 @@ void DrawTextBox(wnd::Dc& dc, const wnd::Rect& rect, const std::string& text_in,
   dc.RestoreDC();
 }
 
+void CNewTextCtrl::OnAttached() { widget()->setAttribute(Qt::WA_OpaquePaintEvent, false); }
+
 void CNewTextCtrl::DrawItem(wnd::DrawItemStruct& dis) {
   DrawTextBox(*dis.dc, GetClientRect(), GetWindowText(), fill_, text_color_, Alignment, PointSize, FaceName,
               nullptr, Rounded);

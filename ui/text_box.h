@@ -31,6 +31,10 @@ class CNewTextCtrl : public wnd::Window {
   bool Rounded = false;
   uint32_t Alignment = wnd::DT_VCENTER;
 
+ protected:
+  // The rounded corners are left unpainted: the parent's background shows there.
+  void OnAttached() override;
+
  private:
   wnd::COLORREF fill_ = wnd::RGB(255, 255, 192);
   wnd::COLORREF text_color_ = 0;
