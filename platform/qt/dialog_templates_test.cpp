@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QPushButton>
 #include <QTextCharFormat>
 
 #include "platform/clock.h"
+#include "platform/qt/resource_menus.h"
 #include "platform/qt/resources.h"
 #include "platform/qt/template_controls.h"
 #include "platform/qt/window.h"
@@ -60,6 +63,28 @@ const std::vector<ExpectedDialog>& Expected() {
        }},
   };
   return dialogs;
+}
+
+// The loader passes over a file it cannot read; here such a file fails.
+TEST(DialogTemplates, EveryCompiledInScriptReads) {
+  int files = 0;
+  for (const QString& folder : {QStringLiteral(":/dialogs"), QStringLiteral(":/menus")}) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.rc")}, QDir::Files)) {
+      SCOPED_TRACE(dir.filePath(name).toStdString());
+      QFile f(dir.filePath(name));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      const QByteArray bytes = f.readAll();
+      const std::string_view text(bytes.constData(), size_t(bytes.size()));
+      std::vector<DialogTemplate> dialogs;
+      MenuResources menus;
+      std::string error;
+      EXPECT_TRUE(ParseResourceScript(text, &dialogs, &error)) << error;
+      EXPECT_TRUE(ParseMenuResources(text, &menus, &error)) << error;
+      ++files;
+    }
+  }
+  EXPECT_GE(files, 3);
 }
 
 TEST(DialogTemplates, CompiledInTemplatesMatchTheirDialogs) {

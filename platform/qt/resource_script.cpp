@@ -1,10 +1,8 @@
 #include "platform/qt/resource_script.h"
 
-#include <cctype>
-#include <charconv>
 #include <map>
 
-#include "platform/cp1252.h"
+#include "platform/qt/resource_lexer.h"
 #include "platform/qt/win_constants.h"
 
 namespace wnd {
@@ -43,152 +41,12 @@ const std::map<std::string, uint32_t, std::less<>>& StyleNames() {
   return names;
 }
 
-enum class Tok { kEnd, kNumber, kString, kName, kComma, kBar, kLParen, kRParen };
+using rc::NameIs;
+using rc::Tok;
 
-struct Token {
-  Tok kind = Tok::kEnd;
-  std::string text;  // names as written; strings already unescaped (UTF-8)
-  int64_t number = 0;
-  int line = 0;
-};
-
-class Lexer {
+class Parser : public rc::ParserBase {
  public:
-  explicit Lexer(std::string_view s) : s_(s) {}
-
-  bool Next(Token* t, std::string* error) {
-    SkipSpace();
-    t->line = line_;
-    t->text.clear();
-    if (p_ >= s_.size()) {
-      t->kind = Tok::kEnd;
-      return true;
-    }
-    const char c = s_[p_];
-    if (c == ',') return Single(t, Tok::kComma);
-    if (c == '|') return Single(t, Tok::kBar);
-    if (c == '(') return Single(t, Tok::kLParen);
-    if (c == ')') return Single(t, Tok::kRParen);
-    if (c == '{' || c == '}') {
-      t->kind = Tok::kName;
-      t->text = c == '{' ? "BEGIN" : "END";
-      ++p_;
-      return true;
-    }
-    if (c == '"') return String(t, error);
-    if (std::isdigit(static_cast<unsigned char>(c)) || c == '-') return Number(t, error);
-    if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-      size_t q = p_;
-      while (q < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[q])) || s_[q] == '_')) ++q;
-      t->kind = Tok::kName;
-      t->text.assign(s_.substr(p_, q - p_));
-      p_ = q;
-      return true;
-    }
-    *error = "line " + std::to_string(line_) + ": unexpected character";
-    return false;
-  }
-
- private:
-  void SkipSpace() {
-    while (p_ < s_.size()) {
-      const char c = s_[p_];
-      if (c == '\n') {
-        ++line_;
-        ++p_;
-      } else if (std::isspace(static_cast<unsigned char>(c))) {
-        ++p_;
-      } else if (s_.substr(p_, 2) == "//" || (c == '#' && AtLineStart())) {
-        while (p_ < s_.size() && s_[p_] != '\n') ++p_;
-      } else if (s_.substr(p_, 2) == "/*") {
-        const size_t end = s_.find("*/", p_ + 2);
-        for (size_t i = p_; i < std::min(end, s_.size()); ++i) line_ += s_[i] == '\n';
-        p_ = end == std::string_view::npos ? s_.size() : end + 2;
-      } else {
-        break;
-      }
-    }
-  }
-  bool AtLineStart() const {
-    for (size_t i = p_; i > 0; --i) {
-      if (s_[i - 1] == '\n') return true;
-      if (s_[i - 1] != ' ' && s_[i - 1] != '\t') return false;
-    }
-    return true;
-  }
-  bool Single(Token* t, Tok k) {
-    t->kind = k;
-    ++p_;
-    return true;
-  }
-  bool String(Token* t, std::string* error) {
-    ++p_;
-    while (p_ < s_.size()) {
-      const char c = s_[p_];
-      if (c == '"') {
-        if (p_ + 1 < s_.size() && s_[p_ + 1] == '"') {
-          t->text.push_back('"');
-          p_ += 2;
-          continue;
-        }
-        ++p_;
-        t->kind = Tok::kString;
-        return true;
-      }
-      if (c == '\n') break;
-      if (c == '\\' && p_ + 1 < s_.size()) {
-        const char e = s_[p_ + 1];
-        t->text.push_back(e == 'n' ? '\n' : e == 't' ? '\t' : e);
-        p_ += 2;
-        continue;
-      }
-      t->text.push_back(c);
-      ++p_;
-    }
-    *error = "line " + std::to_string(line_) + ": unterminated text";
-    return false;
-  }
-  bool Number(Token* t, std::string* error) {
-    size_t q = p_;
-    bool negative = false;
-    if (s_[q] == '-') {
-      negative = true;
-      ++q;
-    }
-    int base = 10;
-    if (s_.substr(q, 2) == "0x" || s_.substr(q, 2) == "0X") {
-      base = 16;
-      q += 2;
-    }
-    uint64_t value = 0;
-    const auto [end, ec] = std::from_chars(s_.data() + q, s_.data() + s_.size(), value, base);
-    if (ec != std::errc() || value > 0xFFFFFFFFull) {
-      *error = "line " + std::to_string(line_) + ": bad number";
-      return false;
-    }
-    p_ = size_t(end - s_.data());
-    if (p_ < s_.size() && (s_[p_] == 'L' || s_[p_] == 'l')) ++p_;
-    t->kind = Tok::kNumber;
-    t->number = negative ? -int64_t(value) : int64_t(value);
-    return true;
-  }
-
-  std::string_view s_;
-  size_t p_ = 0;
-  int line_ = 1;
-};
-
-bool NameIs(const Token& t, std::string_view name) {
-  if (t.kind != Tok::kName || t.text.size() != name.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(t.text[i])) != name[i]) return false;
-  }
-  return true;
-}
-
-class Parser {
- public:
-  Parser(std::string_view s, std::string* error) : lex_(s), error_(error) {}
+  using ParserBase::ParserBase;
 
   bool Run(std::vector<DialogTemplate>* out) {
     if (!Advance()) return false;
@@ -210,29 +68,6 @@ class Parser {
   }
 
  private:
-  bool Advance() { return lex_.Next(&tok_, error_); }
-  bool Fail(const std::string& what) {
-    *error_ = "line " + std::to_string(tok_.line) + ": " + what;
-    return false;
-  }
-  bool ExpectComma() {
-    if (tok_.kind != Tok::kComma) return Fail("',' expected");
-    return Advance();
-  }
-  bool Int(int* v) {
-    if (tok_.kind != Tok::kNumber) return Fail("number expected");
-    *v = int(tok_.number);
-    return Advance();
-  }
-  bool Text(std::string* v) {
-    if (tok_.kind == Tok::kNumber) {  // a picture static names its bitmap by number
-      *v = std::to_string(tok_.number);
-      return Advance();
-    }
-    if (tok_.kind != Tok::kString) return Fail("text expected");
-    *v = platform::Utf8ToCp1252(tok_.text);
-    return Advance();
-  }
   // name | NOT name | number, joined by "|"; NOT clears its bits from *base.
   bool Style(uint32_t* base) {
     for (;;) {
@@ -310,25 +145,6 @@ class Parser {
     }
     return Advance();
   }
-
-  // Any other resource: tokens up to the end of its BEGIN/END block (or up to
-  // the next resource when it has none).
-  bool SkipResource() {
-    int depth = 0;
-    for (;;) {
-      if (tok_.kind == Tok::kEnd) return depth == 0 ? true : Fail("END missing");
-      if (NameIs(tok_, "BEGIN")) ++depth;
-      if (NameIs(tok_, "END")) {
-        if (--depth < 0) return Fail("END without BEGIN");
-        if (depth == 0) return Advance();
-      }
-      if (!Advance()) return false;
-    }
-  }
-
-  Lexer lex_;
-  std::string* error_;
-  Token tok_;
 };
 
 int MulDiv(int a, int b, int c) {

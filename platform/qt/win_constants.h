@@ -151,6 +151,47 @@ inline constexpr uint32_t MCS_WEEKNUMBERS = 0x0004u;
 inline constexpr uint32_t MCS_NOTODAYCIRCLE = 0x0008u;
 inline constexpr uint32_t DTS_SHORTDATEFORMAT = 0x0000u;
 
+// Menu item flags, as a menu resource's options set them.
+inline constexpr uint32_t MF_GRAYED = 0x0001u;
+inline constexpr uint32_t MF_DISABLED = 0x0002u;
+inline constexpr uint32_t MF_CHECKED = 0x0008u;
+inline constexpr uint32_t MF_POPUP = 0x0010u;
+inline constexpr uint32_t MF_MENUBARBREAK = 0x0020u;
+inline constexpr uint32_t MF_MENUBREAK = 0x0040u;
+inline constexpr uint32_t MF_SEPARATOR = 0x0800u;
+inline constexpr uint32_t MF_HELP = 0x4000u;
+
+// Accelerator flags.
+inline constexpr uint8_t FVIRTKEY = 0x01u;
+inline constexpr uint8_t FNOINVERT = 0x02u;
+inline constexpr uint8_t FSHIFT = 0x04u;
+inline constexpr uint8_t FCONTROL = 0x08u;
+inline constexpr uint8_t FALT = 0x10u;
+
+// Virtual keys that accelerators name; letters and digits are their ASCII codes.
+inline constexpr uint16_t VK_BACK = 0x08;
+inline constexpr uint16_t VK_TAB = 0x09;
+inline constexpr uint16_t VK_RETURN = 0x0D;
+inline constexpr uint16_t VK_ESCAPE = 0x1B;
+inline constexpr uint16_t VK_SPACE = 0x20;
+inline constexpr uint16_t VK_PRIOR = 0x21;
+inline constexpr uint16_t VK_NEXT = 0x22;
+inline constexpr uint16_t VK_END = 0x23;
+inline constexpr uint16_t VK_HOME = 0x24;
+inline constexpr uint16_t VK_LEFT = 0x25;
+inline constexpr uint16_t VK_UP = 0x26;
+inline constexpr uint16_t VK_RIGHT = 0x27;
+inline constexpr uint16_t VK_DOWN = 0x28;
+inline constexpr uint16_t VK_INSERT = 0x2D;
+inline constexpr uint16_t VK_DELETE = 0x2E;
+inline constexpr uint16_t VK_NUMPAD0 = 0x60;  // .. VK_NUMPAD9 = 0x69
+inline constexpr uint16_t VK_MULTIPLY = 0x6A;
+inline constexpr uint16_t VK_ADD = 0x6B;
+inline constexpr uint16_t VK_SUBTRACT = 0x6D;
+inline constexpr uint16_t VK_DECIMAL = 0x6E;
+inline constexpr uint16_t VK_DIVIDE = 0x6F;
+inline constexpr uint16_t VK_F1 = 0x70;  // .. VK_F24 = 0x87
+
 // Messages.
 inline constexpr uint32_t WM_DESTROY = 0x0002u;
 inline constexpr uint32_t WM_SIZE = 0x0005u;
