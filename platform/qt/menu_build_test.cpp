@@ -223,6 +223,7 @@ TEST(MenuBuild, AcceleratorKeySequences) {
 
 TEST(MenuBuild, AcceleratorsSendTheirCommandFromTheWindow) {
   Routed r;
+  TestMenu();
   const AcceleratorTable* table = FindAcceleratorTable(9102);
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(InstallAccelerators(*table, nullptr, &r.window), -1);
