@@ -1,6 +1,5 @@
 #include "controls/column_wnd.h"
 
-#include "controls/gdi_line.h"
 #include "controls/list_markup.h"
 #include "controls/new_list_ctrl2.h"
 #include "ui/color_table.h"
@@ -95,7 +94,7 @@ void CColumnWnd::DrawFrame(wnd::Dc& dc, const wnd::Rect& client) {
     dc.MoveTo(client.left, client.top);
     dc.LineTo(client.left, client.bottom - 1);
     dc.LineTo(client.right - 1, client.bottom - 1);
-    VerticalLine(dc, client.right - 1, client.bottom - 1, client.top);
+    dc.LineTo(client.right - 1, client.top);
     dc.FillSolidRect(wnd::Rect{client.left + 1, client.top, client.right - 1, client.bottom - 1}, BkColor);
   } else {
     // Style 0, and any style the strip does not know: the plain fill.

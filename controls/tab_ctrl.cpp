@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 
-#include "controls/gdi_line.h"
 #include "platform/qt/resources.h"
 #include "ui/color_table.h"
 #include "ui/draw_gradient.h"
@@ -134,7 +133,7 @@ void CMyTabCtrl::Paint(wnd::Dc& dc, const wnd::Rect& client) {
   if (sel >= 0) {
     const wnd::Rect& s = layout_.rects[size_t(sel)];
     dc.LineTo(s.left, b);
-    VerticalLine(dc, s.left, b, s.top - 2);
+    dc.LineTo(s.left, s.top - 2);
     dc.LineTo(s.right - 1, s.top - 2);
     dc.LineTo(s.right - 1, b);
   }
@@ -150,7 +149,8 @@ void CMyTabCtrl::Paint(wnd::Dc& dc, const wnd::Rect& client) {
       if (own != 0 && GradientEndColor != 0) DrawGradient(dc, r, own, GradientEndColor, 0);
       else dc.FillSolidRect(r, own != 0 ? own : TabColor);
       if (i != 0 && i != sel + 1) {
-        VerticalLine(dc, r.left, b - 2, r.top + 1);
+        dc.MoveTo(r.left, b - 2);
+        dc.LineTo(r.left, r.top + 1);
       }
     } else {
       const wnd::Rect area{r.left + 1, r.top - 1, r.right - 1, r.bottom + 1};

@@ -180,9 +180,46 @@ void Dc::LineTo(int x, int y) {
   const Point from = state_.pos;
   state_.pos = {x, y};
   if (!IsActive() || state_.pen.style == PS_NULL || (from.x == x && from.y == y)) return;
-  // With a flat cap Qt leaves out the last pixel of a thin line, as GDI does.
+  if (state_.pen.style == PS_SOLID && state_.pen.width <= 1) {
+    ThinLine(from, {x, y});
+    return;
+  }
   ApplyPen();
   painter_->drawLine(from.x, from.y, x, y);
+}
+
+// Qt's rasteriser leaves out the first pixel of a thin line drawn up or left;
+// GDI always draws the start and leaves out the end. Straight lines become one
+// rectangle, slanted ones the pixels of the Bresenham walk.
+void Dc::ThinLine(Point from, Point to) {
+  const QColor colour = ToQColor(state_.pen.color);
+  if (from.y == to.y || from.x == to.x) {
+    const int step_x = (to.x > from.x) - (to.x < from.x), step_y = (to.y > from.y) - (to.y < from.y);
+    const int last_x = to.x - step_x, last_y = to.y - step_y;
+    painter_->fillRect(QRect(QPoint(std::min(from.x, last_x), std::min(from.y, last_y)),
+                             QPoint(std::max(from.x, last_x), std::max(from.y, last_y))),
+                       colour);
+    return;
+  }
+  const int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
+  const int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
+  QPolygon pixels;
+  pixels.reserve(std::max(dx, -dy));
+  int px = from.x, py = from.y, err = dx + dy;
+  while (px != to.x || py != to.y) {
+    pixels << QPoint(px, py);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      px += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      py += sy;
+    }
+  }
+  painter_->setPen(QPen(colour, 1));
+  painter_->drawPoints(pixels);
 }
 
 void Dc::Polyline(std::span<const Point> points) {

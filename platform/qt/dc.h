@@ -131,6 +131,7 @@ class Dc {
   };
 
   void ApplyPen();
+  void ThinLine(Point from, Point to);
   void ApplyClip();
   QRect DeviceRect() const;
   QFont CurrentQFont() const;

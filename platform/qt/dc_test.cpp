@@ -64,6 +64,34 @@ TEST(Dc, FillAndRectangleLeaveRightAndBottomEdgesOut) {
   EXPECT_EQ(At(image, 8, 27), kWhite);
 }
 
+// In every direction the start pixel is drawn and the end pixel is not, so
+// outlines drawn up or left keep their corners.
+TEST(Dc, ThinLinesDrawTheStartAndLeaveOutTheEndInEveryDirection) {
+  struct Case {
+    const char* name;
+    Point from, to, inside;
+  };
+  const Case cases[] = {
+      {"right", {10, 10}, {20, 10}, {15, 10}}, {"left", {20, 10}, {10, 10}, {15, 10}},
+      {"down", {10, 10}, {10, 20}, {10, 15}},  {"up", {10, 20}, {10, 10}, {10, 15}},
+      {"down right", {10, 10}, {20, 20}, {15, 15}}, {"up left", {20, 20}, {10, 10}, {15, 15}},
+      {"shallow up right", {10, 20}, {30, 14}, {20, 17}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage image = Canvas();
+    {
+      Dc dc(&image);
+      dc.SelectPen(SolidPen(kBlue));
+      dc.MoveTo(c.from.x, c.from.y);
+      dc.LineTo(c.to.x, c.to.y);
+    }
+    EXPECT_EQ(At(image, c.from.x, c.from.y), kBlue);
+    EXPECT_EQ(At(image, c.to.x, c.to.y), kWhite);
+    EXPECT_EQ(At(image, c.inside.x, c.inside.y), kBlue);
+  }
+}
+
 TEST(Dc, LineToLeavesOutTheEndPoint) {
   QImage image = Canvas();
   {
