@@ -8,7 +8,8 @@
 // once. UninstallLayerMessages puts the default back and keeps messages again.
 // Install and uninstall run on the GUI thread while no worker runs; the
 // messages and progress may come from any thread (the online worker while the
-// GUI thread runs the job dialog's modal loop).
+// GUI thread runs the job dialog's modal loop); a worker's box waits for the
+// GUI thread, so the GUI thread must never wait for that worker meanwhile.
 #ifndef PENNARO_UI_LAYER_MESSAGES_H_
 #define PENNARO_UI_LAYER_MESSAGES_H_
 

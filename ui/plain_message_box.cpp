@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -179,13 +180,16 @@ void PlainMessageBox::reject() {
   if (escape_result_ != 0) done(escape_result_);
 }
 
-int PlainMessageBox::Run() {
-  const int code = exec();
-  for (const MessageBoxButton& b : MessageBoxButtons(type_))
+int MessageBoxResultOf(unsigned type, int code) {
+  for (const MessageBoxButton& b : MessageBoxButtons(type))
     if (b.result == code) return code;
-  // Hidden from outside (the owner went away): as if the user backed out.
-  return escape_result_ != 0 ? escape_result_ : store::DefaultButtonResult(type_);
+  // Closed without a button (its owner went away): the answer that lets
+  // nothing go ahead.
+  if (const int escape = MessageBoxEscapeResult(type)) return escape;
+  return (type & 0xF) == store::kMbYesNo ? store::kIdNo : store::kIdAbort;
 }
+
+int PlainMessageBox::Run() { return MessageBoxResultOf(type_, exec()); }
 
 int ShowPlainMessageBox(const std::string& text, unsigned type) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -195,8 +199,11 @@ int ShowPlainMessageBox(const std::string& text, unsigned type) {
   return int(wnd::RunOnGuiThread([&]() -> int64_t {
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner) owner = QApplication::activeWindow();
-    PlainMessageBox box(text, type, owner);
-    return box.Run();
+    // On the heap: the owner may be destroyed while the box runs, and the box with it.
+    QPointer<PlainMessageBox> box = new PlainMessageBox(text, type, owner);
+    const int code = box->exec();
+    delete box.data();
+    return MessageBoxResultOf(type, code);
   }));
 }
 

@@ -45,6 +45,10 @@ int MessageBoxEscapeResult(unsigned type);
 enum class MessageBoxIcon { kNone, kError, kQuestion, kWarning, kInformation };
 MessageBoxIcon MessageBoxIconOf(unsigned type);
 
+// The result of a box that ended with code: the code when it is a button's;
+// otherwise (closed from outside) the escape result, or No, or Abort.
+int MessageBoxResultOf(unsigned type, int code);
+
 // The caption: string 57344 when the table has it, else "Pennaro". "Ja" and
 // "Nein" come from strings 29029 and 29030 likewise.
 std::string MessageBoxCaption();

@@ -122,6 +122,26 @@ TEST(PlainMessageBox, LongLinesWrapAndTheBoxStaysOnScreen) {
   EXPECT_GT(box.text_label()->height(), 2 * box.text_label()->fontMetrics().height());
 }
 
+TEST(PlainMessageBox, AnOwnerGoingAwayEndsTheBoxWithTheAnswerThatChangesNothing) {
+  struct Gone {
+    unsigned type;
+    int result;
+  };
+  const Gone cases[] = {{0x4, 7}, {0x1, 2}, {0x2, 3}, {0x3, 2}, {0x0, 1}};
+  for (const Gone& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto* owner = new QDialog;
+    owner->setModal(true);
+    owner->show();
+    ui_test::BoxAnswerer answerer([&](PlainMessageBox& box) {
+      EXPECT_EQ(box.parentWidget(), owner);
+      delete owner;  // and the box with it
+    });
+    EXPECT_EQ(ui::ShowPlainMessageBox("Frage", c.type), c.result);
+    EXPECT_EQ(answerer.seen(), 1);
+  }
+}
+
 TEST(PlainMessageBox, WorkerBoxRunsOnTheGuiThreadInsideAnotherModalLoop) {
   QDialog outer;
   outer.setModal(true);
