@@ -192,6 +192,22 @@ void ListModel::SetRowChecked(int row, bool on) {
   if (ListRow* r = MutableRow(row)) r->checked = on;
 }
 
+bool ListModel::IsRowDropHilited(int row) const {
+  const ListRow* r = Row(row);
+  return r && r->drop_hilited;
+}
+
+void ListModel::SetRowDropHilited(int row, bool on) {
+  if (ListRow* r = MutableRow(row)) r->drop_hilited = on;
+}
+
+int ListModel::FocusedRow() const {
+  for (int i = 0; i < RowCount(); ++i) {
+    if (rows_[size_t(i)].focused) return i;
+  }
+  return -1;
+}
+
 void ListModel::Reorder(const std::vector<int>& order) {
   if (order.size() != rows_.size()) return;
   std::vector<ListRow> sorted;

@@ -1,9 +1,10 @@
 // ListModel holds what a list control shows: its columns (title, alignment
 // bits, value type, stored width) and its rows (one raw text and one image
-// index per cell, item data, selected, focused and checked state). The list
-// widgets paint it; sorting, widths, exports and totals work on it without a
-// display. Texts are Windows-1252. Rows and columns that do not exist read as
-// empty (image -1) and writes to them do nothing, as the list view does.
+// index per cell, item data, selected, focused, checked and drop-highlighted
+// state). The list widgets paint it; sorting, widths, exports and totals work
+// on it without a display. Texts are Windows-1252. Rows and columns that do
+// not exist read as empty (image -1) and writes to them do nothing, as the
+// list view does.
 // Not thread-safe: it belongs to its widget's thread.
 //
 // ColumnStrip is the data of the column strip docked under a list: up to
@@ -79,6 +80,7 @@ struct ListRow {
   bool selected = false;
   bool focused = false;
   bool checked = false;
+  bool drop_hilited = false;  // the insertion mark of a row drag lies above it
 };
 
 class ListModel {
@@ -123,6 +125,10 @@ class ListModel {
   void SetRowFocused(int row, bool on);
   bool IsRowChecked(int row) const;
   void SetRowChecked(int row, bool on);
+  bool IsRowDropHilited(int row) const;
+  void SetRowDropHilited(int row, bool on);
+  // The first focused row, -1 when none is.
+  int FocusedRow() const;
 
   // Puts the rows in the order of `order` (a permutation of row indices).
   void Reorder(const std::vector<int>& order);

@@ -1,5 +1,6 @@
 #include "controls/list_view.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -64,15 +65,47 @@ void ListView::paintEvent(QPaintEvent*) {
   int first = TopRow();
   int last = std::min(client_->RowCount() - 1, first + viewport()->height() / row_height_ + 1);
   if (last >= first) client_->PaintRows(dc, first, last, -first * row_height_);
+  client_->PaintGridLines(dc, -first * row_height_, viewport()->height());
 }
+
+namespace {
+
+wnd::Point ToPoint(const QMouseEvent* e) { return wnd::Point{int(e->position().x()), int(e->position().y())}; }
+
+}  // namespace
 
 void ListView::mousePressEvent(QMouseEvent* e) {
   setFocus();
-  if (client_) client_->RowPressed(RowAt(int(e->position().y())), e->modifiers(), e->button() == Qt::RightButton);
+  if (!client_) return;
+  int row = RowAt(int(e->position().y()));
+  drag_row_ = e->button() == Qt::LeftButton ? row : -1;
+  dragged_ = false;
+  drag_start_ = e->position().toPoint();
+  client_->RowPressed(row, ToPoint(e), e->modifiers(), e->button() == Qt::RightButton);
+}
+
+void ListView::mouseMoveEvent(QMouseEvent* e) {
+  if (!client_ || drag_row_ < 0 || !(e->buttons() & Qt::LeftButton)) return;
+  if ((e->position().toPoint() - drag_start_).manhattanLength() < QApplication::startDragDistance()) return;
+  int row = drag_row_;
+  drag_row_ = -1;  // one drag per press, and no click at its release
+  dragged_ = true;
+  client_->RowDragged(row, wnd::Point{drag_start_.x(), drag_start_.y()});
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* e) {
+  bool clicked = e->button() == Qt::LeftButton && !dragged_;
+  drag_row_ = -1;
+  dragged_ = false;
+  if (client_ && clicked) client_->RowReleased(RowAt(int(e->position().y())), ToPoint(e));
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (client_ && e->button() == Qt::LeftButton) client_->RowDoubleClicked(RowAt(int(e->position().y())), ToPoint(e));
 }
 
 void ListView::keyPressEvent(QKeyEvent* e) {
-  if (client_ && client_->KeyPressed(e->key())) return;
+  if (client_ && client_->KeyPressed(e->key(), e->modifiers())) return;
   QAbstractScrollArea::keyPressEvent(e);
 }
 

@@ -2,7 +2,9 @@
 // item views with a header (QHeaderView over a title model) and rows of a fixed
 // height that its client paints through the drawing wrapper. The widget owns
 // no row data; its client (the list control) holds the ListModel and answers
-// paint, click, key, size and scroll events. GUI thread only.
+// paint, click, double-click, drag, key, size and scroll events. Points are
+// viewport pixels; a row of -1 is the empty space below the rows. GUI thread
+// only.
 #ifndef PENNARO_CONTROLS_LIST_VIEW_H_
 #define PENNARO_CONTROLS_LIST_VIEW_H_
 
@@ -19,9 +21,15 @@ class ListViewClient {
   virtual ~ListViewClient() = default;
   // Paints rows first..last (inclusive) with row 0 of the view at y = top.
   virtual void PaintRows(wnd::Dc& dc, int first, int last, int top) = 0;
-  virtual void RowPressed(int row, Qt::KeyboardModifiers mods, bool right) = 0;
+  // Drawn over the rows: lines between rows and columns down to `height`.
+  virtual void PaintGridLines(wnd::Dc& dc, int top, int height) = 0;
+  virtual void RowPressed(int row, wnd::Point pt, Qt::KeyboardModifiers mods, bool right) = 0;
+  virtual void RowReleased(int row, wnd::Point pt) = 0;
+  virtual void RowDoubleClicked(int row, wnd::Point pt) = 0;
+  // The left button moved the drag distance away from its press on a row.
+  virtual void RowDragged(int row, wnd::Point start) = 0;
   virtual void HeaderClicked(int column) = 0;
-  virtual bool KeyPressed(int key) = 0;
+  virtual bool KeyPressed(int key, Qt::KeyboardModifiers mods) = 0;
   virtual void ViewResized(int width, int height) = 0;
   virtual void HScrolled(int pos) = 0;
   virtual int RowCount() const = 0;
@@ -43,10 +51,16 @@ class ListView : public QAbstractScrollArea {
   int HScrollPos() const;
   // Header, scroll ranges and viewport after a change of rows or columns.
   void Relayout();
+  // A sortable header has button sections that report clicks.
+  void SetHeaderClickable(bool on) { header_->setSectionsClickable(on); }
+  bool HeaderClickable() const { return header_->sectionsClickable(); }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void scrollContentsBy(int dx, int dy) override;
@@ -56,6 +70,9 @@ class ListView : public QAbstractScrollArea {
   QStandardItemModel titles_;
   QHeaderView* header_ = nullptr;
   int row_height_ = 17;
+  int drag_row_ = -1;  // the row a left press may start dragging
+  QPoint drag_start_;
+  bool dragged_ = false;
 };
 
 }  // namespace controls

@@ -9,9 +9,18 @@
 #include "controls/list_totals.h"
 #include "controls/list_widths.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/resources.h"
+#include "ui/color_table.h"
 #include "ui/text/lang_string.h"
 
 namespace controls {
+
+namespace {
+
+constexpr COLORREF kSelectionFill = 0x6A240A;  // the platform's highlight colour
+constexpr COLORREF kGridLineColor = wnd::RGB(220, 220, 220);
+
+}  // namespace
 
 CNewListCtrl2::~CNewListCtrl2() {
   if (view_) view_->SetClient(nullptr);
@@ -36,7 +45,10 @@ bool CNewListCtrl2::AttachDlgItem(int id, QWidget* parent) {
   delete old;
   view_ = v;
   view_->SetClient(this);
-  return Attach(v);
+  if (!Attach(v)) return false;
+  SyncStyleFromView();
+  SetListStyles();
+  return true;
 }
 
 bool CNewListCtrl2::Create(QWidget* parent, const wnd::Rect& r, int id) {
@@ -45,10 +57,91 @@ bool CNewListCtrl2::Create(QWidget* parent, const wnd::Rect& r, int id) {
   v->setGeometry(r.left, r.top, r.Width(), r.Height());
   wnd::SetDlgCtrlID(v, id);
   wnd::SetWindowClassName(v, "SysListView32");
+  wnd::SetStyle(v, wnd::WS_CHILD | wnd::WS_VISIBLE | wnd::LVS_REPORT);
   view_ = v;
   own_view_ = true;
   view_->SetClient(this);
-  return Attach(v);
+  if (!Attach(v)) return false;
+  SetListStyles();
+  return true;
+}
+
+void CNewListCtrl2::SyncStyleFromView() {
+  if (!view_) return;
+  bool sortable = !(wnd::GetStyle(view_) & wnd::LVS_NOSORTHEADER);
+  header_style_ = sortable ? (header_style_ | HDS_BUTTONS) : (header_style_ & ~HDS_BUTTONS);
+  view_->SetHeaderClickable(sortable);
+}
+
+void CNewListCtrl2::SetListStyles() {
+  if (view_) wnd::SetStyle(view_, wnd::GetStyle(view_) | wnd::LVS_SHOWSELALWAYS);
+  AddExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
+}
+
+void CNewListCtrl2::AddExtendedStyle(uint32_t bits) {
+  if (bits & LVS_EX_CHECKBOXES) SetCheckBoxes(true);
+  ex_style_ |= bits;
+  if (view_) view_->viewport()->update();
+}
+
+void CNewListCtrl2::EnableGridLines() {
+  AddExtendedStyle(LVS_EX_GRIDLINES);
+  GridLines = true;
+}
+
+void CNewListCtrl2::SetSortableHeader(bool on) {
+  if (!view_ || on == IsSortableHeader()) return;
+  uint32_t style = wnd::GetStyle(view_);
+  wnd::SetStyle(view_, on ? (style & ~wnd::LVS_NOSORTHEADER) : (style | wnd::LVS_NOSORTHEADER));
+  header_style_ = on ? (header_style_ | HDS_BUTTONS) : (header_style_ & ~HDS_BUTTONS);
+  view_->SetHeaderClickable(on);
+}
+
+bool CNewListCtrl2::IsSortableHeader() const { return view_ && !(wnd::GetStyle(view_) & wnd::LVS_NOSORTHEADER); }
+
+void CNewListCtrl2::SetMultiSelect(bool on) {
+  if (!view_ || on == IsMultiSelect()) return;
+  uint32_t style = wnd::GetStyle(view_);
+  wnd::SetStyle(view_, on ? (style & ~wnd::LVS_SINGLESEL) : (style | wnd::LVS_SINGLESEL));
+}
+
+bool CNewListCtrl2::IsMultiSelect() const { return view_ && !(wnd::GetStyle(view_) & wnd::LVS_SINGLESEL); }
+
+void CNewListCtrl2::SetCheckBoxes(bool on) {
+  CheckBoxes = on;
+  ex_style_ = on ? (ex_style_ | LVS_EX_CHECKBOXES) : (ex_style_ & ~LVS_EX_CHECKBOXES);
+  if (on && state_images_.IsEmpty()) {
+    state_images_ = wnd::ImageList(13, 13);
+    state_images_.Add(wnd::LoadBitmapResource(GetBitmapId(1)), wnd::kStripMaskColor);
+  }
+  state_list_ = on ? &state_images_ : nullptr;
+  if (view_) view_->viewport()->update();
+}
+
+void CNewListCtrl2::SetSmallImages(int bitmap_id, int /*colors*/) {
+  SmallImages = wnd::ImageList(16, 16);
+  small_list_ = nullptr;
+  if (bitmap_id != 0 && SmallImages.Add(wnd::LoadBitmapResource(bitmap_id), wnd::kStripMaskColor) > 0) {
+    small_list_ = &SmallImages;
+  }
+  if (view_) view_->viewport()->update();
+}
+
+void CNewListCtrl2::CreateImages(int bitmap_id, int /*colors*/, int width, int height) {
+  SmallImages = wnd::ImageList(width, height);
+  SmallImages.Add(wnd::LoadBitmapResource(bitmap_id), wnd::kStripMaskColor);
+  normal_list_ = &SmallImages;
+}
+
+void CNewListCtrl2::SetImageList(const wnd::ImageList* list, int kind) {
+  if (kind == LVSIL_NORMAL) normal_list_ = list;
+  if (kind == LVSIL_SMALL) small_list_ = list;
+  if (kind == LVSIL_STATE) state_list_ = list;
+  if (view_) view_->viewport()->update();
+}
+
+const wnd::ImageList* CNewListCtrl2::GetImageList(int kind) const {
+  return kind == LVSIL_NORMAL ? normal_list_ : kind == LVSIL_SMALL ? small_list_ : kind == LVSIL_STATE ? state_list_ : nullptr;
 }
 
 wnd::LogFont CNewListCtrl2::ListFont() const { return wnd::PointFont("MS Shell Dlg", 8); }
@@ -78,6 +171,14 @@ bool CNewListCtrl2::SetColumn(int column, std::string_view title, int format, in
   if (!model_.SetColumn(column, title, format, type)) return false;
   if (Footer) Footer->SetColumnFormat(column, (format & LVCFMT_RIGHT) ? 2 : ((format & LVCFMT_CENTER) ? 1 : 0));
   SyncHeader();
+  return true;
+}
+
+bool CNewListCtrl2::SetColumnTitles(int first_string_id) {
+  for (int i = 0; i < model_.ColumnCount(); ++i) {
+    CLangString title;
+    if (title.LoadString(uint32_t(first_string_id + i))) SetColumn(i, title, LVCFMT_LEFT, kColText);
+  }
   return true;
 }
 
@@ -114,6 +215,19 @@ int CNewListCtrl2::InsertRow(std::string_view text, int image, int index) {
   return row;
 }
 
+int CNewListCtrl2::InsertRowFromString(int string_id, int image, int index) {
+  return InsertRow(LangText(uint32_t(string_id)), image, index);
+}
+
+void CNewListCtrl2::SetCellTextFromString(int row, int column, int string_id) {
+  PutCellText(row, column, LangText(uint32_t(string_id)));
+}
+
+void CNewListCtrl2::SetCellImage(int row, int column, int image) {
+  model_.SetCellImage(row, column, image);
+  if (view_) view_->viewport()->update();
+}
+
 void CNewListCtrl2::PutCellText(int row, int column, std::string_view text) {
   model_.PutCellText(row, column, text);
   if (view_) view_->viewport()->update();
@@ -141,33 +255,6 @@ int CNewListCtrl2::GetNextSelected(int* position) const {
   }
   if (position) *position = -1;
   return -1;
-}
-
-void CNewListCtrl2::PostMessageToParent(uintptr_t wparam) {
-  if (QWidget* parent = GetParent()) wnd::PostMessage(parent, WM_LISTSELCHANGED, wparam, GetDlgCtrlID());
-}
-
-void CNewListCtrl2::SetRowSelected(int row, bool on) {
-  if (model_.SetRowSelected(row, on)) {
-    PostMessageToParent(on ? uintptr_t(row) : uintptr_t(intptr_t(-1)));
-    if (view_) view_->viewport()->update();
-  }
-}
-
-void CNewListCtrl2::SelectOnly(int row) {
-  if (row >= model_.RowCount()) return;
-  // Losses are reported before the gain, as the list view reports them.
-  for (int r = 0; r < model_.RowCount(); ++r) {
-    if (r != row) {
-      SetRowSelected(r, false);
-      model_.SetRowFocused(r, false);
-    }
-  }
-  if (row >= 0) {
-    SetRowSelected(row, true);
-    model_.SetRowFocused(row, true);
-  }
-  if (view_) view_->viewport()->repaint();
 }
 
 void CNewListCtrl2::EnsureRowVisible(int row, bool select) {
@@ -242,6 +329,7 @@ void CNewListCtrl2::Render(QImage* image) {
   wnd::Dc dc(image);
   dc.SelectFont(ListFont());
   if (model_.RowCount() > 0) PaintRows(dc, 0, model_.RowCount() - 1, 0);
+  PaintGridLines(dc, 0, image->height());
 }
 
 wnd::Rect CNewListCtrl2::CellRect(int row, int column, int top) const {
@@ -252,15 +340,54 @@ wnd::Rect CNewListCtrl2::CellRect(int row, int column, int top) const {
   return wnd::Rect{x, y, x + model_.ShownWidth(column), y + h};
 }
 
+wnd::Rect CNewListCtrl2::ItemRect(int row, int column, int kind, int top) const {
+  wnd::Rect cell = CellRect(row, column, top);
+  if (column != 0) return cell;
+  Column0Rects parts = SplitColumn0(cell, CheckBoxes, small_list_ != nullptr);
+  return kind == LVIR_ICON ? parts.icon : kind == LVIR_LABEL ? parts.label : parts.bounds;
+}
+
+void CNewListCtrl2::PaintGridLines(wnd::Dc& dc, int top, int height) {
+  const int n = model_.ColumnCount();
+  if (!(ex_style_ & LVS_EX_GRIDLINES) || n == 0) return;
+  const int h = view_ ? view_->RowHeight() : 17;
+  const int left = CellRect(0, 0, 0).left, right = CellRect(0, n - 1, 0).right;
+  // One line at the foot of every row, on into the empty space below the
+  // rows, and one at the right edge of every column.
+  int first = top + h - 1;
+  if (first < 0) first += ((-first + h - 1) / h) * h;
+  for (int y = first; y < height; y += h) dc.FillSolidRect(wnd::Rect{left, y, right, y + 1}, kGridLineColor);
+  for (int c = 0; c < n; ++c) {
+    int x = CellRect(0, c, 0).right - 1;
+    dc.FillSolidRect(wnd::Rect{x, 0, x + 1, height}, kGridLineColor);
+  }
+}
+
 void CNewListCtrl2::PaintRows(wnd::Dc& dc, int first, int last, int top) {
+  const int n = model_.ColumnCount();
+  const bool full_row = ex_style_ & LVS_EX_FULLROWSELECT;
+  const bool sub_images = (ex_style_ & LVS_EX_SUBITEMIMAGES) && small_list_;
+  dc.SetBkMode(wnd::TRANSPARENT);
   for (int r = first; r <= last; ++r) {
-    bool selected = model_.IsRowSelected(r);
-    for (int c = 0; c < model_.ColumnCount(); ++c) {
-      wnd::Rect cell = CellRect(r, c, top);
-      dc.FillSolidRect(cell, selected ? 0x6A240A : 0xFFFFFF);
-      dc.SetTextColor(selected ? 0xFFFFFF : 0);
-      dc.SetBkMode(wnd::TRANSPARENT);
-      wnd::Rect text = cell;
+    const bool selected = model_.IsRowSelected(r);
+    const unsigned image_style = wnd::ILD_TRANSPARENT | (selected ? wnd::ILD_SELECTED : 0u);
+    for (int c = 0; c < n; ++c) {
+      const wnd::Rect cell = CellRect(r, c, top);
+      const Column0Rects parts = SplitColumn0(cell, c == 0 && CheckBoxes, c == 0 && small_list_);
+      wnd::Rect text = parts.label;
+      // Selection covers the label of column 0 and, with full-row select, the
+      // other cells; the check box and the row's icon stay on white.
+      const bool fill = selected && (full_row || c == 0);
+      dc.FillSolidRect(cell, 0xFFFFFF);
+      if (fill) dc.FillSolidRect(text, kSelectionFill);
+      if (c == 0) {
+        if (CheckBoxes && state_list_) state_list_->Draw(dc, model_.IsRowChecked(r) ? 1 : 0, parts.state.left + 1, cell.top + 1, 0);
+        if (small_list_) small_list_->Draw(dc, model_.GetCellImage(r, 0), parts.icon.left, cell.top, image_style);
+      } else if (sub_images && model_.GetCellImage(r, c) >= 0) {
+        small_list_->Draw(dc, model_.GetCellImage(r, c), cell.left + 2, cell.top, image_style);
+        text.left += 2 + small_list_->Width();
+      }
+      dc.SetTextColor(fill ? 0xFFFFFF : 0);
       text.left += 2;
       uint32_t align = (model_.GetColumnFormat(c) & LVCFMT_RIGHT) ? wnd::DT_RIGHT
                        : (model_.GetColumnFormat(c) & LVCFMT_CENTER) ? wnd::DT_CENTER : wnd::DT_LEFT;
@@ -268,28 +395,6 @@ void CNewListCtrl2::PaintRows(wnd::Dc& dc, int first, int last, int top) {
                   align | wnd::DT_VCENTER | wnd::DT_SINGLELINE | wnd::DT_NOPREFIX | wnd::DT_END_ELLIPSIS);
     }
   }
-}
-
-void CNewListCtrl2::RowPressed(int row, Qt::KeyboardModifiers mods, bool right) {
-  if (right) {
-    // The menu resources come with the frame; the row still becomes the mark.
-    if (MenuId != 0 && row >= 0) model_.SetRowFocused(row, true);
-    return;
-  }
-  if (row < 0) return;
-  if (multi_select_ && (mods & Qt::ControlModifier)) {
-    SetRowSelected(row, !model_.IsRowSelected(row));
-    return;
-  }
-  SelectOnly(row);
-}
-
-bool CNewListCtrl2::KeyPressed(int key) {
-  int command = key == Qt::Key_Delete ? DeleteCommand
-                : (key == Qt::Key_Return || key == Qt::Key_Enter) ? ReturnCommand : 0;
-  if (command == 0) return false;
-  if (QWidget* parent = GetParent()) wnd::PostMessage(parent, wnd::WM_COMMAND, uintptr_t(command), 0);
-  return true;
 }
 
 void CNewListCtrl2::ViewResized(int width, int height) {

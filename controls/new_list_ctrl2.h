@@ -6,6 +6,15 @@
 // ListModel; sorting, widths, totals go through the model's functions with
 // this control's GetDisplayText, which subclasses override. The widget is a
 // ListView; AttachDlgItem puts one in place of a template's list view.
+//
+// It behaves as the list view does: extended styles with their Windows bits
+// (full-row select, grid lines, check boxes, sub-item images), image lists
+// (small, normal, state) drawn through the drawing wrapper, check boxes that
+// a click on the box or the space bar flips, keyboard navigation with Shift
+// and Ctrl, header clicks that sort while the header is sortable, and the
+// notifications NM_CLICK, NM_DBLCLK, LVN_ITEMCHANGED, LVN_ITEMACTIVATE and
+// LVN_BEGINDRAG sent to the parent as WM_NOTIFY (see list_styles.h). A drag
+// is the owner's to run; the list marks the drop row (LVIS_DROPHILITED).
 // GUI thread only. Nothing throws; operations on missing rows do nothing.
 #ifndef PENNARO_CONTROLS_NEW_LIST_CTRL2_H_
 #define PENNARO_CONTROLS_NEW_LIST_CTRL2_H_
@@ -20,7 +29,10 @@
 
 #include "controls/column_wnd.h"
 #include "controls/list_model.h"
+#include "controls/list_selection.h"
+#include "controls/list_styles.h"
 #include "controls/list_view.h"
+#include "platform/qt/image_list.h"
 #include "platform/qt/window.h"
 
 namespace controls {
@@ -35,6 +47,19 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient {
   // Replaces the parent's template list view with id by this control's view.
   bool AttachDlgItem(int id, QWidget* parent);
   bool Create(QWidget* parent, const wnd::Rect& r, int id);
+
+  // Styles. SetListStyles adds LVS_SHOWSELALWAYS, full-row select and sub-item
+  // images; the attach and create paths call it.
+  void SetListStyles();
+  void EnableOneClickActivate() { AddExtendedStyle(LVS_EX_ONECLICKACTIVATE); }
+  void AddExtendedStyle(uint32_t bits);
+  uint32_t GetExtendedStyle() const { return ex_style_; }
+  void EnableGridLines();
+  // A sortable header (no LVS_NOSORTHEADER) has button sections (HDS_BUTTONS)
+  // whose click sorts by that column.
+  void SetSortableHeader(bool on);
+  bool IsSortableHeader() const;
+  uint32_t GetHeaderStyle() const { return header_style_; }
   ListView* view() const { return view_; }
   ListModel& model() { return model_; }
   const ListModel& model() const { return model_; }
@@ -49,18 +74,26 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient {
   int GetColumnFormat(int column) const { return model_.GetColumnFormat(column); }
   std::string GetColumnTitle(int column) const { return model_.GetColumnTitle(column); }
   void SetColumnType(int column, int type) { model_.SetColumnType(column, type); }
+  // Titles from strings first, first + 1, ...; a string that is missing keeps
+  // its column as it is. Always true.
+  bool SetColumnTitles(int first_string_id);
 
   int InsertRow(std::string_view text, int image, int index = -1);
+  int InsertRowFromString(int string_id, int image, int index = -1);
   void PutCellText(int row, int column, std::string_view text);
   void SetCellText(int row, int column, std::string_view text, int image = -1);
+  void SetCellTextFromString(int row, int column, int string_id);
   std::string GetCellText(int row, int column) const { return model_.GetCellText(row, column); }
-  void SetCellImage(int row, int column, int image) { model_.SetCellImage(row, column, image); }
+  void SetCellImage(int row, int column, int image);
   int GetCellImage(int row, int column) const { return model_.GetCellImage(row, column); }
+  void SetItemImage(int row, int image) { SetCellImage(row, 0, image); }
+  int GetItemImage(int row) const { return GetCellImage(row, 0); }
   void SetItemData(int row, int32_t data) { model_.SetItemData(row, data); }
   int32_t GetItemData(int row) const { return model_.GetItemData(row); }
   int FindRowByData(int32_t data) const { return model_.FindRowByData(data); }
   bool DeleteRow(int row);
   int GetItemCount() const { return model_.RowCount(); }
+  int GetSelectedCount() const;
 
   int GetNextSelected(int* position) const;
   void SelectOnly(int row);
@@ -68,9 +101,36 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient {
   void ScrollToEnd() { EnsureRowVisible(model_.RowCount() - 1, false); }
   bool IsRowSelected(int row) const { return model_.IsRowSelected(row); }
   void SetRowSelected(int row, bool on);
-  void SetCheckBoxes(bool on) { CheckBoxes = on; }
+  // The row with the focus, -1 when none has it; setting it takes it from the
+  // other rows.
+  int GetFocusedRow() const { return model_.FocusedRow(); }
+  void SetFocusedRow(int row);
+  // Turns LVS_EX_CHECKBOXES on or off; the check-box images come from bitmap
+  // GetBitmapId(1) (13 pixels wide: unchecked, checked).
+  void SetCheckBoxes(bool on);
   bool GetCheckBoxes() const { return CheckBoxes; }
-  void SetMultiSelect(bool on) { multi_select_ = on; }
+  // The check of a row; a change is reported as LVN_ITEMCHANGED with the state
+  // image (1 unchecked, 2 checked), never as WM_LISTSELCHANGED.
+  void SetCheck(int row, bool on);
+  bool GetCheck(int row) const { return model_.IsRowChecked(row); }
+  // The insertion mark while rows are dragged; drawn by the markup list.
+  void SetDropHilited(int row, bool on);
+  bool IsDropHilited(int row) const { return model_.IsRowDropHilited(row); }
+  // Multi-select is the absence of LVS_SINGLESEL in the view's style.
+  void SetMultiSelect(bool on);
+  bool IsMultiSelect() const;
+
+  // Image lists. SetSmallImages(0) removes the small list; otherwise the
+  // bitmap's 16x16 images (key colour 0x800080) become SmallImages and the
+  // small list; a bitmap that does not load leaves the list without images.
+  // The colour depth of the Windows design has no meaning here (images are
+  // ARGB) and is ignored. CreateImages makes SmallImages the normal list.
+  void SetSmallImages(int bitmap_id, int colors);
+  void CreateImages(int bitmap_id, int colors, int width, int height);
+  // An image list the caller keeps alive (the shared image list, say); null
+  // removes it. Kinds LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE.
+  void SetImageList(const wnd::ImageList* list, int kind);
+  const wnd::ImageList* GetImageList(int kind) const;
 
   void SetFooterWnd(CColumnWnd* strip) { Footer = strip; }
   bool HasFooter() const { return Footer != nullptr; }
@@ -107,11 +167,18 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient {
   int DeleteCommand = 0;
   int ReturnCommand = 0;
 
-  // ListViewClient. The base paints the raw texts; the markup list overrides.
+  wnd::ImageList SmallImages;
+
+  // ListViewClient. The base paints as the list view does (check box, column-0
+  // and sub-item images, raw texts); the markup list overrides PaintRows.
   void PaintRows(wnd::Dc& dc, int first, int last, int top) override;
-  void RowPressed(int row, Qt::KeyboardModifiers mods, bool right) override;
-  void HeaderClicked(int column) override { Sort(column); }
-  bool KeyPressed(int key) override;
+  void PaintGridLines(wnd::Dc& dc, int top, int height) override;
+  void RowPressed(int row, wnd::Point pt, Qt::KeyboardModifiers mods, bool right) override;
+  void RowReleased(int row, wnd::Point pt) override;
+  void RowDoubleClicked(int row, wnd::Point pt) override;
+  void RowDragged(int row, wnd::Point start) override;
+  void HeaderClicked(int column) override;
+  bool KeyPressed(int key, Qt::KeyboardModifiers mods) override;
   void ViewResized(int width, int height) override;
   void HScrolled(int pos) override;
   int RowCount() const override { return model_.RowCount(); }
@@ -119,6 +186,9 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient {
   // Column rectangles of a row in view coordinates (left edge less the
   // horizontal scroll position).
   wnd::Rect CellRect(int row, int column, int top) const;
+  // LVIR_BOUNDS, LVIR_ICON or LVIR_LABEL of column 0 (check-box and icon areas
+  // taken off the label); other columns give their cell for every kind.
+  wnd::Rect ItemRect(int row, int column, int kind, int top) const;
   // Paints every row into an image from its top, as the view paints them.
   void Render(QImage* image);
 
@@ -127,12 +197,27 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient {
   void SyncHeader();
   void Refresh();
   void PostMessageToParent(uintptr_t wparam);
+  // Sends WM_NOTIFY with code to the parent; returns the parent's answer.
+  intptr_t Notify(int code, int row, wnd::Point pt = {}, uint32_t new_state = 0, uint32_t old_state = 0);
+  const wnd::ImageList* CheckBoxImages() const { return state_list_; }
 
  private:
+  uint32_t RowState(int row) const;
+  void ReportStateChange(int row, uint32_t old_state);
+  void ApplySelection(const SelectionStep& step);
+  void ToggleCheck(int row);
+  void SyncStyleFromView();
+
   QPointer<ListView> view_;  // the parent may destroy the view first
   ListModel model_;
-  bool multi_select_ = false;
   bool own_view_ = false;
+  uint32_t ex_style_ = 0;
+  uint32_t header_style_ = HDS_BUTTONS;
+  int anchor_ = -1;  // where a Shift selection starts
+  const wnd::ImageList* small_list_ = nullptr;
+  const wnd::ImageList* normal_list_ = nullptr;
+  const wnd::ImageList* state_list_ = nullptr;
+  wnd::ImageList state_images_;
 };
 
 }  // namespace controls

@@ -9,6 +9,7 @@
 #include "controls/list_markup.h"
 #include "controls/list_totals.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/resources.h"
 #include "ui/color_table.h"
 
 namespace controls {
@@ -19,6 +20,7 @@ constexpr COLORREF kGreenText = 0x209000;   // RGB 0, 144, 32
 constexpr COLORREF kRedText = 0x0000C0;     // RGB 192, 0, 0
 constexpr COLORREF kBarPositive = 0x64E032; // RGB 50, 224, 100
 constexpr COLORREF kBarNegative = 0x5050E0; // RGB 224, 80, 80
+constexpr COLORREF kDropMark = wnd::RGB(20, 80, 160);
 constexpr uint32_t kLineFlags = wnd::DT_VCENTER | wnd::DT_SINGLELINE | wnd::DT_NOPREFIX;
 
 }  // namespace
@@ -27,7 +29,10 @@ CNewListCtrl3::CNewListCtrl3()
     : GroupBkColor(GetColor(42)),
       GroupTextColor(GetColor(43)),
       HighlightBkColor(GetColor(51)),
-      HighlightTextColor(GetColor(52)) {}
+      HighlightTextColor(GetColor(52)),
+      CheckImages(13, 0) {
+  CheckImages.Add(wnd::LoadBitmapResource(GetBitmapId(1)), wnd::kStripMaskColor);
+}
 
 wnd::LogFont CNewListCtrl3::BoldFont() const {
   wnd::LogFont f = ListFont();
@@ -87,19 +92,39 @@ bool CNewListCtrl3::ExportCsvQuoted(const std::string& path) const {
 int64_t CNewListCtrl3::SumColumn(int column) const { return controls::SumColumn(model(), column, DisplayText()); }
 
 void CNewListCtrl3::PaintRows(wnd::Dc& dc, int first, int last, int top) {
-  for (int r = first; r <= last; ++r) PaintRow(dc, r, top);
+  if (HasCheckBoxes < 0) HasCheckBoxes = (GetExtendedStyle() & LVS_EX_CHECKBOXES) ? 1 : 0;
+  for (int r = first; r <= last; ++r) {
+    dc.SaveDC();
+    PaintRow(dc, r, top);
+    dc.RestoreDC();
+    if (model().IsRowDropHilited(r)) PaintDropMark(dc, r, top);
+  }
+}
+
+void CNewListCtrl3::PaintDropMark(wnd::Dc& dc, int row, int top) {
+  const int n = model().ColumnCount();
+  if (n == 0) return;
+  wnd::Rect bounds = ItemRect(row, 0, LVIR_BOUNDS, top);
+  int right = ItemRect(row, n - 1, LVIR_LABEL, top).right - 5;
+  dc.SaveDC();
+  dc.SelectPen(wnd::Pen{wnd::PS_DOT, 1, kDropMark});
+  dc.MoveTo(bounds.left + 5, bounds.top);
+  dc.LineTo(right, bounds.top);
+  dc.RestoreDC();
 }
 
 void CNewListCtrl3::PaintRow(wnd::Dc& dc, int row, int top) {
   const ListModel& m = model();
   const int n = m.ColumnCount();
   if (n == 0) return;
-  dc.SaveDC();
+  const wnd::ImageList* small = GetImageList(LVSIL_SMALL);
   const bool selected = m.IsRowSelected(row);
   const COLORREF row_bk = RowColorMode == 1 ? GetRowBkColor(row) : 0xFFFFFF;
-  wnd::Rect first_cell = CellRect(row, 0, top);
-  wnd::Rect last_cell = CellRect(row, n - 1, top);
-  wnd::Rect band{first_cell.left, first_cell.top, last_cell.right, first_cell.bottom};
+  const unsigned image_style = wnd::ILD_TRANSPARENT | (selected ? wnd::ILD_SELECTED : 0u);
+  const wnd::Rect icon0 = ItemRect(row, 0, LVIR_ICON, top);
+  const wnd::Rect label0 = ItemRect(row, 0, LVIR_LABEL, top);
+  const wnd::Rect band{label0.left, label0.top, ItemRect(row, n - 1, LVIR_LABEL, top).right, label0.bottom};
+  const int image0 = m.GetCellImage(row, 0);
   dc.SetBkMode(wnd::TRANSPARENT);
   dc.SelectFont(ListFont());
   std::string_view rest;
@@ -109,19 +134,19 @@ void CNewListCtrl3::PaintRow(wnd::Dc& dc, int row, int top) {
       bool group = TakePrefix(m.CellText(row, 0), "<group>");
       COLORREF fill = selected ? HighlightBkColor : (group ? GroupBkColor : row_bk);
       COLORREF text = selected ? HighlightTextColor : (group ? GroupTextColor : 0);
+      dc.FillSolidRect(icon0, fill);
+      if (small && image0 >= 0) small->Draw(dc, image0, icon0.left, icon0.top, image_style);
       dc.FillSolidRect(band, fill);
       if (group) dc.SelectFont(BoldFont());
       dc.SetTextColor(text);
-      dc.DrawText(" " + std::string(rest) + " ", &band, wnd::DT_LEFT | kLineFlags);
-      dc.RestoreDC();
+      dc.DrawText(" " + std::string(rest) + " ", band, wnd::DT_LEFT | kLineFlags);
       return;
     }
     case RowKind::kLine: {
       dc.SelectPen(wnd::SolidPen(selected ? HighlightBkColor : GroupBkColor));
-      int y = (first_cell.top + first_cell.bottom) / 2;
-      dc.MoveTo(first_cell.left + 1, y);
+      int y = (icon0.top + icon0.bottom) / 2;
+      dc.MoveTo(icon0.left + 1, y);
       dc.LineTo(band.right, y);
-      dc.RestoreDC();
       return;
     }
     case RowKind::kOrdinary:
@@ -146,8 +171,8 @@ void CNewListCtrl3::PaintRow(wnd::Dc& dc, int row, int top) {
     }
     dc.SelectFont(bold ? BoldFont() : ListFont());
     dc.SetTextColor(color);
-    std::string padded = " " + std::string(t) + " ";
-    wnd::Rect cell = CellRect(row, c, top);
+    if (c == 0) PaintImageCell(dc, row, indent ? label0 : icon0, indent ? icon0 : ItemRect(row, 0, LVIR_BOUNDS, top), fill);
+    wnd::Rect cell = c == 0 ? label0 : CellRect(row, c, top);
     if (indent) cell.left += 20;
     dc.FillSolidRect(cell, fill);
     wnd::Rect text = cell;
@@ -155,7 +180,15 @@ void CNewListCtrl3::PaintRow(wnd::Dc& dc, int row, int top) {
       text.left += 3;
       text.right -= 3;
     }
-    if (icon) continue;  // the images come with the image strips of the frame
+    if (icon) {
+      // The count can be anything; images past the text rectangle are not drawn.
+      const int count = LeadingInt(t);
+      for (int i = 0, x = text.left; small && i < count && x < text.right; ++i, x += 16) {
+        small->Draw(dc, m.GetCellImage(row, c), x, text.top, image_style);
+      }
+      continue;
+    }
+    std::string padded = " " + std::string(t) + " ";
     std::string_view after;
     if (TakePrefix(padded, " <proz>", &after)) {
       int percent = LeadingInt(after);
@@ -170,7 +203,58 @@ void CNewListCtrl3::PaintRow(wnd::Dc& dc, int row, int top) {
     }
     dc.DrawText(padded, &text, align | kLineFlags | wnd::DT_END_ELLIPSIS);
   }
-  dc.RestoreDC();
+}
+
+void CNewListCtrl3::PaintImageCell(wnd::Dc& dc, int row, const wnd::Rect& cell, const wnd::Rect& box, COLORREF fill) {
+  if (HasCheckBoxes == 1 && !CheckImages.IsEmpty()) {
+    CheckImages.Draw(dc, model().IsRowChecked(row) ? 1 : 0, box.left + 1, box.top + 1, wnd::ILD_NORMAL);
+  }
+  dc.FillSolidRect(cell, fill);
+  if (RowColorMode == 2) {
+    dc.FillSolidRect(wnd::Rect{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1}, GetRowBkColor(row));
+  }
+  const wnd::ImageList* small = GetImageList(LVSIL_SMALL);
+  const int image = model().GetCellImage(row, 0);
+  if (small && image >= 0) {
+    small->Draw(dc, image, cell.left, cell.top, wnd::ILD_TRANSPARENT | (model().IsRowSelected(row) ? wnd::ILD_SELECTED : 0u));
+  }
+}
+
+wnd::Point CNewListCtrl3::CreateRowDragImage(int row, wnd::ImageList* images) const {
+  const ListModel& m = model();
+  const int n = m.ColumnCount();
+  const int top = view() ? -view()->TopRow() * view()->RowHeight() : 0;
+  const wnd::Rect first = ItemRect(row, 0, LVIR_BOUNDS, top);
+  const wnd::Rect bounds{first.left, first.top, n > 0 ? CellRect(row, n - 1, top).right : first.right, first.bottom};
+  wnd::Point hot{bounds.left + 2, bounds.top};
+  if (view() && view()->header()) hot.y += view()->header()->height();
+  if (!images || row < 0 || row >= m.RowCount() || bounds.Width() <= 0 || bounds.Height() <= 0) return hot;
+  QImage bitmap(bounds.Width(), bounds.Height(), QImage::Format_RGB32);
+  bitmap.fill(Qt::white);
+  {
+    wnd::Dc dc(&bitmap);
+    auto local = [&](wnd::Rect r) {
+      return wnd::Rect{r.left - bounds.left, 0, r.right - bounds.left, bounds.Height()};
+    };
+    const wnd::ImageList* small = GetImageList(LVSIL_SMALL);
+    if (small && m.GetCellImage(row, 0) >= 0) {
+      wnd::Rect icon = local(ItemRect(row, 0, LVIR_ICON, top));
+      dc.FillSolidRect(wnd::Rect{icon.left, 0, icon.left + small->Width(), small->Height()}, 0xFFFFFF);
+      small->Draw(dc, m.GetCellImage(row, 0), icon.left, 0, wnd::ILD_TRANSPARENT);
+    }
+    dc.SetBkMode(wnd::TRANSPARENT);
+    dc.SetTextColor(0);
+    dc.SelectFont(ListFont());
+    for (int c = 0; c < n; ++c) {
+      int format = m.GetColumnFormat(c);
+      uint32_t align = (format & LVCFMT_RIGHT) ? wnd::DT_RIGHT : ((format & LVCFMT_CENTER) ? wnd::DT_CENTER : wnd::DT_LEFT);
+      wnd::Rect r = local(c == 0 ? ItemRect(row, 0, LVIR_LABEL, top) : CellRect(row, c, top));
+      dc.DrawText(" " + GetDisplayText(row, c) + " ", r, align | kLineFlags);
+    }
+  }
+  *images = wnd::ImageList(bitmap.width(), bitmap.height());
+  images->Add(bitmap, wnd::kStripMaskColor);
+  return hot;
 }
 
 }  // namespace controls

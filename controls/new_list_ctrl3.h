@@ -1,7 +1,9 @@
 // CNewListCtrl3 is the markup list: it paints its rows itself and reads a
 // short markup at the start of cell texts (see list_markup.h): column 0 makes
 // a row a group heading, a subgroup heading or a separator line; each cell
-// can be bold, indented, green, red or a percentage bar. GetDisplayText
+// can be bold, indented, green, red, a row of icons or a percentage bar.
+// Column 0 carries the check box and the row's image; a drop-highlighted row
+// shows the insertion mark of a row drag along its top. GetDisplayText
 // removes the markup, so sorting, widths, exports and totals see plain text.
 // Colours are read from the colour table once, at construction.
 // GUI thread only. Exports return false and leave no partial file on failure.
@@ -36,6 +38,11 @@ class CNewListCtrl3 : public CNewListCtrl2 {
   bool ExportCsvQuoted(const std::string& path) const;
   int64_t SumColumn(int column) const;
 
+  // Paints a picture of the row (white ground, column-0 image, display texts
+  // in black) into *images as its one image; returns the hot spot, 2 pixels
+  // into the row at its top, below the header.
+  wnd::Point CreateRowDragImage(int row, wnd::ImageList* images) const;
+
   void PaintRows(wnd::Dc& dc, int first, int last, int top) override;
 
   COLORREF GroupBkColor;
@@ -45,9 +52,16 @@ class CNewListCtrl3 : public CNewListCtrl2 {
   int RowColorMode = 0;
   COLORREF HighlightBkColor;
   COLORREF HighlightTextColor;
+  // Images 0 unchecked, 1 checked, from bitmap GetBitmapId(1).
+  wnd::ImageList CheckImages;
+  // Taken from the extended style at the first painting: 1 check boxes, 0 none.
+  int HasCheckBoxes = -1;
 
  private:
   void PaintRow(wnd::Dc& dc, int row, int top);
+  // Column 0's check box at box's corner, then its image cell.
+  void PaintImageCell(wnd::Dc& dc, int row, const wnd::Rect& cell, const wnd::Rect& box, COLORREF fill);
+  void PaintDropMark(wnd::Dc& dc, int row, int top);
   wnd::LogFont BoldFont() const;
 };
 

@@ -1,0 +1,219 @@
+// The list control's selection, check and focus states and what the mouse and
+// the keyboard do to them, with the notifications each change sends.
+#include <vector>
+
+#include "controls/new_list_ctrl2.h"
+
+namespace controls {
+
+namespace {
+
+bool IsNavigationKey(int key) {
+  return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home || key == Qt::Key_End ||
+         key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+}
+
+}  // namespace
+
+void CNewListCtrl2::PostMessageToParent(uintptr_t wparam) {
+  if (QWidget* parent = GetParent()) wnd::PostMessage(parent, WM_LISTSELCHANGED, wparam, GetDlgCtrlID());
+}
+
+intptr_t CNewListCtrl2::Notify(int code, int row, wnd::Point pt, uint32_t new_state, uint32_t old_state) {
+  QWidget* parent = GetParent();
+  if (!parent) return 0;
+  NmListView nm;
+  nm.hdr = wnd::NmHdr{widget(), uintptr_t(GetDlgCtrlID()), code};
+  nm.item = row;
+  nm.new_state = new_state;
+  nm.old_state = old_state;
+  nm.changed = code == LVN_ITEMCHANGED ? LVIF_STATE : 0;
+  nm.action = pt;
+  nm.param = row >= 0 ? intptr_t(model_.GetItemData(row)) : 0;
+  return wnd::SendMessage(parent, wnd::WM_NOTIFY, uintptr_t(GetDlgCtrlID()), reinterpret_cast<intptr_t>(&nm));
+}
+
+uint32_t CNewListCtrl2::RowState(int row) const {
+  uint32_t state = 0;
+  if (model_.IsRowSelected(row)) state |= LVIS_SELECTED;
+  if (model_.IsRowFocused(row)) state |= LVIS_FOCUSED;
+  if (model_.IsRowDropHilited(row)) state |= LVIS_DROPHILITED;
+  if (CheckBoxes) state |= INDEXTOSTATEIMAGEMASK(model_.IsRowChecked(row) ? 2 : 1);
+  return state;
+}
+
+void CNewListCtrl2::ReportStateChange(int row, uint32_t old_state) {
+  const uint32_t new_state = RowState(row);
+  if (new_state == old_state) return;
+  Notify(LVN_ITEMCHANGED, row, {}, new_state, old_state);
+  if ((new_state ^ old_state) & LVIS_SELECTED) {
+    PostMessageToParent((new_state & LVIS_SELECTED) ? uintptr_t(row) : uintptr_t(intptr_t(-1)));
+  }
+  if (view_) view_->viewport()->update();
+}
+
+void CNewListCtrl2::SetRowSelected(int row, bool on) {
+  const uint32_t old = RowState(row);
+  if (model_.SetRowSelected(row, on)) ReportStateChange(row, old);
+}
+
+void CNewListCtrl2::SetCheck(int row, bool on) {
+  const uint32_t old = RowState(row);
+  model_.SetRowChecked(row, on);
+  ReportStateChange(row, old);
+}
+
+void CNewListCtrl2::ToggleCheck(int row) { SetCheck(row, !model_.IsRowChecked(row)); }
+
+void CNewListCtrl2::SetDropHilited(int row, bool on) {
+  const uint32_t old = RowState(row);
+  model_.SetRowDropHilited(row, on);
+  ReportStateChange(row, old);
+}
+
+int CNewListCtrl2::GetSelectedCount() const {
+  int n = 0;
+  for (int r = 0; r < model_.RowCount(); ++r) n += model_.IsRowSelected(r) ? 1 : 0;
+  return n;
+}
+
+void CNewListCtrl2::SetFocusedRow(int row) {
+  if (row >= model_.RowCount()) return;
+  for (int r = 0; r < model_.RowCount(); ++r) {
+    if (r != row && model_.IsRowFocused(r)) {
+      const uint32_t old = RowState(r);
+      model_.SetRowFocused(r, false);
+      ReportStateChange(r, old);
+    }
+  }
+  if (row >= 0 && !model_.IsRowFocused(row)) {
+    const uint32_t old = RowState(row);
+    model_.SetRowFocused(row, true);
+    ReportStateChange(row, old);
+  }
+}
+
+void CNewListCtrl2::ApplySelection(const SelectionStep& step) {
+  const int n = model_.RowCount();
+  std::vector<char> want(size_t(n), 0);
+  for (int r = 0; r < n; ++r) {
+    const bool selected = model_.IsRowSelected(r);
+    const bool in_range = step.first >= 0 && r >= step.first && r <= step.last;
+    if (step.toggle && r == step.first) {
+      want[size_t(r)] = !selected;
+    } else {
+      want[size_t(r)] = (in_range && !step.toggle) || (step.keep_others && selected);
+    }
+  }
+  // Losses are reported before gains, each in row order, as the list view
+  // reports them.
+  for (int r = 0; r < n; ++r) {
+    const bool lose_sel = model_.IsRowSelected(r) && !want[size_t(r)];
+    const bool lose_focus = r != step.focus && model_.IsRowFocused(r);
+    if (!lose_sel && !lose_focus) continue;
+    const uint32_t old = RowState(r);
+    if (lose_sel) model_.SetRowSelected(r, false);
+    if (lose_focus) model_.SetRowFocused(r, false);
+    ReportStateChange(r, old);
+  }
+  for (int r = 0; r < n; ++r) {
+    const bool gain_sel = !model_.IsRowSelected(r) && want[size_t(r)];
+    const bool gain_focus = r == step.focus && !model_.IsRowFocused(r);
+    if (!gain_sel && !gain_focus) continue;
+    const uint32_t old = RowState(r);
+    if (gain_sel) model_.SetRowSelected(r, true);
+    if (gain_focus) model_.SetRowFocused(r, true);
+    ReportStateChange(r, old);
+  }
+  anchor_ = step.anchor;
+  if (view_ && step.focus >= 0) view_->ScrollToRow(step.focus);
+}
+
+void CNewListCtrl2::SelectOnly(int row) {
+  if (row >= model_.RowCount()) return;
+  SelectionStep step;
+  step.focus = step.anchor = step.first = step.last = row;
+  ApplySelection(step);
+  if (view_) view_->viewport()->repaint();
+}
+
+void CNewListCtrl2::RowPressed(int row, wnd::Point pt, Qt::KeyboardModifiers mods, bool right) {
+  if (right) {
+    // The menu resources come with the frame; the row still becomes the mark.
+    if (MenuId != 0 && row >= 0) model_.SetRowFocused(row, true);
+    return;
+  }
+  const bool shift = mods & Qt::ShiftModifier, ctrl = mods & Qt::ControlModifier;
+  if (row >= 0 && !(ex_style_ & LVS_EX_FULLROWSELECT) && pt.x >= ItemRect(row, 0, LVIR_LABEL, 0).right) row = -1;
+  if (row < 0) {
+    // A press below the rows clears the selection unless it is extended.
+    if (shift || ctrl) return;
+    SelectionStep none;
+    none.focus = GetFocusedRow();
+    none.anchor = anchor_;
+    ApplySelection(none);
+    return;
+  }
+  if (CheckBoxes) {
+    wnd::Rect box = SplitColumn0(CellRect(row, 0, 0), true, false).state;
+    if (pt.x >= box.left && pt.x < box.right) {
+      ToggleCheck(row);
+      return;
+    }
+  }
+  ApplySelection(PlanSelection(row, anchor_, shift, ctrl, IsMultiSelect(), true));
+}
+
+void CNewListCtrl2::RowReleased(int row, wnd::Point pt) {
+  Notify(NM_CLICK, row, pt);
+  if (row >= 0 && (ex_style_ & LVS_EX_ONECLICKACTIVATE)) Notify(LVN_ITEMACTIVATE, row, pt);
+}
+
+void CNewListCtrl2::RowDoubleClicked(int row, wnd::Point pt) {
+  if (row >= 0 && CheckBoxes) {
+    wnd::Rect box = SplitColumn0(CellRect(row, 0, 0), true, false).state;
+    if (pt.x >= box.left && pt.x < box.right) {
+      ToggleCheck(row);  // the second press of a double click on the box
+      return;
+    }
+  }
+  Notify(NM_DBLCLK, row, pt);
+  if (row >= 0 && !(ex_style_ & LVS_EX_ONECLICKACTIVATE)) Notify(LVN_ITEMACTIVATE, row, pt);
+}
+
+void CNewListCtrl2::RowDragged(int row, wnd::Point start) { Notify(LVN_BEGINDRAG, row, start); }
+
+void CNewListCtrl2::HeaderClicked(int column) {
+  if (IsSortableHeader()) Sort(column);
+}
+
+bool CNewListCtrl2::KeyPressed(int key, Qt::KeyboardModifiers mods) {
+  int command = key == Qt::Key_Delete ? DeleteCommand
+                : (key == Qt::Key_Return || key == Qt::Key_Enter) ? ReturnCommand : 0;
+  if (command != 0) {
+    if (QWidget* parent = GetParent()) wnd::PostMessage(parent, wnd::WM_COMMAND, uintptr_t(command), 0);
+    return true;
+  }
+  const bool shift = mods & Qt::ShiftModifier, ctrl = mods & Qt::ControlModifier;
+  if (IsNavigationKey(key)) {
+    ListPage page{model_.RowCount(), view_ ? view_->TopRow() : 0, view_ ? view_->RowsPerPage() : 1};
+    int target = NavigationTarget(key, GetFocusedRow(), page);
+    if (target >= 0) ApplySelection(PlanSelection(target, anchor_, shift, ctrl, IsMultiSelect(), false));
+    return true;
+  }
+  if (key == Qt::Key_Space) {
+    int focus = GetFocusedRow();
+    if (focus < 0) return true;
+    if (ctrl && IsMultiSelect()) {
+      ApplySelection(PlanSelection(focus, anchor_, false, true, true, true));
+    } else if (CheckBoxes) {
+      ToggleCheck(focus);
+    } else {
+      ApplySelection(PlanSelection(focus, anchor_, false, false, false, false));
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace controls

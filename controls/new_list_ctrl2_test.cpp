@@ -1,0 +1,379 @@
+#include "controls/new_list_ctrl2.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace controls {
+namespace {
+
+// The parent's view of a list: the selection messages it is posted and the
+// notifications it is sent.
+class Parent : public wnd::Window {
+ public:
+  Parent() { Attach(&widget); }
+  ~Parent() override { Detach(); }
+  intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override {
+    if (msg == WM_LISTSELCHANGED) posts.push_back(int(intptr_t(wparam)));
+    if (msg == wnd::WM_NOTIFY) {
+      const auto* nm = reinterpret_cast<const NmListView*>(lparam);
+      notes.push_back(*nm);
+    }
+    return Window::WindowProc(msg, wparam, lparam);
+  }
+  std::vector<int> Posts() {
+    QCoreApplication::processEvents();
+    return std::exchange(posts, {});
+  }
+  std::vector<int> Codes() const {
+    std::vector<int> out;
+    for (const NmListView& n : notes) out.push_back(n.hdr.code);
+    return out;
+  }
+  QWidget widget;
+  std::vector<int> posts;
+  std::vector<NmListView> notes;
+};
+
+struct Fixture {
+  explicit Fixture(int rows, bool multi = true, bool checks = false) {
+    list.Create(&parent.widget, wnd::Rect{0, 0, 240, 200}, 77);
+    list.SetColumnCount(2);
+    list.model().SetShownWidth(0, 120);
+    list.model().SetShownWidth(1, 100);
+    for (int i = 0; i < rows; ++i) list.SetItemData(list.InsertRow("Zeile " + std::to_string(i), -1), 100 + i);
+    list.SetMultiSelect(multi);
+    list.SetCheckBoxes(checks);
+  }
+  std::vector<int> Selected() const {
+    std::vector<int> rows;
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+      if (list.IsRowSelected(r)) rows.push_back(r);
+    }
+    return rows;
+  }
+  Parent parent;
+  CNewListCtrl2 list;
+};
+
+struct Key {
+  int key;
+  Qt::KeyboardModifiers mods = Qt::NoModifier;
+};
+
+TEST(ListKeys, SequencesMoveFocusAndSelectionWithTheirMessages) {
+  const Qt::KeyboardModifiers shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+  struct Case {
+    const char* name;
+    bool multi;
+    int start;  // SelectOnly before the keys, -1 none
+    std::vector<Key> keys;
+    std::vector<int> selected;
+    int focus;
+    std::vector<int> posts;  // WM_LISTSELCHANGED wParams in order
+  };
+  const Case cases[] = {
+      {"down without a focus takes row 0", false, -1, {{Qt::Key_Down}}, {0}, 0, {0}},
+      {"down twice: loss before gain", false, 0, {{Qt::Key_Down}, {Qt::Key_Down}}, {2}, 2, {-1, 1, -1, 2}},
+      {"up at the top changes nothing", false, 0, {{Qt::Key_Up}}, {0}, 0, {}},
+      {"end then home", false, 2, {{Qt::Key_End}, {Qt::Key_Home}}, {0}, 0, {-1, 5, -1, 0}},
+      {"shift extends from the anchor", true, 1, {{Qt::Key_Down, shift}, {Qt::Key_Down, shift}}, {1, 2, 3}, 3, {2, 3}},
+      {"shift back shrinks",
+       true,
+       1,
+       {{Qt::Key_Down, shift}, {Qt::Key_Down, shift}, {Qt::Key_Up, shift}},
+       {1, 2},
+       2,
+       {2, 3, -1}},
+      {"shift home selects up to the top in row order", true, 3, {{Qt::Key_Home, shift}}, {0, 1, 2, 3}, 0, {0, 1, 2}},
+      {"shift in a single-select list moves", false, 1, {{Qt::Key_Down, shift}}, {2}, 2, {-1, 2}},
+      {"ctrl moves the focus, ctrl space adds the row",
+       true,
+       1,
+       {{Qt::Key_Down, ctrl}, {Qt::Key_Down, ctrl}, {Qt::Key_Space, ctrl}},
+       {1, 3},
+       3,
+       {3}},
+      {"a plain key collapses a range", true, 1, {{Qt::Key_Down, shift}, {Qt::Key_Down}}, {3}, 3, {2, -1, -1, 3}},
+      {"space without check boxes selects the focus", true, 1, {{Qt::Key_Down, ctrl}, {Qt::Key_Space}}, {2}, 2, {-1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(6, c.multi);
+    if (c.start >= 0) f.list.SelectOnly(c.start);
+    f.parent.Posts();
+    for (const Key& k : c.keys) EXPECT_TRUE(f.list.KeyPressed(k.key, k.mods));
+    EXPECT_EQ(c.selected, f.Selected());
+    EXPECT_EQ(c.focus, f.list.GetFocusedRow());
+    EXPECT_EQ(c.posts, f.parent.Posts());
+  }
+}
+
+TEST(ListKeys, EveryStateChangeIsSentAsItemChanged) {
+  Fixture f(3, false);
+  f.list.SelectOnly(0);
+  f.parent.notes.clear();
+  f.list.KeyPressed(Qt::Key_Down, Qt::NoModifier);
+  ASSERT_EQ(2u, f.parent.notes.size());
+  const NmListView& lost = f.parent.notes[0];
+  const NmListView& won = f.parent.notes[1];
+  EXPECT_EQ(LVN_ITEMCHANGED, lost.hdr.code);
+  EXPECT_EQ(77u, lost.hdr.id_from);
+  EXPECT_EQ(0, lost.item);
+  EXPECT_EQ(LVIS_SELECTED | LVIS_FOCUSED, lost.old_state);
+  EXPECT_EQ(0u, lost.new_state);
+  EXPECT_EQ(LVIF_STATE, lost.changed);
+  EXPECT_EQ(1, won.item);
+  EXPECT_EQ(LVIS_SELECTED | LVIS_FOCUSED, won.new_state);
+  EXPECT_EQ(101, won.param);  // the row's item data
+
+  // Keys the list does not know go on to the view; Delete only with a command.
+  EXPECT_FALSE(f.list.KeyPressed(Qt::Key_A, Qt::NoModifier));
+  EXPECT_FALSE(f.list.KeyPressed(Qt::Key_Delete, Qt::NoModifier));
+  Fixture empty(0);
+  EXPECT_TRUE(empty.list.KeyPressed(Qt::Key_Down, Qt::NoModifier));
+  EXPECT_EQ(-1, empty.list.GetFocusedRow());
+}
+
+TEST(ListChecks, ClickOnTheBoxAndSpaceFlipTheCheckWithoutSelectionMessages) {
+  Fixture f(4, true, true);
+  EXPECT_EQ(LVS_EX_CHECKBOXES, f.list.GetExtendedStyle() & LVS_EX_CHECKBOXES);
+  f.list.SelectOnly(1);
+  f.parent.Posts();
+  f.parent.notes.clear();
+
+  f.list.RowPressed(2, wnd::Point{5, 2 * 17 + 8}, Qt::NoModifier, false);  // on the box of row 2
+  EXPECT_TRUE(f.list.GetCheck(2));
+  EXPECT_EQ((std::vector<int>{1}), f.Selected());
+  ASSERT_EQ(1u, f.parent.notes.size());
+  EXPECT_EQ(LVN_ITEMCHANGED, f.parent.notes[0].hdr.code);
+  EXPECT_EQ(INDEXTOSTATEIMAGEMASK(1), f.parent.notes[0].old_state & LVIS_STATEIMAGEMASK);
+  EXPECT_EQ(INDEXTOSTATEIMAGEMASK(2), f.parent.notes[0].new_state & LVIS_STATEIMAGEMASK);
+
+  f.list.KeyPressed(Qt::Key_Space, Qt::NoModifier);  // the focused row 1
+  EXPECT_TRUE(f.list.GetCheck(1));
+  f.list.KeyPressed(Qt::Key_Space, Qt::NoModifier);
+  EXPECT_FALSE(f.list.GetCheck(1));
+  f.list.RowDoubleClicked(2, wnd::Point{5, 2 * 17 + 8});  // the second press of a double click
+  EXPECT_FALSE(f.list.GetCheck(2));
+  f.list.SetCheck(3, true);
+  f.list.SetCheck(3, true);  // no change, no notification
+  EXPECT_EQ(5u, f.parent.notes.size());
+  EXPECT_TRUE(f.parent.Posts().empty());
+
+  // A press on the label selects and leaves the check alone.
+  f.list.RowPressed(3, wnd::Point{60, 3 * 17 + 8}, Qt::NoModifier, false);
+  EXPECT_EQ((std::vector<int>{3}), f.Selected());
+  EXPECT_TRUE(f.list.GetCheck(3));
+
+  f.list.SetCheckBoxes(false);
+  f.list.KeyPressed(Qt::Key_Space, Qt::NoModifier);
+  EXPECT_TRUE(f.list.GetCheck(3));
+}
+
+TEST(ListMouse, ClicksSelectAsTheListViewDoesAndNotify) {
+  Fixture f(6);
+  auto press = [&](int row, Qt::KeyboardModifiers mods) {
+    f.list.RowPressed(row, wnd::Point{150, row * 17 + 8}, mods, false);
+  };
+  press(1, Qt::NoModifier);
+  press(4, Qt::ShiftModifier);
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), f.Selected());
+  press(2, Qt::ControlModifier);
+  EXPECT_EQ((std::vector<int>{1, 3, 4}), f.Selected());
+  EXPECT_EQ(2, f.list.GetFocusedRow());
+  press(5, Qt::ShiftModifier | Qt::ControlModifier);  // adds 2..5 from the new anchor
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5}), f.Selected());
+  press(-1, Qt::NoModifier);  // below the rows
+  EXPECT_TRUE(f.Selected().empty());
+  EXPECT_EQ(5, f.list.GetFocusedRow());
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4, -1, 2, 5, -1, -1, -1, -1, -1}), f.parent.Posts());
+
+  f.parent.notes.clear();
+  f.list.RowReleased(3, wnd::Point{150, 3 * 17 + 8});
+  f.list.RowDoubleClicked(3, wnd::Point{150, 3 * 17 + 8});
+  f.list.RowReleased(-1, wnd::Point{150, 190});
+  EXPECT_EQ((std::vector<int>{NM_CLICK, NM_DBLCLK, LVN_ITEMACTIVATE, NM_CLICK}), f.parent.Codes());
+  EXPECT_EQ(3, f.parent.notes[0].item);
+  EXPECT_EQ((wnd::Point{150, 3 * 17 + 8}), f.parent.notes[0].action);
+  EXPECT_EQ(-1, f.parent.notes[3].item);
+
+  f.list.EnableOneClickActivate();
+  f.parent.notes.clear();
+  f.list.RowReleased(3, wnd::Point{150, 3 * 17 + 8});
+  f.list.RowDoubleClicked(3, wnd::Point{150, 3 * 17 + 8});
+  EXPECT_EQ((std::vector<int>{NM_CLICK, LVN_ITEMACTIVATE, NM_DBLCLK}), f.parent.Codes());
+
+  Fixture single(3, false);
+  single.list.RowPressed(0, wnd::Point{150, 8}, Qt::NoModifier, false);
+  single.list.RowPressed(2, wnd::Point{150, 2 * 17 + 8}, Qt::ControlModifier, false);
+  EXPECT_EQ((std::vector<int>{2}), single.Selected());
+}
+
+TEST(ListStyles, StylesCarryTheirWindowsBits) {
+  Fixture f(3);
+  const uint32_t ex = f.list.GetExtendedStyle();
+  EXPECT_EQ(0x22u, ex);  // full-row select and sub-item images from SetListStyles
+  EXPECT_TRUE(wnd::GetStyle(f.list.view()) & wnd::LVS_SHOWSELALWAYS);
+  f.list.EnableGridLines();
+  EXPECT_TRUE(f.list.GridLines);
+  EXPECT_EQ(0x23u, f.list.GetExtendedStyle());
+  f.list.EnableOneClickActivate();
+  EXPECT_EQ(0x63u, f.list.GetExtendedStyle());
+
+  f.list.SetMultiSelect(false);
+  EXPECT_TRUE(wnd::GetStyle(f.list.view()) & wnd::LVS_SINGLESEL);
+  EXPECT_FALSE(f.list.IsMultiSelect());
+
+  // A sortable header has button sections; a click sorts, also a second time
+  // in the same direction.
+  EXPECT_TRUE(f.list.IsSortableHeader());
+  EXPECT_EQ(HDS_BUTTONS, f.list.GetHeaderStyle());
+  f.list.SetColumnType(1, kColNumberDesc);
+  f.list.PutCellText(0, 1, "1");
+  f.list.PutCellText(1, 1, "3");
+  f.list.PutCellText(2, 1, "2");
+  f.list.SetSortableHeader(false);
+  EXPECT_TRUE(wnd::GetStyle(f.list.view()) & wnd::LVS_NOSORTHEADER);
+  EXPECT_FALSE(f.list.view()->HeaderClickable());
+  f.list.HeaderClicked(1);
+  EXPECT_EQ(100, f.list.GetItemData(0));
+  f.list.SetSortableHeader(true);
+  EXPECT_TRUE(f.list.view()->HeaderClickable());
+  emit f.list.view()->header()->sectionClicked(1);
+  EXPECT_EQ((std::vector<int32_t>{101, 102, 100}),
+            (std::vector<int32_t>{f.list.GetItemData(0), f.list.GetItemData(1), f.list.GetItemData(2)}));
+  emit f.list.view()->header()->sectionClicked(1);
+  EXPECT_EQ(101, f.list.GetItemData(0));
+  EXPECT_EQ(1, f.list.SortColumn);
+}
+
+TEST(ListStyles, TemplateStylesDecideHeaderAndSelection) {
+  QWidget dialog;
+  auto* old = new QWidget(&dialog);
+  wnd::SetDlgCtrlID(old, 1006);
+  wnd::SetStyle(old, wnd::LVS_REPORT | wnd::LVS_SINGLESEL | wnd::LVS_NOSORTHEADER);
+  CNewListCtrl2 list;
+  ASSERT_TRUE(list.AttachDlgItem(1006, &dialog));
+  EXPECT_FALSE(list.IsMultiSelect());
+  EXPECT_FALSE(list.IsSortableHeader());
+  EXPECT_FALSE(list.view()->HeaderClickable());
+  EXPECT_EQ(0u, list.GetHeaderStyle() & HDS_BUTTONS);
+  EXPECT_EQ(LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES, list.GetExtendedStyle());
+}
+
+TEST(ListImages, ImageListsComeFromBitmapsOrTheCaller) {
+  Fixture f(2);
+  EXPECT_EQ(nullptr, f.list.GetImageList(LVSIL_SMALL));
+  f.list.SetSmallImages(102, 24);
+  ASSERT_NE(nullptr, f.list.GetImageList(LVSIL_SMALL));
+  EXPECT_EQ(&f.list.SmallImages, f.list.GetImageList(LVSIL_SMALL));
+  EXPECT_EQ(16, f.list.SmallImages.Width());
+  EXPECT_GT(f.list.SmallImages.Count(), 3);
+  f.list.SetSmallImages(99999, 24);  // a bitmap that does not load
+  EXPECT_TRUE(f.list.SmallImages.IsEmpty());
+  EXPECT_EQ(nullptr, f.list.GetImageList(LVSIL_SMALL));
+  f.list.SetSmallImages(0, 0);
+  EXPECT_EQ(nullptr, f.list.GetImageList(LVSIL_SMALL));
+  wnd::ImageList shared(16, 16);
+  f.list.SetImageList(&shared, LVSIL_SMALL);
+  EXPECT_EQ(&shared, f.list.GetImageList(LVSIL_SMALL));
+  f.list.CreateImages(102, 24, 32, 16);
+  EXPECT_EQ(&f.list.SmallImages, f.list.GetImageList(LVSIL_NORMAL));
+  EXPECT_EQ(32, f.list.SmallImages.Width());
+
+  f.list.SetItemImage(1, 3);
+  EXPECT_EQ(3, f.list.GetItemImage(1));
+  EXPECT_EQ(-1, f.list.GetItemImage(0));
+  EXPECT_EQ(-1, f.list.GetItemImage(7));
+}
+
+wnd::COLORREF Pixel(const QImage& img, int x, int y) { return wnd::FromQColor(img.pixelColor(x, y)); }
+
+TEST(ListImages, BaseListPaintsBoxesImagesAndGridLines) {
+  Fixture f(3, true, true);
+  f.list.SetSmallImages(102, 24);
+  f.list.EnableGridLines();
+  f.list.SetItemImage(0, 0);
+  f.list.SetCellImage(1, 1, 0);
+  f.list.PutCellText(1, 1, "Bild");
+  f.list.SetCheck(1, true);
+  f.list.SelectOnly(2);
+  QImage img(240, 100, QImage::Format_RGB32);
+  f.list.Render(&img);
+  const wnd::COLORREF grid = wnd::RGB(220, 220, 220);
+  // The box's frame at (1, 1); the tick of the checked image at (11, 4).
+  EXPECT_EQ(wnd::RGB(60, 60, 60), Pixel(img, 1, 1));
+  EXPECT_EQ(0xFFFFFFu, Pixel(img, 11, 4));
+  EXPECT_EQ(0u, Pixel(img, 11, 17 + 4));
+  // The account-card icon of row 0 in the icon area (x 16..31): its band at
+  // y 5..6, the key colour around it left transparent.
+  EXPECT_EQ(wnd::RGB(40, 77, 130), Pixel(img, 16 + 6, 6));
+  EXPECT_EQ(0xFFFFFFu, Pixel(img, 16, 1));
+  // The sub-item image 2 pixels into column 1.
+  EXPECT_EQ(wnd::RGB(40, 77, 130), Pixel(img, 120 + 2 + 6, 17 + 6));
+  // The selection fills the label of column 0 and column 1; box and icon stay white.
+  EXPECT_EQ(0x6A240Au, Pixel(img, 40, 2 * 17 + 2));
+  EXPECT_EQ(0x6A240Au, Pixel(img, 200, 2 * 17 + 2));
+  EXPECT_EQ(0xFFFFFFu, Pixel(img, 20, 2 * 17 + 1));
+  // Grid lines at each row's foot, on below the rows, and at each column's edge.
+  for (int y : {16, 33, 50, 67, 84}) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(grid, Pixel(img, 60, y));
+  }
+  EXPECT_EQ(grid, Pixel(img, 119, 8));
+  EXPECT_EQ(grid, Pixel(img, 219, 90));
+  EXPECT_EQ(0xFFFFFFu, Pixel(img, 230, 90));  // right of the last column
+}
+
+QMouseEvent Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+  return QMouseEvent(type, QPointF(at), QPointF(at), Qt::LeftButton, buttons, Qt::NoModifier);
+}
+
+TEST(ListDrag, MovingAPressedRowBeginsADragWithoutAClick) {
+  Fixture f(5);
+  QWidget* vp = f.list.view()->viewport();
+  const QPoint start(60, 17 + 8);
+  QMouseEvent press = Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
+  QApplication::sendEvent(vp, &press);
+  QMouseEvent small_move = Mouse(QEvent::MouseMove, start + QPoint(0, 1), Qt::LeftButton);
+  QApplication::sendEvent(vp, &small_move);
+  EXPECT_EQ((std::vector<int>{LVN_ITEMCHANGED}), f.parent.Codes());  // row 1 selected, no drag yet
+  const QPoint far = start + QPoint(0, QApplication::startDragDistance() + 20);
+  QMouseEvent move = Mouse(QEvent::MouseMove, far, Qt::LeftButton);
+  QApplication::sendEvent(vp, &move);
+  QApplication::sendEvent(vp, &move);  // one drag per press
+  QMouseEvent release = Mouse(QEvent::MouseButtonRelease, far, Qt::NoButton);
+  QApplication::sendEvent(vp, &release);
+  ASSERT_EQ((std::vector<int>{LVN_ITEMCHANGED, LVN_BEGINDRAG}), f.parent.Codes());
+  EXPECT_EQ(1, f.parent.notes[1].item);
+  EXPECT_EQ((wnd::Point{start.x(), start.y()}), f.parent.notes[1].action);
+  EXPECT_EQ(101, f.parent.notes[1].param);
+
+  // The owner marks the drop row; the mark is a state like the others.
+  f.parent.notes.clear();
+  f.list.SetDropHilited(3, true);
+  EXPECT_TRUE(f.list.IsDropHilited(3));
+  ASSERT_EQ(1u, f.parent.notes.size());
+  EXPECT_EQ(LVIS_DROPHILITED, f.parent.notes[0].new_state & LVIS_DROPHILITED);
+  EXPECT_TRUE(f.parent.Posts() == std::vector<int>{1});  // only the press's selection
+
+  // A plain click still reports NM_CLICK at the release.
+  f.parent.notes.clear();
+  QMouseEvent press2 = Mouse(QEvent::MouseButtonPress, QPoint(60, 8), Qt::LeftButton);
+  QMouseEvent release2 = Mouse(QEvent::MouseButtonRelease, QPoint(60, 8), Qt::NoButton);
+  QApplication::sendEvent(vp, &press2);
+  QApplication::sendEvent(vp, &release2);
+  EXPECT_EQ(NM_CLICK, f.parent.Codes().back());
+  EXPECT_EQ(0, f.parent.notes.back().item);
+}
+
+}  // namespace
+}  // namespace controls
