@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -76,9 +77,11 @@ void BM_SortByColumn(benchmark::State& state) {
   controls::ListModel base;
   Fill(base);
   int column = int(state.range(0));
+  controls::ListModel m;
   for (auto _ : state) {
+    // The last round's rows are freed here too, outside the clock.
     state.PauseTiming();
-    controls::ListModel m = base;
+    m = base;
     state.ResumeTiming();
     controls::SortRows(m, column, nullptr);
     benchmark::DoNotOptimize(m.GetItemData(0));
@@ -86,17 +89,18 @@ void BM_SortByColumn(benchmark::State& state) {
 }
 BENCHMARK(BM_SortByColumn)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The baseline: keys parsed before the clock runs, then std::stable_sort.
-void BM_StableSortPreparsed(benchmark::State& state) {
-  controls::ListModel base;
-  Fill(base);
-  int column = int(state.range(0));
-  struct Row {
-    double key;
-    int32_t data;
-  };
-  std::vector<Row> rows;
-  for (int r = 0; r < kRows; ++r) {
+// The baseline: keys parsed before the clock runs, then std::stable_sort. The
+// date column is descending with ties by descending item data, as the list
+// orders it; ~data reverses the order of the tie without overflow.
+struct PreparsedRow {
+  double key;
+  int32_t tie;
+  int32_t data;
+};
+
+std::vector<PreparsedRow> Preparse(const controls::ListModel& base, int column) {
+  std::vector<PreparsedRow> rows;
+  for (int r = 0; r < base.RowCount(); ++r) {
     double key;
     if (column == 0) {
       store::CDatum d;
@@ -107,19 +111,76 @@ void BM_StableSortPreparsed(benchmark::State& state) {
       std::replace(t.begin(), t.end(), ',', '.');
       key = controls::ParseSortNumber(t);
     }
-    rows.push_back({key, base.GetItemData(r)});
+    const int32_t data = base.GetItemData(r);
+    rows.push_back({key, column == 0 ? ~data : data, data});
   }
+  return rows;
+}
+
+void StableSortPreparsed(std::vector<PreparsedRow>& rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const PreparsedRow& a, const PreparsedRow& b) {
+    return a.key < b.key || (a.key == b.key && a.tie < b.tie);
+  });
+}
+
+void BM_StableSortPreparsed(benchmark::State& state) {
+  controls::ListModel base;
+  Fill(base);
+  const std::vector<PreparsedRow> rows = Preparse(base, int(state.range(0)));
+  std::vector<PreparsedRow> copy;
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<Row> copy = rows;
+    copy = rows;
     state.ResumeTiming();
-    std::stable_sort(copy.begin(), copy.end(), [](const Row& a, const Row& b) {
-      return a.key < b.key || (a.key == b.key && a.data < b.data);
-    });
+    StableSortPreparsed(copy);
     benchmark::DoNotOptimize(copy.front().data);
   }
 }
 BENCHMARK(BM_StableSortPreparsed)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// Both sorts in each iteration, alternately, so the ratio comes from one run
+// under the same load; the time reported is the list's sort.
+void BM_SortOverStableSortRatio(benchmark::State& state) {
+  controls::ListModel base;
+  Fill(base);
+  const int column = int(state.range(0));
+  const std::vector<PreparsedRow> rows = Preparse(base, column);
+  controls::ListModel m;
+  std::vector<PreparsedRow> copy;
+  double list = 0, plain = 0;
+  for (auto _ : state) {
+    // Each sort runs right after its own rows were set up.
+    copy = rows;
+    const auto t0 = std::chrono::steady_clock::now();
+    StableSortPreparsed(copy);
+    const auto t1 = std::chrono::steady_clock::now();
+    m = base;
+    const auto t2 = std::chrono::steady_clock::now();
+    controls::SortRows(m, column, nullptr);
+    const auto t3 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(m.GetItemData(0));
+    benchmark::DoNotOptimize(copy.front().data);
+    // Both must give the same order; a sort that is fast and wrong is no figure.
+    for (int r = 0; r < kRows; ++r) {
+      if (m.GetItemData(r) != copy[size_t(r)].data) {
+        state.SkipWithError("list order differs from the baseline's");
+        break;
+      }
+    }
+    plain += Seconds(t0, t1);
+    list += Seconds(t2, t3);
+    state.SetIterationTime(Seconds(t2, t3));
+  }
+  const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["list_ms"] = list * 1000 / n;
+  state.counters["stable_sort_ms"] = plain * 1000 / n;
+  state.counters["ratio"] = plain > 0 ? list / plain : 0;
+}
+BENCHMARK(BM_SortOverStableSortRatio)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 constexpr int kScreenRows = 40;
 

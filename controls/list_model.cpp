@@ -210,6 +210,12 @@ int ListModel::FocusedRow() const {
 
 void ListModel::Reorder(const std::vector<int>& order) {
   if (order.size() != rows_.size()) return;
+  // Anything but a permutation would move a row twice and lose another.
+  std::vector<char> seen(rows_.size(), 0);
+  for (int i : order) {
+    if (i < 0 || size_t(i) >= rows_.size() || seen[size_t(i)]) return;
+    seen[size_t(i)] = 1;
+  }
   std::vector<ListRow> sorted;
   sorted.reserve(rows_.size());
   for (int i : order) sorted.push_back(std::move(rows_[size_t(i)]));

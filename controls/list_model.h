@@ -130,7 +130,8 @@ class ListModel {
   // The first focused row, -1 when none is.
   int FocusedRow() const;
 
-  // Puts the rows in the order of `order` (a permutation of row indices).
+  // Puts the rows in the order of `order` (a permutation of row indices;
+  // anything else leaves the rows as they are). Rows are moved, not copied.
   void Reorder(const std::vector<int>& order);
 
   const ListRow* Row(int row) const;

@@ -1,9 +1,11 @@
 #include "controls/list_sort.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <charconv>
-#include <unordered_map>
+#include <deque>
+#include <limits>
 
 #include "platform/text_case.h"
 #include "store/datum.h"
@@ -16,126 +18,234 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Everything one comparison needs of one row, read once.
-struct Key {
-  std::string text;  // lower-cased
-  double number = 0;
-  store::CDatum date;
-  store::CUhrzeit time;
-  int trailing = 0;
-  int32_t data = 0;
-};
+// How a column's rows are ordered. Value columns compare an order-preserving
+// 64-bit key and then the tie-break; text columns compare a key (0, or the
+// trailing integer) and then the lower-cased text; other types keep the order.
+enum class Kind { kValue, kText, kNone };
 
-Key MakeKey(std::string text, int type, int32_t data) {
-  Key k;
-  k.data = data;
-  k.text = platform::ToLower1252(text);
-  switch (type) {
-    case kColNumberAsc:
-    case kColNumberDesc: {
-      std::string t = k.text;
-      std::replace(t.begin(), t.end(), ',', '.');
-      k.number = ParseSortNumber(t);
-      break;
-    }
-    case kColDateAsc:
-    case kColDateDesc:
-    case kColDayMonth:
-      k.date.Parse(k.text);
-      break;
-    case kColTimeAsc:
-      k.time.Parse(k.text);
-      break;
-    case kColTrailingAsc:
-    case kColTrailingDesc:
-      k.trailing = store::ParseTrailingNumber(k.text);
-      break;
-    default:
-      break;
-  }
-  return k;
-}
-
-int TextCompare(const std::string& a, const std::string& b) {
-  int c = std::string_view(a).compare(b);
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
-int TieAsc(const Key& a, const Key& b, bool on) {
-  if (!on) return 0;
-  return a.data < b.data ? -1 : (a.data > b.data ? 1 : 0);
-}
-
-int TieDesc(const Key& a, const Key& b, bool on) { return -TieAsc(a, b, on); }
-
-int CompareKeys(const Key& a, const Key& b, int type, bool has_columns, bool tie) {
-  if (!has_columns) return TextCompare(a.text, b.text);
+Kind KindOf(int type, bool has_columns) {
+  if (!has_columns) return Kind::kText;
   switch (type) {
     case kColText:
-      return TextCompare(a.text, b.text);
-    case kColNumberAsc:
-      if (a.number < b.number) return -1;
-      if (a.number > b.number) return 1;
-      return TieAsc(a, b, tie);
-    case kColNumberDesc:
-      if (a.number > b.number) return -1;
-      if (a.number < b.number) return 1;
-      return TieDesc(a, b, tie);
-    case kColDateAsc:
-      if (a.date.IsEmpty() && b.date.IsEmpty()) return TieAsc(a, b, tie);
-      if (a.date.IsEmpty()) return -1;
-      if (b.date.IsEmpty()) return 1;
-      if (a.date < b.date) return -1;
-      if (a.date == b.date) return TieAsc(a, b, tie);
-      return 1;
-    case kColDateDesc:
-      if (a.date.IsEmpty() && b.date.IsEmpty()) return TieDesc(a, b, tie);
-      if (a.date.IsEmpty()) return 1;
-      if (b.date.IsEmpty()) return -1;
-      if (a.date < b.date) return 1;
-      if (a.date == b.date) return TieDesc(a, b, tie);
-      return -1;
-    case kColTimeAsc:
-      if (a.time < b.time) return -1;
-      if (a.time == b.time) return TieAsc(a, b, tie);
-      return 1;
-    case kColDayMonth: {
-      int am = a.date.IsEmpty() ? 0 : a.date.GetMonth(), ad = a.date.IsEmpty() ? 0 : a.date.GetDay();
-      int bm = b.date.IsEmpty() ? 0 : b.date.GetMonth(), bd = b.date.IsEmpty() ? 0 : b.date.GetDay();
-      if (am < bm || (am == bm && ad < bd)) return -1;
-      if (am == bm && ad == bd) return TieAsc(a, b, tie);
-      return 1;
-    }
     case kColTrailingAsc:
-      if (a.trailing > b.trailing) return 1;
-      if (a.trailing < b.trailing) return -1;
-      return TextCompare(a.text, b.text);
     case kColTrailingDesc:
-      if (a.trailing < b.trailing) return 1;
-      if (a.trailing > b.trailing) return -1;
-      return TextCompare(a.text, b.text);
+      return Kind::kText;
+    case kColNumberAsc:
+    case kColNumberDesc:
+    case kColDateAsc:
+    case kColDateDesc:
+    case kColTimeAsc:
+    case kColDayMonth:
+      return Kind::kValue;
+    default:
+      return Kind::kNone;
+  }
+}
+
+bool Descending(int type) { return type == kColNumberDesc || type == kColDateDesc || type == kColTrailingDesc; }
+
+// Signed to unsigned with the order kept.
+uint32_t Flip(int32_t v) { return uint32_t(v) ^ 0x80000000u; }
+uint64_t Pair(int32_t high, int32_t low) { return uint64_t(Flip(high)) << 32 | Flip(low); }
+
+// A finite double to unsigned with the order kept; -0 and 0 are one key.
+uint64_t NumberKey(double v) {
+  if (v == 0) v = 0;
+  const uint64_t bits = std::bit_cast<uint64_t>(v);
+  return (bits >> 63) ? ~bits : bits | (uint64_t(1) << 63);
+}
+
+double ParseNumber(std::string_view s, bool comma_is_point);
+
+// The key of a value column, ascending. Case does not matter to any of the
+// parses (they read digits and separators only), so the raw text serves.
+uint64_t ValueKeyOf(std::string_view text, int type) {
+  switch (type) {
+    case kColNumberAsc:
+    case kColNumberDesc:
+      return NumberKey(ParseNumber(text, true));
+    case kColDateAsc:
+    case kColDateDesc: {
+      store::CDatum d;
+      d.Parse(text);
+      // Empty first; the date fields are validated, so each fits its bits.
+      if (d.IsEmpty()) return 0;
+      return uint64_t(Flip(d.GetYear())) << 32 | uint64_t(d.GetMonth() & 0xFFFF) << 16 | uint64_t(d.GetDay() & 0xFFFF);
+    }
+    case kColDayMonth: {
+      store::CDatum d;
+      d.Parse(text);
+      return d.IsEmpty() ? Pair(0, 0) : Pair(d.GetMonth(), d.GetDay());
+    }
+    case kColTimeAsc: {
+      store::CUhrzeit t;
+      t.Parse(text);
+      return Pair(t.GetHour(), t.GetMinute());
+    }
     default:
       return 0;
   }
 }
 
-std::string RowText(const ListModel& model, int row, int column, const DisplayTextFn& text) {
-  if (row < 0) return std::string();
-  return text ? text(row, column) : model.GetCellText(row, column);
+uint64_t TextKeyOf(std::string_view text, int type, bool has_columns) {
+  if (!has_columns || (type != kColTrailingAsc && type != kColTrailingDesc)) return 0;
+  return Flip(store::ParseTrailingNumber(text));
 }
+
+uint32_t TieOf(int32_t data, bool on) { return on ? Flip(data) : 0; }
+
+bool NeedsFolding(std::string_view text) {
+  for (char c : text) {
+    if (platform::ToLower1252(c) != c) return true;
+  }
+  return false;
+}
+
+// Lower-cased texts of a sort that differ from the rows' own; a deque keeps
+// the views into it valid while it grows.
+using FoldedTexts = std::deque<std::string>;
+
+std::string_view Fold(std::string_view text, FoldedTexts& store) {
+  if (!NeedsFolding(text)) return text;
+  store.push_back(platform::ToLower1252(text));
+  return store.back();
+}
+
+// The text of a row for sorting; a display function's result is kept in
+// `owned` (moved to the back of it when keep is set).
+std::string_view ReadText(const ListModel& model, int row, int column, const DisplayTextFn& text, bool keep,
+                          FoldedTexts& owned, std::string& scratch) {
+  if (row < 0) return {};
+  if (!text) return model.CellText(row, column);
+  if (!keep) {
+    scratch = text(row, column);
+    return scratch;
+  }
+  owned.push_back(text(row, column));
+  for (char& c : owned.back()) c = platform::ToLower1252(c);
+  return owned.back();
+}
+
+// A row's texts lie wherever the heap put them, after a sort in no order, so
+// reading them row by row waits on memory at every row. Asking for the cell
+// some rows ahead, and for a long text's characters a little later, lets the
+// waits overlap.
+constexpr int kAhead = 64;
+
+void Prefetch(const ListModel& model, int row, int column) {
+  const int n = model.RowCount();
+  if (row + 2 * kAhead < n) {
+    const ListRow* far = model.Row(row + 2 * kAhead);
+    if (size_t(column) < far->texts.size()) __builtin_prefetch(&far->texts[size_t(column)]);
+  }
+  if (row + kAhead < n) {
+    const ListRow* near = model.Row(row + kAhead);
+    if (size_t(column) < near->texts.size()) __builtin_prefetch(near->texts[size_t(column)].data());
+  }
+}
+
+struct ValueKey {
+  uint64_t key;
+  uint32_t tie;
+  int32_t row;
+};
+
+struct TextKey {
+  uint64_t key;
+  std::string_view text;
+  int32_t row;
+};
+
+bool ValueLess(const ValueKey& a, const ValueKey& b) { return a.key < b.key || (a.key == b.key && a.tie < b.tie); }
+
+bool TextLess(const TextKey& a, const TextKey& b) { return a.key < b.key || (a.key == b.key && a.text < b.text); }
+
+// Rows whose item data an earlier row already has: each is reported with
+// that first row, through a direct table when the data lie close together,
+// else an open-addressed hash.
+template <typename Fn>
+void ForEachRepeat(const std::vector<int32_t>& data, Fn&& repeat) {
+  const size_t n = data.size();
+  if (n < 2) return;
+  const auto [lo, hi] = std::minmax_element(data.begin(), data.end());
+  const uint64_t range = uint64_t(int64_t(*hi) - int64_t(*lo)) + 1;
+  if (range <= uint64_t(n) * 2 + 64) {
+    std::vector<int32_t> first(size_t(range), -1);
+    for (size_t r = 0; r < n; ++r) {
+      int32_t& f = first[size_t(int64_t(data[r]) - *lo)];
+      if (f < 0) f = int32_t(r);
+      else repeat(int(r), int(f));
+    }
+    return;
+  }
+  struct Slot {
+    int32_t data;
+    int32_t row;
+  };
+  int bits = 1;
+  while ((size_t(1) << bits) < n * 2) ++bits;
+  std::vector<Slot> slots(size_t(1) << bits, Slot{0, -1});
+  const size_t mask = slots.size() - 1;
+  for (size_t r = 0; r < n; ++r) {
+    for (size_t i = size_t((uint64_t(uint32_t(data[r])) * 0x9E3779B97F4A7C15ull) >> (64 - bits));; i = (i + 1) & mask) {
+      Slot& s = slots[i];
+      if (s.row < 0) {
+        s = Slot{data[r], int32_t(r)};
+        break;
+      }
+      if (s.data == data[r]) {
+        repeat(int(r), int(s.row));
+        break;
+      }
+    }
+  }
+}
+
+int Sign(bool less, bool greater) { return less ? -1 : (greater ? 1 : 0); }
 
 }  // namespace
 
-double ParseSortNumber(std::string_view s) {
+namespace {
+
+// The magnitude of a number too large or too small for a double: the largest
+// finite value when its first significant digit lies before the point (after
+// the exponent), else 0, so the order stays strict.
+double OutOfRange(std::string_view num) {
+  long magnitude = 0;
+  bool seen_point = false, significant = false;
+  size_t k = 0;
+  for (; k < num.size() && num[k] != 'e' && num[k] != 'E'; ++k) {
+    if (num[k] == '.') {
+      seen_point = true;
+    } else if (num[k] != '0' || significant) {
+      if (!significant && seen_point) --magnitude;
+      significant = true;
+      if (!seen_point) ++magnitude;
+    } else if (seen_point) {
+      --magnitude;
+    }
+  }
+  if (k < num.size()) {
+    int exponent = 0;
+    auto e = std::from_chars(num.data() + k + 1 + (num[k + 1] == '+'), num.data() + num.size(), exponent);
+    if (e.ec != std::errc()) exponent = num[k + 1] == '-' ? -100000 : 100000;
+    magnitude += exponent < -100000 ? -100000 : (exponent > 100000 ? 100000 : exponent);
+  }
+  return significant && magnitude > 0 ? DBL_MAX : 0;
+}
+
+// The decimal conversion with, for amounts, a comma read as the point.
+double ParseNumber(std::string_view s, bool comma_is_point) {
   size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  size_t body = i;
+  const size_t body = i;
   size_t digits = 0;
+  size_t point = std::string_view::npos;
   while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
+  if (i < s.size() && (s[i] == '.' || (comma_is_point && s[i] == ','))) {
+    point = i++;
     while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
   }
   if (digits == 0) return 0;
@@ -148,68 +258,121 @@ double ParseSortNumber(std::string_view s) {
       end = j;
     }
   }
-  double value = 0;
-  auto r = std::from_chars(s.data() + body, s.data() + end, value, std::chars_format::general);
-  if (r.ec == std::errc::result_out_of_range) {
-    // Too small becomes 0, too large the largest finite value, so the order
-    // stays strict: judge the magnitude by the first significant digit.
-    long magnitude = 0;
-    bool seen_point = false, significant = false;
-    size_t k = body;
-    for (; k < end && s[k] != 'e' && s[k] != 'E'; ++k) {
-      if (s[k] == '.') {
-        seen_point = true;
-      } else if (s[k] != '0' || significant) {
-        if (!significant && seen_point) --magnitude;
-        significant = true;
-        if (!seen_point) ++magnitude;
-      } else if (seen_point) {
-        --magnitude;
-      }
+  // Up to 15 digits without an exponent are exact in a double, and so is
+  // their power of ten: one division rounds as the full conversion does.
+  if (end == i && digits <= 15) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    uint64_t m = 0;
+    size_t decimals = 0;
+    for (size_t k = body; k < end; ++k) {
+      if (k == point) continue;
+      m = m * 10 + uint64_t(s[k] - '0');
+      if (point != std::string_view::npos && k > point) ++decimals;
     }
-    if (k < end) {
-      int exponent = 0;
-      auto e = std::from_chars(s.data() + k + 1 + (s[k + 1] == '+'), s.data() + end, exponent);
-      if (e.ec != std::errc()) exponent = s[k + 1] == '-' ? -100000 : 100000;
-      magnitude += exponent < -100000 ? -100000 : (exponent > 100000 ? 100000 : exponent);
-    }
-    value = significant && magnitude > 0 ? DBL_MAX : 0;
-  } else if (r.ec != std::errc()) {
-    value = 0;
+    const double value = double(m) / kTens[decimals];
+    return negative ? -value : value;
   }
+  std::string_view num = s.substr(body, end - body);
+  // from_chars wants the point itself: a comma is replaced in a copy.
+  char small[64];
+  std::string large;
+  if (point != std::string_view::npos && s[point] == ',') {
+    char* copy = small;
+    if (num.size() > sizeof small) {
+      large.assign(num);
+      copy = large.data();
+    } else {
+      std::copy(num.begin(), num.end(), small);
+    }
+    copy[point - body] = '.';
+    num = std::string_view(copy, num.size());
+  }
+  double value = 0;
+  auto r = std::from_chars(num.data(), num.data() + num.size(), value, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) value = OutOfRange(num);
+  else if (r.ec != std::errc()) value = 0;
   return negative ? -value : value;
 }
 
+}  // namespace
+
+double ParseSortNumber(std::string_view s) { return ParseNumber(s, false); }
+
 int CompareItems(const ListModel& model, int32_t a, int32_t b, int sort_column, const DisplayTextFn& text,
                  bool tie_break) {
-  int type = model.GetColumnType(sort_column);
-  Key ka = MakeKey(RowText(model, model.FindRowByData(a), sort_column, text), type, a);
-  Key kb = MakeKey(RowText(model, model.FindRowByData(b), sort_column, text), type, b);
-  return CompareKeys(ka, kb, type, model.ColumnCount() >= 1, tie_break);
+  const int type = model.GetColumnType(sort_column);
+  const bool has_columns = model.ColumnCount() >= 1;
+  const Kind kind = KindOf(type, has_columns);
+  if (kind == Kind::kNone) return 0;
+  FoldedTexts owned;
+  std::string scratch;
+  const bool keep = kind == Kind::kText;
+  std::string_view ta = ReadText(model, model.FindRowByData(a), sort_column, text, keep, owned, scratch);
+  if (kind == Kind::kValue) {
+    uint64_t ka = ValueKeyOf(ta, type);
+    uint64_t kb = ValueKeyOf(ReadText(model, model.FindRowByData(b), sort_column, text, false, owned, scratch), type);
+    uint32_t ia = TieOf(a, tie_break), ib = TieOf(b, tie_break);
+    if (Descending(type)) ka = ~ka, kb = ~kb, ia = ~ia, ib = ~ib;
+    return Sign(ka < kb || (ka == kb && ia < ib), ka > kb || (ka == kb && ia > ib));
+  }
+  std::string_view tb = ReadText(model, model.FindRowByData(b), sort_column, text, keep, owned, scratch);
+  if (!text) ta = Fold(ta, owned), tb = Fold(tb, owned);
+  uint64_t ka = TextKeyOf(ta, type, has_columns), kb = TextKeyOf(tb, type, has_columns);
+  if (Descending(type)) ka = ~ka, kb = ~kb;
+  return Sign(ka < kb || (ka == kb && ta < tb), ka > kb || (ka == kb && ta > tb));
 }
 
 std::vector<int> SortOrder(const ListModel& model, int sort_column, const DisplayTextFn& text, bool tie_break) {
   const int n = model.RowCount();
   const int type = model.GetColumnType(sort_column);
   const bool has_columns = model.ColumnCount() >= 1;
-  // The first row of each item data gives the key of every row with that data.
-  std::unordered_map<int32_t, int> first;
-  first.reserve(size_t(n));
-  std::vector<int> key_of(static_cast<size_t>(n));
-  std::vector<Key> keys;
-  keys.reserve(size_t(n));
-  for (int r = 0; r < n; ++r) {
-    int32_t data = model.GetItemData(r);
-    auto [it, fresh] = first.emplace(data, int(keys.size()));
-    if (fresh) keys.push_back(MakeKey(RowText(model, r, sort_column, text), type, data));
-    key_of[size_t(r)] = it->second;
-  }
+  const Kind kind = KindOf(type, has_columns);
+  const bool descending = Descending(type);
   std::vector<int> order(static_cast<size_t>(n));
-  for (int r = 0; r < n; ++r) order[size_t(r)] = r;
-  std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-    return CompareKeys(keys[size_t(key_of[size_t(x)])], keys[size_t(key_of[size_t(y)])], type, has_columns,
-                       tie_break) < 0;
+  if (kind == Kind::kNone) {
+    for (int r = 0; r < n; ++r) order[size_t(r)] = r;
+    return order;
+  }
+  // Each row's key is made once. A row whose item data came before then takes
+  // the key of that first row, as a lookup by item data would find it.
+  std::vector<int32_t> data(static_cast<size_t>(n));
+  FoldedTexts owned;
+  std::string scratch;
+  const bool prefetch = !text && sort_column >= 0;
+  if (kind == Kind::kValue) {
+    std::vector<ValueKey> keys(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) {
+      if (prefetch) Prefetch(model, r, sort_column);
+      ValueKey& k = keys[size_t(r)];
+      data[size_t(r)] = model.GetItemData(r);
+      k.key = ValueKeyOf(ReadText(model, r, sort_column, text, false, owned, scratch), type);
+      k.tie = TieOf(data[size_t(r)], tie_break);
+      if (descending) k.key = ~k.key, k.tie = ~k.tie;
+      k.row = r;
+    }
+    ForEachRepeat(data, [&](int r, int first) { keys[size_t(r)].key = keys[size_t(first)].key; });
+    std::stable_sort(keys.begin(), keys.end(), ValueLess);
+    for (int i = 0; i < n; ++i) order[size_t(i)] = keys[size_t(i)].row;
+    return order;
+  }
+  std::vector<TextKey> keys(static_cast<size_t>(n));
+  for (int r = 0; r < n; ++r) {
+    if (prefetch) Prefetch(model, r, sort_column);
+    TextKey& k = keys[size_t(r)];
+    data[size_t(r)] = model.GetItemData(r);
+    std::string_view t = ReadText(model, r, sort_column, text, true, owned, scratch);
+    k.text = text ? t : Fold(t, owned);
+    k.key = TextKeyOf(k.text, type, has_columns);
+    if (descending) k.key = ~k.key;
+    k.row = r;
+  }
+  ForEachRepeat(data, [&](int r, int first) {
+    keys[size_t(r)].key = keys[size_t(first)].key;
+    keys[size_t(r)].text = keys[size_t(first)].text;
   });
+  std::stable_sort(keys.begin(), keys.end(), TextLess);
+  for (int i = 0; i < n; ++i) order[size_t(i)] = keys[size_t(i)].row;
   return order;
 }
 

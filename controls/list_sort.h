@@ -31,11 +31,14 @@ int CompareItems(const ListModel& model, int32_t a, int32_t b, int sort_column, 
                  bool tie_break = true);
 
 // The row order that sorting by `sort_column` gives: each row's text is read
-// and parsed once, then the rows are stably sorted by the same comparison.
+// and parsed once into a key (an order-keeping 64-bit value, or a view of the
+// lower-cased text), then the keys are stably sorted; the order is the same
+// as CompareItems gives pair by pair.
 std::vector<int> SortOrder(const ListModel& model, int sort_column, const DisplayTextFn& text, bool tie_break = true);
 
-// Sorts the model's rows in place; with a comparison of the caller's it is
-// used on the item data in place of CompareItems.
+// Sorts the model's rows in place, moving them (no text is copied); with a
+// comparison of the caller's it is used on the item data in place of
+// CompareItems.
 void SortRows(ListModel& model, int sort_column, const DisplayTextFn& text, bool tie_break = true);
 void SortRows(ListModel& model, const std::function<int(int32_t, int32_t)>& compare);
 

@@ -40,8 +40,36 @@ int FormatCode() {
   return code >= 0 && code <= 4 ? code : 0;
 }
 
+// The separators of German entry. Scanned by hand: a sorted list parses one
+// date per row, and the library's character-set searches cost a call per byte.
+bool IsDateSeparator(char c) { return c == '.' || c == ','; }
+
+bool HasDateSeparator(std::string_view text) {
+  for (char c : text) {
+    if (IsDateSeparator(c)) return true;
+  }
+  return false;
+}
+
 // Month-first codes 3 and 4, day-first 0..2.
 bool MonthFirst(int code) { return code == 3 || code == 4; }
+
+// Today, read from the clock only when a form leaves a field out: full dates
+// are the common case, and a sorted list parses one per row.
+class LazyToday {
+ public:
+  const platform::LocalTime& operator()() {
+    if (!read_) {
+      today_ = platform::Now();
+      read_ = true;
+    }
+    return today_;
+  }
+
+ private:
+  platform::LocalTime today_{};
+  bool read_ = false;
+};
 
 }  // namespace
 
@@ -104,7 +132,19 @@ bool CDatum::Parse(std::string_view text) {
 
 bool CDatum::ParseGerman(std::string_view text) {
   text = text.substr(0, std::min(text.size(), kMaxGermanEntry));
-  const platform::LocalTime today = platform::Now();
+  // dd.mm.yyyy with a year from 1000 on, the form the program writes itself,
+  // gives the same as the dotted reading below; read directly, as a sorted
+  // list reads one per row.
+  if (text.size() == 10 && text[2] == '.' && text[5] == '.' && text[6] != '0') {
+    int v[8];
+    int k = 0;
+    for (size_t i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+      if (!IsDigit(text[i])) break;
+      v[k++] = text[i] - '0';
+    }
+    if (k == 8) return Set(v[0] * 10 + v[1], v[2] * 10 + v[3], ((v[4] * 10 + v[5]) * 10 + v[6]) * 10 + v[7]);
+  }
+  LazyToday today;
   int day = 0;
   int month = 0;
   int year = 0;
@@ -131,19 +171,19 @@ bool CDatum::ParseGerman(std::string_view text) {
     }
   }
 
-  if (text.find_first_of(".,") == std::string_view::npos) {
+  if (!HasDateSeparator(text)) {
     day = month = year = 0;
     switch (text.size()) {
       case 1:
       case 2:
         day = ParseInt(text);
-        month = today.month;
-        year = today.year;
+        month = today().month;
+        year = today().year;
         break;
       case 4:
         day = ParseInt(text.substr(0, 2));
         month = ParseInt(text.substr(2, 2));
-        year = today.year;
+        year = today().year;
         break;
       case 6:
       case 8:
@@ -162,20 +202,22 @@ bool CDatum::ParseGerman(std::string_view text) {
   int count = 0;
   size_t pos = 0;
   while (count < 3) {
-    pos = text.find_first_not_of(".,", pos);
-    if (pos == std::string_view::npos) break;
-    const size_t end = std::min(text.find_first_of(".,", pos), text.size());
+    while (pos < text.size() && IsDateSeparator(text[pos])) ++pos;
+    if (pos >= text.size()) break;
+    size_t end = pos;
+    while (end < text.size() && !IsDateSeparator(text[end])) ++end;
     tokens[count++] = text.substr(pos, end - pos);
     pos = end;
   }
   if (count == 0) return false;
   day = ParseInt(tokens[0]);
-  month = count >= 2 ? ParseInt(tokens[1]) : today.month;
-  year = today.year;
+  month = count >= 2 ? ParseInt(tokens[1]) : today().month;
   if (count >= 3) {
     year = WidenYear(ParseInt(tokens[2]));
     if (year >= 190 && year <= 299) year += 1800;  // a three-digit year such as 205
     if (year < 1000) return false;
+  } else {
+    year = today().year;
   }
   return Set(day, month, year);
 }
@@ -191,26 +233,26 @@ bool CDatum::ParseOtherFormats(std::string_view text, int code) {
     separator = ",";
   }
   const CSplitString parts(text, separator);
-  const platform::LocalTime today = platform::Now();
+  LazyToday today;
   int day = 0;
   int month = 0;
   if (MonthFirst(code)) {
     month = ParseInt(parts.GetAt(0));
-    day = parts.GetCount() >= 2 ? ParseInt(parts.GetAt(1)) : today.day;
+    day = parts.GetCount() >= 2 ? ParseInt(parts.GetAt(1)) : today().day;
   } else {
     day = ParseInt(parts.GetAt(0));
-    month = parts.GetCount() >= 2 ? ParseInt(parts.GetAt(1)) : today.month;
+    month = parts.GetCount() >= 2 ? ParseInt(parts.GetAt(1)) : today().month;
   }
-  const int year = parts.GetCount() >= 3 ? ParseInt(parts.GetAt(2)) : today.year;
+  const int year = parts.GetCount() >= 3 ? ParseInt(parts.GetAt(2)) : today().year;
   return InEntryRange(day, month, year) && Set(day, month, year);
 }
 
 bool CDatum::ParseDotted(std::string_view text) {
   const CSplitString parts(text, ".");
-  const platform::LocalTime today = platform::Now();
+  LazyToday today;
   const int day = ParseInt(parts.GetAt(0));
-  const int month = parts.GetCount() >= 2 ? ParseInt(parts.GetAt(1)) : today.month;
-  const int year = parts.GetCount() >= 3 ? ParseInt(parts.GetAt(2)) : today.year;
+  const int month = parts.GetCount() >= 2 ? ParseInt(parts.GetAt(1)) : today().month;
+  const int year = parts.GetCount() >= 3 ? ParseInt(parts.GetAt(2)) : today().year;
   return InEntryRange(day, month, year) && Set(day, month, year);
 }
 

@@ -89,6 +89,23 @@ TEST(DatumParse, GermanEntryForms) {
   for (const ParseCase& c : kCases) ExpectParses(c);
 }
 
+// dd.mm.yyyy is read by a shortcut; a trailing "." sends the same text the
+// general way, and both must agree on every outcome.
+TEST(DatumParse, FullDottedFormAgreesWithTheGeneralReading) {
+  platform::ScopedFixedClock clock(2026, 12, 15);
+  const char* kTexts[] = {"05.07.2010", "29.02.2011", "31.04.2026", "29.02.2100", "01.01.2101", "00.07.2010",
+                          "05.00.2010", "05.13.2010", "32.01.2010", "99.99.9999", "01.01.1000", "01.01.0999",
+                          "01.01.0205", "01.01.0050", "05.07.201x", "x5.07.2010", "05.07.-201", "05.07.+201",
+                          "05,07.2010", " 5.07.2010"};
+  for (const char* t : kTexts) {
+    SCOPED_TRACE(t);
+    CDatum shortcut(3, 3, 2003), general(3, 3, 2003);
+    EXPECT_EQ(general.Parse(std::string(t) + "."), shortcut.Parse(t));
+    EXPECT_EQ(general, shortcut);
+    EXPECT_EQ(general.FormatGerman(), shortcut.FormatGerman());
+  }
+}
+
 TEST(DatumParse, OnlyTheFirst78CharactersCount) {
   platform::ScopedFixedClock clock(2010, 7, 14);
   std::string text = "5.7.2010" + std::string(70, ' ');
