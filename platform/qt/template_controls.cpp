@@ -6,7 +6,6 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,9 +17,7 @@
 #include <QRegularExpressionValidator>
 #include <QTabBar>
 #include <QTextCharFormat>
-#include <QToolButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include "platform/clock.h"
 #include "platform/qt/fonts.h"
@@ -161,29 +158,6 @@ QWidget* MakeMonthCalendar(const ControlTemplate& c, QWidget* parent) {
   return calendar;
 }
 
-QWidget* MakeUpDown(QWidget* parent) {
-  auto* box = new QWidget(parent);
-  auto* layout = new QVBoxLayout(box);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  for (int delta : {+1, -1}) {
-    auto* arrow = new QToolButton(box);
-    arrow->setArrowType(delta > 0 ? Qt::UpArrow : Qt::DownArrow);
-    arrow->setAutoRepeat(true);
-    arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    layout->addWidget(arrow);
-    QPointer<QWidget> guard(box);
-    QObject::connect(arrow, &QToolButton::clicked, box, [guard, delta] {
-      if (!guard || !guard->parentWidget()) return;
-      NmUpDown nm;
-      nm.hdr = NmHdr{guard, uintptr_t(GetDlgCtrlID(guard)), UDN_DELTAPOS};
-      nm.delta = delta;
-      SendMessage(guard->parentWidget(), WM_NOTIFY, uintptr_t(GetDlgCtrlID(guard)), reinterpret_cast<intptr_t>(&nm));
-    });
-  }
-  return box;
-}
-
 }  // namespace
 
 QWidget* CreateTemplateControl(const ControlTemplate& c, QWidget* parent) {
@@ -224,7 +198,7 @@ QWidget* CreateTemplateControl(const ControlTemplate& c, QWidget* parent) {
     bar->setValue(0);
     w = bar;
   } else if (SameClass(k, "msctls_updown32")) {
-    w = MakeUpDown(parent);
+    w = new UpDownWidget(c.style, parent);
   } else if (SameClass(k, "SysMonthCal32")) {
     w = MakeMonthCalendar(c, parent);
   } else if (SameClass(k, "SysDateTimePick32")) {

@@ -5,30 +5,19 @@
 // line and multi-line edits; combo and list boxes; the common controls.
 // Every widget carries id, class name, styles and text, lies at the template's
 // pixel geometry, and tells its parent of clicks and changes as WM_COMMAND
-// (BN_CLICKED, EN_CHANGE, CBN_SELCHANGE, LBN_SELCHANGE). GUI thread only.
+// (BN_CLICKED, EN_CHANGE, CBN_SELCHANGE, LBN_SELCHANGE); an up-down control
+// asks it with UDN_DELTAPOS (up_down.h). GUI thread only.
 #ifndef PENNARO_PLATFORM_QT_TEMPLATE_CONTROLS_H_
 #define PENNARO_PLATFORM_QT_TEMPLATE_CONTROLS_H_
 
 #include <string>
 
 #include "platform/qt/resource_script.h"
+#include "platform/qt/up_down.h"
 
 class QWidget;
 
 namespace wnd {
-
-// The notification of an up-down control (WM_NOTIFY, lParam points at it).
-inline constexpr int UDN_DELTAPOS = -722;
-struct NmHdr {
-  QWidget* from = nullptr;
-  uintptr_t id_from = 0;
-  int code = 0;
-};
-struct NmUpDown {
-  NmHdr hdr;
-  int pos = 0;
-  int delta = 0;  // +1 for the upper (or right) arrow, -1 for the other
-};
 
 QWidget* CreateTemplateControl(const ControlTemplate& c, QWidget* parent);
 
