@@ -87,6 +87,10 @@ void CNewListCtrl2::AddExtendedStyle(uint32_t bits) {
 void CNewListCtrl2::EnableGridLines() {
   AddExtendedStyle(LVS_EX_GRIDLINES);
   GridLines = true;
+  if (Footer) {
+    Footer->SetSeparators(true);
+    Footer->Invalidate();
+  }
 }
 
 void CNewListCtrl2::SetSortableHeader(bool on) {

@@ -35,6 +35,8 @@
 #include "platform/qt/image_list.h"
 #include "platform/qt/window.h"
 
+class QMenu;
+
 namespace controls {
 
 inline constexpr uint32_t WM_LISTSELCHANGED = wnd::WM_USER + 102;
@@ -134,6 +136,10 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient {
 
   void SetFooterWnd(CColumnWnd* strip) { Footer = strip; }
   bool HasFooter() const { return Footer != nullptr; }
+  // A right click shows the first pop-up of menu resource MenuId at the
+  // click, its commands going to MenuTarget; without either nothing shows.
+  // The menu deletes itself when it closes; returned for tests.
+  QMenu* ShowContextMenu(wnd::Point pt);
   void SetContextMenu(int menu_id, wnd::Window* target) {
     MenuId = menu_id;
     MenuTarget = target;

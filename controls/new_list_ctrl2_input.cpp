@@ -1,8 +1,12 @@
 // The list control's selection, check and focus states and what the mouse and
 // the keyboard do to them, with the notifications each change sends.
+#include <QMenu>
+
 #include <vector>
 
 #include "controls/new_list_ctrl2.h"
+#include "platform/qt/menu_build.h"
+#include "platform/qt/resources.h"
 
 namespace controls {
 
@@ -139,8 +143,9 @@ void CNewListCtrl2::SelectOnly(int row) {
 
 void CNewListCtrl2::RowPressed(int row, wnd::Point pt, Qt::KeyboardModifiers mods, bool right) {
   if (right) {
-    // The menu resources come with the frame; the row still becomes the mark.
-    if (MenuId != 0 && row >= 0) model_.SetRowFocused(row, true);
+    if (MenuId == 0) return;
+    if (row >= 0) anchor_ = row;  // the selection mark; the selection stays
+    ShowContextMenu(pt);
     return;
   }
   const bool shift = mods & Qt::ShiftModifier, ctrl = mods & Qt::ControlModifier;
@@ -162,6 +167,24 @@ void CNewListCtrl2::RowPressed(int row, wnd::Point pt, Qt::KeyboardModifiers mod
     }
   }
   ApplySelection(PlanSelection(row, anchor_, shift, ctrl, IsMultiSelect(), true));
+}
+
+QMenu* CNewListCtrl2::ShowContextMenu(wnd::Point pt) {
+  const wnd::MenuResource* menu = wnd::FindMenuResource(MenuId);
+  QWidget* route = MenuTarget ? MenuTarget->widget() : nullptr;
+  if (!view_ || !menu || !route) return nullptr;
+  const wnd::MenuItem* popup = nullptr;
+  for (const wnd::MenuItem& item : menu->items) {
+    if (item.IsPopup()) {
+      popup = &item;
+      break;
+    }
+  }
+  if (!popup) return nullptr;
+  QMenu* shown = wnd::BuildPopupMenu(popup->items, view_, route);
+  shown->setAttribute(Qt::WA_DeleteOnClose);
+  shown->popup(view_->viewport()->mapToGlobal(QPoint(pt.x, pt.y)));
+  return shown;
 }
 
 void CNewListCtrl2::RowReleased(int row, wnd::Point pt) {

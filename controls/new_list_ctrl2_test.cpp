@@ -5,11 +5,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QWidget>
 
 #include <string>
 #include <vector>
+
+#include "platform/qt/menu_build.h"
+#include "platform/qt/resources.h"
 
 namespace controls {
 namespace {
@@ -22,6 +26,7 @@ class Parent : public wnd::Window {
   ~Parent() override { Detach(); }
   intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override {
     if (msg == WM_LISTSELCHANGED) posts.push_back(int(intptr_t(wparam)));
+    if (msg == wnd::WM_COMMAND) commands.push_back(int(wnd::LOWORD(wparam)));
     if (msg == wnd::WM_NOTIFY) {
       const auto* nm = reinterpret_cast<const NmListView*>(lparam);
       notes.push_back(*nm);
@@ -40,6 +45,7 @@ class Parent : public wnd::Window {
   QWidget widget;
   std::vector<int> posts;
   std::vector<NmListView> notes;
+  std::vector<int> commands;
 };
 
 struct Fixture {
@@ -373,6 +379,58 @@ TEST(ListDrag, MovingAPressedRowBeginsADragWithoutAClick) {
   QApplication::sendEvent(vp, &release2);
   EXPECT_EQ(NM_CLICK, f.parent.Codes().back());
   EXPECT_EQ(0, f.parent.notes.back().item);
+}
+
+TEST(ListMouse, RightClickShowsTheContextMenuAndMovesOnlyTheMark) {
+  ASSERT_TRUE(wnd::RegisterMenuResources(
+      "9501 MENU\nBEGIN\n    POPUP \"Liste\"\n    BEGIN\n        MENUITEM \"&L\xC3\xB6schen\", 32771\n    END\nEND\n"));
+  Fixture f(6);
+  Parent target;
+  f.list.SelectOnly(1);
+  f.list.RowPressed(3, wnd::Point{150, 3 * 17 + 8}, Qt::NoModifier, true);  // no menu id: nothing
+  EXPECT_EQ(nullptr, f.list.view()->findChild<QMenu*>());
+  f.list.SetContextMenu(9501, &target);
+  f.list.RowPressed(3, wnd::Point{150, 3 * 17 + 8}, Qt::NoModifier, true);
+  QMenu* menu = f.list.view()->findChild<QMenu*>();
+  ASSERT_NE(nullptr, menu);
+  EXPECT_EQ((std::vector<int>{1}), f.Selected());
+  EXPECT_EQ(1, f.list.GetFocusedRow());
+  QAction* remove = wnd::FindMenuAction(menu, 32771);
+  ASSERT_NE(nullptr, remove);
+  remove->trigger();
+  EXPECT_EQ((std::vector<int>{32771}), target.commands);
+  menu->close();
+  // The clicked row is the mark a Shift selection starts from.
+  f.list.RowPressed(5, wnd::Point{150, 5 * 17 + 8}, Qt::ShiftModifier, false);
+  EXPECT_EQ((std::vector<int>{3, 4, 5}), f.Selected());
+  f.list.SetContextMenu(4711, &target);  // a menu that does not exist
+  EXPECT_EQ(nullptr, f.list.ShowContextMenu(wnd::Point{1, 1}));
+}
+
+TEST(ListStyles, GridLinesReachTheFooterAndTextsComeFromTheStringTable) {
+  Fixture f(3);
+  CColumnWnd footer;
+  f.list.SetFooterWnd(&footer);
+  f.list.EnableGridLines();
+  EXPECT_TRUE(footer.Separators());
+  f.list.SetFooterWnd(nullptr);
+
+  f.list.SetColumnCount(3);
+  f.list.SetColumn(2, "alt", LVCFMT_RIGHT, kColNumberAsc);
+  EXPECT_TRUE(f.list.SetColumnTitles(2099));  // 2099 and 2100 exist, 2101 does not
+  EXPECT_EQ("Betrag", f.list.GetColumnTitle(0));
+  EXPECT_EQ("Eigenes Konto", f.list.GetColumnTitle(1));
+  EXPECT_EQ("alt", f.list.GetColumnTitle(2));
+  EXPECT_EQ(LVCFMT_RIGHT, f.list.GetColumnFormat(2));
+  int row = f.list.InsertRowFromString(2093, 2, 0);
+  EXPECT_EQ(0, row);
+  EXPECT_EQ("Datum", f.list.GetCellText(0, 0));
+  EXPECT_EQ(2, f.list.GetItemImage(0));
+  f.list.SetCellTextFromString(0, 1, 2094);
+  EXPECT_EQ("Rubrik", f.list.GetCellText(0, 1));
+  f.list.SetRowSelected(1, true);
+  f.list.SetRowSelected(3, true);
+  EXPECT_EQ(2, f.list.GetSelectedCount());
 }
 
 }  // namespace
