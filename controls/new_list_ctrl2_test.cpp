@@ -400,6 +400,13 @@ TEST(ListMouse, RightClickShowsTheContextMenuAndMovesOnlyTheMark) {
   remove->trigger();
   EXPECT_EQ((std::vector<int>{32771}), target.commands);
   menu->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Below the rows the menu still shows and the mark stays on row 3.
+  EXPECT_TRUE(f.list.view()->findChildren<QMenu*>().empty());
+  f.list.RowPressed(-1, wnd::Point{150, 190}, Qt::NoModifier, true);
+  ASSERT_EQ(1, f.list.view()->findChildren<QMenu*>().size());
+  f.list.view()->findChild<QMenu*>()->close();
+  EXPECT_EQ((std::vector<int>{1}), f.Selected());
   // The clicked row is the mark a Shift selection starts from.
   f.list.RowPressed(5, wnd::Point{150, 5 * 17 + 8}, Qt::ShiftModifier, false);
   EXPECT_EQ((std::vector<int>{3, 4, 5}), f.Selected());
