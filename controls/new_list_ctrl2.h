@@ -210,7 +210,8 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient {
  private:
   uint32_t RowState(int row) const;
   void ReportStateChange(int row, uint32_t old_state);
-  void ApplySelection(const SelectionStep& step);
+  // Keys and clicks scroll the focus into view; SelectOnly does not.
+  void ApplySelection(const SelectionStep& step, bool scroll = true);
   void ToggleCheck(int row);
   void SyncStyleFromView();
 

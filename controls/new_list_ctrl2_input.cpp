@@ -97,7 +97,7 @@ void CNewListCtrl2::SetFocusedRow(int row) {
   }
 }
 
-void CNewListCtrl2::ApplySelection(const SelectionStep& step) {
+void CNewListCtrl2::ApplySelection(const SelectionStep& step, bool scroll) {
   const int n = model_.RowCount();
   std::vector<char> want(size_t(n), 0);
   for (int r = 0; r < n; ++r) {
@@ -130,14 +130,14 @@ void CNewListCtrl2::ApplySelection(const SelectionStep& step) {
     ReportStateChange(r, old);
   }
   anchor_ = step.anchor;
-  if (view_ && step.focus >= 0) view_->ScrollToRow(step.focus);
+  if (scroll && view_ && step.focus >= 0) view_->ScrollToRow(step.focus);
 }
 
 void CNewListCtrl2::SelectOnly(int row) {
   if (row >= model_.RowCount()) return;
   SelectionStep step;
   step.focus = step.anchor = step.first = step.last = row;
-  ApplySelection(step);
+  ApplySelection(step, false);
   if (view_) view_->viewport()->repaint();
 }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 #include <string>
@@ -120,6 +121,25 @@ TEST(ListKeys, SequencesMoveFocusAndSelectionWithTheirMessages) {
     EXPECT_EQ(c.focus, f.list.GetFocusedRow());
     EXPECT_EQ(c.posts, f.parent.Posts());
   }
+}
+
+TEST(ListKeys, KeysReachTheListThroughTheViewAndScrollTheFocusIntoView) {
+  Fixture f(40, true);
+  ListView* view = f.list.view();
+  f.list.SelectOnly(30);
+  EXPECT_EQ(0, view->TopRow());  // selecting alone does not scroll
+  const int per_page = view->RowsPerPage();
+  ASSERT_LT(per_page, 30);
+  QTest::keyClick(view, Qt::Key_Home);
+  QTest::keyClick(view, Qt::Key_PageDown);
+  EXPECT_EQ(per_page - 1, f.list.GetFocusedRow());
+  QTest::keyClick(view, Qt::Key_PageDown, Qt::ShiftModifier);
+  EXPECT_EQ(2 * per_page - 2, f.list.GetFocusedRow());
+  EXPECT_EQ(per_page, f.list.GetSelectedCount());  // from the anchor p-1 to 2p-2
+  EXPECT_EQ(per_page - 1, view->TopRow());  // the focus is the page's last row
+  QTest::keyClick(view, Qt::Key_End);
+  EXPECT_EQ((std::vector<int>{39}), f.Selected());
+  EXPECT_EQ(40 - per_page, view->TopRow());
 }
 
 TEST(ListKeys, EveryStateChangeIsSentAsItemChanged) {
