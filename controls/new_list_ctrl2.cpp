@@ -372,6 +372,7 @@ void CNewListCtrl2::PaintRows(wnd::Dc& dc, int first, int last, int top) {
   const bool full_row = ex_style_ & LVS_EX_FULLROWSELECT;
   const bool sub_images = (ex_style_ & LVS_EX_SUBITEMIMAGES) && small_list_;
   dc.SetBkMode(wnd::TRANSPARENT);
+  dc.SelectFont(ListFont());
   for (int r = first; r <= last; ++r) {
     const bool selected = model_.IsRowSelected(r);
     const unsigned image_style = wnd::ILD_TRANSPARENT | (selected ? wnd::ILD_SELECTED : 0u);
