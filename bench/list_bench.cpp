@@ -184,30 +184,30 @@ BENCHMARK(BM_SortOverStableSortRatio)->Arg(0)->Arg(2)->UseManualTime()->Unit(ben
 
 constexpr int kScreenRows = 40;
 
-void BM_PaintScreen(benchmark::State& state) {
-  App();
+// One screen of the list through its own painting, and the same cell texts
+// in the same cells with plain QPainter::drawText and the same font.
+struct PaintFixture {
   QWidget parent;
   controls::CNewListCtrl3 list;
-  list.Create(&parent, wnd::Rect{0, 0, 600, kScreenRows * 17}, 1);
-  Fill(list.model());
-  for (int c = 0; c < 5; ++c) list.model().SetShownWidth(c, 120);
-  QImage img(600, kScreenRows * 17, QImage::Format_RGB32);
-  for (auto _ : state) {
-    QPainter p(&img);
+  QImage list_image{600, kScreenRows * 17, QImage::Format_RGB32};
+  QImage plain_image{600, kScreenRows * 17, QImage::Format_RGB32};
+  QFont font = wnd::ToQFont(wnd::PointFont("MS Shell Dlg", 8));
+
+  PaintFixture() {
+    list.Create(&parent, wnd::Rect{0, 0, 600, kScreenRows * 17}, 1);
+    Fill(list.model());
+    for (int c = 0; c < 5; ++c) list.model().SetShownWidth(c, 120);
+  }
+
+  void PaintList() {
+    QPainter p(&list_image);
     wnd::Dc dc(&p);
     list.PaintRows(dc, 0, kScreenRows - 1, 0);
   }
-}
-BENCHMARK(BM_PaintScreen)->Unit(benchmark::kMicrosecond);
 
-void BM_PlainDrawText(benchmark::State& state) {
-  App();
-  controls::ListModel m;
-  Fill(m);
-  QImage img(600, kScreenRows * 17, QImage::Format_RGB32);
-  QFont font = wnd::ToQFont(wnd::PointFont("MS Shell Dlg", 8));
-  for (auto _ : state) {
-    QPainter p(&img);
+  void PaintPlain() {
+    const controls::ListModel& m = list.model();
+    QPainter p(&plain_image);
     p.setFont(font);
     for (int r = 0; r < kScreenRows; ++r) {
       for (int c = 0; c < 5; ++c) {
@@ -216,7 +216,42 @@ void BM_PlainDrawText(benchmark::State& state) {
       }
     }
   }
+};
+
+void BM_PaintScreen(benchmark::State& state) {
+  App();
+  PaintFixture f;
+  for (auto _ : state) f.PaintList();
+}
+BENCHMARK(BM_PaintScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainDrawText(benchmark::State& state) {
+  App();
+  PaintFixture f;
+  for (auto _ : state) f.PaintPlain();
 }
 BENCHMARK(BM_PlainDrawText)->Unit(benchmark::kMicrosecond);
+
+// Both paints in each iteration, alternately; the time reported is the list's.
+void BM_PaintOverDrawTextRatio(benchmark::State& state) {
+  App();
+  PaintFixture f;
+  double list = 0, plain = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f.PaintPlain();
+    const auto t1 = std::chrono::steady_clock::now();
+    f.PaintList();
+    const auto t2 = std::chrono::steady_clock::now();
+    plain += Seconds(t0, t1);
+    list += Seconds(t1, t2);
+    state.SetIterationTime(Seconds(t1, t2));
+  }
+  const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["list_us"] = list * 1e6 / n;
+  state.counters["draw_text_us"] = plain * 1e6 / n;
+  state.counters["ratio"] = plain > 0 ? list / plain : 0;
+}
+BENCHMARK(BM_PaintOverDrawTextRatio)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

@@ -188,7 +188,8 @@ void CNewListCtrl3::PaintRow(wnd::Dc& dc, int row, int top) {
       }
       continue;
     }
-    std::string padded = " " + std::string(t) + " ";
+    std::string& padded = padded_;
+    padded.assign(1, ' ').append(t).push_back(' ');
     std::string_view after;
     if (TakePrefix(padded, " <proz>", &after)) {
       int percent = LeadingInt(after);

@@ -63,6 +63,8 @@ class CNewListCtrl3 : public CNewListCtrl2 {
   void PaintImageCell(wnd::Dc& dc, int row, const wnd::Rect& cell, const wnd::Rect& box, COLORREF fill);
   void PaintDropMark(wnd::Dc& dc, int row, int top);
   wnd::LogFont BoldFont() const;
+  // A cell's text between its blanks, reused from cell to cell.
+  std::string padded_;
 };
 
 }  // namespace controls

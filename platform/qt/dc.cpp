@@ -39,12 +39,16 @@ Dc::Dc(QPaintDevice* device) : own_painter_(std::make_unique<QPainter>(device)) 
   painter_->setRenderHint(QPainter::TextAntialiasing, true);
 }
 
-Dc::Dc(QPainter* painter) : painter_(painter) {
+Dc::Dc(QPainter* painter) : painter_(painter), borrowed_pen_(painter->pen()), borrowed_font_(painter->font()) {
   painter_->setRenderHint(QPainter::Antialiasing, false);
 }
 
 Dc::~Dc() {
   if (own_painter_ && own_painter_->isActive()) own_painter_->end();
+  if (!own_painter_ && painter_ && painter_->isActive()) {
+    painter_->setPen(borrowed_pen_);
+    if (!(painter_->font() == borrowed_font_)) painter_->setFont(borrowed_font_);
+  }
 }
 
 int Dc::LogPixelsY() const {
@@ -281,26 +285,40 @@ void Dc::SetPixel(int x, int y, COLORREF c) {
   painter_->fillRect(QRect(x, y, 1, 1), ToQColor(c));
 }
 
-QFont Dc::CurrentQFont() const {
-  LogFont f = state_.font;
-  return ToQFont(f);
+const QFont& Dc::CurrentQFont() const {
+  if (!font_cache_ || !(font_cache_->font == state_.font)) {
+    font_cache_.emplace(FontCache{state_.font, ToQFont(state_.font), std::nullopt});
+  }
+  return font_cache_->qfont;
+}
+
+const QFontMetrics& Dc::CurrentMetrics() const {
+  const QFont& font = CurrentQFont();
+  if (!font_cache_->metrics) font_cache_->metrics.emplace(font, painter_ ? painter_->device() : nullptr);
+  return *font_cache_->metrics;
 }
 
 Size Dc::GetTextExtent(std::string_view text) const {
-  QFontMetrics m(CurrentQFont(), painter_ ? painter_->device() : nullptr);
+  const QFontMetrics& m = CurrentMetrics();
   return Size{m.horizontalAdvance(ToQString(text)), m.height()};
 }
 
 TextMetrics Dc::GetTextMetrics() const {
-  QFontMetrics m(CurrentQFont(), painter_ ? painter_->device() : nullptr);
+  const QFontMetrics& m = CurrentMetrics();
   return TextMetrics{m.height(), m.ascent(), m.descent(), m.averageCharWidth()};
 }
 
 std::vector<Dc::TextLine> Dc::BreakLines(const QString& text, int width, uint32_t flags) const {
-  QFontMetrics m(CurrentQFont(), painter_ ? painter_->device() : nullptr);
+  const QFontMetrics& m = CurrentMetrics();
   const bool prefix = !(flags & DT_NOPREFIX);
   auto measure = [&](const QString& s) { return m.horizontalAdvance(prefix ? StripPrefix(s) : s); };
   std::vector<TextLine> lines;
+  // One line as it stands, the common case of cells and captions.
+  const bool plain = !(prefix && text.contains('&')) && !text.contains('\r') && !text.contains('\n');
+  if (plain && ((flags & DT_SINGLELINE) || !(flags & DT_WORDBREAK))) {
+    lines.push_back({text, m.horizontalAdvance(text)});
+    return lines;
+  }
   QStringList paragraphs;
   if (flags & DT_SINGLELINE) {
     QString one = text;
@@ -340,10 +358,10 @@ std::vector<Dc::TextLine> Dc::BreakLines(const QString& text, int width, uint32_
 
 int Dc::DrawText(std::string_view text8, Rect* rect, uint32_t flags) {
   if (!rect || !painter_) return 0;
-  const QString text = ToQString(text8);
-  QFontMetrics m(CurrentQFont(), painter_->device());
+  ToQString(text8, &text_buffer_);
+  const QFontMetrics& m = CurrentMetrics();
   const int line_height = m.height();
-  std::vector<TextLine> lines = BreakLines(text, rect->Width(), flags);
+  std::vector<TextLine> lines = BreakLines(text_buffer_, rect->Width(), flags);
   const bool prefix = !(flags & DT_NOPREFIX);
   if ((flags & DT_END_ELLIPSIS) && !(flags & DT_CALCRECT)) {
     for (TextLine& line : lines) {
@@ -367,18 +385,30 @@ int Dc::DrawText(std::string_view text8, Rect* rect, uint32_t flags) {
   const bool single = flags & DT_SINGLELINE;
   if (single && (flags & DT_VCENTER)) y = rect->top + (rect->Height() - line_height) / 2;
   else if (single && (flags & DT_BOTTOM)) y = rect->bottom - line_height;
-  painter_->save();
-  if (!(flags & DT_NOCLIP)) {
-    QRegion clip(ToQRect(*rect));
-    if (state_.has_clip) clip &= state_.clip;
-    painter_->setClipRegion(clip);
-  }
-  painter_->setFont(CurrentQFont());
+  // Font and pen stay set for the next call; the painter is saved only to
+  // clip, and clipping is needed only where a line leaves the rectangle.
+  if (!(painter_->font() == CurrentQFont())) painter_->setFont(CurrentQFont());
   painter_->setPen(ToQColor(state_.text_color));
+  auto line_x = [&](const TextLine& line) {
+    if (flags & DT_CENTER) return rect->left + (rect->Width() - line.width) / 2;
+    if (flags & DT_RIGHT) return rect->right - line.width;
+    return rect->left;
+  };
+  bool clip = false;
+  if (!(flags & DT_NOCLIP)) {
+    const QRect bounds = ToQRect(*rect);
+    for (size_t i = 0; i < lines.size() && !clip; ++i) {
+      clip = !bounds.contains(QRect(line_x(lines[i]), y + int(i) * line_height, std::max(lines[i].width, 1), line_height));
+    }
+  }
+  if (clip) {
+    painter_->save();
+    QRegion region(ToQRect(*rect));
+    if (state_.has_clip) region &= state_.clip;
+    painter_->setClipRegion(region);
+  }
   for (const TextLine& line : lines) {
-    int x = rect->left;
-    if (flags & DT_CENTER) x = rect->left + (rect->Width() - line.width) / 2;
-    else if (flags & DT_RIGHT) x = rect->right - line.width;
+    const int x = line_x(line);
     const QRect box(x, y, std::max(line.width, 1), line_height);
     if (state_.bk_mode == OPAQUE) painter_->fillRect(box, ToQColor(state_.bk_color));
     painter_->drawText(QRect(x, y, line.width + line_height, line_height),
@@ -387,8 +417,10 @@ int Dc::DrawText(std::string_view text8, Rect* rect, uint32_t flags) {
                        line.text);
     y += line_height;
   }
-  painter_->restore();
-  ApplyClip();
+  if (clip) {
+    painter_->restore();
+    ApplyClip();
+  }
   const bool offset = single && (flags & (DT_VCENTER | DT_BOTTOM));
   return offset ? y - rect->top : total;
 }

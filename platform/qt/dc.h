@@ -15,7 +15,11 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <QFont>
+#include <QFontMetrics>
+
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -134,7 +138,11 @@ class Dc {
   void ThinLine(Point from, Point to);
   void ApplyClip();
   QRect DeviceRect() const;
-  QFont CurrentQFont() const;
+  // The Qt form of the selected font and its metrics on the device, made
+  // again only when another font is selected: a list selects the same font
+  // for every cell it paints.
+  const QFont& CurrentQFont() const;
+  const QFontMetrics& CurrentMetrics() const;
   // One laid-out line of DrawText: its text as drawn (prefixes still in it when
   // prefix processing is on) and its width.
   struct TextLine {
@@ -147,6 +155,19 @@ class Dc {
   QPainter* painter_ = nullptr;
   State state_;
   std::vector<State> saved_;
+  struct FontCache {
+    LogFont font;
+    QFont qfont;
+    std::optional<QFontMetrics> metrics;
+  };
+  mutable std::optional<FontCache> font_cache_;
+  // DrawText's conversion of its text, reused from call to call.
+  QString text_buffer_;
+  // A borrowed painter gets back the pen and font it came with; DrawText
+  // leaves its own in place for the next cell instead of saving and
+  // restoring the painter each time.
+  QPen borrowed_pen_;
+  QFont borrowed_font_;
 };
 
 }  // namespace wnd

@@ -7,6 +7,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/image_list.h"
 #include "platform/qt/qt_test_app.h"
+#include "platform/qt/qt_text.h"
 
 namespace wnd {
 namespace {
@@ -202,6 +203,82 @@ TEST(Dc, DrawTextPlacesAndCutsText) {
   EXPECT_FALSE(dark_in(60, 120, 0, 20));  // clipped and elided within its box
   EXPECT_TRUE(dark_in(100, 120, 20, 40));
   EXPECT_FALSE(dark_in(0, 90, 20, 40));
+}
+
+TEST(Dc, TextWiderThanItsBoxIsClippedAndFittingTextIsWhole) {
+  QImage image = Canvas(120, 60);
+  {
+    Dc dc(&image);
+    dc.SelectFont(PointFont("Arial", 10));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(0);
+    // No ellipsis: the line runs past the box and must be cut at its edge,
+    // also vertically where the box is lower than the line.
+    dc.DrawText("WWWWWWWWWWWWWWWWWWWW", Rect{0, 0, 50, 20}, DT_SINGLELINE | DT_LEFT);
+    dc.DrawText("WWW", Rect{0, 30, 120, 36}, DT_SINGLELINE | DT_TOP);
+    dc.DrawText("W", Rect{60, 40, 120, 60}, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+  }
+  auto dark_in = [&](int x0, int x1, int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (qGray(image.pixel(x, y)) < 128) return true;
+    return false;
+  };
+  EXPECT_TRUE(dark_in(0, 50, 0, 20));
+  EXPECT_FALSE(dark_in(50, 120, 0, 20));
+  EXPECT_TRUE(dark_in(0, 120, 30, 36));
+  EXPECT_FALSE(dark_in(0, 120, 36, 40));
+  EXPECT_TRUE(dark_in(80, 100, 40, 60));
+  EXPECT_FALSE(dark_in(0, 80, 40, 60));
+}
+
+TEST(Dc, AnotherFontSelectedAfterDrawingIsTheOneMeasuredAndDrawn) {
+  QImage image = Canvas(200, 60);
+  Dc dc(&image);
+  dc.SelectFont(PointFont("Arial", 8));
+  const Size small = dc.GetTextExtent("Abc");
+  dc.DrawText("Abc", Rect{0, 0, 200, 20}, DT_SINGLELINE);
+  LogFont big = PointFont("Arial", 20);
+  dc.SelectFont(big);
+  EXPECT_GT(dc.GetTextExtent("Abc").cx, small.cx);
+  EXPECT_EQ(dc.GetTextMetrics().height, dc.GetTextExtent("Abc").cy);
+  Rect r{0, 0, 200, 60};
+  const int h = dc.DrawText("Abc", &r, DT_SINGLELINE | DT_CALCRECT);
+  EXPECT_EQ(r.Width(), dc.GetTextExtent("Abc").cx);
+  EXPECT_GT(h, small.cy);
+  // A change of one field is another font too.
+  big.weight = 700;
+  dc.SelectFont(big);
+  EXPECT_GT(dc.GetTextExtent("Abc").cx, r.Width());
+  dc.SelectFont(PointFont("Arial", 8));
+  EXPECT_EQ(dc.GetTextExtent("Abc").cx, small.cx);
+}
+
+TEST(Dc, BorrowedPainterGetsItsPenAndFontBack) {
+  QImage image = Canvas(100, 30);
+  QPainter p(&image);
+  const QFont font("DejaVu Sans", 17);
+  p.setFont(font);
+  p.setPen(QColor(1, 2, 3));
+  {
+    Dc dc(&p);
+    dc.SelectFont(PointFont("Arial", 8));
+    dc.SetTextColor(kRed);
+    dc.DrawText("Abc", Rect{0, 0, 100, 30}, DT_SINGLELINE);
+    dc.DrawText("Abc", Rect{0, 0, 100, 30}, DT_SINGLELINE);
+  }
+  EXPECT_EQ(p.pen().color(), QColor(1, 2, 3));
+  EXPECT_EQ(p.font().family(), font.family());
+  EXPECT_EQ(p.font().pointSize(), 17);
+}
+
+TEST(QtText, ConversionIntoABufferReusesItAtAnyLength) {
+  QString buffer;
+  for (const char* text : {"Gr\xFC\xDF" "e \x80", "", "x", "\x81\x8D\x8F\x90\x9D und mehr Text als zuvor", "ab"}) {
+    SCOPED_TRACE(text);
+    ToQString(text, &buffer);
+    EXPECT_EQ(buffer, ToQString(text));
+  }
 }
 
 TEST(ImageList, KeyColourIsTransparentAndStripIsCut) {

@@ -20,6 +20,8 @@ struct LogFont {
   bool underline = false;
   int escapement = 0;      // tenths of a degree, counter-clockwise
   std::string face = "MS Sans Serif";
+
+  bool operator==(const LogFont&) const = default;
 };
 
 // The Windows rule for a point size on a device of dpi pixels per inch.

@@ -11,6 +11,12 @@ QString ToQString(std::string_view cp1252) {
   return out;
 }
 
+void ToQString(std::string_view cp1252, QString* out) {
+  out->resize(qsizetype(cp1252.size()));
+  QChar* d = out->data();
+  for (unsigned char c : cp1252) *d++ = QChar(char16_t(platform::Cp1252ToUnicode(c)));
+}
+
 std::string FromQString(const QString& text) {
   std::string out;
   out.reserve(size_t(text.size()));

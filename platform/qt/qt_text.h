@@ -11,6 +11,8 @@
 namespace wnd {
 
 QString ToQString(std::string_view cp1252);
+// The same into *out, reusing its storage (for painting text after text).
+void ToQString(std::string_view cp1252, QString* out);
 
 // Characters the code page lacks become '?'.
 std::string FromQString(const QString& text);
