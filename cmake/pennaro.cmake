@@ -2,6 +2,12 @@
 # *.cpp files, and one test program made of its *_test.cpp files.
 
 set(PENNARO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
+# GCC 12 at -O3 warns inside its own std::string (overlapping memcpy, GCC bug
+# 105651; uninitialised members of string aggregates): warnings, not errors,
+# so a release build does not fail on the library's headers.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND PENNARO_WARNINGS -Wno-error=restrict -Wno-error=maybe-uninitialized)
+endif()
 
 option(PENNARO_FUZZ "Build the fuzz targets in each folder's fuzz/ (needs clang)" OFF)
 
