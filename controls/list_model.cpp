@@ -218,7 +218,13 @@ void ListModel::Reorder(const std::vector<int>& order) {
   }
   std::vector<ListRow> sorted;
   sorted.reserve(rows_.size());
-  for (int i : order) sorted.push_back(std::move(rows_[size_t(i)]));
+  // The rows come from all over; asking for them a little ahead overlaps the
+  // waits on memory.
+  constexpr size_t kAhead = 16;
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (k + kAhead < order.size()) __builtin_prefetch(&rows_[size_t(order[k + kAhead])], 1);
+    sorted.push_back(std::move(rows_[size_t(order[k])]));
+  }
   rows_ = std::move(sorted);
 }
 
