@@ -56,6 +56,8 @@ function(pennaro_module name)
   if(tests)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+    # Pictures a test draws for people to look at go below its build folder.
+    target_compile_definitions(${name}_tests PRIVATE PENNARO_RENDER_DIR="${CMAKE_CURRENT_BINARY_DIR}/renders")
     target_compile_options(${name}_tests PRIVATE ${PENNARO_WARNINGS})
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin")

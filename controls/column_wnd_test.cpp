@@ -8,11 +8,11 @@
 #include <QWidget>
 
 #include <cmath>
-#include <filesystem>
 
 #include "controls/list_totals.h"
 #include "controls/new_list_ctrl3.h"
 #include "ui/color_table.h"
+#include "tests/support/render_path.h"
 
 namespace controls {
 namespace {
@@ -359,8 +359,7 @@ TEST_F(Docked, TotalsStandUnderTheirColumn) {
   strip.SetColumnText(1, "<green>3 Buchungen", true);
   QCoreApplication::processEvents();
   const QImage shot = parent.grab(QRect(0, 0, 340, 200)).toImage();
-  std::filesystem::create_directories("renders");
-  EXPECT_TRUE(shot.save("renders/column_strip.png"));
+  EXPECT_TRUE(shot.save(QString::fromStdString(testsupport::RenderPath("column_strip"))));
 }
 
 TEST_F(Docked, ListWithMoreColumnsThanTheStripWritesNothingPastIt) {

@@ -6,10 +6,10 @@
 #include <QImage>
 #include <QWidget>
 
-#include <filesystem>
 
 #include "platform/qt/qt_test_app.h"
 #include "tests/support/testdata.h"
+#include "tests/support/render_path.h"
 
 namespace controls {
 namespace {
@@ -127,8 +127,7 @@ TEST(NewListCtrl, MarkupRowsPaintAtTheirPixels) {
   // A selected row is filled with the highlight colour.
   EXPECT_EQ(list.HighlightBkColor, Pixel(img, 2, 6 * h + 1));
 
-  std::filesystem::create_directories("renders");
-  EXPECT_TRUE(img.save("renders/markup_list.png"));
+  EXPECT_TRUE(img.save(QString::fromStdString(testsupport::RenderPath("markup_list"))));
 }
 
 TEST(NewListCtrl, DisplayTextWidthsAndExportsGoThroughTheMarkup) {
@@ -245,8 +244,7 @@ TEST(NewListCtrl, MarkupListDrawsBoxesImagesIconCellsAndTheDropMark) {
   EXPECT_LT(last, 315);
   EXPECT_GT(last, 300);
   EXPECT_NE(mark, Pixel(img, 6, 5 * h));  // dotted, not solid
-  std::filesystem::create_directories("renders");
-  EXPECT_TRUE(img.save("renders/list_icons.png"));
+  EXPECT_TRUE(img.save(QString::fromStdString(testsupport::RenderPath("list_icons"))));
 
   // RowColorMode 2 shows the row's colour only in column 0's image cell, one
   // pixel in from its edges.

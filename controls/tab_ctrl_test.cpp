@@ -9,10 +9,10 @@
 #include <QTest>
 #include <QWidget>
 
-#include <filesystem>
 #include <vector>
 
 #include "ui/color_table.h"
+#include "tests/support/render_path.h"
 
 namespace controls {
 namespace {
@@ -273,7 +273,6 @@ TEST(TabCtrl, PaintsOutlineSeparatorsAndTheOpenSelectedTab) {
   EXPECT_EQ(grad.TabColor, Pixel(img2, g[2].left, b - 3));             // right after the selected
   EXPECT_EQ(grad.SeparatorColor, Pixel(img2, g[3].left, b - 3));
 
-  std::filesystem::create_directories("renders");
   QImage both(360, 60, QImage::Format_RGB32);
   both.fill(Qt::white);
   {
@@ -281,7 +280,7 @@ TEST(TabCtrl, PaintsOutlineSeparatorsAndTheOpenSelectedTab) {
     p.drawImage(0, 0, img);
     p.drawImage(0, 32, img2);
   }
-  EXPECT_TRUE(both.save("renders/tab_strip.png"));
+  EXPECT_TRUE(both.save(QString::fromStdString(testsupport::RenderPath("tab_strip"))));
 }
 
 TEST(TabCtrl, SelectionOutsideTheTabsDrawsNoSelectedTab) {

@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,15 +21,12 @@
 #include "ui/plain_message_box.h"
 #include "ui/status_progress.h"
 #include "ui/text_box.h"
+#include "tests/support/render_path.h"
 
 namespace {
 
+using testsupport::RenderPath;
 using wnd::RGB;
-
-std::string RenderPath(const std::string& name) {
-  std::filesystem::create_directories(PENNARO_RENDER_DIR);
-  return std::string(PENNARO_RENDER_DIR) + "/" + name + ".png";
-}
 
 QImage Grab(QWidget& w) {
   w.show();
