@@ -183,6 +183,14 @@ TEST(Dc, DrawTextFlags) {
   EXPECT_EQ(dc.DrawText("Abc", Rect{0, 0, 100, 41}, DT_SINGLELINE | DT_VCENTER), (41 - line) / 2 + line);
 }
 
+// Whether any pixel of x0..x1-1, y0..y1-1 is dark (text drawn there).
+bool DarkIn(const QImage& image, int x0, int x1, int y0, int y1) {
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (qGray(image.pixel(x, y)) < 128) return true;
+  return false;
+}
+
 TEST(Dc, DrawTextPlacesAndCutsText) {
   QImage image = Canvas(120, 40);
   {
@@ -193,12 +201,7 @@ TEST(Dc, DrawTextPlacesAndCutsText) {
     dc.DrawText("WWWWWWWWWWWWWWWWWWWW", Rect{0, 0, 60, 20}, DT_SINGLELINE | DT_END_ELLIPSIS);
     dc.DrawText("W", Rect{0, 20, 120, 40}, DT_SINGLELINE | DT_RIGHT);
   }
-  auto dark_in = [&](int x0, int x1, int y0, int y1) {
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (qGray(image.pixel(x, y)) < 128) return true;
-    return false;
-  };
+  auto dark_in = [&](int x0, int x1, int y0, int y1) { return DarkIn(image, x0, x1, y0, y1); };
   EXPECT_TRUE(dark_in(0, 60, 0, 20));
   EXPECT_FALSE(dark_in(60, 120, 0, 20));  // clipped and elided within its box
   EXPECT_TRUE(dark_in(100, 120, 20, 40));
@@ -218,12 +221,7 @@ TEST(Dc, TextWiderThanItsBoxIsClippedAndFittingTextIsWhole) {
     dc.DrawText("WWW", Rect{0, 30, 120, 36}, DT_SINGLELINE | DT_TOP);
     dc.DrawText("W", Rect{60, 40, 120, 60}, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
   }
-  auto dark_in = [&](int x0, int x1, int y0, int y1) {
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (qGray(image.pixel(x, y)) < 128) return true;
-    return false;
-  };
+  auto dark_in = [&](int x0, int x1, int y0, int y1) { return DarkIn(image, x0, x1, y0, y1); };
   EXPECT_TRUE(dark_in(0, 50, 0, 20));
   EXPECT_FALSE(dark_in(50, 120, 0, 20));
   EXPECT_TRUE(dark_in(0, 120, 30, 36));
