@@ -6,6 +6,7 @@
 
 #include "banking/pin_protect.h"
 #include "platform/clock.h"
+#include "store/file_error_box.h"
 #include "store/user_file_path.h"
 
 namespace banking {
@@ -14,21 +15,33 @@ namespace {
 constexpr int32_t kPinFieldSize = 7;
 constexpr int32_t kPinBlockSize = 253;
 
-// Builds the sealed PIN block for writing; all zero when there is no PIN or it
-// cannot be sealed (the PIN then stays in the object only).
-void SealPinBlock(const std::string& pin, unsigned char* block) {
+// Builds the sealed PIN block for writing; all zero when there is no PIN.
+bool SealPinBlock(const std::string& pin, unsigned char* block, platform::FileError* error) {
   std::memset(block, 0, kPinBlockSize);
-  if (pin.empty()) return;
+  if (pin.empty()) return true;
   std::string form;
-  if (!ProtectPin(pin, &form) || form.size() > kMaxPinFormLength) return;
+  if (!ProtectPin(pin, &form, error)) return false;
   block[0] = static_cast<unsigned char>(form.size() & 0xFF);
   block[1] = static_cast<unsigned char>(form.size() >> 8);
   std::memcpy(block + 2, form.data(), form.size());
+  return true;
+}
+
+bool AllZero(const unsigned char* p, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] != 0) return false;
+  return true;
 }
 
 }  // namespace
 
 CBankKonto::CBankKonto() { CBankKonto::Clear(); }
+
+CBankKonto::~CBankKonto() {
+  OPENSSL_cleanse(stored_pin_.data(), stored_pin_.size());
+  OPENSSL_cleanse(remembered_pin_.data(), remembered_pin_.size());
+  OPENSSL_cleanse(sealed_block_.data(), sealed_block_.size());
+}
 
 void CBankKonto::Clear() {
   CDataSet::Clear();
@@ -40,6 +53,8 @@ void CBankKonto::Clear() {
   url_.Clear();
   if (!stored_pin_.empty()) OPENSSL_cleanse(stored_pin_.data(), stored_pin_.size());
   stored_pin_.clear();
+  DropSealedBlock();
+  seal_failed_ = false;
   hbci_version_ = 220;
   spare_date_.Clear();
   balance_ = 0;
@@ -56,6 +71,7 @@ void CBankKonto::Clear() {
   hksal_version_ = 5;
   bpd_version_ = upd_version_ = 0;
   needs_rewrite_ = false;
+  if (!remembered_pin_.empty()) OPENSSL_cleanse(remembered_pin_.data(), remembered_pin_.size());
   remembered_pin_.clear();
   remembered_bank_code_.clear();
   remembered_user_id_.clear();
@@ -66,7 +82,14 @@ void CBankKonto::Serialize(store::CRecordBuffer& buf) {
   const bool storing = buf.IsStoring();
   unsigned char pin_field[kPinFieldSize] = {};
   unsigned char block[kPinBlockSize] = {};
-  if (storing && IsUsed()) SealPinBlock(stored_pin_, block);
+  if (storing) {
+    seal_failed_ = false;
+    if (IsUsed() && keeps_sealed_block_) {
+      std::memcpy(block, sealed_block_.data(), kPinBlockSize);
+    } else if (IsUsed()) {
+      seal_failed_ = !SealPinBlock(stored_pin_, block, &seal_error_);
+    }
+  }
 
   CDataSet::Serialize(buf);                        //   0 (53)
   buf.Bytes(bank_code_.Data(), 9);                 //  53
@@ -104,15 +127,22 @@ void CBankKonto::Serialize(store::CRecordBuffer& buf) {
   if (!storing) {
     OPENSSL_cleanse(stored_pin_.data(), stored_pin_.size());
     stored_pin_.clear();
+    DropSealedBlock();
     needs_rewrite_ = false;
     const size_t n = block[0] | (static_cast<size_t>(block[1]) << 8);
-    if (n >= 1 && n <= kMaxPinFormLength) {
-      std::string pin;
-      if (UnprotectPin(std::string_view(reinterpret_cast<const char*>(block + 2), n), &pin)) {
-        stored_pin_ = pin.substr(0, kMaxStoredPin);
-      }
-      OPENSSL_cleanse(pin.data(), pin.size());
-    } else if (n == 0 && pin_field[0] != 0) {
+    const bool legacy = n == 0 && pin_field[0] != 0;
+    std::string pin;
+    if (n >= 1 && n <= kMaxPinFormLength &&
+        UnprotectPin(std::string_view(reinterpret_cast<const char*>(block + 2), n), &pin)) {
+      stored_pin_ = pin.substr(0, kMaxStoredPin);
+    } else if (!legacy && !AllZero(block, kPinBlockSize)) {
+      keeps_sealed_block_ = true;
+      std::memcpy(sealed_block_.data(), block, kPinBlockSize);
+      platform::FileError refused;
+      if (TakeRefusedKeyReport(&refused)) store::FileExceptionBox(refused.path, refused);
+    }
+    OPENSSL_cleanse(pin.data(), pin.size());
+    if (legacy) {
       // A PIN in the clear from older records: keep it, seal it at once.
       size_t len = 0;
       while (len < kMaxStoredPin && pin_field[len] != 0) ++len;
@@ -144,6 +174,17 @@ bool CBankKonto::Delete(int32_t n) {
 void CBankKonto::SetStoredPin(std::string_view pin) {
   OPENSSL_cleanse(stored_pin_.data(), stored_pin_.size());
   stored_pin_.assign(pin.substr(0, kMaxStoredPin));
+  DropSealedBlock();
+}
+
+void CBankKonto::DropSealedBlock() {
+  OPENSSL_cleanse(sealed_block_.data(), sealed_block_.size());
+  keeps_sealed_block_ = false;
+}
+
+bool CBankKonto::StoreFailed(platform::FileError* error) const {
+  if (seal_failed_ && error != nullptr) *error = seal_error_;
+  return seal_failed_;
 }
 
 int32_t CBankKonto::GetJobFlag(int index) const {
@@ -159,6 +200,7 @@ void CBankKonto::SetCustomerSystemId(std::string_view t) {
 }
 
 void CBankKonto::SetRememberedPin(std::string_view pin, std::string_view bank_code, std::string_view user_id) {
+  OPENSSL_cleanse(remembered_pin_.data(), remembered_pin_.size());
   remembered_pin_.assign(pin);
   remembered_bank_code_.assign(bank_code);
   remembered_user_id_.assign(user_id);

@@ -8,8 +8,12 @@
 // The stored PIN is never written in the clear: the 7-byte PIN field is always
 // zero and the PIN lies sealed (pin_protect.h) in the reserved block as
 //   0 length n of the sealed form (uint16 LE; 0 = none) | 2 the n bytes | zero
-// A form that cannot be opened (another user or computer, lost key) reads as
-// no PIN, every other field unchanged. A record of older builds with the PIN
+// A form that cannot be opened (another user or computer, lost or refused
+// key) reads as no PIN, every other field unchanged, and its block is written
+// back byte for byte on every rewrite until SetStoredPin gives a new PIN: the
+// key may come back. A refused key file is reported once (file-error box). A
+// PIN that cannot be sealed fails the write (StoreFailed), never stores an
+// empty block. A record of older builds with the PIN
 // in the clear reads with that PIN and reports NeedsRewrite, so the store
 // writes it back sealed at once. A freed slot is written with the block and
 // the PIN field zeroed.
@@ -28,10 +32,12 @@
 #ifndef PENNARO_BANKING_BANK_KONTO_H_
 #define PENNARO_BANKING_BANK_KONTO_H_
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "banking/fixed_text.h"
+#include "platform/posix_file.h"
 #include "store/record_file.h"
 #include "store/datum.h"
 #include "store/record_buffer.h"
@@ -48,11 +54,16 @@ inline constexpr size_t kMaxStoredPin = 6;
 class CBankKonto : public store::CDataSet {
  public:
   CBankKonto();
+  // Clears the PINs it holds.
+  ~CBankKonto() override;
+  CBankKonto(const CBankKonto&) = default;
+  CBankKonto& operator=(const CBankKonto&) = default;
 
   void Clear() override;
   void Serialize(store::CRecordBuffer& buf) override;
   store::CBase* GetBase() const override;
   int32_t NeedsRewrite() const override { return needs_rewrite_ ? 1 : 0; }
+  bool StoreFailed(platform::FileError* error) const override;
   // Frees the record; with a number, the used record of that number. The whole
   // slot is written so that its sealed PIN goes with it.
   bool Delete(int32_t n = -1) override;
@@ -71,9 +82,13 @@ class CBankKonto : public store::CDataSet {
   void SetCustomerId(std::string_view t) { customer_id_.Set(t); }
   std::string GetUrl() const { return url_.Get(); }
   void SetUrl(std::string_view t) { url_.Set(t); }
-  // The stored PIN in the clear (at most 6 characters; empty when none).
+  // The stored PIN in the clear (at most 6 characters; empty when none or
+  // when the sealed PIN could not be opened).
   std::string GetStoredPin() const { return stored_pin_; }
+  // A PIN the user gave (empty: none); replaces a sealed PIN kept unopened.
   void SetStoredPin(std::string_view pin);
+  // Whether the record holds a sealed PIN that could not be opened.
+  bool HasUnopenedPin() const { return keeps_sealed_block_; }
 
   int32_t GetHbciVersion() const { return hbci_version_; }
   void SetHbciVersion(int32_t v) { hbci_version_ = v; }
@@ -111,6 +126,8 @@ class CBankKonto : public store::CDataSet {
   std::string GetRememberedPin(std::string_view bank_code, std::string_view user_id) const;
 
  private:
+  void DropSealedBlock();
+
   FixedText<9> bank_code_;
   FixedText<11> account_number_;
   FixedText<28> holder_;
@@ -135,6 +152,10 @@ class CBankKonto : public store::CDataSet {
   int32_t bpd_version_ = 0;
   int32_t upd_version_ = 0;
   bool needs_rewrite_ = false;
+  bool keeps_sealed_block_ = false;
+  std::array<unsigned char, 253> sealed_block_{};
+  bool seal_failed_ = false;
+  platform::FileError seal_error_;
   std::string remembered_pin_;
   std::string remembered_bank_code_;
   std::string remembered_user_id_;

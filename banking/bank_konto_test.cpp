@@ -7,6 +7,7 @@
 
 #include "banking/test_user_folder.h"
 #include "platform/clock.h"
+#include "store/fake_store_ui.h"
 #include "store/record_buffer.h"
 
 namespace banking {
@@ -157,6 +158,22 @@ TEST(BankKonto, RememberedPinFollowsBankCodeAndUser) {
   EXPECT_EQ("", k.GetRememberedPin("10020030", "user7"));
 }
 
+// One slot of "bankkont.dat" as the file holds it, unscrambled.
+std::vector<unsigned char> FileSlot(const TestUserFolder& user, int32_t slot) {
+  const std::string file = user.ReadUserFile("bankkont.dat");
+  if (file.size() < static_cast<size_t>(slot + 1) * 1096) return {};
+  std::vector<unsigned char> raw(file.begin() + slot * 1096, file.begin() + (slot + 1) * 1096);
+  store::UnscrambleBytes(raw.data(), static_cast<int32_t>(raw.size()));
+  return raw;
+}
+
+// The slot's sealed PIN block as the file holds it.
+std::vector<unsigned char> FileBlock(const TestUserFolder& user, int32_t slot) {
+  const std::vector<unsigned char> raw = FileSlot(user, slot);
+  if (raw.empty()) return raw;
+  return std::vector<unsigned char>(raw.begin() + 843, raw.end());
+}
+
 class BankKontoFileTest : public ::testing::Test {
  protected:
   CBankKonto AppendWithPin(const char* pin) {
@@ -201,8 +218,6 @@ TEST_F(BankKontoFileTest, LostKeyGivesEmptyPinAndEveryOtherFieldUnchanged) {
   k.SetJobFlag(2, 1);
   k.SetStoredPin("1111");
   ASSERT_TRUE(k.Append());
-  CBankKonto with_key;
-  ASSERT_TRUE(with_key.Read(k.GetDnr()));
   std::filesystem::remove(user_.PinKeyFile());
 
   CBankKonto back;
@@ -215,11 +230,9 @@ TEST_F(BankKontoFileTest, LostKeyGivesEmptyPinAndEveryOtherFieldUnchanged) {
   EXPECT_EQ(300, back.GetHbciVersion());
   EXPECT_EQ(1, back.GetJobFlag(2));
   EXPECT_EQ(k.GetNummer(), back.GetNummer());
-  // Apart from the PIN, both objects store the same bytes.
-  std::vector<unsigned char> a = Stored(with_key);
-  std::vector<unsigned char> c = Stored(back);
-  std::fill(a.begin() + 843, a.end(), 0);
-  EXPECT_EQ(a, c);
+  EXPECT_TRUE(back.HasUnopenedPin());
+  // The sealed block goes with the object: it stores the slot's bytes.
+  EXPECT_EQ(FileSlot(user_, k.GetDnr()), Stored(back));
 }
 
 TEST_F(BankKontoFileTest, LegacyPinInTheClearIsSealedOnRead) {
@@ -247,6 +260,131 @@ TEST_F(BankKontoFileTest, LegacyPinInTheClearIsSealedOnRead) {
   ASSERT_TRUE(again.Read(0));
   EXPECT_EQ("54321", again.GetStoredPin());
   EXPECT_EQ(0, again.NeedsRewrite());
+}
+
+enum class KeyLoss { kMissing, kDamaged, kReadableByOthers };
+
+void LoseKey(const TestUserFolder& user, KeyLoss loss) {
+  switch (loss) {
+    case KeyLoss::kMissing: std::filesystem::remove(user.PinKeyFile()); break;
+    case KeyLoss::kDamaged: TestUserFolder::WritePath(user.PinKeyFile().string(), "damaged"); break;
+    case KeyLoss::kReadableByOthers: std::filesystem::permissions(user.PinKeyFile(), std::filesystem::perms::others_read,
+                                                                 std::filesystem::perm_options::add);
+      break;
+  }
+}
+
+// A PIN sealed under a key that is gone or refused survives every rewrite of
+// its record byte for byte: the key may come back.
+TEST_F(BankKontoFileTest, UnopenedPinBlockSurvivesEveryRewrite) {
+  struct Op {
+    const char* name;
+    // Runs on a file of slot 0 free, slot 1 the account with the PIN, slot 2 a
+    // neighbour; returns the slot the account ends in.
+    int32_t (*run)(CBankKonto& account, int32_t neighbour);
+  };
+  const Op ops[] = {
+      {"edit", [](CBankKonto& k, int32_t) { k.SetName("Haushalt"); EXPECT_TRUE(k.Write()); return int32_t{1}; }},
+      {"balance update",
+       [](CBankKonto& k, int32_t) { k.SetBalance(-1250); k.SetBalanceDate(store::CDatum(3, 4, 2024));
+         EXPECT_TRUE(k.Write()); return int32_t{1}; }},
+      {"compaction", [](CBankKonto& k, int32_t) { EXPECT_EQ(1, k.CompactFile()); return int32_t{0}; }},
+      {"neighbour's delete",
+       [](CBankKonto& k, int32_t neighbour) { EXPECT_TRUE(k.Delete(neighbour)); EXPECT_EQ(1, k.CompactFile());
+         return int32_t{0}; }},
+  };
+  const KeyLoss losses[] = {KeyLoss::kMissing, KeyLoss::kDamaged, KeyLoss::kReadableByOthers};
+  for (const KeyLoss loss : losses) {
+    for (const Op& op : ops) {
+      SCOPED_TRACE(std::string(op.name) + " with key loss " + std::to_string(static_cast<int>(loss)));
+      std::filesystem::remove(user_.UserFile("bankkont.dat"));
+      std::filesystem::remove(user_.PinKeyFile());
+      store::FakeStoreUi ui;
+      const CBankKonto first = AppendWithPin("");
+      const CBankKonto account = AppendWithPin("246810");
+      const CBankKonto neighbour = AppendWithPin("");
+      ASSERT_EQ(1, account.GetDnr());
+      CBankKonto gone;
+      ASSERT_TRUE(gone.Delete(first.GetNummer()));
+      const std::vector<unsigned char> sealed = FileBlock(user_, 1);
+      ASSERT_EQ(253u, sealed.size());
+      LoseKey(user_, loss);
+
+      CBankKonto k;
+      ASSERT_TRUE(k.FindByNummer(account.GetNummer()));
+      EXPECT_EQ("", k.GetStoredPin());
+      EXPECT_TRUE(k.HasUnopenedPin());
+      const int32_t slot = op.run(k, neighbour.GetNummer());
+      EXPECT_EQ(sealed, FileBlock(user_, slot));
+      CBankKonto again;
+      ASSERT_TRUE(again.FindByNummer(account.GetNummer()));
+      EXPECT_EQ(slot, again.GetDnr());
+      EXPECT_TRUE(again.HasUnopenedPin());
+    }
+  }
+}
+
+TEST_F(BankKontoFileTest, KeptPinOpensWhenTheKeyComesBackAndANewPinSealsUnderANewKey) {
+  const CBankKonto account = AppendWithPin("135790");
+  const CBankKonto other = AppendWithPin("999999");
+  const std::string key = TestUserFolder::ReadPath(user_.PinKeyFile().string());
+  std::filesystem::remove(user_.PinKeyFile());
+  CBankKonto k;
+  ASSERT_TRUE(k.Read(account.GetDnr()));
+  k.SetName("Umbenannt");
+  ASSERT_TRUE(k.Write());
+
+  // The key is restored: the PIN opens again.
+  TestUserFolder::WritePath(user_.PinKeyFile().string(), key);
+  std::filesystem::permissions(user_.PinKeyFile(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::replace);
+  CBankKonto back;
+  ASSERT_TRUE(back.Read(account.GetDnr()));
+  EXPECT_EQ("135790", back.GetStoredPin());
+  EXPECT_EQ("Umbenannt", back.GetName());
+
+  // The key is lost for good: a PIN the user types seals under a new key; the
+  // other account keeps its block for the old key.
+  std::filesystem::remove(user_.PinKeyFile());
+  const std::vector<unsigned char> other_block = FileBlock(user_, other.GetDnr());
+  ASSERT_TRUE(back.Read(account.GetDnr()));
+  back.SetStoredPin("112233");
+  EXPECT_FALSE(back.HasUnopenedPin());
+  ASSERT_TRUE(back.Write());
+  CBankKonto fresh;
+  ASSERT_TRUE(fresh.Read(account.GetDnr()));
+  EXPECT_EQ("112233", fresh.GetStoredPin());
+  EXPECT_EQ(other_block, FileBlock(user_, other.GetDnr()));
+}
+
+// A key file that is there but refused: the new PIN cannot be sealed, so the
+// write fails with the file-error box and the slot keeps its bytes; the
+// refusal is reported once, the key file left as it is.
+TEST_F(BankKontoFileTest, PinThatCannotBeSealedFailsTheWrite) {
+  const CBankKonto account = AppendWithPin("135790");
+  TestUserFolder::WritePath(user_.PinKeyFile().string(), "damaged");
+  const std::string before = user_.ReadUserFile("bankkont.dat");
+  store::FakeStoreUi ui;
+  CBankKonto k;
+  ASSERT_TRUE(k.Read(account.GetDnr()));
+  CBankKonto k2;
+  ASSERT_TRUE(k2.Read(account.GetDnr()));
+  ASSERT_EQ(1u, ui.messages.size());  // the refused key, once
+  EXPECT_NE(std::string::npos, ui.messages[0].find("pin.key"));
+
+  k.SetStoredPin("4711");
+  EXPECT_FALSE(k.Write());
+  ASSERT_EQ(2u, ui.messages.size());
+  EXPECT_EQ(0u, ui.messages[1].find("Der folgende Fehler ist aufgetreten:\n"));
+  EXPECT_NE(std::string::npos, ui.messages[1].find("pin.key"));
+  EXPECT_EQ(before, user_.ReadUserFile("bankkont.dat"));
+  EXPECT_EQ("damaged", TestUserFolder::ReadPath(user_.PinKeyFile().string()));
+
+  CBankKonto added;
+  added.SetName("Neu");
+  added.SetStoredPin("1");
+  EXPECT_FALSE(added.Append());
+  EXPECT_EQ(before, user_.ReadUserFile("bankkont.dat"));
 }
 
 TEST_F(BankKontoFileTest, DeletedAccountLeavesNoSealedPin) {

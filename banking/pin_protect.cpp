@@ -27,6 +27,7 @@ using Key = std::array<unsigned char, kKeyBytes>;
 
 std::mutex g_folder_mutex;
 std::string g_folder_override;
+bool g_refusal_reported = false;  // under g_folder_mutex
 
 struct CtxFree {
   void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
@@ -45,12 +46,19 @@ bool MakeFolders(const std::string& folder) {
   return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool ReadKey(const std::string& path, Key* key) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
+// Reads the key; on failure *error says why (kFileNotFound: there is none).
+bool ReadKey(const std::string& path, Key* key, platform::FileError* error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    platform::SetFileErrorFromErrno(error, path);
+    // A symbolic link in place of the key is refused, not missing.
+    if (error->os_error == ELOOP) error->cause = platform::kFileAccessDenied;
+    return false;
+  }
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            (st.st_mode & 077) == 0 && st.st_size == static_cast<off_t>(kKeyBytes);
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+  *error = {ok ? platform::kFileInvalid : platform::kFileAccessDenied, 0, path};
+  ok = ok && st.st_size == static_cast<off_t>(kKeyBytes);
   size_t got = 0;
   while (ok && got < kKeyBytes) {
     const ssize_t n = ::read(fd, key->data() + got, kKeyBytes - got);
@@ -59,7 +67,8 @@ bool ReadKey(const std::string& path, Key* key) {
     else got += static_cast<size_t>(n);
   }
   ::close(fd);
-  if (!ok) OPENSSL_cleanse(key->data(), key->size());
+  if (ok) *error = {};
+  else OPENSSL_cleanse(key->data(), key->size());
   return ok;
 }
 
@@ -76,21 +85,31 @@ bool WriteAll(int fd, const unsigned char* data, size_t n) {
 
 // Makes a new key file unless one appears meanwhile; either way the key in
 // force ends up in *key.
-bool CreateKey(const std::string& folder, Key* key) {
-  if (!MakeFolders(folder)) return false;
+bool CreateKey(const std::string& folder, Key* key, platform::FileError* error) {
+  if (!MakeFolders(folder)) {
+    platform::SetFileErrorFromErrno(error, folder);
+    return false;
+  }
   const std::string path = folder + kKeyFileName;
   std::string temp = folder + "pin.key.XXXXXX";
   const int fd = ::mkstemp(temp.data());  // mode 0600, exclusive
-  if (fd < 0) return false;
+  if (fd < 0) {
+    platform::SetFileErrorFromErrno(error, path);
+    return false;
+  }
   Key fresh{};
   bool ok = RAND_bytes(fresh.data(), static_cast<int>(fresh.size())) == 1 &&
             WriteAll(fd, fresh.data(), fresh.size()) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   // link() fails when the name exists, so a key made by another process wins.
   const bool linked = ok && ::link(temp.c_str(), path.c_str()) == 0;
+  if (ok && !linked) platform::SetFileErrorFromErrno(error, path);
   ::unlink(temp.c_str());
   OPENSSL_cleanse(fresh.data(), fresh.size());
-  if (!ok) return false;
+  if (!ok) {
+    *error = {platform::kFileHardIo, 0, path};
+    return false;
+  }
   if (linked) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -98,7 +117,7 @@ bool CreateKey(const std::string& folder, Key* key) {
       ::close(dir);
     }
   }
-  return ReadKey(path, key);
+  return ReadKey(path, key, error);
 }
 
 }  // namespace
@@ -125,15 +144,28 @@ void SetPinKeyFolder(const std::string& folder) {
   std::lock_guard<std::mutex> lock(g_folder_mutex);
   g_folder_override = folder;
   if (!g_folder_override.empty() && g_folder_override.back() != '/') g_folder_override += '/';
+  g_refusal_reported = false;
 }
 
-bool ProtectPin(std::string_view pin, std::string* form) {
+bool ProtectPin(std::string_view pin, std::string* form, platform::FileError* error) {
+  platform::FileError local;
+  if (error == nullptr) error = &local;
+  *error = {};
   form->clear();
-  if (1 + kNonceBytes + pin.size() + kTagBytes > kMaxPinFormLength) return false;
   const std::string folder = PinKeyFolder();
-  if (folder.empty()) return false;
+  if (folder.empty()) {
+    *error = {platform::kFileBadPath, 0, kKeyFileName};
+    return false;
+  }
+  if (1 + kNonceBytes + pin.size() + kTagBytes > kMaxPinFormLength) {
+    *error = {platform::kFileInvalid, 0, folder + kKeyFileName};
+    return false;
+  }
   Key key{};
-  if (!ReadKey(folder + kKeyFileName, &key) && !CreateKey(folder, &key)) return false;
+  if (!ReadKey(folder + kKeyFileName, &key, error)) {
+    // Only a missing key is made; a refused one stays as it is.
+    if (error->cause != platform::kFileNotFound || !CreateKey(folder, &key, error)) return false;
+  }
 
   std::string out(1 + kNonceBytes + pin.size() + kTagBytes, '\0');
   auto* bytes = reinterpret_cast<unsigned char*>(out.data());
@@ -152,7 +184,10 @@ bool ProtectPin(std::string_view pin, std::string* form) {
   ok = ok && EVP_EncryptFinal_ex(ctx.get(), bytes + 1 + kNonceBytes + pin.size(), &len) == 1 &&
        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, bytes + 1 + kNonceBytes + pin.size()) == 1;
   OPENSSL_cleanse(key.data(), key.size());
-  if (!ok) return false;
+  if (!ok) {
+    *error = {platform::kFileGeneric, 0, folder + kKeyFileName};
+    return false;
+  }
   *form = std::move(out);
   return true;
 }
@@ -164,7 +199,8 @@ bool UnprotectPin(std::string_view form, std::string* pin) {
   if (bytes[0] != kVersion) return false;
   const std::string folder = PinKeyFolder();
   Key key{};
-  if (folder.empty() || !ReadKey(folder + kKeyFileName, &key)) return false;
+  platform::FileError error;
+  if (folder.empty() || !ReadKey(folder + kKeyFileName, &key, &error)) return false;
 
   const size_t n = form.size() - 1 - kNonceBytes - kTagBytes;
   std::string out(n, '\0');
@@ -189,6 +225,19 @@ bool UnprotectPin(std::string_view form, std::string* pin) {
     return false;
   }
   *pin = std::move(out);
+  return true;
+}
+
+bool TakeRefusedKeyReport(platform::FileError* error) {
+  const std::string folder = PinKeyFolder();
+  if (folder.empty()) return false;
+  Key key{};
+  const bool usable = ReadKey(folder + kKeyFileName, &key, error);
+  OPENSSL_cleanse(key.data(), key.size());
+  if (usable || error->cause == platform::kFileNotFound) return false;
+  std::lock_guard<std::mutex> lock(g_folder_mutex);
+  if (g_refusal_reported) return false;
+  g_refusal_reported = true;
   return true;
 }
 

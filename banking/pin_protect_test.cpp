@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "tests/support/testdata.h"
 
@@ -83,24 +85,53 @@ TEST_F(PinProtectTest, LostOrForeignKeyGivesNoPinAndMakesNoKey) {
   EXPECT_TRUE(pin.empty());
 }
 
-TEST_F(PinProtectTest, KeyReadableByOthersIsRefused) {
-  std::string form;
-  ASSERT_TRUE(ProtectPin("4711", &form));
-  ASSERT_EQ(0, ::chmod(KeyPath().c_str(), 0644));
-  std::string pin;
-  EXPECT_FALSE(UnprotectPin(form, &pin));
-  EXPECT_FALSE(ProtectPin("4711", &form));  // and is not silently replaced
+// A key file that is there but refused is never replaced, names itself in the
+// error, and is reported once per key folder.
+TEST_F(PinProtectTest, RefusedKeyIsKeptReportedOnceAndFailsTheSeal) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    mode_t mode;
+    int cause;
+  };
+  const std::vector<Case> cases = {
+      {"readable by others", std::string(32, 'k'), 0644, platform::kFileAccessDenied},
+      {"wrong length", "short", 0600, platform::kFileInvalid},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetPinKeyFolder((scratch_.path() / c.name).string());
+    const std::filesystem::path key = scratch_.path() / c.name / "pin.key";
+    std::filesystem::create_directories(key.parent_path());
+    {
+      std::ofstream out(key, std::ios::binary);
+      out << c.bytes;
+    }
+    ASSERT_EQ(0, ::chmod(key.c_str(), c.mode));
+    std::string form = "stale";
+    platform::FileError error;
+    EXPECT_FALSE(ProtectPin("4711", &form, &error));
+    EXPECT_TRUE(form.empty());
+    EXPECT_EQ(c.cause, error.cause);
+    EXPECT_EQ(key.string(), error.path);
+    std::ifstream in(key, std::ios::binary);
+    EXPECT_EQ(c.bytes, std::string(std::istreambuf_iterator<char>(in), {}));
+
+    platform::FileError report;
+    EXPECT_TRUE(TakeRefusedKeyReport(&report));
+    EXPECT_EQ(c.cause, report.cause);
+    EXPECT_FALSE(TakeRefusedKeyReport(&report));
+  }
 }
 
-TEST_F(PinProtectTest, KeyOfWrongLengthIsRefused) {
-  std::filesystem::create_directories(KeyPath().parent_path());
-  {
-    std::ofstream out(KeyPath(), std::ios::binary);
-    out << "short";
-  }
-  ::chmod(KeyPath().c_str(), 0600);
+TEST_F(PinProtectTest, MissingKeyIsNoFindingAndIsMadeOnSealing) {
+  platform::FileError report;
+  EXPECT_FALSE(TakeRefusedKeyReport(&report));
   std::string form;
-  EXPECT_FALSE(ProtectPin("4711", &form));
+  platform::FileError error;
+  EXPECT_TRUE(ProtectPin("4711", &form, &error));
+  EXPECT_EQ(platform::kFileNone, error.cause);
+  EXPECT_FALSE(TakeRefusedKeyReport(&report));
 }
 
 TEST(PinKeyFolderDefault, FollowsXdgConfigHome) {

@@ -46,6 +46,8 @@ bool CMemBase::WriteAt(CData& record) {
   CRecordBuffer buf(record_size_, CRecordBuffer::kStore);
   if (!buf.IsAllocated()) return false;
   record.Serialize(buf);
+  platform::FileError error;
+  if (record.StoreFailed(&error)) return false;
   Seek(static_cast<size_t>(record.Dnr) * static_cast<size_t>(record_size_));
   return Write(buf.Data(), static_cast<size_t>(buf.GetLength()));
 }

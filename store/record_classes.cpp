@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/posix_file.h"
 #include "store/field_list.h"
 #include "store/query.h"
 #include "store/record_buffer.h"
@@ -275,6 +276,8 @@ bool CopyRecord(CData& target, CData& source, int32_t buffer_size) {
   CRecordBuffer buf(buffer_size, CRecordBuffer::kStore);
   if (!buf.IsAllocated()) return false;
   source.Serialize(buf);
+  platform::FileError error;
+  if (source.StoreFailed(&error)) return false;
   buf.Rewind();
   buf.SetDirection(CRecordBuffer::kLoad);
   target.Clear();

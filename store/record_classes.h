@@ -16,6 +16,10 @@
 #include <cstdint>
 #include <string>
 
+namespace platform {
+struct FileError;
+}
+
 namespace store {
 
 class CBase;
@@ -42,6 +46,10 @@ class CBasicData {
   virtual int32_t Repair();
   // Non-zero when a used record must be written back whenever it is read.
   virtual int32_t NeedsRewrite() const { return 0; }
+  // After a Serialize in store direction: true when the record could not be
+  // put into its stored form, so the bytes must not be written; *error says
+  // which file and why.
+  virtual bool StoreFailed(platform::FileError* /*error*/) const { return false; }
   // Field 0 (1 when used, plain-value test) and field 1 (Dnr, integer test).
   virtual bool Match(const CQuery& query) const;
   // Whether the record enters the memory index of its file.

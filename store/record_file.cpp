@@ -167,7 +167,9 @@ bool CBase::ReadRecord(int32_t n, CData& record) {
     buf.SetDirection(CRecordBuffer::kStore);
     record.Serialize(buf);
     if (Scrambled) buf.Scramble();
-    if (!file_.WriteAt(offset, buf.Data(), static_cast<size_t>(buf.GetLength()), &error)) {
+    // A record that cannot take its stored form stays as the file holds it;
+    // the read itself stands.
+    if (!record.StoreFailed(&error) && !file_.WriteAt(offset, buf.Data(), static_cast<size_t>(buf.GetLength()), &error)) {
       UnlockRange(offset, RecordSize);
       Close();
       FileExceptionBox(GetFileName(), error);
@@ -199,8 +201,14 @@ bool CBase::WriteRecord(CData& record) {
     return false;
   }
   record.Serialize(buf);
-  if (Scrambled) buf.Scramble();
   platform::FileError error;
+  if (record.StoreFailed(&error)) {
+    UnlockRange(offset, RecordSize);
+    Close();
+    FileExceptionBox(error.path, error);
+    return false;
+  }
+  if (Scrambled) buf.Scramble();
   if (!file_.WriteAt(offset, buf.Data(), static_cast<size_t>(buf.GetLength()), &error)) {
     UnlockRange(offset, RecordSize);
     Close();
