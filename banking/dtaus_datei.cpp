@@ -154,34 +154,24 @@ bool CDtausDatei::SetItem(int32_t index, CDtausItem& item) {
   return items_.WriteAt(item);
 }
 
-std::string CDtausDatei::Sum(SumOf what, int32_t first, int32_t count, size_t width) {
+std::string CDtausDatei::Sum(dtaus::SumOf what, int32_t first, int32_t count, size_t width) {
   std::string sum;
   const int64_t end = count < 0 ? GetCount() : std::min<int64_t>(GetCount(), int64_t{first} + count);
   CDtausItem item;
   for (int64_t i = std::max(first, 0); i < end; ++i) {
     if (!GetItem(static_cast<int32_t>(i), item)) continue;
-    switch (what) {
-      case SumOf::kAmount:
-        // Amounts are never negative in a file; a negative one adds nothing.
-        if (item.GetAmount() > 0) sum = dtaus::AddDigitStrings(sum, std::to_string(item.GetAmount()));
-        break;
-      case SumOf::kAccount:
-        sum = dtaus::AddDigitStrings(sum, dtaus::DigitsOnly(item.GetBankVerbindung().GetKonto()));
-        break;
-      case SumOf::kBankCode:
-        sum = dtaus::AddDigitStrings(sum, dtaus::DigitsOnly(item.GetBankVerbindung().GetBlz()));
-        break;
-    }
+    sum = dtaus::AddToControlSum(sum, what, item.GetAmount(), item.GetBankVerbindung().GetKonto(),
+                                 item.GetBankVerbindung().GetBlz());
   }
   return ZeroFill(sum, width);
 }
 
-std::string CDtausDatei::GetAmountSum(int32_t first, int32_t count) { return Sum(SumOf::kAmount, first, count, 13); }
+std::string CDtausDatei::GetAmountSum(int32_t first, int32_t count) { return Sum(dtaus::SumOf::kAmount, first, count, 13); }
 
-std::string CDtausDatei::GetAccountSum(int32_t first, int32_t count) { return Sum(SumOf::kAccount, first, count, 17); }
+std::string CDtausDatei::GetAccountSum(int32_t first, int32_t count) { return Sum(dtaus::SumOf::kAccount, first, count, 17); }
 
 std::string CDtausDatei::GetBankCodeSum(int32_t first, int32_t count) {
-  return Sum(SumOf::kBankCode, first, count, 17);
+  return Sum(dtaus::SumOf::kBankCode, first, count, 17);
 }
 
 }  // namespace banking

@@ -104,8 +104,7 @@ class CDtausDatei {
   std::string GetBankCodeSum(int32_t first = 0, int32_t count = -1);
 
  private:
-  enum class SumOf { kAmount, kAccount, kBankCode };
-  std::string Sum(SumOf what, int32_t first, int32_t count, size_t width);
+  std::string Sum(dtaus::SumOf what, int32_t first, int32_t count, size_t width);
 
   store::CMemBase items_;
   store::CDatum date_;

@@ -83,8 +83,8 @@ bool CheckControlRecord(std::string_view e, const std::vector<Payment>& payments
   if (!ParseCount(e.substr(10, 7), &count) || count != static_cast<int64_t>(payments.size())) return false;
   std::string accounts, bank_codes;
   for (const Payment& p : payments) {
-    accounts = AddDigitStrings(accounts, p.account);
-    bank_codes = AddDigitStrings(bank_codes, p.bank_code);
+    accounts = AddToControlSum(accounts, SumOf::kAccount, p.cents, p.account, p.bank_code);
+    bank_codes = AddToControlSum(bank_codes, SumOf::kBankCode, p.cents, p.account, p.bank_code);
   }
   const auto field_equals = [&](size_t offset, size_t length, const std::string& sum) {
     const std::string_view field = e.substr(offset, length);
@@ -95,6 +95,16 @@ bool CheckControlRecord(std::string_view e, const std::vector<Payment>& payments
 }
 
 }  // namespace
+
+std::string AddToControlSum(std::string_view sum, SumOf what, int64_t cents, std::string_view account,
+                            std::string_view bank_code) {
+  switch (what) {
+    case SumOf::kAmount: return cents < 0 ? std::string(sum) : AddDigitStrings(sum, std::to_string(cents));
+    case SumOf::kAccount: return AddDigitStrings(sum, DigitsOnly(account));
+    case SumOf::kBankCode: return AddDigitStrings(sum, DigitsOnly(bank_code));
+  }
+  return std::string(sum);
+}
 
 bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -235,10 +245,10 @@ bool Build(const File& file, std::string* bytes, WriteError* error) {
   for (const Payment& p : file.payments) {
     if (!valid_code(p.bank_code)) return *error = WriteError::kBadBankCode, false;
     if (!valid_account(p.account)) return *error = WriteError::kBadAccount, false;
-    if (p.cents < 0) return *error = WriteError::kBadAmount, false;
-    accounts = AddDigitStrings(accounts, p.account);
-    bank_codes = AddDigitStrings(bank_codes, p.bank_code);
-    amount_sum = AddDigitStrings(amount_sum, std::to_string(p.cents));
+    if (p.cents <= 0) return *error = WriteError::kBadAmount, false;
+    accounts = AddToControlSum(accounts, SumOf::kAccount, p.cents, p.account, p.bank_code);
+    bank_codes = AddToControlSum(bank_codes, SumOf::kBankCode, p.cents, p.account, p.bank_code);
+    amount_sum = AddToControlSum(amount_sum, SumOf::kAmount, p.cents, p.account, p.bank_code);
   }
   const std::string key = (file.text_key == "04" || file.text_key == "51") ? file.text_key : "05";
 

@@ -69,8 +69,8 @@ enum class WriteError { kNone, kBadBankCode, kBadAccount, kBadAmount };
 // converted to the DTAUS character set. A Euro file carries the Euro flags and
 // its amounts in the Euro fields; a DM file (`euro` false) blanks the flags and
 // puts amounts and their sum into the DM fields. Bank codes must be eight
-// digits and account numbers at most ten, amounts not negative; anything else
-// fails instead of being cut.
+// digits and account numbers at most ten, amounts above zero (the reader
+// refuses a zero amount); anything else fails instead of being cut.
 bool Build(const File& file, std::string* bytes, WriteError* error);
 
 // The text of a fixed field, optionally without its leading and/or trailing
@@ -85,6 +85,13 @@ void WriteDtausField(char* dest, std::string_view text, size_t length, bool righ
 // Schoolbook addition of two texts of decimal digits; leading zeros are
 // removed, so a zero sum is the empty text.
 std::string AddDigitStrings(std::string_view a, std::string_view b);
+
+// The control sums of a DTAUS file, one rule for every document: amounts in
+// cents ("%ld"; a negative one adds nothing), account numbers and bank codes
+// with their digits only. Each sum is a text of digits, empty for zero.
+enum class SumOf { kAmount, kAccount, kBankCode };
+std::string AddToControlSum(std::string_view sum, SumOf what, int64_t cents, std::string_view account,
+                            std::string_view bank_code);
 
 // True for a non-empty text of decimal digits only.
 bool AllDigits(std::string_view text);

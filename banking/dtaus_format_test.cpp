@@ -117,6 +117,7 @@ TEST(DtausWrite, RefusesWhatItWouldHaveToCut) {
       {"long payee code", [](File* f) { f->payments[0].bank_code = "333344445"; }, WriteError::kBadBankCode},
       {"eleven-digit account", [](File* f) { f->payments[1].account = "12345678901"; }, WriteError::kBadAccount},
       {"negative amount", [](File* f) { f->payments[1].cents = -1; }, WriteError::kBadAmount},
+      {"zero amount, which no reader takes back", [](File* f) { f->payments[0].cents = 0; }, WriteError::kBadAmount},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

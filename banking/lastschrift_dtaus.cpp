@@ -366,7 +366,7 @@ bool CLastschriftDatei::ParseLines(std::string_view bytes) {
 bool CLastschriftDatei::BuildLines(std::string* bytes) {
   const std::string date = DtausDateText(date_);
   // The trailers' sum field has ten digits whatever the mode says.
-  const std::string sum = RawSum(SumOf::kAmount, 0, -1);
+  const std::string sum = RawSum(dtaus::SumOf::kAmount, 0, -1);
   const std::string count = std::to_string(GetCount());
   bool ok = true;
   std::string out;
@@ -435,44 +435,37 @@ bool CLastschriftDatei::SetItem(int32_t index, CLastschrift& item) {
   return items_.WriteAt(item);
 }
 
-std::string CLastschriftDatei::Sum(SumOf what, int32_t first, int32_t count) {
+std::string CLastschriftDatei::Sum(dtaus::SumOf what, int32_t first, int32_t count) {
   const std::string sum = RawSum(what, first, count);
-  if (what != SumOf::kAmount) return ZeroFill(sum, 17);
+  if (what != dtaus::SumOf::kAmount) return ZeroFill(sum, 17);
   return ZeroFill(sum, mode_ == kModeLines ? 10 : 13);
 }
 
-std::string CLastschriftDatei::RawSum(SumOf what, int32_t first, int32_t count) {
+std::string CLastschriftDatei::RawSum(dtaus::SumOf what, int32_t first, int32_t count) {
   std::string sum;
   const int64_t end = count < 0 ? GetCount() : std::min<int64_t>(GetCount(), int64_t{first} + count);
   CLastschrift item;
   for (int64_t i = std::max(first, 0); i < end; ++i) {
     if (!GetItem(static_cast<int32_t>(i), item)) continue;
     int64_t cents = 0;
-    switch (what) {
-      case SumOf::kAmount:
-        if (item.GetCents(&cents)) sum = dtaus::AddDigitStrings(sum, std::to_string(cents));
-        break;
-      case SumOf::kAccount:
-        sum = dtaus::AddDigitStrings(sum, item.GetBankVerbindung().GetKonto());
-        break;
-      case SumOf::kBankCode:
-        sum = dtaus::AddDigitStrings(sum, item.GetBankVerbindung().GetBlz());
-        break;
-    }
+    // An amount that cannot be written adds nothing to the amount sum.
+    if (!item.GetCents(&cents)) cents = -1;
+    sum = dtaus::AddToControlSum(sum, what, cents, item.GetBankVerbindung().GetKonto(),
+                                 item.GetBankVerbindung().GetBlz());
   }
   return sum;
 }
 
 std::string CLastschriftDatei::GetAmountSum(int32_t first, int32_t count) {
-  return Sum(SumOf::kAmount, first, count);
+  return Sum(dtaus::SumOf::kAmount, first, count);
 }
 
 std::string CLastschriftDatei::GetAccountSum(int32_t first, int32_t count) {
-  return Sum(SumOf::kAccount, first, count);
+  return Sum(dtaus::SumOf::kAccount, first, count);
 }
 
 std::string CLastschriftDatei::GetBankCodeSum(int32_t first, int32_t count) {
-  return Sum(SumOf::kBankCode, first, count);
+  return Sum(dtaus::SumOf::kBankCode, first, count);
 }
 
 }  // namespace banking

@@ -146,10 +146,9 @@ class CLastschriftDatei {
   std::string GetBankCodeSum(int32_t first = 0, int32_t count = -1);
 
  private:
-  enum class SumOf { kAmount, kAccount, kBankCode };
-  std::string Sum(SumOf what, int32_t first, int32_t count);
+  std::string Sum(dtaus::SumOf what, int32_t first, int32_t count);
   // The sum's digits without leading zeros.
-  std::string RawSum(SumOf what, int32_t first, int32_t count);
+  std::string RawSum(dtaus::SumOf what, int32_t first, int32_t count);
   bool ReadDtausRecords(const std::string& path);
 
   int32_t mode_ = kModeDtaus;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "banking/dtaus_datei.h"
 #include "banking/payment_test_support.h"
 #include "platform/clock.h"
 #include "tests/support/testdata.h"
@@ -325,6 +326,12 @@ TEST(LastschriftDatei, WriteRefusesWhatItWouldCut) {
          l.SetAmount(-1.0);
          d->SetItem(0, l);
        }, false, false},
+      {"zero amount", [](CLastschriftDatei* d) {
+         CLastschrift l;
+         d->GetItem(1, l);
+         l.SetAmount(0.0);
+         d->SetItem(1, l);
+       }, false, true},
       {"ten-digit sender id", [](CLastschriftDatei* d) { d->SetSenderId("0123456789"); }, true, false},
       {"eleven-digit bank code", [](CLastschriftDatei* d) { d->GetSender().SetBlz("16050000123"); }, false, false},
       {"ten-digit bank code", [](CLastschriftDatei* d) { d->GetSender().SetBlz("0016050000"); }, false, true},
@@ -338,6 +345,31 @@ TEST(LastschriftDatei, WriteRefusesWhatItWouldCut) {
     EXPECT_EQ(c.dtaus_ok, d.WriteRecords(&bytes));
     EXPECT_EQ(c.lines_ok, d.BuildLines(&bytes));
   }
+}
+
+// Both DTAUS documents sum the same way: account numbers and bank codes by
+// their digits only, whatever else the stored text holds.
+TEST(LastschriftDatei, ControlSumsAgreeWithTheTransferFile) {
+  CLastschriftDatei debits;
+  CDtausDatei transfers;
+  const char* const kRefs[][2] = {{"1002-0030", "12 34"}, {"33334444", "9x9"}, {"1", ""}};
+  for (const auto& ref : kRefs) {
+    CLastschrift l = Debit("A", 0, 0, 0, 1.25, "x");
+    l.GetBankVerbindung().SetBlz(ref[0]);
+    l.GetBankVerbindung().SetKonto(ref[1]);
+    ASSERT_TRUE(debits.AddItem(l));
+    CDtausItem t;
+    t.GetBankVerbindung().SetBlz(ref[0]);
+    t.GetBankVerbindung().SetKonto(ref[1]);
+    t.SetAmount(125);
+    ASSERT_TRUE(transfers.AddItem(t));
+  }
+  EXPECT_EQ("00000000043354475", debits.GetBankCodeSum());
+  EXPECT_EQ("00000000000001333", debits.GetAccountSum());
+  EXPECT_EQ("0000000000375", debits.GetAmountSum());
+  EXPECT_EQ(transfers.GetBankCodeSum(), debits.GetBankCodeSum());
+  EXPECT_EQ(transfers.GetAccountSum(), debits.GetAccountSum());
+  EXPECT_EQ(transfers.GetAmountSum(), debits.GetAmountSum());
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ bool SaysIdInvalid(std::string_view text) {
 bool CHbciAntwort::Unpack(CMemStream& answer, CMemStream& inner, CHbciVariablen& vars) {
   CHbciSegmentListe outer;
   CHbciSegmentReader reader;
-  reader.Init(&answer, 0);
+  reader.Init(&answer);
   if (!reader.ReadAll(outer)) return false;
   const CHbciSegment& head = outer.GetAt(0);
   if (!hbci::EqualsNoCase(head.GetName(), "HNHBK")) return false;
@@ -59,7 +59,7 @@ bool CHbciAntwort::Parse(CMemStream& answer, CHbciSegmentListe& segments, CHbciV
   WriteProtocolData(inner, vars.Find("pin").Value(), "");
 
   CHbciSegmentReader reader;
-  reader.Init(&inner, 1);
+  reader.Init(&inner);
   if (!reader.ReadAll(segments)) return false;
   const int32_t hirmg_index = segments.FindSegment("HIRMG", -1);
   if (hirmg_index < 0) return false;

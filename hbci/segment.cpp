@@ -1,6 +1,7 @@
 #include "hbci/segment.h"
 
 #include <iterator>
+#include <new>
 
 #include "hbci/hbci_text.h"
 
@@ -100,9 +101,8 @@ const CHbciSegment& CHbciSegmentListe::Find(std::string_view name, int32_t refer
   return GetAt(FindSegment(name, reference));
 }
 
-void CHbciSegmentReader::Init(CMemStream* stream, int32_t unescape_mode) {
+void CHbciSegmentReader::Init(CMemStream* stream) {
   stream_ = stream;
-  unescape_mode_ = unescape_mode;
   if (stream_) stream_->SeekToBegin();
 }
 
@@ -212,10 +212,15 @@ int32_t CHbciSegmentReader::CountSegments() {
 
 bool CHbciSegmentReader::ReadAll(CHbciSegmentListe& list) {
   list.Clear();
-  if (!stream_) return true;
+  if (!stream_) return false;
   // One pass gives the same list as counting first and filling after.
   stream_->SeekToBegin();
   CHbciSegment segment;
-  while (ReadSegment(segment)) list.Append(std::move(segment));
+  try {
+    while (ReadSegment(segment)) list.Append(std::move(segment));
+  } catch (const std::bad_alloc&) {
+    list.Clear();
+    return false;
+  }
   return true;
 }

@@ -93,16 +93,17 @@ class CHbciSegmentListe {
 
 class CHbciSegmentReader {
  public:
-  // Attaches the stream (not owned) and rewinds it. The mode (1 = the inner
-  // message) is kept for the callers; escapes are removed once in either mode.
-  void Init(CMemStream* stream, int32_t unescape_mode);
+  // Attaches the stream (not owned) and rewinds it. Escapes are removed once,
+  // for the envelope and the inner message alike.
+  void Init(CMemStream* stream);
   // The next segment from the stream's position.
   bool ReadSegment(CHbciSegment& segment);
   // How many segments ReadSegment reads one after another until it first fails;
   // rewinds before and after.
   int32_t CountSegments();
   // Rewinds and reads every segment up to the first one that cannot be read into
-  // the list. True unless the list cannot hold them.
+  // the list. False (the list empty) without a stream or when the list cannot
+  // hold them.
   bool ReadAll(CHbciSegmentListe& list);
 
  private:
@@ -117,7 +118,6 @@ class CHbciSegmentReader {
   std::string bytes_;
 
   CMemStream* stream_ = nullptr;
-  int32_t unescape_mode_ = 0;
 };
 
 #endif  // PENNARO_HBCI_SEGMENT_H_

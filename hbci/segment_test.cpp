@@ -9,7 +9,7 @@ bool ReadOne(const std::string& bytes, CHbciSegment& seg, CMemStream* keep = nul
   CMemStream& stream = keep ? *keep : local;
   if (keep) *keep = CMemStream(bytes);
   CHbciSegmentReader reader;
-  reader.Init(&stream, 1);
+  reader.Init(&stream);
   return reader.ReadSegment(seg);
 }
 
@@ -114,7 +114,7 @@ TEST(SegmentReader, KeepsFiveHundredElementsAndStandsAfterTheSegment) {
   bytes += "'Y:2:1+next'";
   CMemStream stream(bytes);
   CHbciSegmentReader reader;
-  reader.Init(&stream, 1);
+  reader.Init(&stream);
   CHbciSegment seg;
   ASSERT_TRUE(reader.ReadSegment(seg));
   EXPECT_EQ(500, seg.GetElementCount());
@@ -127,7 +127,7 @@ TEST(SegmentReader, KeepsFiveHundredElementsAndStandsAfterTheSegment) {
 TEST(SegmentList, ReadAllStopsAtTheFirstBrokenSegment) {
   CMemStream stream(std::string("A:1:1+a'HIRMS:2:2:3+x'hirms:3:2:4+y'B:1:+z'C:5:1+c'"));
   CHbciSegmentReader reader;
-  reader.Init(&stream, 1);
+  reader.Init(&stream);
   EXPECT_EQ(3, reader.CountSegments());
   CHbciSegmentListe list;
   ASSERT_TRUE(reader.ReadAll(list));
@@ -142,4 +142,8 @@ TEST(SegmentList, ReadAllStopsAtTheFirstBrokenSegment) {
   EXPECT_EQ(CHbciVariable::kMissing, list.GetAt(7).GetElement(2, 1).GetKind());
   ASSERT_TRUE(list.SetSize(0));
   EXPECT_EQ(0, list.GetCount());
+
+  CHbciSegmentReader unattached;
+  unattached.Init(nullptr);
+  EXPECT_FALSE(unattached.ReadAll(list));
 }

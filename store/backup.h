@@ -54,7 +54,8 @@ class CDatenSicherung {
                CProgressControl* progress);
 
   // Deletes every file below folder, in all sub-folders; the folders stay.
-  // Always true; each failure is reported and the rest goes on.
+  // Each failure is reported and the rest goes on; true when every file is
+  // gone (a missing folder holds none), false after any failure.
   bool DeleteFolderFiles(const std::string& folder);
 
   // Single files.
@@ -98,7 +99,7 @@ class CDatenSicherung {
   bool RestoreItems(platform::PosixFile* file, const std::string& folder, uint64_t length,
                     const std::vector<RestoreItem>& items);
   bool ReadPackedEntry(platform::PosixFile* file, const std::string& path, bool show_errors, BackupEntryView* entry);
-  void DeleteIn(const std::string& folder);
+  bool DeleteIn(const std::string& folder);
   void SetProgress(uint64_t bytes, uint64_t offset_kilobytes);
 
   void ReportText(const std::string& text);

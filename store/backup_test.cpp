@@ -419,6 +419,18 @@ TEST_F(BackupTest, DeleteFolderFilesEmptiesEveryFolderAndKeepsThem) {
   CDatenSicherung s;
   EXPECT_TRUE(s.DeleteFolderFiles(data_.string()));
   EXPECT_EQ((std::map<std::string, std::string>{{"s/", ""}, {"s/t/", ""}}), Snapshot(data_));
+  EXPECT_TRUE(s.DeleteFolderFiles((scratch_.path() / "fehlt").string()));  // nothing there to delete
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(BackupTest, DeleteFolderFilesReportsWhatItCouldNotDelete) {
+  // A file in place of the folder: nothing can be listed, whoever runs this.
+  WriteFile(data_ / "kein_ordner", "1");
+  CDatenSicherung s;
+  EXPECT_FALSE(s.DeleteFolderFiles((data_ / "kein_ordner").string()));
+  ASSERT_EQ(1u, ui_.messages.size());
+  EXPECT_NE(std::string::npos, ui_.messages[0].find("kein_ordner"));
+  EXPECT_EQ("1", ReadFile(data_ / "kein_ordner"));
 }
 
 TEST_F(BackupTest, SingleFilesPackUnpackCopyAndCompare) {

@@ -226,22 +226,31 @@ bool CDatenSicherung::ReadInfo(const std::string& backup_path, int32_t* data_for
 
 bool CDatenSicherung::DeleteFolderFiles(const std::string& folder) {
   if (folder.empty()) return true;
-  DeleteIn(NormaliseFolder(folder));
-  return true;
+  const std::string normalised = NormaliseFolder(folder);
+  if (platform::GetPathKind(normalised) == platform::PathKind::kMissing) return true;
+  return DeleteIn(normalised);
 }
 
-void CDatenSicherung::DeleteIn(const std::string& folder) {
+bool CDatenSicherung::DeleteIn(const std::string& folder) {
   std::vector<platform::FolderEntry> entries;
-  if (!platform::ListFolder(folder, &entries, nullptr)) return;
+  platform::FileError error;
+  if (!platform::ListFolder(folder, &entries, &error)) {
+    ReportFileError(folder, error);
+    return false;
+  }
+  bool ok = true;
   for (const platform::FolderEntry& entry : entries) {
     const std::string path = folder + entry.name;
     if (entry.kind == platform::PathKind::kFolder) {
-      DeleteIn(path + "/");
+      ok = DeleteIn(path + "/") && ok;
       continue;
     }
-    platform::FileError error;
-    if (!platform::RemoveFile(path, &error)) ReportFileError(path, error);
+    if (!platform::RemoveFile(path, &error)) {
+      ReportFileError(path, error);
+      ok = false;
+    }
   }
+  return ok;
 }
 
 }  // namespace store

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CMemStream stream(std::string(reinterpret_cast<const char*>(data), size));
   CHbciSegmentReader reader;
-  reader.Init(&stream, 1);
+  reader.Init(&stream);
   CHbciSegmentListe list;
   reader.ReadAll(list);
   for (int32_t i = 0; i < list.GetCount(); ++i) {
