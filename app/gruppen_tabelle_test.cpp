@@ -7,12 +7,19 @@
 #include <fstream>
 
 #include "platform/atomic_file.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/testdata.h"
 
 namespace app {
 namespace {
 
 std::string PathIn(const testsupport::ScratchDir& dir) { return (dir.path() / "gruppen.txt").string(); }
+
+std::string ReadAll(const std::string& path) {
+  std::string text;
+  platform::ReadWholeFile(path, &text);
+  return text;
+}
 
 void WriteText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -144,16 +151,24 @@ TEST(GruppenTabelle, FailedSaveIsReported) {
   EXPECT_EQ(1, entries);
 }
 
-TEST(GruppenTabelle, FailedSaveInReadOnlyFolderKeepsTheOldFile) {
+TEST(GruppenTabelle, FailedSaveKeepsTheOldFile) {
   testsupport::ScratchDir dir;
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   CGruppenTabelle t(PathIn(dir));
   t.Load();
+  t.SetName(21, "Haushalt");
   ASSERT_TRUE(t.Save());
-  ::chmod(dir.path().c_str(), 0500);
+  const std::string before = ReadAll(PathIn(dir));
+  ASSERT_GT(before.size(), 10u);
   t.SetName(20, "Neu");
-  EXPECT_FALSE(t.Save());
-  ::chmod(dir.path().c_str(), 0700);
+  bool saved = true;
+  {
+    // The write fails half-way, whoever runs the test.
+    testsupport::FileSizeLimit limit(before.size() / 2);
+    ASSERT_TRUE(limit.IsSet());
+    saved = t.Save();
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(before, ReadAll(PathIn(dir)));
   CGruppenTabelle back(PathIn(dir));
   back.Load();
   EXPECT_FALSE(back.IsUsed(20));

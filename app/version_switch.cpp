@@ -1,5 +1,6 @@
 #include "app/version_switch.h"
 
+#include "platform/atomic_file.h"
 #include "platform/text_case.h"
 #include "ui/text/lang_string.h"
 
@@ -16,11 +17,8 @@ bool HasVersionSwitch(int argc, const char* const* argv) {
 }
 
 bool RunVersionSwitch(const std::string& path, std::FILE* out) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
   const std::string version = LangText(100);
-  const bool written = std::fwrite(version.data(), 1, version.size(), file) == version.size();
-  if (std::fclose(file) != 0 || !written) return false;
+  if (!platform::WriteFileAtomic(path, version)) return false;
   std::fprintf(out, "Version %s\n", version.c_str());
   std::fflush(out);
   return true;

@@ -6,6 +6,7 @@
 
 #include "banking/payment_test_support.h"
 #include "platform/clock.h"
+#include "tests/support/file_size_limit.h"
 
 namespace banking {
 namespace {
@@ -162,11 +163,21 @@ TEST(SammelZahlung, FailedSaveKeepsThePreviousFile) {
   ASSERT_TRUE(s.AddItem(z));
   ASSERT_TRUE(s.SaveItems());
   const std::string before = PaymentTestFolder::Read(folder.UserFile("sz000003.dat"));
-  // A folder where the temporary file would go makes the write fail.
-  std::filesystem::create_directory(folder.UserFile("sz000003.dat.tmp"));
   ASSERT_TRUE(s.AddItem(z));
-  EXPECT_FALSE(s.SaveItems());
+  // The second item's bytes pass the file-size limit: the write fails half-way.
+  bool saved = true;
+  {
+    testsupport::FileSizeLimit limit(before.size());
+    ASSERT_TRUE(limit.IsSet());
+    saved = s.SaveItems();
+  }
+  EXPECT_FALSE(saved);
   EXPECT_EQ(before, PaymentTestFolder::Read(folder.UserFile("sz000003.dat")));
+  // Nothing is left beside it.
+  size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(folder.UserFile("x")).parent_path()))
+    files += e.path().filename().string().find("sz000003") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(1u, files);
 }
 
 TEST(SammelZahlungFile, AppendGivesNumbers) {

@@ -1,11 +1,9 @@
 #include "controls/list_export.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "controls/list_markup.h"
-#include "platform/posix_file.h"
+#include "platform/atomic_file.h"
 
 namespace controls {
 
@@ -153,16 +151,6 @@ std::string CsvQuotedExportBytes(const ListModel& model, const DisplayTextFn& te
   return CsvBytes(model, text, [](std::string s) { return CsvQuoted(s); });
 }
 
-bool WriteExportFile(const std::string& path, std::string_view bytes) {
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  platform::PosixFile file;
-  platform::FileError error;
-  if (!file.Open(temp, platform::PosixFile::Mode::kWriteTruncate, &error)) return false;
-  bool ok = file.WriteAt(0, bytes.data(), bytes.size(), &error) && file.Sync(&error);
-  file.Close();
-  if (ok) ok = platform::RenameFile(temp, path, &error);
-  if (!ok) platform::RemoveFile(temp, &error);
-  return ok;
-}
+bool WriteExportFile(const std::string& path, std::string_view bytes) { return platform::WriteFileAtomic(path, bytes); }
 
 }  // namespace controls

@@ -1,82 +1,138 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 
 namespace platform {
 namespace {
 
-std::atomic<unsigned> g_temp_counter{0};
+constexpr int kNameAttempts = 100;
 
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
+// Twelve random letters and digits.
+std::string RandomPart() {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char raw[12] = {};
+  size_t got = 0;
+  while (got < sizeof raw) {
+    const ssize_t n = ::getrandom(raw + got, sizeof raw - got, 0);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<size_t>(n));
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
   }
-  return true;
+  std::string part;
+  for (unsigned char c : raw) part.push_back(kChars[c % (sizeof kChars - 1)]);
+  return part;
 }
 
-}  // namespace
-
-bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+void SyncFolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string temp = prefix + "." + base + "." + std::to_string(::getpid()) + "." +
-                           std::to_string(g_temp_counter.fetch_add(1)) + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  struct stat old {};
-  bool ok = true;
-  if (::stat(path.c_str(), &old) == 0) {
-    // Keep the permissions of the file being replaced; a folder is never
-    // replaced, and a read-only file stays as it is, as it would on Windows.
-    ok = S_ISREG(old.st_mode) && ::access(path.c_str(), W_OK) == 0 && ::fchmod(fd, old.st_mode & 07777) == 0;
-  }
-  ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // Make the rename itself durable; the new content is already in place.
   const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
+}
+
+}  // namespace
+
+bool AtomicFile::Begin(const std::string& path, FileError* error) {
+  Abandon();
+  struct stat old {};
+  const bool replacing = ::stat(path.c_str(), &old) == 0;
+  // A folder is never replaced, and a read-only file stays as it is, as it
+  // would on Windows, where the attribute binds administrators too.
+  if (replacing && (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0)) {
+    if (error) *error = {kFileAccessDenied, 0, path};
+    return false;
+  }
+  const size_t slash = path.rfind('/');
+  const std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  FileError local;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string temp = prefix + "." + base + "." + RandomPart() + ".tmp";
+    if (file_.Open(temp, PosixFile::Mode::kCreateNew, &local)) {
+      temp_ = temp;
+      break;
+    }
+    if (local.os_error != EEXIST) break;
+  }
+  if (temp_.empty()) {
+    if (error) *error = {local.cause, local.os_error, path};
+    return false;
+  }
+  path_ = path;
+  struct stat now {};
+  if (replacing && ::stat(temp_.c_str(), &now) == 0 && (now.st_mode & 07777) != (old.st_mode & 07777) &&
+      ::chmod(temp_.c_str(), old.st_mode & 07777) != 0) {
+    SetFileErrorFromErrno(error, path);
+    Abandon();
+    return false;
+  }
   return true;
+}
+
+bool AtomicFile::Finish(FileError* error) {
+  if (temp_.empty()) {
+    if (error) *error = {kFileInvalid, 0, path_};
+    return false;
+  }
+  if (!file_.IsOpen()) return true;
+  const bool ok = file_.Sync(error);
+  file_.Close();
+  if (!ok) Abandon();
+  return ok;
+}
+
+bool AtomicFile::Commit(FileError* error) {
+  if (!Finish(error)) return false;
+  if (!RenameFile(temp_, path_, error)) {
+    Abandon();
+    return false;
+  }
+  temp_.clear();
+  // Make the rename itself durable; the new content is already in place.
+  SyncFolderOf(path_);
+  return true;
+}
+
+void AtomicFile::Abandon() {
+  file_.Close();
+  if (!temp_.empty()) RemoveFile(temp_, nullptr);
+  temp_.clear();
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+  AtomicFile out;
+  return out.Begin(path, nullptr) && out.file().WriteAt(0, bytes.data(), bytes.size(), nullptr) &&
+         out.Commit(nullptr);
 }
 
 bool ReadWholeFile(const std::string& path, std::string* bytes, size_t max_size) {
   bytes->clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  PosixFile file;
+  if (!file.Open(path, PosixFile::Mode::kRead, nullptr)) return false;
   char chunk[65536];
-  while (ok) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
+  uint64_t at = 0;
+  for (;;) {
+    size_t got = 0;
+    if (!file.ReadAt(at, chunk, sizeof chunk, &got, nullptr)) {
+      bytes->clear();
+      return false;
     }
-    if (bytes->size() + static_cast<size_t>(n) > max_size) ok = false;
-    else bytes->append(chunk, static_cast<size_t>(n));
+    if (got == 0) return true;
+    if (bytes->size() + got > max_size) {
+      bytes->clear();
+      return false;
+    }
+    bytes->append(chunk, got);
+    at += got;
   }
-  ::close(fd);
-  if (!ok) bytes->clear();
-  return ok;
 }
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 // Whole-file reads and replacements. A replacement is seen by readers either as
 // the old or as the new content, never a part: the bytes go to a temporary file
-// in the same folder, which is flushed to disk and renamed over the target, and
-// the folder is synced after the rename. A replaced file keeps its permissions,
-// a read-only one is not replaced; a new one gets 0666 less the umask. On any failure the temporary file is
+// in the same folder, created exclusively under a random name (a link or file
+// placed at a guessed name is never followed or overwritten), flushed to disk
+// and renamed over the target, and the folder is synced after the rename. A
+// replaced file keeps its permissions, a read-only one is not replaced; a new
+// one is private to its owner (0600). On any failure the temporary file is
 // removed, the old file stays as it was, and the call returns false.
 // Thread-safe; two writers of one target leave one of the two contents.
 #ifndef PENNARO_PLATFORM_ATOMIC_FILE_H_
@@ -12,12 +14,45 @@
 #include <string>
 #include <string_view>
 
+#include "platform/posix_file.h"
+
 namespace platform {
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
 
+// A replacement written in pieces (positioned writes through file()), then put
+// in place by Commit. Finish completes the temporary file without placing it,
+// so that several files can all be written before any is renamed. An object
+// that is destroyed or abandoned before Commit removes its temporary file.
+// One user at a time.
+class AtomicFile {
+ public:
+  AtomicFile() = default;
+  ~AtomicFile() { Abandon(); }
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Creates the temporary file beside path, open for writing. Fails (with the
+  // target's path in *error) for a target that is a folder or read-only.
+  bool Begin(const std::string& path, FileError* error);
+  PosixFile& file() { return file_; }
+  const std::string& temp_path() const { return temp_; }
+  // Flushes and closes the temporary file.
+  bool Finish(FileError* error);
+  // Finish when not done yet, rename over the target, sync its folder.
+  bool Commit(FileError* error);
+  // Removes the temporary file of an uncommitted replacement.
+  void Abandon();
+
+ private:
+  std::string path_;
+  std::string temp_;
+  PosixFile file_;
+};
+
 // The whole content of a regular file of at most max_size bytes; false when it
-// cannot be opened or read, or is larger (*bytes is then empty).
+// cannot be opened or read, or is larger (*bytes is then empty). A FIFO or
+// device is refused without waiting on it.
 bool ReadWholeFile(const std::string& path, std::string* bytes, size_t max_size = size_t(1) << 30);
 
 }  // namespace platform

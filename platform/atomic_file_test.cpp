@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "tests/support/testdata.h"
 
@@ -47,6 +49,95 @@ TEST(AtomicFile, ReadRefusesFoldersMissingAndOversizedFiles) {
   EXPECT_FALSE(ReadWholeFile(path, &text, 99));
   EXPECT_TRUE(ReadWholeFile(path, &text, 100));
   EXPECT_EQ(100u, text.size());
+}
+
+TEST(AtomicFile, NewFilesArePrivateWhateverTheUmask) {
+  testsupport::ScratchDir dir;
+  const mode_t old_mask = ::umask(0);
+  const std::string path = (dir.path() / "neu.ini").string();
+  const bool written = WriteFileAtomic(path, "x");
+  PosixFile record;
+  const bool created = record.Open((dir.path() / "neu.dat").string(), PosixFile::Mode::kReadWriteCreate, nullptr);
+  ::umask(old_mask);
+  ASSERT_TRUE(written);
+  ASSERT_TRUE(created);
+  for (const char* name : {"neu.ini", "neu.dat"}) {
+    struct stat st {};
+    ASSERT_EQ(0, ::stat((dir.path() / name).c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777) << name;
+  }
+}
+
+// A link placed where a writer might put its temporary file, or a writer's
+// own temporary name taken meanwhile, never leads the bytes elsewhere.
+TEST(AtomicFile, LinksAtTemporaryNamesAreNeverFollowed) {
+  testsupport::ScratchDir dir;
+  const std::filesystem::path victim = dir.path() / "opfer.txt";
+  ASSERT_TRUE(WriteFileAtomic(victim.string(), "unberuehrt"));
+  const std::string path = (dir.path() / "sz000001.dat").string();
+  for (const std::string& name : {path + ".tmp", path + ".tmp" + std::to_string(::getpid()),
+                                  (dir.path() / ".sz000001.dat.tmp").string()}) {
+    std::filesystem::create_symlink(victim, name);
+  }
+  ASSERT_TRUE(WriteFileAtomic(path, "inhalt"));
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(victim.string(), &text));
+  EXPECT_EQ("unberuehrt", text);
+  ASSERT_TRUE(ReadWholeFile(path, &text));
+  EXPECT_EQ("inhalt", text);
+
+  // Creating a new file refuses a link at its very name.
+  PosixFile file;
+  FileError error;
+  EXPECT_FALSE(file.Open(path + ".tmp", PosixFile::Mode::kCreateNew, &error));
+  ASSERT_TRUE(ReadWholeFile(victim.string(), &text));
+  EXPECT_EQ("unberuehrt", text);
+}
+
+TEST(AtomicFile, PiecewiseReplacementAppearsOnlyOnCommit) {
+  testsupport::ScratchDir dir;
+  const std::string path = (dir.path() / "teile.bin").string();
+  ASSERT_TRUE(WriteFileAtomic(path, "alt"));
+  std::string text;
+  {
+    AtomicFile out;
+    FileError error;
+    ASSERT_TRUE(out.Begin(path, &error));
+    ASSERT_TRUE(out.file().WriteAt(3, "def", 3, &error));
+    ASSERT_TRUE(out.file().WriteAt(0, "abc", 3, &error));
+    ASSERT_TRUE(out.Finish(&error));
+    ASSERT_TRUE(ReadWholeFile(path, &text));
+    EXPECT_EQ("alt", text);
+    EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
+    ASSERT_TRUE(out.Commit(&error));
+  }
+  ASSERT_TRUE(ReadWholeFile(path, &text));
+  EXPECT_EQ("abcdef", text);
+  {
+    AtomicFile dropped;
+    ASSERT_TRUE(dropped.Begin(path, nullptr));
+    ASSERT_TRUE(dropped.file().WriteAt(0, "x", 1, nullptr));
+  }
+  ASSERT_TRUE(ReadWholeFile(path, &text));
+  EXPECT_EQ("abcdef", text);
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
+}
+
+// A FIFO or device is refused at once instead of waiting for a writer.
+TEST(AtomicFile, ReadRefusesAFifoAndADeviceWithoutBlocking) {
+  testsupport::ScratchDir dir;
+  const std::string fifo = (dir.path() / "pipe").string();
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  std::string text = "stale";
+  EXPECT_FALSE(ReadWholeFile(fifo, &text));
+  EXPECT_TRUE(text.empty());
+  EXPECT_FALSE(ReadWholeFile("/dev/zero", &text));
+  PosixFile file;
+  FileError error;
+  EXPECT_FALSE(file.Open(fifo, PosixFile::Mode::kRead, &error));
+  EXPECT_EQ(kFileAccessDenied, error.cause);
+  EXPECT_EQ(fifo, error.path);
+  EXPECT_FALSE(file.Open(fifo, PosixFile::Mode::kReadWrite, &error));
 }
 
 }  // namespace

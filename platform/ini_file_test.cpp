@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/testdata.h"
 
 namespace {
@@ -168,31 +167,23 @@ TEST_F(IniFileTest, FailedWriteLeavesTheOldFileIntact) {
   IniFile ini(Path());
   // A file size limit makes the write of the new content fail; it works for
   // root as well, which a read-only folder does not stop.
-  struct rlimit saved {};
-  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
-  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 16;
-  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
-  const bool written = ini.Write("S", "k", std::string(100, 'x'));
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  bool written = true;
+  {
+    testsupport::FileSizeLimit limit(16);
+    ASSERT_TRUE(limit.IsSet());
+    written = ini.Write("S", "k", std::string(100, 'x'));
+  }
   EXPECT_FALSE(written);
   EXPECT_EQ(old, Get());
   EXPECT_TRUE(Leftovers().empty());
 }
 
-TEST_F(IniFileTest, ReadOnlyFolderOrFileLeavesTheOldFileIntact) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders and files";
+// A read-only file stays as it is, for root too, as the read-only attribute
+// does on Windows.
+TEST_F(IniFileTest, ReadOnlyFileLeavesTheOldFileIntact) {
   const std::string old = "[S]\r\nk=old\r\n";
   Put(old);
   IniFile ini(Path());
-  ASSERT_EQ(0, chmod(dir_.path().c_str(), 0555));
-  const bool into_folder = ini.Write("S", "k", "new");
-  chmod(dir_.path().c_str(), 0755);
-  EXPECT_FALSE(into_folder);
-  EXPECT_EQ(old, Get());
-
   ASSERT_EQ(0, chmod(Path().c_str(), 0444));
   EXPECT_FALSE(ini.Write("S", "k", "new"));
   EXPECT_EQ(old, Get());

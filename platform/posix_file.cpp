@@ -40,19 +40,29 @@ void PosixFile::Fail(FileError* error) const { SetFileErrorFromErrno(error, path
 
 bool PosixFile::Open(const std::string& path, Mode mode, FileError* error) {
   Close();
-  int flags = O_CLOEXEC;
+  // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the check
+  // below then refuses it.
+  int flags = O_CLOEXEC | O_NONBLOCK;
   switch (mode) {
     case Mode::kReadWrite: flags |= O_RDWR; break;
     case Mode::kReadWriteCreate: flags |= O_RDWR | O_CREAT; break;
     case Mode::kRead: flags |= O_RDONLY; break;
     case Mode::kWriteTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case Mode::kCreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW; break;
   }
   int fd;
   do {
-    fd = ::open(path.c_str(), flags, 0644);
+    fd = ::open(path.c_str(), flags, 0600);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     SetFileErrorFromErrno(error, path);
+    return false;
+  }
+  struct stat st {};
+  const int status = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    if (error) *error = {kFileAccessDenied, 0, path};
     return false;
   }
   fd_ = fd;

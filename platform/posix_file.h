@@ -4,6 +4,10 @@
 // inside one process, and closing another descriptor of the file drops nothing.
 // Every lock is exclusive, as the Windows lock of a range is.
 //
+// Only regular files open: a FIFO, device or folder is refused (cause
+// kFileAccessDenied) without blocking on it. A file that opening creates is
+// private to its owner (0600): the files hold a household's bank data.
+//
 // Failures are reported as a FileError: the cause code of the framework's file
 // exception (FileCause), the errno it came from and the path. errno is read only
 // here. Nothing throws. Not thread-safe: one user of a handle at a time.
@@ -55,6 +59,7 @@ class PosixFile {
     kReadWriteCreate,  // created when missing, never truncated
     kRead,             // existing file, read only
     kWriteTruncate,    // created or emptied, write only
+    kCreateNew,        // created, write only; fails when the name exists, a link included
   };
 
   PosixFile() = default;

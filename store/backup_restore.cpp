@@ -1,9 +1,12 @@
 // Restoring a backup in two passes: the first reads and checks everything and
 // writes nothing, the second writes each file under a temporary name and
 // renames it into place.
+#include <unistd.h>
+
 #include <map>
 #include <memory>
 
+#include "platform/atomic_file.h"
 #include "platform/folder.h"
 #include "platform/printf_format.h"
 #include "store/backup.h"
@@ -209,34 +212,38 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
   }
 }
 
+// Every file goes to its temporary name first; only when all are whole are
+// they renamed into place, so a failure before that leaves the folder as it
+// was: the temporary files and the folders made for them are removed again.
 bool CDatenSicherung::RestoreItems(platform::PosixFile* file, const std::string& folder, uint64_t length,
                                    const std::vector<RestoreItem>& items) {
   const uint64_t first_half = length / 1024;
+  std::vector<std::unique_ptr<platform::AtomicFile>> written;
+  std::vector<std::string> made_folders;
+  auto fail = [&]() {
+    written.clear();  // removes the temporary files
+    for (auto it = made_folders.rbegin(); it != made_folders.rend(); ++it) ::rmdir(it->c_str());
+    return false;
+  };
   for (const RestoreItem& item : items) {
     platform::FileError error;
     const std::string target = folder + item.relative;
-    const std::string parent = item.parent.empty() ? folder : folder + item.parent + "/";
-    if (item.make_folder && platform::GetPathKind(folder + item.parent) == platform::PathKind::kMissing &&
-        !platform::MakeFolder(folder + item.parent, &error)) {
-      ReportFileError(folder + item.parent, error);
-      return false;
+    if (item.make_folder && platform::GetPathKind(folder + item.parent) == platform::PathKind::kMissing) {
+      if (!platform::MakeFolder(folder + item.parent, &error)) {
+        ReportFileError(folder + item.parent, error);
+        return fail();
+      }
+      made_folders.push_back(folder + item.parent);
     }
-    std::string temp;
-    platform::PosixFile out_file;
-    if (!platform::MakeTempFile(parent + ".restore-", &temp, &error) ||
-        !out_file.Open(temp, platform::PosixFile::Mode::kWriteTruncate, &error)) {
-      if (!temp.empty()) platform::RemoveFile(temp, nullptr);
+    written.push_back(std::make_unique<platform::AtomicFile>());
+    platform::AtomicFile& out = *written.back();
+    if (!out.Begin(target, &error)) {
       ReportFileError(target, error);
-      return false;
+      return fail();
     }
-    auto fail = [&]() {
-      out_file.Close();
-      platform::RemoveFile(temp, nullptr);
-      return false;
-    };
 
     CFileInput input(file, item.stream_at);
-    CFileOutput raw(&out_file, 0);
+    CFileOutput raw(&out.file(), 0);
     CSummingOutput output(&raw);
     auto packer = std::make_unique<CLzPacker>();
     packer->SetFiles(&input, &output);
@@ -256,16 +263,18 @@ bool CDatenSicherung::RestoreItems(platform::PosixFile* file, const std::string&
       StoreMessageBox(Message(kIdsBackupChanged, file->path()), kMbOk | kMbIconExclamation);
       return fail();
     }
-    if (!out_file.Sync(&error)) {
-      ReportFileError(target, error);
-      return fail();
-    }
-    out_file.Close();
-    if (!platform::RenameFile(temp, target, &error)) {
+    if (!out.Finish(&error)) {
       ReportFileError(target, error);
       return fail();
     }
     SetProgress(item.entry_end, first_half);
+  }
+  for (size_t i = 0; i < written.size(); ++i) {
+    platform::FileError error;
+    if (!written[i]->Commit(&error)) {
+      ReportFileError(folder + items[i].relative, error);
+      return false;
+    }
   }
   return true;
 }

@@ -1,8 +1,9 @@
 // The single-file operations of CDatenSicherung: a packed file is one entry
-// record and one compressed stream. Every target is written under a temporary
-// name and renamed into place when whole.
+// record and one compressed stream. Every target is written through
+// platform::AtomicFile and so replaced only when whole.
 #include <memory>
 
+#include "platform/atomic_file.h"
 #include "platform/folder.h"
 #include "platform/text_case.h"
 #include "store/backup.h"
@@ -19,40 +20,6 @@ namespace store {
 namespace {
 
 constexpr size_t kCopyBlock = 30000;
-
-// A file being written under a temporary name beside its target; Commit
-// renames it into place, otherwise the destructor removes it.
-class PendingFile {
- public:
-  explicit PendingFile(std::string target) : target_(std::move(target)) {}
-  ~PendingFile() {
-    file_.Close();
-    if (!temp_.empty()) platform::RemoveFile(temp_, nullptr);
-  }
-  PendingFile(const PendingFile&) = delete;
-  PendingFile& operator=(const PendingFile&) = delete;
-
-  bool Open(platform::FileError* error) {
-    if (!platform::MakeTempFile(target_ + ".tmp", &temp_, error)) {
-      error->path = target_;
-      return false;
-    }
-    return file_.Open(temp_, platform::PosixFile::Mode::kWriteTruncate, error);
-  }
-  bool Commit(platform::FileError* error) {
-    if (!file_.Sync(error)) return false;
-    file_.Close();
-    if (!platform::RenameFile(temp_, target_, error)) return false;
-    temp_.clear();
-    return true;
-  }
-  platform::PosixFile* file() { return &file_; }
-
- private:
-  std::string target_;
-  std::string temp_;
-  platform::PosixFile file_;
-};
 
 std::string BaseName(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
@@ -73,18 +40,18 @@ bool CDatenSicherung::PackFile(const std::string& source, const std::string& tar
     FileExceptionBox(source, error);
     return false;
   }
-  PendingFile out(target);
-  if (!out.Open(&error)) {
+  platform::AtomicFile out;
+  if (!out.Begin(target, &error)) {
     FileExceptionBox(target, error);
     return false;
   }
   const std::string entry = BuildBackupEntry(BaseName(source), kBackupEntryKind, static_cast<uint32_t>(size), 0);
-  if (!out.file()->WriteAt(0, entry.data(), entry.size(), &error)) {
+  if (!out.file().WriteAt(0, entry.data(), entry.size(), &error)) {
     FileExceptionBox(target, error);
     return false;
   }
   CFileInput input(&in, 0);
-  CFileOutput output(out.file(), kBackupEntrySize);
+  CFileOutput output(&out.file(), kBackupEntrySize);
   auto packer = std::make_unique<CLzPacker>();
   packer->SetFiles(&input, &output);
   if (!packer->Compress(progress)) {
@@ -135,14 +102,14 @@ bool CDatenSicherung::UnpackFileWithPercent(const std::string& source, const std
   platform::PosixFile in;
   BackupEntryView entry;
   if (!ReadPackedEntry(&in, source, show_errors, &entry)) return false;
-  PendingFile out(target);
+  platform::AtomicFile out;
   platform::FileError error;
-  if (!out.Open(&error)) {
+  if (!out.Begin(target, &error)) {
     if (show_errors) FileExceptionBox(target, error);
     return false;
   }
   CFileInput input(&in, kBackupEntrySize);
-  CFileOutput output(out.file(), 0);
+  CFileOutput output(&out.file(), 0);
   auto packer = std::make_unique<CLzPacker>();
   packer->SetFiles(&input, &output);
   packer->DecompressWithPercent(progress, running_count, total, percent_window, percent_control);
@@ -181,14 +148,14 @@ bool CDatenSicherung::UnpackFileToFolder(const std::string& source, const std::s
     return false;
   }
   const std::string target = NormaliseFolder(folder) + entry.name;
-  PendingFile out(target);
+  platform::AtomicFile out;
   platform::FileError error;
-  if (!out.Open(&error)) {
+  if (!out.Begin(target, &error)) {
     FileExceptionBox(target, error);
     return false;
   }
   CFileInput input(&in, kBackupEntrySize);
-  CFileOutput output(out.file(), 0);
+  CFileOutput output(&out.file(), 0);
   auto packer = std::make_unique<CLzPacker>();
   packer->SetFiles(&input, &output);
   packer->Decompress(progress, nullptr, true);
@@ -229,8 +196,8 @@ bool CDatenSicherung::CopyDataFile(const std::string& source, const std::string&
     ReportFileError(pair, error);
     return false;
   }
-  PendingFile out(target);
-  if (!out.Open(&error)) {
+  platform::AtomicFile out;
+  if (!out.Begin(target, &error)) {
     ReportFileError(pair, error);
     return false;
   }
@@ -247,7 +214,7 @@ bool CDatenSicherung::CopyDataFile(const std::string& source, const std::string&
       return false;
     }
     if (got == 0) break;
-    if (!out.file()->WriteAt(offset, block.data(), got, &error)) {
+    if (!out.file().WriteAt(offset, block.data(), got, &error)) {
       ReportFileError(pair, error);
       return false;
     }

@@ -1,9 +1,7 @@
 #include "store/backup.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +12,7 @@
 #include "store/backup_format.h"
 #include "store/lz_packer.h"
 #include "store/store_ui.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/testdata.h"
 
 namespace store {
@@ -329,15 +328,12 @@ TEST_F(BackupTest, AFailedBackupKeepsTheOlderOneAndLeavesNoPartialFile) {
   WriteFile(data_ / "zufall.bin", RandomBytes(200000, 3));
   WriteFile(bkp_, "older backup");
   // A file-size limit makes the writing fail part-way, for root too.
-  struct rlimit old_limit;
-  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &old_limit));
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit limit = old_limit;
-  limit.rlim_cur = 50000;
-  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limit));
-  const bool ok = Backup();
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
+  bool ok = true;
+  {
+    testsupport::FileSizeLimit limit(50000);
+    ASSERT_TRUE(limit.IsSet());
+    ok = Backup();
+  }
   EXPECT_FALSE(ok);
   EXPECT_TRUE(ui_.Said("Festplatte voll"));
   EXPECT_TRUE(ui_.Said("Fehler beim Komprimieren der Datei zufall.bin."));
@@ -348,18 +344,33 @@ TEST_F(BackupTest, AFailedBackupKeepsTheOlderOneAndLeavesNoPartialFile) {
 TEST_F(BackupTest, AFileThatCannotBeWrittenWholeLeavesTheOldOneInPlace) {
   WriteBackup(Entry("gross.dat", RandomBytes(200000, 7)));
   WriteFile(target_ / "gross.dat", "alt");
-  struct rlimit old_limit;
-  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &old_limit));
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit limit = old_limit;
-  limit.rlim_cur = 50000;
-  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limit));
-  const bool ok = Restore();
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
+  bool ok = true;
+  {
+    testsupport::FileSizeLimit limit(50000);
+    ASSERT_TRUE(limit.IsSet());
+    ok = Restore();
+  }
   EXPECT_FALSE(ok);
   EXPECT_TRUE(ui_.Said("Festplatte voll"));
   EXPECT_EQ((std::map<std::string, std::string>{{"gross.dat", "alt"}}), Snapshot(target_));
+}
+
+// The files before the one that fails are not put in place either, nor is the
+// folder made for one of them left behind.
+TEST_F(BackupTest, ARestoreThatFailsLateLeavesTheFolderAsItWas) {
+  WriteBackup(Entry("a.dat", "neu a") + Entry("neu\\b.dat", "neu b") + Entry("z.dat", RandomBytes(200000, 8)));
+  WriteFile(target_ / "a.dat", "alt a");
+  WriteFile(target_ / "z.dat", "alt z");
+  const auto before = Snapshot(target_);
+  bool ok = true;
+  {
+    testsupport::FileSizeLimit limit(50000);
+    ASSERT_TRUE(limit.IsSet());
+    ok = Restore();
+  }
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(ui_.Said("Festplatte voll"));
+  EXPECT_EQ(before, Snapshot(target_));
 }
 
 TEST_F(BackupTest, TheSameFolderGivesTheSameFile) {

@@ -2,6 +2,7 @@
 // by every operation of CDatenSicherung.
 #include <memory>
 
+#include "platform/atomic_file.h"
 #include "platform/folder.h"
 #include "platform/printf_format.h"
 #include "store/backup.h"
@@ -78,20 +79,17 @@ bool CDatenSicherung::Backup(const std::string& folder_in, const std::string& ba
   // The backup grows in a temporary file beside the target and replaces it
   // only when whole, so an older backup of the same name survives a failure.
   platform::FileError error;
-  std::string temp;
-  platform::PosixFile file;
-  if (!platform::MakeTempFile(backup_path + ".tmp", &temp, &error) ||
-      !file.Open(temp, platform::PosixFile::Mode::kWriteTruncate, &error)) {
+  platform::AtomicFile out;
+  if (!out.Begin(backup_path, &error)) {
     StatusProgressEnd();
-    if (!temp.empty()) platform::RemoveFile(temp, nullptr);
     ReportFileError(backup_path, error);
     return false;
   }
-  writing_path_ = temp;
+  platform::PosixFile& file = out.file();
+  writing_path_ = out.temp_path();
   auto fail = [&]() {
     StatusProgressEnd();
-    file.Close();
-    platform::RemoveFile(temp, nullptr);
+    out.Abandon();
     writing_path_.clear();
     return false;
   };
@@ -103,12 +101,7 @@ bool CDatenSicherung::Backup(const std::string& folder_in, const std::string& ba
   offset = kBackupHeadSize;
   if (!BackupFolder(folder, "", &file, &offset, skip_top_files)) return fail();
   // A file that shrank to nothing may have left bytes behind the last entry.
-  if (!file.SetLength(offset, &error) || !file.Sync(&error)) {
-    ReportFileError(backup_path, error);
-    return fail();
-  }
-  file.Close();
-  if (!platform::RenameFile(temp, backup_path, &error)) {
+  if (!file.SetLength(offset, &error) || !out.Commit(&error)) {
     ReportFileError(backup_path, error);
     return fail();
   }

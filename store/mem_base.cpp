@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/posix_file.h"
 #include "store/record_buffer.h"
 
@@ -93,19 +94,13 @@ bool CMemBase::Next(CData* record) {
 }
 
 bool CMemBase::SaveToFile(const std::string& path) {
-  // Written beside the target and renamed over it, so a failure leaves the
-  // previous file whole.
-  const std::string temp = path + ".tmp";
-  platform::PosixFile file;
-  if (!file.Open(temp, platform::PosixFile::Mode::kWriteTruncate, nullptr)) return false;
+  // A failure leaves the previous file whole.
+  platform::AtomicFile out;
+  if (!out.Begin(path, nullptr)) return false;
   bool ok = true;
   for (size_t at = 0; ok && at < GetLength(); at += kFileBlock)
-    ok = file.WriteAt(at, Data() + at, std::min(kFileBlock, GetLength() - at), nullptr);
-  ok = ok && file.Sync(nullptr);
-  file.Close();
-  ok = ok && platform::RenameFile(temp, path, nullptr);
-  if (!ok) platform::RemoveFile(temp, nullptr);
-  return ok;
+    ok = out.file().WriteAt(at, Data() + at, std::min(kFileBlock, GetLength() - at), nullptr);
+  return ok && out.Commit(nullptr);
 }
 
 bool CMemBase::LoadFromFile(const std::string& path) {
