@@ -1,6 +1,7 @@
 #include "app/current_user.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -40,8 +41,12 @@ bool EnsureUserFolder(int32_t user) {
   std::string folder = GetUserFolder(user);
   while (!folder.empty() && folder.back() == '/') folder.pop_back();
   struct stat st {};
-  if (::stat(folder.c_str(), &st) == 0) return true;  // a file or folder of that name
-  return ::mkdir(folder.c_str(), 0700) == 0;
+  if (::stat(folder.c_str(), &st) != 0) return ::mkdir(folder.c_str(), 0700) == 0;
+  // A folder of older builds may be open to others; it holds bank data and
+  // password hashes.
+  if (S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+    ::chmod(folder.c_str(), st.st_mode & 0700);
+  return true;  // a file or folder of that name
 }
 
 }  // namespace app

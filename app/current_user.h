@@ -23,7 +23,8 @@ void SetLoginComplete(bool done);
 
 // The data folder of a user: the data folder + "%06ld" of the number.
 std::string GetUserFolder(int32_t user);
-// Creates the user's folder when no file or folder of that name exists.
+// Creates the user's folder (0700) when no file or folder of that name exists;
+// an existing folder of this user loses the rights of group and others.
 bool EnsureUserFolder(int32_t user);
 
 }  // namespace app

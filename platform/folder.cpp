@@ -64,7 +64,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 bool MakeFolder(const std::string& path, FileError* error) {
-  if (::mkdir(path.c_str(), 0777) == 0) return true;
+  if (::mkdir(path.c_str(), 0700) == 0) return true;
   SetFileErrorFromErrno(error, path);
   return false;
 }

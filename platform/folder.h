@@ -31,7 +31,7 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>* entries, Fi
 // True when both paths name the same existing file (links followed).
 bool SameFile(const std::string& a, const std::string& b);
 
-// Makes one folder (its parent must exist).
+// Makes one folder, private to its owner (0700); its parent must exist.
 bool MakeFolder(const std::string& path, FileError* error);
 
 // Creates a new, empty file that did not exist before, named prefix followed by
