@@ -1,5 +1,7 @@
 #include "hbci/hbci_client.h"
 
+#include <algorithm>
+
 #include "hbci/hbci_antwort.h"
 #include "hbci/hbci_nachricht.h"
 #include "hbci/hbci_text.h"
@@ -294,6 +296,10 @@ bool CHbciClient::FetchStatements(CHbciKonto& record, const std::string& institu
     if (!CollectMessages(record, vars)) return false;
     vars.Get("nachrichtnr").AddInt(1);
     CHbciVariable& data = vars.Get("umsatz");
+    if (data.Data().size() > settings_.max_statement_bytes - std::min(mt940.GetLength(), settings_.max_statement_bytes)) {
+      record.m_Messages.push_back(kPostFailed);
+      return false;
+    }
     if (!data.IsDataEmpty()) {
       mt940.SeekToEnd();
       data.AppendDataTo(mt940);
@@ -336,6 +342,11 @@ bool CHbciClient::GetBalanceAndStatements(CHbciKonto& record, CHbciUmsatzListe& 
 
   mt940.SeekToBegin();
   std::vector<CMt940Umsatz> entries;
-  if (CMt940Parser().Parse(mt940, entries) > 0) list.FillFrom(entries);
+  const int32_t count = CMt940Parser().Parse(mt940, entries, settings_.max_statement_entries);
+  if (count < 0) {
+    record.m_Messages.push_back(kPostFailed);
+    return false;
+  }
+  if (count > 0) list.FillFrom(entries);
   return true;
 }

@@ -15,6 +15,7 @@
 #ifndef PENNARO_HBCI_HBCI_CLIENT_H_
 #define PENNARO_HBCI_HBCI_CLIENT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +46,11 @@ struct CHbciClientSettings {
   std::function<bool(const std::string& bank_code, CInstitutInfo& info)> find_institute;
   // The statements loop ends after this many requests at the latest.
   int32_t max_statement_rounds = 1000;
+  // What one job may hold, far above any real account: the statement data of
+  // all rounds together, and the entries they give. Past either bound the job
+  // ends with the transfer-failure line and imports nothing.
+  size_t max_statement_bytes = size_t{64} << 20;
+  size_t max_statement_entries = 100000;
 };
 
 class CHbciClient {

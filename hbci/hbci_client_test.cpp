@@ -467,6 +467,70 @@ TEST_F(HbciClientTest, ContinuationLoopStopsAfterItsRoundLimit) {
   EXPECT_TRUE(CHbciClient(settings).GetBalanceAndStatements(record, list));
 }
 
+// Statement data past what one job may hold end the job with the transfer
+// failure and import nothing: the bytes of all rounds together, or the entries.
+TEST_F(HbciClientTest, StatementDataPastTheJobBoundsImportNothing) {
+  const std::string one_round = Mt940("261201", "1,00", "0,", "1,00", "EINS");
+  struct Case {
+    const char* name;
+    size_t max_bytes;
+    size_t max_entries;
+    int rounds;     // statement answers the bank gives
+    bool dialog_end;
+  };
+  const Case cases[] = {
+      // The second round's data would pass the byte bound: no third request.
+      {"bytes of two rounds", one_round.size() + one_round.size() / 2, 100000, 2, false},
+      // Three entries of the single round are one more than allowed.
+      {"entries", size_t{64} << 20, 2, 1, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string id = "SYSB" + std::to_string(n++);
+    CHbciKonto record = Record(id);
+    record.SetFromDate(store::CDatum());
+    CHbciUmsatzListe list;
+    Expect init;
+    init.system_id = id;
+    bank_.Push(init, Hbci(InitOk("HIRMS:12:2:5+3920::Verfahren.:999'")));
+    Expect balance;
+    balance.job = Expect::kBalance;
+    balance.system_id = id;
+    bank_.Push(balance, Hbci("HIRMG:2:2+0010::Ok.'HISAL:3:5:3+1234567890::280:12030000+Giro+EUR+C:1,:EUR:20261215'"));
+    Expect kaz = balance;
+    kaz.job = Expect::kStatements;
+    for (int round = 1; round <= c.rounds; ++round) {
+      const std::string point = round < c.rounds || !c.dialog_end ? "P" + std::to_string(round) : "";
+      bank_.Push(kaz, Hbci(StatementsAnswer(point, one_round)));
+      kaz.continuation = point;
+    }
+    if (c.dialog_end) {
+      Expect end = balance;
+      end.job = Expect::kEnd;
+      bank_.Push(end, Hbci(kEndOk));
+    }
+    CHbciClientSettings settings = Settings();
+    settings.max_statement_bytes = c.max_bytes;
+    settings.max_statement_entries = c.max_entries;
+    EXPECT_FALSE(CHbciClient(settings).GetBalanceAndStatements(record, list));
+    EXPECT_EQ(0, list.GetCount());
+    ASSERT_FALSE(record.m_Messages.empty());
+    EXPECT_EQ(0u, record.m_Messages.back().rfind("10004,", 0)) << record.m_Messages.back();
+    EXPECT_EQ(0u, bank_.pending());
+  }
+}
+
+// The defaults the transport and the job start from.
+TEST(HbciClientDefaults, TimeoutsAndBounds) {
+  const CHbciClientSettings settings;
+  EXPECT_EQ(60000, settings.http.connect_timeout_ms);
+  EXPECT_EQ(30, settings.http.low_speed_time_s);
+  EXPECT_EQ(1000, settings.max_statement_rounds);
+  EXPECT_EQ(size_t{64} << 20, settings.max_statement_bytes);
+  EXPECT_EQ(100000u, settings.max_statement_entries);
+}
+
 TEST_F(HbciClientTest, BalanceErrorStopsTheJob) {
   // The override names the bank in identification and key names, while the
   // account reference keeps the account's own bank code.

@@ -120,7 +120,7 @@ bool CMt940Parser::ReadTag(CMemStream& stream, int32_t& number, std::string& tag
   return true;
 }
 
-int32_t CMt940Parser::Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries) {
+int32_t CMt940Parser::Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries, size_t max_entries) {
   entries.clear();
   s1_ = '\r';
   s2_ = '\n';
@@ -129,7 +129,9 @@ int32_t CMt940Parser::Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries
   if (!file.PeekByte(&first)) return 0;
   if (first == '@') s1_ = s2_ = '@';
 
-  entries.reserve(CountEntryTags(file.Bytes(), s1_, s2_));
+  const size_t tags = CountEntryTags(file.Bytes(), s1_, s2_);
+  if (tags > max_entries) return -1;
+  entries.reserve(tags);
 
   std::string account;
   std::string bank_code;
