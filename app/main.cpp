@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "app/version_switch.h"
+#include "platform/core_dump.h"
 
 int main(int argc, char** argv) {
+  platform::DisableCoreDumps();
   if (app::HasVersionSwitch(argc, argv)) {
     app::RunVersionSwitch(PENNARO_VERSION_FILE, stdout);
     return 0;

@@ -6,29 +6,13 @@
 
 #include <cstdint>
 
+#include "platform/base64.h"
 #include "platform/text_case.h"
 
 namespace app {
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr size_t kDigestBytes = 22;  // 176 bits, 30 Base64 characters
-
-std::string Base64NoPad(const unsigned char* data, size_t n) {
-  std::string out;
-  uint32_t acc = 0;
-  int bits = 0;
-  for (size_t i = 0; i < n; ++i) {
-    acc = (acc << 8) | data[i];
-    bits += 8;
-    while (bits >= 6) {
-      bits -= 6;
-      out.push_back(kAlphabet[(acc >> bits) & 63]);
-    }
-  }
-  if (bits > 0) out.push_back(kAlphabet[(acc << (6 - bits)) & 63]);
-  return out;
-}
 
 bool Digest(std::string_view salt, std::string_view password, std::string* out) {
   const std::string folded = platform::ToUpper1252(password);
@@ -38,9 +22,9 @@ bool Digest(std::string_view salt, std::string_view password, std::string* out) 
                         kPasswordIterations, EVP_sha256(), sizeof key, key) != 1) {
     return false;
   }
-  *out = Base64NoPad(key, sizeof key);
+  const bool ok = platform::Base64Encode(std::string_view(reinterpret_cast<const char*>(key), sizeof key), false, 0, out);
   OPENSSL_cleanse(key, sizeof key);
-  return true;
+  return ok;
 }
 
 }  // namespace
@@ -60,7 +44,7 @@ bool MakePasswordField(std::string_view password, std::string* field) {
   unsigned char random[kPasswordSaltLength];
   if (RAND_bytes(random, sizeof random) != 1) return false;
   std::string salt;
-  for (unsigned char b : random) salt.push_back(kAlphabet[b & 63]);  // 256 is a multiple of 64: no bias
+  for (unsigned char b : random) salt.push_back(platform::kBase64Alphabet[b & 63]);  // 256 is a multiple of 64: no bias
   return MakePasswordFieldWithSalt(password, salt, field);
 }
 

@@ -6,27 +6,13 @@
 #include "platform/posix_file.h"
 #include "platform/printf_format.h"
 #include "store/mem_base.h"
+#include "store/number_text.h"
 #include "store/paths.h"
 #include "store/record_buffer.h"
 #include "store/store_ui.h"
 
 namespace banking {
 namespace {
-
-// The leading decimal number of the text, as a C library reads an integer:
-// blanks skipped, an optional sign, the digits up to the first other
-// character. 0 without digits; kept within 64 bits.
-int64_t LeadingNumber(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    if (value < INT64_MAX / 10) value = value * 10 + (text[i] - '0');
-  }
-  return negative ? -value : value;
-}
 
 // The field of the line from `offset`, at most `length` characters, without
 // trailing blanks; empty when the line ends before it.
@@ -72,7 +58,7 @@ CBankBlzBase& GetBankBlzBase() {
 }
 
 bool FindBankBlz(std::string_view code_text, CBankBlz* entry) {
-  const int64_t code = LeadingNumber(code_text);
+  const int64_t code = store::ParseLeadingInt(code_text, INT64_MIN, INT64_MAX, store::Overflow::kClamp);
   if (code <= 0 || code > INT32_MAX) return false;
   // Opening a record file creates it; a lookup must not leave an empty table behind.
   uint64_t size = 0;
@@ -95,11 +81,13 @@ bool ImportBankBlz(const std::string& file_name) {
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
-    const int64_t code = LeadingNumber(line.substr(0, std::min<size_t>(8, line.size())));
+    const int64_t code = store::ParseLeadingInt(line.substr(0, std::min<size_t>(8, line.size())), INT64_MIN, INT64_MAX,
+                                                 store::Overflow::kClamp);
     if (code <= 0) continue;  // at most 8 digits, so within 32 bits
     record.Clear();
     record.SetNummer(static_cast<int32_t>(code));
-    record.SetExtern(static_cast<int32_t>(LeadingNumber(Column(line, 105, 5))));
+    record.SetExtern(static_cast<int32_t>(
+        store::ParseLeadingInt(Column(line, 105, 5), INT32_MIN, INT32_MAX, store::Overflow::kClamp)));
     record.SetSecondName(Column(line, 110, 27));
     record.SetName(Column(line, 139, 27));
     record.SetDnr(static_cast<int32_t>(count));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "store/field_list.h"
+#include "store/number_text.h"
 #include "store/record_buffer.h"
 
 namespace banking {
@@ -15,10 +16,6 @@ std::string DigitsOfFirst11(std::string_view text) {
     if (c >= '0' && c <= '9') digits.push_back(c);
   }
   return digits;
-}
-
-bool AllDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 template <size_t N>
@@ -51,7 +48,7 @@ void CBankVerbindung::Serialize(store::CRecordBuffer& buf) {
 bool CBankVerbindung::IsValid() const {
   const std::string_view blz = Blz.View();
   const std::string_view kto = Kto.View();
-  return blz.size() >= 8 && AllDigits(blz.substr(0, 8)) && !kto.empty() && AllDigits(kto) && !Inhaber.Empty();
+  return blz.size() >= 8 && store::AllDigits(blz.substr(0, 8)) && store::AllDigits(kto) && !Inhaber.Empty();
 }
 
 bool CBankVerbindung::CheckLengths() const {

@@ -4,6 +4,7 @@
 
 #include "banking/file_bytes.h"
 #include "platform/printf_format.h"
+#include "store/number_text.h"
 #include "store/record_buffer.h"
 
 namespace banking {
@@ -15,7 +16,7 @@ std::string DtausDateText(const store::CDatum& date) {
 
 store::CDatum DtausDateFromText(std::string_view ddmmyy) {
   store::CDatum date;
-  if (ddmmyy.size() != 6 || !dtaus::AllDigits(ddmmyy)) return date;
+  if (ddmmyy.size() != 6 || !store::AllDigits(ddmmyy)) return date;
   std::string dotted;
   dotted.append(ddmmyy.substr(0, 2)).append(".").append(ddmmyy.substr(2, 2)).append(".").append(ddmmyy.substr(4, 2));
   // Day first whatever date format the user chose: the file's order is fixed.

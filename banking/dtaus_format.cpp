@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "store/number_text.h"
+
 namespace dtaus {
 namespace {
 
@@ -36,7 +38,7 @@ std::string StripLeadingZeros(std::string_view digits) {
 
 // A fixed-width number field of plain digits, read in 64 bits.
 bool ParseAmountField(std::string_view field, int64_t* value) {
-  if (!AllDigits(field)) return false;
+  if (!store::AllDigits(field)) return false;
   int64_t v = 0;
   for (char c : field) {
     v = v * 10 + (c - '0');
@@ -47,7 +49,7 @@ bool ParseAmountField(std::string_view field, int64_t* value) {
 }
 
 bool ParseCount(std::string_view field, int64_t* value) {
-  if (!AllDigits(field)) return false;
+  if (!store::AllDigits(field)) return false;
   int64_t v = 0;
   for (char c : field) v = v * 10 + (c - '0');  // at most 7 digits
   *value = v;
@@ -88,7 +90,7 @@ bool CheckControlRecord(std::string_view e, const std::vector<Payment>& payments
   }
   const auto field_equals = [&](size_t offset, size_t length, const std::string& sum) {
     const std::string_view field = e.substr(offset, length);
-    return AllDigits(field) && StripLeadingZeros(field) == sum;
+    return store::AllDigits(field) && StripLeadingZeros(field) == sum;
   };
   return field_equals(30, 17, accounts) && field_equals(47, 17, bank_codes) && field_equals(64, 13, euro_sum) &&
          (!dm_sum || field_equals(17, 13, *dm_sum));
@@ -104,10 +106,6 @@ std::string AddToControlSum(std::string_view sum, SumOf what, int64_t cents, std
     case SumOf::kBankCode: return AddDigitStrings(sum, DigitsOnly(bank_code));
   }
   return std::string(sum);
-}
-
-bool AllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string DigitsOnly(std::string_view text) {
@@ -237,8 +235,8 @@ bool Parse(std::string_view bytes, File* file, ReadError* error, bool accept_dm)
 
 bool Build(const File& file, std::string* bytes, WriteError* error) {
   *error = WriteError::kNone;
-  const auto valid_code = [](const std::string& s) { return s.size() == 8 && AllDigits(s); };
-  const auto valid_account = [](const std::string& s) { return s.size() <= 10 && (s.empty() || AllDigits(s)); };
+  const auto valid_code = [](const std::string& s) { return s.size() == 8 && store::AllDigits(s); };
+  const auto valid_account = [](const std::string& s) { return s.size() <= 10 && (s.empty() || store::AllDigits(s)); };
   if (!valid_code(file.sender_bank_code)) return *error = WriteError::kBadBankCode, false;
   if (!valid_account(file.sender_account)) return *error = WriteError::kBadAccount, false;
   std::string accounts, bank_codes, amount_sum;

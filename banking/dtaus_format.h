@@ -93,9 +93,6 @@ enum class SumOf { kAmount, kAccount, kBankCode };
 std::string AddToControlSum(std::string_view sum, SumOf what, int64_t cents, std::string_view account,
                             std::string_view bank_code);
 
-// True for a non-empty text of decimal digits only.
-bool AllDigits(std::string_view text);
-
 // The decimal digits of a text, in order.
 std::string DigitsOnly(std::string_view text);
 

@@ -8,6 +8,7 @@
 #include "platform/printf_format.h"
 #include "platform/text_case.h"
 #include "store/amount.h"
+#include "store/number_text.h"
 #include "store/record_buffer.h"
 
 namespace banking {
@@ -17,20 +18,6 @@ constexpr size_t kMaxText = 42;
 constexpr size_t kMaxTextLong = 48;
 constexpr size_t kMaxPrefixedText = 54;
 constexpr char kKindLetters[] = "AKVBTXP";
-
-// The leading decimal number of the text as a C library reads an integer
-// (blanks, an optional sign, digits); 0 without digits, kept within 64 bits.
-int64_t LeadingNumber(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    if (value < INT64_MAX / 10) value = value * 10 + (text[i] - '0');
-  }
-  return negative ? -value : value;
-}
 
 // Exactly two digits (or four) as a number; -1 when they are not digits.
 int FixedNumber(std::string_view text) {
@@ -190,7 +177,8 @@ void CLastschrift::ParseLine(std::string_view line) {
   bank_.SetBlz(Clamp(line, 68, 10));
   bank_.SetKonto(Clamp(line, 78, 10));
   bank_.SetInhaber(TrimTrailing(Clamp(line, 28, 27)));
-  amount_ = store::Round2(static_cast<double>(LeadingNumber(Clamp(line, 88, 10))) / 100.0);
+  const int64_t cents = store::ParseLeadingInt(Clamp(line, 88, 10), INT64_MIN, INT64_MAX, store::Overflow::kClamp);
+  amount_ = store::Round2(static_cast<double>(cents) / 100.0);
   TakeText(TrimTrailing(Clamp(line, 114, 27)), false);
 }
 
@@ -340,7 +328,7 @@ bool CLastschriftDatei::ParseLines(std::string_view bytes) {
     std::string line(CLastschrift::kLineLength, ' ');
     const std::string_view head = Clamp(text, 0, line.size());
     line.replace(0, head.size(), head);
-    switch (LeadingNumber(Clamp(text, 0, 2))) {
+    switch (store::ParseLeadingInt(Clamp(text, 0, 2), INT32_MIN, INT32_MAX, store::Overflow::kClamp)) {
       case 51:
         header = line;
         break;

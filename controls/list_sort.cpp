@@ -9,6 +9,7 @@
 
 #include "platform/text_case.h"
 #include "store/datum.h"
+#include "store/number_text.h"
 #include "store/text_helpers.h"
 #include "store/uhrzeit.h"
 
@@ -16,7 +17,7 @@ namespace controls {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using store::IsDigit;
 
 // How a column's rows are ordered. Value columns compare an order-preserving
 // 64-bit key and then the tie-break; text columns compare a key (0, or the

@@ -1,10 +1,13 @@
 #include "hbci/hbci_http.h"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 
 #include <array>
 #include <mutex>
 #include <new>
+
+#include "platform/base64.h"
 
 // Last-error codes of a failing Post (no caller reads them; kept for diagnostics):
 //   2 no connection open        3 the request could not be encoded
@@ -17,7 +20,6 @@
 namespace {
 
 constexpr char kUserAgent[] = "FinHttp/100";
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr size_t kLineLength = 76;
 
 void GlobalInit() {
@@ -241,10 +243,12 @@ bool CHbciHttp::Post(const std::string& request, std::string* answer) {
     return false;
   }
   CURLcode rc = curl_easy_perform(curl);
-  // Nothing of this call may stay attached to the handle.
+  // Nothing of this call may stay attached to the handle, and the body that
+  // carried the PIN is cleared.
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
+  OPENSSL_cleanse(encoded.data(), encoded.size());
   if (rc != CURLE_OK) {
     last_error_ = ErrorCode(rc, sink.overflow);
     error_text_ = error[0] ? error.data() : curl_easy_strerror(rc);
@@ -273,75 +277,7 @@ void CHbciHttp::Close() {
 }
 
 bool CHbciHttp::Encode(std::string_view data, std::string* out) {
-  try {
-    std::string text;
-    size_t groups = (data.size() + 2) / 3;
-    text.reserve(groups * 4 + groups * 4 / kLineLength * 2);
-    size_t column = 0;
-    auto put = [&](char c) {
-      text += c;
-      if (++column == kLineLength) {
-        text += "\r\n";
-        column = 0;
-      }
-    };
-    size_t i = 0;
-    for (; i + 3 <= data.size(); i += 3) {
-      uint32_t v = (uint32_t(uint8_t(data[i])) << 16) | (uint32_t(uint8_t(data[i + 1])) << 8) | uint8_t(data[i + 2]);
-      put(kAlphabet[(v >> 18) & 63]);
-      put(kAlphabet[(v >> 12) & 63]);
-      put(kAlphabet[(v >> 6) & 63]);
-      put(kAlphabet[v & 63]);
-    }
-    size_t rest = data.size() - i;
-    if (rest > 0) {
-      uint32_t v = uint32_t(uint8_t(data[i])) << 16;
-      if (rest == 2) v |= uint32_t(uint8_t(data[i + 1])) << 8;
-      put(kAlphabet[(v >> 18) & 63]);
-      put(kAlphabet[(v >> 12) & 63]);
-      put(rest == 2 ? kAlphabet[(v >> 6) & 63] : '=');
-      put('=');
-    }
-    *out = std::move(text);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  return platform::Base64Encode(data, true, kLineLength, out);
 }
 
-bool CHbciHttp::Decode(std::string_view text, std::string* out) {
-  static const std::array<int8_t, 256> kValue = [] {
-    std::array<int8_t, 256> table{};
-    table.fill(-1);
-    for (int k = 0; k < 64; ++k) table[uint8_t(kAlphabet[k])] = int8_t(k);
-    return table;
-  }();
-  try {
-    std::string bytes;
-    bytes.reserve(text.size() / 4 * 3 + 3);
-    uint32_t acc = 0;
-    int held = 0;
-    for (unsigned char c : text) {
-      int v = kValue[c];
-      if (v < 0) continue;
-      acc = (acc << 6) | uint32_t(v);
-      if (++held == 4) {
-        bytes += char((acc >> 16) & 0xFF);
-        bytes += char((acc >> 8) & 0xFF);
-        bytes += char(acc & 0xFF);
-        acc = 0;
-        held = 0;
-      }
-    }
-    if (held == 2) {
-      bytes += char((acc >> 4) & 0xFF);
-    } else if (held == 3) {
-      bytes += char((acc >> 10) & 0xFF);
-      bytes += char((acc >> 2) & 0xFF);
-    }
-    *out = std::move(bytes);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
+bool CHbciHttp::Decode(std::string_view text, std::string* out) { return platform::Base64Decode(text, out); }

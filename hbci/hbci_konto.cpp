@@ -1,15 +1,11 @@
 #include "hbci/hbci_konto.h"
 
+#include <openssl/crypto.h>
+
 #include "hbci/hbci_text.h"
+#include "store/number_text.h"
 
 namespace {
-
-bool AllDigits(const std::string& text) {
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
 
 // Upper case in Windows-1252; the sharp s has no capital and stays.
 char UpperCp1252(char c) {
@@ -29,12 +25,20 @@ constexpr int kStrings = 18;
 
 }  // namespace
 
+CHbciKonto::~CHbciKonto() { OPENSSL_cleanse(pin_.data(), pin_.size()); }
+
+void CHbciKonto::SetPin(const std::string& v) {
+  OPENSSL_cleanse(pin_.data(), pin_.size());
+  pin_ = v;
+}
+
 void CHbciKonto::Reset() {
   bank_code_.clear();
   account_number_.clear();
   customer_id_.clear();
   user_id_.clear();
   system_id_.clear();
+  OPENSSL_cleanse(pin_.data(), pin_.size());
   pin_.clear();
   url_.clear();
   holder_name_.clear();
@@ -55,8 +59,8 @@ void CHbciKonto::Reset() {
 }
 
 bool CHbciKonto::Validate() {
-  if (bank_code_.size() != 8 || !AllDigits(bank_code_)) return false;
-  if (account_number_.size() > 10 || !AllDigits(account_number_)) return false;
+  if (bank_code_.size() != 8 || !store::AllDigits(bank_code_)) return false;
+  if (account_number_.size() > 10 || !(account_number_.empty() || store::AllDigits(account_number_))) return false;
   if (customer_id_.size() > 32 || user_id_.size() > 32 || system_id_.size() > 32) return false;
   if (pin_.size() < 5) return false;
   if (holder_name_.size() > 27) holder_name_.resize(26);

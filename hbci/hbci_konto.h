@@ -19,6 +19,10 @@
 class CHbciKonto {
  public:
   CHbciKonto() { Reset(); }
+  // Clears the PIN's bytes.
+  ~CHbciKonto();
+  CHbciKonto(const CHbciKonto&) = default;
+  CHbciKonto& operator=(const CHbciKonto&) = default;
 
   // Empty strings and arrays, HBCI 2.2, one-step procedure 999, segment
   // versions 5, parameter versions 0, statements from the first of this month.
@@ -41,7 +45,8 @@ class CHbciKonto {
   std::string GetSystemId() const { return system_id_; }
   void SetSystemId(const std::string& v) { system_id_ = v; }
   std::string GetPin() const { return pin_; }
-  void SetPin(const std::string& v) { pin_ = v; }
+  // The old PIN's bytes are cleared first.
+  void SetPin(const std::string& v);
   std::string GetUrl() const { return url_; }
   void SetUrl(const std::string& v) { url_ = v; }
   std::string GetHolderName() const { return holder_name_; }

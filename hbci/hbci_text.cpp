@@ -1,5 +1,7 @@
 #include "hbci/hbci_text.h"
 
+#include "store/number_text.h"
+
 #include <limits>
 
 namespace hbci {
@@ -23,19 +25,8 @@ std::string ToLowerAscii(std::string_view text) {
 }
 
 int32_t ParseInt(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int64_t value = 0;
-  constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > kLimit) value = kLimit;
-  }
-  if (negative) value = -value;
-  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(value);
+  return static_cast<int32_t>(store::ParseLeadingInt(text, std::numeric_limits<int32_t>::min(),
+                                                     std::numeric_limits<int32_t>::max(), store::Overflow::kClamp));
 }
 
 std::string FormatInt(int64_t n, int width) {

@@ -126,7 +126,9 @@ std::string CHbciVariablen::Dump() const {
     if (v.GetName().empty()) continue;
     out += v.GetName();
     out += " = ";
-    if (v.GetKind() == CHbciVariable::kText) {
+    if (v.GetKind() == CHbciVariable::kText && v.GetName() == "pin") {
+      out += std::string(v.Value().size(), 'P');  // as the protocol log masks it
+    } else if (v.GetKind() == CHbciVariable::kText) {
       out += v.Value();
     } else if (v.GetKind() == CHbciVariable::kBinary) {
       out += "(bin: data)";

@@ -129,5 +129,6 @@ TEST(HbciVariablen, DumpListsNamedSlotsByKind) {
   vars.Get("a").SetText("1");
   vars.Get("b").SetBytes("xyz");
   vars.Get("c").SetKind(7);
-  EXPECT_EQ("\n\nVariablen:\n------------------\na = 1\nb = (bin: data)\nc = ???\n", vars.Dump());
+  vars.Get("pin").SetText("12345");
+  EXPECT_EQ("\n\nVariablen:\n------------------\na = 1\nb = (bin: data)\nc = ???\npin = PPPPP\n", vars.Dump());
 }

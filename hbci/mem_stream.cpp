@@ -1,5 +1,7 @@
 #include "hbci/mem_stream.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 
 void CMemStream::Write(std::string_view bytes) {
@@ -18,4 +20,10 @@ size_t CMemStream::Read(size_t n, std::string* out) {
   out->assign(data_, pos_, take);
   pos_ += take;
   return take;
+}
+
+void CMemStream::Clear() {
+  OPENSSL_cleanse(data_.data(), data_.size());
+  data_.clear();
+  pos_ = 0;
 }

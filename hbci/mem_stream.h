@@ -1,8 +1,10 @@
 // CMemStream is the memory file of the online client: a growing byte buffer with
 // a read/write position. Messages are built into it, the transport posts it and
 // fills another with the answer, and the readers take bytes out of it. Every read
-// is bounds-checked against the buffer's length; nothing throws. Not thread-safe:
-// one stream belongs to one job on one thread.
+// is bounds-checked against the buffer's length; nothing throws. A message
+// carries the PIN, so the bytes are cleared (in a way the compiler keeps) when
+// the stream is emptied or destroyed. Not thread-safe: one stream belongs to
+// one job on one thread.
 #ifndef PENNARO_HBCI_MEM_STREAM_H_
 #define PENNARO_HBCI_MEM_STREAM_H_
 
@@ -14,6 +16,26 @@ class CMemStream {
  public:
   CMemStream() = default;
   explicit CMemStream(std::string bytes) : data_(std::move(bytes)) {}
+  ~CMemStream() { Clear(); }
+  CMemStream(const CMemStream&) = default;
+  CMemStream& operator=(const CMemStream& other) {
+    if (this != &other) {
+      Clear();
+      data_ = other.data_;
+      pos_ = other.pos_;
+    }
+    return *this;
+  }
+  CMemStream(CMemStream&& other) noexcept : data_(std::move(other.data_)), pos_(other.pos_) { other.Clear(); }
+  CMemStream& operator=(CMemStream&& other) noexcept {
+    if (this != &other) {
+      Clear();
+      data_ = std::move(other.data_);
+      pos_ = other.pos_;
+      other.Clear();
+    }
+    return *this;
+  }
 
   // Writes at the position, overwriting and extending the buffer as needed.
   void Write(std::string_view bytes);
@@ -51,11 +73,8 @@ class CMemStream {
   size_t Remaining() const { return data_.size() - pos_; }
   bool AtEnd() const { return pos_ >= data_.size(); }
 
-  // Empties the stream and rewinds it.
-  void Clear() {
-    data_.clear();
-    pos_ = 0;
-  }
+  // Clears the bytes, empties the stream and rewinds it.
+  void Clear();
 
   // The whole content, whatever the position.
   const std::string& Bytes() const { return data_; }

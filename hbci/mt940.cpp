@@ -3,10 +3,11 @@
 #include <limits>
 
 #include "hbci/hbci_text.h"
+#include "store/number_text.h"
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using store::IsDigit;
 
 bool FitsInt32(int64_t v) {
   return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();

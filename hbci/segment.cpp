@@ -4,6 +4,7 @@
 #include <new>
 
 #include "hbci/hbci_text.h"
+#include "store/number_text.h"
 
 namespace {
 
@@ -16,13 +17,6 @@ const CHbciVariable& MissingElement() {
   return missing;
 }
 
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -176,7 +170,7 @@ bool CHbciSegmentReader::ReadInto(CHbciSegment& segment) {
         break;
       case '@': {
         const std::string length = ReadUntil("@", &stop);
-        if (stop == 0 || !AllDigits(length) || length.size() > 18) return false;
+        if (stop == 0 || !store::AllDigits(length) || length.size() > 18) return false;
         uint64_t n = 0;
         for (char d : length) n = n * 10 + static_cast<uint64_t>(d - '0');
         if (n == 0 || n > stream_->Remaining() || n > UINT32_MAX) return false;

@@ -1,5 +1,7 @@
 #include "store/global_daten.h"
 
+#include "store/number_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -47,20 +49,9 @@ bool CGlobalDaten::WriteString(std::string_view key, std::string_view value) {
 }
 
 int32_t CGlobalDaten::ParseInt(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  const bool negative = i < text.size() && text[i] == '-';
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-  int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > int64_t{1} << 32) value = int64_t{1} << 32;  // far beyond; clamped below
-  }
-  if (negative) value = -value;
   // Out of range clamps, as the C library's conversion does.
-  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(value);
+  return static_cast<int32_t>(
+      ParseLeadingInt(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), Overflow::kClamp));
 }
 
 double CGlobalDaten::ParseDouble(std::string_view text) {

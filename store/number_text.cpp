@@ -1,5 +1,6 @@
 #include "store/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -17,35 +18,55 @@ size_t SkipSpace(std::string_view text) {
 
 }  // namespace
 
-bool ParseInt64(std::string_view text, int64_t* value) {
-  *value = 0;
+int64_t ParseLeadingInt(std::string_view text, int64_t min, int64_t max, Overflow overflow, bool* fits) {
   size_t i = SkipSpace(text);
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     negative = text[i] == '-';
     ++i;
   }
-  // Accumulated as a negative number, which has room for the minimum value.
-  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
-  int64_t acc = 0;
+  // The magnitude, held at the first value past the range so that any run of
+  // digits stays within 64 bits.
+  const uint64_t limit = negative ? (min < 0 ? 0 - static_cast<uint64_t>(min) : 0) + 1
+                                  : (max < 0 ? 0 : static_cast<uint64_t>(max)) + 1;
+  uint64_t magnitude = 0;
   for (; i < text.size() && IsDigit(text[i]); ++i) {
-    const int digit = text[i] - '0';
-    if (acc < (kMin + digit) / 10) return false;
-    acc = acc * 10 - digit;
+    if (magnitude > (limit - 1) / 10) {
+      magnitude = limit;
+      continue;
+    }
+    magnitude = std::min(limit, magnitude * 10 + static_cast<uint64_t>(text[i] - '0'));
   }
-  if (!negative) {
-    if (acc == kMin) return false;
-    acc = -acc;
+  int64_t value = 0;
+  bool inside = magnitude < limit;
+  if (inside) {
+    value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+    inside = value >= min && value <= max;
   }
-  *value = acc;
-  return true;
+  if (fits) *fits = inside;
+  if (inside) return value;
+  if (overflow == Overflow::kZero) return 0;
+  return negative ? min : max;
+}
+
+bool ParseInt64(std::string_view text, int64_t* value) {
+  bool fits = false;
+  *value = ParseLeadingInt(text, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
+                           Overflow::kZero, &fits);
+  return fits;
 }
 
 int32_t ParseInt(std::string_view text) {
-  int64_t value = 0;
-  if (!ParseInt64(text, &value)) return 0;
-  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return 0;
-  return static_cast<int32_t>(value);
+  return static_cast<int32_t>(ParseLeadingInt(text, std::numeric_limits<int32_t>::min(),
+                                              std::numeric_limits<int32_t>::max(), Overflow::kZero));
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
 }
 
 double ParseDouble(std::string_view text) {

@@ -13,6 +13,16 @@
 
 namespace store {
 
+// What a leading number outside its range reads as: 0, like unreadable text,
+// or the nearer end of the range, as the C library's conversion does.
+enum class Overflow { kZero, kClamp };
+
+// The one reader of leading integers: white space (blank, \t to \r), an
+// optional sign, then the digits up to the first other character, however
+// many; 0 without digits. A value outside [min, max] reads as the overflow
+// rule says; *fits (when given) tells whether it lay inside.
+int64_t ParseLeadingInt(std::string_view text, int64_t min, int64_t max, Overflow overflow, bool* fits = nullptr);
+
 // The 32-bit value of the text's leading number; 0 when there is none or when
 // it lies outside the 32-bit range.
 int32_t ParseInt(std::string_view text);
@@ -31,6 +41,9 @@ std::string FormatFixed2(double value);
 
 // True for '0'..'9' only (never locale-dependent, never for bytes above 127).
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True for a non-empty text of '0'..'9' only.
+bool AllDigits(std::string_view text);
 
 }  // namespace store
 

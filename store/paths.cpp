@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/printf_format.h"
+#include "store/number_text.h"
 #include "ui/text/lang_string.h"
 
 namespace store {
@@ -56,16 +57,7 @@ std::string GetManualPath() {
 
 int GetVersionNumber() {
   static const int number = [] {
-    // The standard decimal conversion: leading blanks, a sign, the digits.
-    const std::string text = LangText(100);
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    const bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    int value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 100000000; ++i)
-      value = value * 10 + (text[i] - '0');
-    return negative ? -value : value;
+    return static_cast<int>(ParseLeadingInt(LangText(100), INT32_MIN, INT32_MAX, Overflow::kClamp));
   }();
   return number;
 }

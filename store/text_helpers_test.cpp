@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 #include "store/number_text.h"
@@ -68,28 +69,83 @@ TEST(TextHelpers, ParseTrailingNumber) {
   }
 }
 
-TEST(NumberText, StandardDecimalConversion) {
-  struct Case {
-    const char* text;
-    int32_t value;
-  };
-  constexpr Case kCases[] = {
-      {"42", 42},           {"  -17abc", -17},        {"+5", 5},       {"", 0},
-      {"abc", 0},           {"- 5", 0},               {"\t\n 9", 9},   {"2147483647", 2147483647},
-      {"-2147483648", -2147483647 - 1}, {"2147483648", 0}, {"99999999999999999999999", 0},
-      {"007", 7},           {"1e5", 1},               {"\xB2", 0},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(c.value, ParseInt(c.text));
+// Runs the checks once in the C locale and once in a German one, which reads
+// numbers with a decimal comma and other white space rules in the C library.
+void InCAndGermanLocale(void (*checks)()) {
+  const char* old = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = old ? old : "C";
+  checks();
+  bool german = false;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "de_DE@euro", "German_Germany.1252"}) {
+    if (std::setlocale(LC_ALL, name) != nullptr) {
+      german = true;
+      break;
+    }
   }
-  int64_t value = 1;
-  EXPECT_TRUE(ParseInt64("-9223372036854775808", &value));
-  EXPECT_EQ(INT64_MIN, value);
-  EXPECT_FALSE(ParseInt64("9223372036854775808", &value));
-  EXPECT_EQ(0, value);
-  EXPECT_TRUE(ParseInt64("9223372036854775807x", &value));
-  EXPECT_EQ(INT64_MAX, value);
+  if (german) {
+    SCOPED_TRACE("German locale");
+    checks();
+  }
+  std::setlocale(LC_ALL, saved.c_str());
+  if (!german) GTEST_SKIP() << "no German locale installed; checked in the C locale only";
+}
+
+TEST(NumberText, LeadingIntegersUnderEveryRule) {
+  InCAndGermanLocale([] {
+    constexpr int64_t kMin32 = INT32_MIN, kMax32 = INT32_MAX;
+    struct Case {
+      const char* text;
+      int64_t min, max;
+      Overflow overflow;
+      int64_t value;
+      bool fits;
+    };
+    const Case kCases[] = {
+        {"42", kMin32, kMax32, Overflow::kZero, 42, true},
+        {"  -17abc", kMin32, kMax32, Overflow::kZero, -17, true},
+        {"+5", kMin32, kMax32, Overflow::kZero, 5, true},
+        {"", kMin32, kMax32, Overflow::kZero, 0, true},
+        {"abc", kMin32, kMax32, Overflow::kZero, 0, true},
+        {"- 5", kMin32, kMax32, Overflow::kZero, 0, true},
+        {"\t\n\v\f\r 9", kMin32, kMax32, Overflow::kZero, 9, true},
+        {"1.234", kMin32, kMax32, Overflow::kZero, 1, true},  // never a German thousands point
+        {"1,5", kMin32, kMax32, Overflow::kZero, 1, true},
+        {"\xA0" "7", kMin32, kMax32, Overflow::kZero, 0, true},  // a no-break space is no white space
+        {"\xB2", kMin32, kMax32, Overflow::kZero, 0, true},
+        {"2147483647", kMin32, kMax32, Overflow::kZero, kMax32, true},
+        {"-2147483648", kMin32, kMax32, Overflow::kZero, kMin32, true},
+        {"2147483648", kMin32, kMax32, Overflow::kZero, 0, false},
+        {"2147483648", kMin32, kMax32, Overflow::kClamp, kMax32, false},
+        {"-2147483649", kMin32, kMax32, Overflow::kClamp, kMin32, false},
+        {"99999999999999999999999", kMin32, kMax32, Overflow::kZero, 0, false},
+        {"-99999999999999999999999", kMin32, kMax32, Overflow::kClamp, kMin32, false},
+        {"9223372036854775807x", INT64_MIN, INT64_MAX, Overflow::kZero, INT64_MAX, true},
+        {"-9223372036854775808", INT64_MIN, INT64_MAX, Overflow::kZero, INT64_MIN, true},
+        {"9223372036854775808", INT64_MIN, INT64_MAX, Overflow::kZero, 0, false},
+        {"9223372036854775808", INT64_MIN, INT64_MAX, Overflow::kClamp, INT64_MAX, false},
+        {"000000000000000000000000000012", INT64_MIN, INT64_MAX, Overflow::kZero, 12, true},
+        {"5000", -999, 999, Overflow::kClamp, 999, false},
+        {"-5000", -999, 999, Overflow::kClamp, -999, false},
+        {"-3", 0, 100, Overflow::kClamp, 0, false},
+        {"-3", 0, 100, Overflow::kZero, 0, false},
+    };
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.text) + (c.overflow == Overflow::kClamp ? " clamped" : " zero"));
+      bool fits = !c.fits;
+      EXPECT_EQ(c.value, ParseLeadingInt(c.text, c.min, c.max, c.overflow, &fits));
+      EXPECT_EQ(c.fits, fits);
+      if (c.min == kMin32 && c.max == kMax32 && c.overflow == Overflow::kZero) {
+        EXPECT_EQ(c.value, ParseInt(c.text));
+      }
+      if (c.min == INT64_MIN && c.max == INT64_MAX && c.overflow == Overflow::kZero) {
+        int64_t value = 1;
+        EXPECT_EQ(c.fits, ParseInt64(c.text, &value));
+        EXPECT_EQ(c.value, value);
+      }
+    }
+    EXPECT_TRUE(AllDigits("0123456789"));
+    for (const char* text : {"", " 1", "1 ", "-1", "12a", "\xB9"}) EXPECT_FALSE(AllDigits(text)) << text;
+  });
 }
 
 TEST(NumberText, FloatingValues) {

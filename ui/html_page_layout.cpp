@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "store/number_text.h"
+
 namespace {
 
 constexpr std::array<const char*, 18> kTags = {
@@ -24,15 +26,7 @@ bool StartsNoCase(std::string_view s, std::string_view prefix) {
 
 // atoi with the number clamped, so "<newline99999999999>" cannot overflow.
 int ClampedAtoi(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  int64_t v = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-    v = std::min<int64_t>(v * 10 + (s[i++] - '0'), kMaxTagNumber);
-  }
-  return int(negative ? -v : v);
+  return static_cast<int>(store::ParseLeadingInt(s, -kMaxTagNumber, kMaxTagNumber, store::Overflow::kClamp));
 }
 
 constexpr wnd::COLORREF kRed = wnd::RGB(224, 0, 0);

@@ -1,0 +1,87 @@
+#include "platform/base64.h"
+
+#include <array>
+#include <cstdint>
+#include <new>
+
+namespace platform {
+
+bool Base64Encode(std::string_view data, bool pad, size_t line_length, std::string* out) {
+  try {
+    std::string text;
+    const size_t groups = (data.size() + 2) / 3;
+    text.reserve(groups * 4 + (line_length > 0 ? groups * 4 / line_length * 2 : 0));
+    size_t column = 0;
+    auto put = [&](char c) {
+      text += c;
+      if (line_length > 0 && ++column == line_length) {
+        text += "\r\n";
+        column = 0;
+      }
+    };
+    size_t i = 0;
+    for (; i + 3 <= data.size(); i += 3) {
+      const uint32_t v = (uint32_t(uint8_t(data[i])) << 16) | (uint32_t(uint8_t(data[i + 1])) << 8) |
+                         uint8_t(data[i + 2]);
+      put(kBase64Alphabet[(v >> 18) & 63]);
+      put(kBase64Alphabet[(v >> 12) & 63]);
+      put(kBase64Alphabet[(v >> 6) & 63]);
+      put(kBase64Alphabet[v & 63]);
+    }
+    const size_t rest = data.size() - i;
+    if (rest > 0) {
+      uint32_t v = uint32_t(uint8_t(data[i])) << 16;
+      if (rest == 2) v |= uint32_t(uint8_t(data[i + 1])) << 8;
+      put(kBase64Alphabet[(v >> 18) & 63]);
+      put(kBase64Alphabet[(v >> 12) & 63]);
+      if (rest == 2) put(kBase64Alphabet[(v >> 6) & 63]);
+      if (pad) {
+        if (rest == 1) put('=');
+        put('=');
+      }
+    }
+    *out = std::move(text);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool Base64Decode(std::string_view text, std::string* out) {
+  static const std::array<int8_t, 256> kValue = [] {
+    std::array<int8_t, 256> table{};
+    table.fill(-1);
+    for (int k = 0; k < 64; ++k) table[uint8_t(kBase64Alphabet[k])] = int8_t(k);
+    return table;
+  }();
+  try {
+    std::string bytes;
+    bytes.reserve(text.size() / 4 * 3 + 3);
+    uint32_t acc = 0;
+    int held = 0;
+    for (unsigned char c : text) {
+      const int v = kValue[c];
+      if (v < 0) continue;
+      acc = (acc << 6) | uint32_t(v);
+      if (++held == 4) {
+        bytes += char((acc >> 16) & 0xFF);
+        bytes += char((acc >> 8) & 0xFF);
+        bytes += char(acc & 0xFF);
+        acc = 0;
+        held = 0;
+      }
+    }
+    if (held == 2) {
+      bytes += char((acc >> 4) & 0xFF);
+    } else if (held == 3) {
+      bytes += char((acc >> 10) & 0xFF);
+      bytes += char((acc >> 2) & 0xFF);
+    }
+    *out = std::move(bytes);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+}  // namespace platform
