@@ -1,12 +1,17 @@
 #include "controls/list_export.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
 
 #include "controls/list_markup.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/testdata.h"
 
 namespace controls {
@@ -133,6 +138,46 @@ TEST(ListExport, FileIsReplacedWholeOrNotAtAll) {
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(1, files);
+}
+
+// A write that fails half-way leaves the previous export whole: an export
+// written in place would leave it cut.
+TEST(ListExport, WriteThatFailsHalfWayKeepsTheOldExport) {
+  testsupport::ScratchDir dir;
+  const std::string path = (dir.path() / "umsaetze.csv").string();
+  const std::string old(3000, 'a');
+  ASSERT_TRUE(WriteExportFile(path, old));
+  bool written = true;
+  {
+    testsupport::FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.IsSet());
+    written = WriteExportFile(path, std::string(5000, 'b'));
+  }
+  EXPECT_FALSE(written);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream got;
+  got << in.rdbuf();
+  EXPECT_EQ(old, got.str());
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
+}
+
+// A link placed at the temporary names a writer might guess is never
+// followed: its target keeps its bytes.
+TEST(ListExport, LinkBesideTheExportIsNeverFollowed) {
+  testsupport::ScratchDir dir;
+  const std::filesystem::path victim = dir.path() / "fremd.txt";
+  std::ofstream(victim) << "fremd";
+  const std::string path = (dir.path() / "bericht.html").string();
+  std::filesystem::create_symlink(victim, path + ".tmp" + std::to_string(::getpid()));
+  std::filesystem::create_symlink(victim, path + ".tmp");
+  ASSERT_TRUE(WriteExportFile(path, "<html>"));
+  std::ifstream in(victim, std::ios::binary);
+  std::stringstream got;
+  got << in.rdbuf();
+  EXPECT_EQ("fremd", got.str());
+  struct stat st {};
+  ASSERT_EQ(0, ::stat(path.c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777);  // an export holds bank data
 }
 
 }  // namespace

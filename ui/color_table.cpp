@@ -5,7 +5,9 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/atomic_file.h"
 #include "platform/qt/resources.h"
+#include "store/number_text.h"
 
 using wnd::RGB;
 
@@ -36,18 +38,9 @@ std::array<uint32_t, kIconSlots> g_command_icons{};  // zero-filled: every slot 
 
 std::unique_ptr<wnd::ImageList> g_small_images;
 
-// atol: blanks, an optional sign, then digits; anything else ends the number.
+// atol: white space, an optional sign, then digits; clamped to 32 bits.
 int32_t Atol(const std::string& line) {
-  size_t i = 0;
-  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
-  int64_t value = 0;
-  while (i < line.size() && line[i] >= '0' && line[i] <= '9') {
-    value = value * 10 + (line[i++] - '0');
-    if (value > INT32_MAX) return negative ? INT32_MIN : INT32_MAX;
-  }
-  return int32_t(negative ? -value : value);
+  return static_cast<int32_t>(store::ParseLeadingInt(line, INT32_MIN, INT32_MAX, store::Overflow::kClamp));
 }
 
 }  // namespace
@@ -81,16 +74,14 @@ bool LoadColorTable(const std::string& path) {
 }
 
 bool SaveColorTable(const std::string& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
+  std::string text;
   for (COLORREF c : g_colors) {
     char buf[16];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, uint32_t(c));
     (void)ec;
-    out.write(buf, end - buf);
-    out.put('\n');
+    text.append(buf, end).push_back('\n');
   }
-  return bool(out.flush());
+  return platform::WriteFileAtomic(path, text);
 }
 
 int32_t GetBitmapId(int index) {

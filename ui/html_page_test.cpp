@@ -163,6 +163,9 @@ TEST(MailLink, OnlyWebAndMailAddressesOpen) {
       {"www.bank.de ", "http://www.bank.de"}, {"http://x.de/a?b=1", "http://x.de/a?b=1"},
       {"https://x.de", "https://x.de"},       {"http://", ""},
       {"file:///etc/passwd", ""},             {"javascript:alert(1)", ""},
+      // Links with a host: only the scheme check refuses them.
+      {"file://server/etc/passwd", ""},       {"javascript://bank.de/%0Aalert(1)", ""},
+      {"ftp://bank.de/datei", ""},            {"HTTPS://bank.de", "https://bank.de"},
   };
   for (const Case& c : web) {
     SCOPED_TRACE(c.text);

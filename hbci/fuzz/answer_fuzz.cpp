@@ -9,6 +9,10 @@
 
 namespace {
 
+// Bank answers run to tens of kilobytes; longer inputs would only slow every
+// run down (each is parsed eight times) and leave the parser less explored.
+constexpr size_t kMaxAnswerBytes = 64 * 1024;
+
 void ParseAll(const std::string& bytes) {
   for (int job = 0; job < 4; ++job) {
     CHbciVariablen vars;
@@ -37,6 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > kMaxAnswerBytes) return -1;  // not kept in the corpus
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   ParseAll(bytes);
   ParseAll("HNHBK:1:3+000000000000+300+D+1'HNVSK:998:3+PIN:1+998+1+2::0+1:20190102:030405+2:2:13:@8@" +
