@@ -13,8 +13,10 @@
 //   its folder must exist or be the one level restore creates, its stream must
 //   decode to its end mark with the stored length. A damaged or cut-off backup
 //   fails with a message and leaves the folder untouched; a wrong checksum asks
-//   the user in this pass. Only then are files written, each to a temporary
-//   file that is renamed into place, so none is ever left half-written. Files
+//   the user in this pass. Only then are files written: every one to its
+//   temporary file first (platform::AtomicFile), and only when all are whole
+//   are they renamed into place. A failure before that removes the temporary
+//   files and the folder restore made, leaving the folder as it was. Files
 //   the backup does not hold stay as they are.
 //
 // Messages, the file-error box, the status-bar progress and the checksum
