@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/qt/list_boxes.h"
+
 #include "platform/qt/window.h"
 
 namespace wnd {
@@ -45,6 +47,27 @@ void DDX_Text(DataExchange& dx, int id, std::string& value);
 void DDX_Check(DataExchange& dx, int id, int& value);
 // The selected index of a combo or list box, -1 for none.
 void DDX_CBIndex(DataExchange& dx, int id, int& value);
+void DDX_LBIndex(DataExchange& dx, int id, int& value);
+// The text of a combo box: saved from its edit field, or for a drop-down list
+// from the selected item (empty when none); loaded by selecting the first
+// item that begins with the value (CBString) or equals it (CBStringExact),
+// else, for an editable combo, as the edit field's text.
+void DDX_CBString(DataExchange& dx, int id, std::string& value);
+void DDX_CBStringExact(DataExchange& dx, int id, std::string& value);
+// The selected item's text of a list box; loading selects the first item that
+// begins with the value and leaves the selection when none does.
+void DDX_LBString(DataExchange& dx, int id, std::string& value);
+// The radio buttons of the WS_GROUP run that starts at id: the index of the
+// checked one among them (-1 for none). Loading checks that one and clears the
+// others. A run without radio buttons changes nothing and is reported on
+// stderr once.
+void DDX_Radio(DataExchange& dx, int id, int& value);
+// The item data word of a combo or list box's selection (CB_ERR for none);
+// loading selects the first item with that data, or none.
+void DDX_ItemData(DataExchange& dx, int id, intptr_t& value);
+// Loading limits what can be typed into the edit or editable combo box to
+// max_chars characters.
+void DDX_LimitText(DataExchange& dx, int id, int max_chars);
 
 // The widget of a dialog: paints through the Dialog's OnPaint, reads Enter
 // and Escape, hands right clicks on it and its plain children to OnContextMenu

@@ -126,7 +126,8 @@ std::string GetWindowText(const QWidget* w) {
   if (!w) return {};
   if (auto* line = qobject_cast<const QLineEdit*>(w)) return FromQString(line->text());
   if (auto* edit = qobject_cast<const QPlainTextEdit*>(w)) return FromQString(edit->toPlainText());
-  if (auto* c = qobject_cast<const QComboBox*>(w); c && c->isEditable()) return FromQString(c->currentText());
+  // A drop-down list's text is its selected item's, as WM_GETTEXT gives it.
+  if (auto* c = qobject_cast<const QComboBox*>(w)) return FromQString(c->currentText());
   return w->property(kTextProp).toByteArray().toStdString();
 }
 
@@ -159,19 +160,34 @@ QWidget* GetFirstChild(const QWidget* parent) {
   return nullptr;
 }
 
+// A walk asks for the sibling after the one it got last; remembering where
+// that one stood in its parent's list keeps the walk linear.
+struct SiblingHint {
+  const QWidget* widget = nullptr;
+  qsizetype index = -1;
+};
+thread_local SiblingHint sibling_hint;
+
 QWidget* GetNextSibling(const QWidget* w) {
   if (!w || !w->parentWidget()) return nullptr;
   const QObjectList& kids = w->parentWidget()->children();
-  qsizetype i = kids.indexOf(const_cast<QWidget*>(w));
+  qsizetype i = sibling_hint.widget == w && sibling_hint.index < kids.size() && kids[sibling_hint.index] == w
+                    ? sibling_hint.index
+                    : kids.indexOf(const_cast<QWidget*>(w));
   for (--i; i >= 0; --i) {
-    if (IsLayerChild(kids[i])) return static_cast<QWidget*>(kids[i]);
+    if (IsLayerChild(kids[i])) {
+      sibling_hint = {static_cast<QWidget*>(kids[i]), i};
+      return static_cast<QWidget*>(kids[i]);
+    }
   }
   return nullptr;
 }
 
 QWidget* GetDlgItem(const QWidget* parent, int id) {
-  for (QWidget* c = GetFirstChild(parent); c; c = GetNextSibling(c)) {
-    if (GetDlgCtrlID(c) == id) return c;
+  if (!parent) return nullptr;
+  const QObjectList& kids = parent->children();
+  for (qsizetype i = kids.size() - 1; i >= 0; --i) {
+    if (IsLayerChild(kids[i]) && GetDlgCtrlID(static_cast<QWidget*>(kids[i])) == id) return static_cast<QWidget*>(kids[i]);
   }
   return nullptr;
 }
