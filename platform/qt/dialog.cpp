@@ -204,7 +204,12 @@ void DialogWidget::reject() { SendMessage(this, WM_COMMAND, MAKEWPARAM(IDCANCEL,
 
 Dialog::Dialog(int template_id, QWidget* parent) : template_id_(template_id), parent_(parent) {}
 
-Dialog::~Dialog() = default;
+Dialog::~Dialog() {
+  // A view's window goes with its object. The object is being destroyed
+  // already: it must not delete itself again when the window reports.
+  AutoDelete = false;
+  DestroyWindow();
+}
 
 bool Dialog::Build(QWidget* parent, bool child) {
   const DialogTemplate* t = FindDialogTemplate(template_id_);

@@ -1,7 +1,7 @@
 // Dialogs made from templates. A modal dialog runs its own loop until
 // EndDialog and returns the end code (IDOK, IDCANCEL or the caller's own);
 // a modeless one (a view) is a child window of its parent and lives until it
-// is destroyed. After the controls exist OnInitDialog runs, whose default moves
+// is destroyed, at the latest with its Dialog object. After the controls exist OnInitDialog runs, whose default moves
 // the data into the controls (DoDataExchange with save false); OnOK moves it
 // back (save true) and ends with IDOK only when that succeeds.
 // Keys as on Windows: Enter presses the focused push button (owner-drawn ones

@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QDialog>
 #include <QListWidget>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 
@@ -256,6 +258,40 @@ END
       EXPECT_EQ(out, "");
     }
   }
+}
+
+class ClosingView : public Dialog {
+ public:
+  explicit ClosingView(int* destroyed) : Dialog(9103), destroyed_(destroyed) {}
+  void OnDestroy() override { ++*destroyed_; }
+
+ private:
+  int* destroyed_;
+};
+
+TEST(DialogLifetime, ADeletedViewLeavesNoWindowAndAWindowGoneLeavesNoObject) {
+  std::string error;
+  ASSERT_TRUE(RegisterDialogTemplates(kStandardDialog, &error)) << error;
+  QWidget frame;
+  frame.resize(400, 300);
+  int destroyed = 0;
+  auto* view = new ClosingView(&destroyed);
+  ASSERT_TRUE(view->Create(9103, &frame));
+  QPointer<QWidget> window = view->widget();
+  frame.show();
+  ASSERT_TRUE(window->isVisible());
+  delete view;
+  EXPECT_TRUE(window.isNull());
+  EXPECT_TRUE(frame.findChildren<QDialog*>().isEmpty());
+
+  // The other way round: a view that deletes itself with its window.
+  auto* self_deleting = new ClosingView(&destroyed);
+  self_deleting->AutoDelete = true;
+  ASSERT_TRUE(self_deleting->Create(9103, &frame));
+  self_deleting->DestroyWindow();  // deletes the object (ASan would see it twice)
+  // Only a window that goes first reaches the derived OnDestroy: a deleted
+  // object is no longer the derived one when its window reports.
+  EXPECT_EQ(destroyed, 1);
 }
 
 }  // namespace

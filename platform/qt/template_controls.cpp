@@ -26,6 +26,7 @@
 
 #include "platform/clock.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/owner_draw_items.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/resources.h"
 #include "platform/qt/window.h"
@@ -233,7 +234,8 @@ QWidget* CreateTemplateControl(const ControlTemplate& c, QWidget* parent) {
   } else if (SameClass(k, "Edit")) {
     w = MakeEdit(c, parent);
   } else if (SameClass(k, "ComboBox")) {
-    auto* combo = new QComboBox(parent);
+    auto* combo = (c.style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) ? new OwnerDrawComboBox(parent)
+                                                                           : new QComboBox(parent);
     combo->setEditable((c.style & 0x3) != CBS_DROPDOWNLIST);
     QPointer<QComboBox> guard(combo);
     QObject::connect(combo, &QComboBox::activated, combo, [guard] {
@@ -243,6 +245,7 @@ QWidget* CreateTemplateControl(const ControlTemplate& c, QWidget* parent) {
   } else if (SameClass(k, "ListBox")) {
     auto* list = new QListWidget(parent);
     if (c.style & LBS_EXTENDEDSEL) list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    if (c.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) list->setItemDelegate(new OwnerDrawItemDelegate(list));
     QPointer<QListWidget> guard(list);
     QObject::connect(list, &QListWidget::itemSelectionChanged, list, [guard] {
       if (guard) Notify(guard, LBN_SELCHANGE);
