@@ -24,7 +24,10 @@ namespace wnd {
 
 // ---- data exchange ----
 
-QWidget* DataExchange::Control(int id) const { return dialog_ ? dialog_->GetDlgItem(id) : nullptr; }
+QWidget* DataExchange::Control(int id) const {
+  last_id_ = id;
+  return dialog_ ? dialog_->GetDlgItem(id) : nullptr;
+}
 
 void DataExchange::Fail(int id) {
   failed_ = true;

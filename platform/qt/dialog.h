@@ -25,7 +25,8 @@ namespace wnd {
 class Dialog;
 
 // One direction of the data exchange; Fail marks a value the user must mend
-// (the focus goes to that control) and stops the exchange.
+// (the focus goes to that control, or to the one last exchanged) and stops
+// the exchange.
 class DataExchange {
  public:
   DataExchange(Dialog* dialog, bool save) : dialog_(dialog), save_(save) {}
@@ -34,11 +35,15 @@ class DataExchange {
   Dialog* dialog() const { return dialog_; }
   QWidget* Control(int id) const;
   void Fail(int id);
+  void Fail() { Fail(last_id_); }
+  // The id of the control the exchange asked for last.
+  int last_id() const { return last_id_; }
 
  private:
   Dialog* dialog_;
   bool save_;
   bool failed_ = false;
+  mutable int last_id_ = 0;
 };
 
 // Window text of an edit, label or button.
