@@ -127,7 +127,7 @@ QRect Dc::DeviceRect() const {
 }
 
 QRegion Dc::LogicalClip() const {
-  return painter_ ? painter_->deviceTransform().inverted().map(state_.clip) : state_.clip;
+  return painter_ ? painter_->transform().inverted().map(state_.clip) : state_.clip;
 }
 
 void Dc::ApplyClip() {
@@ -139,14 +139,14 @@ void Dc::ApplyClip() {
 void Dc::ExcludeClipRect(const Rect& r) {
   if (!state_.has_clip) state_.clip = QRegion(DeviceRect());
   state_.has_clip = true;
-  state_.clip -= painter_ ? painter_->deviceTransform().map(QRegion(ToQRect(r))) : QRegion(ToQRect(r));
+  state_.clip -= painter_ ? painter_->transform().map(QRegion(ToQRect(r))) : QRegion(ToQRect(r));
   ApplyClip();
 }
 
 void Dc::IntersectClipRect(const Rect& r) {
   if (!state_.has_clip) state_.clip = QRegion(DeviceRect());
   state_.has_clip = true;
-  state_.clip &= painter_ ? painter_->deviceTransform().map(QRegion(ToQRect(r))) : QRegion(ToQRect(r));
+  state_.clip &= painter_ ? painter_->transform().map(QRegion(ToQRect(r))) : QRegion(ToQRect(r));
   ApplyClip();
 }
 
@@ -246,7 +246,7 @@ void Dc::ThinLine(Point from, Point to) {
   const bool backwards = std::abs(to.x - from.x) >= std::abs(to.y - from.y) ? to.x < from.x : to.y < from.y;
   if (backwards) {
     painter_->save();
-    const QRegion area = state_.has_clip ? LogicalClip() : QRegion(painter_->deviceTransform().inverted().mapRect(DeviceRect()));
+    const QRegion area = state_.has_clip ? LogicalClip() : QRegion(painter_->transform().inverted().mapRect(DeviceRect()));
     painter_->setClipRegion(area - QRegion(to.x, to.y, 1, 1));
   }
   painter_->setPen(QPen(colour, 1, Qt::SolidLine, Qt::FlatCap));

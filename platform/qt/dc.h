@@ -108,7 +108,8 @@ class Dc {
   bool RestoreDC(int level = -1);
 
   // Clip rectangles are in the painter's coordinates when they are given and
-  // stay where they were on the device when the painter is translated later.
+  // stay on the same pixels when the painter is translated later, as a GDI
+  // clip stays when the origin moves.
   void ExcludeClipRect(const Rect& r);
   void IntersectClipRect(const Rect& r);
 
