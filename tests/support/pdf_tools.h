@@ -6,6 +6,7 @@
 #define PENNARO_TESTS_SUPPORT_PDF_TOOLS_H_
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,6 +45,36 @@ inline std::vector<std::string> PdfPages(const std::string& pdf) {
     pages.push_back(all.substr(start, ff - start));
   }
   return pages;
+}
+
+// A word of the file with its box in points from the paper's top-left corner.
+struct PdfWord {
+  int page = 0;  // 1-based
+  std::string text;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+inline double PdfAttribute(const std::string& tag, const std::string& name) {
+  const size_t at = tag.find(name + "=\"");
+  return at == std::string::npos ? 0.0 : std::atof(tag.c_str() + at + name.size() + 2);
+}
+
+inline std::vector<PdfWord> PdfWords(const std::string& pdf) {
+  const std::string html = RunForOutput("pdftotext -bbox " + ShellQuote(pdf) + " - 2>/dev/null");
+  std::vector<PdfWord> words;
+  int page = 0;
+  for (size_t at = 0; (at = html.find('<', at)) != std::string::npos; ++at) {
+    if (html.compare(at, 6, "<page ") == 0) ++page;
+    if (html.compare(at, 6, "<word ") != 0) continue;
+    const size_t close = html.find('>', at), end = html.find("</word>", at);
+    if (close == std::string::npos || end == std::string::npos) break;
+    const std::string tag = html.substr(at, close - at);
+    std::string text = html.substr(close + 1, end - close - 1);
+    for (size_t amp; (amp = text.find("&amp;")) != std::string::npos;) text.replace(amp, 5, "&");
+    words.push_back({page, text, PdfAttribute(tag, "xMin"), PdfAttribute(tag, "yMin"), PdfAttribute(tag, "xMax"),
+                     PdfAttribute(tag, "yMax")});
+  }
+  return words;
 }
 
 // Renders page `page` at dpi into png_path; false when that failed.
