@@ -70,7 +70,11 @@ inline std::vector<PdfWord> PdfWords(const std::string& pdf) {
     if (close == std::string::npos || end == std::string::npos) break;
     const std::string tag = html.substr(at, close - at);
     std::string text = html.substr(close + 1, end - close - 1);
-    for (size_t amp; (amp = text.find("&amp;")) != std::string::npos;) text.replace(amp, 5, "&");
+    for (const char* entity : {"&lt;", "&gt;", "&quot;", "&#39;", "&apos;", "&amp;"}) {
+      const std::string from = entity;
+      const std::string to = from == "&lt;" ? "<" : from == "&gt;" ? ">" : from == "&quot;" ? "\"" : from == "&amp;" ? "&" : "'";
+      for (size_t at_entity; (at_entity = text.find(from)) != std::string::npos;) text.replace(at_entity, from.size(), to);
+    }
     words.push_back({page, text, PdfAttribute(tag, "xMin"), PdfAttribute(tag, "yMin"), PdfAttribute(tag, "xMax"),
                      PdfAttribute(tag, "yMax")});
   }
