@@ -202,10 +202,7 @@ void CButtonBar::TrackDropDown(int menu_id, wnd::Point anchor) {
 }
 
 void CButtonBar::OnLButtonDown(uint32_t flags, wnd::Point pt) {
-  if (!captured_) {
-    SetCapture();
-    captured_ = true;
-  }
+  // Qt keeps the mouse with the widget while the button is held.
   const int hit = HitTest(pt.x, pt.y);
   if (hit != pressed_) {
     pressed_ = hit;
@@ -213,10 +210,6 @@ void CButtonBar::OnLButtonDown(uint32_t flags, wnd::Point pt) {
   }
   if (FrameMode && hit >= 0 && menus_[size_t(hit)] != 0) {
     const wnd::Rect& r = rects_[size_t(hit)];
-    if (captured_) {
-      ReleaseCapture();
-      captured_ = false;
-    }
     TrackDropDown(menus_[size_t(hit)], wnd::Point{r.left, MenusUpward ? r.top : r.bottom});
     pressed_ = hover_ = -1;
     if (HasWindow()) RedrawNow();
@@ -225,10 +218,6 @@ void CButtonBar::OnLButtonDown(uint32_t flags, wnd::Point pt) {
 }
 
 void CButtonBar::OnLButtonUp(uint32_t flags, wnd::Point pt) {
-  if (captured_) {
-    ReleaseCapture();
-    captured_ = false;
-  }
   if (pressed_ >= 0) {
     const size_t k = size_t(pressed_);
     if (HitTest(pt.x, pt.y) == pressed_ && menus_[k] == 0 && commands_[k] != 0 && !disabled_[k]) {

@@ -106,7 +106,6 @@ class CButtonBar : public wnd::Window {
   int hover_ = -1;
   int pressed_ = -1;
   bool layout_needed_ = true;
-  bool captured_ = false;
   bool tried_arrows_ = false;
   wnd::ImageList arrows_{10, 10};
   std::vector<wnd::Rect> rects_;

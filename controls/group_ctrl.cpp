@@ -182,14 +182,8 @@ intptr_t CNewGroupCtrl::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lpar
 }
 
 void CNewGroupCtrl::OnMouseMove(uint32_t flags, wnd::Point pt) {
+  // Qt reports the mouse leaving the widget, so hover needs no mouse capture.
   const bool inside = GetClientRect().Contains(pt.x, pt.y);
-  if (inside && !captured_) {
-    SetCapture();
-    captured_ = true;
-  } else if (!inside && captured_) {
-    ReleaseCapture();
-    captured_ = false;
-  }
   if (!left_down_) {
     const int hit = inside ? HitTest(pt.x, pt.y) : -1;
     if (hit != hover_) {
@@ -201,6 +195,13 @@ void CNewGroupCtrl::OnMouseMove(uint32_t flags, wnd::Point pt) {
     if (hit >= 0) SetCursor(HandCursor());
   }
   Window::OnMouseMove(flags, pt);
+}
+
+void CNewGroupCtrl::OnMouseLeave() {
+  if (hover_ < 0 || left_down_) return;
+  hover_ = -1;
+  Invalidate();
+  UpdateWindow();
 }
 
 void CNewGroupCtrl::OnLButtonDown(uint32_t, wnd::Point pt) {

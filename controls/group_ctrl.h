@@ -76,6 +76,7 @@ class CNewGroupCtrl : public wnd::Window {
   void OnLButtonDown(uint32_t flags, wnd::Point pt) override;
   void OnLButtonUp(uint32_t flags, wnd::Point pt) override;
   void OnSize(int cx, int cy) override;
+  void OnMouseLeave();
   void OnDestroy() override;
 
  private:
@@ -95,7 +96,6 @@ class CNewGroupCtrl : public wnd::Window {
   int count_ = 0;
   int hover_ = -1;
   int pressed_ = -1;
-  bool captured_ = false;
   bool left_down_ = false;
 };
 

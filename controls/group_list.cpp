@@ -201,7 +201,7 @@ void CNewGroupList::OnVScroll(int code, int pos) {
   if (code == wnd::SB_THUMBPOSITION) Refresh();
 }
 
-bool CNewGroupList::OnMouseWheel(int delta) {
+bool CNewGroupList::OnMouseWheel(uint32_t, int delta, wnd::Point) {
   ScrollTo(WheelGroupList(delta, scroll_, scroll_max_));
   return true;
 }

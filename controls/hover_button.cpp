@@ -180,21 +180,23 @@ void CNewButtonCtrl2::RedrawNow() {
   UpdateWindow();
 }
 
+// Qt reports the mouse leaving the widget, so hover needs no mouse capture.
 void CNewButtonCtrl2::TrackHover(wnd::Point pt) {
   if (GetClientRect().Contains(pt.x, pt.y)) {
     SetCursor(HandCursor());
     if (!hover_) {
       hover_ = true;
-      SetCapture();
       RedrawNow();
-    } else if (GetCapture() != widget()) {
-      SetCapture();
     }
-  } else if (hover_) {
-    hover_ = false;
-    ReleaseCapture();
-    RedrawNow();
+  } else {
+    OnMouseLeave();
   }
+}
+
+void CNewButtonCtrl2::OnMouseLeave() {
+  if (!hover_) return;
+  hover_ = false;
+  RedrawNow();
 }
 
 void CNewButtonCtrl2::OnMouseMove(uint32_t flags, wnd::Point pt) {
@@ -212,8 +214,6 @@ void CNewButtonCtrl2::OnLButtonUp(uint32_t flags, wnd::Point pt) {
     hover_ = false;
     RedrawNow();
   }
-  // The button's own release ends its mouse tracking.
-  if (GetCapture() == widget()) ReleaseCapture();
   Window::OnLButtonUp(flags, pt);
 }
 

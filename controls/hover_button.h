@@ -2,7 +2,7 @@
 // in place of every captioned push button. It paints face, frames, the command
 // icon of its control id and its caption in the colour table's button colours
 // (read at construction), shows a hand and its hover look while the mouse is
-// over it, and a pressed, disabled and focus look from the draw request. A
+// over it (until the mouse leaves it or a button is released), and a pressed, disabled and focus look from the draw request. A
 // click stays the button's ordinary click: the parent gets WM_COMMAND with
 // BN_CLICKED; the control sends nothing of its own.
 //
@@ -66,6 +66,7 @@ class CNewButtonCtrl2 : public wnd::Window {
   void OnMouseMove(uint32_t flags, wnd::Point pt) override;
   void OnLButtonDown(uint32_t flags, wnd::Point pt) override;
   void OnLButtonUp(uint32_t flags, wnd::Point pt) override;
+  void OnMouseLeave();
 
  protected:
   void OnAttached() override;

@@ -127,21 +127,12 @@ void CLinkButtonCtrl::SetHover(int h) {
   RedrawLink(h);
 }
 
-void CLinkButtonCtrl::CaptureLost() {
-  captured_ = false;
-  SetHover(-1);
-}
+void CLinkButtonCtrl::OnMouseLeave() { SetHover(-1); }
 
 void CLinkButtonCtrl::OnMouseMove(uint32_t flags, wnd::Point pt) {
   int h = HitTest(pt.x, pt.y);
   if (h == links_.centre || (links_.centre < 0 && h == selected_)) h = -1;
-  if (h >= 0 && !captured_) {
-    SetCapture();
-    captured_ = true;
-  } else if (h < 0 && captured_) {
-    ReleaseCapture();
-    CaptureLost();
-  }
+  // Qt reports the mouse leaving the widget, so hover needs no mouse capture.
   if (h >= 0) SetCursor(HandCursor());
   SetHover(h);
   Window::OnMouseMove(flags, pt);
@@ -158,11 +149,8 @@ void CLinkButtonCtrl::OnLButtonDown(uint32_t flags, wnd::Point pt) {
       RedrawLink(h);
     }
   }
-  // The press was on our capture; the button's own tracking takes over.
-  if (captured_) {
-    ReleaseCapture();
-    CaptureLost();
-  }
+  // The button's own tracking of the press ends the highlight.
+  SetHover(-1);
   Window::OnLButtonDown(flags, pt);
 }
 

@@ -63,20 +63,19 @@ class CLinkButtonCtrl : public wnd::Window {
   void OnMouseMove(uint32_t flags, wnd::Point pt) override;
   void OnLButtonDown(uint32_t flags, wnd::Point pt) override;
   void OnSize(int cx, int cy) override;
+  void OnMouseLeave();
 
  private:
   void Layout(wnd::Dc& dc, const wnd::Rect& client);
   void DrawLink(wnd::Dc& dc, int i);
   void SetHover(int h);
   void RedrawLink(int i);
-  void CaptureLost();
 
   LinkTexts links_;
   std::vector<wnd::Rect> rects_;
   bool layout_valid_ = false;
   int selected_ = -1;
   int hover_ = -1;
-  bool captured_ = false;
 };
 
 }  // namespace controls
