@@ -65,6 +65,9 @@ class CLinkButtonCtrl : public wnd::Window {
   void OnSize(int cx, int cy) override;
   void OnMouseLeave() override;
 
+ protected:
+  void OnAttached() override;
+
  private:
   void Layout(wnd::Dc& dc, const wnd::Rect& client);
   void DrawLink(wnd::Dc& dc, int i);
