@@ -6,11 +6,13 @@
 //
 // Attach: construct, set AutoDelete, Attach to the template's QListWidget,
 // LoadImages(GetBitmapId(3)). Items are drawn by DrawItem with an owner-draw
-// request per item. Its printing is the printer's business. GUI thread only.
+// request per item. Print puts the texts on pages in shaded rows under a
+// title band. GUI thread only.
 #ifndef PENNARO_CONTROLS_BITMAP_LIST_H_
 #define PENNARO_CONTROLS_BITMAP_LIST_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "controls/bitmap_combo.h"
@@ -33,6 +35,10 @@ class CBitmapList : public wnd::Window {
   // Shows at the next paint.
   void SetMarkedItem(int index) { marked_ = index; }
   int marked_item() const { return marked_; }
+
+  // Arial 10 points in rows that fill the page; false when the job or a
+  // page cannot start.
+  bool Print(const std::string& title);
 
   void DrawItem(wnd::DrawItemStruct& dis) override;
   void MeasureItem(wnd::MeasureItemStruct& mis) override { mis.item_height = ItemHeight; }

@@ -94,7 +94,9 @@ void CNewListCtrl3::PrintRow(wnd::Dc& dc, const wnd::Rect& r, const std::vector<
   dc.RestoreDC(level);
 }
 
-bool CNewListCtrl3::PrintList(const CMarkupPrintInfo& info) {
+bool CNewListCtrl3::PrintList(const CMarkupPrintInfo& info) { return PrintMarkup(info, MarkupPrintRules{}); }
+
+bool CNewListCtrl3::PrintMarkup(const CMarkupPrintInfo& info, const MarkupPrintRules& rules) {
   const int rows = GetItemCount();
   if (rows == 0) return false;
   CPrinter printer;
@@ -102,7 +104,7 @@ bool CNewListCtrl3::PrintList(const CMarkupPrintInfo& info) {
   printer.SetFitToPage(1);
   printer.SetHookOption(1);
   if (!printer.BeginPrint(info.title, info.landscape ? 1 : 0)) return false;
-  int size = std::max(printer.GetFontSize(), kMinPrintPoints);
+  int size = rules.raise_to_min_size ? std::max(printer.GetFontSize(), kMinPrintPoints) : printer.GetFontSize();
   if (!printer.NewPage()) return false;
   wnd::Dc& dc = *printer.GetPrintDC();
   const int level = dc.SaveDC();
@@ -259,7 +261,11 @@ bool CNewListCtrl3::PrintList(const CMarkupPrintInfo& info) {
     for (int c = 0; c < columns; ++c) {
       std::string footer_text;
       std::string_view text;
-      if (line.footer == FooterLine::kTexts) text = footer_text = Footer->GetColumnText(c);
+      if (line.footer == FooterLine::kTexts) {
+        footer_text = Footer->GetColumnText(c);
+        if (rules.footer_first_line) footer_text = footer_text.substr(0, footer_text.find('\n'));
+        text = footer_text;
+      }
       else if (line.footer == FooterLine::kNone) text = model().CellText(line.row, c);
       wnd::Rect cell{x, y, x + widths[size_t(c)], y + row_h};
       x += widths[size_t(c)];
@@ -268,7 +274,7 @@ bool CNewListCtrl3::PrintList(const CMarkupPrintInfo& info) {
       COLORREF colour = 0;
       if (Strip(&text, "<green>")) colour = kGreen;
       else if (Strip(&text, "<red>")) colour = kRed;
-      else if (Strip(&text, "<gray>")) colour = kGray;
+      else if (Strip(&text, "<gray>")) colour = line.footer == FooterLine::kTexts && rules.footer_gray_black ? 0 : kGray;
       dc.SetTextColor(info.color ? colour : 0);
       if (!text.empty()) {
         dc.DrawText(text, wnd::Rect{cell.left + gap, cell.top, cell.right - gap, cell.bottom},

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QListWidget>
 #include <QWidget>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "controls/list_print_layout.h"
+#include "controls/bitmap_list.h"
 #include "controls/new_list_ctrl3.h"
+#include "controls/picture_list.h"
 #include "platform/qt/fonts.h"
 #include "ui/printer.h"
 #include "tests/support/pdf_tools.h"
@@ -428,6 +431,89 @@ TEST(ListPrintWidths, MarkupHeadingsAndSeparatorsDoNotWidenPlainColumns) {
   }
   CNewListCtrl2 plain;
   EXPECT_GT(plain.GetPrintTextWidth(dc, "<group>Eine sehr lange Gruppe"), word);
+}
+
+}  // namespace
+}  // namespace controls
+
+namespace controls {
+namespace {
+
+TEST_F(PrintTest, PictureListPrintsWithMarginsColoursAndFrames) {
+  CNewJpgListCtrl list;
+  CColumnWnd footer;
+  ASSERT_TRUE(list.Create(&parent_, wnd::Rect{0, 0, 300, 200}, 1));
+  list.SetFooterWnd(&footer);
+  list.SetColumnCount(2);
+  list.SetColumn(0, "Bild", LVCFMT_LEFT, kColText);
+  list.SetColumn(1, "Betrag", LVCFMT_RIGHT, kColText);
+  const int row = list.InsertRowWithImage("Urlaub", "/nicht/da.jpg");
+  list.SetCellText(row, 1, "<red>-80,00");
+  footer.SetColumnText(0, "Summe\nzweite Zeile");
+  footer.SetColumnText(1, "<gray>-80,00");
+  ASSERT_TRUE(list.PrintList("Bilder", 0));
+
+  const std::string text = testsupport::PdfText(pdf_);
+  EXPECT_NE(text.find("Summe"), std::string::npos);
+  EXPECT_EQ(text.find("zweite"), std::string::npos);
+  const std::vector<PdfWord> words = Words();
+  for (const PdfWord& w : words) EXPECT_GE(w.x0, 10 * 72 / 25.4) << w.text;
+  const QImage image = Render("picture_list_print");
+  ASSERT_FALSE(image.isNull());
+  const PdfWord* red = nullptr;
+  const PdfWord* gray = nullptr;
+  for (const PdfWord& w : words) {
+    if (w.text == "-80,00") (red ? gray : red) = &w;
+  }
+  ASSERT_TRUE(red && gray);
+  EXPECT_GT(CountIn(image, *red, Reddish), 20);
+  EXPECT_GT(CountIn(image, *gray, [](QRgb c) { return qGray(c) < 40; }), 10);  // black, not grey
+  int frame = 0;
+  for (int y = 0; y < image.height(); ++y) frame += image.pixel(Px(red->x1) + 20, y) == qRgb(80, 80, 80);
+  EXPECT_GT(frame, 3);
+}
+
+// The items that fit one page: the page less the title band's two slots.
+int BitmapItemsPerPage() {
+  CPrinter probe;
+  if (!probe.BeginPrint("Messung", 0) || !probe.NewPage()) return -1;
+  wnd::Dc& dc = *probe.GetPrintDC();
+  dc.SelectFont(wnd::PointFont("Arial", 10, dc.LogPixelsY()));
+  return probe.GetPageRect().Height() / (dc.GetTextExtent("00000.00").cy * 3 / 2) - 2;
+}
+
+TEST_F(PrintTest, BitmapListFillsPagesUnderATitleBand) {
+  const int per_page = BitmapItemsPerPage();
+  ASSERT_GT(per_page, 5);
+  struct Case {
+    int items;
+    size_t pages;
+  };
+  for (const Case& c : {Case{0, 1}, Case{per_page, 1}, Case{per_page + 1, 2}}) {
+    SCOPED_TRACE(c.items);
+    QListWidget box;
+    CBitmapList list;
+    ASSERT_TRUE(list.Attach(&box));
+    for (int i = 0; i < c.items; ++i) list.AddItem("Eintrag " + std::to_string(i), i % 3, 0);
+    ASSERT_TRUE(list.Print("Symbole"));
+    const std::vector<std::string> pages = testsupport::PdfPages(pdf_);
+    ASSERT_EQ(pages.size(), c.pages);
+    for (const std::string& page : pages) EXPECT_NE(page.find("Symbole"), std::string::npos);
+    if (c.items > 0) {
+      EXPECT_NE(pages.back().find("Eintrag " + std::to_string(c.items - 1)), std::string::npos);
+    }
+    list.Detach();
+  }
+  const QImage image = Render("bitmap_list_print");
+  ASSERT_FALSE(image.isNull());
+  // Shaded rows: the second item's row is light grey right of its text.
+  const std::vector<PdfWord> words = Words();
+  const PdfWord* second = nullptr;
+  for (const PdfWord& w : words) {
+    if (w.text == "1" && w.page == 1) second = &w;
+  }
+  ASSERT_TRUE(second);
+  EXPECT_EQ(image.pixel(Px(second->x1) + 60, Px((second->y0 + second->y1) / 2)), qRgb(224, 224, 224));
 }
 
 }  // namespace

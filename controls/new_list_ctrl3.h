@@ -63,6 +63,17 @@ class CNewListCtrl3 : public CNewListCtrl2 {
   // Headings and separators measure 0, so they never widen a column.
   int GetPrintTextWidth(wnd::Dc& dc, std::string_view text) const override;
 
+ protected:
+  // Where a list of the family prints differently in the markup layout.
+  struct MarkupPrintRules {
+    bool raise_to_min_size = true;    // a smaller size from the dialog becomes 6 points
+    bool footer_first_line = false;   // a footer text is printed up to its first line feed
+    bool footer_gray_black = false;   // "<gray>" footer cells print black
+  };
+  bool PrintMarkup(const CMarkupPrintInfo& info, const MarkupPrintRules& rules);
+
+ public:
+
   COLORREF GroupBkColor;
   COLORREF GroupTextColor;
   std::vector<COLORREF> RowBkColors;

@@ -9,8 +9,8 @@
 // no message. Pictures are made smaller to fit, never larger.
 //
 // Create: construct, then Create or AttachDlgItem as for any list (which sets
-// the row height), columns, InsertRowWithImage. Its printing is the
-// printer's business. GUI thread only.
+// the row height), columns, InsertRowWithImage. PrintList prints it in the
+// markup list's layout (list_print_markup.cpp). GUI thread only.
 #ifndef PENNARO_CONTROLS_PICTURE_LIST_H_
 #define PENNARO_CONTROLS_PICTURE_LIST_H_
 
@@ -79,6 +79,9 @@ class CNewJpgListCtrl : public CNewListCtrl3 {
   int GetCellTextWidth(int row, int column) const override;
   int DrawMarkupText(wnd::Dc& dc, const wnd::Rect& r, std::string_view text, int alignment);
   bool ExportCsv(const std::string& path) const;
+  // The markup layout with 10 mm margins, colours and cell frames; a footer
+  // text prints up to its first line feed, "<gray>" footer cells black.
+  bool PrintList(const std::string& title, int landscape);
   const wnd::Rect& link_rect() const { return link_; }
 
   void PaintRows(wnd::Dc& dc, int first, int last, int top) override;
