@@ -7,10 +7,6 @@ namespace controls {
 
 namespace {
 
-constexpr int kLineLeft = 0;   // SB_LINELEFT
-constexpr int kLineRight = 1;  // SB_LINERIGHT
-constexpr int kPageLeft = 2;   // SB_PAGELEFT
-constexpr int kPageRight = 3;  // SB_PAGERIGHT
 constexpr wnd::COLORREF kGrid = 0xE0E0E0;
 constexpr wnd::COLORREF kRedLabel = 0x0000FF;
 constexpr wnd::COLORREF kYellow = 0x00FFFF;
@@ -48,16 +44,18 @@ void CLineStatCtrl::RemoveSeries(int index) {
 void CLineStatCtrl::ScrollTo(int index, bool redraw) {
   const int positions = count_ > 0 ? series_[0].GetCount() : 0;
   first_column_ = std::max(0, std::min(index - 2, positions - 1));
+  SyncScrollBar();
   if (redraw) Invalidate();
 }
 
 void CLineStatCtrl::OnHScroll(int code, int pos) {
   int first = first_column_;
-  if ((code == kLineLeft || code == kPageLeft) && first > 0) --first;
-  else if ((code == kLineRight || code == kPageRight) && first < last_scroll_) ++first;
+  if ((code == wnd::SB_LINELEFT || code == wnd::SB_PAGELEFT) && first > 0) --first;
+  else if ((code == wnd::SB_LINERIGHT || code == wnd::SB_PAGERIGHT) && first < last_scroll_) ++first;
   else if (code == wnd::SB_THUMBPOSITION || code == wnd::SB_THUMBTRACK) first = std::clamp(pos, 0, last_scroll_);
   if (first == first_column_) return;
   first_column_ = first;
+  SyncScrollBar();
   Invalidate();
 }
 
@@ -79,6 +77,13 @@ void CLineStatCtrl::UpdateScrollRange(int client_width) {
   const int visible = (client_width + layout_.axis_width) / layout_.column_width;
   last_scroll_ = std::max(0, layout_.count - visible + 2);
   first_column_ = std::min(first_column_, last_scroll_);
+  SyncScrollBar();
+}
+
+void CLineStatCtrl::SyncScrollBar() {
+  if (!widget()) return;
+  SetScrollRange(wnd::SB_HORZ, 0, last_scroll_);
+  SetScrollPos(wnd::SB_HORZ, first_column_);
 }
 
 void CLineStatCtrl::Render(int width, int height) {

@@ -40,7 +40,7 @@ class CLineStatCtrl : public wnd::Window {
   void ScrollTo(int index, bool redraw);
   // SB_LINELEFT/RIGHT, SB_PAGELEFT/RIGHT move one column, SB_THUMBPOSITION
   // and SB_THUMBTRACK take pos.
-  void OnHScroll(int code, int pos);
+  void OnHScroll(int code, int pos) override;
   int GetFirstColumn() const { return first_column_; }
   int GetLastScrollPos() const { return last_scroll_; }
 
@@ -75,6 +75,7 @@ class CLineStatCtrl : public wnd::Window {
   void DrawBars(wnd::Dc& dc, int shift);
   void DrawValueLabel(wnd::Dc& dc, int i, double value, int shift, wnd::COLORREF color, bool ring);
   void UpdateScrollRange(int client_width);
+  void SyncScrollBar();
   void PaintAxis(wnd::Dc& dc, const wnd::Rect& rect);
   TextExtent Extent(wnd::Dc& dc) const;
   wnd::LogFont ChartFont(int dpi) const { return wnd::PointFont("Ms Sans Serif", 8, dpi); }

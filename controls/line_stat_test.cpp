@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -223,7 +224,9 @@ TEST_F(ChartTest, TwoBarSeriesStandSideBySide) {
 }
 
 TEST_F(ChartTest, ScrollRangeAndSeriesLimits) {
+  QWidget parent;
   CLineStatCtrl chart;
+  ASSERT_TRUE(chart.CreateChild(&parent, wnd::Rect{0, 0, 300, 200}, 1, wnd::WS_VISIBLE | wnd::WS_HSCROLL));
   chart.AddSeries(Series({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
   Draw(chart, 600, 200, "");
   const LineStatLayout l = chart.layout();
@@ -232,8 +235,13 @@ TEST_F(ChartTest, ScrollRangeAndSeriesLimits) {
   chart.OnSize(width, 200);
   Draw(chart, width, 200, "");
   EXPECT_EQ(chart.GetLastScrollPos(), 6);
-  for (int i = 0; i < 10; ++i) chart.OnHScroll(1, 0);
+  auto* owner = dynamic_cast<wnd::OwnerDrawWidget*>(chart.widget());
+  ASSERT_TRUE(owner && owner->scroll_bar(wnd::SB_HORZ));
+  QScrollBar* bar = owner->scroll_bar(wnd::SB_HORZ);
+  EXPECT_EQ(bar->maximum(), 6);
+  for (int i = 0; i < 10; ++i) chart.OnHScroll(wnd::SB_LINERIGHT, 0);
   EXPECT_EQ(chart.GetFirstColumn(), 6);
+  EXPECT_EQ(bar->value(), 6);
   chart.OnHScroll(0, 0);
   EXPECT_EQ(chart.GetFirstColumn(), 5);
   chart.OnHScroll(5, 99);

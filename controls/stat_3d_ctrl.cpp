@@ -36,12 +36,6 @@ void C3DStatCtrl::ComputeShares() {
   stale_ = false;
 }
 
-intptr_t C3DStatCtrl::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
-  // A click neither presses nor clicks the button.
-  if (msg == wnd::WM_LBUTTONDOWN) return 0;
-  return Window::WindowProc(msg, wparam, lparam);
-}
-
 void C3DStatCtrl::PaintInto(wnd::Dc& dc, const wnd::Rect& client) {
   if (stale_) ComputeShares();
   const int level = dc.SaveDC();

@@ -39,7 +39,9 @@ class C3DStatCtrl : public wnd::Window {
   void PaintInto(wnd::Dc& dc, const wnd::Rect& client);
 
   void DrawItem(wnd::DrawItemStruct& dis) override;
-  intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override;
+  // A click neither presses nor clicks the button.
+  void OnLButtonDown(uint32_t, wnd::Point) override {}
+  void OnLButtonDblClk(uint32_t, wnd::Point) override {}
 
   wnd::COLORREF BackgroundColor;
   std::string Caption;
