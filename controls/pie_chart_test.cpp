@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include "controls/color_list_ctrl.h"
+#include "controls/pie_chart.h"
+#include "controls/stat_3d_ctrl.h"
+#include "ui/color_table.h"
+#include "ui/printer.h"
+#include "tests/support/pdf_tools.h"
+#include "tests/support/render_path.h"
+#include "tests/support/testdata.h"
+
+namespace controls {
+namespace {
+
+TEST(PieChart, SharesAndTheirLabels) {
+  struct Case {
+    const char* name;
+    std::vector<double> values;
+    int count;
+    std::vector<double> shares;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {"1 and 3", {1, 3}, 2, {0.25, 0.75}, {"25%", "75%"}},
+      {"a zero between", {1, 0, 1}, 3, {0.5, 0, 0.5}, {"50%", "0%", "50%"}},
+      {"negative counts 0", {-4, 2, 6}, 3, {0, 0.25, 0.75}, {"0%", "25%", "75%"}},
+      {"zero total shares equally", {0, -1, 0, 0}, 4, {0.25, 0.25, 0.25, 0.25}, {"25%", "25%", "25%", "25%"}},
+      {"beyond the count", {1, 1, 5}, 2, {0.5, 0.5, 0}, {"50%", "50%", "0%"}},
+      {"nothing", {3}, 0, {0}, {"0%"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto shares = ComputePieShares(c.values, c.count);
+    for (size_t i = 0; i < c.shares.size(); ++i) {
+      EXPECT_DOUBLE_EQ(shares[i], c.shares[i]) << i;
+      EXPECT_EQ(PieLabel(shares[i]), c.labels[i]) << i;
+    }
+    for (size_t i = c.shares.size(); i < shares.size(); ++i) EXPECT_EQ(shares[i], 0.0);
+  }
+  EXPECT_EQ(PieLabel(1.0 / 3.0), "33%");
+  EXPECT_EQ(SideColor(wnd::RGB(255, 200, 160)), wnd::RGB(191, 136, 96));
+  EXPECT_EQ(SideColor(wnd::RGB(64, 65, 0)), wnd::RGB(0, 1, 0));
+  EXPECT_EQ(ChartColors[3], 0x00FFFFu);
+}
+
+TEST(PieChart, SlicesRunClockwiseFromThreeOClock) {
+  const wnd::Rect box{0, 0, 200, 80};  // centre (100, 40), radii 100 and 40
+  EXPECT_EQ(PolarX(0.25, 100), 0);
+  EXPECT_EQ(PolarY(0.25, 40), 40);  // a quarter turn is 6 o'clock
+  EXPECT_EQ(PolarX(0.5, 100), -100);
+
+  const std::array<double, 2> quarter{0.25, 0.75};
+  std::vector<PieSlice> slices = LayoutPie(quarter, 2, box);
+  ASSERT_EQ(slices.size(), 2u);
+  EXPECT_EQ(slices[0].start, (wnd::Point{200, 40}));
+  EXPECT_EQ(slices[0].end, (wnd::Point{100, 80}));
+  EXPECT_EQ(slices[1].start, slices[0].end);
+  EXPECT_EQ(slices[1].end, (wnd::Point{200, 40}));
+  // The label sits at two thirds of the radius, in the slice's middle.
+  EXPECT_EQ(slices[0].label, (wnd::Point{100 + PolarX(0.125, 66), 40 + PolarY(0.125, 26)}));
+
+  const std::array<double, 3> halves{0.5, 0.0, 0.5};
+  slices = LayoutPie(halves, 3, box);
+  ASSERT_EQ(slices.size(), 2u);
+  EXPECT_EQ(slices[1].index, 2);
+  EXPECT_EQ(slices[0].end, (wnd::Point{0, 40}));  // they meet at 9 o'clock
+
+  EXPECT_EQ(PieBox(wnd::Rect{0, 0, 300, 100}), (wnd::Rect{100, 30, 200, 70}));
+}
+
+TEST(PieChart, IndicesOutsideTheSlicesDoNothing) {
+  C3DStatCtrl pie;
+  pie.SetValue(-1, 5);
+  pie.SetValue(20, 5);
+  pie.SetValue(0, 2);
+  pie.SetCount(21);
+  EXPECT_EQ(pie.GetCount(), 0);
+  pie.SetCount(20);
+  pie.ComputeShares();
+  EXPECT_DOUBLE_EQ(pie.GetShare(0), 1.0);
+  EXPECT_EQ(pie.GetShare(20), 0.0);
+}
+
+TEST(PieChart, RenderWithRimAndLabels) {
+  C3DStatCtrl pie;
+  pie.SetValue(0, 1);
+  pie.SetValue(1, 3);
+  pie.SetCount(2);
+  QImage image(300, 200, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    wnd::Dc dc(&image);
+    pie.PaintInto(dc, wnd::Rect{0, 0, 300, 200});
+  }
+  image.save(QString::fromStdString(testsupport::RenderPath("pie_chart")));
+  // Box (50, 60) to (250, 140): the lower right quarter is slice 0, the rest slice 1.
+  EXPECT_EQ(image.pixel(230, 110), qRgb(0, 224, 0));
+  EXPECT_EQ(image.pixel(80, 95), qRgb(224, 0, 0));
+  EXPECT_EQ(image.pixel(200, 85), qRgb(224, 0, 0));
+  // The rim below the front half in the darker colours.
+  EXPECT_EQ(image.pixel(200, 145), qRgb(0, 160, 0));
+  EXPECT_EQ(image.pixel(100, 145), qRgb(160, 0, 0));
+  EXPECT_EQ(image.pixel(150, 50), qRgb(255, 255, 255));
+}
+
+TEST(ColorLegend, ItemDataHoldsColourIndexAndValue) {
+  QWidget parent;
+  CColorListCtrl legend;
+  ASSERT_TRUE(legend.Create(&parent, wnd::Rect{0, 0, 200, 100}, 1));
+  legend.SetColumnCount(1);
+  const int row = legend.InsertRow("Summe", -1);
+  legend.SetItemColorIndex(row, -1);
+  legend.SetItemValue(row, 300);
+  EXPECT_EQ(legend.GetItemData(row), 300 * 256 + 255);
+  EXPECT_EQ(legend.GetItemData(row), 77055);
+  EXPECT_EQ(legend.GetItemValue(row), 300u);
+  EXPECT_EQ(legend.GetItemColorIndex(row), -1);
+  legend.SetItemColorIndex(row, 3);
+  EXPECT_EQ(legend.GetItemValue(row), 300u);
+  EXPECT_EQ(legend.GetItemColorIndex(row), 3);
+  legend.SetItemColorIndex(row, 0x1FF);  // only the low 8 bits
+  EXPECT_EQ(legend.GetItemColorIndex(row), -1);
+  EXPECT_EQ(legend.GetItemColorIndex(99), -1);  // a missing row has no swatch
+}
+
+TEST(ColorLegend, SwatchesAndDottedSeparators) {
+  QWidget parent;
+  CColorListCtrl legend;
+  ASSERT_TRUE(legend.Create(&parent, wnd::Rect{0, 0, 240, 100}, 1));
+  legend.SetColumnCount(2);
+  legend.SetColumn(0, "Gruppe", LVCFMT_LEFT, kColText);
+  legend.SetColumn(1, "Betrag", LVCFMT_RIGHT, kColText);
+  wnd::ImageList icons(16, 0);
+  legend.SetImageList(&icons, LVSIL_SMALL);  // room for the swatch
+  legend.model().SetShownWidth(0, 150);
+  legend.model().SetShownWidth(1, 80);
+  const char* rows[][2] = {{"Miete", "500,00"}, {"<LINE>", "<line>"}, {"Summe", "500,00"}};
+  for (auto& r : rows) {
+    const int row = legend.InsertRow(r[0], -1);
+    legend.SetCellText(row, 1, r[1]);
+  }
+  legend.SetItemColorIndex(0, 3);
+  legend.SetItemColorIndex(1, -1);
+  legend.SetItemColorIndex(2, -1);
+  legend.SetRowSelected(1, true);
+  QImage image(240, 3 * 17, QImage::Format_RGB32);
+  legend.Render(&image);
+  ASSERT_FALSE(image.isNull());
+  image.save(QString::fromStdString(testsupport::RenderPath("color_legend")));
+  const wnd::Rect swatch = legend.ItemRect(0, 0, LVIR_ICON, 0);
+  EXPECT_EQ(image.pixel((swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2), qRgb(255, 255, 0));
+  // The selected separator: its fill and a grey dotted line, no text.
+  const wnd::Rect sep = legend.ItemRect(1, 0, LVIR_LABEL, 0);
+  int grey = 0, dark = 0;
+  for (int x = sep.left; x < sep.right; ++x) {
+    for (int y = sep.top; y < sep.bottom; ++y) {
+      const QRgb c = image.pixel(x, y);
+      grey += c == qRgb(128, 128, 128);
+      dark += qGray(c) < 60;
+    }
+  }
+  EXPECT_GT(grey, 20);
+  EXPECT_EQ(dark, 0);
+  EXPECT_EQ(image.pixel(sep.left + 3, sep.top + 2), QColor(wnd::ToQColor(GetColor(33))).rgb());
+}
+
+class PiePrintTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    pdf_ = (dir_.path() / "pie.pdf").string();
+    CPrinter::SetPdfOutput(pdf_);
+  }
+  void TearDown() override { CPrinter::SetPdfOutput(""); }
+  testsupport::ScratchDir dir_;
+  std::string pdf_;
+  QWidget parent_;
+};
+
+TEST_F(PiePrintTest, PieBesideItsLegendBeforeEverBeingDrawn) {
+  C3DStatCtrl pie;
+  for (int i = 0; i < 3; ++i) pie.SetValue(i, i == 1 ? 0 : 1);
+  pie.SetCount(3);
+  CColorListCtrl legend;
+  ASSERT_TRUE(legend.Create(&parent_, wnd::Rect{0, 0, 200, 100}, 1));
+  legend.SetColumnCount(2);
+  const char* rows[][2] = {{"Wohnen", "100,00"}, {"Leer", "0,00"}, {"Auto", "100,00"}, {"<line>", ""}, {"Summe", "200,00"}};
+  for (int i = 0; i < 5; ++i) {
+    const int row = legend.InsertRow(rows[i][0], -1);
+    legend.SetCellText(row, 1, rows[i][1]);
+    legend.SetItemColorIndex(row, i < 3 ? i : -1);
+    legend.SetItemValue(row, 300);
+  }
+  CPrinter printer;
+  ASSERT_TRUE(printer.BeginPrint("Gruppen", CPrinter::kLandscape));
+  ASSERT_TRUE(printer.NewPage());
+  const wnd::Rect page = printer.GetPageRect();
+  const int half = page.Width() / 2;
+  EXPECT_TRUE(pie.Print(printer, wnd::Rect{page.left, page.top, half, page.bottom}));
+  EXPECT_TRUE(legend.Print(printer, wnd::Rect{half, page.top + 200, page.right, page.bottom}));
+  ASSERT_TRUE(printer.EndPrint());
+
+  const std::string text = testsupport::PdfText(pdf_);
+  ASSERT_FALSE(text.empty()) << "pdftotext missing? run scripts/deps.sh";
+  size_t at = text.find("50%");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(text.find("50%", at + 1), std::string::npos);
+  EXPECT_EQ(text.find("0%", 0) , text.find("50%") + 1);  // no "0%" of its own
+  const auto words = testsupport::PdfWords(pdf_);
+  auto find = [&](const std::string& t) -> const testsupport::PdfWord* {
+    for (const auto& w : words) {
+      if (w.text == t) return &w;
+    }
+    return nullptr;
+  };
+  const auto* wohnen = find("Wohnen");
+  const auto* auto_row = find("Auto");
+  ASSERT_TRUE(wohnen && auto_row && find("Summe") && find("200,00"));
+  EXPECT_NEAR(wohnen->y1 - wohnen->y0, 10 * 1.15, 1.0);  // room for every row: 10 points
+  EXPECT_LT(wohnen->y0, auto_row->y0);
+
+  const std::string png = testsupport::RenderPath("pie_print");
+  ASSERT_TRUE(testsupport::PdfPageToPng(pdf_, 1, 100, png));
+  const QImage image = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+  int green = 0, red = 0, blue = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      green += c == qRgb(0, 224, 0);
+      red += c == qRgb(224, 0, 0);
+      blue += c == qRgb(0, 0, 224);
+    }
+  }
+  EXPECT_GT(green, 2000);  // slice 0 and its swatch
+  EXPECT_GT(blue, 2000);   // slice 2
+  EXPECT_GT(red, 0);       // only the swatch of the empty slice
+  EXPECT_LT(red, 400);
+}
+
+TEST_F(PiePrintTest, LegendTooLowForTenPointsPrintsAtEight) {
+  CColorListCtrl legend;
+  ASSERT_TRUE(legend.Create(&parent_, wnd::Rect{0, 0, 200, 100}, 1));
+  legend.SetColumnCount(1);
+  for (int i = 0; i < 30; ++i) legend.InsertRow("Zeile" + std::to_string(i), -1);
+  CPrinter printer;
+  ASSERT_TRUE(printer.BeginPrint("Legende", 0));
+  ASSERT_TRUE(printer.NewPage());
+  EXPECT_TRUE(legend.Print(printer, wnd::Rect{100, 100, 2000, 1000}));
+  ASSERT_TRUE(printer.EndPrint());
+  const auto words = testsupport::PdfWords(pdf_);
+  ASSERT_EQ(words.size(), 30u);
+  EXPECT_NEAR(words[0].y1 - words[0].y0, 8 * 1.15, 1.0);
+  // Rows run on below the rectangle, 4/3 of the text height apart.
+  EXPECT_GT(words[29].y0, 1000.0 * 72 / 600);
+  EXPECT_NEAR(words[1].y0 - words[0].y0, (words[0].y1 - words[0].y0) * 4 / 3, 1.0);
+}
+
+}  // namespace
+}  // namespace controls
