@@ -5,7 +5,8 @@ packages=(build-essential cmake ninja-build pkg-config git
           libgtest-dev libgmock-dev googletest libbenchmark-dev
           qt6-base-dev libgl-dev libcurl4-openssl-dev libssl-dev openssl
           zlib1g-dev clang libclang-rt-14-dev
-          fonts-liberation fonts-dejavu-core fontconfig locales)
+          fonts-liberation fonts-dejavu-core fontconfig locales
+          poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
