@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPaintDevice>
+#include <QPrinter>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -35,6 +36,7 @@ QString StripPrefix(const QString& s) {
 
 Dc::Dc(QPaintDevice* device) : own_painter_(std::make_unique<QPainter>(device)) {
   painter_ = own_painter_.get();
+  if (!painter_->isActive()) return;  // a printer that could not start
   painter_->setRenderHint(QPainter::Antialiasing, false);
   painter_->setRenderHint(QPainter::TextAntialiasing, true);
 }
@@ -53,6 +55,35 @@ Dc::~Dc() {
 
 int Dc::LogPixelsY() const {
   return painter_ && painter_->device() ? painter_->device()->logicalDpiY() : 96;
+}
+
+int Dc::GetDeviceCaps(int index) const {
+  QPaintDevice* device = painter_ ? painter_->device() : nullptr;
+  if (!device) return 0;
+  if (auto* printer = dynamic_cast<QPrinter*>(device)) {
+    const QRect paint = printer->pageLayout().paintRectPixels(printer->resolution());
+    const QRect paper = printer->pageLayout().fullRectPixels(printer->resolution());
+    switch (index) {
+      case HORZRES: return paint.width();
+      case VERTRES: return paint.height();
+      case LOGPIXELSX:
+      case LOGPIXELSY: return printer->resolution();
+      case PHYSICALWIDTH: return paper.width();
+      case PHYSICALHEIGHT: return paper.height();
+      case PHYSICALOFFSETX: return paint.left() - paper.left();
+      case PHYSICALOFFSETY: return paint.top() - paper.top();
+    }
+    return 0;
+  }
+  switch (index) {
+    case HORZRES:
+    case PHYSICALWIDTH: return device->width();
+    case VERTRES:
+    case PHYSICALHEIGHT: return device->height();
+    case LOGPIXELSX: return device->logicalDpiX();
+    case LOGPIXELSY: return device->logicalDpiY();
+  }
+  return 0;
 }
 
 Pen Dc::SelectPen(const Pen& pen) {
@@ -95,23 +126,27 @@ QRect Dc::DeviceRect() const {
   return QRect(0, 0, painter_->device()->width(), painter_->device()->height());
 }
 
+QRegion Dc::LogicalClip() const {
+  return painter_ ? painter_->transform().inverted().map(state_.clip) : state_.clip;
+}
+
 void Dc::ApplyClip() {
   if (!IsActive()) return;
-  if (state_.has_clip) painter_->setClipRegion(state_.clip);
+  if (state_.has_clip) painter_->setClipRegion(LogicalClip());
   else painter_->setClipping(false);
 }
 
 void Dc::ExcludeClipRect(const Rect& r) {
   if (!state_.has_clip) state_.clip = QRegion(DeviceRect());
   state_.has_clip = true;
-  state_.clip -= QRegion(ToQRect(r));
+  state_.clip -= painter_ ? painter_->transform().map(QRegion(ToQRect(r))) : QRegion(ToQRect(r));
   ApplyClip();
 }
 
 void Dc::IntersectClipRect(const Rect& r) {
   if (!state_.has_clip) state_.clip = QRegion(DeviceRect());
   state_.has_clip = true;
-  state_.clip &= QRegion(ToQRect(r));
+  state_.clip &= painter_ ? painter_->transform().map(QRegion(ToQRect(r))) : QRegion(ToQRect(r));
   ApplyClip();
 }
 
@@ -194,7 +229,8 @@ void Dc::LineTo(int x, int y) {
 
 // Qt's rasteriser leaves out the first pixel of a thin line drawn up or left;
 // GDI always draws the start and leaves out the end. Straight lines become one
-// rectangle, slanted ones the pixels of the Bresenham walk.
+// rectangle; slanted ones stay lines, so a printer gets one stroke, drawn from
+// the end so that the end is the pixel Qt leaves out, and the start is set.
 void Dc::ThinLine(Point from, Point to) {
   const QColor colour = ToQColor(state_.pen.color);
   if (from.y == to.y || from.x == to.x) {
@@ -205,25 +241,18 @@ void Dc::ThinLine(Point from, Point to) {
                        colour);
     return;
   }
-  const int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
-  const int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
-  QPolygon pixels;
-  pixels.reserve(std::max(dx, -dy));
-  int px = from.x, py = from.y, err = dx + dy;
-  while (px != to.x || py != to.y) {
-    pixels << QPoint(px, py);
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      px += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      py += sy;
-    }
+  // Qt draws the pixels from the lower end along the longer axis and leaves
+  // out the upper one: a line drawn backwards needs its end clipped away.
+  const bool backwards = std::abs(to.x - from.x) >= std::abs(to.y - from.y) ? to.x < from.x : to.y < from.y;
+  if (backwards) {
+    painter_->save();
+    const QRegion area = state_.has_clip ? LogicalClip() : QRegion(painter_->transform().inverted().mapRect(DeviceRect()));
+    painter_->setClipRegion(area - QRegion(to.x, to.y, 1, 1));
   }
-  painter_->setPen(QPen(colour, 1));
-  painter_->drawPoints(pixels);
+  painter_->setPen(QPen(colour, 1, Qt::SolidLine, Qt::FlatCap));
+  painter_->drawLine(from.x, from.y, to.x, to.y);
+  painter_->fillRect(QRect(from.x, from.y, 1, 1), colour);
+  if (backwards) painter_->restore();
 }
 
 void Dc::Polyline(std::span<const Point> points) {
@@ -283,6 +312,16 @@ void Dc::Pie(const Rect& r, Point start, Point end) {
 void Dc::SetPixel(int x, int y, COLORREF c) {
   if (!IsActive()) return;
   painter_->fillRect(QRect(x, y, 1, 1), ToQColor(c));
+}
+
+void Dc::FillPath(const QPainterPath& path, const Brush& b) {
+  if (!IsActive() || b.null) return;
+  painter_->fillPath(path, ToQColor(b.color));
+}
+
+void Dc::FillRegion(const QRegion& region, const Brush& b) {
+  if (!IsActive() || b.null) return;
+  for (const QRect& r : region) painter_->fillRect(r, ToQColor(b.color));
 }
 
 const QFont& Dc::CurrentQFont() const {
@@ -404,7 +443,7 @@ int Dc::DrawText(std::string_view text8, Rect* rect, uint32_t flags) {
   if (clip) {
     painter_->save();
     QRegion region(ToQRect(*rect));
-    if (state_.has_clip) region &= state_.clip;
+    if (state_.has_clip) region &= LogicalClip();
     painter_->setClipRegion(region);
   }
   for (const TextLine& line : lines) {

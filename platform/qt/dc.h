@@ -13,6 +13,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegion>
 
 #include <QFont>
@@ -35,6 +36,16 @@ inline constexpr int PS_SOLID = 0;
 inline constexpr int PS_DASH = 1;
 inline constexpr int PS_DOT = 2;
 inline constexpr int PS_NULL = 5;
+
+// GetDeviceCaps indices, with the Windows values.
+inline constexpr int HORZRES = 8;
+inline constexpr int VERTRES = 10;
+inline constexpr int LOGPIXELSX = 88;
+inline constexpr int LOGPIXELSY = 90;
+inline constexpr int PHYSICALWIDTH = 110;
+inline constexpr int PHYSICALHEIGHT = 111;
+inline constexpr int PHYSICALOFFSETX = 112;
+inline constexpr int PHYSICALOFFSETY = 113;
 
 struct Pen {
   int style = PS_SOLID;
@@ -76,6 +87,11 @@ class Dc {
   bool IsActive() const { return painter_ && painter_->isActive(); }
   // Pixels per inch of the device; 96 for screens and images.
   int LogPixelsY() const;
+  // A device value by its Windows index. On a QPrinter page the printable
+  // area, the paper and the resolution come from its page layout, in device
+  // pixels; other devices are all printable at their logical resolution.
+  // Unknown indices give 0.
+  int GetDeviceCaps(int index) const;
 
   Pen SelectPen(const Pen& pen);
   Brush SelectBrush(const Brush& brush);
@@ -91,6 +107,9 @@ class Dc {
   int SaveDC();
   bool RestoreDC(int level = -1);
 
+  // Clip rectangles are in the painter's coordinates when they are given and
+  // stay on the same pixels when the painter is translated later, as a GDI
+  // clip stays when the origin moves.
   void ExcludeClipRect(const Rect& r);
   void IntersectClipRect(const Rect& r);
 
@@ -107,6 +126,9 @@ class Dc {
   void Arc(const Rect& r, Point start, Point end);
   void Pie(const Rect& r, Point start, Point end);
   void SetPixel(int x, int y, COLORREF c);
+  // Fill without outline, in the painter's coordinates.
+  void FillPath(const QPainterPath& path, const Brush& b);
+  void FillRegion(const QRegion& region, const Brush& b);
 
   // Windows DrawText: returns the height of the text (with DT_VCENTER or
   // DT_BOTTOM the offset from the rectangle's top to the text's bottom); with
@@ -137,6 +159,8 @@ class Dc {
   void ApplyPen();
   void ThinLine(Point from, Point to);
   void ApplyClip();
+  // The clip, kept in device coordinates, in the painter's current ones.
+  QRegion LogicalClip() const;
   QRect DeviceRect() const;
   // The Qt form of the selected font and its metrics on the device, made
   // again only when another font is selected: a list selects the same font

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainterPath>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 #include "platform/qt/fonts.h"
 #include "platform/qt/image_list.h"
@@ -314,6 +317,78 @@ TEST(Dc, StretchDoublesAndUnscaledKeepsSize) {
   EXPECT_EQ(At(image, 10, 10), kRed);
   EXPECT_EQ(At(image, 11, 11), kBlue);
   EXPECT_EQ(At(image, 12, 12), kWhite);
+}
+
+// A clip set before the painter moves stays on the same device pixels, as a
+// GDI clip does when the origin moves; one set after it is in the new origin.
+TEST(Dc, ClipStaysOnTheDeviceWhenThePainterIsTranslated) {
+  QImage image = Canvas();
+  {
+    Dc dc(&image);
+    dc.IntersectClipRect(Rect{0, 0, 20, 30});
+    dc.painter()->translate(10, 0);
+    dc.ExcludeClipRect(Rect{0, 0, 2, 30});  // device columns 10 and 11
+    dc.SaveDC();
+    dc.RestoreDC();
+    dc.FillSolidRect(Rect{-10, 0, 30, 30}, kBlue);
+  }
+  EXPECT_EQ(At(image, 0, 5), kBlue);
+  EXPECT_EQ(At(image, 9, 5), kBlue);
+  EXPECT_EQ(At(image, 10, 5), kWhite);
+  EXPECT_EQ(At(image, 11, 5), kWhite);
+  EXPECT_EQ(At(image, 19, 5), kBlue);
+  EXPECT_EQ(At(image, 20, 5), kWhite);
+}
+
+TEST(Dc, PathAndRegionFills) {
+  QImage image = Canvas();
+  {
+    Dc dc(&image);
+    QPainterPath path;
+    path.addRect(2, 2, 8, 8);
+    dc.FillPath(path, SolidBrush(kRed));
+    dc.FillRegion(QRegion(20, 2, 5, 5) + QRegion(20, 20, 5, 5), SolidBrush(kBlue));
+    dc.FillRegion(QRegion(0, 20, 5, 5), NullBrush());
+  }
+  EXPECT_EQ(At(image, 5, 5), kRed);
+  EXPECT_EQ(At(image, 22, 4), kBlue);
+  EXPECT_EQ(At(image, 22, 22), kBlue);
+  EXPECT_EQ(At(image, 22, 12), kWhite);
+  EXPECT_EQ(At(image, 2, 22), kWhite);
+}
+
+TEST(Dc, PrinterPageReportsItsPageLayout) {
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("caps.pdf"));
+  printer.setResolution(600);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageMargins(QMarginsF(12, 24, 6, 9), QPageLayout::Point);
+  Dc dc(&printer);
+  ASSERT_TRUE(dc.IsActive());
+  const QRect paint = printer.pageLayout().paintRectPixels(600);
+  const QRect paper = printer.pageLayout().fullRectPixels(600);
+  EXPECT_EQ(paper.width(), 4958);  // A4 is 595 points wide
+  EXPECT_EQ(dc.GetDeviceCaps(PHYSICALWIDTH), paper.width());
+  EXPECT_EQ(dc.GetDeviceCaps(PHYSICALHEIGHT), paper.height());
+  EXPECT_EQ(dc.GetDeviceCaps(PHYSICALOFFSETX), 100);  // 12 points
+  EXPECT_EQ(dc.GetDeviceCaps(PHYSICALOFFSETY), 200);
+  EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 4958 - 150);
+  EXPECT_EQ(dc.GetDeviceCaps(HORZRES), paint.width());
+  EXPECT_EQ(dc.GetDeviceCaps(VERTRES), paint.height());
+  EXPECT_EQ(dc.GetDeviceCaps(HORZRES), printer.width());
+  EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 600);
+  EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 600);
+  EXPECT_EQ(dc.LogPixelsY(), 600);
+  EXPECT_EQ(dc.GetDeviceCaps(12345), 0);
+
+  QImage image = Canvas();
+  Dc screen(&image);
+  EXPECT_EQ(screen.GetDeviceCaps(HORZRES), 40);
+  EXPECT_EQ(screen.GetDeviceCaps(PHYSICALHEIGHT), 30);
+  EXPECT_EQ(screen.GetDeviceCaps(PHYSICALOFFSETX), 0);
+  EXPECT_EQ(screen.GetDeviceCaps(LOGPIXELSX), 96);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// Reads what a test printed to PDF: its text (pdftotext, the page layout kept,
+// pages separated by form feeds) and its pages as PNG pictures (pdftoppm), both
+// from poppler-utils, which scripts/deps.sh installs. An empty result means the
+// tool is missing or the file is no PDF; a test fails on it.
+#ifndef PENNARO_TESTS_SUPPORT_PDF_TOOLS_H_
+#define PENNARO_TESTS_SUPPORT_PDF_TOOLS_H_
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+inline std::string ShellQuote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+inline std::string RunForOutput(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// The text of the whole file, or of page `page` (1-based) alone.
+inline std::string PdfText(const std::string& pdf, int page = 0) {
+  std::string range = page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
+  return RunForOutput("pdftotext -layout" + range + " " + ShellQuote(pdf) + " - 2>/dev/null");
+}
+
+// The texts of the pages, one entry each.
+inline std::vector<std::string> PdfPages(const std::string& pdf) {
+  std::vector<std::string> pages;
+  std::string all = PdfText(pdf);
+  size_t start = 0;
+  for (size_t ff; (ff = all.find('\f', start)) != std::string::npos; start = ff + 1) {
+    pages.push_back(all.substr(start, ff - start));
+  }
+  return pages;
+}
+
+// Renders page `page` at dpi into png_path; false when that failed.
+inline bool PdfPageToPng(const std::string& pdf, int page, int dpi, const std::string& png_path) {
+  std::string stem = png_path.substr(0, png_path.size() - 4);
+  std::string command = "pdftoppm -png -singlefile -r " + std::to_string(dpi) + " -f " + std::to_string(page) +
+                        " -l " + std::to_string(page) + " " + ShellQuote(pdf) + " " + ShellQuote(stem) +
+                        " 2>/dev/null";
+  return std::system(command.c_str()) == 0 && std::filesystem::exists(png_path);
+}
+
+}  // namespace testsupport
+
+#endif  // PENNARO_TESTS_SUPPORT_PDF_TOOLS_H_
