@@ -9,7 +9,7 @@
 #include "controls/column_wnd.h"
 #include "controls/new_list_ctrl3.h"
 #include "store/paths.h"
-#include "tests/support/poppler.h"
+#include "tests/support/pdf_tools.h"
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"
 
@@ -99,11 +99,10 @@ TEST(RenderToPrintDoc, LaysOutHeadRowsAndFooter) {
   EXPECT_NE(nullptr, FindText(doc, "Summe"));
   EXPECT_EQ(nullptr, FindText(doc, "<proz>50"));
 
-  SKIP_WITHOUT_POPPLER();
   testsupport::ScratchDir dir;
   const auto path = dir.path() / "liste.pdf";
   ASSERT_TRUE(doc.SaveAsPdf(path.string(), false));
-  const auto text = testsupport::RunPoppler("pdftotext", path);
+  const auto text = testsupport::RunPdfTool("pdftotext", path.string());
   EXPECT_EQ("", text.err);
   for (const char* s : {"Konto\xC3\xBC" "bersicht", "Seite 1 von 1", "Girokonto", "Miete", "-750,00", "Zinsen (Quartal)",
                         "Summe", "-737,66", "Verwendungszweck"}) {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/support/poppler.h"
+#include "tests/support/pdf_tools.h"
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"
 #include "ui/printer.h"
@@ -180,7 +180,6 @@ TEST_F(PrintDocFiles, LoadImageFindsEntriesByPathAndNeverReusesIds) {
 }
 
 TEST_F(PrintDocFiles, EveryItemKindReachesThePdf) {
-  SKIP_WITHOUT_POPPLER();
   CPrintDoc doc;
   const int jpeg = doc.LoadImage(Picture("foto.dat", "JPEG").string());
   const int png = doc.LoadImage(Picture("grafik.jpg", "PNG").string());  // misnamed: decoded
@@ -210,11 +209,11 @@ TEST_F(PrintDocFiles, EveryItemKindReachesThePdf) {
   EXPECT_EQ(2u, doc.Pdf().Pages().size()) << "two breaks in a row give one PDF page";
   EXPECT_NE(std::string::npos, content.find("0.00 0.00 1.00 rg\r\n")) << "the filled rectangle";
 
-  const auto info = testsupport::RunPoppler("pdfinfo", path);
+  const auto info = testsupport::RunPdfTool("pdfinfo", path.string());
   EXPECT_EQ(0, info.exit_code) << info.err;
   EXPECT_EQ("", info.err);
   EXPECT_NE(std::string::npos, info.out.find("Pages:           2"));
-  const auto text = testsupport::RunPoppler("pdftotext", path);
+  const auto text = testsupport::RunPdfTool("pdftotext", path.string());
   EXPECT_EQ("", text.err);
   for (const char* s : {"Kontostand (neu) 1.234,56", "zweite Zeile", "dritte Zeile", "Seite zwei"}) {
     EXPECT_NE(std::string::npos, text.out.find(s)) << s << " in\n" << text.out;
@@ -287,7 +286,6 @@ void FivePages(CPrintDoc* doc) {
 }
 
 TEST_F(PrintDocFiles, PrintingTakesTheChosenPagesAndLeavesGuidesOut) {
-  SKIP_WITHOUT_POPPLER();
   const auto path = dir_.path() / "gedruckt.pdf";
   CPrinter::SetPdfOutput(path.string());
   CPrinter::SetPdfPageRange(2, 3);
@@ -298,14 +296,15 @@ TEST_F(PrintDocFiles, PrintingTakesTheChosenPagesAndLeavesGuidesOut) {
   CPrinter::SetPdfPageRange(0, 0);
   CPrinter::SetPdfOutput("");
   ASSERT_TRUE(printed);
-  const auto info = testsupport::RunPoppler("pdfinfo", path);
+  const auto info = testsupport::RunPdfTool("pdfinfo", path.string());
   EXPECT_NE(std::string::npos, info.out.find("Pages:           2")) << info.out;
-  const auto text = testsupport::RunPoppler("pdftotext", path);
-  EXPECT_NE(std::string::npos, text.out.find("Blatt 2"));
-  EXPECT_NE(std::string::npos, text.out.find("Blatt 3"));
-  EXPECT_EQ(std::string::npos, text.out.find("Blatt 1"));
-  EXPECT_EQ(std::string::npos, text.out.find("Blatt 4"));
-  EXPECT_EQ(std::string::npos, text.out.find("Hilfslinie")) << "guides are not printed";
+  const std::vector<std::string> sheets = testsupport::PdfPages(path.string());
+  ASSERT_EQ(2u, sheets.size());
+  EXPECT_NE(std::string::npos, sheets[0].find("Blatt 2"));
+  EXPECT_NE(std::string::npos, sheets[1].find("Blatt 3"));
+  for (const std::string& sheet : sheets) {
+    EXPECT_EQ(std::string::npos, sheet.find("Hilfslinie")) << "guides are not printed";
+  }
 
   // Without page ranges the range is not asked for: all five pages.
   CPrinter::SetPdfOutput(path.string());
@@ -315,11 +314,10 @@ TEST_F(PrintDocFiles, PrintingTakesTheChosenPagesAndLeavesGuidesOut) {
   EXPECT_TRUE(all.Print(true, nullptr));
   CPrinter::SetPdfPageRange(0, 0);
   CPrinter::SetPdfOutput("");
-  EXPECT_NE(std::string::npos, testsupport::RunPoppler("pdfinfo", path).out.find("Pages:           5"));
+  EXPECT_NE(std::string::npos, testsupport::RunPdfTool("pdfinfo", path.string()).out.find("Pages:           5"));
 }
 
 TEST_F(PrintDocFiles, PrintPageDrawsOnePageAndRestoresTheLineMode) {
-  SKIP_WITHOUT_POPPLER();
   CPrintDoc doc;
   FivePages(&doc);
   const int id = doc.LoadImage(Picture("b.png", "PNG").string());
@@ -333,7 +331,7 @@ TEST_F(PrintDocFiles, PrintPageDrawsOnePageAndRestoresTheLineMode) {
     EXPECT_EQ(1, doc.PrintPage(dc, 4));
     EXPECT_EQ(13, dc.SetROP2(13)) << "the picture's line mode is not left behind";
   }
-  const auto text = testsupport::RunPoppler("pdftotext", path);
+  const auto text = testsupport::RunPdfTool("pdftotext", path.string());
   EXPECT_NE(std::string::npos, text.out.find("Blatt 5"));
   EXPECT_EQ(std::string::npos, text.out.find("Blatt 4"));
   EXPECT_EQ(std::string::npos, text.out.find("Hilfslinie"));

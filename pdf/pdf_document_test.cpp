@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/support/poppler.h"
+#include "tests/support/pdf_tools.h"
 #include "tests/support/testdata.h"
 
 namespace pdf {
@@ -178,15 +178,14 @@ TEST(CPdfDocument, OnePageMatchesTheGoldenFileAndPopplerReadsIt) {
   ASSERT_TRUE(doc.Build());
   EXPECT_EQ(Golden("one_page.pdf"), doc.Output());
 
-  SKIP_WITHOUT_POPPLER();
   testsupport::ScratchDir dir;
   const auto path = dir.path() / "one.pdf";
   ASSERT_TRUE(doc.SaveToFile(path.string()));
-  const auto info = testsupport::RunPoppler("pdfinfo", path);
+  const auto info = testsupport::RunPdfTool("pdfinfo", path.string());
   EXPECT_EQ(0, info.exit_code);
   EXPECT_EQ("", info.err);
   EXPECT_NE(std::string::npos, info.out.find("Pages:           1"));
-  const auto text = testsupport::RunPoppler("pdftotext", path);
+  const auto text = testsupport::RunPdfTool("pdftotext", path.string());
   EXPECT_EQ("", text.err);
   EXPECT_NE(std::string::npos, text.out.find("Hallo (Welt) C:\\")) << text.out;
 }

@@ -154,6 +154,15 @@ TEST_F(RegistryTest, ReadRegistryPathWalksTheLevels) {
   }
 }
 
+TEST_F(RegistryTest, ReadRegistryPathReadsKeysOutsideSoftwareFromTheFile) {
+  // Keys directly below the root can only come from the file itself.
+  std::filesystem::create_directories(Folder());
+  std::ofstream(Folder() / "user.reg", std::ios::binary)
+      << "[A]\r\n[A\\B]\r\n[A\\B\\C]\r\ns:V=Wert \\r\r\nd:N=7\r\nanything else\r\n";
+  EXPECT_EQ("Wert \r", ReadRegistryPath("HKEY_CURRENT_USER/A/B//C", "V")) << "escapes are read back";
+  EXPECT_EQ("", ReadRegistryPath("HKEY_CURRENT_USER/A/B//C", "N")) << "a number is no string";
+}
+
 TEST_F(RegistryTest, FolderFollowsTheConfigurationVariables) {
   EXPECT_EQ((dir_.path() / "config").string() + "/dravelund/", RegistryFolder());
   ::unsetenv("XDG_CONFIG_HOME");
