@@ -29,6 +29,7 @@
 
 #include "controls/column_wnd.h"
 #include "controls/list_model.h"
+#include "controls/list_print.h"
 #include "controls/list_selection.h"
 #include "controls/list_styles.h"
 #include "controls/list_view.h"
@@ -198,6 +199,28 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient {
   // Paints every row into an image from its top, as the view paints them.
   void Render(QImage* image);
 
+  // Printing in the plain layout (list_print.cpp): Arial in a fixed line grid,
+  // a page head with "Seite p/n", a navy separator and title row, shaded rows
+  // and the footer strip's texts as the last line. The font shrinks to 6
+  // points at the least while the columns are wider than the page and the
+  // printer's fit-to-page flag is set. False when there are no rows, the
+  // dialog is cancelled or a page cannot be started; no message is shown.
+  bool PrintList(const CListPrintInfo& info);
+  // Rows first..last without the footer; false when last < first.
+  bool PrintRange(const CPrintRangeInfo& info);
+  // Into a job its owner started: returns the place below the printed list
+  // for the owner to go on from, or -1 when nothing could be printed.
+  int PrintToPrinter(const CPrintIntoInfo& info);
+  // One printed line: a data row, the title row (-1) or the footer row (-2),
+  // each column widths[c] wide and gap apart.
+  virtual void PrintRow(wnd::Dc& dc, const wnd::Rect& r, const std::vector<int>& widths, int gap, int row,
+                        bool shaded);
+  virtual int GetPrintTextWidth(wnd::Dc& dc, std::string_view text) const;
+  void PrintPageHead(wnd::Dc& dc, const wnd::Rect& r, int page, int pages, const std::string& title,
+                     int font_size);
+  void PrintSeparatorLine(wnd::Dc& dc, const wnd::Rect& r);
+  static wnd::Rect GetPrintLineRect(int line, const wnd::Rect& area, int line_height);
+
  protected:
   wnd::LogFont ListFont() const;
   void SyncHeader();
@@ -208,6 +231,11 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient {
   const wnd::ImageList* CheckBoxImages() const { return state_list_; }
 
  private:
+  struct PlainPrint;
+  // The plain layout into a started job; false when a page could not be
+  // started (the printer has then released its device context).
+  bool PrintPlain(CPrinter& printer, const PlainPrint& job, int* end_y);
+
   uint32_t RowState(int row) const;
   void ReportStateChange(int row, uint32_t old_state);
   // Keys and clicks scroll the focus into view; SelectOnly does not.

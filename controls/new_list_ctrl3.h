@@ -57,6 +57,24 @@ class CNewListCtrl3 : public CNewListCtrl2 {
 
   void PaintRows(wnd::Dc& dc, int first, int last, int top) override;
 
+  // Printing (list_print_markup.cpp). The markup layout: a bold title over
+  // each page with "Seite p von n" beside it, group and subgroup headings,
+  // separators, bold, indented and (with the colour option) coloured cells,
+  // optional cell frames, the footer strip after an empty line and a
+  // separator. The body font starts at 12 points (the printer's size when
+  // its dialog changed it) and shrinks to 6 while the columns are too wide;
+  // past that the columns are scaled to the page. False when there are no
+  // rows, the dialog is cancelled or a page cannot be started (the pages
+  // before it are printed and the job is ended).
+  bool PrintList(const CMarkupPrintInfo& info);
+  using CNewListCtrl2::PrintList;
+  // The plain layout's rows with the markup read: headings, separators and
+  // coloured text; no shading.
+  void PrintRow(wnd::Dc& dc, const wnd::Rect& r, const std::vector<int>& widths, int gap, int row,
+                bool shaded) override;
+  // Headings and separators measure 0, so they never widen a column.
+  int GetPrintTextWidth(wnd::Dc& dc, std::string_view text) const override;
+
   COLORREF GroupBkColor;
   COLORREF GroupTextColor;
   std::vector<COLORREF> RowBkColors;

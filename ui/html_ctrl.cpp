@@ -6,6 +6,7 @@
 #include "ui/color_table.h"
 #include "ui/mail_link.h"
 #include "ui/new_bitmap.h"
+#include "ui/printer.h"
 
 CNewHtmlCtrl::CNewHtmlCtrl() { have_cursor_ = wnd::LoadCursorResource(GetBitmapId(0), &hand_); }
 
@@ -39,12 +40,28 @@ HtmlPageLayout CNewHtmlCtrl::Lay(const wnd::Rect& rect, const std::string& text)
   // Measured on a throw-away image of the screen's resolution.
   QImage scratch(1, 1, QImage::Format_RGB32);
   wnd::Dc dc(&scratch);
+  return Lay(dc, rect, text, 8);
+}
+
+HtmlPageLayout CNewHtmlCtrl::Lay(wnd::Dc& dc, const wnd::Rect& rect, const std::string& text, int points) {
   DcMeasurer measurer(dc);
   HtmlPageOptions options;
   options.face = MarkupFaceName();
   options.dpi = dc.LogPixelsY();
+  options.points = points;
   options.image_size = image_size_;
   return LayoutHtmlPage(text, rect, measurer, options);
+}
+
+bool CNewHtmlCtrl::Print(const std::string& text) {
+  CPrinter printer;
+  if (!printer.BeginPrint("Text", 0) || !printer.NewPage()) return false;
+  std::string one_line = text;
+  std::replace(one_line.begin(), one_line.end(), '\n', ' ');
+  wnd::Dc& dc = *printer.GetPrintDC();
+  const HtmlPageLayout layout = Lay(dc, printer.GetPageRect(), one_line, 12);
+  Paint(dc, layout, printer.GetPageRect());
+  return printer.EndPrint();
 }
 
 int CNewHtmlCtrl::GetTextHeight() {

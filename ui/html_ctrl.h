@@ -3,7 +3,8 @@
 // the client height) and shows the part at the scroll position; ordinary
 // repaints and scrolling only copy from the page. Web and mail links open
 // through mail_link.h; a click on a button region or outside every region
-// reaches the parent as the button's click. Printing comes with the printer.
+// reaches the parent as the button's click. Print puts a text on one portrait
+// page at 12 points through the printer object (ui/printer.h).
 // GUI thread of its dialog only.
 #ifndef PENNARO_UI_HTML_CTRL_H_
 #define PENNARO_UI_HTML_CTRL_H_
@@ -34,6 +35,10 @@ class CNewHtmlCtrl : public wnd::Window {
 
   void DrawItem(wnd::DrawItemStruct& dis) override;
   void Render(const wnd::Rect& rect, const std::string& text);
+  // Lays text out over the printer's page and prints it as one page, named
+  // "Text". False when the job or its page cannot start; the screen's page
+  // and scroll state stay as they were.
+  bool Print(const std::string& text);
   void OnVScroll(int code, int pos) override;
   void OnSize(int cx, int cy) override;
   void OnMouseMove(uint32_t flags, wnd::Point pt) override;
@@ -50,6 +55,7 @@ class CNewHtmlCtrl : public wnd::Window {
 
  private:
   HtmlPageLayout Lay(const wnd::Rect& rect, const std::string& text);
+  HtmlPageLayout Lay(wnd::Dc& dc, const wnd::Rect& rect, const std::string& text, int points);
   void Paint(wnd::Dc& dc, const HtmlPageLayout& layout, const wnd::Rect& rect);
   void UpdateScrollBar();
   int HitTest(wnd::Point pt) const;

@@ -6,10 +6,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
+#include <QWidget>
 
 #include <filesystem>
 
 #include "platform/qt/fonts.h"
+#include "ui/html_ctrl.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/testdata.h"
 
@@ -171,6 +173,39 @@ TEST(CPrinter, DialogOpensInTheAskedOrientationAndCancelFails) {
     ASSERT_TRUE(seen);
     EXPECT_EQ(orientation, mode == CPrinter::kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   }
+}
+
+TEST(MarkupViewPrint, OnePortraitPageNamedTextAtTwelvePoints) {
+  testsupport::ScratchDir dir;
+  PdfJob job(dir);
+  QWidget parent;
+  CNewHtmlCtrl view;
+  ASSERT_TRUE(view.CreateChild(&parent, wnd::Rect{0, 0, 300, 200}, 1, wnd::WS_VISIBLE));
+  view.Render(view.GetClientRect(), "Bildschirm");
+  const int screen_line = view.base_line_height();
+  ASSERT_TRUE(view.Print("<b>Kontostand</b> am Monatsende\nzweite Zeile <unbekannt>"));
+  EXPECT_EQ(view.base_line_height(), screen_line);
+  const std::string info = testsupport::RunForOutput("pdfinfo " + testsupport::ShellQuote(job.path()));
+  EXPECT_NE(info.find("Title:           Text"), std::string::npos) << info;
+  EXPECT_NE(info.find("Pages:           1"), std::string::npos);
+  EXPECT_NE(info.find("595 x 842 pts"), std::string::npos) << info;  // A4 upright
+  const std::vector<testsupport::PdfWord> words = testsupport::PdfWords(job.path());
+  std::string text;
+  for (const auto& w : words) text += w.text + " ";
+  EXPECT_EQ(text, "Kontostand am Monatsende zweite Zeile ");
+  // 12-point type is about 12 points high on paper, whatever the resolution.
+  ASSERT_FALSE(words.empty());
+  EXPECT_NEAR(words[1].y1 - words[1].y0, 13.5, 2.5);
+}
+
+TEST(MarkupViewPrint, JobThatCannotStartFails) {
+  testsupport::ScratchDir dir;
+  CPrinter::SetPdfOutput((dir.path() / "no" / "such.pdf").string());
+  QWidget parent;
+  CNewHtmlCtrl view;
+  ASSERT_TRUE(view.CreateChild(&parent, wnd::Rect{0, 0, 300, 200}, 1, wnd::WS_VISIBLE));
+  EXPECT_FALSE(view.Print("Text"));
+  CPrinter::SetPdfOutput("");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,6 +49,40 @@ inline std::vector<std::string> PdfPages(const std::string& pdf) {
     pages.push_back(all.substr(start, ff - start));
   }
   return pages;
+}
+
+// A word of the file with its box in points from the paper's top-left corner.
+struct PdfWord {
+  int page = 0;  // 1-based
+  std::string text;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+inline double PdfAttribute(const std::string& tag, const std::string& name) {
+  const size_t at = tag.find(name + "=\"");
+  return at == std::string::npos ? 0.0 : std::atof(tag.c_str() + at + name.size() + 2);
+}
+
+inline std::vector<PdfWord> PdfWords(const std::string& pdf) {
+  const std::string html = RunForOutput("pdftotext -bbox " + ShellQuote(pdf) + " - 2>/dev/null");
+  std::vector<PdfWord> words;
+  int page = 0;
+  for (size_t at = 0; (at = html.find('<', at)) != std::string::npos; ++at) {
+    if (html.compare(at, 6, "<page ") == 0) ++page;
+    if (html.compare(at, 6, "<word ") != 0) continue;
+    const size_t close = html.find('>', at), end = html.find("</word>", at);
+    if (close == std::string::npos || end == std::string::npos) break;
+    const std::string tag = html.substr(at, close - at);
+    std::string text = html.substr(close + 1, end - close - 1);
+    for (const char* entity : {"&lt;", "&gt;", "&quot;", "&#39;", "&apos;", "&amp;"}) {
+      const std::string from = entity;
+      const std::string to = from == "&lt;" ? "<" : from == "&gt;" ? ">" : from == "&quot;" ? "\"" : from == "&amp;" ? "&" : "'";
+      for (size_t at_entity; (at_entity = text.find(from)) != std::string::npos;) text.replace(at_entity, from.size(), to);
+    }
+    words.push_back({page, text, PdfAttribute(tag, "xMin"), PdfAttribute(tag, "yMin"), PdfAttribute(tag, "xMax"),
+                     PdfAttribute(tag, "yMax")});
+  }
+  return words;
 }
 
 // Renders page `page` at dpi into png_path; false when that failed.

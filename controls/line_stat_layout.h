@@ -1,0 +1,77 @@
+// The arithmetic of the line and bar chart, apart from any window: the value
+// scale of ten grid rows, the layout of columns and rows for a target size,
+// the point of a value and where a value label goes. Texts are measured
+// through a callback in the chart's font. Pure functions; nothing fails.
+#ifndef PENNARO_CONTROLS_LINE_STAT_LAYOUT_H_
+#define PENNARO_CONTROLS_LINE_STAT_LAYOUT_H_
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "controls/stat_series.h"
+#include "platform/qt/win_types.h"
+
+namespace controls {
+
+// The grid: lines at base, base + step, ... base + 10 x step.
+struct StatScale {
+  int base = 0;
+  int step = 10;
+};
+
+// The leading digit of the maximum raised by one (345 -> 400, 0 -> 1,
+// -345 -> -200), and of the minimum kept (345 -> 300, below 10 -> 0,
+// -345 -> -400, above -10 -> -10).
+int ScaleTop(double maximum);
+int ScaleBottom(double minimum);
+// Over every series' own values (running sums for stacked areas, whose
+// minimum is 0 at the most; the reference value for type 3); at least 10
+// between bottom and top.
+StatScale ComputeStatScale(std::span<const CStatSeries> series);
+
+// "%d" of the value truncated to an int.
+std::string IntText(double value);
+
+using TextExtent = std::function<wnd::Size(std::string_view)>;
+
+struct LineStatLayout {
+  StatScale scale;
+  int type = CStatSeries::kLines;
+  int count = 0;  // x positions: the first series' count
+  int digits = 6;
+  int axis_width = 0;
+  int text_height = 0;
+  int column_width = 0;
+  int row_height = 0;
+  int bar_width = 0;
+  wnd::Rect picture;
+  wnd::Rect plot;
+};
+
+// For a target of width x height; printing gives bars 3 digits.
+LineStatLayout ComputeLineStatLayout(std::span<const CStatSeries> series, int width, int height, bool printing,
+                                     const TextExtent& extent);
+
+// The point of value v at position i; bars are at least 3 units high.
+wnd::Point ValueToPoint(const LineStatLayout& layout, int i, double v);
+
+// The value at position i that labels the chart: the first series' value, or
+// the sum over all series for stacked areas.
+double LabelValue(std::span<const CStatSeries> series, int i);
+// "%d" for integer series, else "%.2lf".
+std::string ValueLabelText(const CStatSeries& first, double value);
+
+struct ValueLabel {
+  wnd::Rect rect;
+  int alignment = 1;  // 0 left, 1 centre, 2 right
+};
+// Above the point where there is room and the line does not come up from
+// below on both sides, else below; leaning away from a higher neighbour.
+ValueLabel GetValueLabelRect(const LineStatLayout& layout, std::span<const CStatSeries> series, int i,
+                             const std::string& text, const TextExtent& extent);
+
+}  // namespace controls
+
+#endif  // PENNARO_CONTROLS_LINE_STAT_LAYOUT_H_

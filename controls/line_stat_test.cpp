@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include <algorithm>
+#include <map>
+
+#include "controls/line_stat_ctrl.h"
+#include "controls/line_stat_layout.h"
+#include "platform/clock.h"
+#include "ui/printer.h"
+#include "tests/support/pdf_tools.h"
+#include "tests/support/render_path.h"
+#include "tests/support/testdata.h"
+
+namespace controls {
+namespace {
+
+CStatSeries Series(std::initializer_list<int> values, int type = CStatSeries::kLines, wnd::COLORREF color = 0x0000FF) {
+  CStatSeries s;
+  int i = 0;
+  for (int v : values) s.SetValue(i++, v);
+  s.SetType(type);
+  s.SetColor(color);
+  return s;
+}
+
+TEST(StatScale, LeadingDigits) {
+  struct Case {
+    double value;
+    int top, bottom;
+  };
+  for (const Case& c : {Case{345, 400, 300}, Case{999, 1000, 900}, Case{0, 1, 0}, Case{7, 8, 0}, Case{12.9, 20, 10},
+                        Case{-345, -200, -400}, Case{-5, -4, -10}, Case{-12, 0, -20}}) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(ScaleTop(c.value), c.top);
+    EXPECT_EQ(ScaleBottom(c.value), c.bottom);
+  }
+}
+
+TEST(StatScale, BaseAndStepOverTheSeries) {
+  struct Case {
+    const char* name;
+    std::vector<CStatSeries> series;
+    int base, step;
+  };
+  const Case cases[] = {
+      {"0 to 345", {Series({0, 100, 345})}, 0, 40},
+      {"-345 to 120 over two series", {Series({-345, 10}), Series({120})}, -400, 60},
+      {"all zero", {Series({0, 0})}, 0, 1},
+      {"a single -5", {Series({-5})}, -10, 1},
+      {"stacked sums, minimum 0", {Series({50, 60}, CStatSeries::kStacked), Series({300, 10})}, 0, 40},
+      {"stacked never above 0", {Series({500, 600}, CStatSeries::kStacked)}, 0, 70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StatScale scale = ComputeStatScale(c.series);
+    EXPECT_EQ(scale.base, c.base);
+    EXPECT_EQ(scale.step, c.step);
+  }
+  CStatSeries reference = Series({10, 20}, CStatSeries::kBarsWithReference);
+  reference.ReferenceValue = 900;
+  const std::vector<CStatSeries> with_reference{reference};
+  EXPECT_EQ(ComputeStatScale(with_reference).step, 99);  // 10 up to 1000
+}
+
+TEST(StatSeries, IndicesOutsideTheValuesAreIgnored) {
+  CStatSeries s;
+  s.SetValue(-1, 5);
+  s.SetValue(100, 5);
+  EXPECT_EQ(s.GetCount(), 0);
+  s.SetValue(99, 7);
+  EXPECT_EQ(s.GetCount(), 100);
+  EXPECT_EQ(s.GetValue(99), 7.0);
+  EXPECT_EQ(s.GetValue(100), 0.0);
+  EXPECT_TRUE(s.IsInteger());
+  s.SetValue(1, 2.5);
+  EXPECT_FALSE(s.IsInteger());
+  s.SetCount(150);
+  EXPECT_EQ(s.GetCount(), 99);
+  s.SetCount(-3);
+  EXPECT_EQ(s.GetValue(0), 0.0);
+  s.SetLabel(100, "weg");
+  s.SetLabel(-1, "weg");
+  EXPECT_EQ(s.GetLabel(100), "");
+  EXPECT_EQ(s.GetLabel(-1), "");
+  s.SetTitle("Saldo");
+  s.Reset();
+  EXPECT_EQ(s.GetTitle(), "Saldo");
+  EXPECT_EQ(s.GetHighlight(), -1);
+  EXPECT_EQ(s.ReferenceColor, 0x0000C0u);
+}
+
+TEST(StatSeries, MonthLabelsAcrossAYearEndWithTodayHighlighted) {
+  platform::ScopedFixedClock clock(2011, 3, 10);
+  CStatSeries s;
+  s.SetMonthLabels(store::CDatum(1, 11, 2010));
+  const std::vector<std::string> expected{"Nov'10", "Dez", "Jan'11", "Feb", "M\xE4r", "Apr"};
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(s.GetLabel(int(i)), expected[i]) << i;
+  EXPECT_EQ(s.GetLabel(14), "Jan'12");
+  EXPECT_EQ(s.GetHighlight(), 4);
+  // Today more than 99 months after the start: no position is today.
+  CStatSeries old;
+  old.SetMonthLabels(store::CDatum(1, 1, 1990));
+  EXPECT_EQ(old.GetHighlight(), -1);
+}
+
+// Fixed figures: every character 10 wide and 10 high.
+wnd::Size FixedExtent(std::string_view text) { return wnd::Size{int(text.size()) * 10, 10}; }
+
+TEST(LineStatLayout, ColumnsRowsAndPoints) {
+  const std::vector<CStatSeries> lines{Series({0, 100, 345})};
+  LineStatLayout l = ComputeLineStatLayout(lines, 400, 300, false, FixedExtent);
+  EXPECT_EQ(l.axis_width, 70);
+  EXPECT_EQ(l.text_height, 12);
+  EXPECT_EQ(l.row_height, (300 - 12) / 11);
+  EXPECT_EQ(l.column_width, 60);  // six digits
+  EXPECT_EQ(l.picture, (wnd::Rect{0, 0, 330, 300}));  // at least the width less the axis
+  EXPECT_EQ(l.plot, (wnd::Rect{30, 13, 270, 26 * 10 + 13}));
+  EXPECT_EQ(ValueToPoint(l, 0, 0), (wnd::Point{30, 13 + 260}));
+  EXPECT_EQ(ValueToPoint(l, 2, 400), (wnd::Point{150, 13}));
+  // A long value widens the digits; bars take one zero per series and a gap.
+  const std::vector<CStatSeries> wide{Series({1234567})};
+  EXPECT_EQ(ComputeLineStatLayout(wide, 400, 300, false, FixedExtent).digits, 8);
+  const std::vector<CStatSeries> bars{Series({0, 5}, CStatSeries::kBars), Series({3, 4})};
+  l = ComputeLineStatLayout(bars, 400, 300, false, FixedExtent);
+  EXPECT_EQ(l.bar_width, 40);
+  EXPECT_EQ(l.column_width, 90);
+  EXPECT_EQ(ComputeLineStatLayout(bars, 400, 300, true, FixedExtent).bar_width, 30);
+  // A bar at the grid base is still 3 units high.
+  EXPECT_EQ(ValueToPoint(l, 0, 0).y, l.plot.bottom - 3);
+}
+
+TEST(LineStatLayout, ValueLabelsGoWhereTheLineLeavesRoom) {
+  const std::vector<CStatSeries> series{Series({200, 150, 300, 200, 100})};
+  const LineStatLayout l = ComputeLineStatLayout(series, 600, 300, false, FixedExtent);
+  struct Case {
+    int i;
+    bool above;
+    int alignment;
+  };
+  // 150 is lower than both neighbours: below. 300 is lower than neither:
+  // above. The second 200 is lower than before only: above, right-aligned.
+  for (const Case& c : {Case{1, false, 1}, Case{2, true, 1}, Case{3, true, 2}, Case{0, true, 1}}) {
+    SCOPED_TRACE(c.i);
+    const ValueLabel label = GetValueLabelRect(l, series, c.i, "100", FixedExtent);
+    const int py = ValueToPoint(l, c.i, series[0].GetValue(c.i)).y;
+    EXPECT_EQ(label.rect.top, c.above ? py - l.text_height : py + 2);
+    EXPECT_EQ(label.alignment, c.alignment);
+  }
+  EXPECT_EQ(ValueLabelText(series[0], 12.0), "12");
+  CStatSeries real;
+  real.SetValue(0, 12.5);
+  EXPECT_EQ(ValueLabelText(real, 12.5), "12.50");
+}
+
+class ChartTest : public testing::Test {
+ protected:
+  QImage Draw(CLineStatCtrl& chart, int w, int h, const std::string& name) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      wnd::Dc dc(&image);
+      chart.Paint(dc, wnd::Rect{0, 0, w, h});
+    }
+    if (!name.empty()) image.save(QString::fromStdString(testsupport::RenderPath(name)));
+    return image;
+  }
+  static int Count(const QImage& image, const std::function<bool(QRgb)>& test, QRect area = {}) {
+    if (area.isNull()) area = image.rect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) n += test(image.pixel(x, y));
+    }
+    return n;
+  }
+};
+
+TEST_F(ChartTest, LineChartWithTodayRedAndRinged) {
+  platform::ScopedFixedClock clock(2011, 1, 20);
+  CStatSeries balance = Series({120, 345, 200, 80, 150, 300});
+  balance.SetMonthLabels(store::CDatum(1, 11, 2010));
+  CStatSeries other = Series({50, 60, 70, 80, 90, 100}, CStatSeries::kLines, wnd::RGB(0, 160, 0));
+  CLineStatCtrl chart;
+  chart.AddSeries(balance);
+  chart.AddSeries(other);
+  const QImage image = Draw(chart, 520, 260, "line_stat_lines");
+  const LineStatLayout& l = chart.layout();
+  EXPECT_EQ(l.scale.step, 35);  // 50 up to 400
+  // The first series lies on top, red; the second is green.
+  const wnd::Point p1 = ValueToPoint(l, 1, 345);
+  EXPECT_EQ(image.pixel(p1.x + l.axis_width, p1.y), qRgb(255, 0, 0));
+  EXPECT_GT(Count(image, [](QRgb c) { return c == qRgb(0, 160, 0); }), 100);
+  // January is today: its label is red, its value label ringed in yellow.
+  const int jan_x = 2 * l.column_width + l.plot.left + l.axis_width;
+  EXPECT_GT(Count(image, [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80; },
+                  QRect(jan_x - l.column_width / 2, 260 - l.text_height - 2, l.column_width, l.text_height)), 5);
+  EXPECT_GT(Count(image, [](QRgb c) { return c == qRgb(255, 255, 0); }), 20);
+  // The axis labels the scale: a black axis line at its right edge.
+  EXPECT_EQ(image.pixel(l.axis_width - 1, l.plot.top + 2 * l.row_height), qRgb(0, 0, 0));
+}
+
+TEST_F(ChartTest, TwoBarSeriesStandSideBySide) {
+  CLineStatCtrl chart;
+  chart.AddSeries(Series({300, 120, 0}, CStatSeries::kBars, wnd::RGB(0, 0, 224)));
+  chart.AddSeries(Series({200, 250, 90}, CStatSeries::kBars, wnd::RGB(224, 0, 0)));
+  const QImage image = Draw(chart, 520, 260, "line_stat_bars");
+  const LineStatLayout& l = chart.layout();
+  const int x0 = l.plot.left + l.axis_width;
+  const int y = l.plot.bottom - 5;
+  const int offset = (l.column_width - 2 * l.bar_width) / 2;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const int left = x0 + i * l.column_width + offset;
+    EXPECT_EQ(image.pixel(left + l.bar_width / 2, y), qRgb(0, 0, 224)) << "the first series left";
+    EXPECT_EQ(image.pixel(left + l.bar_width + l.bar_width / 2, y), qRgb(224, 0, 0));
+  }
+  // The zero bar is 3 units high.
+  const int zero_left = x0 + 2 * l.column_width + offset + l.bar_width / 2;
+  EXPECT_EQ(image.pixel(zero_left, l.plot.bottom - 2), qRgb(0, 0, 224));
+  EXPECT_EQ(image.pixel(zero_left, l.plot.bottom - 5), qRgb(255, 255, 255));
+}
+
+TEST_F(ChartTest, ScrollRangeAndSeriesLimits) {
+  CLineStatCtrl chart;
+  chart.AddSeries(Series({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  Draw(chart, 600, 200, "");
+  const LineStatLayout l = chart.layout();
+  // Client width plus axis width holding eight columns: 12 - 8 + 2.
+  const int width = 8 * l.column_width - l.axis_width;
+  chart.OnSize(width, 200);
+  Draw(chart, width, 200, "");
+  EXPECT_EQ(chart.GetLastScrollPos(), 6);
+  for (int i = 0; i < 10; ++i) chart.OnHScroll(1, 0);
+  EXPECT_EQ(chart.GetFirstColumn(), 6);
+  chart.OnHScroll(0, 0);
+  EXPECT_EQ(chart.GetFirstColumn(), 5);
+  chart.OnHScroll(5, 99);
+  EXPECT_EQ(chart.GetFirstColumn(), 6);
+  chart.ScrollTo(1, false);
+  EXPECT_EQ(chart.GetFirstColumn(), 0);
+
+  for (int i = 0; i < 12; ++i) chart.AddSeries(Series({i}));
+  EXPECT_EQ(chart.GetSeriesCount(), CLineStatCtrl::kMaxSeries);
+  chart.RemoveSeries(10);
+  chart.RemoveSeries(0);
+  EXPECT_EQ(chart.GetSeriesCount(), 9);
+  EXPECT_EQ(chart.Series()[0].GetValue(0), 0.0);
+  // A series after RemoveAll replaces the picture at the next paint.
+  chart.RemoveAll();
+  chart.AddSeries(Series({1000, 2000}));
+  Draw(chart, 600, 200, "");
+  EXPECT_EQ(chart.layout().scale.step, 200);
+}
+
+class ChartPrintTest : public ChartTest {
+ protected:
+  void SetUp() override {
+    pdf_ = (dir_.path() / "chart.pdf").string();
+    CPrinter::SetPdfOutput(pdf_);
+  }
+  void TearDown() override { CPrinter::SetPdfOutput(""); }
+  testsupport::ScratchDir dir_;
+  std::string pdf_;
+};
+
+const testsupport::PdfWord* FindWord(const std::vector<testsupport::PdfWord>& words, const std::string& text) {
+  for (const auto& w : words) {
+    if (w.text == text) return &w;
+  }
+  return nullptr;
+}
+
+TEST_F(ChartPrintTest, BarPageWithTitleLegendAndTypeSizes) {
+  platform::ScopedFixedClock clock(2011, 6, 1);
+  CStatSeries income = Series({300, 120, 80, 150, 40}, CStatSeries::kBars, wnd::RGB(0, 160, 0));
+  income.SetMonthLabels(store::CDatum(1, 11, 2010));
+  income.SetTitle("Einnahmen");
+  CStatSeries costs = Series({200, 250, 90, 60, 20}, CStatSeries::kBars, wnd::RGB(200, 0, 0));
+  costs.SetTitle("Ausgaben");
+  CStatSeries third = Series({10, 20, 30, 40, 50}, CStatSeries::kBars, wnd::RGB(0, 0, 200));
+  third.SetTitle("Sonstiges");
+  CLineStatCtrl chart;
+  for (const CStatSeries& s : {income, costs, third}) chart.AddSeries(s);
+  ASSERT_TRUE(chart.Print("", 0));
+
+  const std::string info = testsupport::RunForOutput("pdfinfo " + testsupport::ShellQuote(pdf_));
+  EXPECT_NE(info.find("842 x 595 pts"), std::string::npos) << info;  // landscape A4
+  const auto words = testsupport::PdfWords(pdf_);
+  ASSERT_FALSE(words.empty()) << "pdftotext missing? run scripts/deps.sh";
+  const auto* title = FindWord(words, "Statistik");
+  const auto* legend = FindWord(words, "Einnahmen");
+  const auto* month = FindWord(words, "Nov'10");
+  const auto* bar = FindWord(words, "300");
+  ASSERT_TRUE(title && legend && month && bar && FindWord(words, "Ausgaben") && FindWord(words, "Sonstiges"))
+      << testsupport::PdfText(pdf_);
+  // Heights of the type: about 1.15 of the point size.
+  EXPECT_NEAR(title->y1 - title->y0, 16 * 1.15, 1.5);
+  EXPECT_NEAR(legend->y1 - legend->y0, 10 * 1.15, 1.0);
+  EXPECT_NEAR(month->y1 - month->y0, 8 * 1.15, 1.0);
+  EXPECT_NEAR(bar->y1 - bar->y0, 5 * 1.15, 1.0);
+  // Centred title; the legend side by side in series order, below the chart.
+  EXPECT_NEAR((title->x0 + title->x1) / 2, 421, 3);
+  EXPECT_LT(legend->x1, FindWord(words, "Ausgaben")->x0);
+  EXPECT_LT(FindWord(words, "Ausgaben")->x1, FindWord(words, "Sonstiges")->x0);
+  EXPECT_GT(legend->y0, month->y1);
+  // Margins: nothing left of 10 mm, the legend above 10 mm from the bottom.
+  for (const auto& w : words) EXPECT_GE(w.x0, 10 * 72 / 25.4 - 0.5) << w.text;
+  EXPECT_LT(legend->y1, 595 - 10 * 72 / 25.4);
+
+  const std::string png = testsupport::RenderPath("line_stat_print_bars");
+  ASSERT_TRUE(testsupport::PdfPageToPng(pdf_, 1, 100, png));
+  const QImage image = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+  EXPECT_GT(Count(image, [](QRgb c) { return c == qRgb(0, 160, 0); }), 300);
+  EXPECT_GT(Count(image, [](QRgb c) { return c == qRgb(200, 0, 0); }), 300);
+}
+
+TEST_F(ChartPrintTest, LinePageFromAFirstColumnAndAnEmptyChart) {
+  platform::ScopedFixedClock clock(2011, 6, 1);
+  CStatSeries balance = Series({120, 345, 200, 80, 150, 300});
+  balance.SetMonthLabels(store::CDatum(1, 11, 2010));
+  balance.SetTitle("Saldo");
+  CLineStatCtrl chart;
+  chart.AddSeries(balance);
+  ASSERT_TRUE(chart.Print("Verm\xF6gensentwicklung 2011", 3));
+  const auto words = testsupport::PdfWords(pdf_);
+  EXPECT_TRUE(FindWord(words, "Vermögensentwicklung"));
+  for (const char* gone : {"Nov'10", "Dez", "Jan'11", "120", "345"}) EXPECT_FALSE(FindWord(words, gone)) << gone;
+  for (const char* kept : {"Feb", "M\xC3\xA4r", "Apr", "400", "80", "Saldo"}) EXPECT_TRUE(FindWord(words, kept)) << kept;
+  const std::string png = testsupport::RenderPath("line_stat_print_lines");
+  ASSERT_TRUE(testsupport::PdfPageToPng(pdf_, 1, 100, png));
+
+  CLineStatCtrl empty;
+  ASSERT_TRUE(empty.Print("Leer", 0));
+  const auto empty_words = testsupport::PdfWords(pdf_);
+  EXPECT_TRUE(FindWord(empty_words, "Leer"));
+  EXPECT_TRUE(FindWord(empty_words, "0"));  // the axis
+}
+
+TEST_F(ChartPrintTest, JobThatCannotStartPrintsNothing) {
+  CPrinter::SetPdfOutput((dir_.path() / "fehlt" / "x.pdf").string());
+  CLineStatCtrl chart;
+  chart.AddSeries(Series({1, 2}));
+  EXPECT_FALSE(chart.Print("Titel", 0));
+}
+
+}  // namespace
+}  // namespace controls
