@@ -5,6 +5,7 @@
 
 #include "controls/column_wnd.h"
 #include "controls/list_markup.h"
+#include "controls/list_print_layout.h"
 #include "controls/new_list_ctrl3.h"
 #include "store/paths.h"
 #include "ui/text/lang_string.h"
@@ -20,7 +21,6 @@ constexpr COLORREF kRed = wnd::RGB(120, 0, 0);
 constexpr COLORREF kGray = wnd::RGB(80, 80, 80);
 constexpr uint32_t kLine = wnd::DT_SINGLELINE | wnd::DT_VCENTER;
 constexpr int kTitleSize = 14;
-constexpr int kMinSize = 6;
 
 // One line of the layout: a list row, or one of the three footer lines.
 struct PrintLine {
@@ -41,7 +41,6 @@ class Layout {
 
   void Build() {
     FitWidths();
-    Metrics();
     std::vector<PrintLine> lines;
     for (int r = 0; r < list_.GetItemCount(); ++r) lines.push_back({PrintLine::kRow, r});
     if (list_.HasFooter()) {
@@ -49,18 +48,26 @@ class Layout {
       lines.push_back({PrintLine::kSeparator, -1});
       lines.push_back({PrintLine::kFooter, -1});
     }
-    doc_.SetLineColor(kBand);
-    int page = 1;
-    y_ = area_.top;
-    Head(page);
+    Metrics();
+    // One plan for the page count in the head and the breaks themselves.
+    std::vector<MarkupLine> plan;
     for (const PrintLine& line : lines) {
       const bool separator = IsSeparator(line);
-      if (y_ + (separator ? sep_ : row_) >= area_.bottom) {
+      plan.push_back(separator ? MarkupLine{sep_, info_.grid ? 0 : sep_} : MarkupLine{row_, row_});
+    }
+    const std::vector<int> starts = PlanMarkupPages(plan, area_.top, area_.bottom, title_height_ + 3 * row_);
+    pages_ = int(starts.size());
+    doc_.SetLineColor(kBand);
+    size_t next_page = 1;
+    y_ = area_.top;
+    Head(1);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (next_page < starts.size() && int(i) == starts[next_page]) {
         doc_.AddPageBreak();
         y_ = area_.top;
-        Head(++page);
+        Head(int(++next_page));
       }
-      PrintOne(line, separator);
+      PrintOne(lines[i], IsSeparator(lines[i]));
     }
   }
 
@@ -84,7 +91,7 @@ class Layout {
   }
 
   std::vector<int> Widths(int size) const {
-    const int gap = CPrintDoc::TextWidth("0", size, false);
+    const int gap = Gap(size);
     std::vector<int> widths(size_t(columns_), 0);
     for (int c = 0; c < columns_; ++c) {
       int w = std::max(CPrintDoc::TextWidth(list_.GetColumnTitle(c), size, true),
@@ -115,60 +122,32 @@ class Layout {
   }
 
   void FitWidths() {
-    size_ = 12;
+    const int width = area_.Width();
+    size_ = FitPrintFontSize(12, true, width, [&](int points) { return Sum(Widths(points)) + Gap(points); });
     widths_ = Widths(size_);
-    while (Sum(widths_) > area_.Width() - Gap() && size_ > kMinSize) widths_ = Widths(--size_);
-    const int available = area_.Width() - Gap();
+    const int available = width - Gap(size_);
     const int sum = std::max(1, Sum(widths_));
     if (sum > available) {
       for (int& w : widths_) w = int(double(w) * available / sum);
     }
   }
 
-  int Gap() const { return CPrintDoc::TextWidth("0", size_, false); }
+  static int Gap(int size) { return CPrintDoc::TextWidth("0", size, false); }
+  int Gap() const { return Gap(size_); }
 
+  // The row height the markup layout chooses for the list's lines, from the
+  // line height of the size in the document's measures.
   void Metrics() {
-    const int h = CPrintDoc::LineHeight(size_);
-    sep_ = h / 8;
-    const int d = 3 * h / 2;
-    const int c = 5 * h / 4;
     Rect title = area_;
     title_height_ = info_.title.empty() ? 0 : CPrintDoc::MeasureText(info_.title, &title, kTitleSize, true);
-    const int f1 = 3 * d + sep_ + title_height_;
-    const int u1 = area_.Height() - f1;
-    const int u2 = area_.Height() - (3 * c + f1 + title_height_);
-    int z1 = 0;
-    int z2 = 0;
-    int text_lines = 0;
-    for (int r = 0; r < list_.GetItemCount(); ++r) {
-      std::string_view rest;
-      if (ReadRowKind(Raw(r, 0), &rest) == RowKind::kLine) {
-        z1 += sep_;
-        z2 += sep_;
-      } else {
-        z1 += d;
-        z2 += c;
-        ++text_lines;
-      }
-    }
-    if (list_.HasFooter()) {
-      z1 += sep_ + 2 * d;
-      z2 += sep_ + 2 * c;
-      text_lines += 2;
-    }
-    const int pages_d = u1 < 1 ? 1 : z1 / u1 + 1;
-    const int pages_c = u2 < 1 ? 1 : z2 / u2 + 1;
-    row_ = d;
-    pages_ = pages_d;
-    if (pages_c < pages_d) {
-      pages_ = pages_c;
-      row_ = text_lines > 0 ? std::min(c + (u2 * pages_c - z2) / (text_lines + 3), 3 * h / 2) : c;
-    }
+    std::vector<bool> separators;
+    for (int r = 0; r < list_.GetItemCount(); ++r) separators.push_back(IsSeparator({PrintLine::kRow, r}));
+    const MarkupRowMetrics m = ChooseMarkupRowHeight(CPrintDoc::LineHeight(size_), area_.Height(), title_height_,
+                                                     separators, list_.HasFooter());
+    sep_ = m.separator;
+    row_ = m.row_height;
   }
 
-  // Cells are exactly as wide as their widest text in the Helvetica measures;
-  // a screen font hinted at a small size may come out a pixel wider, which
-  // must not cut the text in the preview.
   void Text(std::string_view text, const Rect& r, uint32_t format, bool bold, COLORREF color) {
     doc_.SetTextColor(color);
     doc_.AddText(text, r, format | wnd::DT_NOCLIP, size_, bold ? 1 : 0, 0);
