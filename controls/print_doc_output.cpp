@@ -1,6 +1,8 @@
 // CPrintDoc's output: preview, printing and the PDF export.
 #include <QPainter>
 
+#include <algorithm>
+
 #include "controls/print_doc.h"
 #include "ui/plain_message_box.h"
 #include "ui/printer.h"
@@ -50,7 +52,8 @@ void CPrintDoc::RenderItem(wnd::Dc& dc, const CPrintItem& item) {
     case CPrintItem::kText: {
       wnd::LogFont font;
       font.face = item.font_name;
-      font.height = -int(item.font_size * 254.0 / 72 * scale_);
+      // At least a pixel: a height of 0 would mean the device's default size.
+      font.height = std::min(-1, -int(item.font_size * 254.0 / 72 * scale_));
       font.escapement = item.angle * 10;
       font.weight = item.bold ? 700 : 400;
       const wnd::LogFont old_font = dc.SelectFont(font);

@@ -143,7 +143,7 @@ int CPdfDocument::DrawText(std::string_view text, Rect* rect, uint32_t format) {
     rect->right = rect->left + widest;
   } else {
     size_t drawn = lines.size();
-    if (clip_texts_ && !lines.empty()) {
+    if (clip_texts_ && !lines.empty() && line_height > 0) {
       drawn = std::clamp<size_t>(size_t(std::max(0, rect->Height() / line_height)), 1, lines.size());
     }
     for (size_t i = 0; i < drawn; ++i) {

@@ -144,6 +144,14 @@ TEST(CPdfDocument, MultiLineTextsWrapAndMeasure) {
   Rect low{0, 0, 400, 5};  // lower than one line: one line still drawn
   EXPECT_EQ(36, clipped.DrawText("a\nb\nc", &low, 0));
   EXPECT_EQ("BT\r\n/F0 10 Tf\r\n0 832 Td\r\n(a) Tj\r\nET\r\n", clipped.PageContent());
+
+  CPdfDocument zero;  // a size of 0 has lines of height 0: all are drawn
+  zero.SetFont(0, 0);
+  zero.SetClipTexts(true);
+  Rect z{0, 0, 100, 100};
+  EXPECT_EQ(0, zero.DrawText("a\nb", &z, 0));
+  EXPECT_EQ("BT\r\n/F0 0 Tf\r\n0 842 Td\r\n(a) Tj\r\nET\r\nBT\r\n/F0 0 Tf\r\n0 842 Td\r\n(b) Tj\r\nET\r\n",
+            zero.PageContent());
 }
 
 TEST(CPdfDocument, EmptyPagesAreDroppedAndInitKeepsTheOpenPage) {
