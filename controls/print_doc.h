@@ -41,11 +41,6 @@ using wnd::COLORREF;
 using wnd::Rect;
 
 inline constexpr COLORREF kPreviewOnlyColor = wnd::RGB(1, 1, 1);
-inline constexpr uint32_t SRCCOPY = 0x00CC0020u;
-inline constexpr uint32_t SRCPAINT = 0x00EE0086u;
-inline constexpr uint32_t SRCAND = 0x008800C6u;
-inline constexpr uint32_t SRCINVERT = 0x00660046u;
-inline constexpr int R2_MASKNOTPEN = 3;
 
 struct CPrintItem {
   enum Kind { kNone = 0, kLine = 1, kFrame = 2, kFilledRect = 3, kFramedRect = 4, kText = 5, kImage = 6, kPageBreak = 7 };
@@ -60,7 +55,7 @@ struct CPrintItem {
   uint32_t text_format = 0;
   int image_id = 0;
   int line_width = 1;  // device pixels, while printing
-  uint32_t raster_op = SRCCOPY;
+  uint32_t raster_op = wnd::SRCCOPY;
 };
 
 struct CPrintImage {
@@ -89,7 +84,7 @@ class CPrintDoc {
   CPrintItem* AddFilledRect(int left, int top, int right, int bottom, COLORREF color);
   CPrintItem* AddFramedRect(int left, int top, int right, int bottom, COLORREF color);
   CPrintItem* AddText(std::string_view text, const Rect& rect, uint32_t format, int size, int bold, int angle);
-  CPrintItem* AddImage(int image_id, int left, int top, int right, int bottom, uint32_t raster_op = SRCCOPY);
+  CPrintItem* AddImage(int image_id, int left, int top, int right, int bottom, uint32_t raster_op = wnd::SRCCOPY);
   CPrintItem* AddPageBreak();
   void SetTextColor(COLORREF c) { text_color_ = c; }
   void SetLineColor(COLORREF c) { line_color_ = c; }

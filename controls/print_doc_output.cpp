@@ -14,9 +14,9 @@ constexpr COLORREF kGuideGrey = wnd::RGB(224, 224, 224);
 
 QPainter::CompositionMode CompositionOf(uint32_t raster_op) {
   switch (raster_op) {
-    case SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
-    case SRCAND: return QPainter::RasterOp_SourceAndDestination;
-    case SRCINVERT: return QPainter::RasterOp_SourceXorDestination;
+    case wnd::SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
+    case wnd::SRCAND: return QPainter::RasterOp_SourceAndDestination;
+    case wnd::SRCINVERT: return QPainter::RasterOp_SourceXorDestination;
     default: return QPainter::CompositionMode_SourceOver;
   }
 }
@@ -71,7 +71,7 @@ void CPrintDoc::RenderItem(wnd::Dc& dc, const CPrintItem& item) {
       if (!entry || entry->image.isNull()) break;
       // The line mode is set for the picture only: left behind it would make
       // later black lines vanish.
-      const int old_rop2 = dc.SetROP2(R2_MASKNOTPEN);
+      const int old_rop2 = dc.SetROP2(wnd::R2_MASKNOTPEN);
       QPainter* painter = dc.painter();
       const QPainter::CompositionMode old_mode = painter ? painter->compositionMode() : QPainter::CompositionMode_SourceOver;
       if (painter) painter->setCompositionMode(CompositionOf(item.raster_op));

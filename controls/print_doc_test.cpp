@@ -133,7 +133,7 @@ TEST(CPrintDocBuild, ItemsTakeTheCurrentSettings) {
   EXPECT_EQ(RGB(1, 2, 3), line->color);
   EXPECT_EQ(3, line->line_width);
   EXPECT_EQ(RGB(9, 9, 9), doc.AddFilledRect(0, 0, 1, 1, RGB(9, 9, 9))->color);
-  EXPECT_EQ(SRCCOPY, doc.AddImage(1, 0, 0, 1, 1)->raster_op);
+  EXPECT_EQ(wnd::SRCCOPY, doc.AddImage(1, 0, 0, 1, 1)->raster_op);
   doc.Reset();
   EXPECT_TRUE(doc.Items().empty());
   EXPECT_EQ(0u, doc.AddLine(0, 0, 1, 1)->color);
@@ -329,7 +329,7 @@ TEST_F(PrintDocFiles, PrintPageDrawsOnePageAndRestoresTheLineMode) {
   {
     wnd::Dc dc(&printer);
     EXPECT_EQ(1, doc.PrintPage(dc, 4));
-    EXPECT_EQ(13, dc.SetROP2(13)) << "the picture's line mode is not left behind";
+    EXPECT_EQ(wnd::R2_COPYPEN, dc.SetROP2(wnd::R2_COPYPEN)) << "the picture's line mode is not left behind";
   }
   const auto text = testsupport::RunPdfTool("pdftotext", path.string());
   EXPECT_NE(std::string::npos, text.out.find("Blatt 5"));
