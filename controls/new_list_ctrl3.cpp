@@ -18,12 +18,15 @@ namespace {
 
 constexpr COLORREF kGreenText = 0x209000;   // RGB 0, 144, 32
 constexpr COLORREF kRedText = 0x0000C0;     // RGB 192, 0, 0
-constexpr COLORREF kBarPositive = 0x64E032; // RGB 50, 224, 100
-constexpr COLORREF kBarNegative = 0x5050E0; // RGB 224, 80, 80
 constexpr COLORREF kDropMark = wnd::RGB(20, 80, 160);
 constexpr uint32_t kLineFlags = wnd::DT_VCENTER | wnd::DT_SINGLELINE | wnd::DT_NOPREFIX;
 
 }  // namespace
+
+int ProzBarWidth(int width, int percent) {
+  const int bar = int(int64_t(width) * std::abs(int64_t(percent)) / 100);
+  return std::min(std::max(bar, 5), width - 2);
+}
 
 CNewListCtrl3::CNewListCtrl3()
     : GroupBkColor(GetColor(42)),
@@ -193,12 +196,10 @@ void CNewListCtrl3::PaintRow(wnd::Dc& dc, int row, int top) {
     std::string_view after;
     if (TakePrefix(padded, " <proz>", &after)) {
       int percent = LeadingInt(after);
-      int width = text.Width();
-      int bar = int(int64_t(width) * std::abs(int64_t(percent)) / 100);
-      bar = std::min(std::max(bar, 5), width - 2);
+      int bar = ProzBarWidth(text.Width(), percent);
       if (bar > 0) {
         wnd::Rect r{text.left, text.top + 2, text.left + bar, text.bottom - 2};
-        dc.FillSolidRect(r, percent >= 0 ? kBarPositive : kBarNegative);
+        dc.FillSolidRect(r, percent >= 0 ? kProzBarPositive : kProzBarNegative);
       }
       continue;
     }

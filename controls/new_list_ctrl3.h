@@ -21,6 +21,14 @@ namespace controls {
 
 using wnd::COLORREF;
 
+struct CMarkupPrintDocInfo;
+
+// A "<proz>" cell's bar: green for 0 and more, red below; its length is the
+// percentage of the cell's width, at least 5 and at most the width less 2.
+inline constexpr COLORREF kProzBarPositive = wnd::RGB(50, 224, 100);
+inline constexpr COLORREF kProzBarNegative = wnd::RGB(224, 80, 80);
+int ProzBarWidth(int width, int percent);
+
 class CNewListCtrl3 : public CNewListCtrl2 {
  public:
   CNewListCtrl3();
@@ -37,6 +45,10 @@ class CNewListCtrl3 : public CNewListCtrl2 {
   bool ExportCsv(const std::string& path) const;
   bool ExportCsvQuoted(const std::string& path) const;
   int64_t SumColumn(int column) const;
+
+  // Lays the list out in the markup print layout as items of info.document
+  // (see list_print_doc.h). False when the list has no rows or no document.
+  bool RenderToPrintDoc(const CMarkupPrintDocInfo& info) const;
 
   // Paints a picture of the row (white ground, column-0 image, display texts
   // in black) into *images as its one image; returns the hot spot, 2 pixels

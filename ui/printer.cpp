@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "platform/qt/qt_text.h"
 #include "ui/text/lang_string.h"
@@ -22,6 +23,12 @@ std::optional<std::string>& PdfTarget() {
     target = env ? env : "";
   }
   return target;
+}
+
+// The PDF target's stand-in for the range a user would choose.
+std::pair<int, int>& PdfPageRange() {
+  static std::pair<int, int> range{0, 0};
+  return range;
 }
 
 // The printer the user chose last, offered again by the next dialog.
@@ -62,6 +69,7 @@ CPrinter::~CPrinter() {
 }
 
 void CPrinter::SetPdfOutput(const std::string& path) { PdfTarget() = path; }
+void CPrinter::SetPdfPageRange(int from, int to) { PdfPageRange() = {from, to}; }
 std::string CPrinter::PdfOutput() { return *PdfTarget(); }
 
 bool CPrinter::BeginPrintById(uint32_t string_id, int mode) { return BeginPrint(LangText(string_id), mode); }
@@ -77,7 +85,12 @@ bool CPrinter::StartJob(const std::string& name, int mode) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setPageOrientation(mode == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   const std::string pdf = PdfOutput();
+  from_page_ = to_page_ = 0;
   if (!pdf.empty()) {
+    if (range_limit_ > 0 && PdfPageRange().first > 0) {
+      from_page_ = std::min(PdfPageRange().first, range_limit_);
+      to_page_ = std::clamp(PdfPageRange().second, from_page_, range_limit_);
+    }
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setResolution(kPdfDpi);
     printer->setPageSize(QPageSize(QPageSize::A4));
@@ -85,14 +98,22 @@ bool CPrinter::StartJob(const std::string& name, int mode) {
   } else {
     if (!LastPrinterName().empty()) printer->setPrinterName(QString::fromStdString(LastPrinterName()));
     QPrintDialog dialog(printer.get(), QApplication::activeWindow());
-    // No selection and no page range; printing to a file stays, it is how a
-    // PDF is made here.
+    // No selection, page numbers only when asked for; printing to a file
+    // stays, it is how a PDF is made here.
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, range_limit_ > 0);
+    if (range_limit_ > 0) {
+      dialog.setMinMax(1, range_limit_);
+      printer->setFromTo(1, range_limit_);
+    }
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (dialog.exec() != QDialog::Accepted) return false;
     LastPrinterName() = printer->printerName().toStdString();
+    if (range_limit_ > 0 && printer->printRange() == QPrinter::PageRange) {
+      from_page_ = printer->fromPage();
+      to_page_ = printer->toPage();
+    }
   }
   printer->setDocName(wnd::ToQString(name));
   printer->setFullPage(false);

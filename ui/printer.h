@@ -86,6 +86,16 @@ class CPrinter {
   // The job's printer while a job runs, else null.
   QPrinter* GetQPrinter() const { return printer_.get(); }
 
+  // Page numbers in the print dialog: with a last page of 1 or more the
+  // dialog offers pages 1 to it; 0 (the default) offers none. After
+  // BeginPrint, GetFromPage and GetToPage give the range the user chose
+  // (pages from 1), or 0 and 0 for all pages. With the PDF target the range
+  // set by SetPdfPageRange stands in for the user's choice.
+  void SetPageRangeLimit(int last_page) { range_limit_ = last_page; }
+  int GetFromPage() const { return from_page_; }
+  int GetToPage() const { return to_page_; }
+  static void SetPdfPageRange(int from, int to);
+
   // name is Windows-1252; mode kLandscape asks for landscape.
   bool BeginPrint(const std::string& name, int mode);
   bool BeginPrintById(uint32_t string_id, int mode);
@@ -122,6 +132,9 @@ class CPrinter {
   int hook_option_ = 0;
   int fit_to_page_ = 1;
   int font_size_ = 10;
+  int range_limit_ = 0;
+  int from_page_ = 0;
+  int to_page_ = 0;
 };
 
 #endif  // PENNARO_UI_PRINTER_H_

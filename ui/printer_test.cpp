@@ -209,3 +209,44 @@ TEST(MarkupViewPrint, JobThatCannotStartFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CPrinter, PageRangeOnlyWhenAskedForAndWithinTheLimit) {
+  struct Case {
+    int limit, from, to;
+    int want_from, want_to;
+  };
+  const Case cases[] = {{5, 2, 3, 2, 3}, {5, 4, 9, 4, 5}, {5, 3, 1, 3, 3}, {0, 2, 3, 0, 0}, {5, 0, 0, 0, 0}};
+  testsupport::ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.limit) + ": " + std::to_string(c.from) + "-" + std::to_string(c.to));
+    PdfJob job(dir);
+    CPrinter::SetPdfPageRange(c.from, c.to);
+    CPrinter printer;
+    printer.SetPageRangeLimit(c.limit);
+    ASSERT_TRUE(printer.BeginPrint("Bereich", 0));
+    EXPECT_EQ(c.want_from, printer.GetFromPage());
+    EXPECT_EQ(c.want_to, printer.GetToPage());
+    EXPECT_TRUE(printer.EndPrint());
+  }
+  CPrinter::SetPdfPageRange(0, 0);
+
+  CPrinter::SetPdfOutput("");
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    seen = true;
+    EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+    EXPECT_EQ(1, dialog->minPage());
+    EXPECT_EQ(7, dialog->maxPage());
+    dialog->reject();
+  });
+  CPrinter printer;
+  printer.SetPageRangeLimit(7);
+  EXPECT_FALSE(printer.BeginPrint("Dialog", 0));
+  EXPECT_TRUE(seen);
+}
+
+}  // namespace

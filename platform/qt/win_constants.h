@@ -291,6 +291,14 @@ inline constexpr int OPAQUE = 2;
 inline constexpr int FW_NORMAL = 400;
 inline constexpr int FW_BOLD = 700;
 
+// Raster operations of bitmap copies and the line-drawing mode.
+inline constexpr uint32_t SRCCOPY = 0x00CC0020u;
+inline constexpr uint32_t SRCPAINT = 0x00EE0086u;
+inline constexpr uint32_t SRCAND = 0x008800C6u;
+inline constexpr uint32_t SRCINVERT = 0x00660046u;
+inline constexpr int R2_MASKNOTPEN = 3;
+inline constexpr int R2_COPYPEN = 13;
+
 // Message boxes.
 inline constexpr uint32_t MB_OK = 0x0u;
 inline constexpr uint32_t MB_OKCANCEL = 0x1u;

@@ -5,9 +5,13 @@
 #ifndef PENNARO_TESTS_SUPPORT_PDF_TOOLS_H_
 #define PENNARO_TESTS_SUPPORT_PDF_TOOLS_H_
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -88,6 +92,34 @@ inline bool PdfPageToPng(const std::string& pdf, int page, int dpi, const std::s
                         " -l " + std::to_string(page) + " " + ShellQuote(pdf) + " " + ShellQuote(stem) +
                         " 2>/dev/null";
   return std::system(command.c_str()) == 0 && std::filesystem::exists(png_path);
+}
+
+// One run of a poppler tool on a file ("pdfinfo", or "pdftotext" with the
+// layout kept and the text to stdout): its exit code, its output and what it
+// complained about on stderr, so a test can ask for a file read without any.
+struct PdfToolRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+inline PdfToolRun RunPdfTool(const std::string& tool, const std::string& pdf) {
+  PdfToolRun run;
+  const std::string err_file = pdf + ".stderr";
+  const bool text = tool == "pdftotext";
+  const std::string command = tool + (text ? " -layout " : " ") + ShellQuote(pdf) + (text ? " -" : "") + " 2>" +
+                              ShellQuote(err_file);
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  const int status = pclose(pipe);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(err_file, std::ios::binary);
+  run.err.assign(std::istreambuf_iterator<char>(in), {});
+  std::filesystem::remove(err_file);
+  return run;
 }
 
 }  // namespace testsupport
