@@ -217,6 +217,11 @@ TEST_F(HoverButtonTest, EveryLookIsRenderedAndCheckedAtKeyPixels) {
   EXPECT_GT(controls_test::CountDark(shots[7].img, r), controls_test::CountDark(Look(normal, 0, 0), r) / 2);
   const QImage& hv = shots.back().img;
   EXPECT_EQ(GetColor(26), Px(hv, 1, 13));
+  // Under the mouse a disabled button keeps its grey look without hover frames.
+  controls_test::Move(disabled.widget(), 30, 10);
+  const QImage grey_hover = Look(disabled, wnd::ODS_DISABLED, wnd::ODA_DRAWENTIRE);
+  EXPECT_EQ(GetColor(23), Px(grey_hover, 1, 13));
+  EXPECT_EQ(GetColor(23), Px(grey_hover, 2, 13));
 }
 
 TEST_F(HoverButtonTest, RoundedFromStyleLevelTwo) {
