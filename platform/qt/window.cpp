@@ -286,8 +286,10 @@ QWidget* ReplaceControl(QWidget* old, QWidget* replacement) {
 
 bool IsPushButton(const QWidget* w) {
   if (qobject_cast<const QPushButton*>(w)) return true;
+  // Owner-drawn "Button"s are also markup views and text boxes; only one
+  // that Tab reaches is a button to press.
   auto* o = dynamic_cast<const OwnerDrawWidget*>(w);
-  return o && o->IsButton();
+  return o && o->IsButton() && (GetStyle(o) & WS_TABSTOP);
 }
 
 Rect GetClientRect(const QWidget* w) {
