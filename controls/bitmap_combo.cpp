@@ -30,13 +30,6 @@ COLORREF SysColor(QPalette::ColorRole role, QPalette::ColorGroup group = QPalett
   return wnd::FromQColor(QApplication::palette().color(group, role));
 }
 
-void DrawFocusFrame(wnd::Dc& dc, const wnd::Rect& r) {
-  const int saved = dc.SaveDC();
-  dc.SelectPen(wnd::Pen{wnd::PS_DOT, 1, 0});
-  dc.SelectBrush(wnd::NullBrush());
-  dc.Rectangle(r);
-  dc.RestoreDC(saved);
-}
 
 }  // namespace
 
@@ -187,7 +180,7 @@ void CBitmapCombo::DrawItem(wnd::DrawItemStruct& dis) {
     dc.RestoreDC(saved);
   }
   if (dis.item_action & wnd::ODA_FOCUS)
-    DrawFocusFrame(dc, wnd::Rect{r.left + (has_images ? 17 : 7), r.top, r.right, r.bottom});
+    dc.DrawFocusRect(wnd::Rect{r.left + (has_images ? 17 : 7), r.top, r.right, r.bottom});
 }
 
 // ---- CBitmapCheckList ----
@@ -225,7 +218,7 @@ void CBitmapCheckList::DrawItem(wnd::DrawItemStruct& dis) {
     dc.DrawText(wnd::GetItemText(widget(), int(dis.item_id)), &box, wnd::DT_SINGLELINE | wnd::DT_NOPREFIX);
     dc.RestoreDC(saved);
   }
-  if (dis.item_action & wnd::ODA_FOCUS) DrawFocusFrame(dc, r);
+  if (dis.item_action & wnd::ODA_FOCUS) dc.DrawFocusRect(r);
 }
 
 }  // namespace controls
