@@ -7,9 +7,12 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "controls/bitmap_list.h"
 #include "controls/control_test_support.h"
+#include "platform/qt/dialog.h"
+#include "platform/qt/resources.h"
 #include "tests/support/render_path.h"
 
 namespace controls {
@@ -110,8 +113,8 @@ TEST(BitmapCombo, InsertIconItemWorksOnAnyListBox) {
   QListWidget list;
   EXPECT_EQ(0, InsertIconItem(&list, -1, "Miete", 3, 70));
   EXPECT_EQ(0, InsertIconItem(&list, 0, "Strom", 4, 71));
-  EXPECT_EQ(MakeItemData(71, 4), GetItemDataWord(&list, 0));
-  EXPECT_EQ(MakeItemData(70, 3), GetItemDataWord(&list, 1));
+  EXPECT_EQ(MakeItemData(71, 4), uint32_t(wnd::GetItemData(&list, 0)));
+  EXPECT_EQ(MakeItemData(70, 3), uint32_t(wnd::GetItemData(&list, 1)));
   CBitmapCheckList checks;
   ASSERT_TRUE(checks.Attach(&list));
   EXPECT_EQ(2, checks.AddItem("Gas", 1, 72));
@@ -189,7 +192,7 @@ TEST(BitmapList, TheMarkedItemIsBoldWithAStarAndDisabledTextsAreGrey) {
   EXPECT_FALSE(list.LoadImages(99999));  // a missing strip changes nothing
   EXPECT_EQ(8, list.Icons.Count());
   box.addItem("Miete");
-  SetItemDataWord(&box, 0, 18 * 256 + 5);
+  wnd::SetItemData(&box, 0, 18 * 256 + 5);
   EXPECT_EQ(18u, list.GetItemValue(0));
   EXPECT_EQ(1, list.AddItem("Miete", 6, 19));
   const QImage plain = DrawOne(list, 0, 18 * 256 + 5, 0);
@@ -217,6 +220,52 @@ TEST(BitmapList, TheMarkedItemIsBoldWithAStarAndDisabledTextsAreGrey) {
   list.MeasureItem(mis);
   EXPECT_EQ(18, mis.item_height);
   list.Detach();
+}
+
+constexpr char kIconBoxes[] = R"(
+9150 DIALOGEX 0, 0, 140, 100
+STYLE DS_SETFONT | WS_CHILD | WS_VISIBLE
+FONT 8, "MS Shell Dlg"
+BEGIN
+    CONTROL "",300,"ComboBox",CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_TABSTOP,4,4,120,80
+    CONTROL "",301,"ListBox",LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_TABSTOP,4,24,120,60
+END
+)";
+
+TEST(IconBoxes, TemplateBoxesShowIconsAndTextsThroughTheLayersItemPainting) {
+  std::string error;
+  ASSERT_TRUE(wnd::RegisterDialogTemplates(kIconBoxes, &error)) << error;
+  wnd::Dialog dlg(9150);
+  ASSERT_TRUE(dlg.Create(9150, nullptr));
+  CBitmapCombo combo;
+  CBitmapList list;
+  ASSERT_TRUE(combo.SubclassDlgItem(300, dlg.widget()));
+  ASSERT_TRUE(list.SubclassDlgItem(301, dlg.widget()));
+  ASSERT_TRUE(combo.LoadImages(102));
+  ASSERT_TRUE(list.LoadImages(102));
+  combo.AddItem("<b>Girokonto", 1, 4711);
+  combo.AddItem("Kasse", 5, 4712);
+  list.AddItem("Miete", 5, 1);
+  list.AddItem("Strom", 6, 2);
+  list.SetMarkedItem(1);
+  wnd::SetCurSel(combo.widget(), 0);
+  dlg.widget()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.widget()));
+  const QImage closed = controls_test::Grab(combo.widget());
+  const QImage rows = controls_test::Grab(static_cast<QListWidget*>(list.widget())->viewport());
+  ASSERT_TRUE(closed.save(QString::fromStdString(testsupport::RenderPath("bitmap_combo_field"))));
+  ASSERT_TRUE(rows.save(QString::fromStdString(testsupport::RenderPath("bitmap_list"))));
+  EXPECT_GT(controls_test::CountColor(closed, Rect{0, 0, 24, closed.height()}, wnd::RGB(40, 160, 40)), 0);
+  // The closed field shows the selection in the highlight colours.
+  const COLORREF highlight = wnd::FromQColor(QApplication::palette().color(QPalette::Highlight));
+  const COLORREF highlight_text = wnd::FromQColor(QApplication::palette().color(QPalette::HighlightedText));
+  EXPECT_GT(controls_test::CountColor(closed, Rect{18, 0, 120, closed.height()}, highlight), 0);
+  EXPECT_GT(controls_test::CountColor(closed, Rect{18, 0, 120, closed.height()}, highlight_text), 0);
+  EXPECT_EQ(18, static_cast<QListWidget*>(list.widget())->visualItemRect(static_cast<QListWidget*>(list.widget())->item(1)).top());
+  EXPECT_GT(controls_test::CountColor(rows, Rect{0, 0, 18, 18}, wnd::RGB(240, 200, 90)), 0);
+  EXPECT_GT(controls_test::CountColor(rows, Rect{0, 18, 18, 36}, wnd::RGB(20, 60, 200)), 0);
+  EXPECT_EQ(4711u, combo.GetItemValue(0));
+  dlg.DestroyWindow();
 }
 
 }  // namespace

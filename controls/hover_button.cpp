@@ -64,9 +64,8 @@ COLORREF Mix(COLORREF a, COLORREF b) {
 
 }  // namespace
 
-// The grayed icon: the icon's shape embossed, white one pixel down and right,
-// grey over it, on the face colour of the moment; the icon's top-left pixel
-// counts as background.
+// The grayed icon: the icon drawn over black, then its shape embossed on the
+// face colour of the moment (the icon's top-left pixel counts as background).
 void CNewButtonCtrl2::MakeGrayedIcon(COLORREF face) {
   QImage icon(16, 16, QImage::Format_RGB32);
   icon.fill(Qt::black);
@@ -76,16 +75,8 @@ void CNewButtonCtrl2::MakeGrayedIcon(COLORREF face) {
   }
   grayed_icon_ = QImage(16, 16, QImage::Format_RGB32);
   grayed_icon_.fill(wnd::ToQColor(face));
-  const QRgb key = icon.pixel(0, 0);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int y = 0; y < 16; ++y) {
-      for (int x = 0; x < 16; ++x) {
-        if (icon.pixel(x, y) == key) continue;
-        if (pass == 0 && x + 1 < 16 && y + 1 < 16) grayed_icon_.setPixel(x + 1, y + 1, qRgb(255, 255, 255));
-        if (pass == 1) grayed_icon_.setPixel(x, y, qRgb(128, 128, 128));
-      }
-    }
-  }
+  wnd::Dc gdc(&grayed_icon_);
+  gdc.DrawImageDisabled(icon, 0, 0, wnd::RGB(255, 255, 255), wnd::RGB(128, 128, 128));
 }
 
 void CNewButtonCtrl2::Paint(wnd::Dc& dc, const wnd::Rect& client, uint32_t state, uint32_t action) {
