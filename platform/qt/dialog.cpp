@@ -192,13 +192,12 @@ void Dialog::SetDefID(int id) {
   for (QWidget* c = wnd::GetFirstChild(widget()); c; c = GetNextSibling(c)) {
     if (auto* b = qobject_cast<QPushButton*>(c)) b->setDefault(wnd::GetDlgCtrlID(c) == id);
   }
-  if (widget()) widget()->setProperty("wnd_defid", id);
+  SetDefaultButtonId(widget(), id);
 }
 
 int Dialog::GetDefID() const {
   if (!widget()) return IDOK;
-  const QVariant v = widget()->property("wnd_defid");
-  if (v.isValid()) return v.toInt();
+  if (const int id = GetDefaultButtonId(widget())) return id;
   for (QWidget* c = wnd::GetFirstChild(widget()); c; c = GetNextSibling(c)) {
     if (auto* b = qobject_cast<QPushButton*>(c); b && b->isDefault()) return wnd::GetDlgCtrlID(c);
   }

@@ -34,6 +34,7 @@ constexpr char kExStyleProp[] = "wnd_exstyle";
 constexpr char kTextProp[] = "wnd_text";
 constexpr char kObjectProp[] = "wnd_object";
 constexpr char kInternalProp[] = "wnd_internal";
+constexpr char kDefIdProp[] = "wnd_defid";
 
 QEvent::Type MessageEventType() {
   static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
@@ -191,6 +192,43 @@ void ApplyTabStop(QWidget* w) {
   const Qt::FocusPolicy policy = w->focusPolicy();
   if (policy == Qt::NoFocus) return;
   w->setFocusPolicy(tab_stop ? Qt::FocusPolicy(policy | Qt::TabFocus) : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+}
+
+int GetDefaultButtonId(const QWidget* dialog) { return dialog ? dialog->property(kDefIdProp).toInt() : 0; }
+
+void SetDefaultButtonId(QWidget* dialog, int id) {
+  if (dialog) dialog->setProperty(kDefIdProp, id);
+}
+
+void ApplyZOrderToTabOrder(QWidget* parent) {
+  QWidget* prev = GetFirstChild(parent);
+  for (QWidget* c = prev ? GetNextSibling(prev) : nullptr; c; prev = c, c = GetNextSibling(c))
+    QWidget::setTabOrder(prev, c);
+}
+
+QWidget* ReplaceControl(QWidget* old, QWidget* replacement) {
+  if (!old || !replacement || old == replacement || old->parentWidget() != replacement->parentWidget()) return nullptr;
+  QWidget* parent = old->parentWidget();
+  SetDlgCtrlID(replacement, GetDlgCtrlID(old));
+  const std::string class_name = GetWindowClassName(old);
+  SetWindowClassName(replacement, class_name);
+  SetStyle(replacement, GetStyle(old));
+  SetExStyle(replacement, GetExStyle(old));
+  SetWindowText(replacement, GetWindowText(old));
+  if (old->testAttribute(Qt::WA_SetFont)) replacement->setFont(old->font());
+  replacement->setGeometry(old->geometry());
+  replacement->setEnabled(parent ? old->isEnabledTo(parent) : old->isEnabled());
+  auto* push = qobject_cast<QPushButton*>(old);
+  if (parent && push && push->isDefault() && !parent->property(kDefIdProp).isValid())
+    SetDefaultButtonId(parent, GetDlgCtrlID(old));
+  const bool had_focus = old->hasFocus();
+  replacement->stackUnder(old);
+  replacement->setVisible(!old->isHidden());
+  ApplyTabStop(replacement);
+  delete old;
+  if (parent) ApplyZOrderToTabOrder(parent);
+  if (had_focus) replacement->setFocus();
+  return replacement;
 }
 
 bool IsPushButton(const QWidget* w) {

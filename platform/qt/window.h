@@ -103,6 +103,20 @@ QWidget* GetDlgItem(const QWidget* parent, int id);
 // Puts a new child at the bottom of its siblings' Z order (template order).
 void PlaceAtBottom(QWidget* child);
 
+// Puts replacement, a new child of the same parent, in the place of the
+// template control old and deletes old: id, class name, styles, geometry, Z
+// order and place in the Tab order, enabled and visible state, text, font and
+// the focus carry over; when old was the dialog's default push button its id
+// stays the default-button id. Returns replacement, or null (and changes
+// nothing) when either is missing or they have different parents.
+QWidget* ReplaceControl(QWidget* old, QWidget* replacement);
+// The default push button id a dialog widget keeps; 0 while none was set.
+int GetDefaultButtonId(const QWidget* dialog);
+void SetDefaultButtonId(QWidget* dialog, int id);
+// Makes the Tab order of parent's children that of their Z order (template
+// order), the first control first.
+void ApplyZOrderToTabOrder(QWidget* parent);
+
 // The keyboard focus as WS_TABSTOP asks: Tab reaches a control only with the
 // style; without it a control that takes the focus at all takes it by click.
 // Owner-drawn statics never take it, owner-drawn buttons always by click.
