@@ -14,6 +14,8 @@
 
 #include <functional>
 
+#include "controls/check_box.h"
+#include "controls/hover_button.h"
 #include "controls/new_list_ctrl3.h"
 #include "dialog/ddx_binding.h"
 #include "platform/qt/qt_test_app.h"
@@ -50,7 +52,8 @@ BEGIN
     CONTROL "",1012,"Edit",ES_MULTILINE | WS_BORDER | WS_TABSTOP,80,66,80,30
     CONTROL "Alle Konten anzeigen",1013,"Button",BS_AUTOCHECKBOX | WS_TABSTOP,14,100,120,10
     CONTROL "<htext>sym:12Betrag",1103,"Button",BS_OWNERDRAW,170,30,100,12
-    CONTROL "Hinweis",1104,"Static",SS_OWNERDRAW,170,50,100,10
+    CONTROL "Hinweis",1104,"Static",SS_LEFT,170,50,100,10
+    CONTROL "<u>Mehr",1106,"Button",BS_PUSHBUTTON,170,66,40,12
     CONTROL "",1006,"SysListView32",LVS_REPORT | WS_BORDER | WS_TABSTOP,14,115,272,40
     CONTROL "<colwnd>",1105,"Button",BS_OWNERDRAW,14,155,272,10
     CONTROL "OK",1,"Button",BS_DEFPUSHBUTTON | WS_TABSTOP,180,175,50,14
@@ -88,7 +91,7 @@ class BookingDialog : public CNewDialog {
     DDX_Date(dx, 1011, date);
     DDV_DateRequired(dx, 1011, date);
     DDX_Text(dx, 1012, memo);
-    DDX_Check(dx, 1013, all_accounts);
+    controls::DDX_NewCheck(dx, 1013, all_accounts);
     ++exchanges;
   }
   bool OnInitDialog() override {
@@ -147,6 +150,28 @@ TEST_F(NewDialogTest, ConvertsTheTemplateKeepingIdsGeometryAndTabOrder) {
     EXPECT_EQ(20, amount.Height());
     EXPECT_EQ(49, GetWindowRectInParent(d.GetDlgItem(1012)).Height());
 
+    // Check box and push buttons are the program's own, the default button
+    // still the default; the text static is painted by the dialog.
+    auto* check = d.GetControl<controls::CNewCheckBox>(1013);
+    ASSERT_NE(nullptr, check);
+    EXPECT_EQ(1, check->State);  // from the exchange after the conversion
+    EXPECT_EQ("Alle Konten anzeigen", check->GetWindowText());
+    EXPECT_EQ(BS_OWNERDRAW, check->GetStyle() & BS_TYPEMASK);
+    auto* ok = d.GetControl<controls::CNewButtonCtrl2>(IDOK);
+    ASSERT_NE(nullptr, ok);
+    EXPECT_FALSE(ok->LinkLook);
+    EXPECT_EQ(IDOK, d.GetDefID());
+    auto* more = d.GetControl<controls::CNewButtonCtrl2>(1106);
+    ASSERT_NE(nullptr, more);
+    EXPECT_TRUE(more->LinkLook);
+    EXPECT_EQ("Mehr", more->GetWindowText());
+    EXPECT_EQ(GetColor(44), more->TextColor);
+    EXPECT_NE(nullptr, d.GetControl<controls::CNewButtonCtrl2>(IDCANCEL));
+    QWidget* note = d.GetDlgItem(1104);
+    EXPECT_EQ(SS_OWNERDRAW, GetStyle(note) & SS_TYPEMASK);
+    EXPECT_EQ("Hinweis", GetWindowText(note));
+    EXPECT_EQ((Rect{255, 81, 405, 97}), GetWindowRectInParent(note));
+
     // The list view became the markup list, paired with the strip below it.
     controls::CNewListCtrl2* list = d.GetListCtrl(1006);
     ASSERT_NE(nullptr, list);
@@ -165,8 +190,7 @@ TEST_F(NewDialogTest, ConvertsTheTemplateKeepingIdsGeometryAndTabOrder) {
         chain.push_back(GetDlgCtrlID(at));
       at = at->nextInFocusChain();
     } while (at && at != start);
-    std::erase(chain, 1006);
-    EXPECT_EQ((std::vector<int>{1010, 1011, 1012, 1013, 1, 2}), chain);
+    EXPECT_EQ((std::vector<int>{1010, 1011, 1012, 1013, 1006, 1, 2}), chain);
     d.GetDlgItem(1010)->setFocus();
     QTest::keyClick(d.GetDlgItem(1010), Qt::Key_Tab);
     EXPECT_EQ(d.GetDlgItem(1011), w->focusWidget());
@@ -183,12 +207,12 @@ TEST_F(NewDialogTest, ExchangesTypedValuesBothWays) {
   dlg.on_init = [](BookingDialog& d) {
     auto* amount = qobject_cast<QLineEdit*>(d.GetDlgItem(1010));
     auto* date = qobject_cast<QLineEdit*>(d.GetDlgItem(1011));
-    auto* check = qobject_cast<QCheckBox*>(d.GetDlgItem(1013));
+    QWidget* check = d.GetDlgItem(1013);
     ASSERT_TRUE(amount && date && check);
     EXPECT_EQ("19.99 EUR", amount->text().toStdString());
     EXPECT_EQ("15.03.2010", date->text().toStdString());
     EXPECT_EQ("Miete", GetWindowText(d.GetDlgItem(1012)));
-    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(1, d.GetControl<controls::CNewCheckBox>(1013)->State);
 
     amount->clear();
     QTest::keyClicks(amount, "-12,5 EUR");
@@ -198,7 +222,7 @@ TEST_F(NewDialogTest, ExchangesTypedValuesBothWays) {
     memo->clear();
     QTest::keyClicks(memo, "Strom");
     QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(5, check->height() / 2));
-    QTest::mouseClick(qobject_cast<QPushButton*>(d.GetDlgItem(IDOK)), Qt::LeftButton);
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
   };
   ASSERT_EQ(IDOK, dlg.DoModal());
   EXPECT_EQ(-1250, dlg.cents);
@@ -221,7 +245,7 @@ TEST_F(NewDialogTest, AMissingDateKeepsTheDialogOpenWithTheFocusOnIt) {
     date->clear();
     QTest::keyClicks(date, "abc");
     d.GetDlgItem(1010)->setFocus();
-    auto* ok = qobject_cast<QPushButton*>(d.GetDlgItem(IDOK));
+    QWidget* ok = d.GetDlgItem(IDOK);
     QTest::mouseClick(ok, Qt::LeftButton);
     stayed_open = d.widget() && d.widget()->isVisible();
     EXPECT_EQ(date, d.widget()->focusWidget());

@@ -169,7 +169,7 @@ void CBgPropertySheet::OnOK() {
   EndDialog(IDOK);
 }
 
-void CBgPropertySheet::OnEraseBkgnd(Dc& dc) {
+void CBgPropertySheet::OnPaint(Dc& dc) {
   dc.SaveDC();
   if (const CBgPropertyPage* page = GetActivePage(); page && page->HasWindow()) {
     const Rect r = GetWindowRectInParent(page->widget());

@@ -46,7 +46,7 @@ class CBgPropertySheet : public wnd::Dialog {
 
   bool OnInitDialog() override;
   void OnOK() override;
-  void OnEraseBkgnd(wnd::Dc& dc) override;
+  void OnPaint(wnd::Dc& dc) override;
 
   CBgTabCtrl TabCtrl;
   COLORREF BackColor;
