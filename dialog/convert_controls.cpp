@@ -46,16 +46,6 @@ struct Dockable {
   controls::CColumnWnd* strip = nullptr;
 };
 
-// The widget an owner-drawn control can take over: the template's
-// owner-drawn widget, or one put in the place of a standard widget.
-QWidget* OwnerDrawnTarget(QWidget* w) {
-  if (dynamic_cast<OwnerDrawWidget*>(w)) return w;
-  auto* replacement = new OwnerDrawWidget(w->parentWidget());
-  if (ReplaceControl(w, replacement)) return replacement;
-  delete replacement;
-  return nullptr;
-}
-
 // Makes a T with AutoDelete that takes w over; null when w is null or the
 // object cannot be made (the walk stops then).
 template <class T>
@@ -337,6 +327,14 @@ bool ConvertDialogControls(QWidget* dialog, COLORREF back_color, COLORREF text_c
   Walk walk(dialog, Colors{back_color, text_color, head_back_color, head_text_color}, flags, is_view,
             list_ctrl_id);
   return walk.Run();
+}
+
+QWidget* OwnerDrawnTarget(QWidget* w) {
+  if (!w || dynamic_cast<OwnerDrawWidget*>(w)) return w;
+  auto* replacement = new OwnerDrawWidget(w->parentWidget());
+  if (ReplaceControl(w, replacement)) return replacement;
+  delete replacement;
+  return nullptr;
 }
 
 void SetFlatBorder(QWidget* w, uint32_t style, uint32_t ex_style) {

@@ -3,7 +3,10 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <new>
 
+#include "controls/hover_button.h"
+#include "dialog/convert_controls.h"
 #include "platform/qt/resources.h"
 #include "ui/color_table.h"
 #include "ui/text/lang_string.h"
@@ -120,7 +123,14 @@ bool CBgPropertySheet::OnInitDialog() {
     TabCtrl.TextColors[size_t(i)] = pages_[size_t(i)]->TextColor;
   }
   for (int id : {IDOK, IDCANCEL}) {
-    if (QWidget* b = GetDlgItem(id)) wnd::SetWindowText(b, Translated(wnd::GetWindowText(b)));
+    QWidget* b = OwnerDrawnTarget(GetDlgItem(id));
+    if (!b) continue;
+    wnd::SetWindowText(b, Translated(wnd::GetWindowText(b)));
+    auto* hover = new (std::nothrow) controls::CNewButtonCtrl2();
+    if (!hover) break;
+    hover->AutoDelete = true;
+    wnd::SetStyle(b, wnd::GetStyle(b) | BS_OWNERDRAW);
+    if (!hover->Attach(b)) delete hover;
   }
   auto step = [this](int by) {
     const int n = GetPageCount();

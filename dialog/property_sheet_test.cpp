@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "controls/hover_button.h"
 #include "dialog/ddx_binding.h"
 #include "platform/qt/resources.h"
 #include "tests/support/render_path.h"
@@ -91,7 +92,7 @@ class Sheet : public CBgPropertySheet {
     const Rect r = TabCtrl.GetItemRect(i);
     QTest::mouseClick(TabCtrl.widget(), Qt::LeftButton, {}, QPoint(r.left + 5, r.top + 5));
   }
-  QPushButton* Button(int id) { return qobject_cast<QPushButton*>(GetDlgItem(id)); }
+  QWidget* Button(int id) { return GetDlgItem(id); }
 
   DatePage date;
   PlainPage accounts{30201};
@@ -114,12 +115,18 @@ TEST_F(PropertySheetTest, TabsSwitchPagesAndOkEndsWithEveryCreatedPage) {
     EXPECT_EQ("Allgemein", s.TabCtrl.GetItemText(0));
     EXPECT_EQ("Drucken", s.TabCtrl.GetItemText(2));
     EXPECT_EQ("Einstellungen", s.GetWindowText());
-    // OK and Cancel only: no Apply, no Help.
-    int buttons = 0;
-    for (QWidget* c = GetFirstChild(s.widget()); c; c = GetNextSibling(c)) buttons += qobject_cast<QPushButton*>(c) != nullptr;
-    EXPECT_EQ(2, buttons);
-    EXPECT_NE(nullptr, s.Button(IDOK));
-    EXPECT_NE(nullptr, s.Button(IDCANCEL));
+    // OK and Cancel as hover buttons, and no Apply or Help.
+    std::vector<int> buttons;
+    for (QWidget* c = GetFirstChild(s.widget()); c; c = GetNextSibling(c)) {
+      if (GetWindowClassName(c) == "Button") buttons.push_back(GetDlgCtrlID(c));
+    }
+    EXPECT_EQ((std::vector<int>{IDOK, IDCANCEL}), buttons);
+    auto* ok = dynamic_cast<controls::CNewButtonCtrl2*>(WindowFromWidget(s.Button(IDOK)));
+    ASSERT_NE(nullptr, ok);
+    EXPECT_TRUE(ok->AutoDelete);
+    EXPECT_EQ("OK", ok->GetWindowText());
+    EXPECT_NE(nullptr, dynamic_cast<controls::CNewButtonCtrl2*>(WindowFromWidget(s.Button(IDCANCEL))));
+    EXPECT_EQ(IDOK, s.GetDefID());
     // Pages are made when they first come to the front.
     EXPECT_TRUE(s.date.HasWindow());
     EXPECT_FALSE(s.print.HasWindow());
