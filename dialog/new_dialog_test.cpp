@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QFontMetrics>
+
 #include <functional>
 
 #include "controls/check_box.h"
@@ -24,6 +26,7 @@
 #include "store/paths.h"
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"
+#include "ui/html_ctrl.h"
 #include "ui/html_text_ctrl.h"
 #include "ui/message_box_answer_test.h"
 #include "ui/text/lang_string.h"
@@ -301,6 +304,124 @@ TEST_F(NewDialogTest, WithoutContentAreaAPlainDialogIsFilledWithItsBackground) {
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(RGB(254, 219, 137), Pixel(image, 1, 1));
   EXPECT_EQ(RGB(254, 219, 137), Pixel(image, image.width() - 2, image.height() - 2));
+}
+
+}  // namespace
+}  // namespace dialog
+
+namespace dialog {
+namespace {
+
+class PlainDialog : public CNewDialog {
+ public:
+  explicit PlainDialog(int id) : CNewDialog(id) {}
+  bool OnInitDialog() override {
+    CNewDialog::OnInitDialog();
+    QTimer::singleShot(0, [this] {
+      if (on_init) on_init(*this);
+      EndDialog(IDCANCEL);
+    });
+    return true;
+  }
+  std::function<void(PlainDialog&)> on_init;
+};
+
+TEST_F(NewDialogTest, TheAboutBoxTemplateOpensConverted) {
+  PlainDialog about(106);
+  about.on_init = [](PlainDialog& d) {
+    EXPECT_EQ((Rect{11, 11, 290, 307}), d.ContentRect);
+    auto* view = d.GetControl<CNewHtmlCtrl>(2000);
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(d.BackColor, FromQColor(Grab(d.widget()).pixelColor(30, 300)));
+    EXPECT_NE(nullptr, d.GetControl<controls::CNewButtonCtrl2>(2));
+  };
+  about.DoModal();
+  EXPECT_TRUE(about.Initialized);
+}
+
+TEST_F(NewDialogTest, HeaderBitmapStandsAtEightSix) {
+  const QImage picture = LoadBitmapResource(113);
+  ASSERT_FALSE(picture.isNull());
+  // A pixel of the picture that is not its transparent colour.
+  int px = -1, py = -1;
+  for (int y = 0; y < picture.height() && px < 0; ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const COLORREF c = FromQColor(picture.pixelColor(x, y));
+      if (c != RGB(128, 0, 128) && c != GetColor(4)) {
+        px = x;
+        py = y;
+        break;
+      }
+    }
+  }
+  ASSERT_GE(px, 0);
+  PlainDialog dlg(kPlain);
+  dlg.HeaderBitmapId = 113;
+  QImage image;
+  dlg.on_init = [&](PlainDialog& d) { image = Grab(d.widget()); };
+  dlg.DoModal();
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(FromQColor(picture.pixelColor(px, py)), Pixel(image, 8 + px, 6 + py));
+  EXPECT_EQ(dlg.BackColor, Pixel(image, 7, 5));
+}
+
+TEST_F(NewDialogTest, AViewIsAChildWithItsLeftEdgeLine) {
+  QWidget host;
+  host.resize(400, 300);
+  host.show();
+  const int32_t edge = ViewLeftEdgeFlag;
+  ViewLeftEdgeFlag = 1;
+  {
+    CNewDialog view;
+    view.IsView = true;
+    view.BackColor = RGB(211, 217, 230);
+    view.FrameColor = RGB(128, 128, 128);
+    ASSERT_TRUE(view.Create(kPlain, &host));
+    ASSERT_TRUE(view.HasWindow());
+    EXPECT_EQ(&host, view.widget()->parentWidget());
+    EXPECT_TRUE(view.Initialized);
+    // The view's own controls are converted too.
+    EXPECT_NE(nullptr, view.GetControl<controls::CNewButtonCtrl2>(IDCANCEL));
+    const QImage image = Grab(view.widget());
+    EXPECT_EQ(RGB(128, 128, 128), Pixel(image, 0, 10));
+    EXPECT_EQ(RGB(211, 217, 230), Pixel(image, 1, 10));
+  }
+  ViewLeftEdgeFlag = edge;
+}
+
+TEST_F(NewDialogTest, TranslatedCaptionsWidenShortControls) {
+  CTranslation& table = GetTranslation();
+  const CTranslation saved = table;
+  table.Columns[0] = {"Abbrechen", "Schlicht"};
+  table.Columns[2] = {"Cancel the whole booking now", "Plain"};
+  table.Loaded = true;
+  const int language = CurrentLanguage(-1);
+  CurrentLanguage(2);
+  PlainDialog dlg(kPlain);
+  std::string caption, button;
+  int width = 0;
+  dlg.on_init = [&](PlainDialog& d) {
+    caption = d.GetWindowText();
+    button = GetWindowText(d.GetDlgItem(IDCANCEL));
+    width = d.GetDlgItem(IDCANCEL)->width();
+  };
+  dlg.DoModal();
+  CurrentLanguage(language);
+  table = saved;
+  EXPECT_EQ("Plain", caption);
+  EXPECT_EQ("Cancel the whole booking now", button);
+  const QFontMetrics metrics(ToQFont(PointFont("MS Shell Dlg", 8)));
+  EXPECT_EQ(metrics.horizontalAdvance("Cancel the whole booking now") + metrics.horizontalAdvance("0"), width);
+
+  // With language 0 nothing changes.
+  PlainDialog german(kPlain);
+  german.on_init = [&](PlainDialog& d) {
+    button = GetWindowText(d.GetDlgItem(IDCANCEL));
+    width = d.GetDlgItem(IDCANCEL)->width();
+  };
+  german.DoModal();
+  EXPECT_EQ("Abbrechen", button);
+  EXPECT_EQ(DluToPixelsX(50), width);
 }
 
 }  // namespace
