@@ -40,6 +40,7 @@ using namespace wnd;
 
 constexpr int kGallery = 30300;
 constexpr int kNoLists = 30301;
+constexpr int kSymbols = 30302;
 
 constexpr char kTemplates[] = R"(
 30300 DIALOGEX 0, 0, 400, 260
@@ -85,6 +86,14 @@ FONT 8, "MS Shell Dlg"
 BEGIN
     CONTROL "",2002,"SysListView32",LVS_REPORT | WS_BORDER | WS_TABSTOP,10,10,180,40
     CONTROL "",2032,"ListBox",LBS_OWNERDRAWFIXED | WS_BORDER | WS_TABSTOP,100,10,90,40
+END
+30302 DIALOGEX 0, 0, 200, 60
+STYLE DS_SETFONT | WS_POPUP | WS_CAPTION
+CAPTION "Symbole"
+FONT 8, "MS Shell Dlg"
+BEGIN
+    CONTROL "<itext>sym:1Eins",2040,"Button",BS_OWNERDRAW,0,0,200,20
+    CONTROL "<itext>sym:999Fehlt",2041,"Button",BS_OWNERDRAW,0,30,200,20
 END
 )";
 
@@ -213,6 +222,37 @@ TEST_F(ConvertControlsTest, ListsOffKeepListViewsButFlattenThem) {
     EXPECT_EQ(nullptr, d.GetControl<controls::CBitmapList>(2032));
   };
   dlg.DoModal();
+}
+
+TEST_F(ConvertControlsTest, ASymbolTheStripDoesNotHoldDrawsNothing) {
+  const int32_t strip = GetBitmapId(7);
+  SetBitmapId(7, 113);  // four 32 x 32 images
+  const QImage pictures = LoadBitmapResource(113);
+  Gallery dlg(kSymbols);
+  QImage image;
+  dlg.on_init = [&](Gallery& d) {
+    EXPECT_EQ(999, d.GetControl<CHtmlTextCtrl>(2041)->IconIndex);
+    image = d.widget()->grab().toImage();
+  };
+  dlg.DoModal();
+  SetBitmapId(7, strip);
+  ASSERT_FALSE(image.isNull());
+  ASSERT_FALSE(pictures.isNull());
+  // Image 1 stands at the left of the first text; the second shows none.
+  int differs = 0, drawn = 0;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const COLORREF p = FromQColor(pictures.pixelColor(32 + x, y));
+      if (p == RGB(128, 0, 128)) continue;
+      ++drawn;
+      differs += FromQColor(image.pixelColor(x, y)) != p;
+    }
+  }
+  EXPECT_GT(drawn, 0);
+  EXPECT_EQ(0, differs);
+  for (int y = 49; y < 81; ++y) {
+    for (int x = 0; x < 32; ++x) ASSERT_EQ(dlg.BackColor, FromQColor(image.pixelColor(x, y))) << x << "," << y;
+  }
 }
 
 TEST_F(ConvertControlsTest, LibraryOptionOffLeavesTheTemplateAsItIs) {
