@@ -98,8 +98,14 @@ QRect Dc::DeviceRect() const {
 
 void Dc::ApplyClip() {
   if (!IsActive()) return;
-  if (state_.has_clip) painter_->setClipRegion(state_.clip);
-  else painter_->setClipping(false);
+  if (state_.has_clip) {
+    // Qt 6.4 keeps ignoring a new clip region after setClipping(false) unless
+    // clipping is switched on again first.
+    painter_->setClipping(true);
+    painter_->setClipRegion(state_.clip);
+  } else {
+    painter_->setClipping(false);
+  }
 }
 
 void Dc::ExcludeClipRect(const Rect& r) {
