@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -247,13 +248,14 @@ TEST_F(NewDialogTest, AMissingDateKeepsTheDialogOpenWithTheFocusOnIt) {
     auto* date = qobject_cast<QLineEdit*>(d.GetDlgItem(1011));
     date->clear();
     QTest::keyClicks(date, "abc");
-    d.GetDlgItem(1010)->setFocus();
-    QWidget* ok = d.GetDlgItem(IDOK);
-    QTest::mouseClick(ok, Qt::LeftButton);
+    // Enter in the amount presses OK.
+    QWidget* amount = d.GetDlgItem(1010);
+    amount->setFocus();
+    QTest::keyClick(amount, Qt::Key_Return);
     stayed_open = d.widget() && d.widget()->isVisible();
     EXPECT_EQ(date, d.widget()->focusWidget());
     date->setText("01.04.2012");
-    QTest::mouseClick(ok, Qt::LeftButton);
+    QTest::keyClick(date, Qt::Key_Return);
   };
   ASSERT_EQ(IDOK, dlg.DoModal());
   EXPECT_TRUE(stayed_open);
@@ -371,6 +373,7 @@ TEST_F(NewDialogTest, AViewIsAChildWithItsLeftEdgeLine) {
   host.show();
   const int32_t edge = ViewLeftEdgeFlag;
   ViewLeftEdgeFlag = 1;
+  QPointer<QWidget> window;
   {
     CNewDialog view;
     view.IsView = true;
@@ -378,6 +381,7 @@ TEST_F(NewDialogTest, AViewIsAChildWithItsLeftEdgeLine) {
     view.FrameColor = RGB(128, 128, 128);
     ASSERT_TRUE(view.Create(kPlain, &host));
     ASSERT_TRUE(view.HasWindow());
+    window = view.widget();
     EXPECT_EQ(&host, view.widget()->parentWidget());
     EXPECT_TRUE(view.Initialized);
     // The view's own controls are converted too.
@@ -388,7 +392,7 @@ TEST_F(NewDialogTest, AViewIsAChildWithItsLeftEdgeLine) {
   }
   ViewLeftEdgeFlag = edge;
   // The view's window went with it.
-  EXPECT_EQ(nullptr, GetFirstChild(&host));
+  EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(NewDialogTest, TranslatedCaptionsWidenShortControls) {

@@ -169,7 +169,8 @@ TEST_F(PropertySheetTest, APageThatFailsItsExchangeStaysInFront) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(s.widget()));
     QTest::keyClick(s.widget(), Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(0, s.GetActiveIndex());
-    QTest::mouseClick(s.Button(IDOK), Qt::LeftButton);
+    // Enter in the page presses the sheet's OK.
+    QTest::keyClick(date, Qt::Key_Return);
     EXPECT_TRUE(s.widget()->isVisible());
     EXPECT_EQ(date, s.widget()->focusWidget());
     QTest::mouseClick(s.Button(IDCANCEL), Qt::LeftButton);
