@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a normal build, then the headless libraries with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets.
+# Builds and runs every test: a normal build, then every library and test
+# program (the GUI ones too, on the offscreen platform) with AddressSanitizer
+# and UndefinedBehaviorSanitizer, then the fuzz targets.
 # Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -20,7 +21,7 @@ run() {  # run BUILD_DIR CMAKE_ARGS...
 run "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "${PENNARO_SKIP_SANITIZE:-0}" != 1 ]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    run "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DPENNARO_SANITIZE=ON -DPENNARO_BENCH=OFF -DPENNARO_GUI=OFF
+    run "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DPENNARO_SANITIZE=ON -DPENNARO_BENCH=OFF -DPENNARO_GUI=ON
 fi
 
 # Fuzz targets of the parsers of outside input, each for FUZZ_SECONDS under ASan.
