@@ -36,4 +36,15 @@ wnd::LogFont ControlFont(const char* face, int points, bool bold) {
   return f;
 }
 
+bool AttachOwnerDrawn(wnd::Window* control, QWidget* w) {
+  if (!control || !w || wnd::WindowFromWidget(w)) return false;
+  if (dynamic_cast<wnd::OwnerDrawWidget*>(w)) return control->Attach(w);
+  auto* drawn = new wnd::OwnerDrawWidget(w->parentWidget());
+  if (!wnd::ReplaceControl(w, drawn)) {
+    delete drawn;
+    return false;
+  }
+  return control->Attach(drawn);
+}
+
 }  // namespace controls

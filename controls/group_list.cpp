@@ -270,7 +270,11 @@ void CNewDialogBar::Paint(wnd::Dc& dc, const wnd::Rect& client) {
       dc.DrawImage(logo, x, y);
       logo_rect_ = wnd::Rect{x, y, x + logo.width(), y + logo.height()};
       dc.ExcludeClipRect(logo_rect_);
-      logo_height_ = logo.height() + 15;
+      if (logo_height_ != logo.height() + 15) {
+        // The list was sized before the logo was known: it gives the logo room now.
+        logo_height_ = logo.height() + 15;
+        PlaceGroupList();
+      }
     }
   }
   if (store::UiStyleLevel(0) < 2 || !IsVistaOrLater() || ClassicFrameFlag) {
@@ -303,12 +307,16 @@ intptr_t CNewDialogBar::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lpar
   return Window::WindowProc(msg, wparam, lparam);
 }
 
+void CNewDialogBar::PlaceGroupList() {
+  const wnd::Rect c = GetClientRect();
+  if (!GroupList.HasWindow()) return;
+  wnd::MoveWindow(GroupList.widget(), wnd::Rect{c.left + 1, c.top + 1, c.right, c.bottom - logo_height_ - 1});
+  GroupList.Invalidate();
+}
+
 void CNewDialogBar::OnSize(int cx, int cy) {
   Window::OnSize(cx, cy);
-  if (GroupList.HasWindow()) {
-    wnd::MoveWindow(GroupList.widget(), wnd::Rect{1, 1, cx, cy - logo_height_ - 1});
-    GroupList.Invalidate();
-  }
+  PlaceGroupList();
   Invalidate();
 }
 

@@ -123,6 +123,7 @@ class CNewDialogBar : public wnd::Window {
 
  private:
   bool OnLogo(wnd::Point pt) const;
+  void PlaceGroupList();
 
   int menu_id_ = 0;
   int logo_height_ = 0;

@@ -298,5 +298,40 @@ TEST_F(SideBarTest, TheSideBarWithOneGroupOpenAndOneCollapsed) {
   EXPECT_LT(wnd::GetWindowRectInParent(group(2).widget()).Height(), g2.Height());
 }
 
+// A main window that notes the commands posted to it.
+class MainRecorder : public wnd::Window {
+ public:
+  intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override {
+    if (msg == wnd::WM_COMMAND) seen.push_back({msg, wparam, lparam});
+    return Window::WindowProc(msg, wparam, lparam);
+  }
+  std::vector<Message> seen;
+};
+
+TEST_F(SideBarTest, TheLogoBelowTheListIsACommandButton) {
+  SetBitmapId(9, 107);     // 32 x 32
+  SetBitmapId(10, 32899);  // its command
+  MainRecorder main;
+  frame.Detach();
+  ASSERT_TRUE(main.Attach(&frame_widget));
+  bar.UpdateWindow();
+  const Rect logo = bar.logo_rect();
+  EXPECT_EQ((Rect{74, 400 - 32 - 15, 106, 400 - 15}), logo);
+  // The list makes room for the logo and its 15 pixels.
+  EXPECT_EQ(400 - 47 - 2, wnd::GetWindowRectInParent(list().widget()).Height());
+  const QImage img = controls_test::Grab(bar.widget());
+  EXPECT_NE(GetColor(7), Px(img, logo.left + 16, logo.top + 16));
+  controls_test::Move(bar.widget(), logo.left + 5, logo.top + 5);
+  EXPECT_TRUE(bar.widget()->testAttribute(Qt::WA_SetCursor));
+  controls_test::Click(bar.widget(), logo.left + 5, logo.top + 5);
+  controls_test::Click(bar.widget(), 5, logo.top - 5);  // beside it: nothing
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ((std::vector<Message>{controls_test::Command(32899)}), main.seen);
+  main.Detach();
+  ASSERT_TRUE(frame.Attach(&frame_widget));
+  SetBitmapId(9, 0);
+  SetBitmapId(10, 0);
+}
+
 }  // namespace
 }  // namespace controls

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QPushButton>
+#include <QTest>
 
+#include "controls/control_bitmap.h"
 #include "controls/control_test_support.h"
+#include "platform/qt/dialog.h"
+#include "platform/qt/resources.h"
 #include "store/paths.h"
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"
@@ -212,6 +217,11 @@ TEST_F(HoverButtonTest, EveryLookIsRenderedAndCheckedAtKeyPixels) {
   EXPECT_GT(controls_test::CountDark(shots[7].img, r), controls_test::CountDark(Look(normal, 0, 0), r) / 2);
   const QImage& hv = shots.back().img;
   EXPECT_EQ(GetColor(26), Px(hv, 1, 13));
+  // Under the mouse a disabled button keeps its grey look without hover frames.
+  controls_test::Move(disabled.widget(), 30, 10);
+  const QImage grey_hover = Look(disabled, wnd::ODS_DISABLED, wnd::ODA_DRAWENTIRE);
+  EXPECT_EQ(GetColor(23), Px(grey_hover, 1, 13));
+  EXPECT_EQ(GetColor(23), Px(grey_hover, 2, 13));
 }
 
 TEST_F(HoverButtonTest, RoundedFromStyleLevelTwo) {
@@ -226,6 +236,45 @@ TEST_F(HoverButtonTest, RoundedFromStyleLevelTwo) {
   EXPECT_EQ(GetColor(25), Px(round, 0, 12));
   EXPECT_EQ(1, b.WindowProc(wnd::WM_ERASEBKGND, 0, 0));  // not erased
   store::UiStyleLevel(1);
+}
+
+constexpr char kButtons[] = R"(
+9140 DIALOGEX 0, 0, 160, 40
+STYLE DS_SETFONT | WS_CHILD | WS_VISIBLE
+FONT 8, "MS Shell Dlg"
+BEGIN
+    CONTROL "&Speichern",1,"Button",BS_DEFPUSHBUTTON | WS_TABSTOP,4,4,60,14
+    CONTROL "",1400,"Button",BS_OWNERDRAW,70,4,60,14
+END
+)";
+
+// A template's push button becomes the hover button in its place; it keeps
+// its text and id and still clicks its dialog by mouse and keyboard.
+TEST_F(HoverButtonTest, APushButtonOfATemplateIsReplacedInPlace) {
+  std::string error;
+  ASSERT_TRUE(wnd::RegisterDialogTemplates(kButtons, &error)) << error;
+  wnd::Dialog dlg(9140);
+  ASSERT_TRUE(dlg.Create(9140, nullptr));
+  auto* b = new CNewButtonCtrl2;
+  b->AutoDelete = true;
+  QWidget* old = dlg.GetDlgItem(1);
+  ASSERT_TRUE(qobject_cast<QPushButton*>(old));
+  ASSERT_TRUE(AttachOwnerDrawn(b, old));
+  QWidget* w = dlg.GetDlgItem(1);
+  EXPECT_EQ(b, wnd::WindowFromWidget(w));
+  EXPECT_EQ("&Speichern", b->GetWindowText());
+  CNewButtonCtrl2 drawn;
+  QWidget* own = dlg.GetDlgItem(1400);
+  ASSERT_TRUE(AttachOwnerDrawn(&drawn, own));
+  EXPECT_EQ(own, drawn.widget());  // already owner-drawn: taken as it is
+  EXPECT_FALSE(AttachOwnerDrawn(&drawn, own));
+  dlg.widget()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.widget()));
+  controls_test::Leave(w);  // wherever the offscreen pointer stands
+  const QImage img = controls_test::Grab(w);
+  EXPECT_EQ(GetColor(25), Px(img, 0, img.height() / 2));
+  EXPECT_GT(controls_test::CountDark(img, Rect{4, 2, img.width() - 4, img.height() - 2}), 0);
+  dlg.DestroyWindow();  // the button deletes itself with its widget
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#include "controls/control_bitmap.h"
+
+#include <gtest/gtest.h>
+
+namespace controls {
+namespace {
+
+TEST(ControlBitmap, AMissingBitmapIsReportedOnceAndGivesNothing) {
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(LoadControlBitmap(99991).isNull());
+  EXPECT_TRUE(LoadControlBitmap(99991).isNull());
+  EXPECT_TRUE(LoadControlBitmap(0).isNull());  // "none" is no fault
+  EXPECT_FALSE(LoadControlBitmap(24596).isNull());
+  EXPECT_EQ("pennaro: bitmap resource 99991 is missing\n", testing::internal::GetCapturedStderr());
+}
+
+}  // namespace
+}  // namespace controls
