@@ -23,7 +23,9 @@ constexpr COLORREF kGridLineColor = wnd::RGB(220, 220, 220);
 }  // namespace
 
 CNewListCtrl2::~CNewListCtrl2() {
-  if (view_) view_->SetClient(nullptr);
+  // Without a window the view is going already (an AutoDelete list deletes
+  // itself while the view is destroyed) and must not be touched.
+  if (HasWindow() && view_) view_->SetClient(nullptr);
   if (own_view_) {
     ListView* v = view_;
     view_ = nullptr;
