@@ -1,0 +1,257 @@
+#include "dialog/convert_controls.h"
+
+#include <QFrame>
+
+#include <new>
+#include <vector>
+
+#include "controls/column_wnd.h"
+#include "controls/new_list_ctrl3.h"
+#include "controls/tab_ctrl.h"
+#include "dialog/bitmap_button.h"
+#include "dialog/conversion_choice.h"
+#include "platform/qt/window.h"
+#include "ui/color_table.h"
+#include "ui/html_ctrl.h"
+#include "ui/html_text_ctrl.h"
+#include "ui/text_box.h"
+
+namespace dialog {
+
+namespace {
+
+using namespace wnd;
+
+constexpr const char* kBorderName = "pennaro_flat_border";
+
+struct Colors {
+  COLORREF back;
+  COLORREF text;
+  COLORREF head_back;
+  COLORREF head_text;
+};
+
+// One object of the walk that may be docked: a list or a strip.
+struct Dockable {
+  controls::CNewListCtrl2* list = nullptr;
+  controls::CColumnWnd* strip = nullptr;
+};
+
+// The widget an owner-drawn control can take over: the template's
+// owner-drawn widget. Other widgets stay as the template made them.
+QWidget* OwnerDrawnTarget(QWidget* w) { return dynamic_cast<OwnerDrawWidget*>(w) ? w : nullptr; }
+
+// Makes a T with AutoDelete that takes w over; null when w is null or the
+// object cannot be made (the walk stops then).
+template <class T>
+T* TakeOver(QWidget* w, bool* failed) {
+  if (!w) return nullptr;
+  T* object = new (std::nothrow) T();
+  if (!object) {
+    *failed = true;
+    return nullptr;
+  }
+  object->AutoDelete = true;
+  if (!object->Attach(w)) {
+    delete object;
+    return nullptr;
+  }
+  return object;
+}
+
+void Dock(controls::CNewListCtrl2* list, controls::CColumnWnd* strip) {
+  list->SetFooterWnd(strip);
+  strip->AttachBelow(list->widget());
+}
+
+class Walk {
+ public:
+  Walk(QWidget* dialog, const Colors& colors, const ConversionFlags& flags, int* list_ctrl_id)
+      : dialog_(dialog), colors_(colors), flags_(flags), list_ctrl_id_(list_ctrl_id) {}
+
+  bool Run() {
+    std::vector<QWidget*> children;
+    for (QWidget* c = GetFirstChild(dialog_); c; c = GetNextSibling(c)) children.push_back(c);
+    for (QWidget* child : children) {
+      Convert(child);
+      if (failed_) return false;
+    }
+    return true;
+  }
+
+ private:
+  void Convert(QWidget* child);
+  bool MakeButtonKind(QWidget* child, const ConversionChoice& c);
+  void AddList(controls::CNewListCtrl2* list);
+  void AddStrip(controls::CColumnWnd* strip);
+
+  QWidget* dialog_;
+  Colors colors_;
+  ConversionFlags flags_;
+  int* list_ctrl_id_;
+  bool failed_ = false;
+  ListStripPairing pairing_;
+  std::vector<Dockable> dockables_;
+};
+
+void Walk::AddList(controls::CNewListCtrl2* list) {
+  const int strip = pairing_.AddList(int(dockables_.size()));
+  dockables_.push_back({list, nullptr});
+  if (strip >= 0) Dock(list, dockables_[size_t(strip)].strip);
+}
+
+void Walk::AddStrip(controls::CColumnWnd* strip) {
+  const int list = pairing_.AddStrip(int(dockables_.size()));
+  dockables_.push_back({nullptr, strip});
+  if (list >= 0) Dock(dockables_[size_t(list)].list, strip);
+}
+
+// The owner-drawn kinds of tagged buttons; false when the kind stays the
+// template's widget.
+bool Walk::MakeButtonKind(QWidget* child, const ConversionChoice& c) {
+  QWidget* target = OwnerDrawnTarget(child);
+  switch (c.kind) {
+    case ControlKind::kTextBox:
+    case ControlKind::kHeadTextBox: {
+      auto* box = TakeOver<CNewTextCtrl>(target, &failed_);
+      if (!box) return false;
+      const bool head = c.kind == ControlKind::kHeadTextBox;
+      box->SetBkColor(head ? colors_.head_back : colors_.back);
+      box->SetTextColor(head ? colors_.head_text : colors_.text);
+      return true;
+    }
+    case ControlKind::kHtmlView: {
+      auto* view = TakeOver<CNewHtmlCtrl>(target, &failed_);
+      if (!view) return false;
+      view->ModifyStyle(0, WS_VSCROLL);
+      view->SetBkColor(colors_.back);
+      return true;
+    }
+    case ControlKind::kHtmlText: {
+      auto* text = TakeOver<CHtmlTextCtrl>(target, &failed_);
+      if (!text) return false;
+      text->BackColor = colors_.back;
+      text->TextColor = colors_.text;
+      text->AlignBottom = c.align_bottom;
+      text->CenterVertically = c.center_vertically;
+      if (c.icon_strip >= 0) text->BitmapId = unsigned(GetBitmapId(c.icon_strip));
+      text->IconIndex = c.symbol;
+      return true;
+    }
+    case ControlKind::kColumnStrip: {
+      auto* strip = TakeOver<controls::CColumnWnd>(target, &failed_);
+      if (!strip) return false;
+      AddStrip(strip);
+      return true;
+    }
+    case ControlKind::kTabStrip: {
+      auto* tabs = TakeOver<controls::CMyTabCtrl>(target, &failed_);
+      if (!tabs) return false;
+      tabs->BkColor = colors_.back;
+      tabs->TextColor = colors_.text;
+      return true;
+    }
+    case ControlKind::kTextWindow:
+    case ControlKind::kBlueTextWindow:
+    case ControlKind::kHeadTextWindow: {
+      auto* window = TakeOver<CTextWnd>(target, &failed_);
+      if (!window) return false;
+      if (c.kind == ControlKind::kTextWindow) window->SetColors(colors_.back, colors_.text);
+      else if (c.kind == ControlKind::kBlueTextWindow) window->SetColors(RGB(192, 220, 255), RGB(0, 0, 0));
+      else window->SetColors(GetColor(50), GetColor(59));
+      window->SetImageList(GetBitmapId(c.icon_strip));
+      window->SetBold(c.bold);
+      return true;
+    }
+    case ControlKind::kBitmapButton: {
+      auto* button = TakeOver<CMyBitmapButton>(target, &failed_);
+      if (!button) return false;
+      if (button->LoadBitmaps(c.bitmap_up, c.bitmap_down)) button->SizeToContent();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void Walk::Convert(QWidget* child) {
+  const std::string class_name = GetWindowClassName(child);
+  if (class_name.empty()) return;
+  const ConversionChoice c = ChooseConversion(class_name, GetStyle(child), GetWindowText(child), flags_);
+  const int id = GetDlgCtrlID(child);
+
+  if (c.kind == ControlKind::kMarkupList) {
+    auto* list = new (std::nothrow) controls::CNewListCtrl3();
+    if (!list) {
+      failed_ = true;
+      return;
+    }
+    list->AutoDelete = true;
+    if (!list->AttachDlgItem(id, dialog_)) {
+      delete list;
+      return;
+    }
+    SetFlatBorder(list->widget(), WS_BORDER, 0);
+    list->SetSmallImages(GetBitmapId(c.icon_strip), 16);
+    AddList(list);
+    if (list_ctrl_id_) *list_ctrl_id_ = id;
+    return;
+  }
+
+  if (c.border == Border::kFlat) SetFlatBorder(child, WS_BORDER, 0);
+  if (QString::fromStdString(class_name).compare("Edit", Qt::CaseInsensitive) == 0) {
+    Rect r = GetWindowRectInParent(child);
+    r.bottom = r.top + ConvertedEditHeight(GetStyle(child), r.Height());
+    MoveWindow(child, r);
+    return;
+  }
+  if (c.kind == ControlKind::kKeep || !MakeButtonKind(child, c)) return;
+  SetStyle(child, c.style);
+  SetWindowText(child, c.caption);
+  if (c.border != Border::kUnchanged) SetFlatBorder(child, c.border == Border::kFlat ? WS_BORDER : 0, 0);
+  child->update();
+}
+
+}  // namespace
+
+bool ConvertDialogControls(QWidget* dialog, COLORREF back_color, COLORREF text_color, COLORREF head_back_color,
+                           COLORREF head_text_color, bool convert_lists, bool /*is_view*/, bool picture_lists,
+                           int* list_ctrl_id, bool convert_combos) {
+  if (!dialog) return true;
+  ConversionFlags flags;
+  flags.convert_lists = convert_lists;
+  flags.convert_combos = convert_combos;
+  flags.picture_lists = picture_lists;
+  Walk walk(dialog, Colors{back_color, text_color, head_back_color, head_text_color}, flags, list_ctrl_id);
+  return walk.Run();
+}
+
+void SetFlatBorder(QWidget* w, uint32_t style, uint32_t ex_style) {
+  if (!w) return;
+  SetStyle(w, (GetStyle(w) & ~WS_BORDER) | style);
+  SetExStyle(w, (GetExStyle(w) & ~(WS_EX_STATICEDGE | WS_EX_CLIENTEDGE)) | ex_style);
+  const bool border = GetStyle(w) & WS_BORDER;
+  if (auto* frame = qobject_cast<QFrame*>(w)) {
+    frame->setFrameStyle(border ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    frame->setLineWidth(1);
+    return;
+  }
+  // Other widgets get the line from a frame laid over them that lets the
+  // mouse through.
+  auto* overlay = w->findChild<QFrame*>(kBorderName, Qt::FindDirectChildrenOnly);
+  if (!border) {
+    delete overlay;
+    return;
+  }
+  if (!overlay) {
+    overlay = new QFrame(w);
+    overlay->setObjectName(kBorderName);
+    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    overlay->setFrameStyle(QFrame::Box | QFrame::Plain);
+    overlay->setLineWidth(1);
+  }
+  overlay->setGeometry(0, 0, w->width(), w->height());
+  overlay->show();
+}
+
+}  // namespace dialog
