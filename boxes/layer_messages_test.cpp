@@ -38,7 +38,7 @@ TEST_F(LayerMessagesTest, StoreMessagesShowInTheBoxAndUninstallRestoresTheDefaul
   boxes::InstallLayerMessages();  // a second install changes nothing
   EXPECT_NE(dynamic_cast<boxes::LayerMessages*>(store::GetStoreUi()), nullptr);
   Answerer answerer(CMyMessageBoxDlg::kTemplate, [](CMyMessageBoxDlg& box) {
-    EXPECT_EQ(box.view().GetWindowText().substr(0, 6), "<img3>");
+    EXPECT_EQ(box.view()->GetWindowText().substr(0, 6), "<img3>");
     Press(box, 1);
   });
   EXPECT_EQ(store::StoreMessageBox("Weiter?", store::kMbOkCancel | store::kMbIconExclamation), store::kIdCancel);
@@ -103,7 +103,7 @@ TEST_F(LayerMessagesTest, MissingHbciVariableShowsAWarningFromTheWorker) {
   std::vector<std::string> shown;
   Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
     shown.push_back(TextOf(box));
-    EXPECT_EQ(box.view().GetWindowText().substr(0, 6), "<img3>");
+    EXPECT_EQ(box.view()->GetWindowText().substr(0, 6), "<img3>");
     EXPECT_EQ(box.Results, (std::array<int, 3>{1, 0, 0}));
     Press(box, 0);
   });

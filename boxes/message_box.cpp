@@ -13,11 +13,10 @@ constexpr int kNoString = 29030;
 
 }  // namespace
 
-CMyMessageBoxDlg::CMyMessageBoxDlg(QWidget* parent) : wnd::Dialog(kTemplate, parent) {}
+CMyMessageBoxDlg::CMyMessageBoxDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
 
 bool CMyMessageBoxDlg::OnInitDialog() {
-  wnd::Dialog::OnInitDialog();
-  view_.SubclassWithScrollBar(kView, widget());
+  CNewDialog::OnInitDialog();
 
   const boxes::MessageBoxSetup setup = boxes::SetupFromStyle(Style);
   Results = setup.results;
@@ -29,8 +28,10 @@ bool CMyMessageBoxDlg::OnInitDialog() {
     if (QWidget* button = GetDlgItem(boxes::kBoxButtons[i])) button->setVisible(Results[i] != 0);
   LayoutButtons();
 
-  view_.SetImageList(kImageStrip, kImageSize);
-  view_.SetWindowText(boxes::MessageBoxMarkup(Text, setup.image));
+  if (CNewHtmlCtrl* view = this->view()) {
+    view->SetImageList(kImageStrip, kImageSize);
+    view->SetWindowText(boxes::MessageBoxMarkup(Text, setup.image));
+  }
   GrowToText();
 
   SetDefID(setup.default_id);
@@ -47,7 +48,7 @@ bool CMyMessageBoxDlg::OnCommand(uint32_t id, int code) {
       }
     }
   }
-  return wnd::Dialog::OnCommand(id, code);
+  return CNewDialog::OnCommand(id, code);
 }
 
 void CMyMessageBoxDlg::LayoutButtons() {
@@ -67,15 +68,11 @@ void CMyMessageBoxDlg::LayoutButtons() {
 }
 
 void CMyMessageBoxDlg::GrowToText() {
-  if (!view_.HasWindow()) return;
-  const wnd::Rect client = view_.GetClientRect();
-  const int growth = boxes::GrowthToText(view_.GetTextHeight(), client.Height());
+  CNewHtmlCtrl* view = this->view();
+  if (!view) return;
+  const int growth = boxes::GrowthToText(view->GetTextHeight(), view->GetClientRect().Height());
   if (growth == 0) return;
-  if (QWidget* content = GetDlgItem(kContent)) {
-    wnd::Rect c = wnd::GetWindowRectInParent(content);
-    c.bottom += growth;
-    wnd::MoveWindow(content, c);
-  }
+  ContentRect.bottom += growth;
   widget()->resize(widget()->width(), widget()->height() + growth);
   for (int id : boxes::kBoxButtons) {
     if (QWidget* button = GetDlgItem(id)) {
@@ -87,8 +84,8 @@ void CMyMessageBoxDlg::GrowToText() {
   }
   // The view's window keeps its width and takes the whole growth; its client
   // area is what the text lays out in.
-  const wnd::Rect v = wnd::GetWindowRectInParent(view_.widget());
-  wnd::MoveWindow(view_.widget(), {v.left, v.top, v.left + v.Width(), v.top + v.Height() + growth});
+  const wnd::Rect v = wnd::GetWindowRectInParent(view->widget());
+  wnd::MoveWindow(view->widget(), {v.left, v.top, v.left + v.Width(), v.top + v.Height() + growth});
 }
 
 int ShowMessage(int string_id, unsigned style) { return ShowMessageText(LangText(uint32_t(string_id)), style); }

@@ -1,5 +1,5 @@
-// The program's message box: CMyMessageBoxDlg on template 112 shows a markup
-// text (ui/html_ctrl.h) with one of the four message images and one to three
+// The program's message box: CMyMessageBoxDlg on template 112 (a CNewDialog,
+// whose conversion makes control 2000 the markup view) shows a markup text with one of the four message images and one to three
 // buttons chosen by a style word of Windows message-box flags, and returns the
 // Windows result of the button chosen: 1 OK, 2 Cancel, 6 Yes, 7 No, and 2 also
 // for Escape and the close box. message_box_layout.h holds the rules.
@@ -20,10 +20,10 @@
 #include <string>
 
 #include "boxes/message_box_layout.h"
-#include "platform/qt/dialog.h"
+#include "dialog/new_dialog.h"
 #include "ui/html_ctrl.h"
 
-class CMyMessageBoxDlg : public wnd::Dialog {
+class CMyMessageBoxDlg : public dialog::CNewDialog {
  public:
   static constexpr int kTemplate = 112;
   static constexpr int kView = 2000;
@@ -44,10 +44,8 @@ class CMyMessageBoxDlg : public wnd::Dialog {
   void LayoutButtons();
   void GrowToText();
 
-  CNewHtmlCtrl& view() { return view_; }
-
- private:
-  CNewHtmlCtrl view_;
+  // The markup view the conversion made of control 2000; null before.
+  CNewHtmlCtrl* view() const { return GetControl<CNewHtmlCtrl>(kView); }
 };
 
 // A text of the string table (an id without a string shows an empty text).

@@ -38,7 +38,7 @@ Shown Inspect(CMyMessageBoxDlg& box) {
   std::sort(row.begin(), row.end());
   for (auto& [x, text] : row) s.buttons.push_back(text);
   s.default_id = box.GetDefID();
-  const std::string markup = box.view().GetWindowText();
+  const std::string markup = box.view()->GetWindowText();
   if (markup.rfind("<img", 0) == 0) s.image_in_markup = markup[4] - '0';
   return s;
 }
@@ -142,7 +142,7 @@ TEST(MessageBox, TheBoxGrowsToItsText) {
     SCOPED_TRACE(c.text.substr(0, 20));
     int view_before = 0;
     Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
-      CNewHtmlCtrl& view = box.view();
+      CNewHtmlCtrl& view = *box.view();
       const int client = view.GetClientRect().Height();
       EXPECT_GE(client, c.min_view);
       EXPECT_GE(client, std::max(view.GetTextHeight(), 40) + 20 - (c.scrolls ? 100000 : 0));
@@ -165,7 +165,7 @@ TEST(MessageBox, TheBoxGrowsToItsText) {
 
 TEST(MessageBox, EveryLineStartsRightOfTheImage) {
   Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
-    EXPECT_EQ(box.view().GetWindowText(),
+    EXPECT_EQ(box.view()->GetWindowText(),
               "<img0><tab40>eins<br><tab40>zwei<br><tab40>drei<br><tab40>vier");
     QImage image(box.widget()->size(), QImage::Format_ARGB32);
     box.widget()->render(&image);
@@ -203,7 +203,7 @@ TEST(MessageBox, AWorkerThreadsBoxRunsOnTheGuiThreadInsideAModalLoop) {
 TEST(MessageBox, ShowMessageLoadsItsText) {
   Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
     EXPECT_EQ(box.Text, "Pennaro");
-    EXPECT_EQ(box.view().GetWindowText(), "<img3><tab40>Pennaro");
+    EXPECT_EQ(box.view()->GetWindowText(), "<img3><tab40>Pennaro");
     box.EndDialog(1);
   });
   EXPECT_EQ(ShowMessage(57344, 0), 1);

@@ -7,7 +7,7 @@
 #include "platform/qt/window.h"
 #include "store/amount.h"
 #include "store/ddx.h"
-#include "ui/plain_message_box.h"
+#include "store/store_ui.h"
 
 namespace dialog {
 
@@ -117,7 +117,8 @@ void DDX_TextLimited(DataExchange& dx, int id, char* buffer, size_t size) {
 
 void DDV_DateRequired(DataExchange& dx, int id, const store::CDatum& date) {
   if (dx.failed() || store::DdvDateRequired(dx.save(), date)) return;
-  ui::ShowPlainMessageBox(store::kDateRequiredMessage, wnd::MB_OK | wnd::MB_ICONEXCLAMATION);
+  // Through the store's route: the program's message box once it is installed.
+  store::StoreMessageBox(store::kDateRequiredMessage, wnd::MB_OK | wnd::MB_ICONEXCLAMATION);
   dx.Fail(id);
 }
 
