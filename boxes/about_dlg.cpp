@@ -1,5 +1,6 @@
 #include "boxes/about_dlg.h"
 
+#include "platform/qt/image_list.h"
 #include "platform/qt/resources.h"
 #include "store/datum.h"
 #include "store/paths.h"
@@ -30,7 +31,9 @@ bool CMyInfoDlg::OnInitDialog() {
   store::CDatum today;
   today.SetToday();
   if (auto* view = GetControl<CNewHtmlCtrl>(kView)) {
-    view->SetHeadingBitmap(wnd::LoadBitmapResource(GetBitmapId(kHeaderBitmapEntry)));
+    // The picture's purple key shows the view's background.
+    view->SetHeadingBitmap(
+        wnd::ApplyMask(wnd::LoadBitmapResource(GetBitmapId(kHeaderBitmapEntry)), wnd::kStripMaskColor));
     view->SetWindowText(AboutText(today.GetYear()));
   }
   return true;
