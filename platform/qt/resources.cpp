@@ -5,19 +5,10 @@
 #include <QPixmap>
 
 #include <map>
-#include <string>
-
-#include "platform/cp1252.h"
 
 namespace wnd {
 
 namespace {
-
-// The compiled-in scripts are UTF-8 like every source file; their texts are
-// Windows-1252 inside the program.
-std::string CompiledScriptText(const QByteArray& bytes) {
-  return platform::Utf8ToCp1252(std::string_view(bytes.constData(), size_t(bytes.size())));
-}
 
 struct Templates {
   bool loaded = false;
@@ -41,11 +32,11 @@ void LoadCompiledTemplates() {
   for (const QString& name : dir.entryList({QStringLiteral("*.rc")}, QDir::Files, QDir::Name)) {
     QFile f(dir.filePath(name));
     if (!f.open(QIODevice::ReadOnly)) continue;
-    const std::string text = CompiledScriptText(f.readAll());
+    const QByteArray bytes = f.readAll();
     std::vector<DialogTemplate> list;
     std::string error;
     // A broken file is a build mistake; the test of the templates catches it.
-    if (ParseResourceScript(text, &list, &error)) Store(list);
+    if (ParseResourceScript(std::string_view(bytes.constData(), size_t(bytes.size())), &list, &error)) Store(list);
   }
 }
 
@@ -77,11 +68,11 @@ void LoadCompiledMenus() {
     for (const QString& name : dir.entryList({QStringLiteral("*.rc")}, QDir::Files, QDir::Name)) {
       QFile f(dir.filePath(name));
       if (!f.open(QIODevice::ReadOnly)) continue;
-      const std::string text = CompiledScriptText(f.readAll());
+      const QByteArray bytes = f.readAll();
       MenuResources r;
       std::string error;
       // A broken file is a build mistake; the test of the compiled-in resources catches it.
-      if (ParseMenuResources(text, &r, &error)) Store(r);
+      if (ParseMenuResources(std::string_view(bytes.constData(), size_t(bytes.size())), &r, &error)) Store(r);
     }
   }
 }
