@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 
@@ -207,6 +211,76 @@ TEST(MessageBox, ShowMessageLoadsItsText) {
     box.EndDialog(1);
   });
   EXPECT_EQ(ShowMessage(57344, 0), 1);
+}
+
+}  // namespace
+
+namespace {
+
+int Count(const QImage& image, const QRect& r, const std::function<bool(QRgb)>& pred) {
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) n += pred(image.pixel(x, y));
+  return n;
+}
+
+TEST(MessageBox, RendersImageTextAndButtons) {
+  struct Case {
+    unsigned style;
+    const char* text;
+    std::function<bool(QRgb)> image_colour;
+  };
+  const Case cases[] = {
+      {0x10, "<strong>Fehler</strong><br>Die Datei ist besch\xE4" "digt.",
+       [](QRgb p) { return qRed(p) > 180 && qGreen(p) < 90; }},
+      {0x30, "<strong>Achtung</strong><br>Zeile zwei<br>Zeile drei",
+       [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 160 && qBlue(p) < 90; }},
+      {0x24, "Sollen die \xC4nderungen gespeichert werden?", [](QRgb p) { return qBlue(p) > 120 && qRed(p) < 120; }},
+  };
+  std::vector<QImage> shots;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
+      QImage shot(box.widget()->size(), QImage::Format_ARGB32);
+      box.widget()->render(&shot);
+      const wnd::Rect v = wnd::GetWindowRectInParent(box.view()->widget());
+      // The image in the first 32 pixels of the view, in its own colours.
+      EXPECT_GT(Count(shot, QRect(v.left, v.top, 36, 36), c.image_colour), 60);
+      // Text ink only right of the 40-pixel tab.
+      const QRgb back = shot.pixel(v.left + 36, v.bottom - 4);
+      EXPECT_EQ(Count(shot, QRect(v.left + 35, v.top, 4, v.Height() - 2), [&](QRgb p) { return p != back; }), 0);
+      EXPECT_GT(Count(shot, QRect(v.left + 40, v.top, 120, 40), [](QRgb p) { return qGray(p) < 100; }), 30);
+      shots.push_back(shot);
+      box.EndDialog(1);
+    });
+    ShowMessageText(c.text, c.style);
+  }
+  int width = 0, height = 10;
+  for (const QImage& s : shots) width = std::max(width, s.width()), height += s.height() + 10;
+  QImage sheet(width + 20, height, QImage::Format_RGB32);
+  sheet.fill(QColor(90, 90, 90));
+  QPainter painter(&sheet);
+  int y = 10;
+  for (const QImage& s : shots) {
+    painter.drawImage(10, y, s);
+    y += s.height() + 10;
+  }
+  painter.end();
+  sheet.save(QString::fromStdString(testsupport::RenderPath("message_boxes")));
+}
+
+TEST(MessageBox, AnOwnerGoingAwayEndsTheBoxWithCancel) {
+  auto* owner = new QDialog;
+  int answer = 0;
+  Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
+    EXPECT_EQ(box.widget()->parentWidget(), owner);
+    delete owner;
+  });
+  QTimer::singleShot(0, owner, [&] { answer = ShowMessageText("Frage", 0x24); });
+  QPointer<QDialog> guard = owner;
+  owner->exec();
+  EXPECT_TRUE(guard.isNull());
+  EXPECT_EQ(answer, 2);
 }
 
 }  // namespace
