@@ -27,6 +27,11 @@ bool ConvertDialogControls(QWidget* dialog, COLORREF back_color, COLORREF text_c
                            COLORREF head_text_color, bool convert_lists, bool is_view, bool picture_lists,
                            int* list_ctrl_id, bool convert_combos);
 
+// The widget an owner-drawn control can take over: w itself when it is the
+// layer's owner-drawn widget, else one put in w's place (w is deleted; id,
+// geometry, Z and Tab order, state and text stay). Null when w is null.
+QWidget* OwnerDrawnTarget(QWidget* w);
+
 // Clears WS_BORDER, WS_EX_STATICEDGE and WS_EX_CLIENTEDGE, adds style and
 // ex_style, and redraws the frame: WS_BORDER gives a flat 1-pixel border in
 // the text colour, 0 no border.

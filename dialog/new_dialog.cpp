@@ -99,7 +99,7 @@ void CNewDialog::TranslateControls(bool widen) {
   }
 }
 
-void CNewDialog::OnEraseBkgnd(Dc& dc) {
+void CNewDialog::OnPaint(Dc& dc) {
   const Rect client = GetClientRect();
   dc.SaveDC();
   dc.SelectPen(SolidPen(FrameColor));

@@ -53,7 +53,7 @@ class CNewDialog : public wnd::Dialog {
   ~CNewDialog() override;
 
   bool OnInitDialog() override;
-  void OnEraseBkgnd(wnd::Dc& dc) override;
+  void OnPaint(wnd::Dc& dc) override;
   bool OnDrawItem(int id, wnd::DrawItemStruct& dis) override;
   void OnDestroy() override;
 

@@ -12,8 +12,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QFontMetrics>
+
 #include <functional>
 
+#include "controls/check_box.h"
+#include "controls/hover_button.h"
 #include "controls/new_list_ctrl3.h"
 #include "dialog/ddx_binding.h"
 #include "platform/qt/qt_test_app.h"
@@ -23,6 +27,7 @@
 #include "store/paths.h"
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"
+#include "ui/html_ctrl.h"
 #include "ui/html_text_ctrl.h"
 #include "ui/text/lang_string.h"
 #include "ui/text_box.h"
@@ -50,7 +55,8 @@ BEGIN
     CONTROL "",1012,"Edit",ES_MULTILINE | WS_BORDER | WS_TABSTOP,80,66,80,30
     CONTROL "Alle Konten anzeigen",1013,"Button",BS_AUTOCHECKBOX | WS_TABSTOP,14,100,120,10
     CONTROL "<htext>sym:12Betrag",1103,"Button",BS_OWNERDRAW,170,30,100,12
-    CONTROL "Hinweis",1104,"Static",SS_OWNERDRAW,170,50,100,10
+    CONTROL "Hinweis",1104,"Static",SS_LEFT,170,50,100,10
+    CONTROL "<u>Mehr",1106,"Button",BS_PUSHBUTTON,170,66,40,12
     CONTROL "",1006,"SysListView32",LVS_REPORT | WS_BORDER | WS_TABSTOP,14,115,272,40
     CONTROL "<colwnd>",1105,"Button",BS_OWNERDRAW,14,155,272,10
     CONTROL "OK",1,"Button",BS_DEFPUSHBUTTON | WS_TABSTOP,180,175,50,14
@@ -88,7 +94,7 @@ class BookingDialog : public CNewDialog {
     DDX_Date(dx, 1011, date);
     DDV_DateRequired(dx, 1011, date);
     DDX_Text(dx, 1012, memo);
-    DDX_Check(dx, 1013, all_accounts);
+    controls::DDX_NewCheck(dx, 1013, all_accounts);
     ++exchanges;
   }
   bool OnInitDialog() override {
@@ -147,6 +153,28 @@ TEST_F(NewDialogTest, ConvertsTheTemplateKeepingIdsGeometryAndTabOrder) {
     EXPECT_EQ(20, amount.Height());
     EXPECT_EQ(49, GetWindowRectInParent(d.GetDlgItem(1012)).Height());
 
+    // Check box and push buttons are the program's own, the default button
+    // still the default; the text static is painted by the dialog.
+    auto* check = d.GetControl<controls::CNewCheckBox>(1013);
+    ASSERT_NE(nullptr, check);
+    EXPECT_EQ(1, check->State);  // from the exchange after the conversion
+    EXPECT_EQ("Alle Konten anzeigen", check->GetWindowText());
+    EXPECT_EQ(BS_OWNERDRAW, check->GetStyle() & BS_TYPEMASK);
+    auto* ok = d.GetControl<controls::CNewButtonCtrl2>(IDOK);
+    ASSERT_NE(nullptr, ok);
+    EXPECT_FALSE(ok->LinkLook);
+    EXPECT_EQ(IDOK, d.GetDefID());
+    auto* more = d.GetControl<controls::CNewButtonCtrl2>(1106);
+    ASSERT_NE(nullptr, more);
+    EXPECT_TRUE(more->LinkLook);
+    EXPECT_EQ("Mehr", more->GetWindowText());
+    EXPECT_EQ(GetColor(44), more->TextColor);
+    EXPECT_NE(nullptr, d.GetControl<controls::CNewButtonCtrl2>(IDCANCEL));
+    QWidget* note = d.GetDlgItem(1104);
+    EXPECT_EQ(SS_OWNERDRAW, GetStyle(note) & SS_TYPEMASK);
+    EXPECT_EQ("Hinweis", GetWindowText(note));
+    EXPECT_EQ((Rect{255, 81, 405, 97}), GetWindowRectInParent(note));
+
     // The list view became the markup list, paired with the strip below it.
     controls::CNewListCtrl2* list = d.GetListCtrl(1006);
     ASSERT_NE(nullptr, list);
@@ -165,8 +193,7 @@ TEST_F(NewDialogTest, ConvertsTheTemplateKeepingIdsGeometryAndTabOrder) {
         chain.push_back(GetDlgCtrlID(at));
       at = at->nextInFocusChain();
     } while (at && at != start);
-    std::erase(chain, 1006);
-    EXPECT_EQ((std::vector<int>{1010, 1011, 1012, 1013, 1, 2}), chain);
+    EXPECT_EQ((std::vector<int>{1010, 1011, 1012, 1013, 1006, 1, 2}), chain);
     d.GetDlgItem(1010)->setFocus();
     QTest::keyClick(d.GetDlgItem(1010), Qt::Key_Tab);
     EXPECT_EQ(d.GetDlgItem(1011), w->focusWidget());
@@ -183,12 +210,12 @@ TEST_F(NewDialogTest, ExchangesTypedValuesBothWays) {
   dlg.on_init = [](BookingDialog& d) {
     auto* amount = qobject_cast<QLineEdit*>(d.GetDlgItem(1010));
     auto* date = qobject_cast<QLineEdit*>(d.GetDlgItem(1011));
-    auto* check = qobject_cast<QCheckBox*>(d.GetDlgItem(1013));
+    QWidget* check = d.GetDlgItem(1013);
     ASSERT_TRUE(amount && date && check);
     EXPECT_EQ("19.99 EUR", amount->text().toStdString());
     EXPECT_EQ("15.03.2010", date->text().toStdString());
     EXPECT_EQ("Miete", GetWindowText(d.GetDlgItem(1012)));
-    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(1, d.GetControl<controls::CNewCheckBox>(1013)->State);
 
     amount->clear();
     QTest::keyClicks(amount, "-12,5 EUR");
@@ -198,7 +225,7 @@ TEST_F(NewDialogTest, ExchangesTypedValuesBothWays) {
     memo->clear();
     QTest::keyClicks(memo, "Strom");
     QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(5, check->height() / 2));
-    QTest::mouseClick(qobject_cast<QPushButton*>(d.GetDlgItem(IDOK)), Qt::LeftButton);
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
   };
   ASSERT_EQ(IDOK, dlg.DoModal());
   EXPECT_EQ(-1250, dlg.cents);
@@ -216,7 +243,7 @@ TEST_F(NewDialogTest, AMissingDateKeepsTheDialogOpenWithTheFocusOnIt) {
     date->clear();
     QTest::keyClicks(date, "abc");
     d.GetDlgItem(1010)->setFocus();
-    auto* ok = qobject_cast<QPushButton*>(d.GetDlgItem(IDOK));
+    QWidget* ok = d.GetDlgItem(IDOK);
     QTest::mouseClick(ok, Qt::LeftButton);
     stayed_open = d.widget() && d.widget()->isVisible();
     EXPECT_EQ(date, d.widget()->focusWidget());
@@ -273,6 +300,124 @@ TEST_F(NewDialogTest, WithoutContentAreaAPlainDialogIsFilledWithItsBackground) {
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(RGB(254, 219, 137), Pixel(image, 1, 1));
   EXPECT_EQ(RGB(254, 219, 137), Pixel(image, image.width() - 2, image.height() - 2));
+}
+
+}  // namespace
+}  // namespace dialog
+
+namespace dialog {
+namespace {
+
+class PlainDialog : public CNewDialog {
+ public:
+  explicit PlainDialog(int id) : CNewDialog(id) {}
+  bool OnInitDialog() override {
+    CNewDialog::OnInitDialog();
+    QTimer::singleShot(0, [this] {
+      if (on_init) on_init(*this);
+      EndDialog(IDCANCEL);
+    });
+    return true;
+  }
+  std::function<void(PlainDialog&)> on_init;
+};
+
+TEST_F(NewDialogTest, TheAboutBoxTemplateOpensConverted) {
+  PlainDialog about(106);
+  about.on_init = [](PlainDialog& d) {
+    EXPECT_EQ((Rect{11, 11, 290, 307}), d.ContentRect);
+    auto* view = d.GetControl<CNewHtmlCtrl>(2000);
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(d.BackColor, FromQColor(Grab(d.widget()).pixelColor(30, 300)));
+    EXPECT_NE(nullptr, d.GetControl<controls::CNewButtonCtrl2>(2));
+  };
+  about.DoModal();
+  EXPECT_TRUE(about.Initialized);
+}
+
+TEST_F(NewDialogTest, HeaderBitmapStandsAtEightSix) {
+  const QImage picture = LoadBitmapResource(113);
+  ASSERT_FALSE(picture.isNull());
+  // A pixel of the picture that is not its transparent colour.
+  int px = -1, py = -1;
+  for (int y = 0; y < picture.height() && px < 0; ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const COLORREF c = FromQColor(picture.pixelColor(x, y));
+      if (c != RGB(128, 0, 128) && c != GetColor(4)) {
+        px = x;
+        py = y;
+        break;
+      }
+    }
+  }
+  ASSERT_GE(px, 0);
+  PlainDialog dlg(kPlain);
+  dlg.HeaderBitmapId = 113;
+  QImage image;
+  dlg.on_init = [&](PlainDialog& d) { image = Grab(d.widget()); };
+  dlg.DoModal();
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(FromQColor(picture.pixelColor(px, py)), Pixel(image, 8 + px, 6 + py));
+  EXPECT_EQ(dlg.BackColor, Pixel(image, 7, 5));
+}
+
+TEST_F(NewDialogTest, AViewIsAChildWithItsLeftEdgeLine) {
+  QWidget host;
+  host.resize(400, 300);
+  host.show();
+  const int32_t edge = ViewLeftEdgeFlag;
+  ViewLeftEdgeFlag = 1;
+  {
+    CNewDialog view;
+    view.IsView = true;
+    view.BackColor = RGB(211, 217, 230);
+    view.FrameColor = RGB(128, 128, 128);
+    ASSERT_TRUE(view.Create(kPlain, &host));
+    ASSERT_TRUE(view.HasWindow());
+    EXPECT_EQ(&host, view.widget()->parentWidget());
+    EXPECT_TRUE(view.Initialized);
+    // The view's own controls are converted too.
+    EXPECT_NE(nullptr, view.GetControl<controls::CNewButtonCtrl2>(IDCANCEL));
+    const QImage image = Grab(view.widget());
+    EXPECT_EQ(RGB(128, 128, 128), Pixel(image, 0, 10));
+    EXPECT_EQ(RGB(211, 217, 230), Pixel(image, 1, 10));
+  }
+  ViewLeftEdgeFlag = edge;
+}
+
+TEST_F(NewDialogTest, TranslatedCaptionsWidenShortControls) {
+  CTranslation& table = GetTranslation();
+  const CTranslation saved = table;
+  table.Columns[0] = {"Abbrechen", "Schlicht"};
+  table.Columns[2] = {"Cancel the whole booking now", "Plain"};
+  table.Loaded = true;
+  const int language = CurrentLanguage(-1);
+  CurrentLanguage(2);
+  PlainDialog dlg(kPlain);
+  std::string caption, button;
+  int width = 0;
+  dlg.on_init = [&](PlainDialog& d) {
+    caption = d.GetWindowText();
+    button = GetWindowText(d.GetDlgItem(IDCANCEL));
+    width = d.GetDlgItem(IDCANCEL)->width();
+  };
+  dlg.DoModal();
+  CurrentLanguage(language);
+  table = saved;
+  EXPECT_EQ("Plain", caption);
+  EXPECT_EQ("Cancel the whole booking now", button);
+  const QFontMetrics metrics(ToQFont(PointFont("MS Shell Dlg", 8)));
+  EXPECT_EQ(metrics.horizontalAdvance("Cancel the whole booking now") + metrics.horizontalAdvance("0"), width);
+
+  // With language 0 nothing changes.
+  PlainDialog german(kPlain);
+  german.on_init = [&](PlainDialog& d) {
+    button = GetWindowText(d.GetDlgItem(IDCANCEL));
+    width = d.GetDlgItem(IDCANCEL)->width();
+  };
+  german.DoModal();
+  EXPECT_EQ("Abbrechen", button);
+  EXPECT_EQ(DluToPixelsX(50), width);
 }
 
 }  // namespace

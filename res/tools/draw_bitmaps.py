@@ -297,6 +297,27 @@ def hand_cursor():
         f.write('12 0\n')
 
 
+def bar_arrows():
+    # The button bar's marks: up, down, dot (10 x 10 each).
+    c = Canvas(30, 10, PURPLE)
+    c.polygon([(1, 8), (5, 2), (9, 8)], (60, 60, 60))
+    c.polygon([(10 + 1, 2), (10 + 5, 8), (10 + 9, 2)], (60, 60, 60))
+    c.disc(20 + 5, 5, 3, (60, 60, 60))
+    c.save(os.path.join(RES, 'bitmaps', '24596.png'))
+
+
+def animation_frames():
+    # Eleven frames of a ring of dots with one dark dot running round; white
+    # is the frames' transparent colour.
+    for i in range(11):
+        c = Canvas(32, 32, (255, 255, 255))
+        for k in range(11):
+            a = 2 * math.pi * k / 11 - math.pi / 2
+            x, y = 16 + 11 * math.cos(a), 16 + 11 * math.sin(a)
+            c.disc(x, y, 2.8, (40, 77, 130) if k == i else (190, 197, 209))
+        c.save(os.path.join(RES, 'bitmaps', '%d.png' % (145 + i)))
+
+
 if __name__ == '__main__':
     os.makedirs(os.path.join(RES, 'bitmaps'), exist_ok=True)
     os.makedirs(os.path.join(RES, 'cursors'), exist_ok=True)
@@ -309,3 +330,5 @@ if __name__ == '__main__':
     display_glyphs()
     language_pictures()
     hand_cursor()
+    bar_arrows()
+    animation_frames()
