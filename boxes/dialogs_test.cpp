@@ -131,7 +131,7 @@ TEST(DatePicker, AnEmptyDateShowsTodayAndEscapeKeepsTheDate) {
 using CalculatorAnswer = boxes_test::DialogAnswerer<CMyRechnerDlg>;
 
 void Click(CMyRechnerDlg& dlg, int id) {
-  QTest::mouseClick(qobject_cast<QPushButton*>(dlg.GetDlgItem(id)), Qt::LeftButton);
+  QTest::mouseClick(dlg.GetDlgItem(id), Qt::LeftButton);
   QCoreApplication::processEvents();
 }
 

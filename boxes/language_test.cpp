@@ -170,7 +170,7 @@ TEST_F(LanguageTest, TheDialogOffersTheAvailableLanguagesAndTodaysDateInEachForm
     EXPECT_GT(ink, 150);
     languages->setCurrentIndex(2);
     formats->setCurrentIndex(3);
-    QTest::mouseClick(qobject_cast<QPushButton*>(dlg.GetDlgItem(wnd::IDOK)), Qt::LeftButton);
+    QTest::mouseClick(dlg.GetDlgItem(wnd::IDOK), Qt::LeftButton);
   });
   EXPECT_TRUE(ChooseLanguage(profile, path, nullptr));
   EXPECT_EQ(answer.seen(), 1);

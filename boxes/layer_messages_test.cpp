@@ -31,7 +31,7 @@ std::string TextOf(const CMyMessageBoxDlg& box) { return box.Text; }
 
 // Presses the visible button at position i of the row (0 the left one).
 void Press(CMyMessageBoxDlg& box, size_t i) {
-  QTest::mouseClick(qobject_cast<QPushButton*>(box.GetDlgItem(boxes::kBoxButtons[i])), Qt::LeftButton);
+  QTest::mouseClick(box.GetDlgItem(boxes::kBoxButtons[i]), Qt::LeftButton);
 }
 
 TEST_F(LayerMessagesTest, StoreMessagesShowInTheBoxAndUninstallRestoresTheDefault) {

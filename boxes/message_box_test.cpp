@@ -60,7 +60,7 @@ int RunBox(unsigned style, Act act, Shown* shown) {
         QWidget* last = nullptr;
         for (int id : boxes::kBoxButtons)
           if (QWidget* b = box.GetDlgItem(id); b && b->isVisible() && (!last || b->x() > last->x())) last = b;
-        QTest::mouseClick(qobject_cast<QPushButton*>(last), Qt::LeftButton);
+        QTest::mouseClick(last, Qt::LeftButton);
         break;
       }
     }
@@ -188,7 +188,7 @@ TEST(MessageBox, AWorkerThreadsBoxRunsOnTheGuiThreadInsideAModalLoop) {
   Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
     box_thread = std::this_thread::get_id();
     if (box.Style == 0x24) {
-      QTest::mouseClick(qobject_cast<QPushButton*>(box.GetDlgItem(2011)), Qt::LeftButton);  // Nein
+      QTest::mouseClick(box.GetDlgItem(2011), Qt::LeftButton);  // Nein
     }
   });
   QDialog job;
