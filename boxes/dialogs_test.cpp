@@ -98,7 +98,23 @@ TEST(DatePicker, ShowsISOWeeksAndAClickedDayEndsWithIt) {
     EXPECT_EQ(cal->selectedDate(), QDate(2021, 1, 10));
     // 1 January 2021 is a Friday: it belongs to week 53 of 2020.
     EXPECT_EQ(QDate(2021, 1, 1).weekNumber(), 53);
-    Grab(dlg).save(QString::fromStdString(testsupport::RenderPath("date_picker")));
+    const QImage shot = Grab(dlg);
+    shot.save(QString::fromStdString(testsupport::RenderPath("date_picker")));
+    // The chosen day is marked in the highlight colour; the week column has
+    // the week numbers' ink.
+    QAbstractItemView* month = MonthTable(cal);
+    ASSERT_NE(month, nullptr);
+    const QPoint tenth = month->viewport()->mapTo(dlg.widget(), CellOf(month, 10));
+    const QRgb highlight = cal->palette().color(QPalette::Highlight).rgb();
+    int marked = 0;
+    for (int y = tenth.y() - 5; y <= tenth.y() + 5; ++y)
+      for (int x = tenth.x() - 8; x <= tenth.x() + 8; ++x) marked += shot.pixel(x, y) == highlight;
+    EXPECT_GT(marked, 40);
+    const QPoint week = month->viewport()->mapTo(dlg.widget(), month->visualRect(month->model()->index(2, 0)).topLeft());
+    int ink = 0;
+    for (int y = week.y(); y < week.y() + 14; ++y)
+      for (int x = week.x(); x < week.x() + 20; ++x) ink += qGray(shot.pixel(x, y)) < 120;
+    EXPECT_GT(ink, 5);
     // The month arrows change the page, not the dialog.
     auto* next = cal->findChild<QToolButton*>("qt_calendar_nextmonth");
     ASSERT_NE(next, nullptr);
