@@ -1,13 +1,10 @@
 #include "boxes/language_dlg.h"
 
 #include <QComboBox>
-#include <QIcon>
-#include <QPixmap>
 
+#include "controls/bitmap_combo.h"
 #include "platform/printf_format.h"
-#include "platform/qt/image_list.h"
 #include "platform/qt/qt_text.h"
-#include "platform/qt/resources.h"
 #include "store/datum.h"
 #include "ui/text/lang_string.h"
 
@@ -39,14 +36,13 @@ bool CMySpracheDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
   if (auto* languages = qobject_cast<QComboBox*>(GetDlgItem(kLanguageCombo))) {
     languages->clear();
-    wnd::ImageList flags(16, 16);
-    flags.Add(wnd::LoadBitmapResource(kFlagStrip), wnd::kStripMaskColor);
+    // The conversion made it the icon combo; it draws the flags.
+    if (auto* combo = GetControl<controls::CBitmapCombo>(kLanguageCombo)) combo->LoadImages(kFlagStrip, 16);
+    int index = 0;
     for (int language = 0; language < int(Available.size()); ++language) {
       if (language != 0 && !Available[size_t(language)]) continue;
-      QIcon icon;
-      if (const QImage* flag = flags.Image(language)) icon = QIcon(QPixmap::fromImage(*flag));
-      languages->addItem(icon, wnd::ToQString(LangText(kFirstLanguageName + uint32_t(language))),
-                         language * 256 + language);
+      controls::InsertIconItem(languages, index++, LangText(kFirstLanguageName + uint32_t(language)), language,
+                               uint32_t(language));
     }
   }
   if (auto* formats = qobject_cast<QComboBox*>(GetDlgItem(kDateFormatCombo))) {
@@ -65,11 +61,11 @@ void CMySpracheDlg::DoDataExchange(wnd::DataExchange& dx) {
   if (auto* languages = qobject_cast<QComboBox*>(dx.Control(kLanguageCombo)); languages && !dx.failed()) {
     if (dx.save()) {
       const int index = languages->currentIndex();
-      Language = index < 0 ? 0 : languages->itemData(index).toInt() / 256;
+      Language = index < 0 ? 0 : int(controls::ItemDataValue(controls::GetItemDataWord(languages, index)));
     } else {
       int index = -1;
       for (int i = 0; i < languages->count() && index < 0; ++i)
-        if (languages->itemData(i).toInt() / 256 == Language) index = i;
+        if (int(controls::ItemDataValue(controls::GetItemDataWord(languages, i))) == Language) index = i;
       languages->setCurrentIndex(index);
     }
   }

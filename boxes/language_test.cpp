@@ -14,6 +14,7 @@
 #include "boxes/box_answer_test.h"
 #include "boxes/language_dlg.h"
 #include "boxes/message_box.h"
+#include "controls/bitmap_combo.h"
 #include "platform/clock.h"
 #include "platform/qt/qt_text.h"
 #include "store/paths.h"
@@ -148,9 +149,12 @@ TEST_F(LanguageTest, TheDialogOffersTheAvailableLanguagesAndTodaysDateInEachForm
     auto* formats = qobject_cast<QComboBox*>(dlg.GetDlgItem(CMySpracheDlg::kDateFormatCombo));
     ASSERT_TRUE(languages && formats);
     EXPECT_EQ(ComboTexts(languages), (std::vector<std::string>{"Deutsch", "Nederlands", "English"}));
+    auto* combo = dlg.GetControl<controls::CBitmapCombo>(CMySpracheDlg::kLanguageCombo);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->Images.Count(), 6);
     for (int i = 0; i < languages->count(); ++i) {
-      EXPECT_FALSE(languages->itemIcon(i).isNull());
-      EXPECT_EQ(languages->itemData(i).toInt(), i * 256 + i);
+      EXPECT_EQ(combo->GetItemValue(i), uint32_t(i));
+      EXPECT_EQ(combo->GetItemIcon(i), i);
     }
     EXPECT_EQ(ComboTexts(formats),
               (std::vector<std::string>{"15.12.2026 (dd.mm.yyyy)", "15-12-2026 (dd-mm-yyyy)", "15/12/2026 (dd/mm/yyyy)",
