@@ -155,6 +155,9 @@ TEST(MessageBox, TheBoxGrowsToItsText) {
         // Template height 63 units = 102 pixels.
         EXPECT_EQ(box.widget()->height(), 102 + c.growth);
       }
+      // The text that does not fit scrolls once the view has painted.
+      EXPECT_EQ(view.GetTextHeight() > client, c.scrolls);
+      view.widget()->repaint();
       EXPECT_EQ(view.scroll_max() > 0, c.scrolls);
       // Buttons stay below the view.
       const wnd::Rect ok = wnd::GetWindowRectInParent(box.GetDlgItem(2010));
