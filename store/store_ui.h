@@ -49,8 +49,7 @@ class StoreUi {
   virtual ~StoreUi() = default;
 
   // Shows a message of plain text (the window layer escapes it for the
-  // program's message box) and returns the id
-  // of the button pressed.
+  // program's message box) and returns the id of the button pressed.
   virtual int MessageBox(const std::string& text, unsigned type) = 0;
 
   // The status-bar progress exactly as StatusProgressBegin, StatusProgressSetPos
