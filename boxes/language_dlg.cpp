@@ -6,6 +6,7 @@
 #include "platform/printf_format.h"
 #include "platform/qt/qt_text.h"
 #include "store/datum.h"
+#include "ui/dialog_ddx.h"
 #include "ui/text/lang_string.h"
 
 namespace {
@@ -58,17 +59,7 @@ bool CMySpracheDlg::OnInitDialog() {
 
 void CMySpracheDlg::DoDataExchange(wnd::DataExchange& dx) {
   CNewDialog::DoDataExchange(dx);
-  if (auto* languages = qobject_cast<QComboBox*>(dx.Control(kLanguageCombo)); languages && !dx.failed()) {
-    if (dx.save()) {
-      const int index = languages->currentIndex();
-      Language = index < 0 ? 0 : int(controls::ItemDataValue(controls::GetItemDataWord(languages, index)));
-    } else {
-      int index = -1;
-      for (int i = 0; i < languages->count() && index < 0; ++i)
-        if (int(controls::ItemDataValue(controls::GetItemDataWord(languages, i))) == Language) index = i;
-      languages->setCurrentIndex(index);
-    }
-  }
+  ui::DDX_ComboItemValue(dx, kLanguageCombo, Language);
   wnd::DDX_CBIndex(dx, kDateFormatCombo, DateFormat);
   if (dx.save() && DateFormat < 0) DateFormat = 0;
 }

@@ -11,7 +11,8 @@
 #include "controls/caption_prefix.h"
 #include "controls/control_bitmap.h"
 #include "platform/qt/qt_text.h"
-#include "platform/qt/template_controls.h"
+#include "platform/qt/list_boxes.h"
+#include "platform/qt/owner_draw_items.h"
 
 namespace controls {
 
@@ -27,12 +28,6 @@ void RemoveAll(std::string* s, std::string_view what) {
 
 COLORREF SysColor(QPalette::ColorRole role, QPalette::ColorGroup group = QPalette::Active) {
   return wnd::FromQColor(QApplication::palette().color(group, role));
-}
-
-std::string ItemText(const QWidget* box, int index) {
-  if (auto* c = qobject_cast<const QComboBox*>(box)) return wnd::FromQString(c->itemText(index));
-  if (auto* l = qobject_cast<const QListWidget*>(box); l && l->item(index)) return wnd::FromQString(l->item(index)->text());
-  return {};
 }
 
 void DrawFocusFrame(wnd::Dc& dc, const wnd::Rect& r) {
@@ -81,38 +76,11 @@ int NextItemByLetter(const std::vector<std::string>& texts, int current, char le
   return -1;
 }
 
-uint32_t GetItemDataWord(const QWidget* box, int index) {
-  if (auto* c = qobject_cast<const QComboBox*>(box); c && index >= 0 && index < c->count())
-    return c->itemData(index, Qt::UserRole).toUInt();
-  if (auto* l = qobject_cast<const QListWidget*>(box); l && l->item(index))
-    return l->item(index)->data(Qt::UserRole).toUInt();
-  return 0xFFFFFFFFu;
-}
-
-bool SetItemDataWord(QWidget* box, int index, uint32_t data) {
-  if (auto* c = qobject_cast<QComboBox*>(box); c && index >= 0 && index < c->count()) {
-    c->setItemData(index, data, Qt::UserRole);
-    return true;
-  }
-  if (auto* l = qobject_cast<QListWidget*>(box); l && l->item(index)) {
-    l->item(index)->setData(Qt::UserRole, data);
-    return true;
-  }
-  return false;
-}
-
 int InsertIconItem(QWidget* box, int index, std::string_view text, int icon, uint32_t value) {
-  int at = -1;
-  if (auto* c = qobject_cast<QComboBox*>(box)) {
-    at = index < 0 || index > c->count() ? c->count() : index;
-    c->insertItem(at, wnd::ToQString(text));
-  } else if (auto* l = qobject_cast<QListWidget*>(box)) {
-    at = index < 0 || index > l->count() ? l->count() : index;
-    l->insertItem(at, wnd::ToQString(text));
-  }
+  const int at = wnd::InsertString(box, index, text);
   if (at < 0) return -1;
-  SetItemDataWord(box, at, MakeItemData(value, icon));
-  return index < 0 ? at : index;
+  wnd::SetItemData(box, at, intptr_t(MakeItemData(value, icon)));
+  return at;
 }
 
 bool LoadIconStrip(int bitmap_id, wnd::ImageList* images) {
@@ -152,6 +120,7 @@ bool CBitmapCombo::LoadImages(int bitmap_id, int /*colors*/) {
   wnd::ImageList loaded;
   if (!LoadIconStrip(bitmap_id, &loaded)) return false;
   Images = std::move(loaded);
+  wnd::SetItemHeight(widget(), 18);
   return true;
 }
 
@@ -163,8 +132,8 @@ int CBitmapCombo::AddItem(std::string_view text, int icon, uint32_t value) {
   QWidget* box = widget();
   if (!box) return -1;
   // A sorted combo puts the new text in its sorted place.
-  const int at = wnd::AddString(box, std::string(text));
-  if (at >= 0) SetItemDataWord(box, at, MakeItemData(value, icon));
+  const int at = wnd::AddString(box, text);
+  if (at >= 0) wnd::SetItemData(box, at, intptr_t(MakeItemData(value, icon)));
   return at;
 }
 
@@ -204,7 +173,7 @@ void CBitmapCombo::DrawItem(wnd::DrawItemStruct& dis) {
       fore = SysColor(QPalette::HighlightedText);
       bk = SysColor(QPalette::Highlight);
     }
-    const ComboItemText item = ParseComboItemText(ItemText(widget(), int(dis.item_id)));
+    const ComboItemText item = ParseComboItemText(wnd::GetItemText(widget(), int(dis.item_id)));
     if (item.bold) {
       wnd::LogFont f = dc.CurrentFont();
       f.weight = 700;
@@ -223,7 +192,11 @@ void CBitmapCombo::DrawItem(wnd::DrawItemStruct& dis) {
 
 // ---- CBitmapCheckList ----
 
-bool CBitmapCheckList::LoadImages(int bitmap_id) { return LoadIconStrip(bitmap_id, &Images); }
+bool CBitmapCheckList::LoadImages(int bitmap_id) {
+  if (!LoadIconStrip(bitmap_id, &Images)) return false;
+  wnd::SetItemHeight(widget(), 18);
+  return true;
+}
 
 void CBitmapCheckList::MeasureItem(wnd::MeasureItemStruct& mis) {
   if (mis.item_height < 18) mis.item_height = 18;
@@ -249,7 +222,7 @@ void CBitmapCheckList::DrawItem(wnd::DrawItemStruct& dis) {
     dc.FillSolidRect(rest, back);
     const int text_h = dc.GetTextMetrics().height;
     wnd::Rect box{rest.left, std::max(r.top, r.top + (r.Height() - text_h) / 2), rest.right, r.bottom};
-    dc.DrawText(ItemText(widget(), int(dis.item_id)), &box, wnd::DT_SINGLELINE | wnd::DT_NOPREFIX);
+    dc.DrawText(wnd::GetItemText(widget(), int(dis.item_id)), &box, wnd::DT_SINGLELINE | wnd::DT_NOPREFIX);
     dc.RestoreDC(saved);
   }
   if (dis.item_action & wnd::ODA_FOCUS) DrawFocusFrame(dc, r);

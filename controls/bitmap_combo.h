@@ -1,8 +1,8 @@
 // The library's icon lists: CBitmapCombo, the owner-drawn combo box whose
 // items show a 16 x 16 icon before their text, and CBitmapCheckList, the same
 // for a check list box. Each item carries one data word, value x 256 + icon
-// (icon in the low 8 bits, value in the 24 above), kept in the Qt item's
-// Qt::UserRole. Combo texts may hold "<n>" (removed wherever it stands), a
+// (icon in the low 8 bits, value in the 24 above), kept as the box's item
+// data (list_boxes.h). Combo texts may hold "<n>" (removed wherever it stands), a
 // leading "<tab>" (8 pixels more indent) and then "<b>" (bold).
 //
 // In a CBitmapCombo a letter key A-Z selects, without telling the parent,
@@ -11,8 +11,9 @@
 // goes no further. Without an image list both draw text only.
 //
 // Attach: construct, set AutoDelete, Attach to the template's QComboBox (or
-// QListWidget), LoadImages(GetBitmapId(...)). Items are drawn by DrawItem
-// with an owner-draw request per item. GUI thread only.
+// QListWidget), LoadImages(GetBitmapId(...)), which makes the items 18
+// pixels high. The layer paints owner-drawn boxes item by item through
+// DrawItem (owner_draw_items.h). GUI thread only.
 #ifndef PENNARO_CONTROLS_BITMAP_COMBO_H_
 #define PENNARO_CONTROLS_BITMAP_COMBO_H_
 
@@ -23,6 +24,7 @@
 
 #include "platform/qt/dc.h"
 #include "platform/qt/image_list.h"
+#include "platform/qt/list_boxes.h"
 #include "platform/qt/window.h"
 
 class QWidget;
@@ -47,11 +49,6 @@ std::string PlainComboText(std::string_view raw);
 // The item a letter key selects after selection current (-1: none), or -1.
 int NextItemByLetter(const std::vector<std::string>& texts, int current, char letter);
 
-// The item data word of item index of a combo or list box; 0xFFFFFFFF for an
-// index it does not have.
-uint32_t GetItemDataWord(const QWidget* box, int index);
-bool SetItemDataWord(QWidget* box, int index, uint32_t data);
-
 // Inserts text at index (-1: the end) of any combo or list box and sets its
 // data word; returns the index given (the new index for -1), or -1.
 int InsertIconItem(QWidget* box, int index, std::string_view text, int icon, uint32_t value);
@@ -68,8 +65,10 @@ class CBitmapCombo : public wnd::Window {
   void DeleteImages() { Images = wnd::ImageList(); }
   int InsertItem(int index, std::string_view text, int icon, uint32_t value);
   int AddItem(std::string_view text, int icon, uint32_t value);
-  uint32_t GetItemValue(int index) const { return GetItemDataWord(widget(), index) >> 8; }
-  int GetItemIcon(int index) const { return int(GetItemDataWord(widget(), index) & 0xFF); }
+  // The item data divided by 256 as an unsigned number: 16777215 for an index
+  // the box does not have.
+  uint32_t GetItemValue(int index) const { return ItemDataValue(uint32_t(wnd::GetItemData(widget(), index))); }
+  int GetItemIcon(int index) const { return ItemDataIcon(uint32_t(wnd::GetItemData(widget(), index))); }
   // The letter-key selection; true when the key was a letter (and is used up).
   bool OnLetterKey(int qt_key);
 
@@ -89,7 +88,7 @@ class CBitmapCheckList : public wnd::Window {
     return InsertIconItem(widget(), index, text, icon, value);
   }
   int AddItem(std::string_view text, int icon, uint32_t value) { return InsertItem(-1, text, icon, value); }
-  uint32_t GetItemValue(int index) const { return GetItemDataWord(widget(), index) >> 8; }
+  uint32_t GetItemValue(int index) const { return ItemDataValue(uint32_t(wnd::GetItemData(widget(), index))); }
 
   void DrawItem(wnd::DrawItemStruct& dis) override;
   void MeasureItem(wnd::MeasureItemStruct& mis) override;

@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QPalette>
 
+#include "platform/qt/list_boxes.h"
+#include "platform/qt/owner_draw_items.h"
 #include "platform/qt/qt_text.h"
 
 namespace controls {
@@ -14,9 +16,7 @@ COLORREF SysColor(QPalette::ColorRole role) { return wnd::FromQColor(QApplicatio
 
 bool CBitmapList::LoadImages(int bitmap_id) {
   if (!LoadIconStrip(bitmap_id, &Icons)) return false;
-  if (auto* l = qobject_cast<QListWidget*>(widget())) {
-    for (int i = 0; i < l->count(); ++i) l->item(i)->setSizeHint(QSize(l->item(i)->sizeHint().width(), ItemHeight));
-  }
+  wnd::SetItemHeight(widget(), ItemHeight);
   return true;
 }
 
@@ -37,9 +37,7 @@ void CBitmapList::DrawItem(wnd::DrawItemStruct& dis) {
       fore = SysColor(QPalette::HighlightedText);
       back = SysColor(QPalette::Highlight);
     }
-    std::string text;
-    if (auto* l = qobject_cast<QListWidget*>(widget()); l && l->item(int(dis.item_id)))
-      text = wnd::FromQString(l->item(int(dis.item_id))->text());
+    std::string text = wnd::GetItemText(widget(), int(dis.item_id));
     if (int(dis.item_id) == marked_) {
       wnd::LogFont f = dc.CurrentFont();
       f.weight = 700;

@@ -5,8 +5,8 @@
 // without icons draws its texts alone.
 //
 // Attach: construct, set AutoDelete, Attach to the template's QListWidget,
-// LoadImages(GetBitmapId(3)). Items are drawn by DrawItem with an owner-draw
-// request per item. Its printing is the printer's business. GUI thread only.
+// LoadImages(GetBitmapId(3)). The layer paints owner-drawn list boxes item by
+// item through DrawItem (owner_draw_items.h). Its printing is the printer's business. GUI thread only.
 #ifndef PENNARO_CONTROLS_BITMAP_LIST_H_
 #define PENNARO_CONTROLS_BITMAP_LIST_H_
 
@@ -29,7 +29,7 @@ class CBitmapList : public wnd::Window {
   int InsertItem(int index, std::string_view text, int icon, uint32_t value) {
     return InsertIconItem(widget(), index, text, icon, value);
   }
-  uint32_t GetItemValue(int index) const { return GetItemDataWord(widget(), index) >> 8; }
+  uint32_t GetItemValue(int index) const { return ItemDataValue(uint32_t(wnd::GetItemData(widget(), index))); }
   // Shows at the next paint.
   void SetMarkedItem(int index) { marked_ = index; }
   int marked_item() const { return marked_; }

@@ -58,6 +58,18 @@ void CNewCheckBox::OnLButtonUp(uint32_t, wnd::Point pt) {
   if (GetClientRect().Contains(pt.x, pt.y)) Click();
 }
 
+void CNewCheckBox::OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) {
+  if (vk != wnd::VK_SPACE) return Window::OnKeyDown(vk, repeat, flags);
+  if (!(flags & wnd::KF_REPEAT)) space_down_ = true;
+}
+
+void CNewCheckBox::OnKeyUp(uint32_t vk, uint32_t repeat, uint32_t flags) {
+  if (vk != wnd::VK_SPACE) return Window::OnKeyUp(vk, repeat, flags);
+  if (!space_down_) return;
+  space_down_ = false;
+  Click();
+}
+
 void CNewCheckBox::OnDestroy() {
   Images = wnd::ImageList(13, 13);
   tried_images_ = false;

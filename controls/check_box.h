@@ -2,7 +2,7 @@
 // the check-box strip (bitmap GetBitmapId(1): off, on, indeterminate, then the
 // same three disabled, 13 x 13 on magenta) and keeps its state itself, with
 // two or three states. A click advances the state (three states: 0, 1, 2, 0;
-// two: 0 and 1, a 2 becomes 0), repaints at once and then posts WM_COMMAND
+// two: 0 and 1, a 2 becomes 0) on a left press and release or on Space, repaints at once and then posts WM_COMMAND
 // with the control id, code 0 and no window to the parent, so the parent's
 // click handler sees the new state. Message kMsgIsNewCheckBox (WM_USER + 106)
 // is answered with 1. A missing strip leaves the box unpainted; clicks work.
@@ -44,11 +44,15 @@ class CNewCheckBox : public wnd::Window {
   intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override;
   void OnLButtonDown(uint32_t flags, wnd::Point pt) override;
   void OnLButtonUp(uint32_t flags, wnd::Point pt) override;
+  // Space clicks, as on any button: down, then up.
+  void OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) override;
+  void OnKeyUp(uint32_t vk, uint32_t repeat, uint32_t flags) override;
   void OnDestroy() override;
 
  private:
   bool tried_images_ = false;
   bool pressed_ = false;
+  bool space_down_ = false;
 };
 
 // Exchanges value with the state of control id when it is a CNewCheckBox

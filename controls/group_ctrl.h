@@ -76,7 +76,7 @@ class CNewGroupCtrl : public wnd::Window {
   void OnLButtonDown(uint32_t flags, wnd::Point pt) override;
   void OnLButtonUp(uint32_t flags, wnd::Point pt) override;
   void OnSize(int cx, int cy) override;
-  void OnMouseLeave();
+  void OnMouseLeave() override;
   void OnDestroy() override;
 
  private:

@@ -81,7 +81,7 @@ class CNewGroupList : public wnd::Window {
   // Places the groups now when the layout is pending (as a paint does).
   void LayoutGroups();
   // The wheel: one step per notch, whatever its size; always handled.
-  bool OnMouseWheel(uint32_t flags, int delta, wnd::Point screen_pt);
+  bool OnMouseWheel(uint32_t flags, int delta, wnd::Point screen_pt) override;
 
   void DrawItem(wnd::DrawItemStruct& dis) override;
   intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override;

@@ -66,7 +66,7 @@ class CNewButtonCtrl2 : public wnd::Window {
   void OnMouseMove(uint32_t flags, wnd::Point pt) override;
   void OnLButtonDown(uint32_t flags, wnd::Point pt) override;
   void OnLButtonUp(uint32_t flags, wnd::Point pt) override;
-  void OnMouseLeave();
+  void OnMouseLeave() override;
 
  protected:
   void OnAttached() override;

@@ -61,6 +61,9 @@ CLinkButtonCtrl::CLinkButtonCtrl()
       SelectedFillColor(GetColor(39)),
       SelectedTextColor(GetColor(40)) {}
 
+// The background is erased as for any button: links need not cover it all.
+void CLinkButtonCtrl::OnAttached() { widget()->setAttribute(Qt::WA_OpaquePaintEvent, false); }
+
 void CLinkButtonCtrl::SetLinks(std::string_view text) {
   layout_valid_ = false;
   SetWindowText(text);

@@ -63,7 +63,10 @@ class CLinkButtonCtrl : public wnd::Window {
   void OnMouseMove(uint32_t flags, wnd::Point pt) override;
   void OnLButtonDown(uint32_t flags, wnd::Point pt) override;
   void OnSize(int cx, int cy) override;
-  void OnMouseLeave();
+  void OnMouseLeave() override;
+
+ protected:
+  void OnAttached() override;
 
  private:
   void Layout(wnd::Dc& dc, const wnd::Rect& client);

@@ -256,6 +256,9 @@ void CNewJpgListCtrl::PaintPictureRow(wnd::Dc& dc, int row, int top) {
   const wnd::Rect fill{row_rect.left, row_rect.top, std::max(row_rect.right, client_right), row_rect.bottom};
   const wnd::COLORREF fill_color = IsRowSelected(row) ? GetColor(33) : BackColor;
 
+  // The row's fill first, the thumbnail over it: what the screen shows is the
+  // same as drawing the picture and filling around it.
+  dc.FillSolidRect(fill, fill_color);
   const int image = GetItemImage(row);
   if (image >= 0 && size_t(image) < pictures_.size() && !pictures_[size_t(image)].empty()) {
     QImageReader reader(wnd::ToQString(pictures_[size_t(image)]));
@@ -265,10 +268,8 @@ void CNewJpgListCtrl::PaintPictureRow(wnd::Dc& dc, int row, int top) {
       const wnd::Rect dest{row_rect.left + 4 + t.dx, row_rect.top + 4 + t.dy, row_rect.left + 4 + t.dx + t.width,
                            row_rect.top + 4 + t.dy + t.height};
       dc.StretchImage(picture, dest);
-      dc.ExcludeClipRect(dest);
     }
   }
-  dc.FillSolidRect(fill, fill_color);
   for (int c = 0; c < n; ++c) {
     wnd::Rect area = ItemRect(row, c, LVIR_LABEL, top);
     if (c == 0) area.left += 40;

@@ -8,7 +8,7 @@
 // exists), then run it modally with DoModal() (returns IDOK, IDCANCEL or the
 // code given to EndDialog; -1 without the template) or modelessly with
 // Create(template_id, parent) as a child window (a view). Override
-// DoDataExchange with the exchange functions of ddx_binding.h; override
+// DoDataExchange with the exchange functions of ui/dialog_ddx.h; override
 // OnInitDialog and call CNewDialog::OnInitDialog first: when it returns the
 // controls are converted and hold the exchanged values. Converted controls own
 // themselves and go with their windows; reach them by control id through

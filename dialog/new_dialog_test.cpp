@@ -19,7 +19,7 @@
 #include "controls/check_box.h"
 #include "controls/hover_button.h"
 #include "controls/new_list_ctrl3.h"
-#include "dialog/ddx_binding.h"
+#include "ui/dialog_ddx.h"
 #include "platform/qt/qt_test_app.h"
 #include "platform/qt/resources.h"
 #include "store/amount.h"
@@ -90,9 +90,9 @@ class BookingDialog : public CNewDialog {
   explicit BookingDialog(int id = kBooking) : CNewDialog(id) {}
 
   void DoDataExchange(DataExchange& dx) override {
-    DDX_Amount(dx, 1010, cents);
-    DDX_Date(dx, 1011, date);
-    DDV_DateRequired(dx, 1011, date);
+    ui::DDX_Amount(dx, 1010, cents, store::CurrencyText());
+    ui::DDX_Date(dx, 1011, date);
+    ui::DDV_DateRequired(dx, date);
     DDX_Text(dx, 1012, memo);
     controls::DDX_NewCheck(dx, 1013, all_accounts);
     ++exchanges;
@@ -383,6 +383,8 @@ TEST_F(NewDialogTest, AViewIsAChildWithItsLeftEdgeLine) {
     EXPECT_EQ(RGB(211, 217, 230), Pixel(image, 1, 10));
   }
   ViewLeftEdgeFlag = edge;
+  // The view's window went with it.
+  EXPECT_EQ(nullptr, GetFirstChild(&host));
 }
 
 TEST_F(NewDialogTest, TranslatedCaptionsWidenShortControls) {

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "controls/hover_button.h"
-#include "dialog/ddx_binding.h"
+#include "ui/dialog_ddx.h"
 #include "platform/qt/resources.h"
 #include "store/fake_store_ui.h"
 #include "tests/support/render_path.h"
@@ -60,8 +60,8 @@ class DatePage : public CBgPropertyPage {
  public:
   DatePage() : CBgPropertyPage(30200) {}
   void DoDataExchange(DataExchange& dx) override {
-    DDX_Date(dx, 1011, date);
-    DDV_DateRequired(dx, 1011, date);
+    ui::DDX_Date(dx, 1011, date);
+    ui::DDV_DateRequired(dx, date);
   }
   void OnSheetOK() override { ++sheet_oks; }
   store::CDatum date{1, 1, 2020};

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -97,8 +98,14 @@ QRect Dc::DeviceRect() const {
 
 void Dc::ApplyClip() {
   if (!IsActive()) return;
-  if (state_.has_clip) painter_->setClipRegion(state_.clip);
-  else painter_->setClipping(false);
+  if (state_.has_clip) {
+    // Qt 6.4 keeps ignoring a new clip region after setClipping(false) unless
+    // clipping is switched on again first.
+    painter_->setClipping(true);
+    painter_->setClipRegion(state_.clip);
+  } else {
+    painter_->setClipping(false);
+  }
 }
 
 void Dc::ExcludeClipRect(const Rect& r) {
@@ -449,6 +456,47 @@ void Dc::DrawImage(const QImage& image, int x, int y) {
 void Dc::StretchImage(const QImage& image, const Rect& dest) {
   if (!IsActive() || image.isNull() || dest.IsEmpty()) return;
   painter_->drawImage(ToQRect(dest), image);
+}
+
+void Dc::DrawFocusRect(const Rect& r) {
+  if (!IsActive() || r.IsEmpty()) return;
+  painter_->save();
+  const bool invert = painter_->paintEngine() && painter_->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+  if (invert) painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  const QColor dot = invert ? QColor(Qt::white) : QColor(Qt::black);
+  const int parity = (r.left + r.top) & 1;
+  auto mark = [&](int x, int y) {
+    if (((x + y) & 1) == parity) painter_->fillRect(QRect(x, y, 1, 1), dot);
+  };
+  for (int x = r.left; x < r.right; ++x) {
+    mark(x, r.top);
+    if (r.bottom - 1 > r.top) mark(x, r.bottom - 1);
+  }
+  for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+    mark(r.left, y);
+    if (r.right - 1 > r.left) mark(r.right - 1, y);
+  }
+  painter_->restore();
+}
+
+void Dc::DrawImageDisabled(const QImage& image, int x, int y, COLORREF highlight, COLORREF shadow) {
+  if (!IsActive() || image.isNull()) return;
+  const QImage src = image.convertToFormat(QImage::Format_ARGB32);
+  const QRgb background = src.pixel(0, 0);
+  auto shape = [&](COLORREF c) {
+    QImage out(src.size(), QImage::Format_ARGB32);
+    out.fill(Qt::transparent);
+    const QRgb ink = ToQColor(c).rgb();
+    for (int row = 0; row < src.height(); ++row) {
+      for (int col = 0; col < src.width(); ++col) {
+        const QRgb p = src.pixel(col, row);
+        if (p != background && qAlpha(p) > 0) out.setPixel(col, row, ink);
+      }
+    }
+    return out;
+  };
+  painter_->drawImage(QPoint(x + 1, y + 1), shape(highlight));
+  painter_->drawImage(QPoint(x, y), shape(shadow));
 }
 
 }  // namespace wnd

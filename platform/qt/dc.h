@@ -120,6 +120,16 @@ class Dc {
   void DrawImage(const QImage& image, int x, int y);
   void StretchImage(const QImage& image, const Rect& dest);
 
+  // The focus rectangle: every other pixel of the rectangle's edge inverted,
+  // so a second call with the same rectangle takes it away again. A device
+  // that cannot invert (a printer) gets the dots in black.
+  void DrawFocusRect(const Rect& r);
+  // The disabled look of an image: its shape (every pixel not of the colour
+  // of its top-left pixel, and not transparent) embossed, in highlight one
+  // pixel down and right, then in shadow at (x, y).
+  void DrawImageDisabled(const QImage& image, int x, int y, COLORREF highlight = RGB(255, 255, 255),
+                         COLORREF shadow = RGB(160, 160, 160));
+
  private:
   struct State {
     Pen pen;

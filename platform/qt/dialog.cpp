@@ -1,6 +1,7 @@
 #include "platform/qt/dialog.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -9,6 +10,12 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
+
+#include <cstdio>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/resources.h"
 #include "platform/qt/template_controls.h"
@@ -17,7 +24,10 @@ namespace wnd {
 
 // ---- data exchange ----
 
-QWidget* DataExchange::Control(int id) const { return dialog_ ? dialog_->GetDlgItem(id) : nullptr; }
+QWidget* DataExchange::Control(int id) const {
+  last_id_ = id;
+  return dialog_ ? dialog_->GetDlgItem(id) : nullptr;
+}
 
 void DataExchange::Fail(int id) {
   failed_ = true;
@@ -43,14 +53,97 @@ void DDX_Check(DataExchange& dx, int id, int& value) {
 
 void DDX_CBIndex(DataExchange& dx, int id, int& value) {
   QWidget* w = dx.Control(id);
-  if (!w || dx.failed()) return;
-  if (auto* combo = qobject_cast<QComboBox*>(w)) {
-    if (dx.save()) value = combo->currentIndex();
-    else combo->setCurrentIndex(value);
-  } else if (auto* list = qobject_cast<QListWidget*>(w)) {
-    if (dx.save()) value = list->currentRow();
-    else list->setCurrentRow(value);
+  if (!w || dx.failed() || GetCount(w) < 0) return;
+  if (dx.save()) value = GetCurSel(w);
+  else SetCurSel(w, value);
+}
+
+void DDX_LBIndex(DataExchange& dx, int id, int& value) { DDX_CBIndex(dx, id, value); }
+
+namespace {
+
+void ComboString(DataExchange& dx, int id, std::string& value, bool exact) {
+  auto* combo = qobject_cast<QComboBox*>(dx.Control(id));
+  if (!combo || dx.failed()) return;
+  if (dx.save()) {
+    value = GetWindowText(combo);
+    return;
   }
+  const int found = exact ? FindStringExact(combo, -1, value) : FindString(combo, -1, value);
+  if (found >= 0) SetCurSel(combo, found);
+  else if (combo->isEditable()) SetWindowText(combo, value);
+}
+
+void ReportRunWithoutRadios(const QWidget* dialog, int id) {
+  static std::set<std::pair<int, int>> reported;
+  if (reported.emplace(GetDlgCtrlID(dialog), id).second)
+    std::fprintf(stderr, "dialog %d: the WS_GROUP run of control %d has no radio buttons\n", GetDlgCtrlID(dialog), id);
+}
+
+// The radio buttons from first up to the next control with WS_GROUP.
+std::vector<QRadioButton*> RadioRun(QWidget* first) {
+  std::vector<QRadioButton*> run;
+  for (QWidget* c = first; c; c = GetNextSibling(c)) {
+    if (c != first && (GetStyle(c) & WS_GROUP)) break;
+    if (auto* r = qobject_cast<QRadioButton*>(c)) run.push_back(r);
+  }
+  return run;
+}
+
+}  // namespace
+
+void DDX_CBString(DataExchange& dx, int id, std::string& value) { ComboString(dx, id, value, false); }
+void DDX_CBStringExact(DataExchange& dx, int id, std::string& value) { ComboString(dx, id, value, true); }
+
+void DDX_LBString(DataExchange& dx, int id, std::string& value) {
+  auto* list = qobject_cast<QListWidget*>(dx.Control(id));
+  if (!list || dx.failed()) return;
+  if (dx.save()) {
+    value = GetItemText(list, GetCurSel(list));
+  } else if (const int found = FindString(list, -1, value); found >= 0) {
+    SetCurSel(list, found);
+  }
+}
+
+void DDX_Radio(DataExchange& dx, int id, int& value) {
+  QWidget* first = dx.Control(id);
+  if (!first || dx.failed()) return;
+  const std::vector<QRadioButton*> run = RadioRun(first);
+  if (run.empty()) {
+    ReportRunWithoutRadios(dx.dialog()->widget(), id);
+    return;
+  }
+  if (dx.save()) {
+    value = -1;
+    for (size_t i = 0; i < run.size(); ++i) {
+      if (run[i]->isChecked()) value = int(i);
+    }
+    return;
+  }
+  // An exclusive group keeps one button checked; clearing needs it lifted.
+  QButtonGroup* group = run[0]->group();
+  const bool exclusive = group && group->exclusive();
+  if (exclusive) group->setExclusive(false);
+  for (size_t i = 0; i < run.size(); ++i) run[i]->setChecked(int(i) == value);
+  if (exclusive) group->setExclusive(true);
+}
+
+void DDX_ItemData(DataExchange& dx, int id, intptr_t& value) {
+  QWidget* w = dx.Control(id);
+  if (!w || dx.failed() || GetCount(w) < 0) return;
+  if (dx.save()) {
+    value = GetItemData(w, GetCurSel(w));
+    return;
+  }
+  int found = -1;
+  for (int i = 0; i < GetCount(w) && found < 0; ++i) {
+    if (GetItemData(w, i) == value) found = i;
+  }
+  SetCurSel(w, found);
+}
+
+void DDX_LimitText(DataExchange& dx, int id, int max_chars) {
+  if (QWidget* w = dx.Control(id); w && !dx.failed() && !dx.save()) LimitText(w, max_chars);
 }
 
 // ---- DialogWidget ----
@@ -114,7 +207,12 @@ void DialogWidget::reject() { SendMessage(this, WM_COMMAND, MAKEWPARAM(IDCANCEL,
 
 Dialog::Dialog(int template_id, QWidget* parent) : template_id_(template_id), parent_(parent) {}
 
-Dialog::~Dialog() = default;
+Dialog::~Dialog() {
+  // A view's window goes with its object. The object is being destroyed
+  // already: it must not delete itself again when the window reports.
+  AutoDelete = false;
+  DestroyWindow();
+}
 
 bool Dialog::Build(QWidget* parent, bool child) {
   const DialogTemplate* t = FindDialogTemplate(template_id_);

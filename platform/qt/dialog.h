@@ -1,7 +1,7 @@
 // Dialogs made from templates. A modal dialog runs its own loop until
 // EndDialog and returns the end code (IDOK, IDCANCEL or the caller's own);
 // a modeless one (a view) is a child window of its parent and lives until it
-// is destroyed. After the controls exist OnInitDialog runs, whose default moves
+// is destroyed, at the latest with its Dialog object. After the controls exist OnInitDialog runs, whose default moves
 // the data into the controls (DoDataExchange with save false); OnOK moves it
 // back (save true) and ends with IDOK only when that succeeds.
 // Keys as on Windows: Enter presses the focused push button (owner-drawn ones
@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/qt/list_boxes.h"
+
 #include "platform/qt/window.h"
 
 namespace wnd {
@@ -23,7 +25,8 @@ namespace wnd {
 class Dialog;
 
 // One direction of the data exchange; Fail marks a value the user must mend
-// (the focus goes to that control) and stops the exchange.
+// (the focus goes to that control, or to the one last exchanged) and stops
+// the exchange.
 class DataExchange {
  public:
   DataExchange(Dialog* dialog, bool save) : dialog_(dialog), save_(save) {}
@@ -32,11 +35,15 @@ class DataExchange {
   Dialog* dialog() const { return dialog_; }
   QWidget* Control(int id) const;
   void Fail(int id);
+  void Fail() { Fail(last_id_); }
+  // The id of the control the exchange asked for last.
+  int last_id() const { return last_id_; }
 
  private:
   Dialog* dialog_;
   bool save_;
   bool failed_ = false;
+  mutable int last_id_ = 0;
 };
 
 // Window text of an edit, label or button.
@@ -45,6 +52,27 @@ void DDX_Text(DataExchange& dx, int id, std::string& value);
 void DDX_Check(DataExchange& dx, int id, int& value);
 // The selected index of a combo or list box, -1 for none.
 void DDX_CBIndex(DataExchange& dx, int id, int& value);
+void DDX_LBIndex(DataExchange& dx, int id, int& value);
+// The text of a combo box: saved from its edit field, or for a drop-down list
+// from the selected item (empty when none); loaded by selecting the first
+// item that begins with the value (CBString) or equals it (CBStringExact),
+// else, for an editable combo, as the edit field's text.
+void DDX_CBString(DataExchange& dx, int id, std::string& value);
+void DDX_CBStringExact(DataExchange& dx, int id, std::string& value);
+// The selected item's text of a list box; loading selects the first item that
+// begins with the value and leaves the selection when none does.
+void DDX_LBString(DataExchange& dx, int id, std::string& value);
+// The radio buttons of the WS_GROUP run that starts at id: the index of the
+// checked one among them (-1 for none). Loading checks that one and clears the
+// others. A run without radio buttons changes nothing and is reported on
+// stderr once.
+void DDX_Radio(DataExchange& dx, int id, int& value);
+// The item data word of a combo or list box's selection (CB_ERR for none);
+// loading selects the first item with that data, or none.
+void DDX_ItemData(DataExchange& dx, int id, intptr_t& value);
+// Loading limits what can be typed into the edit or editable combo box to
+// max_chars characters.
+void DDX_LimitText(DataExchange& dx, int id, int max_chars);
 
 // The widget of a dialog: paints through the Dialog's OnPaint, reads Enter
 // and Escape, hands right clicks on it and its plain children to OnContextMenu

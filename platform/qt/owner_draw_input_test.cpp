@@ -145,6 +145,13 @@ TEST(OwnerDrawInput, TabReachesTheButtonWhichRepaintsItsFocusAndClicksBySpaceAnd
   QTest::keyClick(od, Qt::Key_Return);
   EXPECT_EQ(s.dlg.clicks, (std::vector<int>{14, 14}));
   EXPECT_EQ(s.button.log, (std::vector<std::string>{"setfocus", "down 32", "char 32", "up 32"}));
+  // An owner-drawn "Button" without a tab stop is a view: Enter there is the
+  // default button's.
+  s.dlg.GetDlgItem(15)->setFocus();
+  QTest::keyClick(s.dlg.GetDlgItem(15), Qt::Key_Return);
+  EXPECT_EQ(s.dlg.clicks, (std::vector<int>{14, 14, 1}));
+  od->setFocus();
+  s.button.clear();
 
   // Tab goes on past it in template order; the pane without WS_TABSTOP and
   // the owner-drawn static are skipped.

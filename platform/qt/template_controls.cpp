@@ -1,5 +1,6 @@
 #include "platform/qt/template_controls.h"
 
+#include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,8 +20,13 @@
 #include <QTextCharFormat>
 #include <QTreeWidget>
 
+#include <cstdio>
+#include <set>
+#include <tuple>
+
 #include "platform/clock.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/owner_draw_items.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/resources.h"
 #include "platform/qt/window.h"
@@ -30,6 +36,58 @@ namespace wnd {
 namespace {
 
 bool SameClass(const std::string& a, const char* b) { return QString::fromStdString(a).compare(b, Qt::CaseInsensitive) == 0; }
+
+// Check boxes and radio buttons as on Windows: the whole control takes the
+// click, not only its box and text; without the automatic style a click is
+// only reported, and the program sets the state.
+template <typename Base>
+class TemplateButton : public Base {
+ public:
+  TemplateButton(QWidget* parent, bool automatic) : Base(parent), automatic_(automatic) {}
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+  void nextCheckState() override {
+    if (automatic_) Base::nextCheckState();
+  }
+
+ private:
+  bool automatic_;
+};
+
+constexpr const char* kKnownClasses[] = {"Button",        "Static",           "Edit",
+                                         "ComboBox",      "ListBox",          "SysListView32",
+                                         "SysTabControl32", "msctls_progress32", "msctls_updown32",
+                                         "SysMonthCal32", "SysDateTimePick32"};
+
+bool IsRadio(const ControlTemplate& c) {
+  const uint32_t type = c.style & BS_TYPEMASK;
+  return SameClass(c.class_name, "Button") && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
+}
+
+// Each problem of a template once per process, however often it is built.
+void ReportOnce(int template_id, int control_id, const char* what) {
+  static std::set<std::tuple<int, int, std::string>> reported;
+  if (!reported.emplace(template_id, control_id, what).second) return;
+  std::fprintf(stderr, "dialog template %d, control %d: %s\n", template_id, control_id, what);
+}
+
+// The radio buttons of one WS_GROUP run are exclusive among themselves, and as
+// on Windows Tab reaches the run at its checked button (the first while none
+// is checked), when the run has a tab stop at all.
+void MakeRadioRun(const std::vector<QRadioButton*>& radios, bool tab_stop, QWidget* parent) {
+  if (radios.empty()) return;
+  auto* group = new QButtonGroup(parent);
+  group->setExclusive(true);
+  for (QRadioButton* r : radios) group->addButton(r);
+  auto update_tab_stops = [group, tab_stop] {
+    const QList<QAbstractButton*> buttons = group->buttons();
+    QAbstractButton* stop = group->checkedButton() ? group->checkedButton() : buttons.value(0);
+    for (QAbstractButton* b : buttons) b->setFocusPolicy(tab_stop && b == stop ? Qt::StrongFocus : Qt::ClickFocus);
+  };
+  update_tab_stops();
+  QObject::connect(group, &QButtonGroup::buttonToggled, group, update_tab_stops);
+}
 
 void Notify(QWidget* w, int code) {
   if (QWidget* parent = w->parentWidget())
@@ -44,17 +102,21 @@ QWidget* MakeButton(const ControlTemplate& c, QWidget* parent) {
     case BS_AUTOCHECKBOX:
     case BS_3STATE:
     case BS_AUTO3STATE: {
-      auto* box = new QCheckBox(parent);
+      auto* box = new TemplateButton<QCheckBox>(parent, type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE);
       box->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
       button = box;
       break;
     }
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON:
-      button = new QRadioButton(parent);
+      button = new TemplateButton<QRadioButton>(parent, type == BS_AUTORADIOBUTTON);
       break;
-    case BS_GROUPBOX:
-      return new QGroupBox(parent);
+    case BS_GROUPBOX: {
+      // As on Windows a group box takes no clicks: they reach what lies below.
+      auto* box = new QGroupBox(parent);
+      box->setAttribute(Qt::WA_TransparentForMouseEvents);
+      return box;
+    }
     case BS_OWNERDRAW: {
       auto* o = new OwnerDrawWidget(parent);
       if (c.style & WS_VSCROLL) o->EnableVScroll(true);
@@ -102,6 +164,7 @@ QWidget* MakeStatic(const ControlTemplate& c, QWidget* parent) {
     }
     default: {
       auto* frame = new QFrame(parent);
+      frame->setAttribute(Qt::WA_TransparentForMouseEvents);
       switch (kind) {
         case SS_ETCHEDHORZ: frame->setFrameStyle(QFrame::HLine | QFrame::Sunken); break;
         case SS_ETCHEDVERT: frame->setFrameStyle(QFrame::VLine | QFrame::Sunken); break;
@@ -171,7 +234,8 @@ QWidget* CreateTemplateControl(const ControlTemplate& c, QWidget* parent) {
   } else if (SameClass(k, "Edit")) {
     w = MakeEdit(c, parent);
   } else if (SameClass(k, "ComboBox")) {
-    auto* combo = new QComboBox(parent);
+    auto* combo = (c.style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) ? new OwnerDrawComboBox(parent)
+                                                                           : new QComboBox(parent);
     combo->setEditable((c.style & 0x3) != CBS_DROPDOWNLIST);
     QPointer<QComboBox> guard(combo);
     QObject::connect(combo, &QComboBox::activated, combo, [guard] {
@@ -181,6 +245,7 @@ QWidget* CreateTemplateControl(const ControlTemplate& c, QWidget* parent) {
   } else if (SameClass(k, "ListBox")) {
     auto* list = new QListWidget(parent);
     if (c.style & LBS_EXTENDEDSEL) list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    if (c.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) list->setItemDelegate(new OwnerDrawItemDelegate(list));
     QPointer<QListWidget> guard(list);
     QObject::connect(list, &QListWidget::itemSelectionChanged, list, [guard] {
       if (guard) Notify(guard, LBN_SELCHANGE);
@@ -226,37 +291,38 @@ QWidget* CreateTemplateControl(const ControlTemplate& c, QWidget* parent) {
   return w;
 }
 
+bool IsKnownControlClass(const std::string& class_name) {
+  for (const char* k : kKnownClasses) {
+    if (SameClass(class_name, k)) return true;
+  }
+  return false;
+}
+
 void BuildFromTemplate(const DialogTemplate& t, QWidget* parent) {
   LogFont font = PointFont(t.font_face, t.font_points);
   parent->setFont(ToQFont(font));
   SetStyle(parent, t.style);
   SetExStyle(parent, t.ex_style);
   SetWindowText(parent, t.caption);
-  for (const ControlTemplate& c : t.controls) CreateTemplateControl(c, parent);
+  std::vector<QRadioButton*> run;
+  bool run_tab_stop = false;
+  for (const ControlTemplate& c : t.controls) {
+    if (!IsKnownControlClass(c.class_name))
+      ReportOnce(t.id, c.id, ("unknown window class \"" + c.class_name + "\", made an owner-drawn control").c_str());
+    if ((c.style & WS_TABSTOP) && !(c.style & WS_VISIBLE)) ReportOnce(t.id, c.id, "tab stop on a hidden control");
+    QWidget* w = CreateTemplateControl(c, parent);
+    if (c.style & WS_GROUP) {
+      MakeRadioRun(run, run_tab_stop, parent);
+      run.clear();
+      run_tab_stop = false;
+    }
+    if (IsRadio(c)) {
+      run.push_back(static_cast<QRadioButton*>(w));
+      run_tab_stop = run_tab_stop || (c.style & WS_TABSTOP);
+    }
+  }
+  MakeRadioRun(run, run_tab_stop, parent);
   parent->resize(DluToPixelsX(t.cx), DluToPixelsY(t.cy));
-}
-
-int AddString(QWidget* box, const std::string& text) {
-  const QString q = ToQString(text);
-  if (auto* combo = qobject_cast<QComboBox*>(box)) {
-    int at = combo->count();
-    if (GetStyle(box) & CBS_SORT) {
-      at = 0;
-      while (at < combo->count() && combo->itemText(at).compare(q, Qt::CaseInsensitive) <= 0) ++at;
-    }
-    combo->insertItem(at, q);
-    return at;
-  }
-  if (auto* list = qobject_cast<QListWidget*>(box)) {
-    int at = list->count();
-    if (GetStyle(box) & LBS_SORT) {
-      at = 0;
-      while (at < list->count() && list->item(at)->text().compare(q, Qt::CaseInsensitive) <= 0) ++at;
-    }
-    list->insertItem(at, q);
-    return at;
-  }
-  return -1;
 }
 
 }  // namespace wnd

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "platform/qt/list_boxes.h"
 #include "platform/qt/resource_script.h"
 #include "platform/qt/up_down.h"
 
@@ -23,11 +24,14 @@ QWidget* CreateTemplateControl(const ControlTemplate& c, QWidget* parent);
 
 // Creates every control of the template in template order (the first is the
 // top of the Z order), sizes parent's client area and sets caption and font.
+// The radio buttons of each WS_GROUP run (a control with WS_GROUP starts the
+// next run) form one exclusive group; group boxes and frames let clicks
+// through to what lies below; check boxes and radio buttons without the
+// automatic style do not change their state when clicked. A control of an
+// unknown class (made an owner-drawn widget) and a tab stop on a hidden
+// control are reported on stderr, once per template and control.
 void BuildFromTemplate(const DialogTemplate& t, QWidget* parent);
-
-// Adds a text to a combo or list box, in sorted place when its style asks;
-// returns the index, or -1 when the widget is neither.
-int AddString(QWidget* box, const std::string& cp1252);
+bool IsKnownControlClass(const std::string& class_name);
 
 }  // namespace wnd
 

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <unordered_map>
 #include <QThread>
 #include <QTimer>
 
@@ -27,13 +29,11 @@ namespace wnd {
 
 namespace {
 
-constexpr char kIdProp[] = "wnd_id";
 constexpr char kClassProp[] = "wnd_class";
 constexpr char kStyleProp[] = "wnd_style";
 constexpr char kExStyleProp[] = "wnd_exstyle";
 constexpr char kTextProp[] = "wnd_text";
 constexpr char kObjectProp[] = "wnd_object";
-constexpr char kInternalProp[] = "wnd_internal";
 constexpr char kDefIdProp[] = "wnd_defid";
 
 QEvent::Type MessageEventType() {
@@ -75,9 +75,40 @@ bool SendMouse(QWidget* w, uint32_t msg, uint32_t flags, Point pt) {
 
 bool IsDialogKey(int key) { return key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+// Ids and the mark of the layer's own helper widgets (scroll bars) sit in a
+// table beside the widgets: a Qt property lookup walks the class's property
+// names first, and the lookups and walks ask for them on every child. An
+// entry goes when its widget is destroyed. GUI thread only.
+struct Attributes {
+  int id = 0;
+  bool internal = false;
+};
+
+// Never destroyed: widgets may go after the statics at the end of a run.
+std::unordered_map<const QObject*, Attributes>& AttributeTable() {
+  static auto* table = new std::unordered_map<const QObject*, Attributes>;
+  return *table;
+}
+
+Attributes& AttributesOf(QWidget* w) {
+  auto [it, inserted] = AttributeTable().try_emplace(w);
+  if (inserted) QObject::connect(w, &QObject::destroyed, [](QObject* o) { AttributeTable().erase(o); });
+  return it->second;
+}
+
+const Attributes* FindAttributes(const QObject* o) {
+  const auto& table = AttributeTable();
+  auto it = table.find(o);
+  return it == table.end() ? nullptr : &it->second;
+}
+
+void MarkInternal(QWidget* w) { AttributesOf(w).internal = true; }
+
 bool IsLayerChild(const QObject* o) {
   const auto* w = qobject_cast<const QWidget*>(o);
-  return w && !w->isWindow() && !w->property(kInternalProp).toBool();
+  if (!w || w->isWindow()) return false;
+  const Attributes* a = FindAttributes(w);
+  return !a || !a->internal;
 }
 
 }  // namespace
@@ -103,9 +134,12 @@ class WindowHook : public QObject {
   }
 };
 
-int GetDlgCtrlID(const QWidget* w) { return w ? w->property(kIdProp).toInt() : 0; }
+int GetDlgCtrlID(const QWidget* w) {
+  const Attributes* a = w ? FindAttributes(w) : nullptr;
+  return a ? a->id : 0;
+}
 void SetDlgCtrlID(QWidget* w, int id) {
-  if (w) w->setProperty(kIdProp, id);
+  if (w) AttributesOf(w).id = id;
 }
 std::string GetWindowClassName(const QWidget* w) {
   return w ? w->property(kClassProp).toByteArray().toStdString() : std::string();
@@ -126,7 +160,8 @@ std::string GetWindowText(const QWidget* w) {
   if (!w) return {};
   if (auto* line = qobject_cast<const QLineEdit*>(w)) return FromQString(line->text());
   if (auto* edit = qobject_cast<const QPlainTextEdit*>(w)) return FromQString(edit->toPlainText());
-  if (auto* c = qobject_cast<const QComboBox*>(w); c && c->isEditable()) return FromQString(c->currentText());
+  // A drop-down list's text is its selected item's, as WM_GETTEXT gives it.
+  if (auto* c = qobject_cast<const QComboBox*>(w)) return FromQString(c->currentText());
   return w->property(kTextProp).toByteArray().toStdString();
 }
 
@@ -162,19 +197,37 @@ QWidget* GetFirstChild(const QWidget* parent) {
   return nullptr;
 }
 
+// A walk asks for the sibling after the one it got last; remembering where
+// that one stood in its parent's list keeps the walk linear.
+struct SiblingHint {
+  const QWidget* widget = nullptr;
+  qsizetype index = -1;
+};
+thread_local SiblingHint sibling_hint;
+
 QWidget* GetNextSibling(const QWidget* w) {
   if (!w || !w->parentWidget()) return nullptr;
   const QObjectList& kids = w->parentWidget()->children();
-  qsizetype i = kids.indexOf(const_cast<QWidget*>(w));
+  qsizetype i = sibling_hint.widget == w && sibling_hint.index < kids.size() && kids[sibling_hint.index] == w
+                    ? sibling_hint.index
+                    : kids.indexOf(const_cast<QWidget*>(w));
   for (--i; i >= 0; --i) {
-    if (IsLayerChild(kids[i])) return static_cast<QWidget*>(kids[i]);
+    if (IsLayerChild(kids[i])) {
+      sibling_hint = {static_cast<QWidget*>(kids[i]), i};
+      return static_cast<QWidget*>(kids[i]);
+    }
   }
   return nullptr;
 }
 
 QWidget* GetDlgItem(const QWidget* parent, int id) {
-  for (QWidget* c = GetFirstChild(parent); c; c = GetNextSibling(c)) {
-    if (GetDlgCtrlID(c) == id) return c;
+  if (!parent) return nullptr;
+  const QObjectList& kids = parent->children();
+  for (qsizetype i = kids.size() - 1; i >= 0; --i) {
+    const auto* w = qobject_cast<const QWidget*>(kids[i]);
+    if (!w || w->isWindow()) continue;
+    const Attributes* a = FindAttributes(w);
+    if (a && a->id == id && !a->internal) return static_cast<QWidget*>(kids[i]);
   }
   return nullptr;
 }
@@ -236,8 +289,10 @@ QWidget* ReplaceControl(QWidget* old, QWidget* replacement) {
 
 bool IsPushButton(const QWidget* w) {
   if (qobject_cast<const QPushButton*>(w)) return true;
+  // Owner-drawn "Button"s are also markup views and text boxes; only one
+  // that Tab reaches is a button to press.
   auto* o = dynamic_cast<const OwnerDrawWidget*>(w);
-  return o && o->IsButton();
+  return o && o->IsButton() && (GetStyle(o) & WS_TABSTOP);
 }
 
 Rect GetClientRect(const QWidget* w) {
@@ -294,7 +349,7 @@ OwnerDrawWidget::~OwnerDrawWidget() {
 
 QScrollBar* OwnerDrawWidget::MakeScrollBar(Qt::Orientation orientation) {
   auto* bar = new QScrollBar(orientation, this);
-  bar->setProperty(kInternalProp, true);
+  MarkInternal(bar);
   bar->setFocusPolicy(Qt::NoFocus);
   bar->setRange(0, 0);
   bar->setEnabled(false);

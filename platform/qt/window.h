@@ -122,7 +122,8 @@ void ApplyZOrderToTabOrder(QWidget* parent);
 // Owner-drawn statics never take it, owner-drawn buttons always by click.
 void ApplyTabStop(QWidget* w);
 // A push button to the dialog's Enter logic: a QPushButton, or an owner-drawn
-// widget of class "Button".
+// widget of class "Button" with WS_TABSTOP (without it, it is a markup view or
+// text box that the conversion made of a button).
 bool IsPushButton(const QWidget* w);
 
 // Client rectangle (0, 0, width, height) without a scroll bar of the layer.

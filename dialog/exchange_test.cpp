@@ -1,6 +1,6 @@
 // The exchange functions on a real edit of a template dialog: what a value
 // shows as, and what a typed text gives back.
-#include "dialog/ddx_binding.h"
+#include "ui/dialog_ddx.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ class OneField : public CNewDialog {
   bool saved_ok_ = false;
 };
 
-class DdxBindingTest : public ::testing::Test {
+class ExchangeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static const bool registered = RegisterDialogTemplates(kTemplate);
@@ -72,7 +72,7 @@ class DdxBindingTest : public ::testing::Test {
   }
 };
 
-TEST_F(DdxBindingTest, NumbersAndAmountsBothWays) {
+TEST_F(ExchangeTest, NumbersAndAmountsBothWays) {
   struct Case {
     const char* name;
     std::function<void(DataExchange&, int64_t&)> exchange;
@@ -82,17 +82,17 @@ TEST_F(DdxBindingTest, NumbersAndAmountsBothWays) {
     int64_t saved;
   };
   const Case cases[] = {
-      {"amount", [](DataExchange& dx, int64_t& v) { int32_t c = int32_t(v); DDX_Amount(dx, 1010, c); v = c; },
+      {"amount", [](DataExchange& dx, int64_t& v) { int32_t c = int32_t(v); ui::DDX_Amount(dx, 1010, c, "EUR"); v = c; },
        -5, "-0.05 EUR", "1.234,56 EUR", 123456},
-      {"cents", [](DataExchange& dx, int64_t& v) { int32_t c = int32_t(v); DDX_Cents(dx, 1010, c); v = c; },
+      {"cents", [](DataExchange& dx, int64_t& v) { int32_t c = int32_t(v); ui::DDX_Cents(dx, 1010, c, "EUR"); v = c; },
        0, "0.00 EUR", "3,75", 375},
-      {"tenths", [](DataExchange& dx, int64_t& v) { int32_t c = int32_t(v); DDX_Tenths(dx, 1010, c, "%"); v = c; },
+      {"tenths", [](DataExchange& dx, int64_t& v) { int32_t c = int32_t(v); ui::DDX_Tenths(dx, 1010, c, "%"); v = c; },
        15, "1.5 %", "1,55", 15},
-      {"amount4", [](DataExchange& dx, int64_t& v) { DDX_Amount4(dx, 1010, v, "EUR"); }, 15000, nullptr, "1,56789",
+      {"amount4", [](DataExchange& dx, int64_t& v) { ui::DDX_Amount4(dx, 1010, v, "EUR"); }, 15000, nullptr, "1,56789",
        15678},
-      {"int unit", [](DataExchange& dx, int64_t& v) { int32_t c = int32_t(v); DDX_IntUnit(dx, 1010, c, "Tage"); v = c; },
+      {"int unit", [](DataExchange& dx, int64_t& v) { int32_t c = int32_t(v); ui::DDX_IntUnit(dx, 1010, c, "Tage"); v = c; },
        30, "30 Tage", "  -7 Tage", -7},
-      {"int or empty", [](DataExchange& dx, int64_t& v) { int32_t c = int32_t(v); DDX_IntOrEmpty(dx, 1010, c, "x"); v = c; },
+      {"int or empty", [](DataExchange& dx, int64_t& v) { int32_t c = int32_t(v); ui::DDX_IntOrEmpty(dx, 1010, c, "x"); v = c; },
        -1, "", "", -1},
   };
   for (const Case& c : cases) {
@@ -108,23 +108,23 @@ TEST_F(DdxBindingTest, NumbersAndAmountsBothWays) {
   }
 }
 
-TEST_F(DdxBindingTest, DatesTimesAndLimitedText) {
+TEST_F(ExchangeTest, DatesTimesAndLimitedText) {
   store::CDatum date(31, 12, 2009);
-  OneField dates([&](DataExchange& dx) { DDX_Date(dx, 1010, date); });
+  OneField dates([&](DataExchange& dx) { ui::DDX_Date(dx, 1010, date); });
   EXPECT_EQ("31.12.2009", dates.Run("31.02.2010"));
   EXPECT_EQ(store::CDatum(28, 2, 2010), date);
   dates.Run("abc");
   EXPECT_TRUE(date.IsEmpty());
 
   store::CUhrzeit time;
-  OneField times([&](DataExchange& dx) { DDX_Time(dx, 1010, time); });
+  OneField times([&](DataExchange& dx) { ui::DDX_Time(dx, 1010, time); });
   times.Run("12:30");
   EXPECT_FALSE(time.IsEmpty());
 
   char buffer[6] = "abc";
   int limit = 0;
   OneField text([&](DataExchange& dx) {
-    DDX_TextLimited(dx, 1010, buffer, sizeof buffer);
+    ui::DDX_TextLimited(dx, 1010, buffer, sizeof buffer);
     limit = qobject_cast<QLineEdit*>(dx.Control(1010))->maxLength();
   });
   EXPECT_EQ("abc", text.Run("Kontoauszug"));
@@ -132,11 +132,11 @@ TEST_F(DdxBindingTest, DatesTimesAndLimitedText) {
   EXPECT_STREQ("Konto", buffer);
 }
 
-TEST_F(DdxBindingTest, RequiredDatePassesALoadedEmptyDateAndATypedOne) {
+TEST_F(ExchangeTest, RequiredDatePassesALoadedEmptyDateAndATypedOne) {
   store::CDatum date;
   OneField dlg([&](DataExchange& dx) {
-    DDX_Date(dx, 1010, date);
-    DDV_DateRequired(dx, 1010, date);
+    ui::DDX_Date(dx, 1010, date);
+    ui::DDV_DateRequired(dx, date);
   });
   // Loading an empty date passes; a typed date saves.
   dlg.Run("01.02.2003");

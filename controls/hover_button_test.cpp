@@ -1,0 +1,232 @@
+#include "controls/hover_button.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "controls/control_test_support.h"
+#include "store/paths.h"
+#include "tests/support/render_path.h"
+#include "ui/color_table.h"
+
+namespace controls {
+namespace {
+
+using controls_test::Px;
+using wnd::Rect;
+
+TEST(ButtonCaption, PrefixesAreReadOnceEachInOrderAtTheStart) {
+  struct Case {
+    const char* caption;
+    const char* text;
+    bool left, big, bold;
+  };
+  const Case cases[] = {
+      {"Speichern", "Speichern", false, false, false},
+      {"<LEFT>Konto", "Konto", true, false, false},
+      {"<left><big><b>Alle", "Alle", true, true, true},
+      {"<Big><B>Titel", "Titel", false, true, true},
+      {"<b><left>Fett", "<left>Fett", false, false, true},   // "<left>" only at the very start
+      {"<big>Gross", "Gross", false, true, false},
+      {"<b><b>Zwei", "<b>Zwei", false, false, true},
+      {"<left", "<left", false, false, false},
+      {"", "", false, false, false},
+      {"A <b>B", "A <b>B", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    const ButtonCaption p = ParseButtonCaption(c.caption);
+    EXPECT_EQ(c.text, p.text);
+    EXPECT_EQ(c.left, p.left);
+    EXPECT_EQ(c.big, p.big);
+    EXPECT_EQ(c.bold, p.bold);
+  }
+}
+
+TEST(ButtonContent, IconStandsTwentyLeftOfTheCentredCaptionOrAtFourWithLeft) {
+  struct Case {
+    const char* name;
+    Rect r;
+    int caption_width;
+    bool left, icon;
+    wnd::Point corner;
+    int caption_left, caption_right;
+  };
+  const Case cases[] = {
+      // 100 wide, caption 40: it starts at 30, the icon at 10.
+      {"centred", {0, 0, 100, 24}, 40, false, true, {10, 4}, 4, 96},
+      {"left", {0, 0, 100, 24}, 40, true, true, {4, 4}, 28, 96},
+      {"left without icon", {0, 0, 100, 24}, 40, true, false, {0, 0}, 4, 96},
+      {"pressed content", {2, 2, 100, 24}, 40, false, true, {11, 5}, 6, 96},
+      {"caption wider than button", {0, 0, 60, 20}, 100, false, true, {-40, 2}, 4, 56},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ButtonContent b = LayOutButtonContent(c.r, c.caption_width, c.left, c.icon);
+    if (c.icon) {
+      EXPECT_EQ(c.corner, b.icon);
+    }
+    EXPECT_EQ(c.caption_left, b.caption.left);
+    EXPECT_EQ(c.caption_right, b.caption.right);
+  }
+}
+
+class HoverButtonTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetColorTable(); }
+  QImage Look(CNewButtonCtrl2& b, uint32_t state, uint32_t action) {
+    const Rect r = b.GetClientRect();
+    QImage img(r.Width(), r.Height(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    wnd::Dc dc(&img);
+    b.Paint(dc, r, state, action);
+    return img;
+  }
+  controls_test::Parent parent;
+};
+
+TEST_F(HoverButtonTest, ClickAndSpaceReachTheParentAsTheButtonsClick) {
+  CNewButtonCtrl2 b;
+  ASSERT_TRUE(b.CreateChild(parent.w(), Rect{10, 10, 110, 34}, 1001, wnd::WS_VISIBLE | wnd::WS_TABSTOP | wnd::BS_OWNERDRAW,
+                            "OK"));
+  QWidget* w = b.widget();
+  controls_test::Click(w, 20, 10);
+  EXPECT_EQ(std::vector<controls_test::Message>{controls_test::Clicked(w)}, parent.Take());
+  // A press that leaves the button before the release is no click.
+  controls_test::Mouse(w, QEvent::MouseButtonPress, 20, 10);
+  controls_test::Mouse(w, QEvent::MouseButtonRelease, 200, 100);
+  EXPECT_TRUE(parent.Take().empty());
+  w->setFocus();
+  controls_test::Tap(w, Qt::Key_Space, " ");
+  EXPECT_EQ(std::vector<controls_test::Message>{controls_test::Clicked(w)}, parent.Take());
+}
+
+TEST_F(HoverButtonTest, HoverAndPressedLooksFollowTheMouse) {
+  parent.w()->show();
+  CNewButtonCtrl2 b;
+  ASSERT_TRUE(b.CreateChild(parent.w(), Rect{10, 10, 110, 34}, 1001, wnd::WS_VISIBLE | wnd::BS_OWNERDRAW, "Weiter"));
+  QWidget* w = b.widget();
+  const COLORREF hover_frame = GetColor(26), frame = GetColor(25), fill = GetColor(20);
+
+  QImage img = controls_test::Grab(w);
+  EXPECT_EQ(frame, Px(img, 0, 12));
+  EXPECT_EQ(fill, Px(img, 1, 12));
+  EXPECT_FALSE(b.IsHovered());
+
+  controls_test::Move(w, 50, 12);
+  EXPECT_TRUE(b.IsHovered());
+  EXPECT_TRUE(w->testAttribute(Qt::WA_SetCursor));  // the hand
+  img = controls_test::Grab(w);
+  EXPECT_EQ(frame, Px(img, 0, 12));
+  EXPECT_EQ(hover_frame, Px(img, 1, 12));
+  EXPECT_NE(hover_frame, Px(img, 2, 12));  // the mixed frame inside it
+  EXPECT_GT(controls_test::CountColor(img, Rect{20, 4, 80, 20}, GetColor(27)), 0);  // hover text colour
+
+  // Pressed: shadow along the top and left, content moved down and right.
+  controls_test::Mouse(w, QEvent::MouseButtonPress, 50, 12);
+  img = controls_test::Grab(w);
+  EXPECT_EQ(wnd::RGB(190, 190, 190), Px(img, 1, 1));
+  EXPECT_EQ(wnd::RGB(190, 190, 190), Px(img, 1, 12));
+  EXPECT_NE(hover_frame, Px(img, 2, 12));
+  controls_test::Mouse(w, QEvent::MouseButtonRelease, 50, 12);
+  // The release ends the hover look until the mouse moves again.
+  EXPECT_FALSE(b.IsHovered());
+  parent.Take();
+
+  controls_test::Move(w, 60, 12);
+  EXPECT_TRUE(b.IsHovered());
+  controls_test::Leave(w);
+  EXPECT_FALSE(b.IsHovered());
+  img = controls_test::Grab(w);
+  EXPECT_EQ(fill, Px(img, 1, 12));
+}
+
+TEST_F(HoverButtonTest, EveryLookIsRenderedAndCheckedAtKeyPixels) {
+  CNewButtonCtrl2 normal, icon_left, disabled, link, newstyle, bigbold;
+  const Rect r{0, 0, 120, 26};
+  normal.CreateChild(parent.w(), r, 1, wnd::BS_OWNERDRAW, "Speichern");
+  icon_left.IconIndex = 1;
+  icon_left.CreateChild(parent.w(), r, 2, wnd::BS_OWNERDRAW, "<left>Mit Bild");
+  disabled.IconIndex = 1;
+  disabled.CreateChild(parent.w(), r, 3, wnd::BS_OWNERDRAW, "Gesperrt");
+  link.LinkLook = true;
+  link.FillColor = GetColor(0);
+  link.TextColor = GetColor(44);
+  link.HoverTextColor = GetColor(45);
+  link.CreateChild(parent.w(), r, 4, wnd::BS_OWNERDRAW, "Verweis");
+  newstyle.NewStyle = true;
+  newstyle.FillColor = GetColor(0);
+  newstyle.CreateChild(parent.w(), r, 5, wnd::BS_OWNERDRAW, "Neu");
+  bigbold.CreateChild(parent.w(), r, 6, wnd::BS_OWNERDRAW, "<big><b>Gross");
+
+  struct Shot {
+    const char* name;
+    QImage img;
+  };
+  std::vector<Shot> shots = {
+      {"normal", Look(normal, 0, wnd::ODA_DRAWENTIRE)},
+      {"focus", Look(normal, wnd::ODS_FOCUS, wnd::ODA_FOCUS)},
+      {"pressed", Look(normal, wnd::ODS_SELECTED, wnd::ODA_DRAWENTIRE)},
+      {"icon left", Look(icon_left, 0, wnd::ODA_DRAWENTIRE)},
+      {"disabled", Look(disabled, wnd::ODS_DISABLED, wnd::ODA_DRAWENTIRE)},
+      {"link", Look(link, 0, wnd::ODA_DRAWENTIRE)},
+      {"new style", Look(newstyle, 0, wnd::ODA_DRAWENTIRE)},
+      {"big bold", Look(bigbold, 0, wnd::ODA_DRAWENTIRE)},
+  };
+  controls_test::Move(normal.widget(), 30, 10);
+  shots.push_back({"hover", Look(normal, 0, wnd::ODA_DRAWENTIRE)});
+
+  QImage sheet(130 * int(shots.size()), 30, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  {
+    QPainter p(&sheet);
+    for (size_t i = 0; i < shots.size(); ++i) p.drawImage(int(i) * 130 + 5, 2, shots[i].img);
+  }
+  ASSERT_TRUE(sheet.save(QString::fromStdString(testsupport::RenderPath("hover_button_looks"))));
+
+  const QImage& focus = shots[1].img;
+  EXPECT_EQ(GetColor(51), Px(focus, 0, 13));   // focus frame outside
+  EXPECT_EQ(GetColor(25), Px(focus, 1, 13));   // outline one pixel in
+  const QImage& icon = shots[3].img;
+  // "<left>": the icon at x 4, nothing of the caption left of 28.
+  const QImage* icon1 = GetSmallImageList()->Image(1);
+  ASSERT_NE(nullptr, icon1);
+  const int green_in_icon =
+      controls_test::FirstColumnWith(icon1->convertToFormat(QImage::Format_RGB32), Rect{0, 0, 16, 16}, wnd::RGB(40, 160, 40));
+  EXPECT_EQ(4 + green_in_icon, controls_test::FirstColumnWith(icon, Rect{2, 5, 27, 21}, wnd::RGB(40, 160, 40)));
+  EXPECT_EQ(0, controls_test::CountDark(icon, Rect{21, 2, 28, 24}));
+  EXPECT_GT(controls_test::CountDark(icon, Rect{28, 2, 60, 24}), 0);
+  const QImage& grey = shots[4].img;
+  EXPECT_EQ(GetColor(22), Px(grey, 0, 13));
+  EXPECT_EQ(GetColor(23), Px(grey, 1, 13));
+  EXPECT_EQ(0, controls_test::CountColor(grey, r, wnd::RGB(40, 160, 40)));  // the icon is grey
+  EXPECT_GT(controls_test::CountColor(grey, r, wnd::RGB(128, 128, 128)), 0);
+  EXPECT_GT(controls_test::CountColor(grey, r, GetColor(24)), 0);
+  const QImage& lk = shots[5].img;
+  EXPECT_EQ(GetColor(0), Px(lk, 0, 0));  // no frame of any kind
+  EXPECT_EQ(GetColor(0), Px(lk, 1, 13));
+  EXPECT_GT(controls_test::CountColor(lk, r, GetColor(44)), 0);
+  const QImage& ns = shots[6].img;
+  EXPECT_EQ(GetColor(0), Px(ns, 0, 13));  // no outline
+  // Bold 10 points is wider than the plain caption of the same text.
+  EXPECT_GT(controls_test::CountDark(shots[7].img, r), controls_test::CountDark(Look(normal, 0, 0), r) / 2);
+  const QImage& hv = shots.back().img;
+  EXPECT_EQ(GetColor(26), Px(hv, 1, 13));
+}
+
+TEST_F(HoverButtonTest, RoundedFromStyleLevelTwo) {
+  CNewButtonCtrl2 b;
+  b.CreateChild(parent.w(), Rect{0, 0, 80, 24}, 1, wnd::BS_OWNERDRAW, "Rund");
+  EXPECT_EQ(0, b.WindowProc(wnd::WM_ERASEBKGND, 0, 0));  // below level 2 the background is erased
+  QImage square = Look(b, 0, 0);
+  EXPECT_EQ(GetColor(25), Px(square, 0, 0));
+  store::UiStyleLevel(2);
+  QImage round = Look(b, 0, 0);
+  EXPECT_EQ(wnd::RGB(255, 255, 255), Px(round, 0, 0));  // the corner is left alone
+  EXPECT_EQ(GetColor(25), Px(round, 0, 12));
+  EXPECT_EQ(1, b.WindowProc(wnd::WM_ERASEBKGND, 0, 0));  // not erased
+  store::UiStyleLevel(1);
+}
+
+}  // namespace
+}  // namespace controls
