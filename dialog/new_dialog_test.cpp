@@ -24,12 +24,12 @@
 #include "platform/qt/qt_test_app.h"
 #include "platform/qt/resources.h"
 #include "store/amount.h"
+#include "store/fake_store_ui.h"
 #include "store/paths.h"
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"
 #include "ui/html_ctrl.h"
 #include "ui/html_text_ctrl.h"
-#include "ui/message_box_answer_test.h"
 #include "ui/text/lang_string.h"
 #include "ui/text_box.h"
 
@@ -236,12 +236,7 @@ TEST_F(NewDialogTest, ExchangesTypedValuesBothWays) {
 }
 
 TEST_F(NewDialogTest, AMissingDateKeepsTheDialogOpenWithTheFocusOnIt) {
-  std::string shown;
-  ui_test::BoxAnswerer answer([&](ui::PlainMessageBox& box) {
-    shown = box.text_label()->text().toStdString();
-    EXPECT_EQ(ui::MessageBoxIcon::kWarning, box.icon());
-    box.buttons().front()->click();
-  });
+  store::FakeStoreUi messages;
   BookingDialog dlg;
   bool stayed_open = false;
   dlg.on_init = [&](BookingDialog& d) {
@@ -259,8 +254,9 @@ TEST_F(NewDialogTest, AMissingDateKeepsTheDialogOpenWithTheFocusOnIt) {
   };
   ASSERT_EQ(IDOK, dlg.DoModal());
   EXPECT_TRUE(stayed_open);
-  EXPECT_EQ(1, answer.seen());
-  EXPECT_EQ("Bitte geben Sie ein g\u00fcltiges Datum ein", shown);
+  ASSERT_EQ(1u, messages.messages.size());
+  EXPECT_EQ("Bitte geben Sie ein g\xFCltiges Datum ein", messages.messages[0]);
+  EXPECT_EQ(wnd::MB_OK | wnd::MB_ICONEXCLAMATION, messages.types[0]);
   EXPECT_EQ(store::CDatum(1, 4, 2012), dlg.date);
 }
 

@@ -14,9 +14,9 @@
 #include "controls/hover_button.h"
 #include "ui/dialog_ddx.h"
 #include "platform/qt/resources.h"
+#include "store/fake_store_ui.h"
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"
-#include "ui/message_box_answer_test.h"
 
 namespace dialog {
 namespace {
@@ -155,7 +155,8 @@ TEST_F(PropertySheetTest, TabsSwitchPagesAndOkEndsWithEveryCreatedPage) {
 }
 
 TEST_F(PropertySheetTest, APageThatFailsItsExchangeStaysInFront) {
-  ui_test::BoxAnswerer answer([](ui::PlainMessageBox& box) { box.buttons().front()->click(); });
+  // The required-date messages, answered with OK.
+  store::FakeStoreUi messages;
   Sheet sheet;
   sheet.on_init = [](Sheet& s) {
     auto* date = qobject_cast<QLineEdit*>(s.date.GetDlgItem(1011));
@@ -176,7 +177,7 @@ TEST_F(PropertySheetTest, APageThatFailsItsExchangeStaysInFront) {
     QTest::mouseClick(s.Button(IDCANCEL), Qt::LeftButton);
   };
   EXPECT_EQ(IDCANCEL, sheet.DoModal());
-  EXPECT_EQ(3, answer.seen());
+  EXPECT_EQ(3u, messages.messages.size());
   EXPECT_EQ(0, sheet.date.sheet_oks);
 }
 

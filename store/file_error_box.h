@@ -1,4 +1,4 @@
-// The file-error box: the plain message box that names the cause of a failed
+// The file-error box: the message (of plain text) that names the cause of a failed
 // file access and the file, shown by the record-file engine and by backup and
 // restore. Texts are Windows-1252.
 #ifndef PENNARO_STORE_FILE_ERROR_BOX_H_
@@ -17,7 +17,7 @@ std::string FileCauseText(int cause);
 // "Der folgende Fehler ist aufgetreten:", the cause text and the path on three lines.
 std::string FileExceptionText(const std::string& path, const platform::FileError& error);
 
-// Shows FileExceptionText in a plain box with the exclamation icon and OK.
+// Shows FileExceptionText with the exclamation icon and OK.
 void FileExceptionBox(const std::string& path, const platform::FileError& error);
 
 // The one-line wording of an exception in itself, "<cause text>: <path>", for

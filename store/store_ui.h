@@ -1,5 +1,5 @@
 // StoreUi is how the record store, the backup and the other headless parts
-// reach the user: a plain message box with buttons and a result, and the one
+// reach the user: a message of plain text with buttons and a result, and the one
 // status-bar progress. The window layer installs its implementation with
 // SetStoreUi once the application object exists; until then (and in programs
 // without windows) a default writes each message to standard error and answers
@@ -19,7 +19,7 @@
 
 namespace store {
 
-// Type word of a plain message box, with the Windows values: one button set,
+// Type word of a message box, with the Windows values: one button set,
 // optionally an icon and a default button.
 constexpr unsigned kMbOk = 0x0;
 constexpr unsigned kMbOkCancel = 0x1;
@@ -48,8 +48,8 @@ class StoreUi {
  public:
   virtual ~StoreUi() = default;
 
-  // Shows a plain message box (caption: the program's name) and returns the id
-  // of the button pressed.
+  // Shows a message of plain text (the window layer escapes it for the
+  // program's message box) and returns the id of the button pressed.
   virtual int MessageBox(const std::string& text, unsigned type) = 0;
 
   // The status-bar progress exactly as StatusProgressBegin, StatusProgressSetPos
@@ -80,7 +80,7 @@ class StderrStoreUi : public StoreUi {
 StoreUi* SetStoreUi(StoreUi* ui);
 StoreUi* GetStoreUi();
 
-// A plain message box through the installed instance.
+// A message box of plain text through the installed instance.
 int StoreMessageBox(const std::string& text, unsigned type = kMbOk);
 
 // A message raised where no window can show it yet (record-file objects are

@@ -4,7 +4,6 @@
 #include "platform/qt/window.h"
 #include "store/ddx.h"
 #include "store/store_ui.h"
-#include "ui/plain_message_box.h"
 
 namespace ui {
 
@@ -54,7 +53,8 @@ void ComboExchange(DataExchange& dx, int id, IndexOf index_of, ValueAt value_at)
 }
 
 void Warn(DataExchange& dx, const std::string& text) {
-  ShowPlainMessageBox(text, store::kMbOk | store::kMbIconExclamation);
+  // Through the store's route: the program's message box once it is installed.
+  store::StoreMessageBox(text, store::kMbOk | store::kMbIconExclamation);
   dx.Fail();
 }
 

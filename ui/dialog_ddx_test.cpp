@@ -15,7 +15,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/resources.h"
 #include "store/ddx.h"
-#include "ui/message_box_answer_test.h"
+#include "store/fake_store_ui.h"
 
 namespace ui {
 namespace {
@@ -106,14 +106,11 @@ TEST(DialogDdx, AMissingRequiredDateWarnsAndKeepsTheDialogOpenAtTheDate) {
   o.dlg.date_required = true;
   o.Type(300, "");
   o.Type(301, "1,00");
-  std::string shown;
-  ui_test::BoxAnswerer answer([&](PlainMessageBox& box) {
-    shown = wnd::FromQString(box.text_label()->text());
-    box.buttons().front()->click();
-  });
+  store::FakeStoreUi messages;
   EXPECT_FALSE(o.dlg.UpdateData(true));
-  EXPECT_EQ(answer.seen(), 1);
-  EXPECT_EQ(shown, store::kDateRequiredMessage);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0], store::kDateRequiredMessage);
+  EXPECT_EQ(messages.types[0], store::kMbOk | store::kMbIconExclamation);
   EXPECT_EQ(o.dlg.widget()->focusWidget(), o.dlg.GetDlgItem(300));
   EXPECT_EQ(o.dlg.cents, 1999);  // the exchange stopped at the date
   o.Type(300, "01.03.2026");
