@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "pdf/helvetica.h"
-#include "ui/plain_message_box.h"
+#include "store/store_ui.h"
 
 namespace controls {
 namespace {
@@ -59,7 +59,7 @@ CPrintDoc::CPrintDoc() {
 CPrintDoc::~CPrintDoc() = default;
 
 void CPrintDoc::SetFailureReporter(std::function<void(const std::string&)> report) {
-  if (!report) report = [](const std::string& text) { ui::ShowPlainMessageBox(text, 0); };
+  if (!report) report = [](const std::string& text) { store::StoreMessageBox(text, 0); };
   pdf_.SetFailureReporter(std::move(report));
 }
 

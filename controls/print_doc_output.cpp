@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "controls/print_doc.h"
-#include "ui/plain_message_box.h"
+#include "store/store_ui.h"
 #include "ui/printer.h"
 
 namespace controls {
