@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "controls/print_doc.h"
-#include "store/store_ui.h"
+#include "ui/text/lang_string.h"
 #include "ui/printer.h"
 
 namespace controls {
@@ -105,13 +105,16 @@ void CPrintDoc::FitToPhysicalPage(const wnd::Dc& dc) {
   target_.Offset(-dc.GetDeviceCaps(wnd::PHYSICALOFFSETX), -dc.GetDeviceCaps(wnd::PHYSICALOFFSETY));
 }
 
+// The job is named after the program.
+constexpr uint32_t kProgramNameString = 57344;
+
 bool CPrintDoc::Print(bool landscape, QWidget* /*parent*/) {
   // CPrinter's dialog belongs to the active window, which is the parent the
   // callers pass.
   CPrinter printer;
   const int pages = GetPageCount();
   printer.SetPageRangeLimit(page_ranges_ ? pages : 0);
-  if (!printer.BeginPrint(ui::MessageBoxCaption(), landscape ? CPrinter::kLandscape : 0)) return false;
+  if (!printer.BeginPrint(LangText(kProgramNameString), landscape ? CPrinter::kLandscape : 0)) return false;
   printing_ = true;
   int first = 0;
   int last = pages - 1;
