@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/testdata.h"
 
 namespace platform {
@@ -114,19 +115,20 @@ TEST_F(RegistryTest, NoKeyAndBadNamesFail) {
   EXPECT_FALSE(std::filesystem::exists(Folder() / "user.reg"));
 }
 
-TEST_F(RegistryTest, AnUnwritableFolderFailsAndKeepsTheOldFile) {
+TEST_F(RegistryTest, AFailedWriteFailsAndKeepsTheOldFile) {
   const HKEY key = reg_.CreateKey(reg_.OpenUserKey(), "A");
   ASSERT_TRUE(reg_.SetString(key, "v", "alt"));
   const std::string before = ReadStore("user.reg");
-  std::filesystem::permissions(Folder(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  if (::access((Folder() / "x").c_str(), F_OK) == 0 || ::geteuid() == 0) {
-    std::filesystem::permissions(Folder(), std::filesystem::perms::owner_all);
-    GTEST_SKIP() << "running as root: permissions do not stop writes";
+  {
+    testsupport::FileSizeLimit limit(8);  // the new file cannot be written whole
+    ASSERT_TRUE(limit.IsSet());
+    EXPECT_FALSE(reg_.SetString(key, "v", "neu"));
   }
-  EXPECT_FALSE(reg_.SetString(key, "v", "neu"));
-  std::filesystem::permissions(Folder(), std::filesystem::perms::owner_all);
   EXPECT_EQ(before, ReadStore("user.reg"));
   EXPECT_EQ("alt", reg_.GetString(key, "v", "-"));
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Folder())) ++files;
+  EXPECT_EQ(files, 1u);  // no temporary file left behind
 }
 
 TEST_F(RegistryTest, ReadRegistryPathWalksTheLevels) {
