@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 
-#include <unistd.h>
 
 #include "tests/support/file_size_limit.h"
 #include "tests/support/testdata.h"
