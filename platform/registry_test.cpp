@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 
-
 #include "tests/support/file_size_limit.h"
 #include "tests/support/testdata.h"
 
