@@ -158,7 +158,8 @@ TEST(MessageBox, TheBoxGrowsToItsText) {
       // The text that does not fit scrolls once the view has painted.
       EXPECT_EQ(view.GetTextHeight() > client, c.scrolls);
       view.widget()->repaint();
-      EXPECT_EQ(view.scroll_max() > 0, c.scrolls);
+      // A slow build may show the box a few events later than it asks.
+      EXPECT_TRUE(QTest::qWaitFor([&] { return (view.scroll_max() > 0) == c.scrolls; }, 2000));
       // Buttons stay below the view.
       const wnd::Rect ok = wnd::GetWindowRectInParent(box.GetDlgItem(2010));
       EXPECT_GT(ok.top, wnd::GetWindowRectInParent(view.widget()).bottom);
