@@ -23,7 +23,7 @@
 #include "platform/qt/image_list.h"
 
 class QMainWindow;
-class QMenu;
+#include <QMenu>
 
 namespace frame {
 
