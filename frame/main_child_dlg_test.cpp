@@ -87,7 +87,9 @@ TEST_F(ViewBaseTest, TwiceAsWideDoublesLeftAndWidthCombosAndPicturesKeepTheirSiz
   const wnd::Rect combo = wnd::GetWindowRectInParent(Item(1002));
   const wnd::Rect picture = wnd::GetWindowRectInParent(Item(1003));
   const wnd::Rect client = view_->GetClientRect();
-  const QRect label_before = Item(1001)->parentWidget()->findChildren<QWidget*>().front()->geometry();
+  QWidget* label = wnd::GetFirstChild(view_->widget());  // id 0: not recorded
+  ASSERT_EQ(0, wnd::GetDlgCtrlID(label));
+  const QRect label_before = label->geometry();
 
   view_->widget()->resize(client.Width() * 2, client.Height() * 2);
   const wnd::Rect b = wnd::GetWindowRectInParent(Item(1001));
@@ -102,7 +104,7 @@ TEST_F(ViewBaseTest, TwiceAsWideDoublesLeftAndWidthCombosAndPicturesKeepTheirSiz
   EXPECT_EQ(picture.top * 2, p.top);
   EXPECT_EQ(picture.Width(), p.Width());
   EXPECT_EQ(picture.Height(), p.Height());
-  EXPECT_EQ(label_before, Item(1001)->parentWidget()->findChildren<QWidget*>().front()->geometry());
+  EXPECT_EQ(label_before, label->geometry());
 
   // Back to the recorded size: no rounding left behind.
   view_->widget()->resize(client.Width(), client.Height());
