@@ -35,14 +35,7 @@ bool CNewListCtrl2::AttachDlgItem(int id, QWidget* parent) {
   QWidget* old = parent ? wnd::GetDlgItem(parent, id) : nullptr;
   if (!old || view_) return false;
   auto* v = new ListView(parent);
-  v->setGeometry(old->geometry());
-  wnd::SetDlgCtrlID(v, id);
-  wnd::SetWindowClassName(v, "SysListView32");
-  wnd::SetStyle(v, wnd::GetStyle(old));
-  wnd::SetExStyle(v, wnd::GetExStyle(old));
-  v->setVisible(old->isVisibleTo(parent));
-  v->stackUnder(old);
-  delete old;
+  wnd::ReplaceControl(old, v);
   view_ = v;
   view_->SetClient(this);
   if (!Attach(v)) return false;

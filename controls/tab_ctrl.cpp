@@ -1,8 +1,5 @@
 #include "controls/tab_ctrl.h"
 
-#include <QEvent>
-#include <QKeyEvent>
-
 #include "platform/qt/resources.h"
 #include "ui/color_table.h"
 #include "ui/draw_gradient.h"
@@ -19,22 +16,6 @@ wnd::LogFont BoldFont() {
   f.weight = 700;
   return f;
 }
-
-// The layer's owner-drawn widget has no keyboard click of its own; this gives
-// the strip the one every button has.
-class KeyClickFilter : public QObject {
- public:
-  explicit KeyClickFilter(QObject* parent) : QObject(parent) {}
-
- protected:
-  bool eventFilter(QObject* obj, QEvent* e) override {
-    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
-    auto* tab = dynamic_cast<CMyTabCtrl*>(wnd::WindowFromWidget(qobject_cast<QWidget*>(obj)));
-    if (!tab) return false;
-    auto* k = static_cast<QKeyEvent*>(e);
-    return tab->OnKey(k->key(), e->type() == QEvent::KeyPress, k->isAutoRepeat());
-  }
-};
 
 }  // namespace
 
@@ -73,12 +54,6 @@ CMyTabCtrl::CMyTabCtrl()
       OutlineColor(GetColor(54)) {
   // Without the program's cursor the system's hand stands in.
   if (!wnd::LoadCursorResource(GetBitmapId(0), &hand_)) hand_ = QCursor(Qt::PointingHandCursor);
-}
-
-void CMyTabCtrl::OnAttached() {
-  QWidget* w = widget();
-  w->installEventFilter(new KeyClickFilter(w));
-  if (GetStyle() & wnd::WS_TABSTOP) w->setFocusPolicy(Qt::StrongFocus);
 }
 
 std::string CMyTabCtrl::CaptionsText() const { return HasWindow() ? GetWindowText() : text_; }
@@ -196,21 +171,6 @@ void CMyTabCtrl::OnMouseMove(uint32_t flags, wnd::Point pt) {
   const int hit = HitTest(pt.x, pt.y);
   if (hit >= 0 && hit != selected_) SetCursor(hand_);
   Window::OnMouseMove(flags, pt);
-}
-
-bool CMyTabCtrl::OnKey(int key, bool down, bool auto_repeat) {
-  if (key != Qt::Key_Space) return false;
-  if (down) {
-    if (!auto_repeat) space_down_ = true;
-    return true;
-  }
-  if (auto_repeat || !space_down_) return true;
-  space_down_ = false;
-  if (QWidget* parent = GetParent()) {
-    wnd::SendMessage(parent, wnd::WM_COMMAND, wnd::MAKEWPARAM(uint32_t(GetDlgCtrlID()), wnd::BN_CLICKED),
-                     reinterpret_cast<intptr_t>(widget()));
-  }
-  return true;
 }
 
 }  // namespace controls

@@ -76,8 +76,6 @@ class CMyTabCtrl : public wnd::Window {
   void OnSize(int cx, int cy) override;
   void OnLButtonDown(uint32_t flags, wnd::Point pt) override;
   void OnMouseMove(uint32_t flags, wnd::Point pt) override;
-  // The button's keyboard click: space down, then up.
-  bool OnKey(int key, bool down, bool auto_repeat);
 
   COLORREF GradientEndColor = 0;  // 0: no gradient
   COLORREF TabColor;              // fill of tabs without a colour of their own
@@ -86,9 +84,6 @@ class CMyTabCtrl : public wnd::Window {
   COLORREF SelTextColor;
   COLORREF SeparatorColor;
   COLORREF OutlineColor;
-
- protected:
-  void OnAttached() override;
 
  private:
   std::string CaptionsText() const;
@@ -100,7 +95,6 @@ class CMyTabCtrl : public wnd::Window {
   std::string text_;  // the captions while there is no window
   TabLayout layout_;
   std::array<COLORREF, kMaxTabs> tab_colors_{};
-  bool space_down_ = false;
 };
 
 }  // namespace controls

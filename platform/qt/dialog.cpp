@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
@@ -66,7 +67,19 @@ DialogWidget::~DialogWidget() {
 void DialogWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   Dc dc(&p);
-  if (owner_ && WindowFromWidget(this) == owner_) owner_->OnEraseBkgnd(dc);
+  if (owner_ && WindowFromWidget(this) == owner_) owner_->OnPaint(dc);
+}
+
+void DialogWidget::contextMenuEvent(QContextMenuEvent* e) {
+  if (!owner_ || WindowFromWidget(this) != owner_) {
+    QDialog::contextMenuEvent(e);
+    return;
+  }
+  QWidget* at = childAt(e->pos());
+  const bool keyboard = e->reason() == QContextMenuEvent::Keyboard;
+  const QPoint g = e->globalPos();
+  SendMessage(this, WM_CONTEXTMENU, reinterpret_cast<uintptr_t>(at ? at : this),
+              keyboard ? MAKELPARAM(-1, -1) : MAKELPARAM(g.x(), g.y()));
 }
 
 void DialogWidget::keyPressEvent(QKeyEvent* e) {
@@ -80,7 +93,7 @@ void DialogWidget::keyPressEvent(QKeyEvent* e) {
   }
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
     int id = owner_->GetDefID();
-    if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->parentWidget() == this)
+    if (QWidget* focused = focusWidget(); IsPushButton(focused) && focused->parentWidget() == this)
       id = GetDlgCtrlID(focused);
     QWidget* button = GetDlgItem(this, id);
     if (button && !button->isEnabled()) return;
@@ -171,7 +184,7 @@ void Dialog::OnOK() {
 
 void Dialog::OnCancel() { EndDialog(IDCANCEL); }
 
-void Dialog::OnEraseBkgnd(Dc& dc) {
+void Dialog::OnPaint(Dc& dc) {
   dc.FillSolidRect(GetClientRect(), FromQColor(widget()->palette().color(QPalette::Window)));
 }
 
@@ -179,13 +192,12 @@ void Dialog::SetDefID(int id) {
   for (QWidget* c = wnd::GetFirstChild(widget()); c; c = GetNextSibling(c)) {
     if (auto* b = qobject_cast<QPushButton*>(c)) b->setDefault(wnd::GetDlgCtrlID(c) == id);
   }
-  if (widget()) widget()->setProperty("wnd_defid", id);
+  SetDefaultButtonId(widget(), id);
 }
 
 int Dialog::GetDefID() const {
   if (!widget()) return IDOK;
-  const QVariant v = widget()->property("wnd_defid");
-  if (v.isValid()) return v.toInt();
+  if (const int id = GetDefaultButtonId(widget())) return id;
   for (QWidget* c = wnd::GetFirstChild(widget()); c; c = GetNextSibling(c)) {
     if (auto* b = qobject_cast<QPushButton*>(c); b && b->isDefault()) return wnd::GetDlgCtrlID(c);
   }

@@ -4,8 +4,8 @@
 // is destroyed. After the controls exist OnInitDialog runs, whose default moves
 // the data into the controls (DoDataExchange with save false); OnOK moves it
 // back (save true) and ends with IDOK only when that succeeds.
-// Keys as on Windows: Enter presses the focused push button or else the default
-// button (IDOK when there is none); Escape and the close box send IDCANCEL.
+// Keys as on Windows: Enter presses the focused push button (owner-drawn ones
+// too) or else the default button (IDOK when there is none); Escape and the close box send IDCANCEL.
 // DoModal returns -1 when the template is missing. GUI thread only: another
 // thread runs a dialog through RunOnGuiThread (gui_thread.h).
 #ifndef PENNARO_PLATFORM_QT_DIALOG_H_
@@ -46,8 +46,9 @@ void DDX_Check(DataExchange& dx, int id, int& value);
 // The selected index of a combo or list box, -1 for none.
 void DDX_CBIndex(DataExchange& dx, int id, int& value);
 
-// The widget of a dialog: paints through the Dialog's OnEraseBkgnd, reads
-// Enter and Escape, and turns its close box into IDCANCEL.
+// The widget of a dialog: paints through the Dialog's OnPaint, reads Enter
+// and Escape, hands right clicks on it and its plain children to OnContextMenu
+// and turns its close box into IDCANCEL.
 class DialogWidget : public QDialog {
  public:
   DialogWidget(Dialog* owner, QWidget* parent, bool child);
@@ -56,6 +57,7 @@ class DialogWidget : public QDialog {
  protected:
   void paintEvent(QPaintEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void reject() override;
 
@@ -83,8 +85,9 @@ class Dialog : public Window {
   bool UpdateData(bool save = true);
   virtual void OnOK();
   virtual void OnCancel();
-  // Background painting; the default fills with the window colour.
-  virtual void OnEraseBkgnd(Dc& dc);
+  // Painting, the background included; the default fills with the window
+  // colour.
+  virtual void OnPaint(Dc& dc);
 
   // The default push button: Enter presses it, and it looks like one.
   void SetDefID(int id);

@@ -7,6 +7,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/virtual_keys.h"
 #include "platform/qt/window.h"
 
 namespace wnd {
@@ -51,35 +52,6 @@ void ConnectUpdate(QMenu* menu, QWidget* route) {
 bool QueryUpdate(QWidget* route, int id, CmdUI* ui) {
   Window* target = route ? WindowFromWidget(route) : nullptr;
   return target && target->OnCmdMsg(uint32_t(id), CN_UPDATE_COMMAND_UI, ui);
-}
-
-Qt::Key VirtualKeyToQt(uint16_t vk) {
-  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return Qt::Key(vk);
-  if (vk >= VK_F1 && vk < VK_F1 + 24) return Qt::Key(Qt::Key_F1 + (vk - VK_F1));
-  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return Qt::Key(Qt::Key_0 + (vk - VK_NUMPAD0));
-  switch (vk) {
-    case VK_BACK: return Qt::Key_Backspace;
-    case VK_TAB: return Qt::Key_Tab;
-    case VK_RETURN: return Qt::Key_Return;
-    case VK_ESCAPE: return Qt::Key_Escape;
-    case VK_SPACE: return Qt::Key_Space;
-    case VK_PRIOR: return Qt::Key_PageUp;
-    case VK_NEXT: return Qt::Key_PageDown;
-    case VK_END: return Qt::Key_End;
-    case VK_HOME: return Qt::Key_Home;
-    case VK_LEFT: return Qt::Key_Left;
-    case VK_UP: return Qt::Key_Up;
-    case VK_RIGHT: return Qt::Key_Right;
-    case VK_DOWN: return Qt::Key_Down;
-    case VK_INSERT: return Qt::Key_Insert;
-    case VK_DELETE: return Qt::Key_Delete;
-    case VK_MULTIPLY: return Qt::Key_Asterisk;
-    case VK_ADD: return Qt::Key_Plus;
-    case VK_SUBTRACT: return Qt::Key_Minus;
-    case VK_DECIMAL: return Qt::Key_Period;
-    case VK_DIVIDE: return Qt::Key_Slash;
-    default: return Qt::Key_unknown;
-  }
 }
 
 }  // namespace

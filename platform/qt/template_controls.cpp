@@ -58,6 +58,7 @@ QWidget* MakeButton(const ControlTemplate& c, QWidget* parent) {
     case BS_OWNERDRAW: {
       auto* o = new OwnerDrawWidget(parent);
       if (c.style & WS_VSCROLL) o->EnableVScroll(true);
+      if (c.style & WS_HSCROLL) o->EnableHScroll(true);
       return o;
     }
     default: {
@@ -219,7 +220,7 @@ QWidget* CreateTemplateControl(const ControlTemplate& c, QWidget* parent) {
   if (auto* combo = qobject_cast<QComboBox*>(w)) r.bottom = r.top + std::min(r.Height(), combo->sizeHint().height());
   MoveWindow(w, r);
   if (c.style & WS_DISABLED) w->setEnabled(false);
-  if (!(c.style & WS_TABSTOP) && (qobject_cast<QAbstractButton*>(w))) w->setFocusPolicy(Qt::ClickFocus);
+  ApplyTabStop(w);
   PlaceAtBottom(w);
   w->setVisible(c.style & WS_VISIBLE);
   return w;

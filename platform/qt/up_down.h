@@ -19,17 +19,14 @@
 
 #include <cstdint>
 
+#include "platform/qt/window.h"
+
 class QToolButton;
 
 namespace wnd {
 
 // The notification of an up-down control (WM_NOTIFY, lParam points at it).
 inline constexpr int UDN_DELTAPOS = -722;
-struct NmHdr {
-  QWidget* from = nullptr;
-  uintptr_t id_from = 0;
-  int code = 0;
-};
 struct NmUpDown {
   NmHdr hdr;
   int pos = 0;    // the position before the step

@@ -117,7 +117,7 @@ TEST(UpDown, LayoutAndArrowKeysFollowTheStyle) {
   host.resize(200, 100);
   Parent parent;
   ASSERT_TRUE(parent.Attach(&host));
-  UpDownWidget* across = MakeSpin(&host, UDS_HORZ | UDS_ARROWKEYS, 1);
+  UpDownWidget* across = MakeSpin(&host, UDS_HORZ | UDS_ARROWKEYS | WS_TABSTOP, 1);
   UpDownWidget* stacked = MakeSpin(&host, 0, 2);
   host.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));

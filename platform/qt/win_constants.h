@@ -173,6 +173,8 @@ inline constexpr uint16_t VK_BACK = 0x08;
 inline constexpr uint16_t VK_TAB = 0x09;
 inline constexpr uint16_t VK_RETURN = 0x0D;
 inline constexpr uint16_t VK_ESCAPE = 0x1B;
+inline constexpr uint16_t VK_SHIFT = 0x10;
+inline constexpr uint16_t VK_CONTROL = 0x11;
 inline constexpr uint16_t VK_SPACE = 0x20;
 inline constexpr uint16_t VK_PRIOR = 0x21;
 inline constexpr uint16_t VK_NEXT = 0x22;
@@ -195,6 +197,8 @@ inline constexpr uint16_t VK_F1 = 0x70;  // .. VK_F24 = 0x87
 // Messages.
 inline constexpr uint32_t WM_DESTROY = 0x0002u;
 inline constexpr uint32_t WM_SIZE = 0x0005u;
+inline constexpr uint32_t WM_SETFOCUS = 0x0007u;
+inline constexpr uint32_t WM_KILLFOCUS = 0x0008u;
 inline constexpr uint32_t WM_SETTEXT = 0x000Cu;
 inline constexpr uint32_t WM_PAINT = 0x000Fu;
 inline constexpr uint32_t WM_CLOSE = 0x0010u;
@@ -202,14 +206,33 @@ inline constexpr uint32_t WM_ERASEBKGND = 0x0014u;
 inline constexpr uint32_t WM_DRAWITEM = 0x002Bu;
 inline constexpr uint32_t WM_MEASUREITEM = 0x002Cu;
 inline constexpr uint32_t WM_NOTIFY = 0x004Eu;
+inline constexpr uint32_t WM_CONTEXTMENU = 0x007Bu;
+inline constexpr uint32_t WM_KEYDOWN = 0x0100u;
+inline constexpr uint32_t WM_KEYUP = 0x0101u;
+inline constexpr uint32_t WM_CHAR = 0x0102u;
 inline constexpr uint32_t WM_INITDIALOG = 0x0110u;
 inline constexpr uint32_t WM_COMMAND = 0x0111u;
 inline constexpr uint32_t WM_TIMER = 0x0113u;
+inline constexpr uint32_t WM_HSCROLL = 0x0114u;
 inline constexpr uint32_t WM_VSCROLL = 0x0115u;
 inline constexpr uint32_t WM_MOUSEMOVE = 0x0200u;
 inline constexpr uint32_t WM_LBUTTONDOWN = 0x0201u;
 inline constexpr uint32_t WM_LBUTTONUP = 0x0202u;
+inline constexpr uint32_t WM_LBUTTONDBLCLK = 0x0203u;
+inline constexpr uint32_t WM_RBUTTONDOWN = 0x0204u;
+inline constexpr uint32_t WM_RBUTTONUP = 0x0205u;
+inline constexpr uint32_t WM_MOUSEWHEEL = 0x020Au;
+inline constexpr uint32_t WM_MOUSELEAVE = 0x02A3u;
 inline constexpr uint32_t WM_USER = 0x0400u;
+
+// Key and button flags of the mouse messages (wParam).
+inline constexpr uint32_t MK_LBUTTON = 0x0001u;
+inline constexpr uint32_t MK_RBUTTON = 0x0002u;
+inline constexpr uint32_t MK_SHIFT = 0x0004u;
+inline constexpr uint32_t MK_CONTROL = 0x0008u;
+inline constexpr uint32_t MK_MBUTTON = 0x0010u;
+// One notch of the mouse wheel.
+inline constexpr int WHEEL_DELTA = 120;
 
 // Notification codes of WM_COMMAND.
 inline constexpr int BN_CLICKED = 0;
@@ -217,11 +240,17 @@ inline constexpr int EN_CHANGE = 0x0300;
 inline constexpr int CBN_SELCHANGE = 1;
 inline constexpr int LBN_SELCHANGE = 1;
 
-// Scroll codes of WM_VSCROLL.
+// Scroll bars, and the scroll codes of WM_VSCROLL and WM_HSCROLL.
+inline constexpr int SB_HORZ = 0;
+inline constexpr int SB_VERT = 1;
 inline constexpr int SB_LINEUP = 0;
 inline constexpr int SB_LINEDOWN = 1;
 inline constexpr int SB_PAGEUP = 2;
 inline constexpr int SB_PAGEDOWN = 3;
+inline constexpr int SB_LINELEFT = SB_LINEUP;
+inline constexpr int SB_LINERIGHT = SB_LINEDOWN;
+inline constexpr int SB_PAGELEFT = SB_PAGEUP;
+inline constexpr int SB_PAGERIGHT = SB_PAGEDOWN;
 inline constexpr int SB_THUMBPOSITION = 4;
 inline constexpr int SB_THUMBTRACK = 5;
 inline constexpr int SB_ENDSCROLL = 8;

@@ -7,15 +7,21 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QThread>
 #include <QTimer>
 
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/virtual_keys.h"
 
 namespace wnd {
 
@@ -28,6 +34,7 @@ constexpr char kExStyleProp[] = "wnd_exstyle";
 constexpr char kTextProp[] = "wnd_text";
 constexpr char kObjectProp[] = "wnd_object";
 constexpr char kInternalProp[] = "wnd_internal";
+constexpr char kDefIdProp[] = "wnd_defid";
 
 QEvent::Type MessageEventType() {
   static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
@@ -46,6 +53,27 @@ class MessageEvent : public QEvent {
 Point PointFromParam(intptr_t lp) {
   return Point{int16_t(uint16_t(lp & 0xFFFF)), int16_t(uint16_t((lp >> 16) & 0xFFFF))};
 }
+
+Point LocalPoint(const QSinglePointEvent* e) { return Point{int(e->position().x()), int(e->position().y())}; }
+
+uint32_t MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+  uint32_t f = 0;
+  if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) f |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
+  if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
+  if (mods & Qt::ControlModifier) f |= MK_CONTROL;
+  return f;
+}
+
+// Sends a mouse message to the widget's Window object; false when it has none.
+bool SendMouse(QWidget* w, uint32_t msg, uint32_t flags, Point pt) {
+  if (!WindowFromWidget(w)) return false;
+  SendMessage(w, msg, flags, MAKELPARAM(pt.x, pt.y));
+  return true;
+}
+
+bool IsDialogKey(int key) { return key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 bool IsLayerChild(const QObject* o) {
   const auto* w = qobject_cast<const QWidget*>(o);
@@ -152,12 +180,72 @@ void PlaceAtBottom(QWidget* child) {
   if (child) child->lower();
 }
 
+void ApplyTabStop(QWidget* w) {
+  if (!w) return;
+  const bool tab_stop = GetStyle(w) & WS_TABSTOP;
+  if (auto* o = dynamic_cast<OwnerDrawWidget*>(w)) {
+    const bool is_static = GetWindowClassName(o).size() == 6 &&
+                           QString::fromStdString(GetWindowClassName(o)).compare("Static", Qt::CaseInsensitive) == 0;
+    o->setFocusPolicy(is_static ? Qt::NoFocus : tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+    return;
+  }
+  const Qt::FocusPolicy policy = w->focusPolicy();
+  if (policy == Qt::NoFocus) return;
+  w->setFocusPolicy(tab_stop ? Qt::FocusPolicy(policy | Qt::TabFocus) : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+}
+
+int GetDefaultButtonId(const QWidget* dialog) { return dialog ? dialog->property(kDefIdProp).toInt() : 0; }
+
+void SetDefaultButtonId(QWidget* dialog, int id) {
+  if (dialog) dialog->setProperty(kDefIdProp, id);
+}
+
+void ApplyZOrderToTabOrder(QWidget* parent) {
+  QWidget* prev = GetFirstChild(parent);
+  for (QWidget* c = prev ? GetNextSibling(prev) : nullptr; c; prev = c, c = GetNextSibling(c))
+    QWidget::setTabOrder(prev, c);
+}
+
+QWidget* ReplaceControl(QWidget* old, QWidget* replacement) {
+  if (!old || !replacement || old == replacement || old->parentWidget() != replacement->parentWidget()) return nullptr;
+  QWidget* parent = old->parentWidget();
+  SetDlgCtrlID(replacement, GetDlgCtrlID(old));
+  const std::string class_name = GetWindowClassName(old);
+  SetWindowClassName(replacement, class_name);
+  SetStyle(replacement, GetStyle(old));
+  SetExStyle(replacement, GetExStyle(old));
+  SetWindowText(replacement, GetWindowText(old));
+  if (old->testAttribute(Qt::WA_SetFont)) replacement->setFont(old->font());
+  replacement->setGeometry(old->geometry());
+  replacement->setEnabled(parent ? old->isEnabledTo(parent) : old->isEnabled());
+  auto* push = qobject_cast<QPushButton*>(old);
+  if (parent && push && push->isDefault() && !parent->property(kDefIdProp).isValid())
+    SetDefaultButtonId(parent, GetDlgCtrlID(old));
+  const bool had_focus = old->hasFocus();
+  replacement->stackUnder(old);
+  replacement->setVisible(!old->isHidden());
+  ApplyTabStop(replacement);
+  delete old;
+  if (parent) ApplyZOrderToTabOrder(parent);
+  if (had_focus) replacement->setFocus();
+  return replacement;
+}
+
+bool IsPushButton(const QWidget* w) {
+  if (qobject_cast<const QPushButton*>(w)) return true;
+  auto* o = dynamic_cast<const OwnerDrawWidget*>(w);
+  return o && o->IsButton();
+}
+
 Rect GetClientRect(const QWidget* w) {
   if (!w) return {};
   int width = w->width();
-  if (auto* o = dynamic_cast<const OwnerDrawWidget*>(w); o && o->vscroll() && !o->vscroll()->isHidden())
-    width -= o->vscroll()->width();
-  return Rect{0, 0, std::max(0, width), w->height()};
+  int height = w->height();
+  if (auto* o = dynamic_cast<const OwnerDrawWidget*>(w)) {
+    if (o->vscroll() && !o->vscroll()->isHidden()) width -= o->vscroll()->width();
+    if (o->hscroll() && !o->hscroll()->isHidden()) height -= o->hscroll()->height();
+  }
+  return Rect{0, 0, std::max(0, width), std::max(0, height)};
 }
 
 Rect GetWindowRectInParent(const QWidget* w) {
@@ -193,6 +281,7 @@ bool PostMessage(QWidget* target, uint32_t msg, uintptr_t wparam, intptr_t lpara
 OwnerDrawWidget::OwnerDrawWidget(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::ClickFocus);
 }
 
 OwnerDrawWidget::~OwnerDrawWidget() {
@@ -200,39 +289,88 @@ OwnerDrawWidget::~OwnerDrawWidget() {
   if (Window* w = WindowFromWidget(this)) w->WidgetDestroyed();
 }
 
+QScrollBar* OwnerDrawWidget::MakeScrollBar(Qt::Orientation orientation) {
+  auto* bar = new QScrollBar(orientation, this);
+  bar->setProperty(kInternalProp, true);
+  bar->setFocusPolicy(Qt::NoFocus);
+  bar->setRange(0, 0);
+  bar->setEnabled(false);
+  const uint32_t msg = orientation == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL;
+  QObject::connect(bar, &QScrollBar::actionTriggered, this, [this, bar, msg](int action) {
+    int code = SB_ENDSCROLL;
+    switch (action) {
+      case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+      case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+      case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+      case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+      case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
+      default: return;
+    }
+    const int pos = bar->sliderPosition();
+    // The window decides the position itself; keep the bar where it was.
+    bar->setSliderPosition(bar->value());
+    wnd::SendMessage(this, msg, uintptr_t(code) | (uintptr_t(uint32_t(pos)) << 16), 0);
+  });
+  bar->show();
+  return bar;
+}
+
 void OwnerDrawWidget::EnableVScroll(bool on) {
   if (on && !vscroll_) {
-    vscroll_ = new QScrollBar(Qt::Vertical, this);
-    vscroll_->setProperty(kInternalProp, true);
-    vscroll_->setRange(0, 0);
-    vscroll_->setEnabled(false);
-    QObject::connect(vscroll_, &QScrollBar::actionTriggered, this, [this](int action) {
-      int code = SB_ENDSCROLL;
-      switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-        case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-        default: return;
-      }
-      const int pos = vscroll_->sliderPosition();
-      // The window decides the position itself; keep the bar where it was.
-      vscroll_->setSliderPosition(vscroll_->value());
-      wnd::SendMessage(this, WM_VSCROLL, uintptr_t(code) | (uintptr_t(uint32_t(pos)) << 16), 0);
-    });
-    LayoutScrollBar();
-    vscroll_->show();
+    vscroll_ = MakeScrollBar(Qt::Vertical);
   } else if (!on && vscroll_) {
     delete vscroll_;
     vscroll_ = nullptr;
   }
+  LayoutScrollBars();
 }
 
-void OwnerDrawWidget::LayoutScrollBar() {
-  if (!vscroll_) return;
-  const int w = vscroll_->sizeHint().width();
-  vscroll_->setGeometry(width() - w, 0, w, height());
+void OwnerDrawWidget::EnableHScroll(bool on) {
+  if (on && !hscroll_) {
+    hscroll_ = MakeScrollBar(Qt::Horizontal);
+  } else if (!on && hscroll_) {
+    delete hscroll_;
+    hscroll_ = nullptr;
+  }
+  LayoutScrollBars();
+}
+
+void OwnerDrawWidget::LayoutScrollBars() {
+  const int vw = vscroll_ ? vscroll_->sizeHint().width() : 0;
+  const int hh = hscroll_ ? hscroll_->sizeHint().height() : 0;
+  if (vscroll_) vscroll_->setGeometry(width() - vw, 0, vw, height() - hh);
+  if (hscroll_) hscroll_->setGeometry(0, height() - hh, width() - vw, hh);
+}
+
+bool OwnerDrawWidget::IsButton() const {
+  return QString::fromStdString(GetWindowClassName(this)).compare("Button", Qt::CaseInsensitive) == 0;
+}
+
+void OwnerDrawWidget::StartClick() {
+  pressed_ = true;
+  update();
+}
+
+void OwnerDrawWidget::FinishClick(bool inside) {
+  if (!pressed_) return;
+  pressed_ = false;
+  update();
+  if (inside && parentWidget()) {
+    wnd::SendMessage(parentWidget(), WM_COMMAND, MAKEWPARAM(uint32_t(wnd::GetDlgCtrlID(this)), BN_CLICKED),
+                     reinterpret_cast<intptr_t>(this));
+  }
+}
+
+void OwnerDrawWidget::DefaultKeyDown(uint32_t vk, bool repeat) {
+  if (vk != VK_SPACE || repeat || !IsButton()) return;
+  space_down_ = true;
+  StartClick();
+}
+
+void OwnerDrawWidget::DefaultKeyUp(uint32_t vk) {
+  if (vk != VK_SPACE || !space_down_) return;
+  space_down_ = false;
+  FinishClick(true);
 }
 
 void OwnerDrawWidget::paintEvent(QPaintEvent*) {
@@ -241,6 +379,8 @@ void OwnerDrawWidget::paintEvent(QPaintEvent*) {
   DrawItemStruct dis;
   dis.ctl_type = GetWindowClassName(this) == "Static" ? ODT_STATIC : ODT_BUTTON;
   dis.ctl_id = uint32_t(wnd::GetDlgCtrlID(this));
+  dis.item_action = next_action_;
+  next_action_ = ODA_DRAWENTIRE;
   dis.item = this;
   dis.dc = &dc;
   dis.rect = wnd::GetClientRect(this);
@@ -256,35 +396,120 @@ void OwnerDrawWidget::paintEvent(QPaintEvent*) {
 }
 
 void OwnerDrawWidget::mousePressEvent(QMouseEvent* e) {
+  const uint32_t flags = MouseFlags(e->buttons(), e->modifiers());
+  if (e->button() == Qt::RightButton) {
+    SendMouse(this, WM_RBUTTONDOWN, flags, LocalPoint(e));
+    return;
+  }
   if (e->button() != Qt::LeftButton) return;
-  const Point pt{int(e->position().x()), int(e->position().y())};
-  if (Window* w = WindowFromWidget(this)) w->OnLButtonDown(0, pt);
-  else StartClick();
-  if (pressed_) update();
+  if (!SendMouse(this, WM_LBUTTONDOWN, flags, LocalPoint(e)) && IsButton()) StartClick();
+}
+
+void OwnerDrawWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) {
+    mousePressEvent(e);
+    return;
+  }
+  if (!SendMouse(this, WM_LBUTTONDBLCLK, MouseFlags(e->buttons(), e->modifiers()), LocalPoint(e)) && IsButton())
+    StartClick();
 }
 
 void OwnerDrawWidget::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton) return;
-  const Point pt{int(e->position().x()), int(e->position().y())};
-  QPointer<OwnerDrawWidget> self(this);
-  if (Window* w = WindowFromWidget(this)) w->OnLButtonUp(0, pt);
-  if (!self || !pressed_) return;
-  pressed_ = false;
-  update();
-  if (rect().contains(e->position().toPoint()) && parentWidget()) {
-    wnd::SendMessage(parentWidget(), WM_COMMAND, MAKEWPARAM(uint32_t(wnd::GetDlgCtrlID(this)), BN_CLICKED),
-                     reinterpret_cast<intptr_t>(this));
+  const uint32_t flags = MouseFlags(e->buttons(), e->modifiers());
+  if (e->button() == Qt::RightButton) {
+    SendMouse(this, WM_RBUTTONUP, flags, LocalPoint(e));
+    return;
   }
+  if (e->button() != Qt::LeftButton) return;
+  QPointer<OwnerDrawWidget> self(this);
+  SendMouse(this, WM_LBUTTONUP, flags, LocalPoint(e));
+  if (self) FinishClick(rect().contains(e->position().toPoint()));
 }
 
 void OwnerDrawWidget::mouseMoveEvent(QMouseEvent* e) {
   // As on Windows the class cursor comes back with every move; a handler that
   // wants another one sets it again.
   unsetCursor();
-  if (Window* w = WindowFromWidget(this)) w->OnMouseMove(0, Point{int(e->position().x()), int(e->position().y())});
+  SendMouse(this, WM_MOUSEMOVE, MouseFlags(e->buttons(), e->modifiers()), LocalPoint(e));
 }
 
-void OwnerDrawWidget::resizeEvent(QResizeEvent*) { LayoutScrollBar(); }
+void OwnerDrawWidget::enterEvent(QEnterEvent* e) {
+  unsetCursor();
+  SendMouse(this, WM_MOUSEMOVE, MouseFlags(QApplication::mouseButtons(), e->modifiers()), LocalPoint(e));
+}
+
+void OwnerDrawWidget::leaveEvent(QEvent*) {
+  if (WindowFromWidget(this)) SendMessage(this, WM_MOUSELEAVE, 0, 0);
+}
+
+void OwnerDrawWidget::wheelEvent(QWheelEvent* e) {
+  const int delta = e->angleDelta().y();
+  const QPoint g = e->globalPosition().toPoint();
+  const uint32_t flags = MouseFlags(e->buttons(), e->modifiers());
+  if (delta == 0 || !WindowFromWidget(this) ||
+      SendMessage(this, WM_MOUSEWHEEL, flags | (uintptr_t(uint16_t(int16_t(delta))) << 16), MAKELPARAM(g.x(), g.y())) == 0)
+    e->ignore();
+}
+
+void OwnerDrawWidget::keyPressEvent(QKeyEvent* e) {
+  if (IsDialogKey(e->key()) || (e->modifiers() & Qt::AltModifier)) {
+    e->ignore();
+    return;
+  }
+  const uint16_t vk = VirtualKeyFromQt(e->key(), e->modifiers() & Qt::KeypadModifier);
+  const bool repeat = e->isAutoRepeat();
+  const intptr_t lparam = intptr_t(1 | (repeat ? KF_REPEAT << 16 : 0));
+  QPointer<OwnerDrawWidget> self(this);
+  if (!WindowFromWidget(this)) {
+    DefaultKeyDown(vk, repeat);
+    return;
+  }
+  if (vk) SendMessage(this, WM_KEYDOWN, vk, lparam);
+  const std::string chars = FromQString(e->text());
+  for (char c : chars) {
+    if (!self || !WindowFromWidget(self)) return;
+    SendMessage(self, WM_CHAR, uint8_t(c), lparam);
+  }
+}
+
+void OwnerDrawWidget::keyReleaseEvent(QKeyEvent* e) {
+  if (e->isAutoRepeat()) return;
+  if (IsDialogKey(e->key()) || (e->modifiers() & Qt::AltModifier)) {
+    e->ignore();
+    return;
+  }
+  const uint16_t vk = VirtualKeyFromQt(e->key(), e->modifiers() & Qt::KeypadModifier);
+  if (!WindowFromWidget(this)) DefaultKeyUp(vk);
+  else if (vk) SendMessage(this, WM_KEYUP, vk, intptr_t(1 | (0xC000u << 16)));
+}
+
+void OwnerDrawWidget::focusInEvent(QFocusEvent*) {
+  next_action_ = ODA_FOCUS;
+  update();
+  if (WindowFromWidget(this)) SendMessage(this, WM_SETFOCUS, 0, 0);
+}
+
+void OwnerDrawWidget::focusOutEvent(QFocusEvent*) {
+  // A click held by Space ends without a click when the focus goes.
+  space_down_ = false;
+  if (pressed_ && !QWidget::mouseGrabber()) pressed_ = false;
+  next_action_ = ODA_FOCUS;
+  update();
+  if (WindowFromWidget(this))
+    SendMessage(this, WM_KILLFOCUS, reinterpret_cast<uintptr_t>(QApplication::focusWidget()), 0);
+}
+
+void OwnerDrawWidget::contextMenuEvent(QContextMenuEvent* e) {
+  if (!WindowFromWidget(this)) {
+    e->ignore();
+    return;
+  }
+  const Point pt = e->reason() == QContextMenuEvent::Keyboard ? Point{-1, -1}
+                                                               : Point{e->globalPos().x(), e->globalPos().y()};
+  SendMessage(this, WM_CONTEXTMENU, reinterpret_cast<uintptr_t>(this), MAKELPARAM(pt.x, pt.y));
+}
+
+void OwnerDrawWidget::resizeEvent(QResizeEvent*) { LayoutScrollBars(); }
 
 // ---- Window ----
 
@@ -337,7 +562,9 @@ bool Window::CreateChild(QWidget* parent, const Rect& r, int id, uint32_t style,
   wnd::SetWindowText(w, text);
   MoveWindow(w, r);
   if (style & WS_VSCROLL) w->EnableVScroll(true);
+  if (style & WS_HSCROLL) w->EnableHScroll(true);
   if (style & WS_DISABLED) w->setEnabled(false);
+  ApplyTabStop(w);
   if (!Attach(w)) {
     delete w;
     return false;
@@ -373,7 +600,57 @@ void Window::WidgetDestroyed() {
 }
 
 intptr_t Window::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+  if (msg >= WM_USER) {
+    if (auto it = message_handlers_.find(msg); it != message_handlers_.end()) return it->second(wparam, lparam);
+  }
+  const Point pt = PointFromParam(lparam);
+  const uint32_t flags = uint32_t(wparam);
+  const uint32_t key_repeat = LOWORD(uintptr_t(lparam));
+  const uint32_t key_flags = HIWORD(uintptr_t(lparam));
   switch (msg) {
+    case WM_NOTIFY: {
+      if (!lparam) return 0;
+      auto& hdr = *reinterpret_cast<NmHdr*>(lparam);
+      if (auto it = notify_handlers_.find({int(hdr.id_from), hdr.code}); it != notify_handlers_.end())
+        return it->second(hdr);
+      intptr_t result = 0;
+      return OnNotify(int(wparam), hdr, &result) ? result : 0;
+    }
+    case WM_KEYDOWN:
+      OnKeyDown(uint32_t(wparam), key_repeat, key_flags);
+      return 0;
+    case WM_KEYUP:
+      OnKeyUp(uint32_t(wparam), key_repeat, key_flags);
+      return 0;
+    case WM_CHAR:
+      OnChar(uint32_t(wparam), key_repeat, key_flags);
+      return 0;
+    case WM_SETFOCUS:
+      OnSetFocus(reinterpret_cast<QWidget*>(wparam));
+      return 0;
+    case WM_KILLFOCUS:
+      OnKillFocus(reinterpret_cast<QWidget*>(wparam));
+      return 0;
+    case WM_MOUSELEAVE:
+      OnMouseLeave();
+      return 0;
+    case WM_MOUSEWHEEL:
+      return OnMouseWheel(LOWORD(wparam), int(int16_t(uint16_t(HIWORD(wparam)))), pt) ? 1 : 0;
+    case WM_CONTEXTMENU:
+      OnContextMenu(reinterpret_cast<QWidget*>(wparam), pt);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      OnLButtonDblClk(flags, pt);
+      return 0;
+    case WM_RBUTTONDOWN:
+      OnRButtonDown(flags, pt);
+      return 0;
+    case WM_RBUTTONUP:
+      OnRButtonUp(flags, pt);
+      return 0;
+    case WM_HSCROLL:
+      OnHScroll(int(LOWORD(wparam)), int(uint32_t(wparam >> 16)));
+      return 0;
     case WM_COMMAND:
       return OnCmdMsg(LOWORD(wparam), int(HIWORD(wparam)), nullptr) ? 1 : 0;
     case WM_DRAWITEM:
@@ -387,13 +664,13 @@ intptr_t Window::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
       OnVScroll(int(LOWORD(wparam)), int(uint32_t(wparam >> 16)));
       return 0;
     case WM_MOUSEMOVE:
-      OnMouseMove(uint32_t(wparam), PointFromParam(lparam));
+      OnMouseMove(flags, pt);
       return 0;
     case WM_LBUTTONDOWN:
-      OnLButtonDown(uint32_t(wparam), PointFromParam(lparam));
+      OnLButtonDown(flags, pt);
       return 0;
     case WM_LBUTTONUP:
-      OnLButtonUp(uint32_t(wparam), PointFromParam(lparam));
+      OnLButtonUp(flags, pt);
       return 0;
     case WM_SIZE:
       OnSize(int(LOWORD(uintptr_t(lparam))), int(HIWORD(uintptr_t(lparam))));
@@ -422,7 +699,23 @@ bool Window::OnMeasureItem(int id, MeasureItemStruct& mis) {
 void Window::OnMouseMove(uint32_t, Point) {}
 
 void Window::OnLButtonDown(uint32_t, Point) {
-  if (auto* o = dynamic_cast<OwnerDrawWidget*>(widget_.data())) o->StartClick();
+  if (auto* o = dynamic_cast<OwnerDrawWidget*>(widget_.data()); o && o->IsButton()) o->StartClick();
+}
+
+void Window::OnLButtonDblClk(uint32_t flags, Point pt) { OnLButtonDown(flags, pt); }
+
+void Window::OnKeyDown(uint32_t vk, uint32_t, uint32_t flags) {
+  if (auto* o = dynamic_cast<OwnerDrawWidget*>(widget_.data())) o->DefaultKeyDown(vk, flags & KF_REPEAT);
+}
+
+void Window::OnKeyUp(uint32_t vk, uint32_t, uint32_t) {
+  if (auto* o = dynamic_cast<OwnerDrawWidget*>(widget_.data())) o->DefaultKeyUp(vk);
+}
+
+void Window::OnContextMenu(QWidget* w, Point screen_pt) {
+  QWidget* parent = GetParent();
+  if (parent && !widget_->isWindow() && WindowFromWidget(parent))
+    wnd::SendMessage(parent, WM_CONTEXTMENU, reinterpret_cast<uintptr_t>(w), MAKELPARAM(screen_pt.x, screen_pt.y));
 }
 
 void Window::ShowWindow(bool show) {
@@ -444,7 +737,11 @@ void Window::ModifyStyle(uint32_t remove, uint32_t add) {
   if (!widget_) return;
   const uint32_t style = (wnd::GetStyle(widget_) & ~remove) | add;
   wnd::SetStyle(widget_, style);
-  if (auto* o = dynamic_cast<OwnerDrawWidget*>(widget_.data())) o->EnableVScroll(style & WS_VSCROLL);
+  if (auto* o = dynamic_cast<OwnerDrawWidget*>(widget_.data())) {
+    o->EnableVScroll(style & WS_VSCROLL);
+    o->EnableHScroll(style & WS_HSCROLL);
+  }
+  if ((remove | add) & WS_TABSTOP) ApplyTabStop(widget_);
 }
 
 bool Window::SetTimer(uint32_t id, int interval_ms) {
@@ -477,21 +774,23 @@ void Window::SetCursor(const QCursor& cursor) {
   if (widget_) widget_->setCursor(cursor);
 }
 
-void Window::SetScrollRange(int min, int max) {
+void Window::SetScrollRange(int bar, int min, int max) {
   auto* o = dynamic_cast<OwnerDrawWidget*>(widget_.data());
-  if (!o || !o->vscroll()) return;
-  o->vscroll()->setRange(min, std::max(min, max));
-  o->vscroll()->setEnabled(max > min);
+  QScrollBar* sb = o ? o->scroll_bar(bar) : nullptr;
+  if (!sb) return;
+  sb->setRange(min, std::max(min, max));
+  sb->setEnabled(max > min);
 }
 
-void Window::SetScrollPos(int pos) {
+void Window::SetScrollPos(int bar, int pos) {
   auto* o = dynamic_cast<OwnerDrawWidget*>(widget_.data());
-  if (o && o->vscroll()) o->vscroll()->setValue(pos);
+  if (QScrollBar* sb = o ? o->scroll_bar(bar) : nullptr) sb->setValue(pos);
 }
 
-int Window::GetScrollPos() const {
+int Window::GetScrollPos(int bar) const {
   auto* o = dynamic_cast<OwnerDrawWidget*>(widget_.data());
-  return o && o->vscroll() ? o->vscroll()->value() : 0;
+  QScrollBar* sb = o ? o->scroll_bar(bar) : nullptr;
+  return sb ? sb->value() : 0;
 }
 
 }  // namespace wnd
