@@ -85,6 +85,7 @@ int CMainChildFrame::SetView(CMainChildDlg* view, const std::string& title) {
     CMainChildDlg* old = view_;
     view_ = nullptr;
     SetRoutedView(nullptr);
+    if (widget()) widget()->setFocusProxy(nullptr);
     if (!old->DestroyView()) delete old;
   }
   DeleteToolBar();
@@ -95,6 +96,8 @@ int CMainChildFrame::SetView(CMainChildDlg* view, const std::string& title) {
 
   view_ = view;
   SetRoutedView(view);
+  // Focus given to the child frame goes on to its view.
+  if (widget()) widget()->setFocusProxy(view->widget());
   FitView();
   if (view->widget()) {
     view->widget()->show();
