@@ -25,6 +25,12 @@ ListView::ListView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 int ListView::TopRow() const { return verticalScrollBar()->value(); }
 
+void ListView::SetRowHeight(int height) {
+  row_height_ = std::max(1, height);
+  Relayout();
+  viewport()->update();
+}
+
 int ListView::RowsPerPage() const { return std::max(1, viewport()->height() / row_height_); }
 
 int ListView::RowAt(int y) const {

@@ -43,6 +43,8 @@ class ListView : public QAbstractScrollArea {
   QHeaderView* header() const { return header_; }
   QStandardItemModel* titles() { return &titles_; }
   int RowHeight() const { return row_height_; }
+  // Rows of another height (at least 1 pixel), for lists with pictures.
+  void SetRowHeight(int height);
   int TopRow() const;
   int RowsPerPage() const;
   // The row at a viewport y, or -1.

@@ -70,7 +70,7 @@ class FrameTest : public ::testing::Test {
     frame_test::RegisterTestResources();
     Log().clear();
     CNewFrame::SetSideBarFactory([this](QWidget* parent, int) {
-      return SideBar{new QWidget(parent), &side_bar_};
+      return SideBar{new QWidget(parent), std::shared_ptr<SideBarGroups>(&side_bar_, [](SideBarGroups*) {})};
     });
     wnd::SetAppCommandTarget(&app_);
     ASSERT_TRUE(frame_.LoadFrame(frame_test::kMenuA));

@@ -15,7 +15,7 @@
 #include "platform/qt/menu_build.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/resources.h"
-#include "ui/plain_message_box.h"
+#include "boxes/message_box.h"
 #include "ui/text/lang_string.h"
 
 namespace frame {
@@ -123,7 +123,7 @@ int CIE4Bar::OnDropDown(int command_id, CMainChildFrame* child) {
   const int menu_id = drop_menus_[size_t(slot)];
   if (menu_id == 0) {
     action->setChecked(false);
-    ui::ShowPlainMessageBox("no menu id (ie4bar)", 0);
+    ShowMessageText("no menu id (ie4bar)", 0);
     return 0;
   }
   action->setChecked(true);

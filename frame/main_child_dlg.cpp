@@ -8,7 +8,13 @@
 
 namespace frame {
 
-CMainChildDlg::CMainChildDlg() = default;
+CMainChildDlg::CMainChildDlg() {
+  OuterColor = GetColor(53);
+  BackColor = GetColor(0);
+  FrameColor = GetColor(2);
+  TextColor = GetColor(1);
+  IsView = true;
+}
 CMainChildDlg::~CMainChildDlg() = default;
 
 bool CMainChildDlg::CreateView(int template_id, int menu_id, QWidget* parent) {
@@ -29,7 +35,7 @@ int CMainChildDlg::DestroyView() {
 }
 
 bool CMainChildDlg::OnInitDialog() {
-  wnd::Dialog::OnInitDialog();
+  dialog::CNewDialog::OnInitDialog();
   RecordLayout(TemplateId);
   return true;
 }
@@ -73,7 +79,17 @@ void CMainChildDlg::ScaleLayout() {
 }
 
 void CMainChildDlg::OnSize(int, int) {
-  if (layout_count_ > 0) ScaleLayout();
+  if (layout_count_ == 0) return;
+  ScaleLayout();
+  QWidget* area = GetDlgItem(dialog::kContentAreaId);
+  if (ContentRect.IsEmpty() || !area) return;
+  ContentRect = wnd::GetWindowRectInParent(area);
+  area->hide();
+}
+
+void CMainChildDlg::SetHeaderBitmap(int bitmap_id) {
+  HeaderBitmapId = bitmap_id;
+  HeaderImages.reset();
 }
 
 int CMainChildDlg::FindLayoutEntry(int id) const {

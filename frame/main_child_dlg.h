@@ -6,7 +6,8 @@
 // from the template and scaled on every size change. Enter and Escape do
 // nothing in a view. The four hooks let a view take part in activation, menu
 // texts and idle updates. A view object is created by the view switching and
-// deleted by DestroyView. GUI thread only.
+// deleted by DestroyView. Its controls are converted by the base dialog; a
+// view paints in the view colours (entries 53, 0, 2 and 1). GUI thread only.
 #ifndef PENNARO_FRAME_MAIN_CHILD_DLG_H_
 #define PENNARO_FRAME_MAIN_CHILD_DLG_H_
 
@@ -15,11 +16,11 @@
 #include <string>
 
 #include "frame/view_layout.h"
-#include "platform/qt/dialog.h"
+#include "dialog/new_dialog.h"
 
 namespace frame {
 
-class CMainChildDlg : public wnd::Dialog {
+class CMainChildDlg : public dialog::CNewDialog {
  public:
   static constexpr int kDropDownSlots = 10;
   static constexpr int kLayoutEntries = 200;
@@ -47,7 +48,10 @@ class CMainChildDlg : public wnd::Dialog {
   int RecordLayout(int template_id);
   // Places every recorded control for the current client size.
   void ScaleLayout();
+  // Scales the layout; the content area then follows control 1000.
   void OnSize(int cx, int cy) override;
+  // The picture of the view's header; loaded at the next painting.
+  void SetHeaderBitmap(int bitmap_id);
   int FindLayoutEntry(int id) const;
   bool GetLayoutEntry(int id, LayoutEntry* entry) const;
   bool SetLayoutEntry(int id, const LayoutEntry& entry);

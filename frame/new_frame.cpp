@@ -7,6 +7,9 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include "boxes/about_dlg.h"
+#include "boxes/shell.h"
+#include "frame/dialog_side_bar.h"
 #include "frame/ie4bar.h"
 #include "frame/main_child_frame.h"
 #include "platform/qt/menu_build.h"
@@ -28,14 +31,6 @@ constexpr int kIndicators[] = {59137, 59138, 59139};
 
 SideBarFactory& SideBarMaker() {
   static SideBarFactory f;
-  return f;
-}
-std::function<void(QWidget*)>& AboutBox() {
-  static std::function<void(QWidget*)> f;
-  return f;
-}
-std::function<void()>& ManualOpener() {
-  static std::function<void()> f;
   return f;
 }
 
@@ -70,8 +65,6 @@ CNewFrame::~CNewFrame() {
 }
 
 void CNewFrame::SetSideBarFactory(SideBarFactory factory) { SideBarMaker() = std::move(factory); }
-void CNewFrame::SetAboutBox(std::function<void(QWidget*)> run) { AboutBox() = std::move(run); }
-void CNewFrame::SetManualOpener(std::function<void()> open) { ManualOpener() = std::move(open); }
 
 QMainWindow* CNewFrame::main_window() const { return qobject_cast<QMainWindow*>(widget()); }
 
@@ -121,8 +114,8 @@ int CNewFrame::OnCreate() {
   w->setCentralWidget(child_->widget());
   SetActiveChild(child_.get());
 
-  if (UseSideBar && SideBarMaker()) {
-    side_bar_ = SideBarMaker()(w, kSideBarTemplate);
+  if (UseSideBar) {
+    side_bar_ = SideBarMaker() ? SideBarMaker()(w, kSideBarTemplate) : MakeDialogSideBar(w, kSideBarTemplate);
     if (!side_bar_.widget) return -1;
     dock_ = new QDockWidget(w);
     dock_->setObjectName(QStringLiteral("SideBar"));
@@ -131,7 +124,7 @@ int CNewFrame::OnCreate() {
     dock_->setWidget(side_bar_.widget);
     wnd::SetDlgCtrlID(dock_, kSideBarBarId);
     w->addDockWidget(Qt::LeftDockWidgetArea, dock_);
-    child_->SetSideBar(side_bar_.groups);
+    child_->SetSideBar(side_bar_.groups.get());
   }
   GetSmallImageList();
   return 0;
@@ -165,12 +158,11 @@ void CNewFrame::OnIdleUpdateCmdUI() {
 }
 
 void CNewFrame::OnAppAbout() {
-  if (AboutBox()) AboutBox()(main_window());
+  CMyInfoDlg about(main_window());
+  about.DoModal();
 }
 
-void CNewFrame::OnHelpManual() {
-  if (ManualOpener()) ManualOpener()();
-}
+void CNewFrame::OnHelpManual() { OpenManual(); }
 
 bool CNewFrame::OnCommand(uint32_t id, int) {
   QMainWindow* w = main_window();

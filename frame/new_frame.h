@@ -35,7 +35,7 @@ class SideBarGroups;
 // the program installs; without one the frame has no side bar.
 struct SideBar {
   QWidget* widget = nullptr;  // owned by the dock once docked
-  SideBarGroups* groups = nullptr;  // lives as long as widget
+  std::shared_ptr<SideBarGroups> groups;  // the frame keeps it while the widget lives
 };
 using SideBarFactory = std::function<SideBar(QWidget* parent, int template_id)>;
 
@@ -63,10 +63,12 @@ class CNewFrame : public wnd::FrameWindow {
   CMainChildFrame* child_frame() const { return child_.get(); }
   CNewStatusBar* status_bar() const { return status_; }
   QDockWidget* side_bar_dock() const { return dock_; }
-  SideBarGroups* side_bar() const { return side_bar_.groups; }
+  SideBarGroups* side_bar() const { return side_bar_.groups.get(); }
 
   // When false before LoadFrame, no side bar is made.
   bool UseSideBar = true;
+  // The side bar is the program's CNewDialogBar from template 114 unless a
+  // factory is installed (tests); an empty factory puts the default back.
   static void SetSideBarFactory(SideBarFactory factory);
 
   // The type of the hosted view, 0 for none.
@@ -78,13 +80,9 @@ class CNewFrame : public wnd::FrameWindow {
   bool OnCommand(uint32_t id, int code) override;
   bool OnUpdateCommand(wnd::CmdUI& ui) override;
 
-  // The about box and the manual; both do nothing until set.
-  static void SetAboutBox(std::function<void(QWidget* parent)> run);
-  static void SetManualOpener(std::function<void()> open);
-
- protected:
-  virtual void OnAppAbout();
-  virtual void OnHelpManual();
+  // The about box, modal; the manual in the browser.
+  void OnAppAbout();
+  void OnHelpManual();
 
  private:
   friend class FrameWidget;

@@ -279,4 +279,35 @@ std::string FormatPrintfArgs(std::string_view format, std::initializer_list<Form
   return out;
 }
 
+std::string PrintfConversions(std::string_view format) {
+  std::string kinds;
+  for (size_t i = format.find('%'); i != std::string_view::npos; i = format.find('%', i)) {
+    size_t j = i + 1;
+    while (j < format.size() && std::string_view("-+ 0#").find(format[j]) != std::string_view::npos) ++j;
+    auto number = [&] {
+      if (j < format.size() && format[j] == '*') {
+        kinds += 'i';
+        ++j;
+      }
+      while (j < format.size() && format[j] >= '0' && format[j] <= '9') ++j;
+    };
+    number();
+    if (j < format.size() && format[j] == '.') {
+      ++j;
+      number();
+    }
+    while (j < format.size() && std::string_view("hlLjztI0123456789").find(format[j]) != std::string_view::npos) ++j;
+    if (j >= format.size()) break;
+    switch (format[j]) {
+      case 'd': case 'i': case 'u': case 'o': case 'x': case 'X': kinds += 'i'; break;
+      case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': kinds += 'f'; break;
+      case 'c': kinds += 'c'; break;
+      case 's': kinds += 's'; break;
+      default: break;
+    }
+    i = j + 1;
+  }
+  return kinds;
+}
+
 }  // namespace platform

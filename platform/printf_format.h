@@ -70,6 +70,12 @@ std::string FormatPrintf(std::string_view format, const Args&... args) {
   return FormatPrintfArgs(format, {FormatArg(args)...});
 }
 
+// The arguments a format takes, one letter each in order: 'i' an integer
+// (d i u o x X, and a "*" width or precision), 'c' a character, 'f' a double
+// (f F e E g G), 's' a text. "%%" and unknown conversions take none. Two
+// formats with the same letters take the same arguments.
+std::string PrintfConversions(std::string_view format);
+
 }  // namespace platform
 
 #endif  // PENNARO_PLATFORM_PRINTF_FORMAT_H_

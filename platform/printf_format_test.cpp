@@ -78,3 +78,30 @@ TEST(FormatPrintf, IgnoresTheProcessLocale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrintfConversions, NamesTheArgumentsAFormatTakes) {
+  struct Case {
+    const char* format;
+    const char* kinds;
+  };
+  const Case cases[] = {
+      {"kein Platzhalter", ""},
+      {"100%% sicher", ""},
+      {"%d Buchungen", "i"},
+      {"%06ld / %I64d / %lu / %x", "iiii"},
+      {"%.2lf EUR", "f"},
+      {"%-*.*s|", "iis"},
+      {"Konto %s am %02d.%02d.%04d", "siii"},
+      {"%c%5.1e", "cf"},
+      {"ein %q bleibt Text", ""},
+      {"Rest %", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    EXPECT_EQ(platform::PrintfConversions(c.format), c.kinds);
+  }
+}
+
+}  // namespace

@@ -5,8 +5,7 @@
 
 #include "platform/qt/template_controls.h"
 #include "program/color_sets.h"
-#include "ui/plain_message_box.h"
-#include "ui/text/lang_string.h"
+#include "boxes/message_box.h"
 
 namespace program {
 
@@ -18,13 +17,13 @@ constexpr unsigned kInformation = 0x40;
 
 }  // namespace
 
-CFarbenDlg::CFarbenDlg(QWidget* parent) : wnd::Dialog(kTemplate, parent) {}
+CFarbenDlg::CFarbenDlg(QWidget* parent) : dialog::CNewDialog(kTemplate, parent) {}
 
 bool CFarbenDlg::OnInitDialog() {
   if (QWidget* combo = GetDlgItem(kComboId)) {
     for (const char* name : kSchemeNames) wnd::AddString(combo, name);
   }
-  return wnd::Dialog::OnInitDialog();
+  return dialog::CNewDialog::OnInitDialog();
 }
 
 void CFarbenDlg::DoDataExchange(wnd::DataExchange& dx) { wnd::DDX_CBIndex(dx, kComboId, Scheme); }
@@ -34,7 +33,7 @@ bool ChangeColorSet(QWidget* parent, QWidget* main_window) {
   dlg.Scheme = GetColorSet();
   if (dlg.DoModal() != wnd::IDOK) return false;
   WriteColorSet(dlg.Scheme);  // a failed write is not reported; the program closes anyway
-  ui::ShowPlainMessageBox(LangText(kRestartText), kInformation);
+  ShowMessage(kRestartText, kInformation);
   if (main_window) QCoreApplication::postEvent(main_window, new QCloseEvent());
   return true;
 }

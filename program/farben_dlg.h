@@ -10,11 +10,11 @@
 
 #include <cstdint>
 
-#include "platform/qt/dialog.h"
+#include "dialog/new_dialog.h"
 
 namespace program {
 
-class CFarbenDlg : public wnd::Dialog {
+class CFarbenDlg : public dialog::CNewDialog {
  public:
   static constexpr int kTemplate = 217;
   static constexpr int kComboId = 1237;

@@ -13,7 +13,7 @@
 #include "program/main_frame.h"
 #include "store/paths.h"
 #include "ui/color_table.h"
-#include "ui/layer_messages.h"
+#include "boxes/layer_messages.h"
 
 namespace program {
 
@@ -48,7 +48,7 @@ bool CpennaroApp::InitInstance() {
   store::UiStyleLevel(2);
   ClassicFrameFlag = 0;
   ViewLeftEdgeFlag = 1;
-  ui::InstallLayerMessages();
+  boxes::InstallLayerMessages();
 
   ApplyColorSet();
 
@@ -61,7 +61,7 @@ bool CpennaroApp::InitInstance() {
   QObject::connect(w, &QObject::destroyed, qApp, [] { QCoreApplication::quit(); });
   w->showMaximized();
   w->repaint();
-  ui::MainWindowReady();
+  boxes::MainWindowReady();
 
   EnsureDataFolder();
   if (!app::SelectUserAtStartup(*login_)) {

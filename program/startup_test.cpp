@@ -121,7 +121,7 @@ TEST_F(StartupTest, TheColourSchemeIsInPlaceBeforeTheFirstWindowIsBuilt) {
   COLORREF side_bar_colour = 0;
   frame::CNewFrame::SetSideBarFactory([&](QWidget* parent, int) {
     side_bar_colour = GetColor(7);
-    return frame::SideBar{new QWidget(parent), nullptr};
+    return frame::SideBar{new QWidget(parent), std::make_shared<frame_test::FakeSideBar>()};
   });
   CpennaroApp pennaro(&login_);
   ASSERT_TRUE(pennaro.InitInstance());
@@ -151,15 +151,6 @@ TEST_F(StartupTest, AUserFolderThatCannotBeMadeEndsQuietly) {
 
 TEST_F(StartupTest, PictureOfTheMainWindow) {
   InstallOverview();
-  frame::CNewFrame::SetSideBarFactory([](QWidget* parent, int) {
-    auto* bar = new QWidget(parent);
-    bar->setAutoFillBackground(true);
-    QPalette p = bar->palette();
-    p.setColor(QPalette::Window, wnd::ToQColor(GetColor(7)));
-    bar->setPalette(p);
-    bar->setMinimumWidth(164);
-    return frame::SideBar{bar, nullptr};
-  });
   CpennaroApp pennaro(&login_);
   ASSERT_TRUE(pennaro.InitInstance());
   QMainWindow* w = pennaro.main_frame()->main_window();

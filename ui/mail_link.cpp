@@ -13,12 +13,6 @@ std::function<bool(const QUrl&)>& Opener() {
   return opener;
 }
 
-bool Open(const QUrl& url) {
-  if (!url.isValid() || url.isEmpty()) return false;
-  if (Opener()) return Opener()(url);
-  return QDesktopServices::openUrl(url);
-}
-
 QString Trimmed(const std::string& text) { return wnd::ToQString(text).trimmed(); }
 
 }  // namespace
@@ -50,9 +44,15 @@ bool SendMailTo(const std::string& address) { return SendMail(address, {}, {}, {
 bool SendMail(const std::string& address, const std::string& subject, const std::string& text,
               const std::string& attachment_path) {
   if (!attachment_path.empty()) return false;
-  return Open(MailToUrl(address, subject, text));
+  return OpenUrl(MailToUrl(address, subject, text));
 }
 
-bool OpenWebLink(const std::string& text) { return Open(WebLinkUrl(text)); }
+bool OpenWebLink(const std::string& text) { return OpenUrl(WebLinkUrl(text)); }
+
+bool OpenUrl(const QUrl& url) {
+  if (!url.isValid() || url.isEmpty()) return false;
+  if (Opener()) return Opener()(url);
+  return QDesktopServices::openUrl(url);
+}
 
 void SetUrlOpenerForTest(std::function<bool(const QUrl&)> opener) { Opener() = std::move(opener); }

@@ -24,6 +24,10 @@ bool OpenWebLink(const std::string& text);
 QUrl WebLinkUrl(const std::string& text);
 QUrl MailToUrl(const std::string& address, const std::string& subject, const std::string& text);
 
+// Opens any URL (files too) through the desktop, or the test's opener; false
+// for an empty or invalid URL or when the desktop refuses it.
+bool OpenUrl(const QUrl& url);
+
 // Tests replace the opener so no browser starts; null restores the desktop's.
 void SetUrlOpenerForTest(std::function<bool(const QUrl&)> opener);
 

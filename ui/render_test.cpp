@@ -5,20 +5,16 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
-#include <QPushButton>
 
 #include <string>
 #include <vector>
 
-#include "store/store_ui.h"
 #include "ui/draw_gradient.h"
 #include "ui/html_ctrl.h"
 #include "ui/html_text_ctrl.h"
 #include "ui/new_bitmap.h"
-#include "ui/plain_message_box.h"
 #include "ui/status_progress.h"
 #include "ui/text_box.h"
 #include "tests/support/render_path.h"
@@ -259,56 +255,6 @@ TEST(Render, GradientAndBitmaps) {
   EXPECT_GT(Count(image, QRect(10 + 128, 70, 64, 64), Reddish), 400);
   EXPECT_GT(Count(image, QRect(10 + 64, 136, 32, 32), Reddish), 100);
   EXPECT_EQ(strip.GetSize(), (wnd::Size{128, 32}));
-}
-
-TEST(Render, PlainMessageBoxes) {
-  struct Case {
-    unsigned type;
-    const char* text;
-  };
-  const Case cases[] = {
-      {store::kMbOk | store::kMbIconExclamation,
-       "Der folgende Fehler ist aufgetreten:\nZugriff verweigert\n/home/anna/pennaro/daten/umsatz.dat"},
-      {store::kMbYesNoCancel | store::kMbIconQuestion, "Sollen die \xC4nderungen gespeichert werden?"},
-      {store::kMbOkCancel | store::kMbIconStop | store::kMbDefButton2,
-       "Die Sicherung ist besch\xE4" "digt.\nTrotzdem fortfahren?"},
-      {store::kMbRetryCancel | store::kMbIconInformation, "Die Datei ist gesperrt."},
-  };
-  std::vector<QImage> shots;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    ui::PlainMessageBox box(c.text, c.type);
-    const QImage shot = Grab(box);
-    const QLabel* icon = box.icon_label();
-    ASSERT_NE(icon, nullptr);
-    // The icon has ink of its own, and the buttons sit below the text, centred.
-    const QRect icon_rect(icon->mapTo(&box, QPoint(0, 0)), icon->size());
-    EXPECT_GT(Count(shot, icon_rect, [&](QRgb p) { return p != shot.pixel(2, 2); }), 100);
-    const QPushButton* first = box.buttons().front();
-    const QPushButton* last = box.buttons().back();
-    const int left = first->mapTo(&box, QPoint(0, 0)).x();
-    const int right = box.width() - last->mapTo(&box, QPoint(last->width(), 0)).x();
-    EXPECT_LE(std::abs(left - right), 2);
-    EXPECT_GT(first->mapTo(&box, QPoint(0, 0)).y(), box.text_label()->mapTo(&box, QPoint(0, 0)).y());
-    shots.push_back(shot);
-    box.hide();
-  }
-  // All four boxes, one below the other.
-  int width = 0, height = 0;
-  for (const QImage& s : shots) {
-    width = std::max(width, s.width());
-    height += s.height() + 10;
-  }
-  QImage sheet(width + 20, height + 10, QImage::Format_RGB32);
-  sheet.fill(QColor(90, 90, 90));
-  QPainter painter(&sheet);
-  int y = 10;
-  for (const QImage& s : shots) {
-    painter.drawImage(10, y, s);
-    y += s.height() + 10;
-  }
-  painter.end();
-  Save(sheet, "message_box");
 }
 
 }  // namespace

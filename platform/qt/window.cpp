@@ -136,7 +136,10 @@ void SetWindowText(QWidget* w, std::string_view text) {
   const QString q = ToQString(text);
   if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(q);
   else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(q);
-  else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(q);
+  // A picture static keeps its picture: its text only names the bitmap.
+  else if (auto* l = qobject_cast<QLabel*>(w)) {
+    if (l->pixmap().isNull()) l->setText(q);
+  }
   else if (auto* line = qobject_cast<QLineEdit*>(w)) line->setText(q);
   else if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) edit->setPlainText(q);
   else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable()) c->setEditText(q);

@@ -200,6 +200,71 @@ def about_pictures():
         c.save(os.path.join(RES, 'bitmaps', name + '.png'))
 
 
+NAVY = (0, 0, 128)
+SEGMENTS = {'0': 'abcdef', '1': 'bc', '2': 'abdeg', '3': 'abcdg', '4': 'bcfg', '5': 'acdfg', '6': 'acdefg',
+            '7': 'abc', '8': 'abcdefg', '9': 'abcdfg', '-': 'g'}
+
+
+def display_glyphs():
+    # 14 glyphs of 12 x 22 on the navy key: 0-9, ':', '.', blank, '-'.
+    lit = (60, 230, 90)
+    c = Canvas(14 * 12, 22, NAVY)
+    for i, ch in enumerate('0123456789:. -'):
+        x = i * 12
+        on = SEGMENTS.get(ch, '')
+        bars = {'a': (x + 3, 2, x + 9, 4), 'g': (x + 3, 10, x + 9, 12), 'd': (x + 3, 18, x + 9, 20),
+                'f': (x + 1, 3, x + 3, 11), 'b': (x + 9, 3, x + 11, 11),
+                'e': (x + 1, 11, x + 3, 19), 'c': (x + 9, 11, x + 11, 19)}
+        for seg in on:
+            c.rect(*bars[seg], lit)
+        if ch == ':':
+            c.rect(x + 5, 6, x + 7, 8, lit)
+            c.rect(x + 5, 14, x + 7, 16, lit)
+        if ch == '.':
+            c.rect(x + 5, 18, x + 7, 20, lit)
+    c.save(os.path.join(RES, 'bitmaps', '24583.png'))
+
+
+def language_pictures():
+    # Flags of the six languages, 16 x 16 each: German, Dutch, English, French,
+    # Spanish, Italian.
+    c = Canvas(6 * 16, 16, PURPLE)
+    stripes = [
+        ('h', [(0, 0, 0), (221, 0, 0), (255, 206, 0)]),
+        ('h', [(174, 28, 40), (255, 255, 255), (33, 70, 139)]),
+        ('h', [(1, 33, 105), (255, 255, 255), (200, 16, 46)]),
+        ('v', [(0, 35, 149), (255, 255, 255), (237, 41, 57)]),
+        ('h', [(170, 21, 27), (241, 191, 0), (170, 21, 27)]),
+        ('v', [(0, 146, 70), (255, 255, 255), (206, 43, 55)]),
+    ]
+    for i, (way, colours) in enumerate(stripes):
+        x = i * 16
+        for k, colour in enumerate(colours):
+            if way == 'h':
+                c.rect(x, 3 + k * 3, x + 16, 6 + k * 3, colour)
+            else:
+                c.rect(x + 1 + k * 5, 3, x + 6 + k * 5, 12, colour)
+        if i == 2:
+            c.rect(x + 7, 3, x + 9, 12, (200, 16, 46))
+        c.frame(x, 2, x + 16, 13, (90, 90, 90))
+    c.save(os.path.join(RES, 'bitmaps', '24595.png'))
+    # The dialog's two pictures: a speech bubble and a calendar sheet.
+    bubble_pic = Canvas(32, 32, (255, 255, 255))
+    bubble_pic.disc(16, 14, 12, (40, 77, 130))
+    bubble_pic.polygon([(8, 22), (6, 30), (16, 24)], (40, 77, 130))
+    bubble_pic.rect(10, 10, 22, 12, (255, 255, 255))
+    bubble_pic.rect(10, 15, 19, 17, (255, 255, 255))
+    bubble_pic.save(os.path.join(RES, 'bitmaps', '24593.png'))
+    sheet = Canvas(32, 32, (255, 255, 255))
+    sheet.rect(4, 6, 28, 28, (255, 255, 255))
+    sheet.frame(4, 6, 28, 28, (0, 0, 0))
+    sheet.rect(4, 6, 28, 11, (200, 30, 30))
+    for row in range(3):
+        for col in range(4):
+            sheet.rect(7 + col * 5, 14 + row * 4, 10 + col * 5, 16 + row * 4, (60, 60, 60))
+    sheet.save(os.path.join(RES, 'bitmaps', '24594.png'))
+
+
 def hand_cursor():
     c = Canvas(32, 32, (255, 255, 255))
     rows = ['.....##.........', '....#..#........', '....#..#........', '....#..#........', '....#..###......',
@@ -279,6 +344,25 @@ def overview_tool_bar():
     c.disc(110 + 11, 10, 8.5, (20, 60, 200)); c.rect(110 + 10, 5, 110 + 12, 7, (255, 255, 255))            # about
     c.rect(110 + 10, 8, 110 + 12, 15, (255, 255, 255))
     c.save(os.path.join(RES, 'bitmaps', '223.png'))
+def bar_arrows():
+    # The button bar's marks: up, down, dot (10 x 10 each).
+    c = Canvas(30, 10, PURPLE)
+    c.polygon([(1, 8), (5, 2), (9, 8)], (60, 60, 60))
+    c.polygon([(10 + 1, 2), (10 + 5, 8), (10 + 9, 2)], (60, 60, 60))
+    c.disc(20 + 5, 5, 3, (60, 60, 60))
+    c.save(os.path.join(RES, 'bitmaps', '24596.png'))
+
+
+def animation_frames():
+    # Eleven frames of a ring of dots with one dark dot running round; white
+    # is the frames' transparent colour.
+    for i in range(11):
+        c = Canvas(32, 32, (255, 255, 255))
+        for k in range(11):
+            a = 2 * math.pi * k / 11 - math.pi / 2
+            x, y = 16 + 11 * math.cos(a), 16 + 11 * math.sin(a)
+            c.disc(x, y, 2.8, (40, 77, 130) if k == i else (190, 197, 209))
+        c.save(os.path.join(RES, 'bitmaps', '%d.png' % (145 + i)))
 
 
 if __name__ == '__main__':
@@ -290,6 +374,10 @@ if __name__ == '__main__':
     menu_images()
     group_images()
     about_pictures()
+    display_glyphs()
+    language_pictures()
     hand_cursor()
     command_icons()
     overview_tool_bar()
+    bar_arrows()
+    animation_frames()

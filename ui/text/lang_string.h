@@ -41,6 +41,18 @@ class CTranslation {
   // without regard to case, when that entry is not empty; otherwise text itself.
   std::string Translate(std::string_view text, int language) const;
 
+  // Empties the six columns.
+  void Clear();
+  // Appends the rows of a translation file's text: lines "item=" followed by
+  // the German text and its five translations separated by "#" (the key read
+  // without case; missing parts empty; "\n" and "\t" written as two
+  // characters stand for a line break and a tab). A line with an empty German
+  // text, any other key or an empty value is skipped. A translation whose
+  // printf conversions differ from the German text's in number or kind is
+  // left empty, so the German text is used instead: formatting it with the
+  // German text's arguments would go wrong. Returns the number of rows added.
+  int AddFileText(std::string_view text);
+
   bool Loaded = false;
   std::array<std::vector<std::string>, kLanguages> Columns;
   std::array<bool, kLanguages> Available = {true, true, true, false, false, false};

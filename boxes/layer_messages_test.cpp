@@ -1,16 +1,17 @@
-#include "ui/layer_messages.h"
+#include "boxes/layer_messages.h"
 
 #include <gtest/gtest.h>
 
-#include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <string>
 #include <vector>
 
 #include "hbci/hbci_nachricht.h"
 #include "platform/qt/gui_thread.h"
-#include "ui/message_box_answer_test.h"
+#include "boxes/box_answer_test.h"
+#include "boxes/message_box.h"
 #include "ui/status_progress.h"
 
 namespace {
@@ -19,26 +20,33 @@ class LayerMessagesTest : public testing::Test {
  protected:
   void SetUp() override {
     store::HoldQueuedMessages();
-    ui::InstallLayerMessages();
+    boxes::InstallLayerMessages();
   }
-  void TearDown() override { ui::UninstallLayerMessages(); }
+  void TearDown() override { boxes::UninstallLayerMessages(); }
 };
 
-std::string TextOf(const ui::PlainMessageBox& box) { return box.text_label()->text().toStdString(); }
+using Answerer = boxes_test::DialogAnswerer<CMyMessageBoxDlg>;
+
+std::string TextOf(const CMyMessageBoxDlg& box) { return box.Text; }
+
+// Presses the visible button at position i of the row (0 the left one).
+void Press(CMyMessageBoxDlg& box, size_t i) {
+  QTest::mouseClick(box.GetDlgItem(boxes::kBoxButtons[i]), Qt::LeftButton);
+}
 
 TEST_F(LayerMessagesTest, StoreMessagesShowInTheBoxAndUninstallRestoresTheDefault) {
-  ui::InstallLayerMessages();  // a second install changes nothing
-  EXPECT_NE(dynamic_cast<ui::LayerMessages*>(store::GetStoreUi()), nullptr);
-  ui_test::BoxAnswerer answerer([](ui::PlainMessageBox& box) {
-    EXPECT_EQ(box.icon(), ui::MessageBoxIcon::kWarning);
-    box.buttons()[1]->click();
+  boxes::InstallLayerMessages();  // a second install changes nothing
+  EXPECT_NE(dynamic_cast<boxes::LayerMessages*>(store::GetStoreUi()), nullptr);
+  Answerer answerer(CMyMessageBoxDlg::kTemplate, [](CMyMessageBoxDlg& box) {
+    EXPECT_EQ(box.view()->GetWindowText().substr(0, 6), "<img3>");
+    Press(box, 1);
   });
   EXPECT_EQ(store::StoreMessageBox("Weiter?", store::kMbOkCancel | store::kMbIconExclamation), store::kIdCancel);
   EXPECT_EQ(answerer.seen(), 1);
 
-  ui::UninstallLayerMessages();
-  EXPECT_FALSE(ui::LayerMessagesInstalled());
-  EXPECT_EQ(dynamic_cast<ui::LayerMessages*>(store::GetStoreUi()), nullptr);
+  boxes::UninstallLayerMessages();
+  EXPECT_FALSE(boxes::LayerMessagesInstalled());
+  EXPECT_EQ(dynamic_cast<boxes::LayerMessages*>(store::GetStoreUi()), nullptr);
   // The default answers without a window.
   EXPECT_EQ(store::StoreMessageBox("ohne Fenster", store::kMbYesNo | store::kMbDefButton2), store::kIdNo);
   EXPECT_EQ(answerer.seen(), 1);
@@ -48,13 +56,14 @@ TEST_F(LayerMessagesTest, WorkerMessageReturnsTheButtonWhileTheGuiThreadRunsAMod
   QDialog job_dialog;
   std::atomic<int> answer{0};
   std::thread worker;
-  ui_test::BoxAnswerer answerer([&](ui::PlainMessageBox& box) {
+  Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
     EXPECT_TRUE(wnd::IsGuiThread());
-    EXPECT_EQ(TextOf(box), "Umsatz \xC3\xBC" "bernehmen?");
-    box.buttons()[0]->click();
+    // Plain text of the store: its angle brackets stay text, its line breaks.
+    EXPECT_EQ(TextOf(box), "Umsatz \x8B" "1\x9B<br>\xFC" "bernehmen?");
+    Press(box, 0);
   });
   QTimer::singleShot(0, [&] {
-    worker = std::thread([&] { answer = store::StoreMessageBox("Umsatz \xFC" "bernehmen?", store::kMbYesNoCancel); });
+    worker = std::thread([&] { answer = store::StoreMessageBox("Umsatz <1>\n\xFC" "bernehmen?", store::kMbYesNoCancel); });
   });
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -68,44 +77,44 @@ TEST_F(LayerMessagesTest, WorkerMessageReturnsTheButtonWhileTheGuiThreadRunsAMod
 
 TEST_F(LayerMessagesTest, QueuedMessagesAppearAfterTheMainWindowInOrder) {
   std::vector<std::string> shown;
-  ui_test::BoxAnswerer answerer([&](ui::PlainMessageBox& box) {
+  Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
     shown.push_back(TextOf(box));
-    box.buttons()[0]->click();
+    Press(box, 0);
   });
   store::QueueMessageBox("eins");
   store::QueueMessageBox("zwei", store::kMbOkCancel);
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(store::QueuedMessages(), (std::vector<std::string>{"eins", "zwei"}));
-  ui::MainWindowReady();
+  boxes::MainWindowReady();
   EXPECT_EQ(shown, (std::vector<std::string>{"eins", "zwei"}));
   EXPECT_TRUE(store::QueuedMessages().empty());
   store::QueueMessageBox("drei");  // after start-up at once
   EXPECT_EQ(shown.size(), 3u);
   // Going down keeps later messages again.
-  ui::UninstallLayerMessages();
+  boxes::UninstallLayerMessages();
   store::QueueMessageBox("vier");
   EXPECT_EQ(store::QueuedMessages(), (std::vector<std::string>{"vier"}));
-  ui::InstallLayerMessages();
-  ui::MainWindowReady();
+  boxes::InstallLayerMessages();
+  boxes::MainWindowReady();
   EXPECT_EQ(shown.back(), "vier");
 }
 
 TEST_F(LayerMessagesTest, MissingHbciVariableShowsAWarningFromTheWorker) {
   std::vector<std::string> shown;
-  ui_test::BoxAnswerer answerer([&](ui::PlainMessageBox& box) {
+  Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
     shown.push_back(TextOf(box));
-    EXPECT_EQ(box.icon(), ui::MessageBoxIcon::kWarning);
-    EXPECT_EQ(box.buttons().size(), 1u);
-    box.buttons()[0]->click();
+    EXPECT_EQ(box.view()->GetWindowText().substr(0, 6), "<img3>");
+    EXPECT_EQ(box.Results, (std::array<int, 3>{1, 0, 0}));
+    Press(box, 0);
   });
   bool built = true;
-  ui_test::RunOnWorker([&] {
+  boxes_test::RunOnWorker([&] {
     CHbciVariablen vars;
     CMemStream out;
     built = CHbciNachricht().Substitute("HKSAL:3:5+<kontonummer>'", vars, out);
   });
   EXPECT_FALSE(built);
-  EXPECT_EQ(shown, (std::vector<std::string>{"Variable nicht gefunden:\nkontonummer"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Variable nicht gefunden:<br>kontonummer"}));
 }
 
 TEST_F(LayerMessagesTest, StoreProgressReachesTheStatusBar) {
@@ -118,7 +127,7 @@ TEST_F(LayerMessagesTest, StoreProgressReachesTheStatusBar) {
   EXPECT_FALSE(store::StatusProgressBegin(10, false));  // one operation at a time
   store::StatusProgressSetPos(500);
   EXPECT_EQ(p->value(), 10);
-  ui_test::RunOnWorker([] { store::StatusProgressSetPos(750); });
+  boxes_test::RunOnWorker([] { store::StatusProgressSetPos(750); });
   QCoreApplication::processEvents();
   EXPECT_EQ(p->value(), 15);
   store::StatusProgressEnd();

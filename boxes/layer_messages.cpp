@@ -1,10 +1,10 @@
-#include "ui/layer_messages.h"
+#include "boxes/layer_messages.h"
 
 #include "hbci/hbci_nachricht.h"
-#include "ui/plain_message_box.h"
+#include "boxes/message_box.h"
 #include "ui/status_progress.h"
 
-namespace ui {
+namespace boxes {
 namespace {
 
 LayerMessages& Instance() {
@@ -17,7 +17,9 @@ store::StoreUi* g_previous = nullptr;
 
 }  // namespace
 
-int LayerMessages::MessageBox(const std::string& text, unsigned type) { return ShowPlainMessageBox(text, type); }
+int LayerMessages::MessageBox(const std::string& text, unsigned type) {
+  return ShowMessageText(PlainTextAsMarkup(text), type);
+}
 
 bool LayerMessages::ProgressBegin(int32_t total, bool smooth) { return ::StatusProgressBegin(total, smooth) == 1; }
 void LayerMessages::ProgressSetPos(int32_t position) { ::StatusProgressSetPos(position); }
@@ -43,4 +45,4 @@ bool LayerMessagesInstalled() { return g_installed; }
 
 void MainWindowReady() { store::ShowQueuedMessages(); }
 
-}  // namespace ui
+}  // namespace boxes

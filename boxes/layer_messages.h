@@ -1,6 +1,7 @@
 // The window layer's side of store_ui.h: LayerMessages shows the store's and
-// the online client's messages in the plain message box and sends their
-// progress to the status bar's progress (status_progress.h).
+// the online client's messages in the program's message box (message_box.h),
+// their plain text escaped so that nothing of it becomes markup, and sends
+// their progress to the status bar's progress (ui/status_progress.h).
 //
 // Start-up calls InstallLayerMessages once the application object exists and
 // MainWindowReady once the main window is up, which shows the messages kept
@@ -10,15 +11,15 @@
 // messages and progress may come from any thread (the online worker while the
 // GUI thread runs the job dialog's modal loop); a worker's box waits for the
 // GUI thread, so the GUI thread must never wait for that worker meanwhile.
-#ifndef PENNARO_UI_LAYER_MESSAGES_H_
-#define PENNARO_UI_LAYER_MESSAGES_H_
+#ifndef PENNARO_BOXES_LAYER_MESSAGES_H_
+#define PENNARO_BOXES_LAYER_MESSAGES_H_
 
 #include <cstdint>
 #include <string>
 
 #include "store/store_ui.h"
 
-namespace ui {
+namespace boxes {
 
 class LayerMessages : public store::StoreUi {
  public:
@@ -41,6 +42,6 @@ bool LayerMessagesInstalled();
 // Shows the kept messages, oldest first.
 void MainWindowReady();
 
-}  // namespace ui
+}  // namespace boxes
 
-#endif  // PENNARO_UI_LAYER_MESSAGES_H_
+#endif  // PENNARO_BOXES_LAYER_MESSAGES_H_

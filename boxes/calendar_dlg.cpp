@@ -1,0 +1,35 @@
+#include "boxes/calendar_dlg.h"
+
+#include <QCalendarWidget>
+#include <QDate>
+
+CMyKalenderDlg::CMyKalenderDlg(QWidget* parent) : CNewDialog(kTemplate, parent) { Date.SetToday(); }
+
+QCalendarWidget* CMyKalenderDlg::calendar() const { return qobject_cast<QCalendarWidget*>(GetDlgItem(kCalendar)); }
+
+bool CMyKalenderDlg::OnInitDialog() {
+  CNewDialog::OnInitDialog();
+  QCalendarWidget* cal = calendar();
+  if (!cal) return true;
+  // The dates a CDatum holds.
+  cal->setDateRange(QDate(1900, 1, 1), QDate(2100, 12, 31));
+  store::CDatum shown = Date;
+  if (shown.IsEmpty()) shown.SetToday();
+  cal->setSelectedDate(QDate(shown.GetYear(), shown.GetMonth(), shown.GetDay()));
+  QObject::connect(cal, &QCalendarWidget::clicked, widget(), [this](const QDate& day) { OnSelect(day); });
+  QObject::connect(cal, &QCalendarWidget::activated, widget(), [this](const QDate& day) { OnSelect(day); });
+  return true;
+}
+
+void CMyKalenderDlg::OnSelect(const QDate& day) {
+  if (!Date.Set(day.day(), day.month(), day.year())) return;
+  EndDialog(wnd::IDOK);
+}
+
+bool PickDate(store::CDatum* date) {
+  CMyKalenderDlg dlg;
+  if (!date->IsEmpty()) dlg.Date = *date;
+  if (dlg.DoModal() != wnd::IDOK) return false;
+  *date = dlg.Date;
+  return true;
+}

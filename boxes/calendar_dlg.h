@@ -1,0 +1,36 @@
+// The date picker: CMyKalenderDlg on template 24576, a month calendar
+// (QCalendarWidget with ISO week numbers, today not marked). A click on a day
+// stores it in Date and ends the dialog with OK; moving between months does
+// not. Escape and the close box end it with Cancel and leave Date as it was.
+// GUI thread.
+#ifndef PENNARO_BOXES_CALENDAR_DLG_H_
+#define PENNARO_BOXES_CALENDAR_DLG_H_
+
+#include "dialog/new_dialog.h"
+#include "store/datum.h"
+
+class QCalendarWidget;
+class QDate;
+
+class CMyKalenderDlg : public dialog::CNewDialog {
+ public:
+  static constexpr int kTemplate = 24576;
+  static constexpr int kCalendar = 49152;
+
+  explicit CMyKalenderDlg(QWidget* parent = nullptr);
+
+  // Today at construction; an empty date shows today.
+  store::CDatum Date;
+
+  bool OnInitDialog() override;
+  QCalendarWidget* calendar() const;
+
+ private:
+  void OnSelect(const QDate& day);
+};
+
+// Runs the picker with no parent, showing *date (today when it is empty). OK:
+// *date becomes the chosen day and the result is true; else *date stays.
+bool PickDate(store::CDatum* date);
+
+#endif  // PENNARO_BOXES_CALENDAR_DLG_H_

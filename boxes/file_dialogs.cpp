@@ -1,0 +1,96 @@
+#include "boxes/file_dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "platform/qt/qt_text.h"
+
+namespace {
+
+FileDialogRunner& TestRunner() {
+  static FileDialogRunner runner;
+  return runner;
+}
+
+QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+bool RunQtDialog(const FileDialogRequest& request, std::string* path) {
+  QFileDialog dialog(QApplication::activeWindow());
+  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setDirectory(request.folder.empty() ? QDir::currentPath() : FromPath(request.folder));
+  if (!request.filters.isEmpty()) dialog.setNameFilters(request.filters);
+  if (!request.default_extension.empty()) dialog.setDefaultSuffix(FromPath(request.default_extension));
+  if (!request.file_name.empty()) dialog.selectFile(FromPath(request.file_name));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  *path = ToPath(dialog.selectedFiles().front());
+  return true;
+}
+
+// Puts the current directory back when the dialog is over.
+class CurrentDirectoryKeeper {
+ public:
+  CurrentDirectoryKeeper() : saved_(QDir::currentPath()) {}
+  ~CurrentDirectoryKeeper() { QDir::setCurrent(saved_); }
+  CurrentDirectoryKeeper(const CurrentDirectoryKeeper&) = delete;
+  CurrentDirectoryKeeper& operator=(const CurrentDirectoryKeeper&) = delete;
+
+ private:
+  QString saved_;
+};
+
+bool Run(FileDialogRequest request, const std::string& initial_folder, std::string* file_name, std::string* path) {
+  CurrentDirectoryKeeper keeper;
+  if (!initial_folder.empty()) QDir::setCurrent(FromPath(initial_folder));
+  std::string chosen;
+  const bool ok = TestRunner() ? TestRunner()(request, &chosen) : RunQtDialog(request, &chosen);
+  if (!ok || chosen.empty()) return false;
+  *path = ToPath(QFileInfo(FromPath(chosen)).absoluteFilePath());
+  *file_name = ToPath(QFileInfo(FromPath(chosen)).fileName());
+  return true;
+}
+
+}  // namespace
+
+void SetFileDialogRunnerForTest(FileDialogRunner runner) { TestRunner() = std::move(runner); }
+
+QStringList FileDialogFilters(const std::string& filter) {
+  QStringList out;
+  const QStringList parts = wnd::ToQString(filter).split('|');
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i].trimmed();
+    const QString patterns = parts[i + 1].trimmed();
+    if (description.isEmpty() && patterns.isEmpty()) break;
+    if (description.endsWith(')')) {
+      const qsizetype open = description.lastIndexOf('(');
+      if (open >= 0) description = description.left(open).trimmed();
+    }
+    QStringList list = patterns.split(';', Qt::SkipEmptyParts);
+    for (QString& p : list) p = p.trimmed();
+    out << description + " (" + list.join(' ') + ")";
+  }
+  return out;
+}
+
+bool FileOpenDialog(const std::string& filter, const std::string& initial_folder, std::string* file_name,
+                    std::string* path) {
+  FileDialogRequest request;
+  request.folder = initial_folder;
+  request.file_name = *file_name;
+  request.filters = FileDialogFilters(filter);
+  return Run(std::move(request), initial_folder, file_name, path);
+}
+
+bool FileSaveDialog(const std::string& filter, const std::string& initial_folder, const std::string& default_extension,
+                    std::string* file_name, std::string* path) {
+  FileDialogRequest request;
+  request.save = true;
+  request.file_name = *file_name;
+  request.filters = FileDialogFilters(filter);
+  request.default_extension = default_extension;
+  return Run(std::move(request), initial_folder, file_name, path);
+}

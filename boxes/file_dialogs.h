@@ -1,0 +1,46 @@
+// The file-open and file-save dialogs (QFileDialog). Both put the current
+// directory back to what it was before the call, whatever the user did, and
+// change file name and path only when the user chose a file. Filters come in
+// the framework's form, description and pattern pairs separated by "|" and
+// ended by "||" ("Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*||").
+// Paths are bytes as the file system has them. Tests install a runner in
+// place of the dialog, so no dialog waits in a test. GUI thread.
+#ifndef PENNARO_BOXES_FILE_DIALOGS_H_
+#define PENNARO_BOXES_FILE_DIALOGS_H_
+
+#include <QStringList>
+
+#include <functional>
+#include <string>
+
+struct FileDialogRequest {
+  bool save = false;
+  // The folder the dialog starts in; empty: the current directory.
+  std::string folder;
+  std::string file_name;
+  // Qt's name filters made from the framework's filter.
+  QStringList filters;
+  // Save only: appended to a name typed without one; the dialog asks before
+  // it overwrites.
+  std::string default_extension;
+};
+
+// Shows the dialog; true with the full path of the chosen file, false when
+// the user cancelled.
+using FileDialogRunner = std::function<bool(const FileDialogRequest&, std::string* path)>;
+// Null puts the real dialog back.
+void SetFileDialogRunnerForTest(FileDialogRunner runner);
+
+// "Text (*.txt)|*.txt;*.log||" -> {"Text (*.txt *.log)"}: each description
+// without a pattern list of its own, followed by the pair's patterns.
+QStringList FileDialogFilters(const std::string& filter);
+
+// The initial folder, when given, becomes the current directory and the
+// dialog's starting folder.
+bool FileOpenDialog(const std::string& filter, const std::string& initial_folder, std::string* file_name,
+                    std::string* path);
+// The initial folder only becomes the current directory while the dialog runs.
+bool FileSaveDialog(const std::string& filter, const std::string& initial_folder, const std::string& default_extension,
+                    std::string* file_name, std::string* path);
+
+#endif  // PENNARO_BOXES_FILE_DIALOGS_H_

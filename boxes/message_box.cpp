@@ -1,0 +1,106 @@
+#include "boxes/message_box.h"
+
+#include <QApplication>
+
+#include "platform/qt/gui_thread.h"
+#include "store/store_ui.h"
+#include "ui/text/lang_string.h"
+
+namespace {
+
+constexpr int kYesString = 29029;
+constexpr int kNoString = 29030;
+
+}  // namespace
+
+CMyMessageBoxDlg::CMyMessageBoxDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+
+bool CMyMessageBoxDlg::OnInitDialog() {
+  CNewDialog::OnInitDialog();
+
+  const boxes::MessageBoxSetup setup = boxes::SetupFromStyle(Style);
+  Results = setup.results;
+  if (setup.yes_no) {
+    wnd::SetWindowText(GetDlgItem(boxes::kButtonFirst), LangText(kYesString));
+    wnd::SetWindowText(GetDlgItem(boxes::kButtonSecond), LangText(kNoString));
+  }
+  for (size_t i = 1; i < boxes::kBoxButtons.size(); ++i)
+    if (QWidget* button = GetDlgItem(boxes::kBoxButtons[i])) button->setVisible(Results[i] != 0);
+  LayoutButtons();
+
+  if (CNewHtmlCtrl* view = this->view()) {
+    view->SetImageList(kImageStrip, kImageSize);
+    view->SetWindowText(boxes::MessageBoxMarkup(Text, setup.image));
+  }
+  GrowToText();
+
+  SetDefID(setup.default_id);
+  GotoDlgCtrl(GetDlgItem(setup.default_id));
+  return true;
+}
+
+bool CMyMessageBoxDlg::OnCommand(uint32_t id, int code) {
+  if (code == wnd::BN_CLICKED) {
+    for (size_t i = 0; i < boxes::kBoxButtons.size(); ++i) {
+      if (id == uint32_t(boxes::kBoxButtons[i]) && Results[i] != 0) {
+        EndDialog(Results[i]);
+        return true;
+      }
+    }
+  }
+  return CNewDialog::OnCommand(id, code);
+}
+
+void CMyMessageBoxDlg::LayoutButtons() {
+  QWidget* first = GetDlgItem(boxes::kButtonFirst);
+  if (!first) return;
+  int count = 0;
+  for (int r : Results) count += r != 0;
+  const wnd::Rect r = wnd::GetWindowRectInParent(first);
+  const int w = r.Width();
+  const std::array<int, 3> lefts = boxes::ButtonLefts(count, GetClientRect().Width(), w);
+  for (size_t i = 0; i < boxes::kBoxButtons.size(); ++i) {
+    QWidget* button = GetDlgItem(boxes::kBoxButtons[i]);
+    if (!button || Results[i] == 0) continue;
+    const wnd::Rect b = wnd::GetWindowRectInParent(button);
+    wnd::MoveWindow(button, {lefts[i], r.top, lefts[i] + w, r.top + b.Height()});
+  }
+}
+
+void CMyMessageBoxDlg::GrowToText() {
+  CNewHtmlCtrl* view = this->view();
+  if (!view) return;
+  const int growth = boxes::GrowthToText(view->GetTextHeight(), view->GetClientRect().Height());
+  if (growth == 0) return;
+  ContentRect.bottom += growth;
+  widget()->resize(widget()->width(), widget()->height() + growth);
+  for (int id : boxes::kBoxButtons) {
+    if (QWidget* button = GetDlgItem(id)) {
+      wnd::Rect b = wnd::GetWindowRectInParent(button);
+      b.top += growth;
+      b.bottom += growth;
+      wnd::MoveWindow(button, b);
+    }
+  }
+  // The view's window keeps its width and takes the whole growth; its client
+  // area is what the text lays out in.
+  const wnd::Rect v = wnd::GetWindowRectInParent(view->widget());
+  wnd::MoveWindow(view->widget(), {v.left, v.top, v.left + v.Width(), v.top + v.Height() + growth});
+}
+
+int ShowMessage(int string_id, unsigned style) { return ShowMessageText(LangText(uint32_t(string_id)), style); }
+
+int ShowMessageText(const std::string& text, unsigned style) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    store::StderrStoreUi fallback;
+    return fallback.MessageBox(text, style);
+  }
+  return int(wnd::RunOnGuiThread([&]() -> int64_t {
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = QApplication::activeWindow();
+    CMyMessageBoxDlg box(owner);
+    box.Text = text;
+    box.Style = style;
+    return box.DoModal();
+  }));
+}

@@ -1,0 +1,25 @@
+// Opening files with the desktop's programs: a document with its default
+// program, a text file (the protocol log) with the desktop's program for text,
+// and the manual's first page. Everything goes through QDesktopServices with a
+// file URL (ui/mail_link.h OpenUrl, whose test opener also catches these), so
+// no path ever reaches a shell command line. GUI thread.
+#ifndef PENNARO_BOXES_SHELL_H_
+#define PENNARO_BOXES_SHELL_H_
+
+#include <QUrl>
+
+#include <string>
+
+// Paths are bytes as the file system has them; a relative path is taken from
+// the current directory.
+QUrl LocalFileUrl(const std::string& path);
+
+// Asks the desktop to open the file; always 1, whether or not it could.
+int OpenDocument(const std::string& path);
+// The desktop's program for text files; false for an empty path or when the
+// desktop cannot open it.
+bool OpenWithNotepad(const std::string& path);
+// The manual's first page (store::GetManualPath); false when it cannot open.
+bool OpenManual();
+
+#endif  // PENNARO_BOXES_SHELL_H_

@@ -1,0 +1,80 @@
+#include "controls/check_box.h"
+
+#include <QWidget>
+
+#include "controls/control_bitmap.h"
+#include "ui/color_table.h"
+
+namespace controls {
+
+int NextCheckState(int state, bool three_state) {
+  if (three_state) return state == 0 ? 1 : state == 1 ? 2 : 0;
+  return state == 0 ? 1 : 0;
+}
+
+void CNewCheckBox::Click() {
+  State = NextCheckState(State, ThreeState);
+  Invalidate();
+  UpdateWindow();
+  if (QWidget* parent = GetParent())
+    wnd::PostMessage(parent, wnd::WM_COMMAND, wnd::MAKEWPARAM(uint32_t(GetDlgCtrlID()), 0), 0);
+}
+
+void CNewCheckBox::Paint(wnd::Dc& dc, const wnd::Rect& client, bool disabled) {
+  if (Images.IsEmpty() && !tried_images_) {
+    tried_images_ = true;
+    const QImage strip = LoadControlBitmap(GetBitmapId(1));
+    if (!strip.isNull()) Images.Add(strip, wnd::RGB(255, 0, 255));
+  }
+  if (Images.IsEmpty()) return;
+  Images.Draw(dc, State + (disabled ? 3 : 0), client.left, client.top, wnd::ILD_TRANSPARENT);
+  wnd::Rect text = client;
+  text.left += 20;
+  const int saved = dc.SaveDC();
+  dc.SetBkMode(wnd::OPAQUE);
+  dc.SetBkColor(BackColor);
+  dc.SetTextColor(disabled ? GetColor(24) : TextColor);
+  dc.DrawText(GetWindowText(), &text, wnd::DT_SINGLELINE | wnd::DT_TOP | wnd::DT_NOPREFIX);
+  dc.RestoreDC(saved);
+}
+
+void CNewCheckBox::DrawItem(wnd::DrawItemStruct& dis) {
+  if (dis.dc) Paint(*dis.dc, dis.rect, (dis.item_state & wnd::ODS_DISABLED) != 0);
+}
+
+intptr_t CNewCheckBox::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+  if (msg == kMsgIsNewCheckBox) return 1;
+  if (msg == wnd::WM_ERASEBKGND) return 1;
+  return Window::WindowProc(msg, wparam, lparam);
+}
+
+// The click is the control's own: the widget's plain button click, which
+// would reach the parent before the state changed, is not started.
+void CNewCheckBox::OnLButtonDown(uint32_t, wnd::Point) { pressed_ = true; }
+
+void CNewCheckBox::OnLButtonUp(uint32_t, wnd::Point pt) {
+  if (!pressed_) return;
+  pressed_ = false;
+  if (GetClientRect().Contains(pt.x, pt.y)) Click();
+}
+
+void CNewCheckBox::OnDestroy() {
+  Images = wnd::ImageList(13, 13);
+  tried_images_ = false;
+}
+
+void DDX_NewCheck(wnd::DataExchange& dx, int id, int& value) {
+  QWidget* w = dx.Control(id);
+  if (!w || wnd::SendMessage(w, kMsgIsNewCheckBox) == 0) return;
+  auto* box = dynamic_cast<CNewCheckBox*>(wnd::WindowFromWidget(w));
+  if (!box) return;
+  if (dx.save()) {
+    value = box->State;
+  } else if (box->State != value) {
+    box->State = value;
+    box->Invalidate();
+    box->UpdateWindow();
+  }
+}
+
+}  // namespace controls

@@ -1,0 +1,334 @@
+#include "controls/group_list.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+#include "controls/control_bitmap.h"
+#include "platform/qt/frame.h"
+#include "platform/qt/resources.h"
+#include "store/paths.h"
+#include "ui/color_table.h"
+#include "ui/text/lang_string.h"
+
+namespace controls {
+
+GroupPlacement LayOutGroupStack(int count, const std::function<int(int, int)>& height_at, const wnd::Rect& client,
+                                int scroll) {
+  GroupPlacement out;
+  int y = 10;
+  const int width = client.Width() - 20;
+  for (int i = 0; i < count; ++i) {
+    const int h = height_at(i, width);
+    out.rects.push_back(
+        wnd::Rect{client.left + 10, client.top + y - scroll, client.right - 10, client.top + y + h - scroll});
+    y += h + 10;
+  }
+  out.scroll_max = std::max(0, y - client.Height());
+  return out;
+}
+
+int ScrollGroupList(int code, int pos, int thumb_pos, int max) {
+  switch (code) {
+    case wnd::SB_LINEUP:
+    case wnd::SB_PAGEUP:
+      return std::max(0, pos - 10);
+    case wnd::SB_LINEDOWN:
+    case wnd::SB_PAGEDOWN:
+      return std::min(max, pos + 10);
+    case wnd::SB_THUMBTRACK:
+    case wnd::SB_THUMBPOSITION:
+      return thumb_pos;
+    default:
+      return pos;
+  }
+}
+
+int WheelGroupList(int delta, int pos, int max) {
+  if (delta < 0) return ScrollGroupList(wnd::SB_LINEDOWN, pos, 0, max);
+  if (delta > 0) return ScrollGroupList(wnd::SB_LINEUP, pos, 0, max);
+  return pos;
+}
+
+// ---- CNewGroupList ----
+
+CNewGroupList::CNewGroupList()
+    : EntryBitmapId(GetBitmapId(6)), CursorId(GetBitmapId(0)), HeaderBitmapId(GetBitmapId(5)), BackColor(GetColor(10)) {}
+
+// The groups are children of the list's widget and delete themselves with it.
+CNewGroupList::~CNewGroupList() = default;
+
+void CNewGroupList::OnDestroy() {
+  groups_.fill(nullptr);
+  count_ = 0;
+}
+
+int CNewGroupList::AddGroup(std::string_view title) {
+  if (count_ >= kMaxGroups || !HasWindow()) return -1;
+  auto* g = new CNewGroupCtrl;
+  g->AutoDelete = true;
+  g->Title = std::string(title);
+  g->LoadItemImages(EntryBitmapId);
+  g->SetCursorAndImages(CursorId, HeaderBitmapId);
+  const wnd::Rect c = GetClientRect();
+  const int index = count_;
+  if (!g->CreateChild(widget(), wnd::Rect{c.left + 10, c.top + 10, c.right - 10, c.top + 34}, index,
+                      wnd::WS_VISIBLE | wnd::BS_OWNERDRAW)) {
+    delete g;
+    return -1;
+  }
+  groups_[size_t(index)] = g;
+  ++count_;
+  layout_ = true;
+  return index;
+}
+
+int CNewGroupList::AddGroupById(uint32_t string_id) { return AddGroup(LangText(string_id)); }
+
+int CNewGroupList::AddEntry(int group, std::string_view text, int icon, int command_id) {
+  CNewGroupCtrl* g = this->group(group);
+  if (!g) return -1;
+  const int i = g->AddItem(text, icon, command_id);
+  if (i >= 0) layout_ = true;
+  return i;
+}
+
+int CNewGroupList::AddEntryById(int group, uint32_t string_id, int icon, int command_id) {
+  return AddEntry(group, LangText(string_id), icon, command_id);
+}
+
+bool CNewGroupList::LoadFromMenu(int menu_id) {
+  if (const wnd::MenuResource* menu = wnd::FindMenuResource(menu_id)) {
+    for (const wnd::MenuItem& item : menu->items) {
+      if (!item.IsPopup()) continue;
+      const int g = AddGroup(item.text);
+      if (g < 0) continue;
+      for (const wnd::MenuItem& sub : item.items) {
+        if (sub.IsPopup() || sub.IsSeparator() || sub.id <= 0) continue;
+        AddEntry(g, sub.text, GetCommandIcon(uint32_t(sub.id)), sub.id);
+      }
+    }
+  }
+  Refresh();
+  return true;
+}
+
+bool CNewGroupList::RemoveEntry(int group, int entry, bool refresh) {
+  CNewGroupCtrl* g = this->group(group);
+  if (!g || !g->RemoveItem(entry)) return false;
+  if (refresh) Refresh();
+  return true;
+}
+
+bool CNewGroupList::RemoveGroup(int group) {
+  if (group < 0 || group >= count_) return false;
+  CNewGroupCtrl* g = groups_[size_t(group)];
+  for (int i = group; i + 1 < count_; ++i) {
+    groups_[size_t(i)] = groups_[size_t(i + 1)];
+    rects_[size_t(i)] = rects_[size_t(i + 1)];
+    wnd::SetDlgCtrlID(groups_[size_t(i)]->widget(), i);
+  }
+  --count_;
+  groups_[size_t(count_)] = nullptr;
+  g->DestroyWindow();
+  Refresh();
+  return true;
+}
+
+void CNewGroupList::RemoveAll() {
+  const int n = count_;
+  count_ = 0;
+  for (int i = 0; i < n; ++i) {
+    CNewGroupCtrl* g = groups_[size_t(i)];
+    groups_[size_t(i)] = nullptr;
+    g->DestroyWindow();
+  }
+  Refresh();
+}
+
+void CNewGroupList::Refresh() {
+  if (!HasWindow()) return;
+  layout_ = true;
+  Invalidate();
+  UpdateWindow();
+}
+
+int CNewGroupList::GetTotalHeight() {
+  int total = 10;
+  for (int i = 0; i < count_; ++i) total += groups_[size_t(i)]->GetHeight() + 10;
+  return total;
+}
+
+void CNewGroupList::LayoutGroups() {
+  if (!layout_ || !HasWindow()) return;
+  const wnd::Rect c = GetClientRect();
+  int y = 10;
+  for (int i = 0; i < count_; ++i) {
+    CNewGroupCtrl* g = groups_[size_t(i)];
+    rects_[size_t(i)] = wnd::Rect{};
+    int h = g->GetHeight();
+    wnd::Rect r{c.left + 10, c.top + y - scroll_, c.right - 10, c.top + y + h - scroll_};
+    wnd::MoveWindow(g->widget(), r);
+    if (const int again = g->GetHeight(); again != h) {
+      h = again;
+      r.bottom = r.top + h;
+      wnd::MoveWindow(g->widget(), r);
+    }
+    rects_[size_t(i)] = r;
+    y += h + 10;
+  }
+  scroll_max_ = std::max(0, y - c.Height());
+  layout_ = false;
+  SetScrollRange(0, scroll_max_);
+  // A shorter list may end above the old position: the groups follow it.
+  ScrollTo(std::min(scroll_, scroll_max_));
+  SetScrollPos(scroll_);
+}
+
+void CNewGroupList::ScrollTo(int pos) {
+  if (pos == scroll_) return;
+  const int dy = scroll_ - pos;
+  scroll_ = pos;
+  SetScrollPos(pos);
+  for (int i = 0; i < count_; ++i) {
+    rects_[size_t(i)].Offset(0, dy);
+    wnd::MoveWindow(groups_[size_t(i)]->widget(), rects_[size_t(i)]);
+  }
+}
+
+void CNewGroupList::OnVScroll(int code, int pos) {
+  ScrollTo(ScrollGroupList(code, scroll_, pos, scroll_max_));
+  if (code == wnd::SB_THUMBPOSITION) Refresh();
+}
+
+bool CNewGroupList::OnMouseWheel(uint32_t, int delta, wnd::Point) {
+  ScrollTo(WheelGroupList(delta, scroll_, scroll_max_));
+  return true;
+}
+
+void CNewGroupList::DrawItem(wnd::DrawItemStruct& dis) {
+  if (dis.dc) dis.dc->FillSolidRect(dis.rect, BackColor);
+  LayoutGroups();
+}
+
+intptr_t CNewGroupList::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+  switch (msg) {
+    case wnd::WM_ERASEBKGND:
+      return 1;
+    case kMsgToggleGroup:
+      if (CNewGroupCtrl* g = group(int(wparam))) {
+        g->Collapsed = !g->Collapsed;
+        g->SetMeasureNeeded();
+        Refresh();
+      }
+      return 0;
+    case kMsgGroupEntry:
+      if (CNewGroupCtrl* g = group(int(wparam)); g && lparam >= 0 && lparam < g->count()) {
+        if (QWidget* parent = GetParent())
+          wnd::PostMessage(parent, wnd::WM_COMMAND, uintptr_t(uint32_t(g->item_value(int(lparam)))), 0);
+      }
+      return 0;
+    default:
+      return Window::WindowProc(msg, wparam, lparam);
+  }
+}
+
+void CNewGroupList::OnSize(int cx, int cy) {
+  layout_ = true;
+  Window::OnSize(cx, cy);
+}
+
+// ---- CNewDialogBar ----
+
+CNewDialogBar::CNewDialogBar() : BackColor(GetColor(7)), FrameColor(GetColor(9)) {}
+
+bool CNewDialogBar::Create(QWidget* parent, const wnd::Rect& r) {
+  if (!CreateChild(parent, r, 0, wnd::WS_VISIBLE, {}, "Static")) return false;
+  const wnd::Rect c = GetClientRect();
+  GroupList.EntryBitmapId = GetBitmapId(6);
+  GroupList.CursorId = GetBitmapId(0);
+  GroupList.HeaderBitmapId = GetBitmapId(5);
+  if (!GroupList.CreateChild(widget(), wnd::Rect{c.left + 1, c.top + 1, c.right, c.bottom - 1}, kGroupListId,
+                             wnd::WS_VISIBLE | wnd::WS_VSCROLL | wnd::BS_OWNERDRAW))
+    return false;
+  GroupList.BackColor = BackColor;
+  return true;
+}
+
+bool CNewDialogBar::LoadGroups(int menu_id) {
+  menu_id_ = menu_id;
+  return GroupList.LoadFromMenu(menu_id);
+}
+
+void CNewDialogBar::Paint(wnd::Dc& dc, const wnd::Rect& client) {
+  const int saved = dc.SaveDC();
+  if (GetBitmapId(9) != 0) {
+    const QImage logo = LoadControlBitmap(GetBitmapId(9));
+    if (!logo.isNull()) {
+      const int x = std::max(0, (client.Width() - logo.width()) / 2);
+      const int y = client.bottom - logo.height() - 15;
+      dc.DrawImage(logo, x, y);
+      logo_rect_ = wnd::Rect{x, y, x + logo.width(), y + logo.height()};
+      dc.ExcludeClipRect(logo_rect_);
+      logo_height_ = logo.height() + 15;
+    }
+  }
+  if (store::UiStyleLevel(0) < 2 || !IsVistaOrLater() || ClassicFrameFlag) {
+    dc.FillSolidRect(wnd::Rect{client.left + 1, client.top + 1, client.right, client.bottom - 1}, BackColor);
+    dc.SelectPen(wnd::SolidPen(FrameColor));
+    dc.MoveTo(client.right - 1, client.bottom - 1);
+    dc.LineTo(client.left, client.bottom - 1);
+    dc.LineTo(client.left, client.top);
+    dc.LineTo(client.right, client.top);
+  } else {
+    dc.FillSolidRect(client, BackColor);
+  }
+  dc.RestoreDC(saved);
+}
+
+void CNewDialogBar::DrawItem(wnd::DrawItemStruct& dis) {
+  if (dis.dc) Paint(*dis.dc, dis.rect);
+}
+
+intptr_t CNewDialogBar::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+  if (msg == wnd::WM_ERASEBKGND) return 1;
+  if (msg == wnd::WM_COMMAND) {
+    // A control bar hands its controls' commands to its frame.
+    for (QWidget* w = GetParent(); w; w = w->parentWidget()) {
+      if (dynamic_cast<wnd::FrameWindow*>(wnd::WindowFromWidget(w))) return wnd::SendMessage(w, msg, wparam, lparam);
+    }
+    if (QWidget* parent = GetParent()) return wnd::SendMessage(parent, msg, wparam, lparam);
+    return 0;
+  }
+  return Window::WindowProc(msg, wparam, lparam);
+}
+
+void CNewDialogBar::OnSize(int cx, int cy) {
+  Window::OnSize(cx, cy);
+  if (GroupList.HasWindow()) {
+    wnd::MoveWindow(GroupList.widget(), wnd::Rect{1, 1, cx, cy - logo_height_ - 1});
+    GroupList.Invalidate();
+  }
+  Invalidate();
+}
+
+bool CNewDialogBar::OnLogo(wnd::Point pt) const {
+  return GetBitmapId(10) != 0 && !logo_rect_.IsEmpty() && logo_rect_.Contains(pt.x, pt.y);
+}
+
+void CNewDialogBar::OnMouseMove(uint32_t flags, wnd::Point pt) {
+  if (OnLogo(pt)) SetCursor(HandCursor());
+  Window::OnMouseMove(flags, pt);
+}
+
+void CNewDialogBar::OnLButtonDown(uint32_t flags, wnd::Point pt) {
+  if (OnLogo(pt)) {
+    SetCursor(HandCursor());
+    if (QWidget* main = widget()->window())
+      wnd::PostMessage(main, wnd::WM_COMMAND, uintptr_t(uint32_t(GetBitmapId(10))), 0);
+    return;
+  }
+  Window::OnLButtonDown(flags, pt);
+}
+
+}  // namespace controls

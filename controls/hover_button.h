@@ -1,0 +1,85 @@
+// CNewButtonCtrl2 is the owner-drawn push button the control conversion puts
+// in place of every captioned push button. It paints face, frames, the command
+// icon of its control id and its caption in the colour table's button colours
+// (read at construction), shows a hand and its hover look while the mouse is
+// over it (until the mouse leaves it or a button is released), and a pressed, disabled and focus look from the draw request. A
+// click stays the button's ordinary click: the parent gets WM_COMMAND with
+// BN_CLICKED; the control sends nothing of its own.
+//
+// Caption prefixes, read at every paint, each once and in this order, at the
+// start of what the ones before left, without regard to case: "<left>"
+// (left-aligned), "<big>" (10 points), "<b>" (bold). Anything further is text.
+//
+// Attach: construct, set AutoDelete / IconIndex / LinkLook / NewStyle and
+// colours as the converter wants, then Attach (or SubclassDlgItem) to the
+// layer's owner-drawn widget of the button. GUI thread only; nothing fails.
+#ifndef PENNARO_CONTROLS_HOVER_BUTTON_H_
+#define PENNARO_CONTROLS_HOVER_BUTTON_H_
+
+#include <QImage>
+
+#include <string>
+#include <string_view>
+
+#include "platform/qt/dc.h"
+#include "platform/qt/window.h"
+
+namespace controls {
+
+using wnd::COLORREF;
+
+struct ButtonCaption {
+  std::string text;  // what is drawn
+  bool left = false;
+  bool big = false;
+  bool bold = false;
+};
+
+ButtonCaption ParseButtonCaption(std::string_view caption);
+
+// Where the icon's top-left corner and the caption's box lie in the button's
+// content rectangle r, for a caption caption_width pixels wide.
+struct ButtonContent {
+  wnd::Point icon;
+  wnd::Rect caption;
+};
+ButtonContent LayOutButtonContent(const wnd::Rect& r, int caption_width, bool left, bool has_icon);
+
+class CNewButtonCtrl2 : public wnd::Window {
+ public:
+  CNewButtonCtrl2();
+
+  COLORREF FrameColor, FillColor, TextColor;
+  COLORREF DisabledFrameColor, DisabledFillColor, DisabledTextColor;
+  COLORREF HoverFrameColor, HoverTextColor;
+  int IconIndex = -1;  // in the shared small image list; below 0 none
+  bool LinkLook = false;
+  bool NewStyle = false;
+
+  bool IsHovered() const { return hover_; }
+
+  // Paints the button as a draw request with these item state and action bits.
+  void Paint(wnd::Dc& dc, const wnd::Rect& client, uint32_t state, uint32_t action);
+
+  void DrawItem(wnd::DrawItemStruct& dis) override;
+  intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override;
+  void OnMouseMove(uint32_t flags, wnd::Point pt) override;
+  void OnLButtonDown(uint32_t flags, wnd::Point pt) override;
+  void OnLButtonUp(uint32_t flags, wnd::Point pt) override;
+  void OnMouseLeave();
+
+ protected:
+  void OnAttached() override;
+
+ private:
+  void TrackHover(wnd::Point pt);
+  void RedrawNow();
+  void MakeGrayedIcon(COLORREF face);
+
+  bool hover_ = false;
+  QImage grayed_icon_;
+};
+
+}  // namespace controls
+
+#endif  // PENNARO_CONTROLS_HOVER_BUTTON_H_

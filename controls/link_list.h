@@ -1,0 +1,83 @@
+// CLinkButtonCtrl is a row of up to kMaxLinks framed text fields, the links,
+// filling the control's width. The texts come from the window text, separated
+// by "|" (runs of "|" count as one, blanks around a text are dropped); a text
+// starting with "<center>" (exactly so) is the centre link, which takes all
+// spare width, is always bold and cannot be chosen. A press on a link makes it
+// the selected link (a press beside the links or on the centre link makes it
+// -1); then the click reaches the parent as WM_COMMAND with BN_CLICKED and the
+// parent reads GetSelectedIndex. The link under the mouse is highlighted while
+// the mouse is over a link that can be chosen. The layout is made at the
+// first paint after a text or size change; until then HitTest finds nothing.
+//
+// Attach: construct, set AutoDelete, Attach to the layer's owner-drawn widget
+// whose text holds the links (or call SetLinks). Colours are read from the
+// colour table at construction. GUI thread only.
+#ifndef PENNARO_CONTROLS_LINK_LIST_H_
+#define PENNARO_CONTROLS_LINK_LIST_H_
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/qt/dc.h"
+#include "platform/qt/window.h"
+
+namespace controls {
+
+using wnd::COLORREF;
+
+inline constexpr int kMaxLinks = 20;
+
+struct LinkTexts {
+  std::vector<std::string> texts;
+  int centre = -1;
+};
+
+LinkTexts ParseLinks(std::string_view text);
+
+// The link rectangles for texts text_widths wide (bold font) with space the
+// width of a blank: widths proportional to the padded texts without a centre
+// link; with one, the others just fit and the centre link takes the rest, at
+// least 10 more than its need. Neighbours share their border; the last link
+// ends at r.right. Empty when the padded widths add up to 0.
+std::vector<wnd::Rect> LayOutLinks(const std::vector<int>& text_widths, int space, int centre, const wnd::Rect& r);
+
+class CLinkButtonCtrl : public wnd::Window {
+ public:
+  CLinkButtonCtrl();
+
+  COLORREF FrameColor, FillColor, TextColor, HoverFillColor, HoverTextColor, SelectedFillColor, SelectedTextColor;
+
+  void SetLinks(std::string_view text);
+  int HitTest(int x, int y) const;
+  int GetSelectedIndex() const { return selected_; }
+  int hover_index() const { return hover_; }
+  int count() const { return int(links_.texts.size()); }
+  int centre_index() const { return links_.centre; }
+  const std::vector<wnd::Rect>& rects() const { return rects_; }
+
+  void Paint(wnd::Dc& dc, const wnd::Rect& client);
+
+  void DrawItem(wnd::DrawItemStruct& dis) override;
+  void OnMouseMove(uint32_t flags, wnd::Point pt) override;
+  void OnLButtonDown(uint32_t flags, wnd::Point pt) override;
+  void OnSize(int cx, int cy) override;
+  void OnMouseLeave();
+
+ private:
+  void Layout(wnd::Dc& dc, const wnd::Rect& client);
+  void DrawLink(wnd::Dc& dc, int i);
+  void SetHover(int h);
+  void RedrawLink(int i);
+
+  LinkTexts links_;
+  std::vector<wnd::Rect> rects_;
+  bool layout_valid_ = false;
+  int selected_ = -1;
+  int hover_ = -1;
+};
+
+}  // namespace controls
+
+#endif  // PENNARO_CONTROLS_LINK_LIST_H_
