@@ -171,6 +171,7 @@ TEST_F(StartupTest, PictureOfTheMainWindow) {
   EXPECT_TRUE(tools->isVisible());
   EXPECT_EQ(GetColor(35), colour(tools, tools->width() - 5, tools->height() / 2));
   QWidget* side = pennaro.main_frame()->side_bar_dock()->widget();
+  EXPECT_EQ(133, pennaro.main_frame()->side_bar()->ShownMenuId());  // the view's side-bar groups
   EXPECT_EQ(GetColor(7), colour(side, side->width() / 2, side->height() - 5));
   QStatusBar* status = w->statusBar();
   EXPECT_TRUE(status->isVisible());
