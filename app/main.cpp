@@ -1,9 +1,17 @@
-// Program start: until the main window exists the program only answers the
-// version switch.
+// Program start: the version switch is answered before the window system
+// starts (no window, no display needed); then the application object runs.
 #include <cstdio>
 
 #include "app/version_switch.h"
 #include "platform/core_dump.h"
+
+#if PENNARO_WITH_GUI
+#include <QApplication>
+
+#include <clocale>
+
+#include "program/pennaro_app.h"
+#endif
 
 int main(int argc, char** argv) {
   platform::DisableCoreDumps();
@@ -11,6 +19,15 @@ int main(int argc, char** argv) {
     app::RunVersionSwitch(PENNARO_VERSION_FILE, stdout);
     return 0;
   }
-  std::puts("Pennaro: the main window is not built yet.");
+#if PENNARO_WITH_GUI
+  QApplication qt(argc, argv);
+  // Files, amounts and bank messages are written with the point, whatever the
+  // user's locale says.
+  std::setlocale(LC_NUMERIC, "C");
+  program::CpennaroApp pennaro;
+  return pennaro.Run();
+#else
+  std::puts("Pennaro: built without windows.");
   return 0;
+#endif
 }

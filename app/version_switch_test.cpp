@@ -87,9 +87,6 @@ TEST(VersionSwitch, ProgramAnswersTheSwitch) {
   EXPECT_EQ("Version 203\n", RunProgram("/Version", &status));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ("203", ReadFile(PENNARO_VERSION_FILE));
-  const std::string other = RunProgram("", &status);
-  EXPECT_EQ(std::string::npos, other.find("Version"));
-  EXPECT_NE(std::string::npos, other.find("no"));
 }
 
 }  // namespace

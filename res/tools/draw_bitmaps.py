@@ -297,6 +297,53 @@ def hand_cursor():
         f.write('12 0\n')
 
 
+def hue(i, n):
+    import colorsys
+    r, g, b = colorsys.hsv_to_rgb((i % n) / n, 0.65, 0.80)
+    return (int(r * 255), int(g * 255), int(b * 255))
+
+
+def command_icons():
+    # The main window's command icons: 56 images of 16 x 16, one plain shape
+    # each (disc, card, document, arrow) in its own colour.
+    n = 56
+    c = Canvas(16 * n, 16, PURPLE)
+    for i in range(n):
+        x0, col = i * 16, hue(i * 7, n)
+        kind = i % 4
+        if kind == 0:
+            c.disc(x0 + 8, 8, 6.5, (40, 40, 60)); c.disc(x0 + 8, 8, 5.5, col)
+        elif kind == 1:
+            c.rect(x0 + 2, 3, x0 + 14, 13, col); c.frame(x0 + 2, 3, x0 + 14, 13, (40, 40, 60))
+            c.rect(x0 + 2, 5, x0 + 14, 7, (40, 40, 60))
+        elif kind == 2:
+            c.rect(x0 + 3, 1, x0 + 13, 15, (255, 255, 255)); c.frame(x0 + 3, 1, x0 + 13, 15, (40, 40, 60))
+            for y in (4, 7, 10):
+                c.rect(x0 + 5, y, x0 + 11, y + 2, col)
+        else:
+            c.polygon([(x0 + 2, 8), (x0 + 8, 2), (x0 + 8, 5), (x0 + 14, 5), (x0 + 14, 11), (x0 + 8, 11),
+                       (x0 + 8, 14)], col)
+    c.save(os.path.join(RES, 'bitmaps', '187.png'))
+
+
+def overview_tool_bar():
+    # Tool bar 128, 22 x 20 per button: back, new account, change account,
+    # update all, manual, about.
+    c = Canvas(22 * 6, 20, MAGENTA)
+    c.polygon([(2, 10), (10, 2), (10, 6), (19, 6), (19, 14), (10, 14), (10, 18)], (40, 120, 40))      # back
+    c.rect(22 + 2, 4, 22 + 20, 16, (240, 240, 240)); c.frame(22 + 2, 4, 22 + 20, 16, (40, 40, 60))       # new
+    c.rect(22 + 2, 7, 22 + 20, 9, (40, 77, 130)); c.rect(22 + 13, 10, 22 + 19, 12, (40, 160, 40))
+    c.rect(22 + 15, 8, 22 + 17, 14, (40, 160, 40))
+    c.rect(44 + 2, 4, 44 + 20, 16, (240, 240, 240)); c.frame(44 + 2, 4, 44 + 20, 16, (40, 40, 60))       # change
+    c.rect(44 + 2, 7, 44 + 20, 9, (40, 77, 130)); c.line(44 + 10, 15, 44 + 19, 6, (200, 120, 20), 2)
+    c.disc(66 + 11, 10, 8.5, (20, 60, 200)); c.disc(66 + 11, 10, 6.5, (255, 255, 255))                    # update
+    c.polygon([(66 + 14, 2), (66 + 20, 6), (66 + 13, 8)], (20, 60, 200)); c.rect(66 + 10, 5, 66 + 12, 11, (20, 60, 200))
+    c.rect(88 + 4, 2, 88 + 18, 18, (200, 60, 40)); c.rect(88 + 6, 4, 88 + 16, 16, (250, 240, 220))         # manual
+    for y in (6, 9, 12):
+        c.rect(88 + 8, y, 88 + 14, y + 1, (90, 90, 90))
+    c.disc(110 + 11, 10, 8.5, (20, 60, 200)); c.rect(110 + 10, 5, 110 + 12, 7, (255, 255, 255))            # about
+    c.rect(110 + 10, 8, 110 + 12, 15, (255, 255, 255))
+    c.save(os.path.join(RES, 'bitmaps', '223.png'))
 def bar_arrows():
     # The button bar's marks: up, down, dot (10 x 10 each).
     c = Canvas(30, 10, PURPLE)
@@ -330,5 +377,7 @@ if __name__ == '__main__':
     display_glyphs()
     language_pictures()
     hand_cursor()
+    command_icons()
+    overview_tool_bar()
     bar_arrows()
     animation_frames()

@@ -1,0 +1,204 @@
+#include "frame/new_frame.h"
+
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "boxes/about_dlg.h"
+#include "boxes/shell.h"
+#include "frame/dialog_side_bar.h"
+#include "frame/ie4bar.h"
+#include "frame/main_child_frame.h"
+#include "platform/qt/menu_build.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/resources.h"
+#include "ui/color_table.h"
+#include "ui/status_progress.h"
+#include "ui/text/lang_string.h"
+
+namespace frame {
+
+namespace {
+
+constexpr uint32_t kAppAbout = 57664;
+constexpr uint32_t kHelpManual = 40004;
+constexpr uint32_t kViewToolBar = 59392;
+constexpr uint32_t kViewStatusBar = 59393;
+constexpr int kIndicators[] = {59137, 59138, 59139};
+
+SideBarFactory& SideBarMaker() {
+  static SideBarFactory f;
+  return f;
+}
+
+}  // namespace
+
+// The main window's widget: its close box ends the frame.
+class FrameWidget : public QMainWindow {
+ public:
+  explicit FrameWidget(CNewFrame* owner) : owner_(owner) {}
+  CNewFrame* owner_;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->accept();
+    if (owner_) owner_->WindowClosing();
+  }
+};
+
+CNewFrame::CNewFrame() {
+  SetCommandIcon(kAppAbout, 20);
+  SetCommandIcon(kHelpManual, 42);
+  SetCommandIcon(49157, 24);
+}
+
+CNewFrame::~CNewFrame() {
+  if (!destroyed_ && HasWindow()) CNewFrame::OnDestroy();
+  if (auto* w = static_cast<FrameWidget*>(main_window())) {
+    w->owner_ = nullptr;
+    Detach();
+    delete w;
+  }
+}
+
+void CNewFrame::SetSideBarFactory(SideBarFactory factory) { SideBarMaker() = std::move(factory); }
+
+QMainWindow* CNewFrame::main_window() const { return qobject_cast<QMainWindow*>(widget()); }
+
+bool CNewFrame::LoadFrame(int resource_id) {
+  if (HasWindow()) return false;
+  auto* w = new FrameWidget(this);
+  w->setObjectName(QStringLiteral("CNewFrame"));
+  w->setWindowTitle(wnd::ToQString(LangText(57344)));
+  if (!Attach(w)) {
+    delete w;
+    return false;
+  }
+  if (const wnd::MenuResource* menu = wnd::FindMenuResource(resource_id)) wnd::FillMenuBar(w->menuBar(), *menu, w);
+  if (const wnd::AcceleratorTable* keys = wnd::FindAcceleratorTable(resource_id))
+    wnd::InstallAccelerators(*keys, w, w);
+  if (OnCreate() != 0) {
+    w->owner_ = nullptr;
+    Detach();
+    delete w;
+    child_.reset();
+    return false;
+  }
+  if (child_) child_->PrepareMenu(w->menuBar(), 1);
+  return true;
+}
+
+int CNewFrame::OnCreate() {
+  QMainWindow* w = main_window();
+  if (!w) return -1;
+  auto* status = new CNewStatusBar(w);
+  if (!status->CreateStatusCtrl()) {
+    delete status;
+    return -1;
+  }
+  for (int id : kIndicators) {
+    auto* pane = new QLabel(wnd::ToQString(LangText(uint32_t(id))), status);
+    pane->setAlignment(Qt::AlignCenter);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(pane->text()) + 12);
+    pane->setEnabled(false);  // the key's state is not known here
+    status->addPermanentWidget(pane);
+  }
+  w->setStatusBar(status);
+  status_ = status;
+
+  child_ = std::make_unique<CMainChildFrame>();
+  child_->CreateChild(w);
+  w->setCentralWidget(child_->widget());
+  SetActiveChild(child_.get());
+
+  if (UseSideBar) {
+    side_bar_ = SideBarMaker() ? SideBarMaker()(w, kSideBarTemplate) : MakeDialogSideBar(w, kSideBarTemplate);
+    if (!side_bar_.widget) return -1;
+    dock_ = new QDockWidget(w);
+    dock_->setObjectName(QStringLiteral("SideBar"));
+    dock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock_->setTitleBarWidget(new QWidget(dock_));
+    dock_->setWidget(side_bar_.widget);
+    wnd::SetDlgCtrlID(dock_, kSideBarBarId);
+    w->addDockWidget(Qt::LeftDockWidgetArea, dock_);
+    child_->SetSideBar(side_bar_.groups.get());
+  }
+  GetSmallImageList();
+  return 0;
+}
+
+void CNewFrame::OnDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  if (child_) {
+    child_->SetViewWithTitleId(nullptr, 0);
+    CurrentViewType = 0;
+  }
+  FreeSmallImageList();
+}
+
+void CNewFrame::Close() {
+  if (QMainWindow* w = main_window()) w->close();
+}
+
+void CNewFrame::WindowClosing() {
+  OnDestroy();
+  if (QMainWindow* w = main_window()) {
+    static_cast<FrameWidget*>(w)->owner_ = nullptr;
+    Detach();
+    w->deleteLater();
+  }
+}
+
+void CNewFrame::OnIdleUpdateCmdUI() {
+  if (child_ && child_->tool_bar()) child_->tool_bar()->UpdateButtons();
+}
+
+void CNewFrame::OnAppAbout() {
+  CMyInfoDlg about(main_window());
+  about.DoModal();
+}
+
+void CNewFrame::OnHelpManual() { OpenManual(); }
+
+bool CNewFrame::OnCommand(uint32_t id, int) {
+  QMainWindow* w = main_window();
+  switch (id) {
+    case kAppAbout:
+      OnAppAbout();
+      return true;
+    case kHelpManual:
+      OnHelpManual();
+      return true;
+    case kViewToolBar:
+      if (child_) child_->ShowToolBar(!child_->tool_bar_shown());
+      return true;
+    case kViewStatusBar:
+      if (w && status_) status_->setVisible(!status_->isVisible());
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CNewFrame::OnUpdateCommand(wnd::CmdUI& ui) {
+  switch (ui.id()) {
+    case kAppAbout:
+    case kHelpManual:
+      ui.Enable(true);
+      return true;
+    case kViewToolBar:
+      ui.SetCheck(child_ && child_->tool_bar_shown() ? 1 : 0);
+      return true;
+    case kViewStatusBar:
+      ui.SetCheck(status_ && !status_->isHidden() ? 1 : 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace frame

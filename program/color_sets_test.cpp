@@ -1,0 +1,113 @@
+#include "program/color_sets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "program/registry_profile.h"
+#include "tests/support/testdata.h"
+#include "ui/color_table.h"
+
+namespace program {
+namespace {
+
+using wnd::RGB;
+
+// A private configuration folder, a fresh colour table and no scheme read yet.
+class ColorSetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
+    ResetColorTable();
+    ResetColorSetCache();
+  }
+  void TearDown() override {
+    setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
+    ResetColorTable();
+    ResetColorSetCache();
+  }
+  void Store(const std::string& value) {
+    std::filesystem::create_directories(dir_.path() / "dravelund");
+    std::ofstream(dir_.path() / "dravelund" / "pennaro.ini") << "[Pennaro]\r\nColorSet=" << value << "\r\n";
+  }
+  testsupport::ScratchDir dir_;
+  std::string old_;
+};
+
+TEST_F(ColorSetTest, SchemeZeroSetsOnlyItsFiveEntriesThenFiftyOneAndFiftyTwo) {
+  ApplyColorSet();
+  EXPECT_EQ(0, GetColorSet());
+  EXPECT_EQ(RGB(0xEB, 0xEE, 0xF2), GetColor(20));
+  EXPECT_EQ(RGB(0xFF, 0xFF, 0xFF), GetColor(0));
+  EXPECT_EQ(RGB(0xF5, 0xF5, 0xF5), GetColor(53));
+  EXPECT_EQ(RGB(0xFF, 0xFF, 0xFF), GetColor(36));
+  EXPECT_EQ(RGB(0, 0, 0), GetColor(38));
+  EXPECT_EQ(GetColor(39), GetColor(51));
+  EXPECT_EQ(GetColor(40), GetColor(52));
+  // Every other entry keeps the table's default.
+  std::vector<COLORREF> after;
+  for (int i = 0; i < kColorCount; ++i) after.push_back(GetColor(i));
+  ResetColorTable();
+  for (int i = 0; i < kColorCount; ++i) {
+    if (i == 20 || i == 0 || i == 53 || i == 36 || i == 38 || i == 51 || i == 52) continue;
+    SCOPED_TRACE(i);
+    EXPECT_EQ(GetColor(i), after[size_t(i)]);
+  }
+}
+
+TEST_F(ColorSetTest, NumbersOutsideOneToThreeGiveSchemeZero) {
+  for (const char* stored : {"7", "-2", "kaputt", ""}) {
+    SCOPED_TRACE(stored);
+    ResetColorTable();
+    ResetColorSetCache();
+    Store(stored);
+    ApplyColorSet();
+    EXPECT_EQ(RGB(0xEB, 0xEE, 0xF2), GetColor(20));
+    EXPECT_EQ(GetColor(3), RGB(190, 197, 209));  // scheme 0 leaves entry 3
+  }
+}
+
+TEST_F(ColorSetTest, SchemesOneToThreeSetTheirColumns) {
+  struct Case {
+    int scheme, entry;
+    COLORREF color;
+  };
+  const Case cases[] = {
+      {1, 7, RGB(0xFF, 0xCC, 0x00)},  {1, 1, RGB(0x00, 0x00, 0x91)},  {1, 30, RGB(0x00, 0x00, 0x91)},
+      {1, 15, RGB(0x00, 0x00, 0xFF)},  // scheme 1 leaves 15, 32, 33 and 44 at their defaults
+      {1, 33, RGB(0xB5, 0xBE, 0xD6)}, {2, 20, RGB(0xD4, 0x0C, 0x0C)},  {2, 33, RGB(0xFF, 0x37, 0x37)},
+      {2, 12, RGB(0xE2, 0xE2, 0xE2)}, {3, 38, RGB(0xFF, 0xFF, 0xFF)},  {3, 44, RGB(0xDE, 0x61, 0x10)},
+      {3, 53, RGB(0xFF, 0xFF, 0xFF)}, {3, 51, RGB(0x00, 0x33, 0x99)},  {2, 52, RGB(0xFF, 0xFF, 0xFF)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scheme) + "/" + std::to_string(c.entry));
+    ResetColorTable();
+    ResetColorSetCache();
+    Store(std::to_string(c.scheme));
+    ApplyColorSet();
+    EXPECT_EQ(c.scheme, GetColorSet());
+    EXPECT_EQ(c.color, GetColor(c.entry));
+  }
+}
+
+TEST_F(ColorSetTest, TheProfileIsReadOnceAndWrittenAtOnce) {
+  Store("2");
+  EXPECT_EQ(2, GetColorSet());
+  ASSERT_TRUE(WriteColorSet(3));
+  EXPECT_EQ(2, GetColorSet());  // takes effect at the next start
+  ResetColorSetCache();
+  EXPECT_EQ(3, GetColorSet());
+  EXPECT_EQ(3, GetProfileInt("pennaro", "colorset", 0));
+}
+
+TEST_F(ColorSetTest, WriteMakesTheProfileFolder) {
+  ASSERT_TRUE(WriteColorSet(1));
+  std::ifstream in(dir_.path() / "dravelund" / "pennaro.ini");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ("[Pennaro]\r\nColorSet=1\r\n", text);
+}
+
+}  // namespace
+}  // namespace program

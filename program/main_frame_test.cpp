@@ -1,0 +1,158 @@
+// View switching of the main frame with small test views in the view table.
+#include "program/main_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+
+#include "frame/main_child_frame.h"
+#include "frame/test_views.h"
+#include "platform/qt/menu_build.h"
+#include "platform/qt/qt_test_app.h"
+#include "platform/qt/qt_text.h"
+#include "ui/color_table.h"
+
+namespace program {
+namespace {
+
+using frame_test::Log;
+using frame_test::TestView;
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame_test::RegisterTestResources();
+    Log().clear();
+    for (int type = 1; type <= kViewTypes; ++type) {
+      SetViewFactory(type, [this, type](int32_t parameter) {
+        parameters_.push_back(parameter);
+        if (type == broken_type_) return new TestView("kaputt", frame_test::kMenuA, 133, frame_test::kMissingTemplate);
+        return new TestView(std::to_string(type));
+      });
+    }
+    SetViewFactory(kMissingType, nullptr);
+    frame_ = std::make_unique<CMainFrame>();
+    ASSERT_TRUE(frame_->LoadFrame(128));
+    frame_->main_window()->resize(800, 600);
+  }
+  void TearDown() override {
+    frame_->Close();
+    frame_.reset();
+    for (int type = 1; type <= kViewTypes; ++type) SetViewFactory(type, nullptr);
+  }
+  int Created() const { return int(std::count_if(Log().begin(), Log().end(), [](const std::string& s) {
+    return s.rfind("create", 0) == 0;
+  })); }
+  bool BackEnabled() {
+    wnd::CmdUI ui(32974);
+    EXPECT_TRUE(frame_->OnCmdMsg(32974, wnd::CN_UPDATE_COMMAND_UI, &ui));
+    return ui.enabled();
+  }
+  void Command(uint32_t id) { EXPECT_TRUE(frame_->OnCmdMsg(id, 0, nullptr)); }
+
+  static constexpr int kMissingType = 9;
+  int broken_type_ = 0;
+  std::vector<int32_t> parameters_;
+  std::unique_ptr<CMainFrame> frame_;
+};
+
+TEST_F(MainFrameTest, StartViewMakesNoHistoryAndTheSameCommandTwiceChangesNothing) {
+  ASSERT_TRUE(frame_->ShowView(2, -1, 1));
+  EXPECT_EQ(2, frame_->CurrentViewType);
+  EXPECT_FALSE(BackEnabled());
+  EXPECT_EQ("Kontenübersicht", std::string(wnd::ToQString(frame_->child_frame()->title()).toStdString()));
+  Command(32784);  // "&Kontenübersicht" while it is shown
+  EXPECT_EQ(1, Created());
+  EXPECT_FALSE(BackEnabled());
+}
+
+TEST_F(MainFrameTest, TransactionsReportsAndCollectiveOrdersAreAlwaysRebuilt) {
+  frame_->ShowView(1, -1, 1);
+  TransactionListMode().mode = 1;
+  Command(32772);
+  EXPECT_EQ(0, TransactionListMode().mode);
+  EXPECT_EQ(2, Created());
+  EXPECT_FALSE(BackEnabled());  // same type: no history entry
+  Command(32882);               // report 0
+  Command(32887);               // report 2: same type, rebuilt, no entry
+  EXPECT_EQ(4, Created());
+  EXPECT_EQ(2, frame_->view_parameter());
+  EXPECT_EQ((std::vector<int32_t>{1}), frame_->type_history());
+  Command(32930);  // collective direct debits
+  EXPECT_EQ(1, frame_->view_parameter());
+  frame_->ShowView(6, 1, 0);
+  EXPECT_EQ(6, Created());
+}
+
+TEST_F(MainFrameTest, BackWalksTheHistoryAndRestoresParameters) {
+  frame_->ShowView(2, -1, 1);
+  Command(32795);  // options
+  Command(32954);  // group statistics
+  EXPECT_TRUE(BackEnabled());
+  Command(32974);
+  EXPECT_EQ(7, frame_->CurrentViewType);
+  Command(32974);
+  EXPECT_EQ(2, frame_->CurrentViewType);
+  EXPECT_FALSE(BackEnabled());
+  Command(32974);  // nothing left: nothing happens
+  EXPECT_EQ(2, frame_->CurrentViewType);
+
+  Command(32887);  // report 2
+  Command(32821);  // transfers
+  Command(32832);  // direct debits: another type, another entry
+  EXPECT_EQ((std::vector<int32_t>{2, 5, 3}), frame_->type_history());
+  Command(32974);
+  Command(32974);
+  EXPECT_EQ(5, frame_->CurrentViewType);
+  EXPECT_EQ(2, frame_->view_parameter());
+  EXPECT_EQ(2, parameters_.back());
+}
+
+TEST_F(MainFrameTest, AViewThatIsNotThereKeepsTheOldOneAndItsHistoryEntry) {
+  frame_->ShowView(2, -1, 1);
+  EXPECT_EQ(0, frame_->ShowView(kMissingType, -1, 0));
+  EXPECT_EQ(2, frame_->CurrentViewType);
+  EXPECT_EQ((std::vector<int32_t>{2}), frame_->type_history());
+  EXPECT_EQ(0, frame_->ShowView(12, -1, 1));
+
+  broken_type_ = 7;
+  const frame::CMainChildDlg* hosted = frame_->child_frame()->view();
+  EXPECT_EQ(0, frame_->ShowView(7, -1, 0));
+  EXPECT_EQ(hosted, frame_->child_frame()->view());
+  EXPECT_EQ(2, frame_->CurrentViewType);
+  EXPECT_EQ(2u, frame_->type_history().size());
+}
+
+TEST_F(MainFrameTest, CommandIconsAndAlwaysEnabledCommands) {
+  EXPECT_EQ(187, GetBitmapId(6));
+  EXPECT_EQ(4, GetCommandIcon(57664));  // replaces the frame base's 20
+  EXPECT_EQ(13, GetCommandIcon(40004));
+  EXPECT_EQ(54, GetCommandIcon(32801));
+  EXPECT_EQ(24, GetCommandIcon(49157));
+  wnd::CmdUI output(32915);
+  EXPECT_TRUE(frame_->OnCmdMsg(32915, wnd::CN_UPDATE_COMMAND_UI, &output));
+  EXPECT_TRUE(output.enabled());
+  // Commands only a view handles are disabled without one.
+  wnd::CmdUI new_account(32781);
+  EXPECT_FALSE(frame_->OnCmdMsg(32781, wnd::CN_UPDATE_COMMAND_UI, &new_account));
+}
+
+TEST_F(MainFrameTest, SearchWithoutDialogDoesNothingAndWithOneShowsTheResults) {
+  frame_->ShowView(2, -1, 1);
+  Command(32801);
+  EXPECT_EQ(2, frame_->CurrentViewType);
+  SetSearchDialog([](QWidget*, std::string* text, int32_t* amount) {
+    *text = "Miete";
+    *amount = 1250;
+    return true;
+  });
+  Command(32801);
+  SetSearchDialog(nullptr);
+  EXPECT_EQ(1, frame_->CurrentViewType);
+  EXPECT_EQ(1, TransactionListMode().mode);
+  EXPECT_EQ("Miete", TransactionListMode().search_text);
+  EXPECT_EQ(1250, TransactionListMode().search_amount);
+}
+
+}  // namespace
+}  // namespace program

@@ -1,0 +1,109 @@
+#include "program/pennaro_app.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+#include <sys/stat.h>
+
+#include "app/current_account.h"
+#include "app/user_global_daten.h"
+#include "frame/main_child_frame.h"
+#include "platform/qt/idle.h"
+#include "program/color_sets.h"
+#include "program/main_frame.h"
+#include "store/paths.h"
+#include "ui/color_table.h"
+#include "boxes/layer_messages.h"
+
+namespace program {
+
+namespace {
+
+constexpr uint32_t kAppExit = 57665;
+constexpr int kMainResource = 128;
+constexpr int kAccountOverview = 2;
+
+// The data folder, made at the first start (an installer's job on Windows).
+void EnsureDataFolder() {
+  std::string folder = store::GetDataFilePath("");
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  ::mkdir(folder.c_str(), 0700);
+}
+
+}  // namespace
+
+bool NoLoginDialog::Run(int32_t, int32_t*) { return false; }
+
+CpennaroApp::CpennaroApp(app::ILoginDialog* login) : login_(login ? login : &no_login_) {
+  wnd::SetAppCommandTarget(this);
+}
+
+CpennaroApp::~CpennaroApp() {
+  if (idle_handle_) wnd::RemoveIdleHandler(idle_handle_);
+  frame_.reset();
+  if (wnd::AppCommandTarget() == this) wnd::SetAppCommandTarget(nullptr);
+}
+
+bool CpennaroApp::InitInstance() {
+  store::UiStyleLevel(2);
+  ClassicFrameFlag = 0;
+  ViewLeftEdgeFlag = 1;
+  boxes::InstallLayerMessages();
+
+  ApplyColorSet();
+
+  frame_ = std::make_unique<CMainFrame>();
+  if (!frame_->LoadFrame(kMainResource)) {
+    frame_.reset();
+    return false;
+  }
+  QMainWindow* w = frame_->main_window();
+  QObject::connect(w, &QObject::destroyed, qApp, [] { QCoreApplication::quit(); });
+  w->showMaximized();
+  w->repaint();
+  boxes::MainWindowReady();
+
+  EnsureDataFolder();
+  if (!app::SelectUserAtStartup(*login_)) {
+    EndFrame();
+    return false;
+  }
+  app::SetCurrentAccount(app::GetActiveAccount());
+  frame_->ShowView(kAccountOverview, -1, 1);
+  idle_handle_ = wnd::AddIdleHandler([this] { OnIdle(); });
+  return true;
+}
+
+void CpennaroApp::OnIdle() {
+  if (!frame_ || !frame_->HasWindow()) return;
+  if (frame::CMainChildFrame* child = frame_->child_frame(); child && child->HasWindow()) child->IdleUpdate();
+  frame_->OnIdleUpdateCmdUI();
+}
+
+int CpennaroApp::ExitInstance() { return exit_code_; }
+
+int CpennaroApp::Run() {
+  if (InitInstance()) exit_code_ = QApplication::exec();
+  return ExitInstance();
+}
+
+void CpennaroApp::EndFrame() {
+  if (!frame_) return;
+  if (QMainWindow* w = frame_->main_window()) QObject::disconnect(w, &QObject::destroyed, qApp, nullptr);
+  frame_->Close();
+  frame_.reset();
+}
+
+bool CpennaroApp::OnCommand(uint32_t id, int) {
+  if (id != kAppExit) return false;
+  if (frame_) frame_->Close();
+  return true;
+}
+
+bool CpennaroApp::OnUpdateCommand(wnd::CmdUI& ui) {
+  if (ui.id() != kAppExit) return false;
+  ui.Enable(true);
+  return true;
+}
+
+}  // namespace program

@@ -1,0 +1,62 @@
+// CpennaroApp is the process's one application object. Start-up, in order:
+// the look of the library, the stored colour scheme (before any window
+// exists), the main frame from resource 128 shown maximised, the login, the
+// user's last active account, and the account overview without a history
+// entry. Afterwards it only forwards idle processing to the hosted view and
+// handles "&Beenden", which closes the main window. Start-up shows no message
+// of its own: a failure ends the program quietly (the record store's file-error
+// box may have spoken). The version switch is answered before the window
+// system starts (main.cpp). GUI thread only; QApplication must exist.
+#ifndef PENNARO_PROGRAM_PENNARO_APP_H_
+#define PENNARO_PROGRAM_PENNARO_APP_H_
+
+#include <memory>
+
+#include "app/users.h"
+#include "platform/qt/command.h"
+
+namespace program {
+
+class CMainFrame;
+
+// The login until its dialog is built: it cannot ask, so it ends the start-up
+// whenever a user must type a password (users without password log in
+// without a dialog).
+class NoLoginDialog : public app::ILoginDialog {
+ public:
+  bool Run(int32_t preselected_user, int32_t* chosen_user) override;
+};
+
+class CpennaroApp : public wnd::CommandTarget {
+ public:
+  explicit CpennaroApp(app::ILoginDialog* login = nullptr);
+  ~CpennaroApp() override;
+
+  // True when the message loop is to run; false ends the program at once.
+  bool InitInstance();
+  // The idle step: the hosted view's controls and the tool bar follow their
+  // update handlers.
+  void OnIdle();
+  // The exit code of the loop; nothing else is saved here.
+  int ExitInstance();
+  // InitInstance, the loop and ExitInstance.
+  int Run();
+
+  CMainFrame* main_frame() const { return frame_.get(); }
+
+  bool OnCommand(uint32_t id, int code) override;
+  bool OnUpdateCommand(wnd::CmdUI& ui) override;
+
+ private:
+  void EndFrame();
+
+  app::ILoginDialog* login_;
+  NoLoginDialog no_login_;
+  std::unique_ptr<CMainFrame> frame_;
+  int idle_handle_ = 0;
+  int exit_code_ = 0;
+};
+
+}  // namespace program
+
+#endif  // PENNARO_PROGRAM_PENNARO_APP_H_

@@ -1,0 +1,184 @@
+// Start-up end to end on a scratch program folder and configuration folder,
+// and the picture of the whole main window.
+#include "program/pennaro_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QImage>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/current_user.h"
+#include "app/user.h"
+#include "frame/ie4bar.h"
+#include "frame/main_child_frame.h"
+#include "frame/menu_item.h"
+#include "frame/test_views.h"
+#include "program/color_sets.h"
+#include "platform/qt/menu_build.h"
+#include "program/main_frame.h"
+#include "store/paths.h"
+#include "tests/support/render_path.h"
+#include "tests/support/testdata.h"
+#include "ui/color_table.h"
+
+namespace program {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FakeLogin : public app::ILoginDialog {
+ public:
+  bool Run(int32_t, int32_t* chosen) override {
+    ++runs;
+    *chosen = 1;
+    return accept;
+  }
+  int runs = 0;
+  bool accept = false;
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame_test::RegisterTestResources();
+    store::SetProgramFolder(dir_.path().string() + "/");
+    old_config_ = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    setenv("XDG_CONFIG_HOME", (dir_.path() / "config").c_str(), 1);
+    ResetColorTable();
+    ResetColorSetCache();
+    app::SetLoginComplete(false);
+  }
+  void TearDown() override {
+    SetViewFactory(2, nullptr);
+    frame::CNewFrame::SetSideBarFactory(nullptr);
+    app::SetLoginComplete(false);
+    setenv("XDG_CONFIG_HOME", old_config_.c_str(), 1);
+    ResetColorTable();
+    ResetColorSetCache();
+  }
+  fs::path Data() const { return dir_.path() / "daten"; }
+  void AddUser(const char* name, const char* password) {
+    fs::create_directories(Data() / "000001");
+    app::CUser u;
+    u.SetName(name);
+    ASSERT_TRUE(u.SetNewPassword(password));
+    ASSERT_TRUE(u.Append());
+  }
+  // The account overview stands in as a small view with the overview's menu,
+  // tool bar and side-bar menu.
+  static void InstallOverview() {
+    SetViewFactory(2, [](int32_t) {
+      auto* v = new frame_test::TestView("overview", 128, 133);
+      v->ToolbarId = 128;
+      v->ToolbarBitmapId = 223;
+      return v;
+    });
+  }
+
+  testsupport::ScratchDir dir_;
+  std::string old_config_;
+  FakeLogin login_;
+};
+
+TEST_F(StartupTest, FirstStartMakesUserOneShowsTheFrameAndClosingSavesAccountAndUser) {
+  InstallOverview();
+  CpennaroApp pennaro(&login_);
+  ASSERT_TRUE(pennaro.InitInstance());
+  EXPECT_EQ(0, login_.runs);
+  EXPECT_TRUE(fs::is_directory(Data() / "000001"));
+  QMainWindow* w = pennaro.main_frame()->main_window();
+  ASSERT_NE(nullptr, w);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+  EXPECT_EQ(QStringLiteral("&Pennaro"), w->menuBar()->actions().front()->menu()->title());
+  EXPECT_EQ(2, pennaro.main_frame()->CurrentViewType);
+  EXPECT_TRUE(pennaro.main_frame()->type_history().empty());
+  EXPECT_EQ(2, store::UiStyleLevel(0));
+
+  // "&Beenden" goes to the application, which closes the main window.
+  EXPECT_TRUE(wnd::RouteCommand(w, 57665, 0));
+  EXPECT_FALSE(pennaro.main_frame()->HasWindow());
+  EXPECT_NE(std::string::npos, ReadFile(Data() / "000001" / "data.ini").find("AKTIV=-1\r\n"));
+  EXPECT_NE(std::string::npos, ReadFile(Data() / "global.ini").find("user=1\r\n"));
+}
+
+TEST_F(StartupTest, TheColourSchemeIsInPlaceBeforeTheFirstWindowIsBuilt) {
+  fs::create_directories(dir_.path() / "config" / "dravelund");
+  std::ofstream(dir_.path() / "config" / "dravelund" / "pennaro.ini") << "[Pennaro]\r\nColorSet=2\r\n";
+  COLORREF side_bar_colour = 0;
+  frame::CNewFrame::SetSideBarFactory([&](QWidget* parent, int) {
+    side_bar_colour = GetColor(7);
+    return frame::SideBar{new QWidget(parent), std::make_shared<frame_test::FakeSideBar>()};
+  });
+  CpennaroApp pennaro(&login_);
+  ASSERT_TRUE(pennaro.InitInstance());
+  EXPECT_EQ(wnd::RGB(0xF2, 0xF2, 0xF2), side_bar_colour);
+  pennaro.main_frame()->Close();
+}
+
+TEST_F(StartupTest, CancelledLoginEndsWithoutWritingAnything) {
+  AddUser("Anna", "geheim");
+  AddUser("Bernd", "auch");
+  const auto before = fs::last_write_time(Data() / "user.dat");
+  CpennaroApp pennaro(&login_);
+  EXPECT_FALSE(pennaro.InitInstance());
+  EXPECT_EQ(1, login_.runs);
+  EXPECT_EQ(nullptr, pennaro.main_frame());
+  EXPECT_FALSE(fs::exists(Data() / "global.ini"));
+  EXPECT_FALSE(fs::exists(Data() / "000001" / "data.ini"));
+  EXPECT_EQ(before, fs::last_write_time(Data() / "user.dat"));
+}
+
+TEST_F(StartupTest, AUserFolderThatCannotBeMadeEndsQuietly) {
+  std::ofstream(dir_.path() / "daten") << "kein Ordner";
+  CpennaroApp pennaro(&login_);
+  EXPECT_FALSE(pennaro.InitInstance());
+  EXPECT_EQ(nullptr, pennaro.main_frame());
+}
+
+TEST_F(StartupTest, PictureOfTheMainWindow) {
+  InstallOverview();
+  CpennaroApp pennaro(&login_);
+  ASSERT_TRUE(pennaro.InitInstance());
+  QMainWindow* w = pennaro.main_frame()->main_window();
+  w->resize(1024, 700);
+  QApplication::processEvents();
+  const QImage shot = w->grab().toImage();
+  ASSERT_TRUE(shot.save(QString::fromStdString(testsupport::RenderPath("main_window"))));
+
+  const auto colour = [&](const QWidget* part, int x, int y) {
+    const QPoint at = part->mapTo(w, QPoint(x, y));
+    return wnd::FromQColor(shot.pixelColor(at));
+  };
+  QMenuBar* bar = w->menuBar();
+  ASSERT_GT(bar->height(), 0);
+  EXPECT_EQ(frame::kSystemMenuColor, colour(bar, bar->width() - 5, bar->height() / 2));
+  frame::CIE4Bar* tools = pennaro.main_frame()->child_frame()->tool_bar();
+  ASSERT_NE(nullptr, tools);
+  EXPECT_TRUE(tools->isVisible());
+  EXPECT_EQ(GetColor(35), colour(tools, tools->width() - 5, tools->height() / 2));
+  QWidget* side = pennaro.main_frame()->side_bar_dock()->widget();
+  EXPECT_EQ(133, pennaro.main_frame()->side_bar()->ShownMenuId());  // the view's side-bar groups
+  EXPECT_EQ(GetColor(7), colour(side, side->width() / 2, side->height() - 5));
+  QStatusBar* status = w->statusBar();
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_GT(status->height(), 10);
+  EXPECT_GT(status->y(), side->mapTo(w, QPoint(0, 0)).y());
+  pennaro.main_frame()->Close();
+}
+
+}  // namespace
+}  // namespace program
