@@ -8,8 +8,7 @@
 #if PENNARO_WITH_GUI
 #include <QApplication>
 
-#include <clocale>
-
+#include "platform/qt/german_ui.h"
 #include "program/pennaro_app.h"
 #endif
 
@@ -21,9 +20,9 @@ int main(int argc, char** argv) {
   }
 #if PENNARO_WITH_GUI
   QApplication qt(argc, argv);
-  // Files, amounts and bank messages are written with the point, whatever the
-  // user's locale says.
-  std::setlocale(LC_NUMERIC, "C");
+  // German for Qt's own widgets too; numbers in files and bank messages keep
+  // the point whatever the user's locale says.
+  wnd::StartGermanUi(&qt);
   program::CpennaroApp pennaro;
   return pennaro.Run();
 #else
