@@ -49,9 +49,16 @@ bool DecodeForPdf(const std::string& bytes, pdf::PdfImage* out) {
   return true;
 }
 
+CPrintDoc::FileChooser& DefaultFileChooser() {
+  static CPrintDoc::FileChooser chooser;
+  return chooser;
+}
+
 }  // namespace
 
-CPrintDoc::CPrintDoc() {
+void CPrintDoc::SetDefaultFileChooser(FileChooser chooser) { DefaultFileChooser() = std::move(chooser); }
+
+CPrintDoc::CPrintDoc() : chooser_(DefaultFileChooser()) {
   pdf_.SetImageDecoder(DecodeForPdf);
   SetFailureReporter(nullptr);
 }

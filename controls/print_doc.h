@@ -133,6 +133,9 @@ class CPrintDoc {
   // Seams: the file-save dialog of SaveAsPdf, and where the PDF writer's
   // failure message goes (the message box unless set).
   void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+  // The chooser every document made afterwards starts with (the program puts
+  // its file-save dialog here at start); none: SaveAsPdf that asks fails.
+  static void SetDefaultFileChooser(FileChooser chooser);
   void SetFailureReporter(std::function<void(const std::string&)> report);
 
   const std::vector<std::unique_ptr<CPrintItem>>& Items() const { return items_; }

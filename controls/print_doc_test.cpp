@@ -272,6 +272,26 @@ TEST_F(PrintDocFiles, SaveAsPdfAsksThroughTheChooser) {
   EXPECT_FALSE(doc.SaveAsPdf((dir_.path() / "fehlt" / "x.pdf").string(), false));
 }
 
+TEST_F(PrintDocFiles, DocumentsMadeAfterTheDefaultChooserIsSetAskThroughIt) {
+  const std::string chosen = (dir_.path() / "standard.pdf").string();
+  int asked = 0;
+  CPrintDoc before;
+  CPrintDoc::SetDefaultFileChooser([&](const std::string&, const std::string&, const std::string&, std::string* path) {
+    ++asked;
+    *path = chosen;
+    return true;
+  });
+  CPrintDoc after;
+  CPrintDoc::SetDefaultFileChooser(nullptr);
+  after.AddText("x", Rect{0, 0, 100, 100}, wnd::DT_SINGLELINE, 10, 0, 0);
+  EXPECT_TRUE(after.SaveAsPdf("vorschlag.pdf", true));
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(std::filesystem::exists(chosen));
+  before.AddText("x", Rect{0, 0, 100, 100}, wnd::DT_SINGLELINE, 10, 0, 0);
+  EXPECT_FALSE(before.SaveAsPdf("vorschlag.pdf", true)) << "made before: no chooser";
+  EXPECT_EQ(asked, 1);
+}
+
 // A document of five pages, each with its number, a guide line and a black line.
 void FivePages(CPrintDoc* doc) {
   for (int p = 1; p <= 5; ++p) {

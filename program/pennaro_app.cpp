@@ -7,13 +7,15 @@
 
 #include "app/current_account.h"
 #include "app/user_global_daten.h"
+#include "boxes/file_dialogs.h"
+#include "boxes/layer_messages.h"
+#include "controls/print_doc.h"
 #include "frame/main_child_frame.h"
 #include "platform/qt/idle.h"
 #include "program/color_sets.h"
 #include "program/main_frame.h"
 #include "store/paths.h"
 #include "ui/color_table.h"
-#include "boxes/layer_messages.h"
 
 namespace program {
 
@@ -22,6 +24,13 @@ namespace {
 constexpr uint32_t kAppExit = 57665;
 constexpr int kMainResource = 128;
 constexpr int kAccountOverview = 2;
+
+// Print layouts saved as PDF ask for the file in the program's file-save dialog.
+bool ChoosePdfFile(const std::string& filter, const std::string& extension, const std::string& proposal,
+                   std::string* path) {
+  std::string file_name = proposal;
+  return FileSaveDialog(filter, "", extension, &file_name, path);
+}
 
 // The data folder, made at the first start (an installer's job on Windows).
 void EnsureDataFolder() {
@@ -49,6 +58,7 @@ bool CpennaroApp::InitInstance() {
   ClassicFrameFlag = 0;
   ViewLeftEdgeFlag = 1;
   boxes::InstallLayerMessages();
+  controls::CPrintDoc::SetDefaultFileChooser(ChoosePdfFile);
 
   ApplyColorSet();
 
