@@ -9,9 +9,10 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
+
+#include "platform/registry.h"
 
 namespace banking {
 namespace {
@@ -21,7 +22,6 @@ constexpr size_t kKeyBytes = 32;
 constexpr size_t kNonceBytes = 12;
 constexpr size_t kTagBytes = 16;
 constexpr char kKeyFileName[] = "pin.key";
-constexpr char kProgramFolder[] = "dravelund";
 
 using Key = std::array<unsigned char, kKeyBytes>;
 
@@ -127,17 +127,7 @@ std::string PinKeyFolder() {
     std::lock_guard<std::mutex> lock(g_folder_mutex);
     if (!g_folder_override.empty()) return g_folder_override;
   }
-  std::string base;
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && xdg[0] == '/') {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') return std::string();
-    base = std::string(home) + "/.config";
-  }
-  if (base.back() != '/') base += '/';
-  return base + kProgramFolder + "/";
+  return platform::RegistryFolder();
 }
 
 void SetPinKeyFolder(const std::string& folder) {

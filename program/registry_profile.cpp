@@ -1,28 +1,29 @@
 #include "program/registry_profile.h"
 
 #include <charconv>
-#include <cstdlib>
 
 #include <sys/stat.h>
 
 #include "platform/ini_file.h"
+#include "platform/registry.h"
 
 namespace program {
 
 namespace {
 
-std::string ConfigFolder() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && *xdg) return xdg;
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : ".") + "/.config";
+// The configuration folder above the key's folder: "~/.config/" of
+// "~/.config/dravelund/".
+std::string ParentOf(std::string folder) {
+  folder.pop_back();
+  return folder.substr(0, folder.rfind('/') + 1);
 }
-
-std::string KeyFolder() { return ConfigFolder() + "/dravelund"; }
 
 }  // namespace
 
-std::string ProfilePath() { return KeyFolder() + "/pennaro.ini"; }
+std::string ProfilePath() {
+  const std::string folder = platform::RegistryFolder();
+  return folder.empty() ? std::string() : folder + "pennaro.ini";
+}
 
 int32_t GetProfileInt(std::string_view section, std::string_view key, int32_t default_value) {
   std::string text;
@@ -34,8 +35,10 @@ int32_t GetProfileInt(std::string_view section, std::string_view key, int32_t de
 }
 
 bool WriteProfileInt(std::string_view section, std::string_view key, int32_t value) {
-  ::mkdir(ConfigFolder().c_str(), 0700);
-  ::mkdir(KeyFolder().c_str(), 0700);
+  const std::string folder = platform::RegistryFolder();
+  if (folder.empty()) return false;
+  ::mkdir(ParentOf(folder).c_str(), 0700);
+  ::mkdir(folder.c_str(), 0700);
   return platform::IniFile(ProfilePath()).Write(section, key, std::to_string(value));
 }
 
