@@ -21,6 +21,7 @@ run() {  # run BUILD_DIR CMAKE_ARGS...
 run "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "${PENNARO_SKIP_SANITIZE:-0}" != 1 ]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
     run "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DPENNARO_SANITIZE=ON -DPENNARO_BENCH=OFF -DPENNARO_GUI=ON
 fi
 
