@@ -145,18 +145,13 @@ bool CNewListCtrl2::PrintPlain(CPrinter& printer, const PlainPrint& job, int* en
   return true;
 }
 
-bool CNewListCtrl2::PrintList(const CListPrintInfo& info) {
-  if (GetItemCount() == 0) return false;
+bool CNewListCtrl2::PrintPlainJob(const CListPrintInfo& info, PlainPrint job) {
   CPrinter printer;
   printer.SetFontSize(info.font_size);
   printer.SetFitToPage(1);
   printer.SetHookOption(1);
   if (!printer.BeginPrint(info.title, info.landscape)) return false;
   if (!printer.NewPage()) return false;
-  PlainPrint job;
-  job.first = 0;
-  job.last = GetItemCount() - 1;
-  job.footer = HasFooter();
   job.title = info.title;
   job.font_size = printer.GetFontSize();
   job.shrink = printer.GetFitToPage() != 0;
@@ -165,25 +160,24 @@ bool CNewListCtrl2::PrintList(const CListPrintInfo& info) {
   return printer.EndPrint();
 }
 
+bool CNewListCtrl2::PrintList(const CListPrintInfo& info) {
+  if (GetItemCount() == 0) return false;
+  PlainPrint job;
+  job.first = 0;
+  job.last = GetItemCount() - 1;
+  job.footer = HasFooter();
+  return PrintPlainJob(info, job);
+}
+
 bool CNewListCtrl2::PrintRange(const CPrintRangeInfo& info) {
   const int first = std::max(info.first, 0), last = std::min(info.last, GetItemCount() - 1);
   if (last < first) return false;
-  CPrinter printer;
-  printer.SetFontSize(info.font_size);
-  printer.SetFitToPage(1);
-  printer.SetHookOption(1);
-  if (!printer.BeginPrint(info.title, info.landscape)) return false;
-  if (!printer.NewPage()) return false;
   PlainPrint job;
   job.first = first;
   job.last = last;
   job.print_text_width = false;
-  job.title = info.title;
-  job.font_size = printer.GetFontSize();
-  job.shrink = printer.GetFitToPage() != 0;
-  job.left = info.left, job.top = info.top, job.right = info.right, job.bottom = info.bottom;
-  if (!PrintPlain(printer, job, nullptr)) return false;
-  return printer.EndPrint();
+  return PrintPlainJob({info.title, info.landscape, info.font_size, info.left, info.top, info.right, info.bottom},
+                       job);
 }
 
 int CNewListCtrl2::PrintToPrinter(const CPrintIntoInfo& info) {

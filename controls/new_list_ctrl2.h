@@ -235,6 +235,9 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient {
   // The plain layout into a started job; false when a page could not be
   // started (the printer has then released its device context).
   bool PrintPlain(CPrinter& printer, const PlainPrint& job, int* end_y);
+  // The rows of job in a job of its own, started and ended with the page
+  // settings of info.
+  bool PrintPlainJob(const CListPrintInfo& info, PlainPrint job);
 
   uint32_t RowState(int row) const;
   void ReportStateChange(int row, uint32_t old_state);

@@ -7,9 +7,7 @@
 #include <QFrame>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 
 #include "controls/bitmap_combo.h"
 #include "controls/bitmap_list.h"
@@ -25,6 +23,7 @@
 #include "controls/tab_ctrl.h"
 #include "dialog/bitmap_button.h"
 #include "dialog/new_dialog.h"
+#include "dialog/shown_dialog_test.h"
 #include "platform/qt/resources.h"
 #include "store/paths.h"
 #include "tests/support/render_path.h"
@@ -97,19 +96,7 @@ BEGIN
 END
 )";
 
-class Gallery : public CNewDialog {
- public:
-  explicit Gallery(int id) : CNewDialog(id) {}
-  bool OnInitDialog() override {
-    CNewDialog::OnInitDialog();
-    QTimer::singleShot(0, [this] {
-      if (on_init) on_init(*this);
-      EndDialog(IDCANCEL);
-    });
-    return true;
-  }
-  std::function<void(Gallery&)> on_init;
-};
+using Gallery = dialog_test::ShownDialog;
 
 template <class T>
 T* Get(const CNewDialog& d, int id) {

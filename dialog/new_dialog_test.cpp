@@ -1,6 +1,7 @@
 // A template dialog as the user meets it: converted, painted, driven with keys
 // and clicks, its values exchanged both ways.
 #include "dialog/new_dialog.h"
+#include "dialog/shown_dialog_test.h"
 
 #include <gtest/gtest.h>
 
@@ -310,19 +311,7 @@ TEST_F(NewDialogTest, WithoutContentAreaAPlainDialogIsFilledWithItsBackground) {
 namespace dialog {
 namespace {
 
-class PlainDialog : public CNewDialog {
- public:
-  explicit PlainDialog(int id) : CNewDialog(id) {}
-  bool OnInitDialog() override {
-    CNewDialog::OnInitDialog();
-    QTimer::singleShot(0, [this] {
-      if (on_init) on_init(*this);
-      EndDialog(IDCANCEL);
-    });
-    return true;
-  }
-  std::function<void(PlainDialog&)> on_init;
-};
+using PlainDialog = dialog_test::ShownDialog;
 
 TEST_F(NewDialogTest, TheAboutBoxTemplateOpensConverted) {
   PlainDialog about(106);
