@@ -8,7 +8,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-
 #include "controls/bitmap_combo.h"
 #include "controls/bitmap_list.h"
 #include "controls/button_bar.h"
