@@ -9,7 +9,7 @@
 #include <QApplication>
 
 #include "platform/qt/german_ui.h"
-#include "program/pennaro_app.h"
+#include "start/start_program.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
   // German for Qt's own widgets too; numbers in files and bank messages keep
   // the point whatever the user's locale says.
   wnd::StartGermanUi(&qt);
-  program::CpennaroApp pennaro;
-  return pennaro.Run();
+  return start::RunProgram();
 #else
   std::puts("Pennaro: built without windows.");
   return 0;

@@ -1,0 +1,17 @@
+#include "start/start_program.h"
+
+#include "program/pennaro_app.h"
+
+namespace start {
+
+void RegisterProgramParts() {
+  // Each view folder installs its factories here.
+}
+
+int RunProgram() {
+  RegisterProgramParts();
+  program::CpennaroApp pennaro;
+  return pennaro.Run();
+}
+
+}  // namespace start
