@@ -201,16 +201,23 @@ TEST(HtmlCtrl, PageScrollingAndClicks) {
   ASSERT_TRUE(view.CreateChild(parent.widget(), wnd::Rect{0, 0, 200, 100}, 2000, wnd::WS_VISIBLE | wnd::WS_VSCROLL,
                                "<strong>Kurz</strong>"));
   view.widget()->grab();
-  const int client_height = view.GetClientRect().Height();
-  EXPECT_EQ(view.page().height(), client_height);  // short text: a page of the client height
+  // Short text: no scroll bar, and the page is laid out again for the width
+  // the hidden bar leaves.
   EXPECT_EQ(view.scroll_max(), 0);
-  EXPECT_LT(view.GetClientRect().Width(), 200);    // the scroll bar takes its part
+  EXPECT_EQ(view.GetClientRect().Width(), 200);
+  view.widget()->grab();
+  EXPECT_EQ(view.page().width(), 200);
+  const int client_height = view.GetClientRect().Height();
+  EXPECT_EQ(view.page().height(), client_height);  // a page of the client height
 
   std::string lines = "Start <br>www.bank.de <br>mailto:info@bank.de <br><button>Knopf</button>";
   for (int i = 0; i < 30; ++i) lines += "<br>Zeile";
   view.SetWindowText(lines);
   view.widget()->grab();
+  view.widget()->grab();
   ASSERT_GT(view.scroll_max(), 0);
+  EXPECT_LT(view.GetClientRect().Width(), 200);  // the scroll bar is back and takes its part
+  EXPECT_EQ(view.page().width(), view.GetClientRect().Width());
   EXPECT_EQ(view.page().height(), view.GetTextHeight());
   view.OnVScroll(wnd::SB_PAGEDOWN, 0);
   EXPECT_EQ(view.scroll_pos(), view.base_line_height());

@@ -393,9 +393,17 @@ void OwnerDrawWidget::EnableHScroll(bool on) {
   LayoutScrollBars();
 }
 
+bool OwnerDrawWidget::ShowScrollBar(int bar, bool shown) {
+  QScrollBar* sb = scroll_bar(bar);
+  if (!sb || sb->isHidden() != shown) return false;
+  sb->setVisible(shown);
+  LayoutScrollBars();
+  return true;
+}
+
 void OwnerDrawWidget::LayoutScrollBars() {
-  const int vw = vscroll_ ? vscroll_->sizeHint().width() : 0;
-  const int hh = hscroll_ ? hscroll_->sizeHint().height() : 0;
+  const int vw = vscroll_ && !vscroll_->isHidden() ? vscroll_->sizeHint().width() : 0;
+  const int hh = hscroll_ && !hscroll_->isHidden() ? hscroll_->sizeHint().height() : 0;
   if (vscroll_) vscroll_->setGeometry(width() - vw, 0, vw, height() - hh);
   if (hscroll_) hscroll_->setGeometry(0, height() - hh, width() - vw, hh);
 }
@@ -837,7 +845,12 @@ void Window::SetScrollRange(int bar, int min, int max) {
   QScrollBar* sb = o ? o->scroll_bar(bar) : nullptr;
   if (!sb) return;
   sb->setRange(min, std::max(min, max));
-  sb->setEnabled(max > min);
+  // An empty range hides the bar, as Windows does; the window hears its new
+  // client size and repaints, so it can lay out for the width it now has.
+  if (!o->ShowScrollBar(bar, max > min)) return;
+  const Rect client = GetClientRect();
+  SendMessage(WM_SIZE, 0, intptr_t(MAKELPARAM(uint32_t(client.Width()), uint32_t(client.Height()))));
+  o->update();
 }
 
 void Window::SetScrollPos(int bar, int pos) {

@@ -157,6 +157,9 @@ class OwnerDrawWidget : public QWidget {
   QScrollBar* vscroll() const { return vscroll_; }
   QScrollBar* hscroll() const { return hscroll_; }
   QScrollBar* scroll_bar(int bar) const { return bar == SB_HORZ ? hscroll_ : vscroll_; }
+  // Shows or hides an enabled bar (the client rectangle follows); true when
+  // that changed anything.
+  bool ShowScrollBar(int bar, bool shown);
   bool pressed() const { return pressed_; }
   // The default button handling of a left press (or Space): the press starts
   // a click.
