@@ -365,6 +365,48 @@ def animation_frames():
         c.save(os.path.join(RES, 'bitmaps', '%d.png' % (145 + i)))
 
 
+def picture_buttons():
+    # The small buttons beside date and amount fields: a raised face with a
+    # calendar sheet or a calculator, and the pressed form sunk by one pixel.
+    face, light, shadow, dark = (212, 208, 200), (255, 255, 255), (128, 128, 128), (64, 64, 64)
+
+    def button(pressed, symbol):
+        c = Canvas(18, 18, face)
+        top, bottom = (dark, light) if pressed else (light, dark)
+        for x in range(18):
+            c.set(x, 0, top)
+            c.set(x, 17, bottom)
+        for y in range(18):
+            c.set(0, y, top)
+            c.set(17, y, bottom)
+        inner = shadow
+        for x in range(1, 17):
+            c.set(x, 16 if not pressed else 1, inner)
+        for y in range(1, 17):
+            c.set(16 if not pressed else 1, y, inner)
+        symbol(c, 1 if pressed else 0)
+        return c
+
+    def calendar(c, d):
+        c.rect(4 + d, 4 + d, 14 + d, 14 + d, (255, 255, 255))
+        c.frame(4 + d, 4 + d, 14 + d, 14 + d, (0, 0, 0))
+        c.rect(5 + d, 5 + d, 13 + d, 7 + d, (200, 30, 30))
+        for gy in (9, 11):
+            for gx in (6, 8, 10):
+                c.set(gx + d, gy + d, (0, 0, 0))
+
+    def calculator(c, d):
+        c.rect(5 + d, 3 + d, 13 + d, 15 + d, (90, 90, 90))
+        c.rect(6 + d, 4 + d, 12 + d, 7 + d, (190, 230, 190))
+        for gy in (9, 11, 13):
+            for gx in (6, 8, 10):
+                c.set(gx + d, gy + d, (255, 255, 255))
+
+    for up, down, symbol in ((24579, 24578, calendar), (24581, 24580, calculator)):
+        button(False, symbol).save(os.path.join(RES, 'bitmaps', '%d.png' % up))
+        button(True, symbol).save(os.path.join(RES, 'bitmaps', '%d.png' % down))
+
+
 if __name__ == '__main__':
     os.makedirs(os.path.join(RES, 'bitmaps'), exist_ok=True)
     os.makedirs(os.path.join(RES, 'cursors'), exist_ok=True)
@@ -381,3 +423,4 @@ if __name__ == '__main__':
     overview_tool_bar()
     bar_arrows()
     animation_frames()
+    picture_buttons()
