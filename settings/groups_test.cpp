@@ -168,7 +168,10 @@ TEST_F(GroupsTest, ANewGroupWithAMainRowSelectedStartsAsItsSubGroup) {
     EXPECT_EQ("7.50 %", l->GetCellText(row, 2));
     EXPECT_TRUE(l->IsRowSelected(row));
     EXPECT_EQ(RowOfSlot(l, kHome) + 3, row);  // in name order among the sub-groups
-    settings_test::SaveRender(sheet, "groups_page");
+    const QImage shot = settings_test::SaveRender(sheet, "groups_page");
+    // The house of "Wohnung/Haus" (its red roof) stands at the start of its row.
+    const QPoint home = l->view()->viewport()->mapTo(sheet.widget(), RowPoint(l, RowOfSlot(l, kHome)));
+    EXPECT_GT(settings_test::CountColor(shot, QRect(0, home.y() - 8, home.x() + 10, 16), qRgb(180, 50, 40)), 10);
     Click(sheet, wnd::IDOK);
   });
   EXPECT_EQ(wnd::IDOK, result);
@@ -314,7 +317,10 @@ TEST_F(GroupsTest, ACurrentSubGroupOpensWithBothListsSelected) {
     EXPECT_EQ((std::vector<std::string>{"Heizung/Wasser", "Miete", "Strom", "Telefon"}), Column(sub, 0));
     EXPECT_TRUE(sub->IsRowSelected(1));
     EXPECT_FALSE(dlg.GetDlgItem(CGruppeWaehlenDlg::kChangeButton)->isEnabled());  // no sheet handed in
-    settings_test::SaveRender(dlg, "group_choice");
+    const QImage shot = settings_test::SaveRender(dlg, "group_choice");
+    // The bolt of "Strom" in the sub-group list.
+    const QPoint power = sub->view()->viewport()->mapTo(dlg.widget(), RowPoint(sub, 2));
+    EXPECT_GT(settings_test::CountColor(shot, QRect(power.x() - 30, power.y() - 8, 40, 16), qRgb(240, 200, 20)), 10);
     // Another main group shows its own sub-groups; "Keine Gruppe" none.
     ClickRow(main, 1);
     EXPECT_EQ((std::vector<std::string>{"Gehalt", "Kindergeld"}), Column(sub, 0));

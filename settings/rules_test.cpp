@@ -110,7 +110,13 @@ TEST_F(RulesTest, TheEditorShowsAndTakesBackEveryCondition) {
     auto* header = dlg.GetControl<CNewHtmlCtrl>(2000);
     ASSERT_NE(header, nullptr);
     EXPECT_NE(header->GetWindowText().find("Regel bearbeiten"), std::string::npos);
-    settings_test::SaveRender(dlg, "rule_edit_dialog");
+    const QImage shot = settings_test::SaveRender(dlg, "rule_edit_dialog");
+    // The header's funnel picture, and the symbol of "Miete" (a white sheet
+    // with dark lines) in the group's text window.
+    const QRect head = header->widget()->geometry();
+    EXPECT_GT(settings_test::CountColor(shot, QRect(head.left(), head.top(), 40, 40), qRgb(40, 77, 130)), 50);
+    const QRect shown = group->widget()->geometry();
+    EXPECT_GT(settings_test::CountColor(shot, QRect(shown.left(), shown.top(), 24, shown.height()), qRgb(40, 40, 60)), 10);
 
     ClickCheck(dlg, CRegelEditDlg::kExactOn);
     EXPECT_FALSE(Enabled(dlg, CRegelEditDlg::kExact));
