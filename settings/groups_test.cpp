@@ -183,6 +183,9 @@ TEST_F(GroupsTest, ANewGroupWithAMainRowSelectedStartsAsItsSubGroup) {
   EXPECT_EQ(1, saved.GetType(8));
   EXPECT_EQ(750, saved.GetVatRate(8));
   const std::string text = folder_.ReadUserFile("gruppen.txt");
+  size_t lines = 0;
+  for (size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 2)) ++lines;
+  EXPECT_EQ(300u, lines);
   EXPECT_NE(text.find("\r\n12;M\xFC" "llabfuhr;1;1;750;3\r\n"), std::string::npos);
 }
 
