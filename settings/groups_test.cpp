@@ -119,6 +119,15 @@ TEST_F(GroupsTest, AMainGroupBecomingASubGroupTakesItsSubGroupsAlong) {
   EXPECT_EQ(2, t.GetType(kRent));
   EXPECT_EQ(kIncome, t.GetParent(5));  // a sub-group becoming a main group leaves the others
 
+  // A main group's new type reaches its sub-groups only when they are edited.
+  e = GroupEditOf(t, kIncome);
+  e.type = 2;
+  EXPECT_FALSE(ApplyGroupEdit(t, kIncome, e));
+  EXPECT_EQ(2, t.GetType(kIncome));
+  EXPECT_EQ(0, t.GetType(kSalary));
+  EXPECT_FALSE(ApplyGroupEdit(t, kSalary, GroupEditOf(t, kSalary)));
+  EXPECT_EQ(2, t.GetType(kSalary));
+
   EXPECT_EQ(kSubGroupType, NewGroupEdit(kHome).type);
   EXPECT_EQ(kHome, NewGroupEdit(kHome).parent);
   EXPECT_EQ(0, NewGroupEdit(-1).type);
