@@ -50,6 +50,14 @@ bool CHbciDlg::SendPayment(banking::CZahlung& payment) {
   return ok;
 }
 
+bool CHbciDlg::ChangePin(banking::CPinAenderung& request) {
+  pin_change_ = &request;
+  account_filter_ = request.Account;
+  const bool ok = Run(&CHbciDlg::ChangePinWorker);
+  pin_change_ = nullptr;
+  return ok;
+}
+
 bool CHbciDlg::ActivateTanList(CTanListRequest& request) {
   tan_list_request_ = &request;
   account_filter_ = request.account;
@@ -163,6 +171,7 @@ void CHbciDlg::UpdateWorker() {
 
 // The client offers no business transaction for these jobs.
 void CHbciDlg::SendPaymentWorker() { Finish(0); }
+void CHbciDlg::ChangePinWorker() { Finish(0); }
 void CHbciDlg::TanListWorker() { Finish(0); }
 void CHbciDlg::ExecuteWorker() { Finish(0); }
 

@@ -19,7 +19,8 @@
 //
 // Only Synchronize and UpdateAll do online work; SendPayment, ChangePin,
 // ActivateTanList and Execute end at once as failed (the client offers no
-// business transaction for them) after the dialog showed.
+// business transaction for them) after the dialog showed. Each operation's
+// argument is the caller's and is not touched while the dialog runs.
 #ifndef PENNARO_ONLINE_HBCI_DLG_H_
 #define PENNARO_ONLINE_HBCI_DLG_H_
 
@@ -33,6 +34,7 @@
 
 #include "banking/bank_konto.h"
 #include "banking/driver/online_prompts.h"
+#include "banking/pin_aenderung.h"
 #include "banking/sammel_zahlung.h"
 #include "banking/zahlung.h"
 #include "dialog/new_dialog.h"
@@ -70,6 +72,7 @@ class CHbciDlg : public dialog::CNewDialog {
   // user cancelled.
   bool UpdateAll();
   bool SendPayment(banking::CZahlung& payment);
+  bool ChangePin(banking::CPinAenderung& request);
   bool ActivateTanList(CTanListRequest& request);
   bool Execute(banking::CSammelZahlung& order);
   // The Nummer of the only account UpdateAll handles; -1 (the default) all.
@@ -104,6 +107,7 @@ class CHbciDlg : public dialog::CNewDialog {
   void SyncWorker();
   void UpdateWorker();
   void SendPaymentWorker();
+  void ChangePinWorker();
   void TanListWorker();
   void ExecuteWorker();
 
@@ -115,6 +119,7 @@ class CHbciDlg : public dialog::CNewDialog {
   std::unique_ptr<controls::CMyAnimateCtrl> animation_;
   banking::CBankKonto* account_ = nullptr;
   banking::CZahlung* payment_ = nullptr;
+  banking::CPinAenderung* pin_change_ = nullptr;
   CTanListRequest* tan_list_request_ = nullptr;
   banking::CSammelZahlung* order_ = nullptr;
   std::thread thread_;

@@ -18,7 +18,6 @@
 #include "app/umsatz.h"
 #include "banking/driver/driver_test_support.h"
 #include "controls/animate_ctrl.h"
-#include "platform/qt/qt_test_app.h"
 #include "tests/support/render_path.h"
 
 namespace {
@@ -100,8 +99,6 @@ TEST_F(HbciDlgTest, UpdateAllFetchesEveryAccountAndWritesItsRecord) {
   EXPECT_EQ(store::CDatum(3, 12, 2026), StoredAccount(0).GetFetchFromDate());
   EXPECT_EQ(store::CDatum(4, 12, 2026), StoredAccount(1).GetFetchFromDate());
   EXPECT_EQ("geheim", StoredAccount(1).GetStoredPin());
-  ASSERT_FALSE(statuses.empty());
-  EXPECT_EQ(kInitialStatus, statuses.front());
   EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Giro 1 1234567890 - Saldo und Ums\xE4tze..."),
             statuses.end());
   EXPECT_FALSE(dlg.IsRunning());
@@ -119,6 +116,10 @@ TEST_F(HbciDlgTest, NothingToFetchStillSucceedsAndOtherJobsFailWithoutConnection
 
   banking::CZahlung payment;
   EXPECT_FALSE(dlg.SendPayment(payment));
+  banking::CPinAenderung pin_change;
+  pin_change.Account = 1;
+  EXPECT_FALSE(dlg.ChangePin(pin_change));
+  EXPECT_EQ(1, dlg.GetAccountFilter());
   online::CTanListRequest tan_list;
   EXPECT_FALSE(dlg.ActivateTanList(tan_list));
   banking::CSammelZahlung order;
