@@ -9,6 +9,8 @@
 #include "app/umsatz.h"
 #include "banking/driver/driver_test_support.h"
 #include "banking/driver/online_driver.h"
+#include "platform/posix_file.h"
+#include "store/fake_store_ui.h"
 
 namespace {
 
@@ -134,6 +136,61 @@ TEST_F(FetchStatementsTest, BalancesOnlyMoveTheFromDateToToday) {
   EXPECT_EQ(store::CDatum(15, 12, 2026), account.GetFetchFromDate());
   EXPECT_EQ(123456, account.GetBalance());
   EXPECT_TRUE(StoredOf(1).empty());
+}
+
+// Store faults: a lock that another open file description holds on part of
+// "umsatz.dat" while the import runs.
+class StoreFaultTest : public FetchStatementsTest {
+ protected:
+  void SetUp() override {
+    FetchStatementsTest::SetUp();
+    app::CUmsatz other;  // a transaction of another account in slot 0
+    other.SetNummer(9);
+    other.SetAmount(100);
+    ASSERT_TRUE(other.Append());
+    ASSERT_TRUE(blocker_.Open(user_.UserFile("umsatz.dat"), platform::PosixFile::Mode::kReadWrite, nullptr));
+  }
+  void Lock(uint64_t offset, uint64_t length) { ASSERT_TRUE(blocker_.TryLock(offset, length, nullptr)); }
+  void Unlock(uint64_t offset, uint64_t length) { ASSERT_TRUE(blocker_.Unlock(offset, length, nullptr)); }
+
+  platform::PosixFile blocker_;
+  store::FakeStoreUi ui_;
+};
+
+TEST_F(StoreFaultTest, AnUnreadableFileGetsNothingAndTheFromDateStays) {
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  const std::string before = user_.ReadUserFile("umsatz.dat");
+  Lock(0, app::kUmsatzRecordSize);  // the first read window of the walk
+  PushFetch(account, "20261201", Statement("261201", kDecember));
+  CHbciClient client = Client();
+  EXPECT_EQ(0, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(before, user_.ReadUserFile("umsatz.dat"));
+  EXPECT_EQ(store::CDatum(1, 12, 2026), account.GetFetchFromDate());
+  EXPECT_EQ(123456, account.GetBalance());  // the rest of the job stands
+}
+
+TEST_F(StoreFaultTest, AFailedWriteStopsAndTheNextFetchFillsTheGapWithoutDuplicates) {
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  Lock(2 * app::kUmsatzRecordSize, app::kUmsatzRecordSize);  // the second new slot
+  PushFetch(account, "20261201", Statement("261201", kDecember));
+  CHbciClient client = Client();
+  EXPECT_EQ(0, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(1u, StoredOf(1).size());
+  EXPECT_EQ(store::CDatum(1, 12, 2026), account.GetFetchFromDate());
+
+  Unlock(2 * app::kUmsatzRecordSize, app::kUmsatzRecordSize);
+  PushFetch(account, "20261201", Statement("261201", kDecember));
+  EXPECT_EQ(2, banking::FetchStatements(account, client, prompts_));
+  const std::vector<app::CUmsatz> stored = StoredOf(1);
+  ASSERT_EQ(3u, stored.size());
+  EXPECT_EQ(250000, stored[0].GetAmount());
+  EXPECT_EQ(-75000, stored[1].GetAmount());
+  EXPECT_EQ(-4217, stored[2].GetAmount());
+  EXPECT_EQ(store::CDatum(12, 12, 2026), account.GetFetchFromDate());
 }
 
 }  // namespace
