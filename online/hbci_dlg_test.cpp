@@ -18,6 +18,7 @@
 #include "app/umsatz.h"
 #include "banking/driver/driver_test_support.h"
 #include "controls/animate_ctrl.h"
+#include "online/dialog_test_support.h"
 #include "tests/support/render_path.h"
 
 namespace {
@@ -226,6 +227,44 @@ TEST_F(HbciDlgTest, DialogShowsTheAnimationAndTheStatusLine) {
     }
   EXPECT_GT(dot, 10);
   EXPECT_GT(ink, 50);
+}
+
+TEST_F(HbciDlgTest, CancelDuringSynchronizeWaitsForItsEnd) {
+  CBankKonto account = Account();
+  account.SetCustomerSystemId("");
+  account.SetStoredPin("geheim");
+  bank_.Push(hbcitest::Expect(), {hbcitest::Reply::kStall, {}, true, {}});
+  bool clicked = false;
+  WhileShown([&](CHbciDlg& dlg) {
+    if (clicked || bank_.requests() < 1) return;
+    clicked = true;
+    QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+    EXPECT_FALSE(dlg.GetDlgItem(wnd::IDCANCEL)->isEnabled());
+    EXPECT_TRUE(dlg.IsRunning());
+  });
+  CHbciDlg dlg;
+  dlg.Prompts = &prompts_;
+  EXPECT_FALSE(dlg.Synchronize(account));  // the stalled bank failed it
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(1u, prompts_.errors.size());
+}
+
+TEST_F(HbciDlgTest, IncompleteAccountDataShowTextNineteenTwoWithTheNameEscaped) {
+  CBankKonto account = Account();
+  account.SetName("Giro <Haushalt>");
+  account.SetStoredPin("geheim");
+  account.SetBankCode("1203");  // not 8 digits
+  Store(account);
+  const std::string before = user_.ReadUserFile("bankkont.dat");
+  online_test::Boxes boxes;
+  CHbciDlg dlg;  // the program's own prompts
+  EXPECT_TRUE(dlg.UpdateAll());
+  ASSERT_EQ(1u, boxes.texts.size());
+  EXPECT_EQ("<strong>Fehler in Kontodaten</strong><br>Ihre eigenen Angaben f\xFCr das Konto Giro \x8BHaushalt\x9B "
+            "sind nicht vollst\xE4ndig. Bitte vervollst\xE4ndigen Sie die Angaben und wiederholen Sie dann den Vorgang.",
+            boxes.texts[0]);
+  EXPECT_EQ(before, user_.ReadUserFile("bankkont.dat"));
+  EXPECT_EQ(0, bank_.connections());
 }
 
 }  // namespace
