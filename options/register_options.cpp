@@ -1,0 +1,18 @@
+#include "options/register_options.h"
+
+#include "options/option_dlg.h"
+#include "program/main_frame.h"
+
+namespace options {
+
+namespace {
+
+constexpr int kOptionsView = 7;
+
+}  // namespace
+
+void RegisterOptions() {
+  program::SetViewFactory(kOptionsView, [](int32_t) -> frame::CMainChildDlg* { return new COptionDlg(); });
+}
+
+}  // namespace options
