@@ -16,6 +16,7 @@
 #include "app/user.h"
 #include "boxes/box_answer_test.h"
 #include "boxes/message_box.h"
+#include "platform/cp1252.h"
 
 namespace options_test {
 
@@ -36,7 +37,9 @@ struct Boxes {
           texts.push_back(box.Text);
           box.EndDialog(answer);
         }) {}
-  bool Saw(const std::string& part) const {
+  // Whether a box held the text (UTF-8 here, Windows-1252 in the box).
+  bool Saw(const std::string& utf8) const {
+    const std::string part = platform::Utf8ToCp1252(utf8);
     for (const std::string& t : texts) {
       if (t.find(part) != std::string::npos) return true;
     }

@@ -369,10 +369,13 @@ def options_tool_bar():
 
 
 def option_icons():
-    # The options view's large icons, 64 x 48 each, 20 of them: a rounded card
-    # in the image's own colour with a plain sign on it (gear wheel, list,
-    # chart, people, card, disk, arrow, palette, in turn).
+    # The options view's large icons, 64 x 48 each, 20 of them: a card in the
+    # image's own colour with a plain sign on it: gear wheel (basic settings),
+    # list (rules), chart (reports), people (users), card (payees), disk
+    # (backup), arrow (restore), palette (colours); the other images repeat
+    # the signs in turn.
     n = 20
+    signs = {2: 0, 3: 1, 8: 2, 9: 3, 6: 4, 18: 5, 17: 6, 19: 7}
     c = Canvas(64 * n, 48, PURPLE)
     dark = (40, 40, 60)
     for i in range(n):
@@ -380,7 +383,7 @@ def option_icons():
         c.rect(x0 + 8, 4, x0 + 56, 44, dark)
         c.rect(x0 + 9, 5, x0 + 55, 43, col)
         c.rect(x0 + 9, 5, x0 + 55, 11, (250, 250, 250))
-        kind = i % 8
+        kind = signs.get(i, i % 8)
         cx, cy = x0 + 32, 27
         if kind == 0:
             c.disc(cx, cy, 12, dark); c.disc(cx, cy, 10, (230, 230, 230)); c.disc(cx, cy, 4, dark)
