@@ -6,6 +6,7 @@
 #include "boxes/file_error_boxes.h"
 #include "dialog/property_sheet.h"
 #include "options/stamm_umsatz_page.h"
+#include "settings/stamm_gruppen_page.h"
 
 namespace options {
 
@@ -35,6 +36,7 @@ bool WriteDisplaySettings(const CStammUmsatzPage& page) {
 
 bool EditGrundeinstellungen(QWidget* parent, int start_page, int* selected_slot) {
   app::CUserGlobalDaten settings;
+  settings::CStammGruppenPage groups;
   CStammUmsatzPage display;
   for (int i = 0; i < app::kListColumns; ++i) display.Columns[size_t(i)] = settings.GetListColumn(i);
   display.DisplayMode = settings.GetListPeriodMode();
@@ -42,9 +44,10 @@ bool EditGrundeinstellungen(QWidget* parent, int start_page, int* selected_slot)
   display.RowLinesIndex = settings.GetListRowLines() - kFirstRowLines;
 
   dialog::CBgPropertySheet sheet(kCaption, parent, start_page);
+  sheet.AddPage(&groups);
   sheet.AddPage(&display);
   if (sheet.DoModal() != wnd::IDOK) return false;
-  if (selected_slot) *selected_slot = -1;
+  if (selected_slot) *selected_slot = groups.SelectedSlot;
   WriteDisplaySettings(display);
   return true;
 }

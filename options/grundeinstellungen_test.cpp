@@ -11,9 +11,11 @@
 #include <functional>
 
 #include "app/user_global_daten.h"
+#include "controls/new_list_ctrl2.h"
 #include "dialog/property_sheet.h"
 #include "options/options_test_support.h"
 #include "options/stamm_umsatz_page.h"
+#include "settings/stamm_gruppen_page.h"
 #include "store/global_daten.h"
 
 namespace options {
@@ -90,6 +92,25 @@ TEST_F(BasicSettingsTest, TheDefaultsAreShownAndOkWritesEveryKey) {
   EXPECT_EQ("1", settings.GetString("UMSATZANZEIGE", "-"));
   EXPECT_EQ("30", settings.GetString("ANZEIGETAGE", "-"));
   EXPECT_EQ("2", settings.GetString("UMSATZZEILEN", "-"));
+}
+
+TEST_F(BasicSettingsTest, TheSheetHoldsTheGroupsPageThenTheDisplayPageAndGivesOutTheSelectedGroup) {
+  std::string caption;
+  std::vector<std::string> tabs;
+  int selected = -5;
+  SheetAnswer answer(dialog::kSheetTemplateId, [&](dialog::CBgPropertySheet& sheet) {
+    caption = sheet.widget()->windowTitle().toStdString();
+    for (int i = 0; i < sheet.GetPageCount(); ++i) tabs.push_back(sheet.GetPage(i)->GetTabText());
+    auto* groups = dynamic_cast<settings::CStammGruppenPage*>(sheet.GetPage(0));
+    ASSERT_NE(nullptr, groups);
+    groups->list()->SelectOnly(groups->list()->FindRowByData(3));
+    QTest::keyClick(sheet.widget(), Qt::Key_Return);
+  });
+  EXPECT_TRUE(EditGrundeinstellungen(nullptr, 0, &selected));
+  EXPECT_EQ("Grundeinstellungen", caption);
+  EXPECT_EQ((std::vector<std::string>{"Gruppen", "Umsatzanzeige"}), tabs);
+  EXPECT_EQ(3, selected);
+  EXPECT_TRUE(std::filesystem::exists(folder_.UserFile("gruppen.txt")));
 }
 
 TEST_F(BasicSettingsTest, FourteenDaysRenameThePeriodAndTheChoicesAreWritten) {

@@ -1,7 +1,9 @@
 #include "options/register_options.h"
 
+#include "options/grundeinstellungen.h"
 #include "options/option_dlg.h"
 #include "program/main_frame.h"
+#include "settings/basic_settings_hook.h"
 
 namespace options {
 
@@ -13,6 +15,7 @@ constexpr int kOptionsView = 7;
 
 void RegisterOptions() {
   program::SetViewFactory(kOptionsView, [](int32_t) -> frame::CMainChildDlg* { return new COptionDlg(); });
+  settings::SetBasicSettingsRunner(EditGrundeinstellungen);
 }
 
 }  // namespace options

@@ -1,7 +1,6 @@
 #include "options/stamm_umsatz_page.h"
 
 #include <QApplication>
-#include <QLineEdit>
 
 #include <cstdint>
 
@@ -38,8 +37,6 @@ bool CStammUmsatzPage::OnInitDialog() {
   }
   FillDisplayCombo();
   ShowDaysControls();
-  if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kDaysEdit)))
-    QObject::connect(edit, &QLineEdit::editingFinished, edit, [this] { OnDaysLeft(); });
   return true;
 }
 
@@ -79,6 +76,10 @@ void CStammUmsatzPage::OnDaysLeft() {
 }
 
 bool CStammUmsatzPage::OnCommand(uint32_t id, int code) {
+  if (id == uint32_t(kDaysEdit) && code == wnd::EN_KILLFOCUS) {
+    OnDaysLeft();
+    return true;
+  }
   if (id == uint32_t(kDisplayCombo) && code == wnd::CBN_SELCHANGE) {
     UpdateData(true);
     ShowDaysControls();
