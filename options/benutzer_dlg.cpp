@@ -10,6 +10,7 @@
 #include "controls/new_list_ctrl2.h"
 #include "options/user_edit_dlg.h"
 #include "store/backup.h"
+#include "ui/markup_escape.h"
 #include "ui/text/lang_string.h"
 
 namespace options {
@@ -59,10 +60,12 @@ void CBenutzerDlg::FillList() {
 void CBenutzerDlg::AddUserRow(const app::CUser& user, int row) {
   controls::CNewListCtrl2* list = GetListCtrl(kListId);
   if (!list) return;
+  // The list reads markup at the start of its cells; a name is outside text.
+  const std::string name = MarkupOutsideText(user.GetName());
   if (row < 0) {
-    row = list->InsertRow(user.GetName(), -1);
+    row = list->InsertRow(name, -1);
   } else {
-    list->PutCellText(row, 0, user.GetName());
+    list->PutCellText(row, 0, name);
   }
   if (row < 0) return;
   list->PutCellText(row, 1, LangText(user.IsAdmin() ? kAdministratorRights : kNormalRights));

@@ -174,6 +174,19 @@ TEST_F(UserManagementTest, DeletingAnotherUserFreesTheRecordAndDeletesItsFiles) 
   EXPECT_FALSE(fs::exists(UserFolder(otto) / "alt" / "sz000001.dat"));
 }
 
+TEST_F(UserManagementTest, ANameIsShownAsTextNeverAsMarkup) {
+  AddUser("Administrator", "", true);
+  AddUser("<b>Chef", "");
+  std::vector<std::string> rows;
+  std::string shown;
+  RunManagement([&](CBenutzerDlg& dlg) {
+    rows = Rows(dlg);
+    shown = dlg.GetListCtrl(CBenutzerDlg::kListId)->GetDisplayText(1, 0);
+  });
+  EXPECT_EQ("\x8b" "b\x9b" "Chef|Normaler Benutzer|2", rows.at(1));
+  EXPECT_EQ("\x8b" "b\x9b" "Chef", shown);
+}
+
 TEST_F(UserManagementTest, ChangingAUserWritesTheRecordAndRenewsItsRow) {
   AddUser("Administrator", "", true);
   AddUser("Erika", "");

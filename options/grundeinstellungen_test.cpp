@@ -66,6 +66,9 @@ class BasicSettingsTest : public ::testing::Test {
       }
       CStammUmsatzPage* page = DisplayPage(sheet);
       ASSERT_NE(nullptr, page);
+      // Focus changes, and so leaving an edit, need the active window.
+      sheet.widget()->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(sheet.widget()));
       act(*page);
       QTest::keyClick(sheet.widget(), key);
     });
