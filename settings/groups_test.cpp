@@ -272,6 +272,35 @@ TEST_F(GroupsTest, AFailedWriteShowsTheFileErrorNamingTheFile) {
   EXPECT_NE(box.texts[0].find("gruppen.txt"), std::string::npos);
 }
 
+TEST_F(GroupsTest, NamesNeverBecomeMarkup) {
+  {
+    app::CGruppenTabelle t;
+    t.SetName(kHome, "<red>Haus");
+    ASSERT_TRUE(t.Save());
+  }
+  const std::string shown = "\x8Bred\x9BHaus";
+  CStammGruppenPage page;
+  EditAnswer edit(CGruppeEditDlg::kTemplate, [&](CGruppeEditDlg& dlg) {
+    QWidget* parents = dlg.GetDlgItem(CGruppeEditDlg::kParent);
+    EXPECT_EQ(shown, wnd::GetItemText(parents, 1));
+    QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+  });
+  RunPage(page, [&](dialog::CBgPropertySheet& sheet, CStammGruppenPage& p) {
+    controls::CNewListCtrl2* l = p.list();
+    EXPECT_EQ("<b>" + shown, l->GetCellText(RowOfSlot(l, kHome), 0));
+    ClickRow(l, RowOfSlot(l, kRent));
+    Click(p, CStammGruppenPage::kEditButton);
+    QTest::keyClick(sheet.widget(), Qt::Key_Escape);
+  });
+  EXPECT_EQ(1, edit.seen());
+  ChoiceAnswer choice(CGruppeWaehlenDlg::kTemplate, [&](CGruppeWaehlenDlg& dlg) {
+    EXPECT_EQ(shown, dlg.main_list()->GetCellText(dlg.main_list()->FindRowByData(kHome), 0));
+    EXPECT_EQ(2, dlg.main_list()->GetItemCount());  // no "Keine Gruppe" when none is not allowed
+    QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+  });
+  EXPECT_EQ(kRent, ChooseGroup(nullptr, kRent, false));
+}
+
 // ---- the choice
 
 TEST_F(GroupsTest, ACurrentSubGroupOpensWithBothListsSelected) {

@@ -8,6 +8,7 @@
 #include "platform/qt/list_boxes.h"
 #include "platform/qt/win_constants.h"
 #include "ui/dialog_ddx.h"
+#include "ui/markup_escape.h"
 #include "ui/text/lang_string.h"
 
 namespace settings {
@@ -48,7 +49,7 @@ void CGruppeEditDlg::FillCombos() {
     wnd::ResetContent(parents);
     for (int s = 0; s < app::kGroupSlots; ++s) {
       if (s == Slot || !Table->IsUsed(s) || Table->GetParent(s) >= 0) continue;
-      AddIconItem(parents, Table->GetName(s), IconOf(Table->GetSymbol(s)), uint32_t(s));
+      AddIconItem(parents, MarkupOutsideText(Table->GetName(s)), IconOf(Table->GetSymbol(s)), uint32_t(s));
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "controls/new_list_ctrl2.h"
 #include "platform/qt/win_constants.h"
 #include "settings/basic_settings_hook.h"
+#include "ui/markup_escape.h"
 #include "ui/text/lang_string.h"
 
 namespace settings {
@@ -68,7 +69,7 @@ void CGruppeWaehlenDlg::FillMainList() {
   for (int i = 0; i < n; ++i) {
     const int slot = order[i];
     if (Table.GetParent(slot) >= 0) continue;
-    const int row = l->InsertRow(Table.GetName(slot), Table.GetSymbol(slot));
+    const int row = l->InsertRow(MarkupOutsideText(Table.GetName(slot)), Table.GetSymbol(slot));
     if (row >= 0) l->SetItemData(row, slot);
   }
   l->Sort(0);
@@ -93,7 +94,7 @@ void CGruppeWaehlenDlg::FillSubList() {
     for (int i = 0; i < n; ++i) {
       const int slot = order[i];
       if (Table.GetParent(slot) != main) continue;
-      const int added = l->InsertRow(Table.GetName(slot), Table.GetSymbol(slot));
+      const int added = l->InsertRow(MarkupOutsideText(Table.GetName(slot)), Table.GetSymbol(slot));
       if (added >= 0) l->SetItemData(added, slot);
       any = true;
     }

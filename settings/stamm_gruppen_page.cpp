@@ -12,6 +12,7 @@
 #include "settings/group_edit.h"
 #include "settings/gruppe_edit_dlg.h"
 #include "store/amount.h"
+#include "ui/markup_escape.h"
 #include "ui/text/lang_string.h"
 
 namespace settings {
@@ -58,7 +59,7 @@ void CStammGruppenPage::FillList() {
 int CStammGruppenPage::SetRow(int slot, int row) {
   controls::CNewListCtrl2* l = list();
   if (!l) return -1;
-  const std::string name = (Table.GetParent(slot) < 0 ? "<b>" : "<tab>") + Table.GetName(slot);
+  const std::string name = (Table.GetParent(slot) < 0 ? "<b>" : "<tab>") + MarkupOutsideText(Table.GetName(slot));
   const int32_t symbol = Table.GetSymbol(slot);
   if (row < 0) {
     row = l->InsertRow(name, symbol);

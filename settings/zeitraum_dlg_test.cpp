@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "controls/hover_button.h"
 #include "dialog/bitmap_button.h"
 #include "platform/qt/menu_build.h"
 #include "platform/qt/qt_text.h"
@@ -53,6 +54,9 @@ TEST(PeriodDialog, TheNewestMonthOfTheMenuClosesWithThatMonth) {
       ASSERT_NE(dlg.GetControl<dialog::CMyBitmapButton>(id), nullptr) << id;
       EXPECT_EQ(QSize(20, 20), dlg.GetDlgItem(id)->size());
     }
+    auto* month = dlg.GetControl<controls::CNewButtonCtrl2>(CZeitraumDlg::kMonthButton);
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(CZeitraumDlg::kMonthIcon, month->IconIndex);
     const QImage shot = settings_test::SaveRender(dlg, "period_dialog");
     // The picture's red top band stands on the from-button.
     const QPoint top = dlg.GetDlgItem(CZeitraumDlg::kFromButton)->geometry().topLeft() + QPoint(9, 4);
