@@ -9,6 +9,7 @@
 #include "options/benutzer_dlg.h"
 #include "options/grundeinstellungen.h"
 #include "program/farben_dlg.h"
+#include "settings/regeln_dlg.h"
 #include "ui/text/lang_string.h"
 
 namespace options {
@@ -32,6 +33,11 @@ constexpr unsigned kStop = 0x10;
 
 void OnBasicSettings(COptionDlg& view) { EditGrundeinstellungen(view.widget(), 0, nullptr); }
 
+void OnRules(COptionDlg& view) {
+  settings::CRegelnDlg dlg(view.widget());
+  dlg.DoModal();
+}
+
 void OnUserManagement(COptionDlg& view) {
   if (!app::HasAdminRights()) {
     ShowMessage(kNoAdminRights, kStop);
@@ -50,8 +56,8 @@ void OnRestore(COptionDlg& view) {
 void OnChangeColorSet(COptionDlg& view) { program::ChangeColorSet(view.widget(), view.widget()->window()); }
 
 // The rows of the list in their order, with the image in bitmap 204 and the
-// handler. A command without handler is shown disabled: the rules list, the
-// report list and the payee dialog are connected here when they exist.
+// handler. A command without handler is shown disabled: the report list and
+// the payee dialog are connected here when they exist.
 struct Command {
   uint32_t id;
   int image;
@@ -59,7 +65,7 @@ struct Command {
 };
 constexpr Command kCommands[] = {
     {kBasicSettings, 2, OnBasicSettings},
-    {kRules, 3, nullptr},
+    {kRules, 3, OnRules},
     {kReports, 8, nullptr},
     {kUserManagement, 9, OnUserManagement},
     {kPayees, 6, nullptr},

@@ -10,12 +10,15 @@
 #include "app/user.h"
 #include "app/users.h"
 #include "boxes/file_dialogs.h"
+#include "boxes/layer_messages.h"
 #include "options/backup_commands.h"
 #include "options/benutzer_dlg.h"
 #include "options/options_test_support.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
+#include "dialog/property_sheet.h"
 #include "program/farben_dlg.h"
+#include "settings/regeln_dlg.h"
 #include "store/backup.h"
 #include "tests/support/render_path.h"
 
@@ -149,7 +152,7 @@ TEST_F(OptionViewTest, AClickOnAnIconRunsItsCommand) {
 }
 
 TEST_F(OptionViewTest, CommandsWithoutTheirDialogYetAreDisabled) {
-  for (uint32_t id : {32938u, 32944u, 32948u, 32950u, 32970u}) EXPECT_TRUE(Enabled(id)) << id;
+  for (uint32_t id : {32938u, 32940u, 32944u, 32948u, 32950u, 32970u}) EXPECT_TRUE(Enabled(id)) << id;
   for (uint32_t id : {32942u, 32946u}) EXPECT_FALSE(Enabled(id)) << id;
 }
 
@@ -169,6 +172,24 @@ TEST_F(OptionViewTest, ANormalUserIsRefusedTheUserManagementAndTheRestoreButBack
   view_->OnCommand(32948, 0);
   EXPECT_TRUE(std::filesystem::exists(BackupPath()));
   app::CurrentUser(1);
+}
+
+TEST_F(OptionViewTest, TheRulesAndTheBasicSettingsOpenTheirDialogs) {
+  int rules = 0, sheets = 0;
+  boxes_test::DialogAnswerer<settings::CRegelnDlg> rule_list(settings::CRegelnDlg::kTemplate,
+                                                              [&](settings::CRegelnDlg& dlg) {
+                                                                ++rules;
+                                                                dlg.EndDialog(wnd::IDOK);
+                                                              });
+  boxes_test::DialogAnswerer<dialog::CBgPropertySheet> sheet(dialog::kSheetTemplateId,
+                                                              [&](dialog::CBgPropertySheet& dlg) {
+                                                                ++sheets;
+                                                                dlg.EndDialog(wnd::IDCANCEL);
+                                                              });
+  view_->OnCommand(32940, 0);
+  view_->OnCommand(32938, 0);
+  EXPECT_EQ(1, rules);
+  EXPECT_EQ(1, sheets);
 }
 
 TEST_F(OptionViewTest, UserOneOpensTheUserManagementWithoutAnyRecord) {
@@ -235,6 +256,31 @@ TEST_F(OptionViewTest, ARestoreAsksWithTheDateThenReportsAndEndsTheProgram) {
   EXPECT_NE(std::string::npos, boxes.texts[1].find("Daten wiederhergestellt"));
   EXPECT_EQ(1, app.exits);
   EXPECT_EQ("[GLOBAL]\r\nANZEIGETAGE=14\r\n", folder_.ReadUserFile("data.ini"));
+}
+
+TEST_F(OptionViewTest, ADamagedBackupIsReportedThenSays300AndWritesNothing) {
+  std::filesystem::create_directories(folder_.Root() / "sicher");
+  banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), std::string(4000, 'a'));
+  store::CDatenSicherung backup;
+  ASSERT_TRUE(backup.Backup(store::GetDataFilePath(""), BackupPath(), 11, nullptr, false));
+  std::string bytes = banking::TestUserFolder::ReadPath(BackupPath());
+  banking::TestUserFolder::WritePath(BackupPath(), bytes.substr(0, bytes.size() - 20));  // cut short
+  banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=99\r\n");
+
+  boxes::InstallLayerMessages();
+  ExitTarget app;
+  Boxes boxes;
+  FileChoice file(BackupPath());
+  view_->OnCommand(32950, 0);
+  QTest::qWait(20);
+  boxes::UninstallLayerMessages();
+  ASSERT_GE(boxes.texts.size(), 3u);
+  EXPECT_TRUE(boxes.Saw("Daten wiederherstellen"));
+  EXPECT_TRUE(boxes.Saw("Die Sicherungsdatei ist beschädigt oder unvollständig"));
+  EXPECT_TRUE(boxes.Saw("Fehler beim Wiederherstellen"));
+  EXPECT_FALSE(boxes.Saw("Daten wiederhergestellt"));
+  EXPECT_EQ(0, app.exits);
+  EXPECT_EQ("[GLOBAL]\r\nANZEIGETAGE=99\r\n", folder_.ReadUserFile("data.ini"));
 }
 
 TEST_F(OptionViewTest, RestoreRefusalsComeBeforeAnyQuestionAndChangeNothing) {
