@@ -9,6 +9,7 @@
 #include "app/user.h"
 #include "app/users.h"
 #include "options/options_test_support.h"
+#include "tests/support/render_path.h"
 #include "platform/qt/qt_test_app.h"
 #include "store/global_daten.h"
 
@@ -80,6 +81,7 @@ TEST_F(LoginTest, PasswordCaseDoesNotMatterAndAWrongOneKeepsTheDialogOpen) {
   bool focus_on_password = false;
   LoginAnswer answer(CAnmeldenDlg::kTemplate, [&](CAnmeldenDlg& dlg) {
     Choose(dlg, "Erika");
+    EXPECT_TRUE(dlg.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("login"))));
     TypeAndLogIn(dlg, "falsch");
     focus_on_password = dlg.widget()->focusWidget() == Edit(dlg);
     EXPECT_TRUE(dlg.widget()->isVisible());

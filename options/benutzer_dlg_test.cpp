@@ -13,6 +13,7 @@
 #include "app/user.h"
 #include "controls/new_list_ctrl2.h"
 #include "options/options_test_support.h"
+#include "tests/support/render_path.h"
 #include "options/user_edit_dlg.h"
 
 namespace options {
@@ -76,10 +77,12 @@ TEST_F(UserManagementTest, WithoutRecordsTheMainAdministratorIsMadeAndANewUserGe
     Type(dlg, CUserEditDlg::kNameEdit, "Erika");
     Type(dlg, CUserEditDlg::kPasswordEdit, "geheim");
     Type(dlg, CUserEditDlg::kRepeatEdit, "GEHEIM");
+    EXPECT_TRUE(dlg.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("user_data"))));
     QTest::keyClick(dlg.widget(), Qt::Key_Return);
   });
   RunManagement([&](CBenutzerDlg& dlg) {
     before = Rows(dlg);
+    EXPECT_TRUE(dlg.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("user_management"))));
     Click(dlg, CBenutzerDlg::kNewUser);
     after = Rows(dlg);
   });

@@ -14,6 +14,7 @@
 #include "controls/new_list_ctrl2.h"
 #include "dialog/property_sheet.h"
 #include "options/options_test_support.h"
+#include "tests/support/render_path.h"
 #include "options/stamm_umsatz_page.h"
 #include "settings/stamm_gruppen_page.h"
 #include "store/global_daten.h"
@@ -82,7 +83,13 @@ class BasicSettingsTest : public ::testing::Test {
 
 TEST_F(BasicSettingsTest, TheDefaultsAreShownAndOkWritesEveryKey) {
   Shown shown;
-  EXPECT_TRUE(Run([&](CStammUmsatzPage& page) { shown = Look(page); }, Qt::Key_Return));
+  EXPECT_TRUE(Run(
+      [&](CStammUmsatzPage& page) {
+        shown = Look(page);
+        QWidget* sheet = page.widget()->window();
+        EXPECT_TRUE(sheet->grab().save(QString::fromStdString(testsupport::RenderPath("display_page"))));
+      },
+      Qt::Key_Return));
   EXPECT_EQ((std::vector<int>{1, 2, 3, 7}), shown.checked);
   EXPECT_EQ((std::vector<std::string>{"Aktuellen Monat anzeigen", "Die letzten 30 Tag(e) anzeigen"}), shown.periods);
   EXPECT_EQ(1, shown.period);
