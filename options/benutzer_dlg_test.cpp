@@ -211,6 +211,25 @@ TEST_F(UserManagementTest, ChangingAUserWritesTheRecordAndRenewsItsRow) {
   EXPECT_EQ(1, erika.IsAdmin());
 }
 
+TEST_F(UserManagementTest, ADoubleClickEditsTheUser) {
+  AddUser("Administrator", "", true);
+  AddUser("Erika", "");
+  std::string edited;
+  EditAnswer edit(CUserEditDlg::kTemplate, [&](CUserEditDlg& dlg) {
+    edited = Edit(dlg, CUserEditDlg::kNameEdit)->text().toStdString();
+    QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+  });
+  RunManagement([&](CBenutzerDlg& dlg) {
+    controls::CNewListCtrl2* list = dlg.GetListCtrl(CBenutzerDlg::kListId);
+    const QPoint row1(20, list->view()->RowHeight() * 3 / 2);
+    QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, row1);
+    QTest::mouseDClick(list->view()->viewport(), Qt::LeftButton, {}, row1);
+    QTest::qWait(50);
+  });
+  EXPECT_EQ(1, edit.seen());
+  EXPECT_EQ("Erika", edited);
+}
+
 class UserEditTest : public UserManagementTest {};
 
 TEST_F(UserEditTest, ThePasswordIsKeptChangedOrRemovedWithoutEverBeingShown) {
