@@ -33,6 +33,35 @@ void ListView::SetRowHeight(int height) {
 
 int ListView::RowsPerPage() const { return std::max(1, viewport()->height() / row_height_); }
 
+void ListView::SetIconCells(int width, int height) {
+  cell_width_ = std::max(0, width);
+  cell_height_ = std::max(0, height);
+  header_->setVisible(!IconMode());
+  Relayout();
+}
+
+int ListView::ItemsPerLine() const {
+  if (!IconMode()) return 1;
+  return std::max(1, viewport()->width() / cell_width_);
+}
+
+wnd::Rect ListView::IconCell(int item) const {
+  if (!IconMode() || item < 0) return {};
+  const int per_line = ItemsPerLine();
+  const int x = (item % per_line) * cell_width_;
+  const int y = (item / per_line - TopRow()) * cell_height_;
+  return wnd::Rect{x, y, x + cell_width_, y + cell_height_};
+}
+
+int ListView::HitItem(QPoint pt) const {
+  if (!IconMode()) return RowAt(pt.y());
+  if (!client_ || pt.x() < 0 || pt.y() < 0) return -1;
+  const int column = pt.x() / cell_width_;
+  if (column >= ItemsPerLine()) return -1;
+  const int item = (TopRow() + pt.y() / cell_height_) * ItemsPerLine() + column;
+  return item < client_->RowCount() ? item : -1;
+}
+
 int ListView::RowAt(int y) const {
   if (!client_ || y < 0) return -1;
   int row = TopRow() + y / row_height_;
@@ -40,6 +69,13 @@ int ListView::RowAt(int y) const {
 }
 
 void ListView::ScrollToRow(int row) {
+  if (IconMode()) {
+    const int line = row / ItemsPerLine();
+    const int lines = std::max(1, viewport()->height() / cell_height_);
+    if (line < TopRow()) verticalScrollBar()->setValue(line);
+    else if (line >= TopRow() + lines) verticalScrollBar()->setValue(line - lines + 1);
+    return;
+  }
   if (row < TopRow()) {
     verticalScrollBar()->setValue(row);
   } else if (row >= TopRow() + RowsPerPage()) {
@@ -50,6 +86,17 @@ void ListView::ScrollToRow(int row) {
 int ListView::HScrollPos() const { return horizontalScrollBar()->value(); }
 
 void ListView::Relayout() {
+  if (IconMode()) {
+    setViewportMargins(0, 0, 0, 0);
+    const int count = client_ ? client_->RowCount() : 0;
+    const int lines = (count + ItemsPerLine() - 1) / ItemsPerLine();
+    const int shown = std::max(1, viewport()->height() / cell_height_);
+    verticalScrollBar()->setRange(0, std::max(0, lines - shown));
+    verticalScrollBar()->setPageStep(shown);
+    horizontalScrollBar()->setRange(0, 0);
+    viewport()->update();
+    return;
+  }
   int header_height = header_->sizeHint().height();
   setViewportMargins(0, header_height, 0, 0);
   header_->setGeometry(frameWidth(), frameWidth(), viewport()->width(), header_height);
@@ -68,6 +115,13 @@ void ListView::paintEvent(QPaintEvent*) {
   painter.fillRect(viewport()->rect(), Qt::white);
   if (!client_) return;
   wnd::Dc dc(&painter);
+  if (IconMode()) {
+    for (int item = 0; item < client_->RowCount(); ++item) {
+      const wnd::Rect cell = IconCell(item);
+      if (cell.bottom > 0 && cell.top < viewport()->height()) client_->PaintIconItem(dc, item, cell);
+    }
+    return;
+  }
   int first = TopRow();
   int last = std::min(client_->RowCount() - 1, first + viewport()->height() / row_height_ + 1);
   if (last >= first) client_->PaintRows(dc, first, last, -first * row_height_);
@@ -83,7 +137,7 @@ wnd::Point ToPoint(const QMouseEvent* e) { return wnd::Point{int(e->position().x
 void ListView::mousePressEvent(QMouseEvent* e) {
   setFocus();
   if (!client_) return;
-  int row = RowAt(int(e->position().y()));
+  int row = HitItem(e->position().toPoint());
   drag_row_ = e->button() == Qt::LeftButton ? row : -1;
   dragged_ = false;
   drag_start_ = e->position().toPoint();
@@ -103,11 +157,11 @@ void ListView::mouseReleaseEvent(QMouseEvent* e) {
   bool clicked = e->button() == Qt::LeftButton && !dragged_;
   drag_row_ = -1;
   dragged_ = false;
-  if (client_ && clicked) client_->RowReleased(RowAt(int(e->position().y())), ToPoint(e));
+  if (client_ && clicked) client_->RowReleased(HitItem(e->position().toPoint()), ToPoint(e));
 }
 
 void ListView::mouseDoubleClickEvent(QMouseEvent* e) {
-  if (client_ && e->button() == Qt::LeftButton) client_->RowDoubleClicked(RowAt(int(e->position().y())), ToPoint(e));
+  if (client_ && e->button() == Qt::LeftButton) client_->RowDoubleClicked(HitItem(e->position().toPoint()), ToPoint(e));
 }
 
 void ListView::keyPressEvent(QKeyEvent* e) {

@@ -5,6 +5,11 @@
 // paint, click, double-click, drag, key, size and scroll events. Points are
 // viewport pixels; a row of -1 is the empty space below the rows. GUI thread
 // only.
+//
+// Icon mode (SetIconCells): no header; each item is a cell of the given size,
+// laid out left to right and from the top, as many to a line as the width
+// holds, so a resize arranges them again from the top; the scroll bar moves by
+// lines of cells, and a point hits the item whose cell holds it.
 #ifndef PENNARO_CONTROLS_LIST_VIEW_H_
 #define PENNARO_CONTROLS_LIST_VIEW_H_
 
@@ -33,6 +38,8 @@ class ListViewClient {
   virtual void ViewResized(int width, int height) = 0;
   virtual void HScrolled(int pos) = 0;
   virtual int RowCount() const = 0;
+  // Icon mode: paints one item into its cell (viewport coordinates).
+  virtual void PaintIconItem(wnd::Dc& /*dc*/, int /*item*/, const wnd::Rect& /*cell*/) {}
 };
 
 class ListView : public QAbstractScrollArea {
@@ -57,6 +64,15 @@ class ListView : public QAbstractScrollArea {
   void SetHeaderClickable(bool on) { header_->setSectionsClickable(on); }
   bool HeaderClickable() const { return header_->sectionsClickable(); }
 
+  // Icon mode with cells of width x height pixels; 0 x 0 goes back to rows.
+  void SetIconCells(int width, int height);
+  bool IconMode() const { return cell_width_ > 0 && cell_height_ > 0; }
+  int ItemsPerLine() const;
+  // The item's cell in viewport coordinates (icon mode; empty otherwise).
+  wnd::Rect IconCell(int item) const;
+  // The row (or in icon mode the item) at a viewport point, or -1.
+  int HitItem(QPoint pt) const;
+
  protected:
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
@@ -72,6 +88,8 @@ class ListView : public QAbstractScrollArea {
   QStandardItemModel titles_;
   QHeaderView* header_ = nullptr;
   int row_height_ = 17;
+  int cell_width_ = 0;
+  int cell_height_ = 0;
   int drag_row_ = -1;  // the row a left press may start dragging
   QPoint drag_start_;
   bool dragged_ = false;

@@ -19,6 +19,10 @@ namespace {
 
 constexpr COLORREF kSelectionFill = 0x6A240A;  // the platform's highlight colour
 constexpr COLORREF kGridLineColor = wnd::RGB(220, 220, 220);
+// Icon mode: the cell is this much wider than the image; image and text keep
+// this gap around them.
+constexpr int kIconCellExtraWidth = 44;
+constexpr int kIconGap = 4;
 
 }  // namespace
 
@@ -141,6 +145,40 @@ void CNewListCtrl2::SetImageList(const wnd::ImageList* list, int kind) {
 
 const wnd::ImageList* CNewListCtrl2::GetImageList(int kind) const {
   return kind == LVSIL_NORMAL ? normal_list_ : kind == LVSIL_SMALL ? small_list_ : kind == LVSIL_STATE ? state_list_ : nullptr;
+}
+
+bool CNewListCtrl2::SetIconView() {
+  if (!view_ || !normal_list_ || normal_list_->Width() <= 0) return false;
+  QFontMetrics fm(wnd::ToQFont(ListFont()));
+  const int width = normal_list_->Width() + kIconCellExtraWidth;
+  const int height = kIconGap + normal_list_->Height() + kIconGap + 2 * fm.height() + 2 * kIconGap;
+  view_->SetIconCells(width, height);
+  return true;
+}
+
+void CNewListCtrl2::ArrangeIcons() {
+  if (view_) view_->Relayout();
+}
+
+void CNewListCtrl2::PaintIconItem(wnd::Dc& dc, int item, const wnd::Rect& cell) {
+  if (!normal_list_) return;
+  const bool selected = model_.IsRowSelected(item);
+  const int image_left = cell.left + (cell.Width() - normal_list_->Width()) / 2;
+  normal_list_->Draw(dc, model_.GetCellImage(item, 0), image_left, cell.top + kIconGap, wnd::ILD_TRANSPARENT);
+  dc.SetBkMode(wnd::TRANSPARENT);
+  dc.SelectFont(ListFont());
+  const uint32_t flags = wnd::DT_CENTER | wnd::DT_WORDBREAK | wnd::DT_NOPREFIX;
+  wnd::Rect text{cell.left + 2, cell.top + 2 * kIconGap + normal_list_->Height(), cell.right - 2, cell.bottom - kIconGap};
+  const std::string_view label = model_.CellText(item, 0);
+  if (selected) {
+    wnd::Rect box = text;
+    dc.DrawText(label, &box, flags | wnd::DT_CALCRECT);
+    const int left = text.left + (text.Width() - box.Width()) / 2;
+    dc.FillSolidRect(wnd::Rect{left - 1, box.top, left + box.Width() + 1, std::min(box.bottom, text.bottom)},
+                     kSelectionFill);
+  }
+  dc.SetTextColor(selected ? 0xFFFFFF : 0);
+  dc.DrawText(label, &text, flags);
 }
 
 wnd::LogFont CNewListCtrl2::ListFont() const { return wnd::PointFont("MS Shell Dlg", 8); }

@@ -135,6 +135,15 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient {
   void SetImageList(const wnd::ImageList* list, int kind);
   const wnd::ImageList* GetImageList(int kind) const;
 
+  // Icon mode: each row shows its normal image with the text of column 0
+  // centred below it (up to two lines), in cells a little wider than the
+  // image, arranged from the top and again after every resize (list_view.h).
+  // False, and rows as before, without a normal image list.
+  bool SetIconView();
+  // Lays the icons out again from the top.
+  void ArrangeIcons();
+  void PaintIconItem(wnd::Dc& dc, int item, const wnd::Rect& cell) override;
+
   void SetFooterWnd(CColumnWnd* strip) { Footer = strip; }
   bool HasFooter() const { return Footer != nullptr; }
   // A right click shows the first pop-up of menu resource MenuId at the

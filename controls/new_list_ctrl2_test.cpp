@@ -460,5 +460,54 @@ TEST(ListStyles, GridLinesReachTheFooterAndTextsComeFromTheStringTable) {
   EXPECT_EQ(2, f.list.GetSelectedCount());
 }
 
+TEST(ListIconMode, CellsFromTheTopAsManyToALineAsTheWidthHoldsAndClicksHitTheirItem) {
+  Parent parent;
+  CNewListCtrl2 list;
+  list.Create(&parent.widget, wnd::Rect{0, 0, 250, 300}, 77);
+  EXPECT_FALSE(list.SetIconView());  // no normal images yet
+  list.CreateImages(204, 24, 64, 48);
+  ASSERT_TRUE(list.SetIconView());
+  list.SetColumnCount(1);
+  for (int i = 0; i < 5; ++i) list.SetItemData(list.InsertRow("Befehl " + std::to_string(i), i), 100 + i);
+  parent.widget.resize(250, 300);
+  parent.widget.show();
+  list.view()->show();
+  QCoreApplication::processEvents();
+
+  ListView* v = list.view();
+  ASSERT_TRUE(v->IconMode());
+  EXPECT_FALSE(v->header()->isVisible());
+  const wnd::Rect cell = v->IconCell(0);
+  EXPECT_EQ(64 + 44, cell.Width());
+  EXPECT_GT(cell.Height(), 48);
+  const int per_line = v->viewport()->width() / cell.Width();
+  ASSERT_EQ(2, per_line);
+  EXPECT_EQ((wnd::Rect{cell.Width(), 0, 2 * cell.Width(), cell.Height()}), v->IconCell(1));
+  EXPECT_EQ((wnd::Rect{0, 2 * cell.Height(), cell.Width(), 3 * cell.Height()}), v->IconCell(4));
+  EXPECT_EQ(3, v->HitItem(QPoint(cell.Width() + 3, cell.Height() + 3)));
+  EXPECT_EQ(-1, v->HitItem(QPoint(cell.Width() + 3, 2 * cell.Height() + 3)));  // beside the last item
+  EXPECT_EQ(-1, v->HitItem(QPoint(2 * cell.Width() + 1, 3)));                  // past the last column
+
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(cell.Width() + 10, cell.Height() + 10));
+  ASSERT_FALSE(parent.notes.empty());
+  EXPECT_EQ(NM_CLICK, parent.notes.back().hdr.code);
+  EXPECT_EQ(3, parent.notes.back().item);
+  EXPECT_TRUE(list.IsRowSelected(3));
+
+  // A wider list takes more to a line, from the top again.
+  list.view()->resize(3 * cell.Width() + 20, 300);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(3, v->ItemsPerLine());
+  EXPECT_EQ((wnd::Rect{0, cell.Height(), cell.Width(), 2 * cell.Height()}), v->IconCell(3));
+
+  // Painted: the image of item 0 in the middle of its cell, its text below.
+  QImage shot = v->viewport()->grab().toImage();
+  const int image_left = (cell.Width() - 64) / 2;
+  EXPECT_EQ(QColor(40, 40, 60), shot.pixelColor(image_left + 8, 4 + 20));
+  bool text_below = false;
+  for (int x = 0; x < cell.Width(); ++x) text_below = text_below || shot.pixelColor(x, 4 + 48 + 4 + 6) != QColor(Qt::white);
+  EXPECT_TRUE(text_below);
+}
+
 }  // namespace
 }  // namespace controls

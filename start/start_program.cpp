@@ -1,16 +1,19 @@
 #include "start/start_program.h"
 
+#include "options/anmelden_dlg.h"
+#include "options/register_options.h"
 #include "program/pennaro_app.h"
 
 namespace start {
 
 void RegisterProgramParts() {
   // Each view folder installs its factories here.
+  options::RegisterOptions();
 }
 
 int RunProgram() {
   RegisterProgramParts();
-  program::CpennaroApp pennaro;
+  program::CpennaroApp pennaro(options::LoginDialog());
   return pennaro.Run();
 }
 

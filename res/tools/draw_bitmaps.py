@@ -328,11 +328,27 @@ def command_icons():
     c.save(os.path.join(RES, 'bitmaps', '187.png'))
 
 
+def tool_back(c, x0):
+    c.polygon([(x0 + 2, 10), (x0 + 10, 2), (x0 + 10, 6), (x0 + 19, 6), (x0 + 19, 14), (x0 + 10, 14), (x0 + 10, 18)],
+              (40, 120, 40))
+
+
+def tool_manual(c, x0):
+    c.rect(x0 + 4, 2, x0 + 18, 18, (200, 60, 40)); c.rect(x0 + 6, 4, x0 + 16, 16, (250, 240, 220))
+    for y in (6, 9, 12):
+        c.rect(x0 + 8, y, x0 + 14, y + 1, (90, 90, 90))
+
+
+def tool_about(c, x0):
+    c.disc(x0 + 11, 10, 8.5, (20, 60, 200)); c.rect(x0 + 10, 5, x0 + 12, 7, (255, 255, 255))
+    c.rect(x0 + 10, 8, x0 + 12, 15, (255, 255, 255))
+
+
 def overview_tool_bar():
     # Tool bar 128, 22 x 20 per button: back, new account, change account,
     # update all, manual, about.
     c = Canvas(22 * 6, 20, MAGENTA)
-    c.polygon([(2, 10), (10, 2), (10, 6), (19, 6), (19, 14), (10, 14), (10, 18)], (40, 120, 40))      # back
+    tool_back(c, 0)
     c.rect(22 + 2, 4, 22 + 20, 16, (240, 240, 240)); c.frame(22 + 2, 4, 22 + 20, 16, (40, 40, 60))       # new
     c.rect(22 + 2, 7, 22 + 20, 9, (40, 77, 130)); c.rect(22 + 13, 10, 22 + 19, 12, (40, 160, 40))
     c.rect(22 + 15, 8, 22 + 17, 14, (40, 160, 40))
@@ -340,12 +356,81 @@ def overview_tool_bar():
     c.rect(44 + 2, 7, 44 + 20, 9, (40, 77, 130)); c.line(44 + 10, 15, 44 + 19, 6, (200, 120, 20), 2)
     c.disc(66 + 11, 10, 8.5, (20, 60, 200)); c.disc(66 + 11, 10, 6.5, (255, 255, 255))                    # update
     c.polygon([(66 + 14, 2), (66 + 20, 6), (66 + 13, 8)], (20, 60, 200)); c.rect(66 + 10, 5, 66 + 12, 11, (20, 60, 200))
-    c.rect(88 + 4, 2, 88 + 18, 18, (200, 60, 40)); c.rect(88 + 6, 4, 88 + 16, 16, (250, 240, 220))         # manual
-    for y in (6, 9, 12):
-        c.rect(88 + 8, y, 88 + 14, y + 1, (90, 90, 90))
-    c.disc(110 + 11, 10, 8.5, (20, 60, 200)); c.rect(110 + 10, 5, 110 + 12, 7, (255, 255, 255))            # about
-    c.rect(110 + 10, 8, 110 + 12, 15, (255, 255, 255))
+    tool_manual(c, 88)
+    tool_about(c, 110)
     c.save(os.path.join(RES, 'bitmaps', '223.png'))
+
+
+def options_tool_bar():
+    # Tool bar 203, 22 x 20 per button: back, manual, about.
+    c = Canvas(22 * 3, 20, MAGENTA)
+    tool_back(c, 0)
+    tool_manual(c, 22)
+    tool_about(c, 44)
+    c.save(os.path.join(RES, 'bitmaps', '222.png'))
+
+
+def option_icons():
+    # The options view's large icons, 64 x 48 each, 20 of them: a card in the
+    # image's own colour with a plain sign on it: gear wheel (basic settings),
+    # list (rules), chart (reports), people (users), card (payees), disk
+    # (backup), arrow (restore), palette (colours); the other images repeat
+    # the signs in turn.
+    n = 20
+    signs = {2: 0, 3: 1, 8: 2, 9: 3, 6: 4, 18: 5, 17: 6, 19: 7}
+    c = Canvas(64 * n, 48, PURPLE)
+    dark = (40, 40, 60)
+    for i in range(n):
+        x0, col = i * 64, hue(i * 3, n)
+        c.rect(x0 + 8, 4, x0 + 56, 44, dark)
+        c.rect(x0 + 9, 5, x0 + 55, 43, col)
+        c.rect(x0 + 9, 5, x0 + 55, 11, (250, 250, 250))
+        kind = signs.get(i, i % 8)
+        cx, cy = x0 + 32, 27
+        if kind == 0:
+            c.disc(cx, cy, 12, dark); c.disc(cx, cy, 10, (230, 230, 230)); c.disc(cx, cy, 4, dark)
+            for k in range(8):
+                a = 2 * math.pi * k / 8
+                c.disc(cx + 11 * math.cos(a), cy + 11 * math.sin(a), 2.5, dark)
+        elif kind == 1:
+            for y in (16, 23, 30, 37):
+                c.rect(x0 + 16, y, x0 + 20, y + 3, dark); c.rect(x0 + 23, y, x0 + 48, y + 3, (250, 250, 250))
+        elif kind == 2:
+            for k, h in enumerate((8, 14, 20, 12)):
+                c.rect(x0 + 16 + k * 8, 40 - h, x0 + 22 + k * 8, 40, (250, 250, 250))
+        elif kind == 3:
+            for dx in (-8, 8):
+                c.disc(cx + dx, 20, 5, (250, 250, 250)); c.disc(cx + dx, 36, 9, (250, 250, 250))
+        elif kind == 4:
+            c.rect(x0 + 16, 17, x0 + 48, 39, (250, 250, 250)); c.rect(x0 + 16, 21, x0 + 48, 25, dark)
+        elif kind == 5:
+            c.rect(x0 + 18, 15, x0 + 46, 41, dark); c.rect(x0 + 23, 15, x0 + 41, 25, (230, 230, 230))
+            c.rect(x0 + 22, 31, x0 + 42, 41, (250, 250, 250))
+        elif kind == 6:
+            c.polygon([(x0 + 16, 27), (x0 + 30, 15), (x0 + 30, 22), (x0 + 48, 22), (x0 + 48, 32), (x0 + 30, 32),
+                       (x0 + 30, 39)], (250, 250, 250))
+        else:
+            c.disc(cx, cy, 12, (250, 250, 250))
+            for k, dot in enumerate(((220, 40, 40), (40, 160, 40), (40, 77, 200), (230, 180, 20))):
+                a = 2 * math.pi * k / 4 + 0.6
+                c.disc(cx + 6 * math.cos(a), cy + 6 * math.sin(a), 3, dot)
+    c.save(os.path.join(RES, 'bitmaps', '204.png'))
+
+
+def options_header():
+    # The options view's header: a dark band with a gear wheel at its left.
+    c = Canvas(240, 40, PURPLE)
+    c.rect(0, 4, 240, 36, (40, 77, 130))
+    c.rect(0, 34, 240, 36, (200, 160, 40))
+    c.disc(20, 20, 12, (230, 230, 230)); c.disc(20, 20, 5, (40, 77, 130))
+    for k in range(8):
+        a = 2 * math.pi * k / 8
+        c.disc(20 + 12 * math.cos(a), 20 + 12 * math.sin(a), 3, (230, 230, 230))
+    for k in range(5):
+        c.rect(44 + k * 36, 17, 44 + k * 36 + 28, 23, (120, 150, 190))
+    c.save(os.path.join(RES, 'bitmaps', '205.png'))
+
+
 def bar_arrows():
     # The button bar's marks: up, down, dot (10 x 10 each).
     c = Canvas(30, 10, PURPLE)
@@ -494,5 +579,8 @@ if __name__ == '__main__':
     bar_arrows()
     animation_frames()
     picture_buttons()
+    options_tool_bar()
+    option_icons()
+    options_header()
     period_pictures()
     rules_header()

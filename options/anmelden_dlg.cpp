@@ -1,0 +1,67 @@
+#include "options/anmelden_dlg.h"
+
+#include "app/user.h"
+#include "boxes/message_box.h"
+#include "platform/qt/list_boxes.h"
+
+namespace options {
+
+namespace {
+
+constexpr int kWrongPassword = 283;
+constexpr unsigned kStopIcon = 0x10;
+
+class LoginDialogRunner : public app::ILoginDialog {
+ public:
+  bool Run(int32_t preselected_user, int32_t* chosen_user) override {
+    CAnmeldenDlg dlg;
+    dlg.User = preselected_user;
+    if (dlg.DoModal() != wnd::IDOK) return false;
+    *chosen_user = dlg.User;
+    return true;
+  }
+};
+
+}  // namespace
+
+CAnmeldenDlg::CAnmeldenDlg(QWidget* parent) : dialog::CNewDialog(kTemplate, parent) {}
+
+bool CAnmeldenDlg::OnInitDialog() {
+  if (QWidget* combo = GetDlgItem(kUserCombo)) {
+    app::CUser user;
+    while (user.Iterate(nullptr, false)) {
+      const int index = wnd::AddString(combo, user.GetName());
+      if (index >= 0) wnd::SetItemData(combo, index, user.GetNummer());
+    }
+  }
+  return dialog::CNewDialog::OnInitDialog();
+}
+
+void CAnmeldenDlg::DoDataExchange(wnd::DataExchange& dx) {
+  wnd::DDX_Text(dx, kPasswordEdit, Password);
+  intptr_t chosen = User;
+  wnd::DDX_ItemData(dx, kUserCombo, chosen);
+  if (dx.save()) User = chosen == wnd::CB_ERR ? -1 : int32_t(chosen);
+}
+
+void CAnmeldenDlg::OnOK() {
+  if (!UpdateData(true)) return;
+  switch (app::CheckLogin(User, Password)) {
+    case app::LoginResult::kNoUser:
+      return;
+    case app::LoginResult::kWrongPassword:
+      ShowMessage(kWrongPassword, kStopIcon);
+      GotoDlgCtrl(GetDlgItem(kPasswordEdit));
+      return;
+    case app::LoginResult::kOk:
+      EndDialog(wnd::IDOK);
+      return;
+  }
+}
+
+app::ILoginDialog* LoginDialog() {
+  static LoginDialogRunner runner;
+  return &runner;
+}
+
+}  // namespace options

@@ -1,0 +1,40 @@
+// CAnmeldenDlg, dialog 208 "Anmelden": the login. Combo 1211 (sorted) lists
+// every user record by name with its number as item data; the password edit
+// 1212 takes the typed password. "Anmelden" stays open without a message while
+// no existing user is chosen, and shows text 283 (focus back on 1212) for a
+// wrong password; a match ends with OK and User holds the chosen number.
+// LoginDialog() is the ILoginDialog that start-up hands to the user selection.
+// GUI thread only.
+#ifndef PENNARO_OPTIONS_ANMELDEN_DLG_H_
+#define PENNARO_OPTIONS_ANMELDEN_DLG_H_
+
+#include <cstdint>
+#include <string>
+
+#include "app/users.h"
+#include "dialog/new_dialog.h"
+
+namespace options {
+
+class CAnmeldenDlg : public dialog::CNewDialog {
+ public:
+  static constexpr int kTemplate = 208;
+  static constexpr int kUserCombo = 1211;
+  static constexpr int kPasswordEdit = 1212;
+
+  explicit CAnmeldenDlg(QWidget* parent = nullptr);
+  bool OnInitDialog() override;
+  void DoDataExchange(wnd::DataExchange& dx) override;
+  void OnOK() override;
+
+  // In: the preselected user; out after OK: the user who logged in (-1 none).
+  int32_t User = -1;
+  std::string Password;
+};
+
+// The login dialog of the program (one object for the run).
+app::ILoginDialog* LoginDialog();
+
+}  // namespace options
+
+#endif  // PENNARO_OPTIONS_ANMELDEN_DLG_H_

@@ -1,0 +1,92 @@
+#include "options/backup_commands.h"
+
+#include <cstdint>
+#include <string>
+
+#include "app/users.h"
+#include "boxes/file_dialogs.h"
+#include "boxes/message_box.h"
+#include "store/backup.h"
+#include "store/datum.h"
+#include "store/paths.h"
+#include "store/number_text.h"
+#include "ui/markup_escape.h"
+#include "ui/text/lang_string.h"
+
+namespace options {
+
+namespace {
+
+enum : uint32_t {
+  kDataFormatString = 101,
+  kBackupFailed = 294,
+  kBackupDone = 295,
+  kNoBackup = 296,
+  kNoAdminRights = 297,
+  kOtherFormat = 298,
+  kAskRestore = 299,
+  kRestoreFailed = 300,
+  kRestoreDone = 301,
+};
+
+constexpr unsigned kOkCancel = 0x1;
+constexpr unsigned kStop = 0x10;
+constexpr unsigned kQuestion = 0x20;
+constexpr unsigned kInformation = 0x40;
+constexpr unsigned kSecondDefault = 0x100;
+constexpr int kOk = 1;
+
+int ShowFormatted(uint32_t id, const std::string& value, unsigned style) {
+  std::string text;
+  FormatLangString(&text, id, MarkupOutsideText(value).c_str());
+  return ShowMessageText(text, style);
+}
+
+}  // namespace
+
+int32_t BackupDataFormat() {
+  return int32_t(store::ParseLeadingInt(LangText(kDataFormatString), 0, INT32_MAX, store::Overflow::kZero));
+}
+
+bool BackupData(QWidget*) {
+  std::string file_name = "banking.bkp";
+  std::string path;
+  if (!FileSaveDialog("Backup-Datei|*.bkp||", "", "bkp", &file_name, &path)) return false;
+  store::CDatenSicherung backup;
+  if (!backup.Backup(store::GetDataFilePath(""), path, BackupDataFormat(), nullptr, false)) {
+    ShowMessage(kBackupFailed, kStop);
+    return false;
+  }
+  ShowFormatted(kBackupDone, path, kInformation);
+  return true;
+}
+
+bool RestoreData(QWidget*) {
+  if (!app::HasAdminRights()) {
+    ShowMessage(kNoAdminRights, kStop);
+    return false;
+  }
+  std::string file_name = "*.bkp";
+  std::string path;
+  if (!FileOpenDialog("Sicherungen (*.bkp)|*.bkp||", "", &file_name, &path)) return false;
+  store::CDatenSicherung restore;
+  int32_t data_format = 0;
+  store::CDatum date;
+  if (!restore.ReadInfo(path, &data_format, &date)) {
+    ShowMessage(kNoBackup, kStop);
+    return false;
+  }
+  if (data_format != BackupDataFormat()) {
+    ShowMessage(kOtherFormat, kStop);
+    return false;
+  }
+  if (ShowFormatted(kAskRestore, date.Format(), kOkCancel | kQuestion | kSecondDefault) != kOk) return false;
+  if (!restore.Restore(path, store::GetDataFilePath(""), nullptr, nullptr)) {
+    ShowMessage(kRestoreFailed, kStop);
+    return false;
+  }
+  ShowMessage(kRestoreDone, kInformation);
+  return true;
+}
+
+}  // namespace options

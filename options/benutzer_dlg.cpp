@@ -1,0 +1,140 @@
+#include "options/benutzer_dlg.h"
+
+#include <unistd.h>
+
+#include "app/current_user.h"
+#include "app/user.h"
+#include "app/users.h"
+#include "boxes/message_box.h"
+#include "controls/list_styles.h"
+#include "controls/new_list_ctrl2.h"
+#include "options/user_edit_dlg.h"
+#include "store/backup.h"
+#include "ui/markup_escape.h"
+#include "ui/text/lang_string.h"
+
+namespace options {
+
+namespace {
+
+enum : uint32_t {
+  kAdministratorRights = 284,
+  kNormalRights = 285,
+  kFolderFailed = 287,
+  kMainAdministrator = 288,
+  kAskDelete = 289,
+  kOwnAccount = 290,
+  kNameTitle = 2280,
+  kRightsTitle = 2281,
+};
+
+constexpr unsigned kOkCancel = 0x1;
+constexpr unsigned kStop = 0x10;
+constexpr unsigned kQuestion = 0x20;
+constexpr unsigned kSecondDefault = 0x100;
+constexpr int kOk = 1;
+
+}  // namespace
+
+CBenutzerDlg::CBenutzerDlg(QWidget* parent) : dialog::CNewDialog(kTemplate, parent) {}
+
+bool CBenutzerDlg::OnInitDialog() {
+  app::EnsureMainAdministrator();
+  dialog::CNewDialog::OnInitDialog();
+  controls::CNewListCtrl2* list = GetListCtrl(kListId);
+  if (!list) return true;
+  list->SetColumnCount(2);
+  list->SetColumnFromString(0, kNameTitle, controls::LVCFMT_LEFT, controls::kColText);
+  list->SetColumnFromString(1, kRightsTitle, controls::LVCFMT_LEFT, controls::kColText);
+  FillList();
+  list->AutoSizeColumns(-1);
+  HandleNotify<controls::NmListView>(kListId, controls::NM_DBLCLK, [this](controls::NmListView&) { OnDblClkList(); });
+  return true;
+}
+
+void CBenutzerDlg::FillList() {
+  app::CUser user;
+  while (user.Iterate(nullptr, false)) AddUserRow(user);
+}
+
+void CBenutzerDlg::AddUserRow(const app::CUser& user, int row) {
+  controls::CNewListCtrl2* list = GetListCtrl(kListId);
+  if (!list) return;
+  // The list reads markup at the start of its cells; a name is outside text.
+  const std::string name = MarkupOutsideText(user.GetName());
+  if (row < 0) {
+    row = list->InsertRow(name, -1);
+  } else {
+    list->PutCellText(row, 0, name);
+  }
+  if (row < 0) return;
+  list->PutCellText(row, 1, LangText(user.IsAdmin() ? kAdministratorRights : kNormalRights));
+  list->SetItemData(row, user.GetNummer());
+}
+
+bool CBenutzerDlg::SelectedUser(app::CUser* user, int* row) const {
+  controls::CNewListCtrl2* list = GetListCtrl(kListId);
+  if (!list) return false;
+  int position = -1;
+  *row = list->GetNextSelected(&position);
+  return *row >= 0 && user->FindByNummer(list->GetItemData(*row));
+}
+
+void CBenutzerDlg::OnNewUser() {
+  app::CUser user;
+  user.SetNummer(2);  // not the main administrator, for the dialog only
+  if (!EditDialog(user, widget())) return;
+  if (!user.Append()) return;  // the store has shown the file error
+  AddUserRow(user);
+  if (!app::EnsureUserFolder(user.GetNummer())) ShowMessage(kFolderFailed, kStop);
+}
+
+void CBenutzerDlg::OnEditUser() {
+  app::CUser user;
+  int row = -1;
+  if (!SelectedUser(&user, &row)) return;
+  if (!EditDialog(user, widget())) return;
+  if (user.Write()) AddUserRow(user, row);
+}
+
+void CBenutzerDlg::OnDeleteUser() {
+  app::CUser user;
+  int row = -1;
+  if (!SelectedUser(&user, &row)) return;
+  if (user.GetNummer() == 1) {
+    ShowMessage(kMainAdministrator, kStop);
+    return;
+  }
+  if (user.GetNummer() == app::CurrentUser(-1)) {
+    ShowMessage(kOwnAccount, kStop);
+    return;
+  }
+  if (ShowMessage(kAskDelete, kOkCancel | kQuestion | kSecondDefault) != kOk) return;
+  if (!user.Delete()) return;
+  std::string folder = app::GetUserFolder(user.GetNummer());
+  store::CDatenSicherung files;
+  files.DeleteFolderFiles(folder);
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  ::rmdir(folder.c_str());  // stays when sub-folders are left in it
+  if (controls::CNewListCtrl2* list = GetListCtrl(kListId)) list->DeleteRow(row);
+}
+
+void CBenutzerDlg::OnDblClkList() { PostMessage(wnd::WM_COMMAND, kEditUser); }
+
+bool CBenutzerDlg::OnCommand(uint32_t id, int code) {
+  switch (id) {
+    case kNewUser:
+      OnNewUser();
+      return true;
+    case kEditUser:
+      OnEditUser();
+      return true;
+    case kDeleteUser:
+      OnDeleteUser();
+      return true;
+    default:
+      return dialog::CNewDialog::OnCommand(id, code);
+  }
+}
+
+}  // namespace options

@@ -1,0 +1,51 @@
+// CBenutzerDlg, dialog 209: the user management. List 1006 shows every user
+// record in file order (name; "Administrator" or "Normaler Benutzer"; the
+// number as item data). "Neuer Benutzer" (1066) appends a user and makes its
+// folder (text 287 when that fails; the record stays), "Daten ändern" (1020,
+// or a double click) edits the first selected user, "Benutzer löschen"
+// (49174) frees its record and deletes its files and folder after asking
+// (289), never for the main administrator (288) or the current user (290).
+// Opening it makes the main administrator when it is missing. The user data
+// dialog is options::EditDialog. GUI thread only.
+#ifndef PENNARO_OPTIONS_BENUTZER_DLG_H_
+#define PENNARO_OPTIONS_BENUTZER_DLG_H_
+
+#include <cstdint>
+
+#include "dialog/new_dialog.h"
+
+namespace app {
+class CUser;
+}
+
+namespace options {
+
+class CBenutzerDlg : public dialog::CNewDialog {
+ public:
+  static constexpr int kTemplate = 209;
+  static constexpr int kListId = 1006;
+  static constexpr int kNewUser = 1066;
+  static constexpr int kEditUser = 1020;
+  static constexpr int kDeleteUser = 49174;
+
+  explicit CBenutzerDlg(QWidget* parent = nullptr);
+  bool OnInitDialog() override;
+  bool OnCommand(uint32_t id, int code) override;
+
+  void FillList();
+  // Adds the user's row, or with row >= 0 renews that row.
+  void AddUserRow(const app::CUser& user, int row = -1);
+  void OnNewUser();
+  void OnEditUser();
+  void OnDeleteUser();
+  void OnDblClkList();
+
+ private:
+  // The user of the first selected row; false when none is selected or its
+  // record is gone.
+  bool SelectedUser(app::CUser* user, int* row) const;
+};
+
+}  // namespace options
+
+#endif  // PENNARO_OPTIONS_BENUTZER_DLG_H_

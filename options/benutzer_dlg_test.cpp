@@ -1,0 +1,305 @@
+#include "options/benutzer_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <filesystem>
+#include <functional>
+
+#include "app/current_user.h"
+#include "app/user.h"
+#include "controls/new_list_ctrl2.h"
+#include "options/options_test_support.h"
+#include "tests/support/render_path.h"
+#include "options/user_edit_dlg.h"
+
+namespace options {
+namespace {
+
+namespace fs = std::filesystem;
+using options_test::AddUser;
+using options_test::Boxes;
+using EditAnswer = boxes_test::DialogAnswerer<CUserEditDlg>;
+
+QLineEdit* Edit(dialog::CNewDialog& dlg, int id) { return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id)); }
+
+void Type(dialog::CNewDialog& dlg, int id, const char* text) {
+  QLineEdit* edit = Edit(dlg, id);
+  ASSERT_NE(nullptr, edit);
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  if (*text) {
+    QTest::keyClicks(edit, text);
+  } else {
+    QTest::keyClick(edit, Qt::Key_Backspace);
+  }
+}
+
+// Runs the user management; `act` works in it, then it is closed.
+void RunManagement(const std::function<void(CBenutzerDlg&)>& act) {
+  boxes_test::DialogAnswerer<CBenutzerDlg> answer(CBenutzerDlg::kTemplate, [&](CBenutzerDlg& dlg) {
+    act(dlg);
+    QTest::mouseClick(dlg.GetDlgItem(1), Qt::LeftButton);
+  });
+  CBenutzerDlg dlg;
+  dlg.DoModal();
+  EXPECT_EQ(1, answer.seen());
+}
+
+std::vector<std::string> Rows(CBenutzerDlg& dlg) {
+  std::vector<std::string> rows;
+  controls::CNewListCtrl2* list = dlg.GetListCtrl(CBenutzerDlg::kListId);
+  for (int r = 0; list && r < list->GetItemCount(); ++r)
+    rows.push_back(list->GetCellText(r, 0) + "|" + list->GetCellText(r, 1) + "|" + std::to_string(list->GetItemData(r)));
+  return rows;
+}
+
+void Select(CBenutzerDlg& dlg, int row) { dlg.GetListCtrl(CBenutzerDlg::kListId)->SelectOnly(row); }
+void Click(CBenutzerDlg& dlg, int id) { QTest::mouseClick(dlg.GetDlgItem(id), Qt::LeftButton); }
+
+class UserManagementTest : public ::testing::Test {
+ protected:
+  fs::path UserFolder(int n) const {
+    char name[8];
+    std::snprintf(name, sizeof name, "%06d", n);
+    return folder_.Root() / "daten" / name;
+  }
+  app::TestUserFolder folder_;
+};
+
+TEST_F(UserManagementTest, WithoutRecordsTheMainAdministratorIsMadeAndANewUserGetsRecordAndFolder) {
+  std::vector<std::string> before, after;
+  EditAnswer edit(CUserEditDlg::kTemplate, [](CUserEditDlg& dlg) {
+    EXPECT_TRUE(dlg.GetDlgItem(CUserEditDlg::kRightsCombo)->isEnabled());
+    Type(dlg, CUserEditDlg::kNameEdit, "Erika");
+    Type(dlg, CUserEditDlg::kPasswordEdit, "geheim");
+    Type(dlg, CUserEditDlg::kRepeatEdit, "GEHEIM");
+    EXPECT_TRUE(dlg.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("user_data"))));
+    QTest::keyClick(dlg.widget(), Qt::Key_Return);
+  });
+  RunManagement([&](CBenutzerDlg& dlg) {
+    before = Rows(dlg);
+    EXPECT_TRUE(dlg.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("user_management"))));
+    Click(dlg, CBenutzerDlg::kNewUser);
+    after = Rows(dlg);
+  });
+  EXPECT_EQ((std::vector<std::string>{"Administrator|Administrator|1"}), before);
+  EXPECT_EQ((std::vector<std::string>{"Administrator|Administrator|1", "Erika|Normaler Benutzer|2"}), after);
+  app::CUser erika;
+  ASSERT_TRUE(erika.FindByNummer(2));
+  EXPECT_EQ("Erika", erika.GetName());
+  EXPECT_TRUE(erika.CheckPassword("geheim"));
+  EXPECT_TRUE(fs::is_directory(UserFolder(2)));
+}
+
+TEST_F(UserManagementTest, AFolderThatCannotBeMadeSays287AndTheUserStays) {
+  AddUser("Administrator", "", true);
+  fs::create_symlink(folder_.Root() / "nirgends", UserFolder(2));  // a name that is taken, but by no folder
+  Boxes boxes;
+  EditAnswer edit(CUserEditDlg::kTemplate, [](CUserEditDlg& dlg) {
+    Type(dlg, CUserEditDlg::kNameEdit, "Otto");
+    QTest::keyClick(dlg.widget(), Qt::Key_Return);
+  });
+  std::vector<std::string> rows;
+  RunManagement([&](CBenutzerDlg& dlg) {
+    Click(dlg, CBenutzerDlg::kNewUser);
+    rows = Rows(dlg);
+  });
+  EXPECT_TRUE(boxes.Saw("Fehler beim Anlegen des Users"));
+  EXPECT_EQ(2u, rows.size());
+  app::CUser otto;
+  EXPECT_TRUE(otto.FindByNummer(2));
+}
+
+TEST_F(UserManagementTest, TheMainAdministratorAndTheCurrentUserCannotBeDeleted) {
+  AddUser("Administrator", "", true);
+  const int32_t boss = AddUser("Chef", "", true);
+  app::CurrentUser(boss);
+  Boxes boxes;
+  RunManagement([&](CBenutzerDlg& dlg) {
+    Select(dlg, 0);
+    Click(dlg, CBenutzerDlg::kDeleteUser);
+    Select(dlg, 1);
+    Click(dlg, CBenutzerDlg::kDeleteUser);
+    EXPECT_EQ(2u, Rows(dlg).size());
+  });
+  app::CurrentUser(1);
+  ASSERT_EQ(2u, boxes.texts.size());
+  EXPECT_TRUE(boxes.Saw("Hauptadministrator kann nicht gelöscht werden"));
+  EXPECT_TRUE(boxes.Saw("Eigener Benutzeraccount"));
+  EXPECT_EQ(2, app::GetUserBase().GetCount());
+}
+
+TEST_F(UserManagementTest, DeletingAnotherUserFreesTheRecordAndDeletesItsFiles) {
+  AddUser("Administrator", "", true);
+  const int32_t erika = AddUser("Erika", "");
+  const int32_t otto = AddUser("Otto", "");
+  for (int32_t n : {erika, otto}) {
+    fs::create_directories(UserFolder(n));
+    banking::TestUserFolder::WritePath((UserFolder(n) / "umsatz.dat").string(), "x");
+  }
+  fs::create_directories(UserFolder(otto) / "alt");
+  banking::TestUserFolder::WritePath((UserFolder(otto) / "alt" / "sz000001.dat").string(), "y");
+
+  {
+    Boxes cancel(2);
+    RunManagement([&](CBenutzerDlg& dlg) {
+      Select(dlg, 1);
+      Click(dlg, CBenutzerDlg::kDeleteUser);
+    });
+    ASSERT_EQ(1u, cancel.texts.size());
+    EXPECT_TRUE(cancel.Saw("Benutzer löschen"));
+    EXPECT_TRUE(fs::exists(UserFolder(erika) / "umsatz.dat"));
+  }
+
+  Boxes ok;
+  std::vector<std::string> rows;
+  RunManagement([&](CBenutzerDlg& dlg) {
+    for (int row : {2, 1}) {
+      Select(dlg, row);
+      Click(dlg, CBenutzerDlg::kDeleteUser);
+    }
+    rows = Rows(dlg);
+  });
+  EXPECT_EQ(2u, ok.texts.size());
+  EXPECT_EQ((std::vector<std::string>{"Administrator|Administrator|1"}), rows);
+  app::CUser gone;
+  EXPECT_FALSE(gone.FindByNummer(erika));
+  EXPECT_FALSE(gone.FindByNummer(otto));
+  EXPECT_EQ(3, app::GetUserBase().GetCount());  // the slots stay, free
+  EXPECT_FALSE(fs::exists(UserFolder(erika)));
+  // A sub-folder stays, and with it the user's folder; no file is left.
+  EXPECT_TRUE(fs::is_directory(UserFolder(otto) / "alt"));
+  EXPECT_FALSE(fs::exists(UserFolder(otto) / "umsatz.dat"));
+  EXPECT_FALSE(fs::exists(UserFolder(otto) / "alt" / "sz000001.dat"));
+}
+
+TEST_F(UserManagementTest, ANameIsShownAsTextNeverAsMarkup) {
+  AddUser("Administrator", "", true);
+  AddUser("<b>Chef", "");
+  std::vector<std::string> rows;
+  std::string shown;
+  RunManagement([&](CBenutzerDlg& dlg) {
+    rows = Rows(dlg);
+    shown = dlg.GetListCtrl(CBenutzerDlg::kListId)->GetDisplayText(1, 0);
+  });
+  EXPECT_EQ("\x8b" "b\x9b" "Chef|Normaler Benutzer|2", rows.at(1));
+  EXPECT_EQ("\x8b" "b\x9b" "Chef", shown);
+}
+
+TEST_F(UserManagementTest, ChangingAUserWritesTheRecordAndRenewsItsRow) {
+  AddUser("Administrator", "", true);
+  AddUser("Erika", "");
+  EditAnswer edit(CUserEditDlg::kTemplate, [](CUserEditDlg& dlg) {
+    Type(dlg, CUserEditDlg::kNameEdit, "Erika Muster");
+    qobject_cast<QComboBox*>(dlg.GetDlgItem(CUserEditDlg::kRightsCombo))->setCurrentIndex(1);
+    QTest::keyClick(dlg.widget(), Qt::Key_Return);
+  });
+  std::vector<std::string> rows;
+  RunManagement([&](CBenutzerDlg& dlg) {
+    Select(dlg, 1);
+    Click(dlg, CBenutzerDlg::kEditUser);
+    rows = Rows(dlg);
+  });
+  EXPECT_EQ("Erika Muster|Administrator|2", rows.at(1));
+  app::CUser erika;
+  ASSERT_TRUE(erika.FindByNummer(2));
+  EXPECT_EQ("Erika Muster", erika.GetName());
+  EXPECT_EQ(1, erika.IsAdmin());
+}
+
+TEST_F(UserManagementTest, ADoubleClickEditsTheUser) {
+  AddUser("Administrator", "", true);
+  AddUser("Erika", "");
+  std::string edited;
+  EditAnswer edit(CUserEditDlg::kTemplate, [&](CUserEditDlg& dlg) {
+    edited = Edit(dlg, CUserEditDlg::kNameEdit)->text().toStdString();
+    QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+  });
+  RunManagement([&](CBenutzerDlg& dlg) {
+    controls::CNewListCtrl2* list = dlg.GetListCtrl(CBenutzerDlg::kListId);
+    const QPoint row1(20, list->view()->RowHeight() * 3 / 2);
+    QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, row1);
+    QTest::mouseDClick(list->view()->viewport(), Qt::LeftButton, {}, row1);
+    QTest::qWait(50);
+  });
+  EXPECT_EQ(1, edit.seen());
+  EXPECT_EQ("Erika", edited);
+}
+
+class UserEditTest : public UserManagementTest {};
+
+TEST_F(UserEditTest, ThePasswordIsKeptChangedOrRemovedWithoutEverBeingShown) {
+  struct Case {
+    const char* name;
+    std::function<void(CUserEditDlg&)> act;
+    const char* accepted;  // a password the record then takes
+    bool none;
+  };
+  const Case cases[] = {
+      {"keep", [](CUserEditDlg&) {}, "alt", false},
+      {"change", [](CUserEditDlg& d) {
+         Type(d, CUserEditDlg::kPasswordEdit, "neu");
+         Type(d, CUserEditDlg::kRepeatEdit, "neu");
+       }, "NEU", false},
+      {"remove", [](CUserEditDlg& d) { Type(d, CUserEditDlg::kPasswordEdit, ""); }, "", true},
+  };
+  for (const Case& c : cases) {
+    app::CUser user;
+    user.SetName("Erika");
+    user.SetNummer(2);
+    ASSERT_TRUE(user.SetNewPassword("alt"));
+    const std::string stored = user.GetPassword();
+    std::string shown;
+    EditAnswer edit(CUserEditDlg::kTemplate, [&](CUserEditDlg& dlg) {
+      shown = Edit(dlg, CUserEditDlg::kPasswordEdit)->text().toStdString();
+      c.act(dlg);
+      QTest::keyClick(dlg.widget(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(EditDialog(user, nullptr)) << c.name;
+    EXPECT_EQ(std::string::npos, shown.find(stored.substr(1))) << c.name;
+    EXPECT_NE(std::string::npos, shown.find('\x01')) << c.name;
+    EXPECT_EQ(c.none, user.GetPassword().empty()) << c.name;
+    if (!c.none) {
+      EXPECT_TRUE(user.CheckPassword(c.accepted)) << c.name;
+      EXPECT_EQ(c.name == std::string("keep"), user.GetPassword() == stored) << c.name;
+    }
+  }
+}
+
+TEST_F(UserEditTest, AnEmptyNameOrDifferentPasswordsKeepTheDialogOpenAndCancelChangesNothing) {
+  app::CUser admin;
+  admin.SetName("Administrator");
+  admin.SetNummer(1);
+  admin.SetAdmin(1);
+  Boxes boxes;
+  std::vector<int> focus;
+  bool rights_enabled = true;
+  EditAnswer edit(CUserEditDlg::kTemplate, [&](CUserEditDlg& dlg) {
+    rights_enabled = dlg.GetDlgItem(CUserEditDlg::kRightsCombo)->isEnabled();
+    Type(dlg, CUserEditDlg::kNameEdit, "");
+    QTest::keyClick(dlg.widget(), Qt::Key_Return);
+    focus.push_back(wnd::GetDlgCtrlID(dlg.widget()->focusWidget()));
+    Type(dlg, CUserEditDlg::kNameEdit, "Chef");
+    Type(dlg, CUserEditDlg::kPasswordEdit, "eins");
+    Type(dlg, CUserEditDlg::kRepeatEdit, "zwei");
+    QTest::keyClick(dlg.widget(), Qt::Key_Return);
+    focus.push_back(wnd::GetDlgCtrlID(dlg.widget()->focusWidget()));
+    EXPECT_TRUE(dlg.widget()->isVisible());
+    QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+  });
+  EXPECT_FALSE(EditDialog(admin, nullptr));
+  EXPECT_FALSE(rights_enabled);
+  ASSERT_EQ(2u, boxes.texts.size());
+  EXPECT_TRUE(boxes.Saw("Bitte geben Sie den Namen des Benutzers ein."));
+  EXPECT_TRUE(boxes.Saw("Die eingegebenen Kennwörter stimmen nicht überein."));
+  EXPECT_EQ((std::vector<int>{CUserEditDlg::kNameEdit, CUserEditDlg::kPasswordEdit}), focus);
+  EXPECT_EQ("Administrator", admin.GetName());
+  EXPECT_TRUE(admin.GetPassword().empty());
+}
+
+}  // namespace
+}  // namespace options

@@ -1,0 +1,52 @@
+// COptionDlg is main view type 7, the options: template 202, menu 203, tool
+// bar 203 (back, manual, about) with bitmap 222, side-bar menu 133. Its list
+// 1006 shows the settings commands as large icons (64 x 48 of bitmap 204,
+// text below, arranged from the top); a click posts the row's command to the
+// view. The same commands stand in menu 203. Commands whose dialog is not
+// there yet (the report list, the payees) are disabled. GUI thread only.
+#ifndef PENNARO_OPTIONS_OPTION_DLG_H_
+#define PENNARO_OPTIONS_OPTION_DLG_H_
+
+#include <cstdint>
+
+#include "controls/new_list_ctrl3.h"
+#include "frame/main_child_dlg.h"
+
+namespace options {
+
+class COptionDlg : public frame::CMainChildDlg {
+ public:
+  static constexpr int kTemplate = 202;
+  static constexpr int kMenu = 203;
+  static constexpr int kToolBar = 203;
+  static constexpr int kToolBarBitmap = 222;
+  static constexpr int kSideBarMenu = 133;
+  static constexpr int kHeaderBitmap = 205;
+  static constexpr int kIconBitmap = 204;
+  static constexpr int kListId = 1006;
+
+  COptionDlg();
+
+  bool OnInitDialog() override;
+  void OnSize(int cx, int cy) override;
+  bool OnCommand(uint32_t id, int code) override;
+  bool OnUpdateCommand(wnd::CmdUI& ui) override;
+
+  // A row of the list: the text after the first "\n" of the command's string
+  // (the whole string when there is none or nothing follows it).
+  void AddCommand(uint32_t command, int image);
+  // Posts the command of the first selected row to the view.
+  void OnClickList();
+
+  controls::CNewListCtrl3& list() { return list_; }
+
+ private:
+  controls::CNewListCtrl3 list_;
+};
+
+// The row text of a command string.
+std::string CommandRowText(const std::string& command_string);
+
+}  // namespace options
+
+#endif  // PENNARO_OPTIONS_OPTION_DLG_H_

@@ -1,0 +1,327 @@
+#include "options/option_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+
+#include <filesystem>
+
+#include "app/user.h"
+#include "app/users.h"
+#include "boxes/file_dialogs.h"
+#include "boxes/layer_messages.h"
+#include "options/backup_commands.h"
+#include "options/benutzer_dlg.h"
+#include "options/options_test_support.h"
+#include "platform/clock.h"
+#include "platform/cp1252.h"
+#include "dialog/property_sheet.h"
+#include "program/farben_dlg.h"
+#include "settings/regeln_dlg.h"
+#include "store/backup.h"
+#include "tests/support/render_path.h"
+
+namespace options {
+namespace {
+
+using options_test::AddUser;
+using options_test::Boxes;
+
+// Stands in for the application: records the exit command.
+class ExitTarget : public wnd::CommandTarget {
+ public:
+  ExitTarget() { wnd::SetAppCommandTarget(this); }
+  ~ExitTarget() override { wnd::SetAppCommandTarget(nullptr); }
+  bool OnCommand(uint32_t id, int) override {
+    exits += id == 57665 ? 1 : 0;
+    return true;
+  }
+  int exits = 0;
+};
+
+// The file dialogs answer with a fixed path (empty: cancelled) and keep what
+// they were asked.
+class FileChoice {
+ public:
+  explicit FileChoice(std::string path) : path_(std::move(path)) {
+    SetFileDialogRunnerForTest([this](const FileDialogRequest& r, std::string* chosen) {
+      requests.push_back(r);
+      if (path_.empty()) return false;
+      *chosen = path_;
+      return true;
+    });
+  }
+  ~FileChoice() { SetFileDialogRunnerForTest(nullptr); }
+  std::vector<FileDialogRequest> requests;
+
+ private:
+  std::string path_;
+};
+
+class OptionViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_.resize(760, 520);
+    host_.show();
+    ASSERT_TRUE(view_->CreateView(COptionDlg::kTemplate, COptionDlg::kMenu, &host_));
+    view_->widget()->resize(760, 520);
+    view_->widget()->show();
+    QApplication::processEvents();
+  }
+  ~OptionViewTest() override {
+    if (view_ && !view_->DestroyView()) delete view_;
+  }
+  bool Enabled(uint32_t id) {
+    wnd::CmdUI ui(id);
+    EXPECT_TRUE(view_->OnUpdateCommand(ui));
+    return ui.enabled();
+  }
+  std::string BackupPath() const { return (folder_.Root() / "sicher" / "banking.bkp").string(); }
+
+  app::TestUserFolder folder_;
+  QWidget host_;
+  COptionDlg* view_ = new COptionDlg;
+};
+
+TEST_F(OptionViewTest, EightCommandRowsAsIconsWithTheTextAfterTheLineBreak) {
+  const std::vector<std::pair<std::string, uint32_t>> rows = {
+      {"Grundeinstellungen", 32938}, {"Regeln für Umsätze", 32940}, {"Umsatzberichte", 32942},
+      {"Benutzerverwaltung", 32944}, {"Empfängerdaten", 32946},    {"Datensicherung", 32948},
+      {"Daten wiederherstellen", 32950}, {"Farbschema", 32970}};
+  controls::CNewListCtrl3& list = view_->list();
+  ASSERT_EQ(int(rows.size()), list.GetItemCount());
+  const int images[] = {2, 3, 8, 9, 6, 18, 17, 19};
+  for (int r = 0; r < list.GetItemCount(); ++r) {
+    EXPECT_EQ(platform::Utf8ToCp1252(rows[size_t(r)].first), list.GetCellText(r, 0));
+    EXPECT_EQ(int32_t(rows[size_t(r)].second), list.GetItemData(r));
+    EXPECT_EQ(images[r], list.GetItemImage(r));
+  }
+  EXPECT_EQ("Nur Text", CommandRowText("Nur Text"));
+  EXPECT_EQ("Ende\n", CommandRowText("Ende\n"));
+  EXPECT_EQ("b\nc", CommandRowText("a\nb\nc"));
+}
+
+TEST_F(OptionViewTest, IconsStandInLinesFromTheTopAndFollowTheWidth) {
+  controls::ListView* v = view_->list().view();
+  ASSERT_TRUE(v->IconMode());
+  const wnd::Rect first = v->IconCell(0), second = v->IconCell(1);
+  EXPECT_EQ(0, first.top);
+  EXPECT_EQ(first.right, second.left);
+  EXPECT_GE(first.Width(), 64);
+  const int per_line = v->ItemsPerLine();
+  EXPECT_EQ(v->viewport()->width() / first.Width(), per_line);
+  ASSERT_LT(per_line, 8);
+  EXPECT_EQ(first.Height(), v->IconCell(per_line).top);
+
+  view_->widget()->resize(first.Width() * 2 + 40, 520);
+  QApplication::processEvents();
+  EXPECT_EQ(2, v->ItemsPerLine());
+  EXPECT_EQ(first.Height() * 3, v->IconCell(7).top);
+  EXPECT_EQ(7, v->HitItem(QPoint(v->IconCell(7).left + 5, v->IconCell(7).top + 5)));
+
+  view_->widget()->resize(760, 520);
+  QApplication::processEvents();
+  QImage shot = view_->widget()->grab().toImage();
+  ASSERT_TRUE(shot.save(QString::fromStdString(testsupport::RenderPath("options_view"))));
+  // Each icon is a card with a dark frame on the view's white list; the cell
+  // beside the last one in a line holds nothing.
+  const QPoint list_origin = v->viewport()->mapTo(view_->widget(), QPoint(0, 0));
+  const wnd::Rect cell = v->IconCell(0);
+  const int image_left = cell.left + (cell.Width() - 64) / 2;
+  EXPECT_EQ(QColor(40, 40, 60), shot.pixelColor(list_origin + QPoint(image_left + 8, 4 + 4 + 20)));
+  EXPECT_EQ(QColor(Qt::white), shot.pixelColor(list_origin + QPoint(image_left + 2, 4 + 20)));
+}
+
+TEST_F(OptionViewTest, AClickOnAnIconRunsItsCommand) {
+  controls::ListView* v = view_->list().view();
+  int colour_dialogs = 0;
+  boxes_test::DialogAnswerer<program::CFarbenDlg> answer(program::CFarbenDlg::kTemplate,
+                                                         [&](program::CFarbenDlg& dlg) {
+                                                           ++colour_dialogs;
+                                                           dlg.EndDialog(wnd::IDCANCEL);
+                                                         });
+  const wnd::Rect cell = v->IconCell(7);
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(cell.left + cell.Width() / 2, cell.top + 20));
+  QTest::qWait(50);
+  EXPECT_EQ(1, colour_dialogs);
+  // A click beside the icons runs nothing.
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(v->viewport()->width() - 2, v->viewport()->height() - 2));
+  QTest::qWait(50);
+  EXPECT_EQ(1, colour_dialogs);
+}
+
+TEST_F(OptionViewTest, CommandsWithoutTheirDialogYetAreDisabled) {
+  for (uint32_t id : {32938u, 32940u, 32944u, 32948u, 32950u, 32970u}) EXPECT_TRUE(Enabled(id)) << id;
+  for (uint32_t id : {32942u, 32946u}) EXPECT_FALSE(Enabled(id)) << id;
+}
+
+TEST_F(OptionViewTest, ANormalUserIsRefusedTheUserManagementAndTheRestoreButBacksUp) {
+  AddUser("Administrator", "");
+  const int32_t kind = AddUser("Kind", "");
+  app::CurrentUser(kind);
+  Boxes boxes;
+  FileChoice file(BackupPath());
+  std::filesystem::create_directories(folder_.Root() / "sicher");
+  view_->OnCommand(32944, 0);
+  view_->OnCommand(32950, 0);
+  ASSERT_EQ(2u, boxes.texts.size());
+  EXPECT_TRUE(boxes.Saw("Um die Benutzerverwaltung zu öffnen"));
+  EXPECT_TRUE(boxes.Saw("Diese Funktion kann nur von einem Benutzer"));
+  EXPECT_TRUE(file.requests.empty());  // the restore asked for no file
+  view_->OnCommand(32948, 0);
+  EXPECT_TRUE(std::filesystem::exists(BackupPath()));
+  app::CurrentUser(1);
+}
+
+TEST_F(OptionViewTest, TheRulesAndTheBasicSettingsOpenTheirDialogs) {
+  int rules = 0, sheets = 0;
+  boxes_test::DialogAnswerer<settings::CRegelnDlg> rule_list(settings::CRegelnDlg::kTemplate,
+                                                              [&](settings::CRegelnDlg& dlg) {
+                                                                ++rules;
+                                                                dlg.EndDialog(wnd::IDOK);
+                                                              });
+  boxes_test::DialogAnswerer<dialog::CBgPropertySheet> sheet(dialog::kSheetTemplateId,
+                                                              [&](dialog::CBgPropertySheet& dlg) {
+                                                                ++sheets;
+                                                                dlg.EndDialog(wnd::IDCANCEL);
+                                                              });
+  view_->OnCommand(32940, 0);
+  view_->OnCommand(32938, 0);
+  EXPECT_EQ(1, rules);
+  EXPECT_EQ(1, sheets);
+}
+
+TEST_F(OptionViewTest, UserOneOpensTheUserManagementWithoutAnyRecord) {
+  int shown = 0;
+  boxes_test::DialogAnswerer<CBenutzerDlg> answer(CBenutzerDlg::kTemplate, [&](CBenutzerDlg& dlg) {
+    ++shown;
+    dlg.EndDialog(wnd::IDOK);
+  });
+  view_->OnCommand(32944, 0);
+  EXPECT_EQ(1, shown);
+  app::CUser admin;
+  EXPECT_TRUE(admin.FindByNummer(1));
+}
+
+TEST_F(OptionViewTest, TheBackupReadsBackWithFormatElevenAndToday) {
+  platform::ScopedFixedClock today(2025, 1, 15);
+  std::filesystem::create_directories(folder_.Root() / "sicher");
+  Boxes boxes;
+  FileChoice file(BackupPath());
+  view_->OnCommand(32948, 0);
+  ASSERT_EQ(1u, file.requests.size());
+  EXPECT_TRUE(file.requests[0].save);
+  EXPECT_EQ("banking.bkp", file.requests[0].file_name);
+  EXPECT_EQ("bkp", file.requests[0].default_extension);
+  EXPECT_EQ(QStringList{"Backup-Datei (*.bkp)"}, file.requests[0].filters);
+  ASSERT_EQ(1u, boxes.texts.size());
+  EXPECT_NE(std::string::npos, boxes.texts[0].find("Daten erfolgreich gesichert"));
+  EXPECT_NE(std::string::npos, boxes.texts[0].find(BackupPath()));
+
+  store::CDatenSicherung info;
+  int32_t format = 0;
+  store::CDatum date;
+  ASSERT_TRUE(info.ReadInfo(BackupPath(), &format, &date));
+  EXPECT_EQ(11, format);
+  EXPECT_EQ(11, BackupDataFormat());
+  EXPECT_EQ("15.01.2025", date.Format());
+}
+
+TEST_F(OptionViewTest, AFailedBackupSays294) {
+  Boxes boxes;
+  FileChoice file((folder_.Root() / "fehlt" / "banking.bkp").string());
+  view_->OnCommand(32948, 0);
+  EXPECT_TRUE(boxes.Saw("Fehler beim Sichern"));
+}
+
+TEST_F(OptionViewTest, ARestoreAsksWithTheDateThenReportsAndEndsTheProgram) {
+  platform::ScopedFixedClock today(2025, 1, 15);
+  std::filesystem::create_directories(folder_.Root() / "sicher");
+  banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=14\r\n");
+  store::CDatenSicherung backup;
+  ASSERT_TRUE(backup.Backup(store::GetDataFilePath(""), BackupPath(), 11, nullptr, false));
+  banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=99\r\n");
+
+  ExitTarget app;
+  Boxes boxes;
+  FileChoice file(BackupPath());
+  view_->OnCommand(32950, 0);
+  QTest::qWait(20);
+  ASSERT_EQ(1u, file.requests.size());
+  EXPECT_FALSE(file.requests[0].save);
+  EXPECT_EQ("*.bkp", file.requests[0].file_name);
+  ASSERT_EQ(2u, boxes.texts.size());
+  EXPECT_NE(std::string::npos, boxes.texts[0].find("aus der Sicherung vom 15.01.2025 wiederherstellen"));
+  EXPECT_NE(std::string::npos, boxes.texts[1].find("Daten wiederhergestellt"));
+  EXPECT_EQ(1, app.exits);
+  EXPECT_EQ("[GLOBAL]\r\nANZEIGETAGE=14\r\n", folder_.ReadUserFile("data.ini"));
+}
+
+TEST_F(OptionViewTest, ADamagedBackupIsReportedThenSays300AndWritesNothing) {
+  std::filesystem::create_directories(folder_.Root() / "sicher");
+  banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), std::string(4000, 'a'));
+  store::CDatenSicherung backup;
+  ASSERT_TRUE(backup.Backup(store::GetDataFilePath(""), BackupPath(), 11, nullptr, false));
+  std::string bytes = banking::TestUserFolder::ReadPath(BackupPath());
+  banking::TestUserFolder::WritePath(BackupPath(), bytes.substr(0, bytes.size() - 20));  // cut short
+  banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=99\r\n");
+
+  boxes::InstallLayerMessages();
+  ExitTarget app;
+  Boxes boxes;
+  FileChoice file(BackupPath());
+  view_->OnCommand(32950, 0);
+  QTest::qWait(20);
+  boxes::UninstallLayerMessages();
+  ASSERT_GE(boxes.texts.size(), 3u);
+  EXPECT_TRUE(boxes.Saw("Daten wiederherstellen"));
+  EXPECT_TRUE(boxes.Saw("Die Sicherungsdatei ist beschädigt oder unvollständig"));
+  EXPECT_TRUE(boxes.Saw("Fehler beim Wiederherstellen"));
+  EXPECT_FALSE(boxes.Saw("Daten wiederhergestellt"));
+  EXPECT_EQ(0, app.exits);
+  EXPECT_EQ("[GLOBAL]\r\nANZEIGETAGE=99\r\n", folder_.ReadUserFile("data.ini"));
+}
+
+TEST_F(OptionViewTest, RestoreRefusalsComeBeforeAnyQuestionAndChangeNothing) {
+  std::filesystem::create_directories(folder_.Root() / "sicher");
+  banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=14\r\n");
+  const std::string other = (folder_.Root() / "sicher" / "alt.bkp").string();
+  store::CDatenSicherung backup;
+  ASSERT_TRUE(backup.Backup(store::GetDataFilePath(""), other, 10, nullptr, false));
+  const std::string no_backup = (folder_.Root() / "sicher" / "brief.txt").string();
+  banking::TestUserFolder::WritePath(no_backup, "Lieber Otto");
+  banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=99\r\n");
+
+  struct Case {
+    std::string path;
+    const char* text;
+  };
+  for (const Case& c : {Case{other, "Sicherung falsch"}, Case{no_backup, "Keine Datensicherungs-Datei"}}) {
+    ExitTarget app;
+    Boxes boxes;
+    FileChoice file(c.path);
+    view_->OnCommand(32950, 0);
+    QTest::qWait(20);
+    ASSERT_EQ(1u, boxes.texts.size()) << c.text;
+    EXPECT_NE(std::string::npos, boxes.texts[0].find(c.text));
+    EXPECT_EQ(0, app.exits);
+  }
+  // Cancel at the question restores nothing either.
+  {
+    ExitTarget app;
+    Boxes cancel(2);
+    const std::string good = (folder_.Root() / "sicher" / "gut.bkp").string();
+    ASSERT_TRUE(backup.Backup(store::GetDataFilePath(""), good, 11, nullptr, false));
+    banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=77\r\n");
+    FileChoice file(good);
+    view_->OnCommand(32950, 0);
+    QTest::qWait(20);
+    EXPECT_EQ(1u, cancel.texts.size());
+    EXPECT_EQ(0, app.exits);
+  }
+  EXPECT_EQ("[GLOBAL]\r\nANZEIGETAGE=77\r\n", folder_.ReadUserFile("data.ini"));
+}
+
+}  // namespace
+}  // namespace options

@@ -1,0 +1,54 @@
+// For the tests of this folder: a scratch data folder with user 1 logged in,
+// user records made in one call, and the message boxes shown meanwhile, each
+// recorded and answered with a chosen button. Header only.
+#ifndef PENNARO_OPTIONS_OPTIONS_TEST_SUPPORT_H_
+#define PENNARO_OPTIONS_OPTIONS_TEST_SUPPORT_H_
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "app/test_user_folder.h"
+#include "app/user.h"
+#include "boxes/box_answer_test.h"
+#include "boxes/message_box.h"
+#include "platform/cp1252.h"
+
+namespace options_test {
+
+inline int32_t AddUser(const std::string& name, const std::string& password, bool admin = false) {
+  app::CUser u;
+  u.SetName(name);
+  EXPECT_TRUE(u.SetNewPassword(password));
+  u.SetAdmin(admin ? 1 : 0);
+  EXPECT_TRUE(u.Append());
+  return u.GetNummer();
+}
+
+// The texts of the boxes shown while it lives; each answered with `answer`
+// (1 OK, 2 Cancel).
+struct Boxes {
+  explicit Boxes(int answer = 1)
+      : answerer(CMyMessageBoxDlg::kTemplate, [this, answer](CMyMessageBoxDlg& box) {
+          texts.push_back(box.Text);
+          box.EndDialog(answer);
+        }) {}
+  // Whether a box held the text (UTF-8 here, Windows-1252 in the box).
+  bool Saw(const std::string& utf8) const {
+    const std::string part = platform::Utf8ToCp1252(utf8);
+    for (const std::string& t : texts) {
+      if (t.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::vector<std::string> texts;
+  boxes_test::DialogAnswerer<CMyMessageBoxDlg> answerer;
+};
+
+}  // namespace options_test
+
+#endif  // PENNARO_OPTIONS_OPTIONS_TEST_SUPPORT_H_

@@ -1,0 +1,52 @@
+// CStammUmsatzPage, page 162 "Umsatzanzeige" of the basic settings: which of
+// the nine transaction-list fields are shown (check list 1006, titles 2092 to
+// 2100), the list's period (combo 1051: 0 the current month, 1 the last N
+// days), N (edit 1047 as "N Tag(e)", shown with its label 1052 only for mode
+// 1) and the lines of a row (combo 1048 index: 0 two, 1 three, 2 four). The
+// second period item names the days and follows the edit when it is left.
+// A text without a leading positive number keeps the days as they were.
+// GUI thread only.
+#ifndef PENNARO_OPTIONS_STAMM_UMSATZ_PAGE_H_
+#define PENNARO_OPTIONS_STAMM_UMSATZ_PAGE_H_
+
+#include <array>
+#include <cstdint>
+
+#include "app/user_global_daten.h"
+#include "controls/check_list_box.h"
+#include "dialog/property_page.h"
+
+namespace options {
+
+class CStammUmsatzPage : public dialog::CBgPropertyPage {
+ public:
+  static constexpr int kTemplate = 162;
+  static constexpr int kFieldList = 1006;
+  static constexpr int kDaysEdit = 1047;
+  static constexpr int kRowLinesCombo = 1048;
+  static constexpr int kDisplayCombo = 1051;
+  static constexpr int kDaysLabel = 1052;
+
+  CStammUmsatzPage();
+  bool OnInitDialog() override;
+  void DoDataExchange(wnd::DataExchange& dx) override;
+  bool OnCommand(uint32_t id, int code) override;
+  void OnSheetOK() override;
+
+  // The two period items, the second with the days; then the fields shown.
+  void FillDisplayCombo();
+
+  std::array<int32_t, app::kListColumns> Columns{};
+  int32_t Days = 30;
+  int DisplayMode = 0;
+  int RowLinesIndex = 0;
+
+ private:
+  void ShowDaysControls();
+  void OnDaysLeft();
+  controls::CCheckListBox fields_;
+};
+
+}  // namespace options
+
+#endif  // PENNARO_OPTIONS_STAMM_UMSATZ_PAGE_H_

@@ -1,0 +1,101 @@
+#include "options/user_edit_dlg.h"
+
+#include <QLineEdit>
+
+#include "boxes/message_box.h"
+#include "platform/qt/list_boxes.h"
+#include "platform/qt/qt_text.h"
+#include "platform/text_case.h"
+
+namespace options {
+
+namespace {
+
+constexpr int kNoName = 291;
+constexpr int kPasswordsDiffer = 292;
+constexpr unsigned kStop = 0x10;
+constexpr const char* kRightsNames[] = {"Normaler Benutzer", "Administrator"};
+// Shown in both password edits while the password stays as it is.
+const QChar kUnchangedMark(0x0001);
+constexpr int kUnchangedLength = 8;
+
+}  // namespace
+
+CUserEditDlg::CUserEditDlg(QWidget* parent) : dialog::CNewDialog(kTemplate, parent) {}
+
+bool CUserEditDlg::OnInitDialog() {
+  if (QWidget* combo = GetDlgItem(kRightsCombo)) {
+    for (const char* name : kRightsNames) wnd::AddString(combo, name);
+  }
+  dialog::CNewDialog::OnInitDialog();
+  for (int id : {kPasswordEdit, kRepeatEdit}) {
+    auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id));
+    if (!edit) continue;
+    if (HasPassword) edit->setText(QString(kUnchangedLength, kUnchangedMark));
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [this, id] { TakeOutUnchangedMark(id); });
+  }
+  if (MainAdministrator) {
+    if (QWidget* combo = GetDlgItem(kRightsCombo)) combo->setEnabled(false);
+  }
+  return true;
+}
+
+void CUserEditDlg::TakeOutUnchangedMark(int edited_id) {
+  if (PasswordChanged) return;
+  PasswordChanged = true;
+  for (int id : {kPasswordEdit, kRepeatEdit}) {
+    auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id));
+    if (!edit) continue;
+    if (id != edited_id) {
+      edit->clear();
+    } else {
+      QString typed = edit->text();
+      edit->setText(typed.remove(kUnchangedMark));
+    }
+  }
+}
+
+void CUserEditDlg::DoDataExchange(wnd::DataExchange& dx) {
+  wnd::DDX_Text(dx, kNameEdit, Name);
+  wnd::DDX_LimitText(dx, kNameEdit, kMaxChars);
+  wnd::DDX_LimitText(dx, kPasswordEdit, kMaxChars);
+  wnd::DDX_LimitText(dx, kRepeatEdit, kMaxChars);
+  wnd::DDX_CBIndex(dx, kRightsCombo, Rights);
+  // The password edits are filled once the dialog stands (OnInitDialog) and
+  // read only when the user changed them.
+  if (dx.save() && (PasswordChanged || !HasPassword)) {
+    wnd::DDX_Text(dx, kPasswordEdit, Password);
+    wnd::DDX_Text(dx, kRepeatEdit, Repeated);
+  }
+}
+
+void CUserEditDlg::OnOK() {
+  if (!UpdateData(true)) return;
+  if (Name.empty()) {
+    ShowMessage(kNoName, kStop);
+    GotoDlgCtrl(GetDlgItem(kNameEdit));
+    return;
+  }
+  if (!platform::EqualsNoCase(Password, Repeated)) {
+    ShowMessage(kPasswordsDiffer, kStop);
+    GotoDlgCtrl(GetDlgItem(kPasswordEdit));
+    return;
+  }
+  if (!HasPassword) PasswordChanged = true;
+  EndDialog(wnd::IDOK);
+}
+
+bool EditDialog(app::CUser& user, QWidget* parent) {
+  CUserEditDlg dlg(parent);
+  dlg.Name = user.GetName();
+  dlg.Rights = user.IsAdmin() ? 1 : 0;
+  dlg.MainAdministrator = user.GetNummer() == 1;
+  dlg.HasPassword = !user.GetPassword().empty();
+  if (dlg.DoModal() != wnd::IDOK) return false;
+  user.SetName(dlg.Name.substr(0, size_t(CUserEditDlg::kMaxChars)));
+  user.SetAdmin(dlg.Rights == 1 ? 1 : 0);
+  if (dlg.PasswordChanged) user.SetNewPassword(dlg.Password);
+  return true;
+}
+
+}  // namespace options

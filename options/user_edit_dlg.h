@@ -1,0 +1,56 @@
+// CUserEditDlg, dialog 210: a user's name (1015, at most 39 characters), the
+// password typed twice (1212, 1213) and the rights (combo 1219: 0 "Normaler
+// Benutzer", 1 "Administrator"; disabled for the main administrator).
+//
+// The edits never show the stored password field. For a user with a password
+// they start holding a mark that cannot be typed, which means "unchanged";
+// the first change to either edit takes the mark out of both, so what the
+// user types is what counts, and two empty edits then remove the password.
+// EditDialog runs it on a record: after OK the record holds the new name,
+// rights and password in memory (the caller writes it). GUI thread only.
+#ifndef PENNARO_OPTIONS_USER_EDIT_DLG_H_
+#define PENNARO_OPTIONS_USER_EDIT_DLG_H_
+
+#include <cstdint>
+#include <string>
+
+#include "app/user.h"
+#include "dialog/new_dialog.h"
+
+namespace options {
+
+class CUserEditDlg : public dialog::CNewDialog {
+ public:
+  static constexpr int kTemplate = 210;
+  static constexpr int kNameEdit = 1015;
+  static constexpr int kPasswordEdit = 1212;
+  static constexpr int kRepeatEdit = 1213;
+  static constexpr int kRightsCombo = 1219;
+  static constexpr int kMaxChars = 39;
+
+  explicit CUserEditDlg(QWidget* parent = nullptr);
+  bool OnInitDialog() override;
+  void DoDataExchange(wnd::DataExchange& dx) override;
+  void OnOK() override;
+
+  std::string Name;
+  int Rights = 0;
+  bool MainAdministrator = false;
+  // In: whether the user has a password. Out: whether the edits were changed,
+  // and then the password typed (empty: none).
+  bool HasPassword = false;
+  bool PasswordChanged = false;
+  std::string Password;
+  std::string Repeated;
+
+ private:
+  void TakeOutUnchangedMark(int edited_id);
+};
+
+// Runs the dialog on the record; true after OK with the record changed in
+// memory, false after Cancel with the record as it was.
+bool EditDialog(app::CUser& user, QWidget* parent);
+
+}  // namespace options
+
+#endif  // PENNARO_OPTIONS_USER_EDIT_DLG_H_
