@@ -46,9 +46,9 @@ class UmsatzFixture : public ::testing::Test {
     return account.GetNummer();
   }
 
-  // Appends the bookings; returns their slots.
+  // Appends the bookings; returns their positions.
   static std::vector<int32_t> AddBookings(const std::vector<Booking>& bookings) {
-    std::vector<int32_t> slots;
+    std::vector<int32_t> positions;
     for (const Booking& b : bookings) {
       app::CUmsatz t;
       t.SetNummer(b.account);
@@ -63,9 +63,9 @@ class UmsatzFixture : public ::testing::Test {
       t.SetFlag(app::kUmsatzFlagNew, b.is_new);
       t.SetFlag(app::kUmsatzFlagDeleted, b.deleted);
       EXPECT_TRUE(t.Append());
-      slots.push_back(t.GetDnr());
+      positions.push_back(t.GetDnr());
     }
-    return slots;
+    return positions;
   }
 
   app::TestUserFolder folder_;
