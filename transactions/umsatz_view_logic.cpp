@@ -77,30 +77,46 @@ int CUmsatzViewLogic::FillList(controls::ListModel& model) {
 }
 
 int CUmsatzViewLogic::AddRow(controls::ListModel& model, int row, const app::CUmsatz& t) {
-  std::vector<std::string>& plain = stored_[t.GetDnr()];
-  plain.assign(layout_.visible.size(), std::string());
+  const size_t n = layout_.visible.size();
+  if (n == 0) return -1;
   const bool is_new = t.GetFlag(app::kUmsatzFlagNew) != 0;
   const int image = t.GetGroup() >= 0 ? groups_.GetSymbol(t.GetGroup()) : -1;
-  for (size_t p = 0; p < layout_.visible.size(); ++p) {
+  // Each cell's text as the record gives it, and the length of the prefix the
+  // record class put in front (only the note and amount columns have one).
+  std::vector<std::string>& texts = row_texts_;
+  std::vector<size_t>& prefix = row_prefixes_;
+  texts.resize(n);
+  prefix.assign(n, 0);
+  bool escaped = false;
+  for (size_t p = 0; p < n; ++p) {
     const int j = layout_.visible[p];
-    std::string text = j == kOwnAccountColumn ? OwnAccountText(t.GetNummer()) : t.GetColumnText(j, groups_);
-    // Only the columns whose text the record class marks carry a prefix.
-    std::string_view prefix;
-    std::string_view rest = text;
-    if (j == 5 && controls::TakePrefix(rest, "<green>", &rest)) prefix = "<green>";
-    if (j == kAmountColumn && controls::TakePrefix(rest, "<red>", &rest)) prefix = "<red>";
-    std::string cell = (p == 0 && is_new) ? "<b>" : "";
-    cell += prefix;
-    cell += MarkupOutsideText(rest);
-    plain[p] = std::string(rest);
-    if (p == 0 && row < 0) {
-      row = model.InsertRow(cell, image);
-      if (row < 0) return -1;
-    } else {
-      model.PutCellText(row, int(p), cell);
+    texts[p] = j == kOwnAccountColumn ? OwnAccountText(t.GetNummer()) : t.GetColumnText(j, groups_);
+    std::string_view rest = texts[p];
+    if ((j == 5 && controls::TakePrefix(rest, "<green>", &rest)) ||
+        (j == kAmountColumn && controls::TakePrefix(rest, "<red>", &rest))) {
+      prefix[p] = texts[p].size() - rest.size();
     }
+    escaped = escaped || rest.find_first_of("<>") != std::string_view::npos;
   }
-  if (layout_.visible.empty()) return -1;
+  // Only a row whose texts the escape changed needs its stored texts apart.
+  if (escaped) {
+    std::vector<std::string>& plain = stored_[t.GetDnr()];
+    plain.resize(n);
+    for (size_t p = 0; p < n; ++p) {
+      plain[p] = texts[p].substr(prefix[p]);
+      texts[p] = texts[p].substr(0, prefix[p]) + MarkupOutsideText(plain[p]);
+    }
+  } else {
+    stored_.erase(t.GetDnr());
+  }
+  if (is_new) texts[0].insert(0, "<b>");
+  if (row < 0) {
+    row = model.InsertRow(texts[0], image);
+    if (row < 0) return -1;
+  } else {
+    model.PutCellText(row, 0, texts[0]);
+  }
+  for (size_t p = 1; p < n; ++p) model.PutCellText(row, int(p), texts[p]);
   model.SetCellImage(row, 0, image);
   model.SetItemData(row, t.GetDnr());
   return row;

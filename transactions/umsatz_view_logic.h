@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/gruppen_tabelle.h"
 #include "app/umsatz.h"
@@ -82,6 +83,9 @@ class CUmsatzViewLogic {
   app::CGruppenTabelle groups_;
   mutable store::CMemBase accounts_;
   StoredTexts stored_;
+  // AddRow's working texts, kept so a fill reuses their memory.
+  std::vector<std::string> row_texts_;
+  std::vector<size_t> row_prefixes_;
 };
 
 }  // namespace transactions
