@@ -1,11 +1,13 @@
 #include "start/start_program.h"
 
 #include "program/pennaro_app.h"
+#include "transactions/register_views.h"
 
 namespace start {
 
 void RegisterProgramParts() {
   // Each view folder installs its factories here.
+  transactions::RegisterViews();
 }
 
 int RunProgram() {
