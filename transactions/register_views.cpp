@@ -2,9 +2,13 @@
 
 #include "program/main_frame.h"
 #include "transactions/suchen_dlg.h"
+#include "transactions/umsatz_dlg.h"
 
 namespace transactions {
 
-void RegisterViews() { program::SetSearchDialog(&RunSearchDialog); }
+void RegisterViews() {
+  program::SetViewFactory(1, [](int32_t) -> frame::CMainChildDlg* { return new CUmsatzDlg(); });
+  program::SetSearchDialog(&RunSearchDialog);
+}
 
 }  // namespace transactions

@@ -80,7 +80,7 @@ void CUmsatzListCtrl::DrawItem(wnd::Dc& dc, int row, int top) {
 }
 
 bool CUmsatzListCtrl::ExportHtml(const std::string& path, std::string_view title, platform::FileError* error) const {
-  return controls::WriteExportFile(path, UmsatzHtmlBytes(model(), Stored(), title, Footer), error);
+  return controls::WriteExportFile(path, UmsatzHtmlBytes(model(), Stored(), title, FooterStrip), error);
 }
 
 bool CUmsatzListCtrl::ExportText(const std::string& path, platform::FileError* error) const {

@@ -45,6 +45,9 @@ class CUmsatzListCtrl : public controls::CNewListCtrl3 {
   // The owner's stored texts of the rows; the exports read them.
   void SetStoredTexts(const StoredTexts* stored) { stored_ = stored; }
 
+  // The owner's footer strip, which printing and the HTML export take; it is
+  // laid out by its owner, not docked to the list's columns.
+  const controls::ColumnStrip* FooterStrip = nullptr;
   int LineHeight = 0;  // measured at the first drawing
   wnd::COLORREF EvenRowColor = 0xFFFFFF;
   wnd::COLORREF OddRowColor = wnd::RGB(235, 235, 235);

@@ -106,11 +106,11 @@ TEST_F(UmsatzListTest, ExportsWriteTheListAsShownWithExactBytes) {
 
 TEST_F(UmsatzListTest, TheHtmlFooterKeepsItsMarkupAndAnEmptyListKeepsItsHeaders) {
   Fill({1, 3, 7});
-  controls::CColumnWnd footer;
+  controls::ColumnStrip footer;
   footer.SetColumnCount(3);
   footer.SetColumnText(1, "<b>Aktueller Saldo:    1234.56 EUR");
   footer.SetColumnFormat(1, 2);
-  list_.SetFooterWnd(&footer);
+  list_.FooterStrip = &footer;
   ASSERT_TRUE(list_.ExportHtml(Path("leer.html"), "Titel"));
   const std::string html = ReadFile(Path("leer.html"));
   EXPECT_EQ(std::string::npos, html.find("<td valign=top"));
@@ -122,7 +122,6 @@ TEST_F(UmsatzListTest, TheHtmlFooterKeepsItsMarkupAndAnEmptyListKeepsItsHeaders)
   EXPECT_EQ("Datum;Auftraggeber/Verwendung;Betrag\r\n", ReadFile(Path("leer.txt")));
   ASSERT_TRUE(list_.ExportCsv(Path("leer.csv")));
   EXPECT_EQ("\"Datum\";\"Auftraggeber/Verwendung\";\"Betrag\"\r\n", ReadFile(Path("leer.csv")));
-  list_.SetFooterWnd(nullptr);
 }
 
 TEST_F(UmsatzListTest, AFailedExportWritesNothingAndSaysWhy) {

@@ -95,7 +95,7 @@ bool CUmsatzListCtrl::Print(const std::string& title, int landscape, const Print
     for (int c = 0; c < columns; ++c) {
       int w = dc.GetTextExtent(m.GetColumnTitle(c)).cx;
       for (int r = 0; r < rows; ++r) w = std::max(w, TextWidth(dc, GetDisplayText(r, c)));
-      if (Footer) w = std::max(w, dc.GetTextExtent(Footer->GetColumnText(c)).cx);
+      if (FooterStrip) w = std::max(w, dc.GetTextExtent(FooterStrip->GetColumnText(c)).cx);
       widths[size_t(c)] = w + 2 * margin;
       total += widths[size_t(c)];
     }
@@ -124,7 +124,7 @@ bool CUmsatzListCtrl::Print(const std::string& title, int landscape, const Print
     heights[size_t(r)] = std::max(lines + 1, 2) * line;
   }
   const int screen_line = LineHeight > 0 ? LineHeight : 14;
-  const int footer = Footer ? line / 8 + screen_line + 2 * h : 0;
+  const int footer = FooterStrip ? line / 8 + screen_line + 2 * h : 0;
   // Counted with the breaks the rows really get, since rows are never split.
   const std::vector<int> starts = PaginateRows(heights, area.Height() - head, footer);
   const int pages = int(starts.size());
@@ -188,7 +188,7 @@ bool CUmsatzListCtrl::Print(const std::string& title, int landscape, const Print
     y += height;
     ++on_page;
   }
-  if (ok && Footer) {
+  if (ok && FooterStrip) {
     dc.SelectPen(wnd::SolidPen(0));
     dc.MoveTo(area.left, y);
     dc.LineTo(area.right, y);
@@ -197,9 +197,9 @@ bool CUmsatzListCtrl::Print(const std::string& title, int landscape, const Print
     dc.SetTextColor(0);
     int x = area.left;
     for (int c = 0; c < columns; ++c) {
-      dc.DrawText(Footer->GetColumnText(c), wnd::Rect{x + margin, band_top, x + widths[size_t(c)] - margin,
+      dc.DrawText(FooterStrip->GetColumnText(c), wnd::Rect{x + margin, band_top, x + widths[size_t(c)] - margin,
                                                       band_top + 2 * h},
-                  StripAlignment(Footer->ColumnFormat(c)) | kLineFlags);
+                  StripAlignment(FooterStrip->ColumnFormat(c)) | kLineFlags);
       x += widths[size_t(c)];
     }
   }
