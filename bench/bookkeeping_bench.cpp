@@ -11,80 +11,19 @@
 // 100,000 against 10,000.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "app/current_user.h"
 #include "app/regel.h"
-#include "app/umsatz.h"
-#include "store/paths.h"
-#include "store/record_buffer.h"
+#include "bench/transaction_file.h"
 
 namespace {
 
-// A scratch program folder for the whole run, user 1 logged in.
-class BenchFolder {
- public:
-  BenchFolder() {
-    char name[] = "/tmp/pennaro-bench-XXXXXX";
-    root_ = ::mkdtemp(name) ? name : "/tmp";
-    std::filesystem::create_directories(root_ + "/daten/000001");
-    store::SetProgramFolder(root_ + "/");
-    app::CurrentUser(1);
-    app::SetLoginComplete(true);
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  std::string UserFile(const std::string& n) const { return root_ + "/daten/000001/" + n; }
-
- private:
-  std::string root_;
-};
-
-BenchFolder& Folder() {
-  static BenchFolder folder;
-  return folder;
-}
-
-// Writes n transactions straight into "umsatz.dat" (serialised and scrambled
-// as the store writes them); every 1000th carries a rare rule term.
-void MakeTransactionFile(int n) {
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(n) * 512);
-  app::CUmsatz t;
-  for (int i = 0; i < n; ++i) {
-    t.Clear();
-    t.SetBelegt(1);
-    t.SetTyp(1);
-    t.SetNummer(1 + i % 3);
-    t.SetExtern(5 + i % 100);
-    t.SetName(i % 2 ? "LASTSCHRIFT" : "GUTSCHRIFT");
-    t.SetDate(store::CDatum(1 + i % 28, 1 + i % 12, 2020 + i % 5));
-    t.SetAmount((i % 2 ? -1 : 1) * (100 + i % 50000));
-    t.SetOwnAccountNo("1234567890");
-    t.SetOwnBlz("10020030");
-    t.SetPartnerAccountNo(std::to_string(1000000 + i));
-    t.SetPartnerBlz("50010060");
-    t.SetPartnerName("Stadtwerke M\xFCnchen GmbH Kundenservice " + std::to_string(i % 700));
-    std::string purpose = "Abschlag Strom Vertragskonto " + std::to_string(400000 + i) +
-                          "\nKundennummer 4711 Zeitraum 01.01. bis 31.12. Stra\xDF" "e 5\nEREF+" +
-                          std::to_string(i);
-    if (i % 1000 == 0) purpose += " RARE-" + std::to_string(i / 1000 % 200);
-    t.SetPurpose(purpose);
-    t.SetNote(i % 10 == 0 ? "gepr\xFC" "ft" : "");
-    store::CRecordBuffer buf(576, store::CRecordBuffer::kStore);
-    t.Serialize(buf);
-    store::ScrambleBytes(buf.Data(), buf.GetLength());
-    bytes.append(reinterpret_cast<const char*>(buf.Data()), static_cast<size_t>(buf.GetLength()));
-  }
-  std::ofstream out(Folder().UserFile("umsatz.dat"), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using bench::Folder;
+using bench::MakeTransactionFile;
+using bench::kSearchRecords;
+using bench::BM_BareWalk;
 
 void MakeRuleFile(int rules) {
   std::filesystem::remove(Folder().UserFile("regeln.dat"));
@@ -108,20 +47,6 @@ void MakeRuleFile(int rules) {
   }
 }
 
-constexpr int kSearchRecords = 100000;
-
-void BM_BareWalk(benchmark::State& state) {
-  Folder();
-  MakeTransactionFile(kSearchRecords);
-  for (auto _ : state) {
-    app::CUmsatz t;
-    int n = 0;
-    while (t.Iterate(nullptr, false)) ++n;
-    benchmark::DoNotOptimize(n);
-    if (n != kSearchRecords) state.SkipWithError("walk did not see every record");
-  }
-  state.SetItemsProcessed(state.iterations() * kSearchRecords);
-}
 BENCHMARK(BM_BareWalk)->Unit(benchmark::kMillisecond);
 
 void BM_FilterSearch(benchmark::State& state) {

@@ -151,6 +151,9 @@ std::string CsvQuotedExportBytes(const ListModel& model, const DisplayTextFn& te
   return CsvBytes(model, text, [](std::string s) { return CsvQuoted(s); });
 }
 
-bool WriteExportFile(const std::string& path, std::string_view bytes) { return platform::WriteFileAtomic(path, bytes); }
+bool WriteExportFile(const std::string& path, std::string_view bytes, platform::FileError* error) {
+  platform::AtomicFile out;
+  return out.Begin(path, error) && out.file().WriteAt(0, bytes.data(), bytes.size(), error) && out.Commit(error);
+}
 
 }  // namespace controls

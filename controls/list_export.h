@@ -15,6 +15,7 @@
 
 #include "controls/list_model.h"
 #include "controls/list_sort.h"
+#include "platform/posix_file.h"
 
 namespace controls {
 
@@ -26,8 +27,9 @@ std::string HtmlExportBytes(const ListModel& model, std::string_view title, cons
 std::string CsvExportBytes(const ListModel& model, const DisplayTextFn& text);
 std::string CsvQuotedExportBytes(const ListModel& model, const DisplayTextFn& text);
 
-// Writes bytes to path, replacing it atomically.
-bool WriteExportFile(const std::string& path, std::string_view bytes);
+// Writes bytes to path, replacing it atomically; on failure the cause goes to
+// *error when one is given (for the file-error box).
+bool WriteExportFile(const std::string& path, std::string_view bytes, platform::FileError* error = nullptr);
 
 }  // namespace controls
 

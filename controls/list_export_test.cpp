@@ -131,7 +131,10 @@ TEST(ListExport, FileIsReplacedWholeOrNotAtAll) {
   got << in.rdbuf();
   EXPECT_EQ("new\r\n", got.str());
   // A folder that does not exist: failure, and nothing left behind.
-  EXPECT_FALSE(WriteExportFile((dir.path() / "fehlt" / "x.csv").string(), "x"));
+  platform::FileError error;
+  EXPECT_FALSE(WriteExportFile((dir.path() / "fehlt" / "x.csv").string(), "x", &error));
+  EXPECT_NE(platform::kFileNone, error.cause);
+  EXPECT_NE(std::string::npos, error.path.find("fehlt"));
   // A target that is a folder: the rename fails, the temporary file is gone.
   std::filesystem::create_directory(dir.path() / "ordner");
   EXPECT_FALSE(WriteExportFile((dir.path() / "ordner").string(), "x"));

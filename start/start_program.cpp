@@ -3,12 +3,14 @@
 #include "options/anmelden_dlg.h"
 #include "options/register_options.h"
 #include "program/pennaro_app.h"
+#include "transactions/register_views.h"
 
 namespace start {
 
 void RegisterProgramParts() {
   // Each view folder installs its factories here.
   options::RegisterOptions();
+  transactions::RegisterViews();
 }
 
 int RunProgram() {

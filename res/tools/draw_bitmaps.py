@@ -562,6 +562,43 @@ def rules_header():
     c.save(os.path.join(RES, 'bitmaps', '168.png'))
 
 
+# ---- the transaction view's pictures
+def transaction_pictures():
+    # Tool bar 130, 22 x 20 per button: back, period, search, update, rules,
+    # details, output, manual, about.
+    c = Canvas(22 * 9, 20, MAGENTA)
+    c.polygon([(2, 10), (10, 2), (10, 6), (19, 6), (19, 14), (10, 14), (10, 18)], (40, 120, 40))       # back
+    c.rect(22 + 3, 3, 22 + 19, 17, (255, 255, 255)); c.frame(22 + 3, 3, 22 + 19, 17, (40, 40, 60))      # period
+    c.rect(22 + 3, 3, 22 + 19, 7, (200, 60, 40))
+    for y in (9, 12):
+        for x in (5, 9, 13):
+            c.rect(22 + x, y, 22 + x + 2, y + 2, (40, 40, 60))
+    c.disc(44 + 9, 8, 6.5, (40, 40, 60)); c.disc(44 + 9, 8, 4.5, (220, 235, 255))                        # search
+    c.line(44 + 13, 12, 44 + 19, 18, (40, 40, 60), 3)
+    c.disc(66 + 11, 10, 8.5, (20, 60, 200)); c.disc(66 + 11, 10, 6.5, (255, 255, 255))                   # update
+    c.polygon([(66 + 14, 2), (66 + 20, 6), (66 + 13, 8)], (20, 60, 200)); c.rect(66 + 10, 5, 66 + 12, 11, (20, 60, 200))
+    c.polygon([(88 + 3, 4), (88 + 19, 4), (88 + 13, 11), (88 + 13, 17), (88 + 9, 18), (88 + 9, 11)], (40, 77, 130))  # rules
+    c.rect(110 + 4, 2, 110 + 18, 18, (255, 255, 255)); c.frame(110 + 4, 2, 110 + 18, 18, (40, 40, 60))  # details
+    for y in (5, 9, 13):
+        c.rect(110 + 6, y, 110 + 16, y + 2, (40, 120, 40))
+    c.rect(132 + 3, 8, 132 + 19, 16, (120, 120, 130)); c.rect(132 + 6, 3, 132 + 16, 8, (255, 255, 255))  # output
+    c.rect(132 + 6, 13, 132 + 16, 18, (255, 255, 255))
+    c.rect(154 + 4, 2, 154 + 18, 18, (200, 60, 40)); c.rect(154 + 6, 4, 154 + 16, 16, (250, 240, 220))  # manual
+    for y in (6, 9, 12):
+        c.rect(154 + 8, y, 154 + 14, y + 1, (90, 90, 90))
+    c.disc(176 + 11, 10, 8.5, (20, 60, 200)); c.rect(176 + 10, 5, 176 + 12, 7, (255, 255, 255))           # about
+    c.rect(176 + 10, 8, 176 + 12, 15, (255, 255, 255))
+    c.save(os.path.join(RES, 'bitmaps', '224.png'))
+    # The view's header picture, 32 x 32: a statement sheet with a red and a
+    # green line.
+    h = Canvas(32, 32, PURPLE)
+    h.rect(5, 2, 27, 30, (255, 255, 255)); h.frame(5, 2, 27, 30, (40, 40, 60))
+    h.rect(5, 2, 27, 7, (40, 77, 130))
+    for y, col in ((10, (40, 40, 60)), (14, (200, 40, 40)), (18, (40, 140, 60)), (22, (40, 40, 60))):
+        h.rect(8, y, 24, y + 2, col)
+    h.save(os.path.join(RES, 'bitmaps', '134.png'))
+
+
 if __name__ == '__main__':
     os.makedirs(os.path.join(RES, 'bitmaps'), exist_ok=True)
     os.makedirs(os.path.join(RES, 'cursors'), exist_ok=True)
@@ -584,3 +621,4 @@ if __name__ == '__main__':
     options_header()
     period_pictures()
     rules_header()
+    transaction_pictures()

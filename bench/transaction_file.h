@@ -1,0 +1,103 @@
+// The transaction file the bookkeeping benchmarks share: a scratch program
+// folder with user 1 logged in, "umsatz.dat" written straight in the stored
+// form, and BM_BareWalk, the walk that loads every record, as the baseline
+// each benchmark program measures in its own run. Header only.
+#ifndef PENNARO_BENCH_TRANSACTION_FILE_H_
+#define PENNARO_BENCH_TRANSACTION_FILE_H_
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/current_user.h"
+#include "app/umsatz.h"
+#include "store/paths.h"
+#include "store/record_buffer.h"
+
+namespace bench {
+
+
+// A scratch program folder for the whole run, user 1 logged in.
+class BenchFolder {
+ public:
+  BenchFolder() {
+    char name[] = "/tmp/pennaro-bench-XXXXXX";
+    root_ = ::mkdtemp(name) ? name : "/tmp";
+    std::filesystem::create_directories(root_ + "/daten/000001");
+    store::SetProgramFolder(root_ + "/");
+    app::CurrentUser(1);
+    app::SetLoginComplete(true);
+  }
+  ~BenchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  std::string UserFile(const std::string& n) const { return root_ + "/daten/000001/" + n; }
+
+ private:
+  std::string root_;
+};
+
+inline BenchFolder& Folder() {
+  static BenchFolder folder;
+  return folder;
+}
+
+// Writes n transactions straight into "umsatz.dat" (serialised and scrambled
+// as the store writes them) for `accounts` accounts; every 1000th carries a
+// rare rule term, and with marker_every > 0 every such one the word TREFFER.
+inline void MakeTransactionFile(int n, int accounts = 3, int marker_every = 0) {
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(n) * 512);
+  app::CUmsatz t;
+  for (int i = 0; i < n; ++i) {
+    t.Clear();
+    t.SetBelegt(1);
+    t.SetTyp(1);
+    t.SetNummer(1 + i % accounts);
+    t.SetExtern(5 + i % 100);
+    t.SetName(i % 2 ? "LASTSCHRIFT" : "GUTSCHRIFT");
+    t.SetDate(store::CDatum(1 + i % 28, 1 + i % 12, 2020 + i % 5));
+    t.SetAmount((i % 2 ? -1 : 1) * (100 + i % 50000));
+    t.SetOwnAccountNo("1234567890");
+    t.SetOwnBlz("10020030");
+    t.SetPartnerAccountNo(std::to_string(1000000 + i));
+    t.SetPartnerBlz("50010060");
+    t.SetPartnerName("Stadtwerke M\xFCnchen GmbH Kundenservice " + std::to_string(i % 700));
+    std::string purpose = "Abschlag Strom Vertragskonto " + std::to_string(400000 + i) +
+                          "\nKundennummer 4711 Zeitraum 01.01. bis 31.12. Stra\xDF" "e 5\nEREF+" +
+                          std::to_string(i);
+    if (i % 1000 == 0) purpose += " RARE-" + std::to_string(i / 1000 % 200);
+    if (marker_every > 0 && i % marker_every == 0) purpose += " TREFFER";
+    t.SetPurpose(purpose);
+    t.SetNote(i % 10 == 0 ? "gepr\xFC" "ft" : "");
+    store::CRecordBuffer buf(576, store::CRecordBuffer::kStore);
+    t.Serialize(buf);
+    store::ScrambleBytes(buf.Data(), buf.GetLength());
+    bytes.append(reinterpret_cast<const char*>(buf.Data()), static_cast<size_t>(buf.GetLength()));
+  }
+  std::ofstream out(Folder().UserFile("umsatz.dat"), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline constexpr int kSearchRecords = 100000;
+
+inline void BM_BareWalk(benchmark::State& state) {
+  Folder();
+  MakeTransactionFile(kSearchRecords);
+  for (auto _ : state) {
+    app::CUmsatz t;
+    int n = 0;
+    while (t.Iterate(nullptr, false)) ++n;
+    benchmark::DoNotOptimize(n);
+    if (n != kSearchRecords) state.SkipWithError("walk did not see every record");
+  }
+  state.SetItemsProcessed(state.iterations() * kSearchRecords);
+}
+
+}  // namespace bench
+
+#endif  // PENNARO_BENCH_TRANSACTION_FILE_H_

@@ -1,0 +1,45 @@
+// CSuchenDlg, dialog 160 "Suchen": the terms of a transaction search, a text
+// (edit 1016, check 1036) and an amount in cents (edit 1039, check 1041). It
+// starts from the user's "SUCHENTEXT" and "SUCHENBETRAG"; OK refuses with text
+// 145 and stays open unless a ticked term is given, else clears the unticked
+// term, stores both and closes. After OK SearchText and SearchAmount hold the
+// terms ("" and 0 for none). GUI thread only.
+#ifndef PENNARO_TRANSACTIONS_SUCHEN_DLG_H_
+#define PENNARO_TRANSACTIONS_SUCHEN_DLG_H_
+
+#include <cstdint>
+#include <string>
+
+#include "dialog/new_dialog.h"
+
+namespace transactions {
+
+class CSuchenDlg : public dialog::CNewDialog {
+ public:
+  static constexpr int kTemplate = 160;
+  static constexpr int kTextEdit = 1016;
+  static constexpr int kUseText = 1036;
+  static constexpr int kAmountEdit = 1039;
+  static constexpr int kUseAmount = 1041;
+
+  explicit CSuchenDlg(QWidget* parent = nullptr);
+
+  bool OnInitDialog() override;
+  void DoDataExchange(wnd::DataExchange& dx) override;
+  bool OnCommand(uint32_t id, int code) override;
+  void OnOK() override;
+  // Enables each edit while its check box is ticked.
+  void UpdateControls();
+
+  std::string SearchText;
+  int UseText = 0;
+  int32_t SearchAmount = 0;
+  int UseAmount = 0;
+};
+
+// The main frame's search: runs the dialog; true after OK with the terms.
+bool RunSearchDialog(QWidget* parent, std::string* text, int32_t* amount);
+
+}  // namespace transactions
+
+#endif  // PENNARO_TRANSACTIONS_SUCHEN_DLG_H_

@@ -1,0 +1,83 @@
+#include "transactions/suchen_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "app/test_user_folder.h"
+#include "app/user_global_daten.h"
+#include "platform/qt/qt_text.h"
+
+namespace transactions {
+namespace {
+
+// Runs step on the active modal window once it is up.
+void InModal(std::function<void(QWidget*)> step, int delay = 30) {
+  QTimer::singleShot(delay, [step] {
+    if (QWidget* w = QApplication::activeModalWidget()) step(w);
+  });
+}
+
+QLineEdit* Edit(QWidget* w, int id) { return qobject_cast<QLineEdit*>(wnd::GetDlgItem(w, id)); }
+
+
+void Type(QWidget* w, int id, const char* text) {
+  QLineEdit* e = Edit(w, id);
+  ASSERT_NE(nullptr, e);
+  e->setFocus();
+  e->selectAll();
+  QTest::keyClicks(e, text);
+}
+
+class SuchenDlgTest : public ::testing::Test {
+ protected:
+  app::TestUserFolder folder_;
+  app::CUserGlobalDaten settings_;
+};
+
+TEST_F(SuchenDlgTest, TheFirstSearchStartsWithTheTextAndIsRemembered) {
+  bool text_on = false, amount_on = true, amount_enabled = true;
+  InModal([&](QWidget* w) {
+    text_on = Edit(w, CSuchenDlg::kTextEdit)->isEnabled();
+    amount_on = Edit(w, CSuchenDlg::kAmountEdit)->isEnabled();
+    amount_enabled = Edit(w, CSuchenDlg::kAmountEdit)->isEnabled();
+    Type(w, CSuchenDlg::kTextEdit, "Miete");
+    QTest::keyClick(w, Qt::Key_Return);
+  });
+  std::string text;
+  int32_t amount = -1;
+  ASSERT_TRUE(RunSearchDialog(nullptr, &text, &amount));
+  EXPECT_TRUE(text_on);
+  EXPECT_FALSE(amount_on);
+  EXPECT_FALSE(amount_enabled);
+  EXPECT_EQ("Miete", text);
+  EXPECT_EQ(0, amount);
+  EXPECT_EQ("Miete", settings_.GetSearchText());
+}
+
+TEST_F(SuchenDlgTest, TheDialogStartsFromTheStoredTerms) {
+  struct Case {
+    const char* text;
+    int32_t amount;
+    int use_text, use_amount;
+  };
+  const Case cases[] = {{"", 0, 1, 0}, {"", 1200, 0, 1}, {"Miete", 0, 1, 0}, {"Miete", -500, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + std::to_string(c.amount));
+    ASSERT_TRUE(settings_.WriteSearchText(c.text));
+    ASSERT_TRUE(settings_.WriteSearchAmount(c.amount));
+    CSuchenDlg dlg;
+    EXPECT_EQ(c.use_text, dlg.UseText);
+    EXPECT_EQ(c.use_amount, dlg.UseAmount);
+    EXPECT_EQ(c.text, dlg.SearchText);
+    EXPECT_EQ(c.amount, dlg.SearchAmount);
+  }
+}
+
+}  // namespace
+}  // namespace transactions

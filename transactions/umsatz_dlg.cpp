@@ -1,0 +1,421 @@
+#include "transactions/umsatz_dlg.h"
+
+#include <algorithm>
+
+#include "app/current_account.h"
+#include "app/regel.h"
+#include "app/user_global_daten.h"
+#include "boxes/file_dialogs.h"
+#include "boxes/file_error_boxes.h"
+#include "boxes/message_box.h"
+#include "boxes/shell.h"
+#include "controls/column_wnd.h"
+#include "hbci/hbci_client.h"
+#include "online/hbci_dlg.h"
+#include "platform/printf_format.h"
+#include "platform/qt/list_boxes.h"
+#include "platform/qt/up_down.h"
+#include "program/color_sets.h"
+#include "program/main_frame.h"
+#include "settings/account_combo.h"
+#include "settings/regel_edit_dlg.h"
+#include "settings/regeln_dlg.h"
+#include "settings/zeitraum_dlg.h"
+#include "transactions/umsatz_edit_dlg.h"
+#include "transactions/umsatz_period.h"
+#include "ui/color_table.h"
+#include "ui/html_text_ctrl.h"
+#include "ui/markup_escape.h"
+#include "ui/text/lang_string.h"
+
+namespace transactions {
+
+namespace {
+
+enum : uint32_t {
+  kDetails = 32808,
+  kDelete = 32799,
+  kPeriod = 32812,
+  kSearch = 32801,
+  kUpdate = 32792,
+  kEditRules = 32816,
+  kRuleFromBooking = 32819,
+  kPrint = 32884,
+  kExportHtml = 32919,
+  kExportText = 32921,
+  kExportCsv = 32923,
+  kOutput = 32915,
+};
+
+constexpr int kMenu = 134;
+constexpr int kToolbar = 130;
+constexpr int kToolbarBitmap = 224;
+constexpr int kSidebarMenu = 133;
+constexpr int kContextMenu = 207;
+constexpr int kOutputMenu = 191;
+constexpr int kHeaderBitmap = 134;
+constexpr int kSymbols = 102;
+constexpr uint32_t kDeleteQuestion = 142;
+constexpr uint32_t kChangedCount = 205;
+constexpr uint32_t kSavedText = 311;
+
+}  // namespace
+
+CUmsatzDlg::CUmsatzDlg() {
+  TemplateId = kTemplate;
+  MenuId = kMenu;
+  ToolbarId = kToolbar;
+  ToolbarBitmapId = kToolbarBitmap;
+  SidebarMenuId = kSidebarMenu;
+  ConvertLists = false;
+  InitViewPeriodOnce();
+  lines_per_row_ = app::CUserGlobalDaten().GetListRowLines();
+  const program::TransactionListRequest& request = program::TransactionListMode();
+  ListQuery q;
+  q.mode = request.mode == kModeSearch ? kModeSearch : kModeStatement;
+  q.search_text = request.search_text;
+  q.search_amount = request.search_amount;
+  q.period = ViewPeriod();
+  q.account = app::GetCurrentAccount();
+  logic_.SetQuery(q);
+}
+
+CUmsatzDlg::~CUmsatzDlg() = default;
+
+bool CUmsatzDlg::OnInitDialog() {
+  const bool result = frame::CMainChildDlg::OnInitDialog();
+  SetHeaderBitmap(kHeaderBitmap);
+  AddToolbarDropdown(kOutput, kOutputMenu);
+
+  if (QWidget* combo = GetDlgItem(kAccounts)) {
+    settings::FillAccountCombo(combo, false, 0);
+    const int count = wnd::GetCount(combo);
+    int chosen = -1;
+    for (int i = 0; i < count; ++i) {
+      if (wnd::GetItemData(combo, i) == app::GetCurrentAccount()) chosen = i;
+    }
+    if (chosen < 0 && count > 0) {
+      chosen = 0;
+      app::SetCurrentAccount(int32_t(wnd::GetItemData(combo, 0)));
+    }
+    if (chosen >= 0) wnd::SetCurSel(combo, chosen);
+    logic_.query().account = app::GetCurrentAccount();
+  }
+  logic_.LoadAccounts();
+
+  list_.AttachDlgItem(kList, widget());
+  list_.SetSmallImages(kSymbols, 16);
+  list_.SetContextMenu(kContextMenu, this);
+  list_.MenuViaFrame = true;
+  list_.SetStoredTexts(&logic_.stored());
+  if (list_.view()) list_.view()->SetRowHeight(RowHeight(lines_per_row_, 0));
+  footer_ = GetControl<controls::CColumnWnd>(kFooter);
+  list_.FooterStrip = footer_;
+  ApplyColourScheme();
+
+  LayoutFooter();
+  UpdateHeader();
+  SetupColumns();
+  FillList();
+  Reload();
+  const bool search = logic_.query().mode == kModeSearch;
+  if (QWidget* w = GetDlgItem(kAccounts)) w->setVisible(!search);
+  if (QWidget* w = GetDlgItem(kAccountsLabel)) w->setVisible(!search);
+  if (QWidget* w = GetDlgItem(kArrows)) w->setEnabled(!search);
+  return result;
+}
+
+void CUmsatzDlg::ApplyColourScheme() {
+  const int32_t scheme = program::GetColorSet();
+  if (scheme == 0) return;
+  if (scheme == 3) list_.EvenRowColor = wnd::RGB(181, 195, 229);
+  list_.OddRowColor = GetColor(29);
+  if (auto* header = GetControl<CHtmlTextCtrl>(kHeader)) {
+    header->BackColor = GetColor(39);
+    header->TextColor = GetColor(40);
+    header->LinkColor = GetColor(40);
+  }
+}
+
+void CUmsatzDlg::LayoutFooter() {
+  if (!footer_ || !widget()) return;
+  const int width = widget()->width();
+  footer_->SetColumnCount(3);
+  footer_->SetColumnWidth(0, std::max(0, width - 246));
+  footer_->SetColumnWidth(1, 230);
+  footer_->SetColumnFormat(1, 2);
+  footer_->SetColumnWidth(2, 16);
+  if (footer_->widget()) footer_->widget()->update();
+}
+
+void CUmsatzDlg::OnSize(int cx, int cy) {
+  frame::CMainChildDlg::OnSize(cx, cy);
+  LayoutFooter();
+}
+
+void CUmsatzDlg::OnPaint(wnd::Dc& dc) {
+  frame::CMainChildDlg::OnPaint(dc);
+  if (program::GetColorSet() == 0) return;
+  if (QWidget* band = GetDlgItem(kHeaderBand)) {
+    const QRect r = band->geometry();
+    dc.FillSolidRect(wnd::Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, GetColor(39));
+  }
+}
+
+void CUmsatzDlg::SetupColumns() {
+  logic_.SetLayout(LayoutColumns(ReadColumnSettings(), logic_.query().mode));
+  list_.SetColumnCount(int(logic_.layout().visible.size()));
+  ApplyColumns(list_.model(), logic_.layout());
+  list_.SortColumn = logic_.layout().sort_column;
+  const std::vector<std::string> samples = WidthSamples(logic_.layout());
+  list_.SetColumnWidths(logic_.layout().stretch_column, &samples);
+}
+
+void CUmsatzDlg::FillList() {
+  logic_.query().period = ViewPeriod();
+  logic_.FillList(list_.model());
+  list_.SortColumn = logic_.layout().sort_column;
+  if (list_.view()) list_.view()->viewport()->update();
+}
+
+void CUmsatzDlg::UpdateHeader() {
+  if (auto* header = GetControl<CHtmlTextCtrl>(kHeader)) {
+    header->SetWindowText(logic_.HeaderText(program::GetColorSet()));
+    if (header->widget()) header->widget()->update();
+  }
+  if (footer_) {
+    footer_->SetColumnText(1, logic_.BalanceText());
+    if (footer_->widget()) footer_->widget()->update();
+  }
+}
+
+void CUmsatzDlg::Reload() {
+  if (!footer_) return;
+  footer_->SetColumnText(0, logic_.StatusText(list_.model()));
+  if (footer_->widget()) footer_->widget()->update();
+}
+
+void CUmsatzDlg::RefreshAfterChange() {
+  FillList();
+  UpdateHeader();
+  Reload();
+}
+
+void CUmsatzDlg::StepPeriod(int delta) {
+  transactions::StepPeriod(ViewPeriod(), delta);
+  RefreshAfterChange();
+}
+
+std::vector<int32_t> CUmsatzDlg::SelectedSlots() const {
+  std::vector<int32_t> slots_of_rows;
+  const controls::ListModel& m = list_.model();
+  for (int r = 0; r < m.RowCount(); ++r) {
+    if (m.IsRowSelected(r)) slots_of_rows.push_back(m.GetItemData(r));
+  }
+  return slots_of_rows;
+}
+
+void CUmsatzDlg::RenewRow(const app::CUmsatz& t) {
+  const int row = list_.FindRowByData(t.GetDnr());
+  if (row >= 0) logic_.AddRow(list_.model(), row, t);
+  if (list_.view()) list_.view()->viewport()->update();
+}
+
+void CUmsatzDlg::DeleteSelected(bool ask) {
+  const std::vector<int32_t> chosen = SelectedSlots();
+  if (chosen.empty()) return;
+  if (ask && ShowMessage(int(kDeleteQuestion), wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) !=
+                 wnd::IDOK) {
+    return;
+  }
+  for (int32_t slot : chosen) {
+    app::CUmsatz t;
+    if (!t.Read(slot)) continue;
+    t.SetFlag(app::kUmsatzFlagDeleted, 1);
+    if (!t.Write()) continue;
+    list_.DeleteRow(list_.FindRowByData(slot));
+    logic_.ForgetRow(slot);
+  }
+  Reload();
+}
+
+void CUmsatzDlg::ShowDetails() {
+  const std::vector<int32_t> chosen = SelectedSlots();
+  if (chosen.size() == 1) {
+    app::CUmsatz t;
+    if (!t.Read(chosen[0])) return;
+    if (EditDialog(t, widget()) && t.Write()) RenewRow(t);
+    Reload();
+    return;
+  }
+  if (chosen.size() < 2) return;
+  CUmsatzMultiEditDlg dlg(widget());
+  if (dlg.DoModal() != wnd::IDOK || (!dlg.ChangeGroup && !dlg.ChangeNote)) return;
+  int changed = 0;
+  for (int32_t slot : chosen) {
+    app::CUmsatz t;
+    if (!t.Read(slot)) continue;
+    if (dlg.ChangeGroup) t.SetGroup(dlg.Group);
+    if (dlg.ChangeNote) t.SetNote(dlg.Note);
+    if (!t.Write()) continue;
+    RenewRow(t);
+    ++changed;
+  }
+  Reload();
+  ShowMessageText(platform::FormatPrintf(LangText(kChangedCount), changed), wnd::MB_ICONINFORMATION);
+}
+
+void CUmsatzDlg::ChooseAccount() {
+  QWidget* combo = GetDlgItem(kAccounts);
+  if (!combo) return;
+  const int sel = wnd::GetCurSel(combo);
+  const intptr_t id = sel >= 0 ? wnd::GetItemData(combo, sel) : 0;
+  if (id <= 0) return;
+  app::SetCurrentAccount(int32_t(id));
+  logic_.query().account = app::GetCurrentAccount();
+  RefreshAfterChange();
+}
+
+void CUmsatzDlg::ChoosePeriod() {
+  if (!settings::EditDialog(ViewPeriod(), widget())) return;
+  RefreshAfterChange();
+}
+
+void CUmsatzDlg::UpdateOnline() {
+  const int32_t account = app::GetCurrentAccount();
+  if (account < 0) return;
+  CHbciClient::DeleteProtocol();
+  online::CHbciDlg dlg(widget());
+  dlg.SetAccountFilter(account);
+  if (!dlg.UpdateAll()) return;
+  logic_.LoadAccounts();
+  RefreshAfterChange();
+}
+
+void CUmsatzDlg::EditRules() {
+  settings::CRegelnDlg dlg(widget());
+  const int result = dlg.DoModal();
+  logic_.groups().Load();
+  if (result == wnd::IDOK && dlg.Changed && app::ApplyRules()) RefreshAfterChange();
+}
+
+void CUmsatzDlg::RuleFromBooking() {
+  const std::vector<int32_t> chosen = SelectedSlots();
+  app::CUmsatz t;
+  const bool have = !chosen.empty() && t.Read(chosen[0]);
+  app::CRegel rule = app::MakeRuleFromBooking(have ? &t : nullptr, app::GetCurrentAccount());
+  if (!settings::EditDialog(rule, widget())) return;
+  rule.Append();
+  logic_.groups().Load();
+  if (app::ApplyRules()) RefreshAfterChange();
+}
+
+void CUmsatzDlg::Print() { list_.Print(logic_.ExportTitle(), 0, PrintMargins{10, 10, 10, 5}, true); }
+
+void CUmsatzDlg::ExportList(uint32_t command) {
+  struct Kind {
+    uint32_t command;
+    const char* filter;
+    const char* extension;
+    const char* name;
+  };
+  static constexpr Kind kKinds[] = {{kExportHtml, "*.html | Htmldokumente ||", ".html", "umsatz.html"},
+                                    {kExportText, "*.txt | Textdatei ||", ".txt", "umsatz.txt"},
+                                    {kExportCsv, "*.csv | CSV-Datei ||", "", "umsatz.csv"}};
+  const Kind* kind = nullptr;
+  for (const Kind& k : kKinds) {
+    if (k.command == command) kind = &k;
+  }
+  if (!kind) return;
+  std::string name = kind->name;
+  std::string path;
+  if (!FileSaveDialog(kind->filter, "", kind->extension, &name, &path)) return;
+  platform::FileError error;
+  bool ok = false;
+  if (command == kExportHtml) {
+    ok = list_.ExportHtml(path, logic_.ExportTitle(), &error);
+  } else if (command == kExportText) {
+    ok = list_.ExportText(path, &error);
+  } else {
+    ok = list_.ExportCsv(path, &error);
+  }
+  if (!ok) {
+    ShowFileException(error);
+    return;
+  }
+  if (command == kExportHtml) {
+    OpenDocument(path);
+  } else {
+    ShowMessageText(platform::FormatPrintf(LangText(kSavedText), MarkupOutsideText(path)), wnd::MB_ICONINFORMATION);
+  }
+}
+
+bool CUmsatzDlg::OnCommand(uint32_t id, int code) {
+  switch (id) {
+    case kDetails: ShowDetails(); return true;
+    case kDelete: DeleteSelected(); return true;
+    case kPeriod: ChoosePeriod(); return true;
+    case kUpdate: UpdateOnline(); return true;
+    case kEditRules: EditRules(); return true;
+    case kRuleFromBooking: RuleFromBooking(); return true;
+    case kPrint: Print(); return true;
+    case kExportHtml:
+    case kExportText:
+    case kExportCsv: ExportList(id); return true;
+    case kAccounts:
+      if (code == wnd::CBN_SELCHANGE) ChooseAccount();
+      return true;
+    case kHeader:
+      if (code != wnd::BN_CLICKED) return true;
+      if (logic_.query().mode == kModeSearch) {
+        if (QWidget* main = widget() ? widget()->window() : nullptr) {
+          wnd::PostMessage(main, wnd::WM_COMMAND, kSearch, 0);
+        }
+      } else {
+        PostMessage(wnd::WM_COMMAND, kPeriod, 0);
+      }
+      return true;
+    default:
+      return frame::CMainChildDlg::OnCommand(id, code);
+  }
+}
+
+bool CUmsatzDlg::OnUpdateCommand(wnd::CmdUI& ui) {
+  switch (ui.id()) {
+    case kDetails:
+    case kDelete: ui.Enable(list_.GetSelectedCount() > 0); return true;
+    case kUpdate: ui.Enable(app::GetCurrentAccount() >= 0); return true;
+    case kPeriod:
+    case kEditRules:
+    case kRuleFromBooking:
+    case kPrint:
+    case kExportHtml:
+    case kExportText:
+    case kExportCsv:
+    case kOutput: ui.Enable(true); return true;
+    default: return frame::CMainChildDlg::OnUpdateCommand(ui);
+  }
+}
+
+bool CUmsatzDlg::OnNotify(int id, wnd::NmHdr& hdr, intptr_t* result) {
+  if (id == kArrows && hdr.code == wnd::UDN_DELTAPOS) {
+    StepPeriod(reinterpret_cast<wnd::NmUpDown&>(hdr).delta);
+    *result = 0;
+    return true;
+  }
+  if (id == kList && hdr.code == controls::NM_DBLCLK) {
+    PostMessage(wnd::WM_COMMAND, kDetails, 0);
+    return true;
+  }
+  return frame::CMainChildDlg::OnNotify(id, hdr, result);
+}
+
+intptr_t CUmsatzDlg::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+  if (msg == controls::WM_LISTSELCHANGED) {
+    Reload();
+    return 0;
+  }
+  return frame::CMainChildDlg::WindowProc(msg, wparam, lparam);
+}
+
+}  // namespace transactions

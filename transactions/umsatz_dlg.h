@@ -1,0 +1,86 @@
+// CUmsatzDlg is main view 1, the account statement: the transactions of the
+// current own account within the view's period, or the search results over
+// all accounts, in the transaction list, with a header line (account and a
+// link to the period, or the search terms and a link to a new search), a
+// footer with the status text and the account's balance, and the commands on
+// transactions: details and group/note editing, deleting, the period dialog
+// and its arrows, the online update of the account, the rule commands,
+// printing and the three exports.
+//
+// The mode and search come from the main frame (program::TransactionListMode),
+// the period outlives the view (umsatz_period.h). Every command reads the
+// transactions of the selected rows back by their slot; one that cannot be
+// read is skipped. GUI thread only.
+#ifndef PENNARO_TRANSACTIONS_UMSATZ_DLG_H_
+#define PENNARO_TRANSACTIONS_UMSATZ_DLG_H_
+
+#include <cstdint>
+#include <vector>
+
+#include "frame/main_child_dlg.h"
+#include "transactions/umsatz_list_ctrl.h"
+#include "transactions/umsatz_view_logic.h"
+
+namespace controls {
+class CColumnWnd;
+}
+
+namespace transactions {
+
+class CUmsatzDlg : public frame::CMainChildDlg {
+ public:
+  static constexpr int kTemplate = 130;
+  static constexpr int kList = 1006;
+  static constexpr int kHeader = 1031;
+  static constexpr int kFooter = 1034;
+  static constexpr int kArrows = 1228;
+  static constexpr int kAccounts = 1017;
+  static constexpr int kAccountsLabel = 1009;
+  static constexpr int kHeaderBand = 1238;
+
+  CUmsatzDlg();
+  ~CUmsatzDlg() override;
+
+  bool OnInitDialog() override;
+  bool OnCommand(uint32_t id, int code) override;
+  bool OnUpdateCommand(wnd::CmdUI& ui) override;
+  bool OnNotify(int id, wnd::NmHdr& hdr, intptr_t* result) override;
+  intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override;
+  void OnSize(int cx, int cy) override;
+  void OnPaint(wnd::Dc& dc) override;
+
+  CUmsatzListCtrl& list() { return list_; }
+  CUmsatzViewLogic& logic() { return logic_; }
+
+  // The steps the commands are made of.
+  void SetupColumns();
+  void FillList();
+  void UpdateHeader();
+  void Reload();
+  void StepPeriod(int delta);
+  void DeleteSelected(bool ask = true);
+  void ShowDetails();
+  void ExportList(uint32_t command);
+
+ private:
+  std::vector<int32_t> SelectedSlots() const;
+  void RenewRow(const app::CUmsatz& t);
+  void LayoutFooter();
+  void ApplyColourScheme();
+  void ChooseAccount();
+  void ChoosePeriod();
+  void UpdateOnline();
+  void EditRules();
+  void RuleFromBooking();
+  void Print();
+  void RefreshAfterChange();
+
+  CUmsatzListCtrl list_;
+  CUmsatzViewLogic logic_;
+  controls::CColumnWnd* footer_ = nullptr;
+  int lines_per_row_ = 2;
+};
+
+}  // namespace transactions
+
+#endif  // PENNARO_TRANSACTIONS_UMSATZ_DLG_H_

@@ -1,0 +1,191 @@
+#include "transactions/umsatz_edit_dlg.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "controls/list_print.h"
+#include "controls/new_list_ctrl3.h"
+#include "platform/printf_format.h"
+#include "platform/qt/qt_text.h"
+#include "settings/gruppe_waehlen_dlg.h"
+#include "store/amount.h"
+#include "ui/markup_escape.h"
+#include "ui/text/lang_string.h"
+#include "ui/text_box.h"
+
+namespace transactions {
+
+namespace {
+
+constexpr uint32_t kNoGroupText = 204;
+constexpr uint32_t kDescriptionTitle = 2108;
+constexpr int kSymbols = 102;
+constexpr int kDetailsMenu = 188;
+constexpr size_t kNoteLength = 79;
+
+}  // namespace
+
+std::vector<DetailRow> DetailRows(const app::CUmsatz& t) {
+  // Bank texts are shown as text, never as markup.
+  auto text = [](const std::string& s) { return MarkupOutsideText(s); };
+  std::vector<DetailRow> rows;
+  rows.push_back({"<group>Umsatzdaten", ""});
+  rows.push_back({"Datum:", t.GetDate().Format()});
+  const std::string purpose = t.GetPurpose();
+  size_t start = 0;
+  bool first = true;
+  while (first || start <= purpose.size()) {
+    size_t end = purpose.find('\n', start);
+    if (end == std::string::npos) end = purpose.size();
+    rows.push_back({first ? "Verwendung:" : "", text(purpose.substr(start, end - start))});
+    first = false;
+    start = end + 1;
+    if (end == purpose.size()) break;
+  }
+  const std::string amount = store::FormatAmount(t.GetAmount());
+  rows.push_back({"Betrag:", t.GetAmount() < 0 ? "<red>" + amount : amount});
+  rows.push_back({"", ""});
+  rows.push_back({"<group>Auftraggeber/Empf\xE4nger", ""});
+  rows.push_back({"Name:", text(t.GetPartnerName())});
+  rows.push_back({"Kto:", text(t.GetPartnerAccountNo())});
+  rows.push_back({"Blz:", text(t.GetPartnerBlz())});
+  rows.push_back({"", ""});
+  rows.push_back({"<group>Sonstiges", ""});
+  rows.push_back({"Buchungstext:", text(t.GetName())});
+  rows.push_back({"Buchungscode:", platform::FormatPrintf("%04d", t.GetExtern())});
+  return rows;
+}
+
+void ShowGroupIn(QWidget* text_window, const app::CGruppenTabelle& table, int32_t group) {
+  auto* wnd_ = dynamic_cast<CTextWnd*>(wnd::WindowFromWidget(text_window));
+  if (!wnd_) return;
+  wnd_->SetImageList(kSymbols);
+  if (group < 0) {
+    wnd_->SetIcon(-1);
+    wnd_->SetText(LangText(kNoGroupText));
+    return;
+  }
+  wnd_->SetIcon(table.GetSymbol(group));
+  wnd_->SetText(table.GetName(group));
+}
+
+CUmsatzEditDlg::CUmsatzEditDlg(QWidget* parent) : dialog::CNewDialog(kTemplate, parent) {}
+
+bool CUmsatzEditDlg::OnInitDialog() {
+  const bool result = dialog::CNewDialog::OnInitDialog();
+  ShowGroup();
+  if (controls::CNewListCtrl2* list = GetListCtrl(kDetails)) {
+    list->SetColumnCount(2);
+    list->SetColumnTitles(kDescriptionTitle);
+    const std::vector<std::string> samples = {"Buchungstext XX", "a"};
+    list->SetColumnWidths(1, &samples);
+    list->SetContextMenu(kDetailsMenu, this);
+    for (const DetailRow& row : DetailRows(Transaction)) {
+      const int r = list->InsertRow(row.label, -1);
+      list->PutCellText(r, 1, row.value);
+    }
+  }
+  return result;
+}
+
+void CUmsatzEditDlg::DoDataExchange(wnd::DataExchange& dx) {
+  wnd::DDX_Text(dx, kNote, Note);
+  if (!dx.save()) {
+    if (QWidget* edit = GetDlgItem(kNote)) wnd::LimitText(edit, int(kNoteLength));
+  }
+}
+
+void CUmsatzEditDlg::ShowGroup() { ShowGroupIn(GetDlgItem(kGroupWnd), groups_, Group); }
+
+std::string CUmsatzEditDlg::CopyText() const {
+  controls::CNewListCtrl2* list = GetListCtrl(kDetails);
+  if (!list) return std::string();
+  int position = 0;
+  const int row = list->GetNextSelected(&position);
+  return row >= 0 ? list->GetCellText(row, 1) : std::string();
+}
+
+bool CUmsatzEditDlg::OnCommand(uint32_t id, int code) {
+  switch (id) {
+    case kChooseGroup:
+      Group = settings::ChooseGroup(widget(), Group, true);
+      groups_.Load();
+      ShowGroup();
+      return true;
+    case kGroupWnd:
+      if (code == wnd::BN_CLICKED) PostMessage(wnd::WM_COMMAND, kChooseGroup, 0);
+      return true;
+    case kCopy:
+      QGuiApplication::clipboard()->setText(wnd::ToQString(CopyText()));
+      return true;
+    case kPrint:
+      if (auto* list = dynamic_cast<controls::CNewListCtrl3*>(GetListCtrl(kDetails))) {
+        controls::CMarkupPrintInfo info;
+        info.title = "Umsatz";
+        info.left = info.top = info.right = info.bottom = 10;
+        info.color = 1;
+        info.grid = 1;
+        list->PrintList(info);
+      }
+      return true;
+    default:
+      return dialog::CNewDialog::OnCommand(id, code);
+  }
+}
+
+bool EditDialog(app::CUmsatz& t, QWidget* parent) {
+  CUmsatzEditDlg dlg(parent);
+  dlg.Transaction = t;
+  dlg.Group = t.GetGroup();
+  dlg.Note = t.GetNote();
+  if (dlg.DoModal() != wnd::IDOK) return false;
+  t.SetFlag(app::kUmsatzFlagNew, 0);
+  t.SetGroup(dlg.Group);
+  t.SetNote(dlg.Note.substr(0, std::min(dlg.Note.size(), kNoteLength)));
+  return true;
+}
+
+CUmsatzMultiEditDlg::CUmsatzMultiEditDlg(QWidget* parent) : dialog::CNewDialog(kTemplate, parent) {}
+
+bool CUmsatzMultiEditDlg::OnInitDialog() {
+  const bool result = dialog::CNewDialog::OnInitDialog();
+  UpdateEnabling();
+  ShowGroup();
+  return result;
+}
+
+void CUmsatzMultiEditDlg::DoDataExchange(wnd::DataExchange& dx) {
+  wnd::DDX_Check(dx, kChangeGroup, ChangeGroup);
+  wnd::DDX_Check(dx, kChangeNote, ChangeNote);
+  wnd::DDX_Text(dx, kNote, Note);
+}
+
+void CUmsatzMultiEditDlg::UpdateEnabling() {
+  if (QWidget* w = GetDlgItem(kGroupWnd)) w->setEnabled(ChangeGroup != 0);
+  if (QWidget* w = GetDlgItem(kChooseGroup)) w->setEnabled(ChangeGroup != 0);
+  if (QWidget* w = GetDlgItem(kNote)) w->setEnabled(ChangeNote != 0);
+}
+
+void CUmsatzMultiEditDlg::ShowGroup() { ShowGroupIn(GetDlgItem(kGroupWnd), groups_, Group); }
+
+bool CUmsatzMultiEditDlg::OnCommand(uint32_t id, int code) {
+  switch (id) {
+    case kChangeGroup:
+    case kChangeNote:
+      UpdateData(true);
+      UpdateEnabling();
+      return true;
+    case kChooseGroup:
+      Group = settings::ChooseGroup(widget(), Group, true);
+      groups_.Load();
+      ShowGroup();
+      return true;
+    case kGroupWnd:
+      if (code == wnd::BN_CLICKED) PostMessage(wnd::WM_COMMAND, kChooseGroup, 0);
+      return true;
+    default:
+      return dialog::CNewDialog::OnCommand(id, code);
+  }
+}
+
+}  // namespace transactions

@@ -1,0 +1,147 @@
+#include "transactions/umsatz_export.h"
+
+#include <algorithm>
+
+#include "controls/list_export.h"
+#include "controls/list_markup.h"
+
+namespace transactions {
+
+namespace {
+
+constexpr std::string_view kFont = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#000000>";
+constexpr std::string_view kGreenFont = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#20c080>";
+constexpr std::string_view kRedFont = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#df0000>";
+
+void Line(std::string& out, std::initializer_list<std::string_view> parts) {
+  for (std::string_view p : parts) out += p;
+  out += "\r\n";
+}
+
+std::string_view AlignWord(int format) {
+  if (format & controls::LVCFMT_RIGHT) return "right";
+  if (format & controls::LVCFMT_CENTER) return "center";
+  return "left";
+}
+
+std::string HtmlText(std::string_view text) {
+  std::string escaped = controls::HtmlEscape(text);
+  std::string out;
+  out.reserve(escaped.size());
+  for (char c : escaped) {
+    if (c == '\n') {
+      out += "<br>";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+const std::vector<std::string>* StoredRow(const controls::ListModel& model, const StoredTexts& stored, int row) {
+  auto it = stored.find(model.GetItemData(row));
+  return it == stored.end() ? nullptr : &it->second;
+}
+
+// text: the stored text, null to take the raw text after its prefixes.
+void HtmlCell(std::string& out, std::string_view raw, const std::string* text, int format) {
+  std::string_view font = kFont;
+  const bool bold = controls::TakePrefix(raw, "<b>", &raw);
+  controls::TakePrefix(raw, "<tab>", &raw);
+  if (controls::TakePrefix(raw, "<green>", &raw)) {
+    font = kGreenFont;
+  } else if (controls::TakePrefix(raw, "<red>", &raw)) {
+    font = kRedFont;
+  }
+  const std::string shown = HtmlText(text ? std::string_view(*text) : raw);
+  if (bold) {
+    Line(out, {"<td valign=top align=", AlignWord(format), ">", font, "<b>", shown, "</b></font></td>"});
+  } else {
+    Line(out, {"<td valign=top align=", AlignWord(format), ">", font, shown, "</font></td>"});
+  }
+}
+
+template <typename Field>
+std::string Joined(const controls::ListModel& model, const StoredTexts& stored, Field field) {
+  std::string out;
+  for (int c = 0; c < model.ColumnCount(); ++c) {
+    if (c > 0) out += ';';
+    out += field(model.GetColumnTitle(c), true);
+  }
+  out += "\r\n";
+  for (int r = 0; r < model.RowCount(); ++r) {
+    for (int c = 0; c < model.ColumnCount(); ++c) {
+      if (c > 0) out += ';';
+      std::string text = ExportCellText(model, stored, r, c);
+      std::replace(text.begin(), text.end(), '\n', ' ');
+      out += field(text, false);
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ExportCellText(const controls::ListModel& model, const StoredTexts& stored, int row, int column) {
+  const std::vector<std::string>* texts = StoredRow(model, stored, row);
+  if (texts && column >= 0 && size_t(column) < texts->size()) return (*texts)[size_t(column)];
+  return controls::MarkupDisplayText(model.CellText(row, column));
+}
+
+std::string UmsatzHtmlBytes(const controls::ListModel& model, const StoredTexts& stored, std::string_view title,
+                            const controls::ColumnStrip* footer) {
+  std::string out;
+  const std::string t = HtmlText(title);
+  for (std::string_view s : {"<html>", "<head>", "<title>"}) Line(out, {s});
+  Line(out, {t});
+  for (std::string_view s : {"</title>", "</head>", "<body>", "<p align=center>"}) Line(out, {s});
+  Line(out, {kFont, "<b>", t, "</b></font></p>"});
+  Line(out, {"<p align=center><table border=0 cellpadding=3 cellspacing=1>"});
+  Line(out, {"<tr bgcolor=#20a0f0>"});
+  for (int c = 0; c < model.ColumnCount(); ++c) {
+    Line(out, {"<td align=center>", kFont, HtmlText(model.GetColumnTitle(c)), "</font></td>"});
+  }
+  Line(out, {"</tr>"});
+  for (int r = 0; r < model.RowCount(); ++r) {
+    Line(out, {r % 2 == 0 ? "<tr bgcolor=#f9f9f9>" : "<tr bgcolor=#e9e9e9>"});
+    const std::vector<std::string>* texts = StoredRow(model, stored, r);
+    for (int c = 0; c < model.ColumnCount(); ++c) {
+      const std::string* text = texts && size_t(c) < texts->size() ? &(*texts)[size_t(c)] : nullptr;
+      HtmlCell(out, model.CellText(r, c), text, model.GetColumnFormat(c));
+    }
+    Line(out, {"</tr>"});
+  }
+  if (footer) {
+    Line(out, {"<tr bgcolor=#e0e0e0>"});
+    for (int c = 0; c < model.ColumnCount(); ++c) {
+      const int a = footer->ColumnFormat(c);
+      std::string_view align = a == 2 ? "right" : (a == 1 ? "center" : "left");
+      Line(out, {"<td align=", align, ">&nbsp;", kFont, footer->GetColumnText(c), "</font>&nbsp;</td>"});
+    }
+    Line(out, {"</tr>"});
+  }
+  for (std::string_view s : {"</table></p>", "</body>", "</html>"}) Line(out, {s});
+  return out;
+}
+
+std::string UmsatzTextBytes(const controls::ListModel& model, const StoredTexts& stored) {
+  return Joined(model, stored, [](std::string text, bool) {
+    std::replace(text.begin(), text.end(), ';', ',');
+    return text;
+  });
+}
+
+std::string UmsatzCsvBytes(const controls::ListModel& model, const StoredTexts& stored) {
+  return Joined(model, stored, [](const std::string& text, bool) {
+    std::string out = "\"";
+    for (char c : text) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    out += '"';
+    return out;
+  });
+}
+
+}  // namespace transactions

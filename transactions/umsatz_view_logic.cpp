@@ -1,0 +1,187 @@
+#include "transactions/umsatz_view_logic.h"
+
+#include "banking/bank_konto.h"
+#include "controls/list_markup.h"
+#include "controls/list_sort.h"
+#include "platform/printf_format.h"
+#include "store/amount.h"
+#include "ui/markup_escape.h"
+#include "ui/text/lang_string.h"
+
+namespace transactions {
+
+namespace {
+
+constexpr uint32_t kNoAccountText = 143;
+constexpr uint32_t kBalanceText = 144;
+constexpr uint32_t kSearchWithoutTermsText = 146;
+constexpr uint32_t kNoNewText = 206;
+constexpr uint32_t kNewWithSumText = 207;
+constexpr uint32_t kNewText = 208;
+constexpr uint32_t kSelectedWithSumText = 209;
+constexpr uint32_t kSelectedText = 210;
+
+constexpr std::string_view kHeaderScheme0 =
+    "  <big><b>%s %s</b></big>       Kontoums\xE4tze   <link></u>%s</link><line>";
+constexpr std::string_view kHeaderOther = "  <big><b>%s %s</big>       Kontoums\xE4tze   <link>%s</link>";
+constexpr std::string_view kSearchBoth =
+    "<big>Suche nach <b>%s</b> und <b>%s</b></big>   <link>Neue Suche...</link>";
+constexpr std::string_view kSearchOne = "<big>Suche nach <b>%s</b></big>   <link>Neue Suche...</link>";
+
+// The amount a cell shows, in cents: markup and every "." dropped, the
+// leading integer read.
+int64_t ShownCents(std::string_view raw) {
+  std::string text = controls::MarkupDisplayText(raw);
+  std::erase(text, '.');
+  return controls::LeadingInt(text);
+}
+
+}  // namespace
+
+bool CUmsatzViewLogic::LoadAccounts() {
+  accounts_.Empty();
+  banking::CBankKonto account;
+  bool ok = true;
+  while (account.Iterate(nullptr, false)) ok = accounts_.AddCopy(account) && ok;
+  return ok;
+}
+
+bool CUmsatzViewLogic::CurrentAccount(banking::CBankKonto* account) const {
+  return query_.account >= 0 && accounts_.GetCount() > 0 && accounts_.FindByNummer(query_.account, account);
+}
+
+std::string CUmsatzViewLogic::OwnAccountText(int32_t nummer) const {
+  banking::CBankKonto account;
+  if (nummer < 0 || accounts_.GetCount() == 0 || !accounts_.FindByNummer(nummer, account)) return std::string();
+  return account.GetName() + " " + account.GetAccountNumber();
+}
+
+int CUmsatzViewLogic::FillList(controls::ListModel& model) {
+  model.DeleteAllRows();
+  stored_.clear();
+  app::CUmsatzFilter filter;
+  if (query_.mode == kModeSearch) {
+    filter.search_text = query_.search_text;
+    filter.amount = query_.search_amount;
+  } else {
+    filter.account = query_.account;
+  }
+  app::CUmsatz t;
+  while (t.FindNext(filter)) {
+    if (query_.mode != kModeSearch && !query_.period.Contains(t.GetDate())) continue;
+    AddRow(model, -1, t);
+  }
+  controls::SortRows(model, layout_.sort_column,
+                     [&model](int r, int c) { return controls::MarkupDisplayText(model.CellText(r, c)); });
+  return model.RowCount();
+}
+
+int CUmsatzViewLogic::AddRow(controls::ListModel& model, int row, const app::CUmsatz& t) {
+  const size_t n = layout_.visible.size();
+  if (n == 0) return -1;
+  const bool is_new = t.GetFlag(app::kUmsatzFlagNew) != 0;
+  const int image = t.GetGroup() >= 0 ? groups_.GetSymbol(t.GetGroup()) : -1;
+  // Each cell's text as the record gives it, and the length of the prefix the
+  // record class put in front (only the note and amount columns have one).
+  std::vector<std::string>& texts = row_texts_;
+  std::vector<size_t>& prefix = row_prefixes_;
+  texts.resize(n);
+  prefix.assign(n, 0);
+  bool escaped = false;
+  for (size_t p = 0; p < n; ++p) {
+    const int j = layout_.visible[p];
+    texts[p] = j == kOwnAccountColumn ? OwnAccountText(t.GetNummer()) : t.GetColumnText(j, groups_);
+    std::string_view rest = texts[p];
+    if ((j == 5 && controls::TakePrefix(rest, "<green>", &rest)) ||
+        (j == kAmountColumn && controls::TakePrefix(rest, "<red>", &rest))) {
+      prefix[p] = texts[p].size() - rest.size();
+    }
+    escaped = escaped || rest.find_first_of("<>") != std::string_view::npos;
+  }
+  // Only a row whose texts the escape changed needs its stored texts apart.
+  if (escaped) {
+    std::vector<std::string>& plain = stored_[t.GetDnr()];
+    plain.resize(n);
+    for (size_t p = 0; p < n; ++p) {
+      plain[p] = texts[p].substr(prefix[p]);
+      texts[p] = texts[p].substr(0, prefix[p]) + MarkupOutsideText(plain[p]);
+    }
+  } else {
+    stored_.erase(t.GetDnr());
+  }
+  if (is_new) texts[0].insert(0, "<b>");
+  if (row < 0) {
+    row = model.InsertRow(texts[0], image);
+    if (row < 0) return -1;
+  } else {
+    model.PutCellText(row, 0, texts[0]);
+  }
+  for (size_t p = 1; p < n; ++p) model.PutCellText(row, int(p), texts[p]);
+  model.SetCellImage(row, 0, image);
+  model.SetItemData(row, t.GetDnr());
+  return row;
+}
+
+std::string CUmsatzViewLogic::HeaderText(int scheme) const {
+  if (query_.mode == kModeSearch) {
+    const std::string text = MarkupOutsideText(query_.search_text);
+    const std::string amount = store::FormatAmount(query_.search_amount);
+    if (query_.search_amount != 0 && !text.empty()) return platform::FormatPrintf(kSearchBoth, text, amount);
+    if (query_.search_amount > 0) return platform::FormatPrintf(kSearchOne, amount);
+    if (!text.empty()) return platform::FormatPrintf(kSearchOne, text);
+    return LangText(kSearchWithoutTermsText);
+  }
+  banking::CBankKonto account;
+  if (!CurrentAccount(&account)) return LangText(kNoAccountText);
+  return platform::FormatPrintf(scheme == 0 ? kHeaderScheme0 : kHeaderOther, MarkupOutsideText(account.GetName()),
+                                MarkupOutsideText(account.GetAccountNumber()), query_.period.GetText());
+}
+
+std::string CUmsatzViewLogic::BalanceText() const {
+  banking::CBankKonto account;
+  if (query_.mode == kModeSearch || !CurrentAccount(&account)) account.Clear();
+  return platform::FormatPrintf(LangText(kBalanceText), store::FormatAmount(account.GetBalance()));
+}
+
+std::string CUmsatzViewLogic::ExportTitle() const {
+  banking::CBankKonto account;
+  if (!CurrentAccount(&account)) return LangText(kNoAccountText);
+  if (query_.mode == kModeSearch) {
+    return platform::FormatPrintf("Suchergebnis %s %s", account.GetAccountNumber(), account.GetBankName());
+  }
+  return platform::FormatPrintf("Kontoums\xE4tze %s %s   %s", account.GetAccountNumber(), account.GetBankName(),
+                                query_.period.GetText());
+}
+
+std::string CUmsatzViewLogic::StatusText(const controls::ListModel& model) const {
+  const int amount = layout_.amount_position;
+  int selected = 0;
+  int64_t selected_sum = 0;
+  int fresh = 0;
+  int64_t fresh_sum = 0;
+  for (int r = 0; r < model.RowCount(); ++r) {
+    const int64_t cents = amount >= 0 ? ShownCents(model.CellText(r, amount)) : 0;
+    if (model.IsRowSelected(r)) {
+      ++selected;
+      selected_sum += cents;
+    }
+    if (controls::TakePrefix(model.CellText(r, 0), "<b>")) {
+      ++fresh;
+      fresh_sum += cents;
+    }
+  }
+  // Sums of many rows may leave the 32-bit range of an amount; they are shown
+  // clamped rather than wrapped.
+  auto shown = [](int64_t cents) {
+    return store::FormatAmount(int32_t(std::clamp<int64_t>(cents, INT32_MIN, INT32_MAX)));
+  };
+  if (selected >= 2) {
+    if (amount < 0) return platform::FormatPrintf(LangText(kSelectedText), selected);
+    return platform::FormatPrintf(LangText(kSelectedWithSumText), selected, shown(selected_sum));
+  }
+  if (fresh == 0) return LangText(kNoNewText);
+  if (amount < 0) return platform::FormatPrintf(LangText(kNewText), fresh);
+  return platform::FormatPrintf(LangText(kNewWithSumText), fresh, shown(fresh_sum));
+}
+
+}  // namespace transactions
