@@ -9,8 +9,17 @@
 // iteration, outside the timing. Its counters give the time per transaction
 // and per million rule tests; the goal is at most 1.3x per transaction at
 // 100,000 against 10,000.
+//
+// The report and statistics benchmarks run on files of 10,000 and 100,000
+// transactions in ten income categories (three of them with VAT), all in the
+// evaluated period, with three purpose lines each; compare them with
+// BM_BareWalk of the same run. Goals: the summary report at most 1.5x the
+// walk, "Einnahmen" in single bookings 8x, the group sums 1.3x, each year
+// statistic 2.5x, and each at most 1.3x per transaction at 100,000 against
+// 10,000 (the per_transaction counter).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +27,15 @@
 #include <vector>
 
 #include "app/current_user.h"
+#include "app/gruppen_tabelle.h"
 #include "app/regel.h"
 #include "app/umsatz.h"
+#include "app/user_global_daten.h"
+#include "banking/konto_namen_cache.h"
+#include "controls/list_model.h"
+#include "reports/bericht_daten.h"
+#include "reports/report_builder.h"
+#include "reports/statistik_daten.h"
 #include "store/paths.h"
 #include "store/record_buffer.h"
 
@@ -52,8 +68,9 @@ BenchFolder& Folder() {
 }
 
 // Writes n transactions straight into "umsatz.dat" (serialised and scrambled
-// as the store writes them); every 1000th carries a rare rule term.
-void MakeTransactionFile(int n) {
+// as the store writes them); every 1000th carries a rare rule term. With
+// categories set, transaction i is in category i % 10.
+void MakeTransactionFile(int n, bool categories = false) {
   std::string bytes;
   bytes.reserve(static_cast<size_t>(n) * 512);
   app::CUmsatz t;
@@ -77,6 +94,7 @@ void MakeTransactionFile(int n) {
     if (i % 1000 == 0) purpose += " RARE-" + std::to_string(i / 1000 % 200);
     t.SetPurpose(purpose);
     t.SetNote(i % 10 == 0 ? "gepr\xFC" "ft" : "");
+    t.SetGroup(categories ? i % 10 : -1);
     store::CRecordBuffer buf(576, store::CRecordBuffer::kStore);
     t.Serialize(buf);
     store::ScrambleBytes(buf.Data(), buf.GetLength());
@@ -160,5 +178,88 @@ void BM_ApplyRules(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(tests) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ApplyRules)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Ten income categories: three main ones, the others their sub-categories.
+void MakeCategoryFile() {
+  app::CGruppenTabelle table;
+  table.Clear();
+  for (int c = 0; c < 10; ++c) {
+    table.SetName(c, "Gruppe " + std::to_string(c));
+    table.SetType(c, 0);
+    table.SetParent(c, c < 3 ? -1 : c % 3);
+    table.SetSymbol(c, c);
+    table.SetVatFlag(c, c % 3 == 0 ? 1 : 0);
+    table.SetVatRate(c, 1900);
+  }
+  table.Save();
+}
+
+void SetPerTransaction(benchmark::State& state, int n) {
+  state.counters["per_transaction"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate |
+                                                                          benchmark::Counter::kInvert);
+}
+
+// A report over the files' five years, built into a row model.
+void RunReport(benchmark::State& state, int type) {
+  Folder();
+  const int n = static_cast<int>(state.range(0));
+  MakeCategoryFile();
+  MakeTransactionFile(n, true);
+  app::CUserGlobalDaten settings;
+  reports::CBerichtDaten def;
+  reports::LoadBerichtDaten(settings, type, def);
+  def.list_accounts = 0;
+  def.period.from = store::CDatum(1, 1, 2020);
+  def.period.SetEnd(store::CDatum(31, 12, 2024));
+  const app::CGruppenTabelle groups;
+  banking::CKontoNamenCache names;
+  const reports::ReportColumns columns = reports::SetupColumns(def);
+  for (auto _ : state) {
+    controls::ListModel list;
+    reports::ApplyColumns(columns, list);
+    reports::CReportBuilder(def, groups, names, list).Rebuild(columns);
+    benchmark::DoNotOptimize(list.RowCount());
+  }
+  SetPerTransaction(state, n);
+}
+
+void BM_SummaryReport(benchmark::State& state) { RunReport(state, 0); }
+BENCHMARK(BM_SummaryReport)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_IncomeDetailReport(benchmark::State& state) { RunReport(state, 1); }
+BENCHMARK(BM_IncomeDetailReport)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+reports::CStatistikDaten MakeStatistics(benchmark::State& state) {
+  Folder();
+  MakeCategoryFile();
+  MakeTransactionFile(static_cast<int>(state.range(0)), true);
+  reports::CStatistikDaten stat;
+  stat.period.from = store::CDatum(1, 1, 2020);
+  stat.period.SetEnd(store::CDatum(31, 12, 2024));
+  return stat;
+}
+
+void BM_GroupSums(benchmark::State& state) {
+  reports::CStatistikDaten stat = MakeStatistics(state);
+  for (auto _ : state) benchmark::DoNotOptimize(stat.CalcGroupSums());
+  SetPerTransaction(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_GroupSums)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_YearBalances(benchmark::State& state) {
+  reports::CStatistikDaten stat = MakeStatistics(state);
+  std::array<int64_t, 12> values{};
+  for (auto _ : state) benchmark::DoNotOptimize(stat.CalcMonthBalances(values, 2022));
+  SetPerTransaction(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_YearBalances)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_YearIncomeExpense(benchmark::State& state) {
+  reports::CStatistikDaten stat = MakeStatistics(state);
+  for (auto _ : state) benchmark::DoNotOptimize(stat.CalcMonthIncomeExpense(2022));
+  SetPerTransaction(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_YearIncomeExpense)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "reports/report_builder.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "app/gruppen_tabelle.h"
 #include "app/umsatz.h"
@@ -11,7 +12,6 @@
 #include "reports/report_table.h"
 #include "reports/vat.h"
 #include "store/amount.h"
-#include "store/split_string.h"
 #include "ui/markup_escape.h"
 #include "ui/text/lang_string.h"
 
@@ -36,12 +36,23 @@ std::string Amount(const char* prefix, int64_t amount) { return prefix + store::
 // "<b>", then "<red>" for a negative value, then the amount.
 std::string ResultCell(int64_t amount) { return std::string("<b>") + (amount < 0 ? "<red>" : "") + store::FormatAmount(amount); }
 
+// The lines of a purpose between its line feeds, empty ones included.
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
 bool IsNameBreak(char c) { return c == ' ' || c == ',' || c == ';' || c == '-'; }
 
 }  // namespace
 
 struct CReportBuilder::Booking {
-  store::CDatum date;
+  std::string date;  // as the list shows it
   int32_t amount = 0;
   int32_t group = -1;
   std::string partner;
@@ -270,7 +281,7 @@ void CReportBuilder::BuildDetailReport() {
     // Bookings of one category in file order; their set position breaks ties
     // of equal dates.
     by_slot[Index(g)].push_back(static_cast<int32_t>(set.size()));
-    set.push_back(Booking{t.GetDate(), t.GetAmount(), t.GetGroup(), t.GetPartnerName(), t.GetPurpose()});
+    set.push_back(Booking{t.GetDate().Format(), t.GetAmount(), t.GetGroup(), t.GetPartnerName(), t.GetPurpose()});
   }
 
   if (def_.list_accounts) AddAccountList();
@@ -320,7 +331,7 @@ void CReportBuilder::AddDetailGroup(int c, const std::vector<Booking>& set, cons
   const std::string title = parent < 0 ? own : Name(parent) + " - " + own;
 
   CReportTable table;
-  for (int32_t position : positions) table.Add(set[Index(position)].date.Format(), position);
+  for (int32_t position : positions) table.Add(set[Index(position)].date, position);
   table.Sort(1, false);
 
   AddTextRow("<group>" + title);
@@ -339,14 +350,15 @@ void CReportBuilder::AddDetailGroup(int c, const std::vector<Booking>& set, cons
 }
 
 int CReportBuilder::AddTransactionRows(const Booking& t, int32_t position) {
-  int r = AddTextRow(t.date.Format());
-  const store::CSplitString lines(MarkupOutsideText(t.purpose), "\n");
+  int r = AddTextRow(t.date);
+  const std::string purpose = MarkupOutsideText(t.purpose);
+  const std::vector<std::string_view> lines = Lines(purpose);
   std::string name = MarkupOutsideText(t.partner);
   std::string second;
   if (name.size() > kNameWidth) {
     size_t i = std::min(name.size(), kNameWidth + 1);
     while (i >= 10 && (i >= name.size() || !IsNameBreak(name[i]))) --i;
-    if (lines.GetCount() == 1 || i < 10) {
+    if (lines.size() == 1 || i < 10) {
       name = name.substr(0, kNameWidth) + "...";
     } else {
       second = name.substr(i + 1);
@@ -360,12 +372,11 @@ int CReportBuilder::AddTransactionRows(const Booking& t, int32_t position) {
     SetAmountCell(r, 4, CalcVatCents(t.amount, groups_.GetVatRate(t.group)), false);
   }
   list_.SetItemData(r, position);
-  list_.PutCellText(r, 2, lines.GetAt(0));
-  for (int j = 1; j < lines.GetCount(); ++j) {
-    const std::string line = lines.GetAt(j);
-    if (line.empty()) continue;
+  list_.PutCellText(r, 2, lines[0]);
+  for (size_t j = 1; j < lines.size(); ++j) {
+    if (lines[j].empty()) continue;
     r = AddTextRow("");
-    list_.PutCellText(r, 2, line);
+    list_.PutCellText(r, 2, lines[j]);
     if (j == 1 && !second.empty()) list_.PutCellText(r, 1, second);
   }
   return r;
