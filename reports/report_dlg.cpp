@@ -73,7 +73,10 @@ void CReportDlg::FillCombo() {
   combo_active_ = false;
   wnd::ResetContent(combo);
   app::CUserGlobalDaten settings;
-  for (int t = kFirstOwnReport; t < kReportTypes; ++t) wnd::AddString(combo, GetBerichtName(settings, t));
+  // The shown report by the name it has now, which may not be stored yet.
+  for (int t = kFirstOwnReport; t < kReportTypes; ++t) {
+    wnd::AddString(combo, t == type_ ? def_.name : GetBerichtName(settings, t));
+  }
   wnd::SetCurSel(combo, type_ - kFirstOwnReport);
   combo_active_ = true;
 }

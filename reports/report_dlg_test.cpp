@@ -4,18 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/user_global_daten.h"
+#include "boxes/box_answer_test.h"
 #include "boxes/file_dialogs.h"
 #include "controls/new_list_ctrl3.h"
 #include "controls/tab_ctrl.h"
+#include "dialog/property_sheet.h"
 #include "platform/qt/list_boxes.h"
 #include "platform/qt/qt_test_app.h"
+#include "reports/report_sheet.h"
 #include "reports/report_test_support.h"
+#include "settings/zeitraum_dlg.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/render_path.h"
 #include "ui/mail_link.h"
@@ -130,6 +136,58 @@ TEST_F(ReportViewTest, PrintsAndExportsTheList) {
   const std::string page = banking::TestUserFolder::ReadPath(html);
   EXPECT_NE(std::string::npos, page.find("Umsatzbericht  01.08.2024 - 15.08.2024"));
   EXPECT_NE(std::string::npos, page.find("2500.00 EUR"));
+  view->DestroyView();
+}
+
+TEST_F(ReportViewTest, PeriodLinkAndOptionsRebuildTheReport) {
+  CReportDlg* view = Open(3);
+  {
+    boxes_test::DialogAnswerer<settings::CZeitraumDlg> period(settings::CZeitraumDlg::kTemplate,
+                                                              [](settings::CZeitraumDlg& dlg) {
+      wnd::SetWindowText(dlg.GetDlgItem(settings::CZeitraumDlg::kFromEdit), "03.08.2024");
+      dlg.OnOK();
+    });
+    view->OnCommand(CReportDlg::kHeaderId, 0);  // the header's link
+  }
+  EXPECT_EQ(store::CDatum(3, 8, 2024), view->definition().period.from);
+  EXPECT_NE(std::string::npos, view->print_title().find("03.08.2024 - 15.08.2024"));
+  const std::vector<std::string> rows = Column0(*view);
+  EXPECT_EQ(rows.end(), std::find(rows.begin(), rows.end(), "<group>Gehalt"));
+
+  boxes_test::DialogAnswerer<dialog::CBgPropertySheet> sheet(dialog::kSheetTemplateId,
+                                                            [](dialog::CBgPropertySheet& s) {
+    auto& page = static_cast<CBerichtOptionPage&>(*s.GetPage(0));
+    wnd::SetWindowText(page.GetDlgItem(1015), "Wohnen");
+    wnd::SetCurSel(page.GetDlgItem(1051), 2);
+    s.OnOK();
+  });
+  view->OnCommand(32885, 0);
+  EXPECT_EQ("Wohnen", wnd::GetItemText(view->GetDlgItem(CReportDlg::kComboId), 0));
+  EXPECT_EQ(0, wnd::GetCurSel(view->GetDlgItem(CReportDlg::kComboId)));
+  EXPECT_EQ(4, view->list()->model().ColumnCount());  // own reports show no VAT at first
+  EXPECT_EQ("Wohnen", app::CUserGlobalDaten().GetString("BerichtName3", ""));
+  // The period stays what the user chose; it is not stored.
+  EXPECT_EQ(store::CDatum(3, 8, 2024), view->definition().period.from);
+  view->DestroyView();
+}
+
+TEST_F(ReportViewTest, TabsAskTheMainWindowForAnotherReport) {
+  CReportDlg* view = Open(1);
+  struct MainWindow : wnd::Window {
+    bool OnCommand(uint32_t id, int) override {
+      commands.push_back(id);
+      return true;
+    }
+    std::vector<uint32_t> commands;
+  } main_hook;
+  ASSERT_TRUE(main_hook.Attach(&main_));
+  auto* tabs = view->GetControl<controls::CMyTabCtrl>(CReportDlg::kTabId);
+  EXPECT_EQ(1, tabs->GetCurSel());
+  tabs->SetCurSel(3);
+  view->OnCommand(CReportDlg::kTabId, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ((std::vector<uint32_t>{32952}), main_hook.commands);
+  main_hook.Detach();
   view->DestroyView();
 }
 
