@@ -4,6 +4,7 @@
 #include "options/register_options.h"
 #include "program/pennaro_app.h"
 #include "transactions/register_views.h"
+#include "reports/register.h"
 
 namespace start {
 
@@ -11,6 +12,7 @@ void RegisterProgramParts() {
   // Each view folder installs its factories here.
   options::RegisterOptions();
   transactions::RegisterViews();
+  reports::RegisterViews();
 }
 
 int RunProgram() {

@@ -18,9 +18,9 @@ std::string g_currency = "EUR";
 
 // "%03d" for cents >= 0, "%04d" below, with the separator before the last two
 // digits.
-std::string CentsDigits(int32_t cents) {
-  char buffer[24];
-  std::snprintf(buffer, sizeof buffer, cents >= 0 ? "%03" PRId32 : "%04" PRId32, cents);
+std::string CentsDigits(int64_t cents) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, cents >= 0 ? "%03" PRId64 : "%04" PRId64, cents);
   std::string text = buffer;
   text.insert(text.size() - 2, 1, DecimalSeparator());
   return text;
@@ -40,6 +40,7 @@ std::string CurrencyText(std::optional<std::string_view> set) {
 }
 
 std::string FormatAmount(int32_t cents) { return CentsDigits(cents) + " " + CurrencyText(); }
+std::string FormatAmount(int64_t cents) { return CentsDigits(cents) + " " + CurrencyText(); }
 
 std::string FormatCents(int32_t cents, std::string_view unit) {
   std::string text = CentsDigits(cents);

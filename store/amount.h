@@ -23,6 +23,8 @@ std::string CurrencyText(std::optional<std::string_view> set = std::nullopt);
 // At least three digits, the separator before the last two, a blank and the
 // currency text: 654321 gives "6543.21 EUR", -5 gives "-0.05 EUR".
 std::string FormatAmount(int32_t cents);
+// The same for sums that may pass the 32-bit range.
+std::string FormatAmount(int64_t cents);
 
 // The same digits; " " and the unit follow only when the unit is not empty.
 std::string FormatCents(int32_t cents, std::string_view unit);

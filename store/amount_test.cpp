@@ -26,6 +26,13 @@ TEST(Amount, FormatAmount) {
   }
 }
 
+TEST(Amount, FormatAmountOfSumsBeyond32Bits) {
+  EXPECT_EQ("21474836.48 EUR", FormatAmount(int64_t{2147483648}));
+  EXPECT_EQ("-50000000.00 EUR", FormatAmount(int64_t{-5000000000}));
+  EXPECT_EQ("-0.05 EUR", FormatAmount(int64_t{-5}));
+  EXPECT_EQ("-92233720368547758.08 EUR", FormatAmount(std::numeric_limits<int64_t>::min()));
+}
+
 TEST(Amount, FormatCentsAndOtherUnits) {
   EXPECT_EQ("-0.05", FormatCents(-5, ""));
   EXPECT_EQ("0.07 EUR", FormatCents(7, "EUR"));

@@ -597,6 +597,70 @@ def transaction_pictures():
     for y, col in ((10, (40, 40, 60)), (14, (200, 40, 40)), (18, (40, 140, 60)), (22, (40, 40, 60))):
         h.rect(8, y, 24, y + 2, col)
     h.save(os.path.join(RES, 'bitmaps', '134.png'))
+# ---- the reports' and statistics' pictures
+
+INK = (40, 40, 60)
+
+
+def back_arrow(c, x0):
+    c.polygon([(x0 + 2, 10), (x0 + 10, 2), (x0 + 10, 6), (x0 + 19, 6), (x0 + 19, 14), (x0 + 10, 14), (x0 + 10, 18)],
+              (40, 120, 40))
+
+
+def manual_book(c, x0):
+    c.rect(x0 + 4, 2, x0 + 18, 18, (200, 60, 40)); c.rect(x0 + 6, 4, x0 + 16, 16, (250, 240, 220))
+    for y in (6, 9, 12):
+        c.rect(x0 + 8, y, x0 + 14, y + 1, (90, 90, 90))
+
+
+def calendar_page(c, x0):
+    c.rect(x0 + 3, 3, x0 + 19, 18, (255, 255, 255)); c.frame(x0 + 3, 3, x0 + 19, 18, INK)
+    c.rect(x0 + 3, 3, x0 + 19, 7, (200, 60, 40))
+    for yy in (9, 13):
+        for xx in (5, 9, 13):
+            c.rect(x0 + xx, yy, x0 + xx + 3, yy + 2, (90, 90, 90))
+
+
+def option_sliders(c, x0):
+    for y, k in ((5, 12), (10, 6), (15, 15)):
+        c.rect(x0 + 3, y, x0 + 19, y + 1, INK)
+        c.rect(x0 + k, y - 2, x0 + k + 3, y + 3, (40, 77, 130))
+
+
+def printer(c, x0):
+    c.rect(x0 + 6, 2, x0 + 16, 8, (255, 255, 255)); c.frame(x0 + 6, 2, x0 + 16, 8, INK)
+    c.rect(x0 + 2, 8, x0 + 20, 15, (150, 150, 160)); c.frame(x0 + 2, 8, x0 + 20, 15, INK)
+    c.rect(x0 + 6, 13, x0 + 16, 19, (255, 255, 255)); c.frame(x0 + 6, 13, x0 + 16, 19, INK)
+
+
+def report_tool_bars():
+    # Tool bar 185 (back, report options, period, output, manual) and tool bar
+    # 208 (back, period, statistics options, print, manual), 22 x 20 each.
+    c = Canvas(22 * 5, 20, MAGENTA)
+    back_arrow(c, 0); option_sliders(c, 22); calendar_page(c, 44); printer(c, 66); manual_book(c, 88)
+    c.save(os.path.join(RES, 'bitmaps', '225.png'))
+    c = Canvas(22 * 5, 20, MAGENTA)
+    back_arrow(c, 0); calendar_page(c, 22); option_sliders(c, 44); printer(c, 66); manual_book(c, 88)
+    c.save(os.path.join(RES, 'bitmaps', '226.png'))
+
+
+def report_headers():
+    # The views' header pictures, 32 x 32: a report sheet with rows (184), the
+    # same with a pen for the own reports (212), a pie (214).
+    for name, pen in (('184', False), ('212', True)):
+        c = Canvas(32, 32, PURPLE)
+        c.rect(5, 2, 25, 30, (255, 255, 255)); c.frame(5, 2, 25, 30, INK)
+        c.rect(5, 2, 25, 7, (40, 77, 130))
+        for y in (10, 14, 18, 22):
+            c.rect(8, y, 16, y + 2, (120, 120, 130)); c.rect(18, y, 23, y + 2, (40, 120, 40))
+        if pen:
+            c.line(14, 29, 29, 12, (200, 120, 20), 3)
+        c.save(os.path.join(RES, 'bitmaps', name + '.png'))
+    c = Canvas(32, 32, PURPLE)
+    c.disc(16, 16, 13.5, INK); c.disc(16, 16, 12.5, (40, 77, 200))
+    c.polygon([(16, 16), (16, 3), (27, 9)], (230, 60, 40))
+    c.polygon([(16, 16), (27, 9), (29, 20)], (250, 200, 40))
+    c.save(os.path.join(RES, 'bitmaps', '214.png'))
 
 
 if __name__ == '__main__':
@@ -622,3 +686,5 @@ if __name__ == '__main__':
     period_pictures()
     rules_header()
     transaction_pictures()
+    report_tool_bars()
+    report_headers()

@@ -1,0 +1,406 @@
+#include "reports/report_builder.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "app/gruppen_tabelle.h"
+#include "app/umsatz.h"
+#include "banking/bank_konto.h"
+#include "banking/konto_namen_cache.h"
+#include "controls/list_model.h"
+#include "platform/printf_format.h"
+#include "reports/report_table.h"
+#include "reports/vat.h"
+#include "store/amount.h"
+#include "ui/markup_escape.h"
+#include "ui/text/lang_string.h"
+
+namespace reports {
+namespace {
+
+constexpr uint32_t kWithoutGroup = 216;   // "Umsätze ohne Gruppe"
+constexpr uint32_t kNoGroup = 217;        // "Keine Gruppe"
+constexpr uint32_t kTotal = 218;          // "Gesamt"
+constexpr uint32_t kIncome = 219;         // "Einnahmen"
+constexpr uint32_t kExpense = 220;        // "Ausgaben"
+constexpr uint32_t kResult = 221;         // "Ergebnis:"
+constexpr uint32_t kAccountsHead = 224;   // "Ausgewertete Bankkonten:"
+constexpr uint32_t kSummaryTitles = 2170; // "Gruppe" ... "MwSt."
+constexpr uint32_t kDetailTitles = 2186;  // "Datum" ... "MwSt."
+constexpr size_t kNameWidth = 27;
+
+size_t Index(int slot) { return static_cast<size_t>(slot); }
+
+std::string Amount(const char* prefix, int64_t amount) { return prefix + store::FormatAmount(amount); }
+
+// "<b>", then "<red>" for a negative value, then the amount.
+std::string ResultCell(int64_t amount) { return std::string("<b>") + (amount < 0 ? "<red>" : "") + store::FormatAmount(amount); }
+
+// The lines of a purpose between its line feeds, empty ones included.
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+bool IsNameBreak(char c) { return c == ' ' || c == ',' || c == ';' || c == '-'; }
+
+}  // namespace
+
+struct CReportBuilder::Booking {
+  std::string date;  // as the list shows it
+  int32_t amount = 0;
+  int32_t group = -1;
+  std::string partner;
+  std::string purpose;
+};
+
+int CategorySlot(int32_t group) { return group >= 0 && group < app::kGroupSlots ? group : kNoCategory; }
+
+ReportColumns SetupColumns(const CBerichtDaten& def) {
+  ReportColumns c;
+  auto add = [&c](uint32_t title, int format) {
+    c.titles.push_back(LangText(title));
+    c.formats.push_back(format);
+    return c.count++;
+  };
+  if (def.display_mode == 2) {
+    for (uint32_t i = 0; i < (def.vat ? 5u : 4u); ++i) add(kDetailTitles + i, i >= 3 ? 1 : 0);
+    return c;
+  }
+  add(kSummaryTitles, 0);
+  if (def.income) {
+    c.income = add(kSummaryTitles + 1, 1);
+    if (def.vat) add(kSummaryTitles + 2, 1);
+  }
+  if (def.expenses) {
+    c.expense = add(kSummaryTitles + 3, 1);
+    if (def.vat) add(kSummaryTitles + 4, 1);
+  }
+  if ((def.income != 0) == (def.expenses != 0)) {
+    c.result = add(kSummaryTitles + 5, 1);
+    if (def.vat) add(kSummaryTitles + 6, 1);
+  }
+  return c;
+}
+
+void ApplyColumns(const ReportColumns& columns, controls::ListModel& list) {
+  list.SetColumnCount(columns.count);
+  for (int i = 0; i < columns.count; ++i) {
+    list.SetColumn(i, columns.titles[Index(i)], columns.formats[Index(i)], controls::kColText);
+  }
+}
+
+CReportBuilder::CReportBuilder(const CBerichtDaten& def, const app::CGruppenTabelle& groups,
+                               banking::CKontoNamenCache& names, controls::ListModel& list)
+    : def_(def), groups_(groups), names_(names), list_(list) {}
+
+void CReportBuilder::Rebuild(const ReportColumns& columns) {
+  columns_ = columns;
+  list_.DeleteAllRows();
+  order_.assign(app::kGroupSlots, -1);
+  order_.resize(static_cast<size_t>(groups_.GetDisplayOrder(order_.data())));
+  if (def_.display_mode == 2) {
+    BuildDetailReport();
+  } else {
+    BuildGroupReport();
+  }
+}
+
+std::string CReportBuilder::Name(int category) const { return MarkupOutsideText(groups_.GetName(category)); }
+
+int CReportBuilder::AddTextRow(const std::string& text) { return list_.InsertRow(text, -1); }
+
+void CReportBuilder::BuildGroupReport() {
+  Sums income{}, expense{};
+  Vats vat_income{}, vat_expense{};
+  app::CUmsatzFilter filter;
+  filter.from = def_.period.from;
+  filter.to = def_.period.to;
+  app::CUmsatz t;
+  while (t.FindNext(filter)) {
+    if (!def_.Matches(t)) continue;
+    const int g = CategorySlot(t.GetGroup());
+    int kind = t.GetAmount() < 0 ? 1 : 0;
+    if (g < kNoCategory) {
+      kind = groups_.GetType(g);
+      if (kind == 2 && def_.transfers) kind = t.GetAmount() < 0 ? 1 : 0;
+    }
+    if (kind == 0) income[Index(g)] += t.GetAmount();
+    if (kind == 1) expense[Index(g)] += t.GetAmount();
+  }
+
+  int64_t total_income = 0, total_expense = 0;
+  double vat_income_total = 0, vat_expense_total = 0;
+  for (int c = 0; c < kCategoryArray; ++c) {
+    if (c < kNoCategory && groups_.GetVatFlag(c)) {
+      vat_income[Index(c)] = CalcVat(income[Index(c)], groups_.GetVatRate(c));
+      vat_expense[Index(c)] = CalcVat(expense[Index(c)], groups_.GetVatRate(c));
+      vat_income_total += vat_income[Index(c)];
+      vat_expense_total += vat_expense[Index(c)];
+    }
+    total_income += income[Index(c)];
+    total_expense += expense[Index(c)];
+  }
+  const int64_t vat_income_cents = VatToCents(vat_income_total);
+  const int64_t vat_expense_cents = VatToCents(vat_expense_total);
+
+  if (def_.list_accounts) AddAccountList();
+
+  const size_t none = Index(kNoCategory);
+  if (income[none] != 0 || expense[none] != 0) {
+    const std::string no_group = LangText(kNoGroup);
+    if (def_.display_mode == 1) {
+      AddRow(LangText(kWithoutGroup), -1, income[none], 0, expense[none], 0, -1, false, false, true);
+    } else {
+      AddTextRow("<group>" + LangText(kWithoutGroup));
+      AddRow(no_group, -1, income[none], 0, expense[none], 0, -1, false, true, false);
+      AddTextRow("<line>");
+      AddRow(no_group + " Gesamt:", -1, income[none], 0, expense[none], 0, -1, true, false, true);
+      AddTextRow("");
+    }
+  }
+
+  for (size_t p = 0; p < order_.size(); ++p) {
+    if (groups_.GetParent(order_[p]) < 0) {
+      AddGroupBlock(static_cast<int>(p), income, expense, vat_income, vat_expense);
+    }
+  }
+
+  if (def_.display_mode == 1) {
+    AddTextRow("<line>");
+    AddRow(LangText(kResult), -1, total_income, vat_income_cents, total_expense, vat_expense_cents, -1, true, false,
+           true);
+  } else {
+    AddTextRow("");
+    AddTextRow("<group>" + LangText(kTotal));
+    if (def_.income) {
+      AddRow(LangText(kIncome), -1, total_income, vat_income_cents, 0, 0, -1, false, true, true);
+    }
+    if (def_.expenses) {
+      AddRow(LangText(kExpense), -1, 0, 0, total_expense, vat_expense_cents, -1, false, true, true);
+    }
+    if ((def_.income != 0) == (def_.expenses != 0)) {
+      AddTextRow("<line>");
+      const int r = AddRow(LangText(kResult), -1, 0, 0, 0, 0, -1, true, false, false);
+      if (columns_.result >= 0) {
+        list_.PutCellText(r, columns_.result, ResultCell(total_income + total_expense));
+        if (def_.vat) list_.PutCellText(r, columns_.result + 1, ResultCell(vat_income_cents + vat_expense_cents));
+      }
+    }
+  }
+  AddTextRow("");
+}
+
+void CReportBuilder::AddGroupBlock(int p, const Sums& income, const Sums& expense, const Vats& vat_income,
+                                   const Vats& vat_expense) {
+  const int main = order_[Index(p)];
+  const int n = static_cast<int>(order_.size());
+  auto has_sums = [&](int c) { return income[Index(c)] != 0 || expense[Index(c)] != 0; };
+  bool shown = has_sums(main);
+  for (int q = p + 1; q < n && !shown; ++q) {
+    const int c = order_[Index(q)];
+    shown = groups_.GetParent(c) == main && has_sums(c);
+  }
+  if (!shown) return;
+
+  const bool summary = def_.display_mode == 0;
+  if (summary) AddTextRow("<group>" + Name(main));
+  int64_t block_income = 0, block_expense = 0;
+  double block_vat_income = 0, block_vat_expense = 0;
+  for (int q = p; q < n; ++q) {
+    const int c = order_[Index(q)];
+    if (q != p && groups_.GetParent(c) != main) break;
+    block_income += income[Index(c)];
+    block_expense += expense[Index(c)];
+    block_vat_income += vat_income[Index(c)];
+    block_vat_expense += vat_expense[Index(c)];
+    if (summary && has_sums(c)) {
+      AddRow(Name(c), groups_.GetSymbol(c), income[Index(c)], VatToCents(vat_income[Index(c)]), expense[Index(c)],
+             VatToCents(vat_expense[Index(c)]), c, false, true, false);
+    }
+  }
+  if (summary) AddTextRow("<line>");
+  AddRow(summary ? Name(main) + " Gesamt:" : Name(main), summary ? -1 : groups_.GetSymbol(main), block_income,
+         VatToCents(block_vat_income), block_expense, VatToCents(block_vat_expense), main, summary, false, true);
+  if (summary) AddTextRow("");
+}
+
+int CReportBuilder::AddRow(const std::string& text, int image, int64_t income, int64_t vat_income, int64_t expense,
+                           int64_t vat_expense, int32_t data, bool bold, bool tab, bool with_result) {
+  const char* prefix = bold ? "<b>" : "";
+  const int r = list_.InsertRow(std::string(prefix) + (tab ? "<tab>" : "") + text, image);
+  if (columns_.income >= 0) {
+    if (income != 0) list_.PutCellText(r, columns_.income, Amount(prefix, income));
+    if (vat_income != 0 && def_.vat) list_.PutCellText(r, columns_.income + 1, Amount(prefix, vat_income));
+  }
+  if (columns_.expense >= 0) {
+    if (expense != 0) list_.PutCellText(r, columns_.expense, Amount(prefix, expense));
+    if (vat_expense != 0 && def_.vat) list_.PutCellText(r, columns_.expense + 1, Amount(prefix, vat_expense));
+  }
+  if (with_result && columns_.result >= 0) {
+    list_.PutCellText(r, columns_.result, ResultCell(income + expense));
+    if ((vat_income != 0 || vat_expense != 0) && def_.vat) {
+      list_.PutCellText(r, columns_.result + 1, ResultCell(vat_income + vat_expense));
+    }
+  }
+  list_.SetItemData(r, data);
+  return r;
+}
+
+void CReportBuilder::BuildDetailReport() {
+  std::vector<Booking> set;
+  std::array<std::vector<int32_t>, kCategoryArray> by_slot;
+  Sums sum{};
+  int64_t total_income = 0, total_expense = 0;
+  app::CUmsatzFilter filter;
+  filter.from = def_.period.from;
+  filter.to = def_.period.to;
+  app::CUmsatz t;
+  while (t.FindNext(filter)) {
+    if (!def_.Matches(t)) continue;
+    const int g = CategorySlot(t.GetGroup());
+    int kind = t.GetAmount() < 0 ? 1 : 0;
+    if (g < kNoCategory) {
+      kind = groups_.GetType(g);
+      if (kind == 2 && def_.transfers) {
+        if (def_.income && t.GetAmount() >= 0) {
+          kind = 0;
+        } else if (def_.expenses && t.GetAmount() < 0) {
+          kind = 1;
+        }
+      }
+    }
+    if (kind == 2) continue;
+    sum[Index(g)] += t.GetAmount();
+    (kind == 1 ? total_expense : total_income) += t.GetAmount();
+    // Bookings of one category in file order; their set position breaks ties
+    // of equal dates.
+    by_slot[Index(g)].push_back(static_cast<int32_t>(set.size()));
+    set.push_back(Booking{t.GetDate().Format(), t.GetAmount(), t.GetGroup(), t.GetPartnerName(), t.GetPurpose()});
+  }
+
+  if (def_.list_accounts) AddAccountList();
+
+  double vat_income_total = 0, vat_expense_total = 0;
+  for (int p = -1; p < static_cast<int>(order_.size()); ++p) {
+    const int c = p < 0 ? -1 : order_[Index(p)];
+    const int slot = p < 0 ? kNoCategory : c;
+    int64_t vat = 0;
+    if (def_.vat && c >= 0 && groups_.GetVatFlag(c)) {
+      const double v = CalcVat(sum[Index(slot)], groups_.GetVatRate(c));
+      (groups_.GetType(c) != 0 ? vat_expense_total : vat_income_total) += v;
+      vat = VatToCents(v);
+    }
+    if (!by_slot[Index(slot)].empty()) AddDetailGroup(c, set, by_slot[Index(slot)], sum[Index(slot)], vat);
+  }
+  const int64_t vat_income_cents = VatToCents(vat_income_total);
+  const int64_t vat_expense_cents = VatToCents(vat_expense_total);
+
+  AddTextRow("");
+  AddTextRow("<group>" + LangText(kTotal));
+  if (def_.income) {
+    const int r = AddTextRow(LangText(kIncome));
+    SetAmountCell(r, 3, total_income, true);
+    if (def_.vat && vat_income_cents != 0) SetAmountCell(r, 4, vat_income_cents, true);
+  }
+  if (def_.expenses) {
+    const int r = AddTextRow(LangText(kExpense));
+    SetAmountCell(r, 3, total_expense, true);
+    if (def_.vat && vat_expense_cents != 0) SetAmountCell(r, 4, vat_expense_cents, true);
+  }
+  if ((def_.income != 0) == (def_.expenses != 0)) {
+    AddTextRow("<line>");
+    const int r = AddTextRow("<b>" + LangText(kResult));
+    SetAmountCell(r, 3, total_income + total_expense, true);
+    if (def_.vat && (vat_income_cents != 0 || vat_expense_cents != 0)) {
+      SetAmountCell(r, 4, vat_income_cents + vat_expense_cents, true);
+    }
+  }
+  AddTextRow("");
+}
+
+void CReportBuilder::AddDetailGroup(int c, const std::vector<Booking>& set, const std::vector<int32_t>& positions,
+                                    int64_t sum, int64_t vat) {
+  const int parent = c < 0 ? -1 : groups_.GetParent(c);
+  const std::string own = c < 0 ? LangText(kNoGroup) : Name(c);
+  const std::string title = parent < 0 ? own : Name(parent) + " - " + own;
+
+  CReportTable table;
+  for (int32_t position : positions) table.Add(set[Index(position)].date, position);
+  table.Sort(1, false);
+
+  AddTextRow("<group>" + title);
+  for (int i = 0; i < table.Count(); ++i) {
+    if (i > 0) AddTextRow("");
+    const int32_t position = table.GetValue(i);
+    AddTransactionRows(set[Index(position)], position);
+  }
+  AddTextRow("<line>");
+  const int r = AddTextRow("");
+  list_.PutCellText(r, 2, "<b>" + own + ":");
+  SetAmountCell(r, 3, sum, true);
+  if (vat != 0 && def_.vat) SetAmountCell(r, 4, vat, true);
+  list_.SetItemData(r, -1);
+  AddTextRow("");
+}
+
+int CReportBuilder::AddTransactionRows(const Booking& t, int32_t position) {
+  int r = AddTextRow(t.date);
+  const std::string purpose = MarkupOutsideText(t.purpose);
+  const std::vector<std::string_view> lines = Lines(purpose);
+  std::string name = MarkupOutsideText(t.partner);
+  std::string second;
+  if (name.size() > kNameWidth) {
+    size_t i = std::min(name.size(), kNameWidth + 1);
+    while (i >= 10 && (i >= name.size() || !IsNameBreak(name[i]))) --i;
+    if (lines.size() == 1 || i < 10) {
+      name = name.substr(0, kNameWidth) + "...";
+    } else {
+      second = name.substr(i + 1);
+      if (second.size() > kNameWidth) second = second.substr(0, kNameWidth) + "...";
+      name.resize(i + 1);
+    }
+  }
+  list_.PutCellText(r, 1, name);
+  SetAmountCell(r, 3, t.amount, false);
+  if (def_.vat && t.group >= 0 && groups_.GetVatFlag(t.group)) {
+    SetAmountCell(r, 4, CalcVatCents(t.amount, groups_.GetVatRate(t.group)), false);
+  }
+  list_.SetItemData(r, position);
+  list_.PutCellText(r, 2, lines[0]);
+  for (size_t j = 1; j < lines.size(); ++j) {
+    if (lines[j].empty()) continue;
+    r = AddTextRow("");
+    list_.PutCellText(r, 2, lines[j]);
+    if (j == 1 && !second.empty()) list_.PutCellText(r, 1, second);
+  }
+  return r;
+}
+
+void CReportBuilder::SetAmountCell(int row, int column, int64_t amount, bool bold) {
+  list_.PutCellText(row, column, std::string(bold ? "<b>" : "") + (amount < 0 ? "<red>" : "") +
+                                     store::FormatAmount(amount));
+}
+
+void CReportBuilder::AddAccountList() {
+  AddTextRow("<group>" + LangText(kAccountsHead));
+  if (def_.all_accounts) {
+    banking::CBankKonto account;
+    while (account.Iterate(nullptr, false)) {
+      AddTextRow("<subgroup>    " + MarkupOutsideText(account.GetName()) + " " +
+                 MarkupOutsideText(account.GetAccountNumber()));
+    }
+  } else {
+    for (int32_t nummer : def_.accounts) {
+      if (nummer > 0) AddTextRow("<subgroup>    " + MarkupOutsideText(names_.GetText(nummer)));
+    }
+  }
+  AddTextRow("");
+}
+
+}  // namespace reports

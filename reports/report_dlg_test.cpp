@@ -1,0 +1,196 @@
+// The report view as the user meets it: built from its template inside a
+// window, switched by its combo, printed and exported, closed.
+#include "reports/report_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/user_global_daten.h"
+#include "boxes/box_answer_test.h"
+#include "boxes/file_dialogs.h"
+#include "controls/new_list_ctrl3.h"
+#include "controls/tab_ctrl.h"
+#include "dialog/property_sheet.h"
+#include "platform/qt/list_boxes.h"
+#include "platform/qt/qt_test_app.h"
+#include "reports/report_sheet.h"
+#include "reports/report_test_support.h"
+#include "settings/zeitraum_dlg.h"
+#include "tests/support/pdf_tools.h"
+#include "tests/support/render_path.h"
+#include "ui/mail_link.h"
+#include "ui/printer.h"
+
+namespace reports {
+namespace {
+
+class ReportViewTest : public ReportFolder {
+ protected:
+  void SetUp() override {
+    WriteCategories({{0, "Gehalt", 0}, {1, "Miete", 1, -1, 1900}});
+    AddAccount("Giro", "12345");
+    AddBooking(store::CDatum(2, 8, 2024), 250000, 0, 1, "Arbeitgeber GmbH", "Lohn August");
+    AddBooking(store::CDatum(3, 8, 2024), -80000, 1, 1, "Vermieter", "Miete August\nWohnung 3");
+    main_.resize(1000, 700);
+  }
+  CReportDlg* Open(int type) {
+    auto* view = new CReportDlg(type);
+    EXPECT_TRUE(view->CreateView(CReportDlg::kTemplate, 185, &main_));
+    view->widget()->resize(1000, 700);
+    main_.show();
+    return view;
+  }
+  std::vector<std::string> Column0(const CReportDlg& view) const {
+    std::vector<std::string> out;
+    for (int r = 0; r < view.list()->GetItemCount(); ++r) out.push_back(view.list()->GetCellText(r, 0));
+    return out;
+  }
+  QWidget main_;
+};
+
+TEST_F(ReportViewTest, SummaryReportShowsCategoriesAndTotals) {
+  CReportDlg* view = Open(0);
+  ASSERT_NE(nullptr, view->list());
+  EXPECT_EQ(7, view->list()->model().ColumnCount());
+  const std::vector<std::string> rows = Column0(*view);
+  ASSERT_GE(rows.size(), 12u);
+  EXPECT_EQ("<group>Ausgewertete Bankkonten:", rows[0]);
+  EXPECT_EQ("<subgroup>    Giro 12345", rows[1]);
+  EXPECT_EQ("<group>Gehalt", rows[3]);
+  EXPECT_EQ("<b>Miete Gesamt:", rows[11]);
+  EXPECT_EQ("<b>-127.73 EUR", view->list()->GetCellText(11, 4));
+  EXPECT_EQ("Umsatzbericht  01.08.2024 - 15.08.2024", view->print_title());
+  auto* tabs = view->GetControl<controls::CMyTabCtrl>(CReportDlg::kTabId);
+  ASSERT_NE(nullptr, tabs);
+  EXPECT_EQ(0, tabs->GetCurSel());
+  EXPECT_FALSE(view->GetDlgItem(CReportDlg::kComboId)->isVisible());
+
+  QImage picture = main_.grab().toImage();
+  ASSERT_TRUE(picture.save(QString::fromStdString(testsupport::RenderPath("report_view"))));
+  EXPECT_EQ(1, view->DestroyView());
+  EXPECT_EQ(3, app::GetLastReport());  // a predefined report leaves it alone
+}
+
+TEST_F(ReportViewTest, OwnReportsSwitchByComboAndStoreTheLastOne) {
+  app::CUserGlobalDaten settings;
+  ASSERT_TRUE(settings.WriteString("BerichtName7", "Nur Miete"));
+  ASSERT_TRUE(settings.WriteString("BerichtOption7", "0,1,0,1,2,1,30,0"));
+  CReportDlg* view = Open(3);
+  QWidget* combo = view->GetDlgItem(CReportDlg::kComboId);
+  ASSERT_NE(nullptr, combo);
+  EXPECT_TRUE(combo->isVisible());
+  EXPECT_EQ(10, wnd::GetCount(combo));
+  EXPECT_EQ("Nur Miete", wnd::GetItemText(combo, 4));
+  EXPECT_EQ(3, view->GetControl<controls::CMyTabCtrl>(CReportDlg::kTabId)->GetCurSel());
+
+  wnd::SetCurSel(combo, 4);
+  view->OnCommand(CReportDlg::kComboId, wnd::CBN_SELCHANGE);
+  EXPECT_EQ(7, view->type());
+  EXPECT_EQ(5, view->list()->model().ColumnCount());
+  const std::vector<std::string> rows = Column0(*view);
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ("<group>Miete", rows[0]);
+  EXPECT_EQ("03.08.2024", rows[1]);
+  EXPECT_EQ("<red>-800.00 EUR", view->list()->GetCellText(1, 3));
+  EXPECT_EQ("Wohnung 3", view->list()->GetCellText(2, 2));
+
+  EXPECT_EQ(1, view->DestroyView());
+  EXPECT_EQ(7, app::GetLastReport());
+}
+
+TEST_F(ReportViewTest, PrintsAndExportsTheList) {
+  CReportDlg* view = Open(0);
+  const std::string pdf = (user_.Root() / "bericht.pdf").string();
+  CPrinter::SetPdfOutput(pdf);
+  view->OnCommand(32884, 0);
+  CPrinter::SetPdfOutput("");
+  const std::string text = testsupport::PdfText(pdf);
+  EXPECT_NE(std::string::npos, text.find("Umsatzbericht 01.08.2024 - 15.08.2024")) << text;
+  EXPECT_NE(std::string::npos, text.find("Miete Gesamt:")) << text;
+  EXPECT_NE(std::string::npos, text.find("-800.00 EUR")) << text;
+
+  const std::string html = (user_.Root() / "out.html").string();
+  std::string asked;
+  SetFileDialogRunnerForTest([&](const FileDialogRequest& request, std::string* path) {
+    asked = request.file_name;
+    *path = html;
+    return true;
+  });
+  std::vector<QUrl> opened;
+  SetUrlOpenerForTest([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  view->OnCommand(32919, 0);
+  SetFileDialogRunnerForTest(nullptr);
+  SetUrlOpenerForTest(nullptr);
+  ASSERT_EQ(1u, opened.size());
+  EXPECT_EQ(html, opened[0].toLocalFile().toStdString());
+  EXPECT_EQ("bericht.html", asked);
+  const std::string page = banking::TestUserFolder::ReadPath(html);
+  EXPECT_NE(std::string::npos, page.find("Umsatzbericht  01.08.2024 - 15.08.2024"));
+  EXPECT_NE(std::string::npos, page.find("2500.00 EUR"));
+  view->DestroyView();
+}
+
+TEST_F(ReportViewTest, PeriodLinkAndOptionsRebuildTheReport) {
+  CReportDlg* view = Open(3);
+  {
+    boxes_test::DialogAnswerer<settings::CZeitraumDlg> period(settings::CZeitraumDlg::kTemplate,
+                                                              [](settings::CZeitraumDlg& dlg) {
+      wnd::SetWindowText(dlg.GetDlgItem(settings::CZeitraumDlg::kFromEdit), "03.08.2024");
+      dlg.OnOK();
+    });
+    view->OnCommand(CReportDlg::kHeaderId, 0);  // the header's link
+  }
+  EXPECT_EQ(store::CDatum(3, 8, 2024), view->definition().period.from);
+  EXPECT_NE(std::string::npos, view->print_title().find("03.08.2024 - 15.08.2024"));
+  const std::vector<std::string> rows = Column0(*view);
+  EXPECT_EQ(rows.end(), std::find(rows.begin(), rows.end(), "<group>Gehalt"));
+
+  boxes_test::DialogAnswerer<dialog::CBgPropertySheet> sheet(dialog::kSheetTemplateId,
+                                                            [](dialog::CBgPropertySheet& s) {
+    auto& page = static_cast<CBerichtOptionPage&>(*s.GetPage(0));
+    wnd::SetWindowText(page.GetDlgItem(1015), "Wohnen");
+    wnd::SetCurSel(page.GetDlgItem(1051), 2);
+    s.OnOK();
+  });
+  view->OnCommand(32885, 0);
+  EXPECT_EQ("Wohnen", wnd::GetItemText(view->GetDlgItem(CReportDlg::kComboId), 0));
+  EXPECT_EQ(0, wnd::GetCurSel(view->GetDlgItem(CReportDlg::kComboId)));
+  EXPECT_EQ(4, view->list()->model().ColumnCount());  // own reports show no VAT at first
+  EXPECT_EQ("Wohnen", app::CUserGlobalDaten().GetString("BerichtName3", ""));
+  // The period stays what the user chose; it is not stored.
+  EXPECT_EQ(store::CDatum(3, 8, 2024), view->definition().period.from);
+  view->DestroyView();
+}
+
+TEST_F(ReportViewTest, TabsAskTheMainWindowForAnotherReport) {
+  CReportDlg* view = Open(1);
+  struct MainWindow : wnd::Window {
+    bool OnCommand(uint32_t id, int) override {
+      commands.push_back(id);
+      return true;
+    }
+    std::vector<uint32_t> commands;
+  } main_hook;
+  ASSERT_TRUE(main_hook.Attach(&main_));
+  auto* tabs = view->GetControl<controls::CMyTabCtrl>(CReportDlg::kTabId);
+  EXPECT_EQ(1, tabs->GetCurSel());
+  tabs->SetCurSel(3);
+  view->OnCommand(CReportDlg::kTabId, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ((std::vector<uint32_t>{32952}), main_hook.commands);
+  main_hook.Detach();
+  view->DestroyView();
+}
+
+}  // namespace
+}  // namespace reports
+

@@ -1,0 +1,38 @@
+// CReportTable is a sortable table of (text, value) pairs; the detail report
+// orders a category's bookings with it by their date texts. Sort kinds: 0 text
+// without regard to case, 1 dates read by the date-format setting (an empty
+// date first, equal dates by value), 2 numbers (equal numbers by value).
+// A plain value; one thread.
+#ifndef PENNARO_REPORTS_REPORT_TABLE_H_
+#define PENNARO_REPORTS_REPORT_TABLE_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace reports {
+
+class CReportTable {
+ public:
+  void Clear();
+  void Add(std::string text, int32_t value);
+  int Count() const { return static_cast<int>(values_.size()); }
+  // 0 outside the table.
+  int32_t GetValue(int index) const;
+  void Swap(int i, int j);
+  // In ascending terms (<0, 0, >0); descending turns the result round.
+  int Compare(int i, int j, int kind, bool descending) const;
+  // Orders the entries as a pairwise exchange by Compare would, each text
+  // read once. Kind 0 leaves equal texts in no particular order.
+  void Sort(int kind, bool descending);
+
+ private:
+  int CompareKeys(size_t i, size_t j, int kind) const;
+  std::vector<std::string> texts_;
+  std::vector<int32_t> values_;
+  std::vector<double> keys_;  // the parsed texts while sorting by kind 1 or 2
+};
+
+}  // namespace reports
+
+#endif  // PENNARO_REPORTS_REPORT_TABLE_H_
