@@ -94,6 +94,20 @@ void Notify(QWidget* w, int code) {
     SendMessage(parent, WM_COMMAND, MAKEWPARAM(uint32_t(GetDlgCtrlID(w)), uint32_t(code)), reinterpret_cast<intptr_t>(w));
 }
 
+// Tells the parent when a line edit loses the focus (EN_KILLFOCUS), after the
+// focus has moved on, as Windows does.
+class FocusOutNotifier : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::FocusOut) {
+      QPointer<QWidget> edit = qobject_cast<QWidget*>(watched);
+      if (edit) Notify(edit, EN_KILLFOCUS);
+    }
+    return false;
+  }
+};
+
 QWidget* MakeButton(const ControlTemplate& c, QWidget* parent) {
   const uint32_t type = c.style & BS_TYPEMASK;
   QAbstractButton* button = nullptr;
@@ -205,6 +219,7 @@ QWidget* MakeEdit(const ControlTemplate& c, QWidget* parent) {
   QObject::connect(edit, &QLineEdit::textChanged, edit, [guard] {
     if (guard) Notify(guard, EN_CHANGE);
   });
+  edit->installEventFilter(new FocusOutNotifier(edit));
   return edit;
 }
 
