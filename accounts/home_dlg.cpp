@@ -189,13 +189,10 @@ void CHomeDlg::OnNewAccount() {
   if (!NewAccountDialog(account, widget())) return;
   banking::CBankKonto stored;
   bool duplicate = false;
+  // The walk runs to its end: a walk left stopped would end the next one at once.
   while (stored.Iterate()) {
-    if (banking::SameAccountNumber(stored.GetAccountNumber(), account.GetAccountNumber()) &&
-        stored.GetBankCode() == account.GetBankCode()) {
-      duplicate = true;
-      stored.StopIteration();
-      break;
-    }
+    duplicate = duplicate || (banking::SameAccountNumber(stored.GetAccountNumber(), account.GetAccountNumber()) &&
+                              stored.GetBankCode() == account.GetBankCode());
   }
   if (duplicate) {
     std::string text;
