@@ -76,12 +76,22 @@ class Boxes {
   boxes_test::DialogAnswerer<CMyMessageBoxDlg> answerer_;
 };
 
+// Focus events need an active window; a message box that closed may have left
+// none active.
+inline void Activate(QWidget* w) {
+  QWidget* top = w->window();
+  if (top->isActiveWindow()) return;
+  top->activateWindow();
+  (void)QTest::qWaitForWindowActive(top, 500);
+}
+
 inline QLineEdit* Edit(wnd::Dialog& dlg, int id) { return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id)); }
 
 // Puts the focus into the field and replaces its text by typing.
 inline void Type(wnd::Dialog& dlg, int id, const char* text) {
   QLineEdit* edit = Edit(dlg, id);
   ASSERT_NE(nullptr, edit) << id;
+  Activate(edit);
   edit->setFocus();
   QCoreApplication::processEvents();
   edit->selectAll();
@@ -91,6 +101,7 @@ inline void Type(wnd::Dialog& dlg, int id, const char* text) {
 
 // Leaves the field with the focus for another one, as a click there does.
 inline void FocusTo(wnd::Dialog& dlg, int id) {
+  Activate(dlg.GetDlgItem(id));
   dlg.GetDlgItem(id)->setFocus();
   QCoreApplication::processEvents();
 }
