@@ -40,6 +40,9 @@ class ListViewClient {
   virtual int RowCount() const = 0;
   // Icon mode: paints one item into its cell (viewport coordinates).
   virtual void PaintIconItem(wnd::Dc& /*dc*/, int /*item*/, const wnd::Rect& /*cell*/) {}
+  // Paints the viewport (below the header) before the rows; the ground is
+  // white already. A list that paints its empty part overrides it.
+  virtual void EraseBackground(wnd::Dc& /*dc*/, int /*width*/, int /*height*/) {}
 };
 
 class ListView : public QAbstractScrollArea {

@@ -2,6 +2,7 @@
 
 #include "options/anmelden_dlg.h"
 #include "options/register_options.h"
+#include "accounts/home_dlg.h"
 #include "program/pennaro_app.h"
 #include "transactions/register_views.h"
 #include "reports/register.h"
@@ -13,6 +14,7 @@ void RegisterProgramParts() {
   options::RegisterOptions();
   transactions::RegisterViews();
   reports::RegisterViews();
+  accounts::RegisterViews();
 }
 
 int RunProgram() {
