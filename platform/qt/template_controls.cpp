@@ -4,6 +4,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QDateEdit>
 #include <QFrame>
 #include <QGroupBox>
@@ -93,6 +94,19 @@ void Notify(QWidget* w, int code) {
   if (QWidget* parent = w->parentWidget())
     SendMessage(parent, WM_COMMAND, MAKEWPARAM(uint32_t(GetDlgCtrlID(w)), uint32_t(code)), reinterpret_cast<intptr_t>(w));
 }
+
+// Tells the parent when a line edit loses the focus, as EN_KILLFOCUS.
+class FocusLossNotifier : public QObject {
+ public:
+  explicit FocusLossNotifier(QWidget* edit) : QObject(edit), edit_(edit) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == edit_ && e->type() == QEvent::FocusOut) Notify(edit_, EN_KILLFOCUS);
+    return false;
+  }
+
+ private:
+  QWidget* edit_;
+};
 
 QWidget* MakeButton(const ControlTemplate& c, QWidget* parent) {
   const uint32_t type = c.style & BS_TYPEMASK;
@@ -205,6 +219,7 @@ QWidget* MakeEdit(const ControlTemplate& c, QWidget* parent) {
   QObject::connect(edit, &QLineEdit::textChanged, edit, [guard] {
     if (guard) Notify(guard, EN_CHANGE);
   });
+  edit->installEventFilter(new FocusLossNotifier(edit));
   return edit;
 }
 
