@@ -41,7 +41,7 @@ void SelectAccount(QWidget* combo_widget, int32_t nummer) {
 }
 
 int FirstSelected(const controls::CNewListCtrl2* list) {
-  int position = 0;
+  int position = -1;
   return list ? list->GetNextSelected(&position) : -1;
 }
 

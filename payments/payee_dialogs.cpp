@@ -101,7 +101,7 @@ void CBankDatenDlg::OnNew() {
 void CBankDatenDlg::OnEditEntry() {
   controls::CNewListCtrl2* list = GetListCtrl(kList);
   if (!list) return;
-  int position = 0;
+  int position = -1;
   const int row = list->GetNextSelected(&position);
   if (row < 0) return;
   banking::CBankDaten payee;
@@ -137,7 +137,7 @@ void CBankDatenDlg::OnOK() {
   if (!UpdateData(true)) return;
   controls::CNewListCtrl2* list = GetListCtrl(kList);
   if (!list) return;
-  int position = 0;
+  int position = -1;
   const int row = list->GetNextSelected(&position);
   if (row < 0) return;
   banking::CBankDaten payee;
