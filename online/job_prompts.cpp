@@ -1,0 +1,25 @@
+#include "online/job_prompts.h"
+
+#include "banking/bank_konto.h"
+#include "boxes/message_box.h"
+#include "platform/qt/win_constants.h"
+#include "ui/markup_escape.h"
+#include "ui/text/lang_string.h"
+
+namespace online {
+
+std::string IncompleteAccountText(const banking::CBankKonto& account) {
+  std::string text;
+  FormatLangString(&text, 192, MarkupOutsideText(account.GetName()));
+  return text;
+}
+
+bool CJobPrompts::AskPin(const banking::CBankKonto& /*account*/, std::string* /*pin*/) { return false; }
+
+void CJobPrompts::ShowIncompleteAccount(const banking::CBankKonto& account) {
+  ShowMessageText(IncompleteAccountText(account), wnd::MB_OK);
+}
+
+void CJobPrompts::ShowHbciErrors(const CHbciKonto& /*record*/) {}
+
+}  // namespace online
