@@ -1,11 +1,13 @@
 #include "start/start_program.h"
 
+#include "payments/register_views.h"
 #include "program/pennaro_app.h"
 
 namespace start {
 
 void RegisterProgramParts() {
   // Each view folder installs its factories here.
+  payments::RegisterViews();
 }
 
 int RunProgram() {
