@@ -91,16 +91,16 @@ TEST_F(PayeeTest, LeavingTheBankCodeFillsTheBankNameOnceAndKeepsATypedOne) {
   int focus_after = 0;
   OnShown<CBankDatenEditDlg> editor(CBankDatenEditDlg::kTemplate, [&](CBankDatenEditDlg& dlg) {
     Type(dlg, CBankDatenEditDlg::kBankCode, "10010010");
-    dlg.GetDlgItem(CBankDatenEditDlg::kHolder)->setFocus();  // leave the field
+    payments_test::MoveFocus(dlg, CBankDatenEditDlg::kHolder);
     first = payments_test::Text(dlg, CBankDatenEditDlg::kBankName);
     focus_after = payments_test::FocusId(dlg);
     Type(dlg, CBankDatenEditDlg::kBankName, "Meine Bank");
-    dlg.GetDlgItem(CBankDatenEditDlg::kBankCode)->setFocus();
-    dlg.GetDlgItem(CBankDatenEditDlg::kHolder)->setFocus();
+    payments_test::MoveFocus(dlg, CBankDatenEditDlg::kBankCode);
+    payments_test::MoveFocus(dlg, CBankDatenEditDlg::kHolder);
     second = payments_test::Text(dlg, CBankDatenEditDlg::kBankName);
     Type(dlg, CBankDatenEditDlg::kBankName, "");
-    dlg.GetDlgItem(CBankDatenEditDlg::kBankCode)->setFocus();
-    dlg.GetDlgItem(CBankDatenEditDlg::kHolder)->setFocus();
+    payments_test::MoveFocus(dlg, CBankDatenEditDlg::kBankCode);
+    payments_test::MoveFocus(dlg, CBankDatenEditDlg::kHolder);
     third = payments_test::Text(dlg, CBankDatenEditDlg::kBankName);
     dlg.EndDialog(wnd::IDCANCEL);
   });

@@ -163,12 +163,12 @@ TEST_F(PaymentDialogTest, BankCodeLookupFillsOnceAndMovesToTheAmount) {
   int focus = 0;
   OnShown<CUeberweisungEditDlg> editor(CUeberweisungEditDlg::kTemplate, [&](CUeberweisungEditDlg& dlg) {
     Type(dlg, kBankCodeEdit, "10010010");
-    dlg.GetDlgItem(kHolderEdit)->setFocus();
+    payments_test::MoveFocus(dlg, kHolderEdit);
     first = payments_test::Text(dlg, CUeberweisungEditDlg::kBankNameEdit);
     focus = payments_test::FocusId(dlg);
     Type(dlg, CUeberweisungEditDlg::kBankNameEdit, "Eigene");
-    dlg.GetDlgItem(kBankCodeEdit)->setFocus();
-    dlg.GetDlgItem(kHolderEdit)->setFocus();
+    payments_test::MoveFocus(dlg, kBankCodeEdit);
+    payments_test::MoveFocus(dlg, kHolderEdit);
     second = payments_test::Text(dlg, CUeberweisungEditDlg::kBankNameEdit);
     dlg.EndDialog(wnd::IDCANCEL);
   });

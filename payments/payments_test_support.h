@@ -60,10 +60,23 @@ inline QLineEdit* Edit(const wnd::Window& dlg, int id) { return qobject_cast<QLi
 inline void Type(const wnd::Window& dlg, int id, const std::string& cp1252) {
   QLineEdit* edit = Edit(dlg, id);
   ASSERT_NE(nullptr, edit) << id;
+  dlg.widget()->activateWindow();
+  QApplication::setActiveWindow(dlg.widget());
   edit->setFocus();
   edit->selectAll();
   QTest::keyClick(edit, Qt::Key_Delete);
   QTest::keyClicks(edit, wnd::ToQString(cp1252));
+}
+
+// Puts the focus into control id as a click would, so the control that had it
+// hears that it lost it.
+inline void MoveFocus(const wnd::Window& dlg, int id) {
+  QWidget* w = dlg.GetDlgItem(id);
+  ASSERT_NE(nullptr, w) << id;
+  dlg.widget()->activateWindow();
+  QApplication::setActiveWindow(dlg.widget());
+  w->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
 }
 
 inline std::string Text(const wnd::Window& dlg, int id) { return wnd::GetWindowText(dlg.GetDlgItem(id)); }
