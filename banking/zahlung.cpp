@@ -10,10 +10,8 @@
 namespace banking {
 namespace {
 constexpr uint32_t kCollectiveDateText = 261;  // "%s (Sammel.%d)"
-AccountTextSource g_account_text = nullptr;
 }  // namespace
 
-void SetAccountTextSource(AccountTextSource source) { g_account_text = source; }
 
 CZahlung::CZahlung(const CZahlung& other) : store::CDataSet() {
   CZahlung::Clear();
@@ -92,7 +90,8 @@ std::string CZahlung::GetColumnText(int column) {
     case 1:
       return GetName();
     case 2:
-      return g_account_text ? g_account_text(Extern) : std::string();
+      if (!account_names_) account_names_ = std::make_shared<CKontoNamenCache>();
+      return account_names_->GetText(Extern);
     case 3:
       return account_ref_.GetInhaber();
     case 4:

@@ -5,29 +5,25 @@
 // the order's item file. Records are plain values used by one thread (the
 // user-interface thread); record operations return false on a file error and
 // nothing throws. List column 2 (the own account's name and number) comes
-// from the account-text source that the own-account layer installs.
+// from the payment's own account-name cache, which reads "bankkont.dat" at its
+// first use, so one payment object walking a file reads the accounts once.
 #ifndef PENNARO_BANKING_ZAHLUNG_H_
 #define PENNARO_BANKING_ZAHLUNG_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "banking/bank_verbindung.h"
 #include "banking/fixed_text.h"
+#include "banking/konto_namen_cache.h"
 #include "store/datum.h"
 #include "store/record_classes.h"
 #include "store/record_file.h"
 #include "store/uhrzeit.h"
 
 namespace banking {
-
-// Gives the text of an own account (name and account number) for its Nummer;
-// empty when there is none.
-using AccountTextSource = std::string (*)(int32_t nummer);
-// Installs the source (nullptr: none, column 2 stays empty). Set once at
-// start-up.
-void SetAccountTextSource(AccountTextSource source);
 
 class CZahlung : public store::CDataSet {
  public:
@@ -99,6 +95,8 @@ class CZahlung : public store::CDataSet {
   int32_t collective_total_ = 0;
   int32_t collective_nummer_ = 0;
   int32_t collective_no_ = 0;
+  // Not part of the record; made at the first use of column 2.
+  std::shared_ptr<CKontoNamenCache> account_names_;
 };
 
 // The record file "zahlung.dat" of the current user: numbers kept (payments

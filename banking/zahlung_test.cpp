@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "banking/bank_konto.h"
 #include "banking/payment_test_support.h"
 #include "platform/clock.h"
 
@@ -123,15 +124,19 @@ TEST(Zahlung, CopyFromKeepsOnlyDigitsAndTheTargetsOwnFields) {
 TEST(Zahlung, ColumnTexts) {
   PaymentTestFolder folder;
   platform::ScopedFixedClock clock(2026, 12, 15, 9, 0);
+  CBankKonto giro;
+  giro.SetName("Giro");
+  giro.SetAccountNumber("123");
+  ASSERT_TRUE(giro.Append());
   CZahlung z = SamplePayment();
-  z.SetExtern(77);  // no such own account
+  z.SetExtern(giro.GetNummer() + 76);  // no such own account
   z.SetTan("T1");
   EXPECT_EQ("", z.GetColumnText(0));  // open: no date
   EXPECT_EQ("Miete", z.GetColumnText(1));
   EXPECT_EQ("", z.GetColumnText(2));
-  SetAccountTextSource([](int32_t n) { return n == 77 ? std::string("Giro 123") : std::string(); });
+  // Nobody installs anything: the payment reads the own accounts itself.
+  z.SetExtern(giro.GetNummer());
   EXPECT_EQ("Giro 123", z.GetColumnText(2));
-  SetAccountTextSource(nullptr);
   EXPECT_EQ("Franz M\xFCller", z.GetColumnText(3));
   EXPECT_EQ("Zeile eins", z.GetColumnText(4));
   EXPECT_EQ("1234.56 EUR", z.GetColumnText(5));

@@ -3,6 +3,7 @@
 #include "options/anmelden_dlg.h"
 #include "options/register_options.h"
 #include "accounts/home_dlg.h"
+#include "payments/register_views.h"
 #include "program/pennaro_app.h"
 #include "transactions/register_views.h"
 #include "reports/register.h"
@@ -15,6 +16,7 @@ void RegisterProgramParts() {
   transactions::RegisterViews();
   reports::RegisterViews();
   accounts::RegisterViews();
+  payments::RegisterViews();
 }
 
 int RunProgram() {

@@ -4,6 +4,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QFrame>

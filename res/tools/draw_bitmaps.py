@@ -714,6 +714,28 @@ def overview_header():
     c.rect(5, 38, 43, 41, (40, 77, 130)); c.rect(3, 41, 45, 44, (40, 77, 130))
     c.disc(24, 11, 2.5, (250, 220, 90))
     c.save(os.path.join(RES, 'bitmaps', '136.png'))
+def payment_headers():
+    # The header pictures of the payment views, 48 x 48: a form with an arrow
+    # going out (transfers, 171) or coming in (direct debits, 172), and a stack
+    # of forms for the collective orders (206 transfers, 207 direct debits).
+    def form(c, x0, y0, paper, ink):
+        c.rect(x0, y0, x0 + 28, y0 + 34, paper); c.frame(x0, y0, x0 + 28, y0 + 34, (40, 40, 60))
+        for y in (y0 + 7, y0 + 13, y0 + 19, y0 + 25):
+            c.rect(x0 + 5, y, x0 + 23, y + 2, ink)
+
+    for name, paper, out in (('171', (254, 219, 137), True), ('172', (255, 215, 215), False)):
+        c = Canvas(48, 48, PURPLE)
+        form(c, 4, 6, paper, (90, 90, 110))
+        if out:
+            c.polygon([(26, 22), (36, 22), (36, 16), (46, 27), (36, 38), (36, 32), (26, 32)], (40, 120, 40))
+        else:
+            c.polygon([(46, 22), (36, 22), (36, 16), (26, 27), (36, 38), (36, 32), (46, 32)], (170, 40, 40))
+        c.save(os.path.join(RES, 'bitmaps', name + '.png'))
+    for name, paper in (('206', (254, 219, 137)), ('207', (255, 215, 215))):
+        c = Canvas(48, 48, PURPLE)
+        for k in range(3):
+            form(c, 4 + 6 * k, 2 + 5 * k, paper, (90, 90, 110))
+        c.save(os.path.join(RES, 'bitmaps', name + '.png'))
 
 
 if __name__ == '__main__':
@@ -736,6 +758,7 @@ if __name__ == '__main__':
     options_tool_bar()
     option_icons()
     options_header()
+    payment_headers()
     period_pictures()
     rules_header()
     transaction_pictures()

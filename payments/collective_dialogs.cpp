@@ -1,0 +1,347 @@
+#include "payments/collective_dialogs.h"
+
+#include <QComboBox>
+
+#include <vector>
+
+#include "banking/bank_konto.h"
+#include "boxes/message_box.h"
+#include "controls/new_list_ctrl2.h"
+#include "controls/tab_ctrl.h"
+#include "payments/payment_dialogs.h"
+#include "platform/printf_format.h"
+#include "platform/qt/list_boxes.h"
+#include "platform/qt/win_constants.h"
+#include "settings/account_combo.h"
+#include "store/amount.h"
+#include "ui/markup_escape.h"
+#include "ui/text/lang_string.h"
+
+namespace payments {
+
+namespace {
+
+constexpr int kCollectiveTransferJob = 5;
+constexpr int kTanWrong = 163;
+
+int32_t SelectedAccount(QWidget* combo_widget) {
+  auto* combo = qobject_cast<QComboBox*>(combo_widget);
+  if (!combo || combo->currentIndex() < 0) return -1;
+  return int32_t(wnd::GetItemData(combo, combo->currentIndex()));
+}
+
+void SelectAccount(QWidget* combo_widget, int32_t nummer) {
+  auto* combo = qobject_cast<QComboBox*>(combo_widget);
+  if (!combo) return;
+  int index = -1;
+  for (int i = 0; i < combo->count() && index < 0; ++i) {
+    if (int32_t(wnd::GetItemData(combo, i)) == nummer) index = i;
+  }
+  combo->setCurrentIndex(index);
+}
+
+int FirstSelected(const controls::CNewListCtrl2* list) {
+  int position = -1;
+  return list ? list->GetNextSelected(&position) : -1;
+}
+
+}  // namespace
+
+CSammelEditDlg::CSammelEditDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+
+void CSammelEditDlg::DoDataExchange(wnd::DataExchange& dx) {
+  wnd::DDX_Text(dx, kNameEdit, name_);
+  wnd::DDX_LimitText(dx, kNameEdit, 39);
+  QWidget* combo = GetDlgItem(kAccountCombo);
+  if (dx.save()) {
+    own_account_ = SelectedAccount(combo);
+  } else {
+    SelectAccount(combo, own_account_);
+  }
+}
+
+bool CSammelEditDlg::OnInitDialog() {
+  CNewDialog::OnInitDialog();
+  if (!Order) return true;
+  kind_ = Order->GetTyp();
+  own_account_ = Order->GetAccountId();
+  name_ = Order->GetName();
+  const bool debit = kind_ == banking::CSammelZahlung::kDirectDebits;
+  if (QWidget* heading = GetDlgItem(1078)) wnd::SetWindowText(heading, LangText(debit ? 233 : 232));
+  if (controls::CNewListCtrl2* list = GetListCtrl(kList)) {
+    list->SetColumnCount(3);
+    list->SetColumnFromString(0, debit ? 237 : 236, 0, 0);
+    list->SetColumnFromString(1, 238, 0, 0);
+    list->SetColumnFromString(2, 239, 1, 0);
+    const std::vector<std::string> samples = {"XXXXXXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXXXXXX", "000000.00 EUR"};
+    list->SetColumnWidths(-1, &samples);
+    list->SetMultiSelect(true);
+    while (list->GetItemCount() > 0) list->DeleteRow(0);
+  }
+  settings::FillAccountCombo(GetDlgItem(kAccountCombo), true, kCollectiveTransferJob + (debit ? 1 : 0));
+  banking::CZahlung item;
+  while (Order->NextItem(item)) SetItemRow(item, -1);
+  UpdateTotalsLine();
+  if (ReadOnly) {
+    if (QWidget* name = GetDlgItem(kNameEdit)) name->setEnabled(false);
+    for (int id : {kAdd, kEdit, kDelete}) {
+      if (QWidget* button = GetDlgItem(id)) button->hide();
+    }
+  }
+  HandleNotify(kList, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnEditItem(); });
+  UpdateData(false);
+  return true;
+}
+
+void CSammelEditDlg::SetItemRow(banking::CZahlung& payment, int row) {
+  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  if (!list) return;
+  const std::string holder = payment.GetAccountRef().GetInhaber();
+  if (row < 0) {
+    row = list->InsertRow(holder, -1);
+  } else {
+    list->SetCellText(row, 0, holder);
+  }
+  list->SetCellText(row, 1, payment.GetPurpose1());
+  list->SetCellText(row, 2, store::FormatAmount(payment.GetAmount()));
+  list->SetItemData(row, payment.GetDnr());
+}
+
+void CSammelEditDlg::UpdateTotalsLine() {
+  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  if (!list || !list->Footer || !Order) return;
+  std::string count;
+  FormatLangString(&count, kind_ == banking::CSammelZahlung::kDirectDebits ? 235 : 234, Order->GetCount());
+  list->Footer->SetColumnText(0, count, false);
+  list->Footer->SetColumnText(2, store::FormatAmount(Order->GetTotal()), true);
+}
+
+void CSammelEditDlg::OnOK() {
+  if (!UpdateData(true) || !Order) return;
+  if (own_account_ > 0) {
+    Order->SetName(name_);
+    Order->SetAccountId(own_account_);
+    EndDialog(wnd::IDOK);
+    return;
+  }
+  ShowMessage(kind_ == banking::CSammelZahlung::kDirectDebits ? 174 : 173, wnd::MB_OK);
+  GotoDlgCtrl(GetDlgItem(kAccountCombo));
+}
+
+bool CSammelEditDlg::OnCommand(uint32_t id, int code) {
+  if (code == wnd::BN_CLICKED) {
+    switch (id) {
+      case kAdd: OnAdd(); return true;
+      case kEdit: OnEditItem(); return true;
+      case kDelete: OnDelete(); return true;
+      default: break;
+    }
+  }
+  return CNewDialog::OnCommand(id, code);
+}
+
+void CSammelEditDlg::OnAdd() {
+  if (ReadOnly || !Order) return;
+  UpdateData(true);
+  banking::CZahlung payment;
+  payment.SetTyp(kind_);
+  payment.SetExtern(own_account_);
+  if (EditDialog(payment, widget(), true) == 0) return;
+  payment.SetExtern(0);
+  if (!Order->AddItem(payment)) return;
+  // AddItem keeps a copy at the next position.
+  payment.SetDnr(Order->GetItemPositions() - 1);
+  SetItemRow(payment, -1);
+  UpdateTotalsLine();
+}
+
+void CSammelEditDlg::OnEditItem() {
+  if (ReadOnly || !Order) return;
+  UpdateData(true);
+  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  const int row = FirstSelected(list);
+  if (row < 0) return;
+  const int32_t position = list->GetItemData(row);
+  banking::CZahlung payment;
+  if (!Order->ReadItem(position, payment)) return;
+  payment.SetExtern(own_account_);
+  if (EditDialog(payment, widget(), true) == 0) return;
+  if (!Order->WriteItem(position, payment)) return;
+  SetItemRow(payment, row);
+  UpdateTotalsLine();
+}
+
+void CSammelEditDlg::OnDelete() {
+  if (ReadOnly || !Order) return;
+  UpdateData(true);
+  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  if (!list || list->GetSelectedCount() == 0) return;
+  std::string question;
+  FormatLangString(&question, kind_ == banking::CSammelZahlung::kDirectDebits ? 241 : 240, list->GetSelectedCount());
+  if (ShowMessageText(question, wnd::MB_OKCANCEL) != wnd::IDOK) return;
+  for (int row = 0; row < list->GetItemCount();) {
+    if (list->IsRowSelected(row)) {
+      const int32_t position = list->GetItemData(row);
+      banking::CZahlung payment;
+      if (Order->ReadItem(position, payment)) {
+        payment.SetBelegt(0);
+        if (Order->WriteItem(position, payment)) {
+          list->DeleteRow(row);
+          continue;
+        }
+      }
+    }
+    ++row;
+  }
+  UpdateTotalsLine();
+}
+
+CSammelDetailsDlg::CSammelDetailsDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+
+void CSammelDetailsDlg::DoDataExchange(wnd::DataExchange& dx) {
+  wnd::DDX_Text(dx, kTanEdit, Tan);
+  wnd::DDX_LimitText(dx, kTanEdit, 6);
+}
+
+bool CSammelDetailsDlg::OnInitDialog() {
+  CNewDialog::OnInitDialog();
+  if (!Order) return true;
+  banking::CSammelZahlung& order = *Order;
+  const bool debit = order.GetTyp() == banking::CSammelZahlung::kDirectDebits;
+  if (auto* tabs = GetControl<controls::CMyTabCtrl>(kTabs)) tabs->SetTabColor(0, wnd::RGB(190, 195, 205));
+  if (controls::CNewListCtrl2* items = GetListCtrl(kItems)) {
+    items->SetColumnCount(3);
+    items->SetColumnFromString(0, 2214, 0, 0);
+    items->SetColumnFromString(1, 2215, 1, 0);
+    items->SetColumnFromString(2, 2216, 0, 0);
+    banking::CZahlung item;
+    while (order.NextItem(item)) {
+      const int row = items->InsertRow(item.GetAccountRef().GetInhaber(), -1);
+      items->SetCellText(row, 1, store::FormatAmount(item.GetAmount()));
+      items->SetCellText(row, 2, LangText(item.IsExecuted() ? 264 : 263));
+      items->SetItemData(row, item.GetDnr());
+    }
+    items->AutoSizeColumns(-1);
+    HandleNotify(kItems, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnItemDetails(); });
+  }
+  const std::string date = order.GetDate().Format();
+  const std::string time = order.GetTime().Format();
+  if (controls::CNewListCtrl2* overview = GetListCtrl(kOverview)) {
+    overview->SetColumnCount(2);
+    overview->SetColumnFromString(0, 2108, 0, 0);
+    overview->SetColumnFromString(1, 2109, 0, 0);
+    auto add = [overview](const std::string& description, const std::string& value) {
+      const int row = overview->InsertRow(description, -1);
+      overview->SetCellText(row, 1, value);
+    };
+    add("<group>" + LangText(debit ? 250 : 249), "");
+    add("Name:", MarkupOutsideText(order.GetName()));
+    add("Anzahl:", platform::FormatPrintf("%d Posten", order.GetCount()));
+    add("Gesamt:", store::FormatAmount(order.GetTotal()));
+    if (ReadOnly) {
+      add("Ausgef\xFChrt:", platform::FormatPrintf("%s  %s", date, time));
+      add("TAN:", MarkupOutsideText(order.GetTan()));
+    }
+    add("", "");
+    add("<group>Eigenes Konto", "");
+    banking::CBankKonto own;
+    if (order.GetAccountId() > 0 && own.FindByNummer(order.GetAccountId())) {
+      add("Konto:", MarkupOutsideText(own.GetName()));
+      add("Kto:", own.GetAccountNumber());
+      add("Blz:", own.GetBankCode());
+      add("Bank:", MarkupOutsideText(own.GetBankName()));
+    }
+    overview->AutoSizeColumns(-1);
+  }
+  if (ReadOnly) {
+    for (int id : {kTanLabel, kTanEdit}) {
+      if (QWidget* w = GetDlgItem(id)) w->hide();
+    }
+    if (QWidget* text = GetDlgItem(kText))
+      wnd::SetWindowText(text, platform::FormatPrintf("Der Sammelauftrag wurde am %s um %s mit der TAN %s ausgef\xFChrt.",
+                                                      date, time, MarkupOutsideText(order.GetTan())));
+    if (QWidget* ok = GetDlgItem(wnd::IDOK)) wnd::SetWindowText(ok, LangText(165));
+    if (QWidget* cancel = GetDlgItem(wnd::IDCANCEL)) cancel->hide();
+  }
+  return true;
+}
+
+void CSammelDetailsDlg::ShowTab(int tab) {
+  if (tab < 0) return;
+  if (QWidget* overview = GetDlgItem(kOverview)) overview->setVisible(tab == 0);
+  if (QWidget* items = GetDlgItem(kItems)) items->setVisible(tab == 1);
+  if (QWidget* details = GetDlgItem(kDetails)) details->setVisible(tab == 1);
+}
+
+bool CSammelDetailsDlg::OnCommand(uint32_t id, int code) {
+  if (code == wnd::BN_CLICKED) {
+    if (id == uint32_t(kTabs)) {
+      if (auto* tabs = GetControl<controls::CMyTabCtrl>(kTabs)) ShowTab(tabs->GetCurSel());
+      return true;
+    }
+    if (id == uint32_t(kDetails)) {
+      OnItemDetails();
+      return true;
+    }
+    if (id == uint32_t(kPrint)) {
+      OnPrint();
+      return true;
+    }
+  }
+  return CNewDialog::OnCommand(id, code);
+}
+
+void CSammelDetailsDlg::OnItemDetails() {
+  controls::CNewListCtrl2* items = GetListCtrl(kItems);
+  const int row = FirstSelected(items);
+  if (row < 0 || !Order) return;
+  banking::CZahlung item;
+  if (!Order->ReadItem(items->GetItemData(row), item)) return;
+  item.SetExtern(Order->GetAccountId());
+  item.SetDate(Order->GetDate());
+  item.SetTime(Order->GetTime());
+  ShowDetails(item, widget());
+}
+
+void CSammelDetailsDlg::OnPrint() {
+  auto* tabs = GetControl<controls::CMyTabCtrl>(kTabs);
+  controls::CNewListCtrl2* list = GetListCtrl(tabs && tabs->GetCurSel() == 1 ? kItems : kOverview);
+  if (!list || !Order) return;
+  controls::CListPrintInfo info;
+  info.title = LangText(Order->GetTyp() == banking::CSammelZahlung::kDirectDebits ? 250 : 249);
+  list->PrintList(info);
+}
+
+void CSammelDetailsDlg::OnOK() {
+  if (!UpdateData(true)) return;
+  if (ReadOnly || Tan.size() == 6) {
+    EndDialog(wnd::IDOK);
+    return;
+  }
+  ShowMessage(kTanWrong, wnd::MB_OK);
+  GotoDlgCtrl(GetDlgItem(kTanEdit));
+}
+
+bool EditDialog(banking::CSammelZahlung& order, QWidget* parent, bool read_only) {
+  CSammelEditDlg dlg(parent);
+  dlg.Order = &order;
+  dlg.ReadOnly = read_only;
+  return dlg.DoModal() == wnd::IDOK;
+}
+
+bool ConfirmDialog(banking::CSammelZahlung& order, QWidget* parent) {
+  CSammelDetailsDlg dlg(parent);
+  dlg.Order = &order;
+  if (dlg.DoModal() != wnd::IDOK) return false;
+  order.SetTan(dlg.Tan);
+  return true;
+}
+
+bool ShowDetails(banking::CSammelZahlung& order, QWidget* parent) {
+  CSammelDetailsDlg dlg(parent);
+  dlg.Order = &order;
+  dlg.ReadOnly = true;
+  return dlg.DoModal() == wnd::IDOK;
+}
+
+}  // namespace payments

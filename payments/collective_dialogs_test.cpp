@@ -1,0 +1,162 @@
+#include "payments/collective_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+
+#include "controls/new_list_ctrl2.h"
+#include "payments/payment_dialogs.h"
+#include "payments/payments_test_support.h"
+#include "platform/qt/qt_test_app.h"
+#include "tests/support/render_path.h"
+#include "ui/text/lang_string.h"
+
+namespace payments {
+namespace {
+
+using payments_test::Boxes;
+using payments_test::OnShown;
+using payments_test::Type;
+using payments_test::W;
+
+class CollectiveDialogTest : public payments_test::PaymentsTest {
+ protected:
+  void SetUp() override {
+    giro_ = AddAccount("Giro", "4711", "12030000");
+    order_.SetTyp(0);
+    order_.SetName("MIETEN");
+    for (int32_t cents : {1000, 2000}) {
+      banking::CZahlung item;
+      item.SetAmount(cents);
+      item.GetAccountRef().SetInhaber("MIETER");
+      item.SetPurpose1("MIETE");
+      EXPECT_TRUE(order_.AddItem(item));
+    }
+  }
+  static std::string Strip(CSammelEditDlg& dlg, int column) {
+    return dlg.GetListCtrl(CSammelEditDlg::kList)->Footer->GetColumnText(column);
+  }
+  banking::CSammelZahlung order_;
+  int32_t giro_ = 0;
+};
+
+TEST_F(CollectiveDialogTest, AddingAnItemUpdatesCountAndTotalAtOnce) {
+  ASSERT_EQ(2, order_.GetCount());
+  ASSERT_EQ(3000, order_.GetTotal());
+  std::string count, total;
+  int item_account_enabled = -1;
+  OnShown<CUeberweisungEditDlg> item_editor(CUeberweisungEditDlg::kTemplate, [&](CUeberweisungEditDlg& dlg) {
+    item_account_enabled = dlg.GetDlgItem(kOwnAccountCombo)->isEnabled();
+    Type(dlg, kAmountEdit, "10,50");
+    Type(dlg, kPurpose1Edit, "NACHZAHLUNG");
+    Type(dlg, kHolderEdit, "FRANZ MEIER");
+    Type(dlg, kAccountEdit, "12345");
+    Type(dlg, kBankCodeEdit, "10010010");
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  OnShown<CSammelEditDlg> editor(CSammelEditDlg::kTemplate, [&](CSammelEditDlg& dlg) {
+    payments_test::Click(dlg, CSammelEditDlg::kAdd);
+    count = Strip(dlg, 0);
+    total = Strip(dlg, 2);
+    QImage image(dlg.widget()->size(), QImage::Format_ARGB32);
+    dlg.widget()->render(&image);
+    EXPECT_TRUE(image.save(QString::fromStdString(testsupport::RenderPath("collective_edit"))));
+    dlg.EndDialog(wnd::IDCANCEL);
+  });
+  EXPECT_FALSE(EditDialog(order_, nullptr, false));
+  EXPECT_EQ(W("3 Überweisung(en)"), count);
+  EXPECT_EQ("40.50 EUR", total);
+  EXPECT_EQ(0, item_account_enabled);
+  EXPECT_EQ(3, order_.GetCount());  // the items changed even though the dialog was cancelled
+}
+
+TEST_F(CollectiveDialogTest, DeletingAllItemsLeavesNothing) {
+  std::string count, total;
+  int rows = -1;
+  Boxes boxes;
+  OnShown<CSammelEditDlg> editor(CSammelEditDlg::kTemplate, [&](CSammelEditDlg& dlg) {
+    controls::CNewListCtrl2* list = dlg.GetListCtrl(CSammelEditDlg::kList);
+    list->SetRowSelected(0, true);
+    list->SetRowSelected(1, true);
+    payments_test::Click(dlg, CSammelEditDlg::kDelete);
+    rows = list->GetItemCount();
+    count = Strip(dlg, 0);
+    total = Strip(dlg, 2);
+    dlg.EndDialog(wnd::IDCANCEL);
+  });
+  EditDialog(order_, nullptr, false);
+  EXPECT_EQ(std::vector<std::string>{W("Wollen Sie wirklich 2 Überweisung(en) löschen?")}, boxes.texts);
+  EXPECT_EQ(0, rows);
+  EXPECT_EQ(W("0 Überweisung(en)"), count);
+  EXPECT_EQ("0.00 EUR", total);
+  EXPECT_EQ(0, order_.GetCount());
+  EXPECT_EQ(0, order_.GetTotal());
+}
+
+TEST_F(CollectiveDialogTest, ReadOnlyFormChangesTheOwnAccountOnly) {
+  bool name_enabled = true, add_visible = true, delete_visible = true;
+  Boxes boxes;
+  OnShown<CSammelEditDlg> editor(CSammelEditDlg::kTemplate, [&](CSammelEditDlg& dlg) {
+    name_enabled = dlg.GetDlgItem(CSammelEditDlg::kNameEdit)->isEnabled();
+    add_visible = dlg.GetDlgItem(CSammelEditDlg::kAdd)->isVisible();
+    delete_visible = dlg.GetDlgItem(CSammelEditDlg::kDelete)->isVisible();
+    payments_test::Click(dlg, CSammelEditDlg::kAdd);  // nothing happens
+    payments_test::Click(dlg, wnd::IDOK);             // no own account yet
+    qobject_cast<QComboBox*>(dlg.GetDlgItem(CSammelEditDlg::kAccountCombo))->setCurrentIndex(1);
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  EXPECT_TRUE(EditDialog(order_, nullptr, true));
+  EXPECT_FALSE(name_enabled);
+  EXPECT_FALSE(add_visible);
+  EXPECT_FALSE(delete_visible);
+  EXPECT_EQ(std::vector<std::string>{LangText(173)}, boxes.texts);
+  EXPECT_EQ(giro_, order_.GetAccountId());
+  EXPECT_EQ("MIETEN", order_.GetName());
+  EXPECT_EQ(2, order_.GetCount());
+}
+
+TEST_F(CollectiveDialogTest, ExecutedOrderDetailsShowDateAndTanAndOnlyClose) {
+  order_.SetAccountId(giro_);
+  order_.SetTan("654321");
+  order_.MarkExecutedNow();
+  order_.SetStatus(banking::CSammelZahlung::kExecuted);
+  std::vector<std::string> rows;
+  bool cancel_visible = true, tan_visible = true;
+  std::string ok_text;
+  OnShown<CSammelDetailsDlg> details(CSammelDetailsDlg::kTemplate, [&](CSammelDetailsDlg& dlg) {
+    controls::CNewListCtrl2* list = dlg.GetListCtrl(CSammelDetailsDlg::kOverview);
+    for (int r = 0; r < list->GetItemCount(); ++r) rows.push_back(list->GetCellText(r, 0) + "|" + list->GetCellText(r, 1));
+    cancel_visible = dlg.GetDlgItem(wnd::IDCANCEL)->isVisible();
+    tan_visible = dlg.GetDlgItem(CSammelDetailsDlg::kTanEdit)->isVisible();
+    ok_text = payments_test::Text(dlg, wnd::IDOK);
+    QImage image(dlg.widget()->size(), QImage::Format_ARGB32);
+    dlg.widget()->render(&image);
+    EXPECT_TRUE(image.save(QString::fromStdString(testsupport::RenderPath("collective_details"))));
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  EXPECT_TRUE(ShowDetails(order_, nullptr));
+  ASSERT_GE(rows.size(), 6u);
+  EXPECT_EQ(W("Ausgeführt:|15.12.2026  12:00 Uhr"), rows[4]);
+  EXPECT_EQ("TAN:|654321", rows[5]);
+  EXPECT_EQ("Konto:|Giro", rows[8]);
+  EXPECT_FALSE(cancel_visible);
+  EXPECT_FALSE(tan_visible);
+  EXPECT_EQ("Schliessen", ok_text);
+}
+
+TEST_F(CollectiveDialogTest, ConfirmationRefusesAShortTan) {
+  Boxes boxes;
+  OnShown<CSammelDetailsDlg> details(CSammelDetailsDlg::kTemplate, [&](CSammelDetailsDlg& dlg) {
+    Type(dlg, CSammelDetailsDlg::kTanEdit, "12345");
+    payments_test::Click(dlg, wnd::IDOK);
+    Type(dlg, CSammelDetailsDlg::kTanEdit, "123456");
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  EXPECT_TRUE(ConfirmDialog(order_, nullptr));
+  EXPECT_EQ(std::vector<std::string>{LangText(163)}, boxes.texts);
+  EXPECT_EQ("123456", order_.GetTan());
+}
+
+}  // namespace
+}  // namespace payments

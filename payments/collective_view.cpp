@@ -1,0 +1,318 @@
+#include "payments/collective_view.h"
+
+#include <cctype>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "banking/dtaus_datei.h"
+#include "boxes/file_dialogs.h"
+#include "boxes/file_error_boxes.h"
+#include "boxes/message_box.h"
+#include "controls/new_list_ctrl2.h"
+#include "controls/tab_ctrl.h"
+#include "online/hbci_dlg.h"
+#include "payments/collective_dialogs.h"
+#include "payments/view_support.h"
+#include "platform/printf_format.h"
+#include "platform/qt/win_constants.h"
+#include "settings/zeitraum_dlg.h"
+#include "store/amount.h"
+#include "store/uhrzeit.h"
+#include "ui/text/lang_string.h"
+
+namespace payments {
+
+namespace {
+
+constexpr int kEditCmd = 32797;
+constexpr int kExecuteCmd = 32828;
+constexpr int kShowOpen = 32845;
+constexpr int kShowExecuted = 32836;
+constexpr int kPeriodCmd = 32812;
+
+struct ColumnInfo {
+  const char* sample;
+  int type;
+  bool right;
+};
+constexpr ColumnInfo kColumns[5] = {{"00.00.0000", 6, false},
+                                    {"XXXXXXXXXXXXXXXX", 0, false},
+                                    {"XXXXXXXXXXXXXXXXXXX", 0, false},
+                                    {"0000", 1, true},
+                                    {"0000000,00 EUR", 1, true}};
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 128) {
+      c = char(std::toupper(u));
+    } else if (u == 0xE4 || u == 0xF6 || u == 0xFC) {
+      c = char(u - 0x20);  // the umlauts
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+CSammelDlg::CSammelDlg(int32_t kind) : kind_(kind) {
+  TemplateId = kTemplate;
+  MenuId = 192;
+  ToolbarId = 128;
+  SidebarMenuId = 133;
+}
+
+controls::CNewListCtrl2* CSammelDlg::List() const { return GetListCtrl(kList); }
+
+bool CSammelDlg::OnInitDialog() {
+  CMainChildDlg::OnInitDialog();
+  SetHeaderBitmap(kind_ == banking::CSammelZahlung::kDirectDebits ? 207 : 206);
+  if (auto* tabs = GetControl<controls::CMyTabCtrl>(kTabs)) tabs->SetCaptions(uint32_t(306 + kind_));
+  if (controls::CNewListCtrl2* list = List()) {
+    list->SetMultiSelect(true);
+    HandleNotify(kList, controls::NM_DBLCLK,
+                 [this](wnd::NmHdr&) { PostMessage(wnd::WM_COMMAND, wnd::MAKEWPARAM(kEditCmd, 0)); });
+  }
+  SelectTab(0);
+  return true;
+}
+
+void CSammelDlg::SelectTab(int tab) {
+  if (tab == tab_ || tab < 0 || tab > 1) return;
+  tab_ = tab;
+  auto* tabs = GetControl<controls::CMyTabCtrl>(kTabs);
+  if (tabs && tabs->GetCurSel() != tab) tabs->SetCurSel(tab);
+  shown_ = {tab == 1, true, true, true, true};
+  amount_column_ = tab == 0 ? 3 : 4;
+  shown_count_ = tab == 0 ? 4 : 5;
+  if (controls::CNewListCtrl2* list = List()) {
+    list->SetColumnCount(shown_count_);
+    std::vector<std::string> samples;
+    int position = 0;
+    for (int c = 0; c < 5; ++c) {
+      if (!shown_[size_t(c)]) continue;
+      list->SetColumnFromString(position++, 2002 + c, kColumns[c].right ? 1 : 0, kColumns[c].type);
+      samples.push_back(kColumns[c].sample);
+    }
+    list->SetColumnWidths(-1, &samples);
+  }
+  UpdateHeader();
+  FillList();
+}
+
+void CSammelDlg::FillList() {
+  controls::CNewListCtrl2* list = List();
+  if (!list) return;
+  while (list->GetItemCount() > 0) list->DeleteRow(0);
+  banking::CSammelZahlung order;
+  while (order.Iterate()) {
+    if (order.GetTyp() != kind_) continue;
+    const bool open = order.GetStatus() == banking::CSammelZahlung::kOpen;
+    if (open == (tab_ == 0)) AddOrderRow(order, -1);
+  }
+  UpdateSum();
+}
+
+int CSammelDlg::AddOrderRow(banking::CSammelZahlung& order, int row) {
+  controls::CNewListCtrl2* list = List();
+  if (!list) return -1;
+  int position = 0;
+  for (int c = 0; c < 5; ++c) {
+    if (!shown_[size_t(c)]) continue;
+    std::string text;
+    switch (c) {
+      case 0: text = order.GetDate().Format(); break;
+      case 1: text = order.GetName(); break;
+      case 2: text = names_.GetText(order.GetAccountId()); break;
+      case 3: text = std::to_string(order.GetCount()); break;
+      default: text = store::FormatAmount(order.GetTotal()); break;
+    }
+    if (row < 0) {
+      row = list->InsertRow(text, -1);
+    } else {
+      list->SetCellText(row, position, text);
+    }
+    ++position;
+  }
+  if (row >= 0) list->SetItemData(row, order.GetNummer());
+  return row;
+}
+
+void CSammelDlg::UpdateHeader() {
+  QWidget* header = GetDlgItem(kHeader);
+  if (!header) return;
+  std::string text;
+  if (tab_ == 0) {
+    text = LangText(uint32_t(242 + kind_));
+  } else {
+    FormatLangString(&text, uint32_t(244 + kind_), period.GetText());
+  }
+  wnd::SetWindowText(header, text);
+  header->update();
+}
+
+void CSammelDlg::UpdateSum() {
+  controls::CNewListCtrl2* list = List();
+  if (!list || !list->Footer) return;
+  for (int c = 0; c < shown_count_; ++c) list->Footer->SetColumnText(c, "", false);
+  list->Footer->SetColumnText(0, LangText(218), false);
+  list->Footer->SetColumnText(amount_column_, store::FormatAmount(int32_t(SumAmountColumn(*list, amount_column_))),
+                              true);
+}
+
+bool CSammelDlg::StoreNewOrder(banking::CSammelZahlung& order) {
+  if (!order.Append()) return false;
+  errno = 0;
+  if (order.SaveItems()) return true;
+  const int error = errno != 0 ? errno : EIO;
+  order.Delete();
+  ShowFileError(order.GetItemFilePath(), error);
+  return false;
+}
+
+void CSammelDlg::OnNewOrder() {
+  banking::CSammelZahlung order;
+  order.SetTyp(kind_);
+  if (!EditDialog(order, widget(), false)) return;
+  if (!StoreNewOrder(order)) return;
+  if (tab_ == 0) {
+    AddOrderRow(order, -1);
+    UpdateSum();
+  }
+}
+
+void CSammelDlg::OnEditOrder() {
+  controls::CNewListCtrl2* list = List();
+  const int row = FirstSelectedRow(list);
+  if (row < 0) return;
+  const int32_t nummer = list->GetItemData(row);
+  if (nummer <= 0) return;
+  banking::CSammelZahlung order;
+  if (!order.FindByNummer(nummer) || !order.LoadItems()) return;
+  if (order.GetStatus() != banking::CSammelZahlung::kOpen) {
+    ShowDetails(order, widget());
+    return;
+  }
+  if (!EditDialog(order, widget(), false)) return;
+  if (!order.SaveItems() || !order.Write()) return;
+  AddOrderRow(order, row);
+  UpdateSum();
+}
+
+void CSammelDlg::OnExecuteNow() {
+  if (tab_ != 0) return;
+  controls::CNewListCtrl2* list = List();
+  const int row = FirstSelectedRow(list);
+  if (row < 0) return;
+  const int32_t nummer = list->GetItemData(row);
+  banking::CSammelZahlung order;
+  if (nummer <= 0 || !order.FindByNummer(nummer) || !order.LoadItems()) return;
+  if (order.GetCount() == 0) {
+    ShowMessage(266, wnd::MB_OK);
+    return;
+  }
+  if (!ConfirmDialog(order, widget())) return;
+  online::CHbciDlg job(widget());
+  if (!job.Execute(order)) return;
+  order.MarkExecutedNow();
+  order.Write();
+  order.SaveItems();
+  if (order.GetStatus() != banking::CSammelZahlung::kOpen) {
+    list->DeleteRow(row);
+  } else {
+    AddOrderRow(order, row);
+  }
+  UpdateSum();
+  ShowMessage(251, wnd::MB_OK | wnd::MB_ICONINFORMATION);
+}
+
+void CSammelDlg::OnImportDta() {
+  std::string file_name = "*.*";
+  std::string path;
+  if (!FileOpenDialog("Alle Dateien (*.*)|*.*||", "", &file_name, &path)) return;
+  banking::CDtausDatei file;
+  if (!file.Read(path)) {
+    ShowMessage(252, wnd::MB_OK | wnd::MB_ICONEXCLAMATION);
+    return;
+  }
+  banking::CSammelZahlung order;
+  const std::string& key = file.GetTextKey();
+  if (key == "51") {
+    order.SetTyp(banking::CSammelZahlung::kTransfers);
+  } else if (key == "04" || key == "05") {
+    order.SetTyp(banking::CSammelZahlung::kDirectDebits);
+  } else {
+    return;
+  }
+  store::CDatum today;
+  today.SetToday();
+  store::CUhrzeit now;
+  now.SetNow();
+  order.SetName(platform::FormatPrintf("DTA-Datei %s %s", today.Format(), now.Format()));
+  for (int32_t i = 0; i < file.GetCount(); ++i) {
+    banking::CDtausItem item;
+    if (!file.GetItem(i, item)) continue;
+    banking::CZahlung payment;
+    payment.SetTyp(order.GetTyp());
+    payment.SetAmount(item.GetAmount());
+    payment.SetPurpose1(Upper(item.GetPurpose1()));
+    payment.SetPurpose2(Upper(item.GetPurpose2()));
+    const banking::CBankVerbindung& from = item.GetBankVerbindung();
+    payment.GetAccountRef().SetBlz(from.GetBlz());
+    payment.GetAccountRef().SetKonto(from.GetKonto());
+    payment.GetAccountRef().SetInhaber(Upper(from.GetInhaber()));
+    if (!order.AddItem(payment)) return;
+  }
+  if (!EditDialog(order, widget(), false)) return;
+  if (!StoreNewOrder(order)) return;
+  if (tab_ == 1 || order.GetTyp() != kind_) {
+    ShowMessage(253, wnd::MB_OK | wnd::MB_ICONINFORMATION);
+    return;
+  }
+  AddOrderRow(order, -1);
+  UpdateSum();
+}
+
+void CSammelDlg::OnChoosePeriod() {
+  if (!settings::EditDialog(period, widget())) return;
+  UpdateHeader();
+  FillList();
+}
+
+bool CSammelDlg::OnCommand(uint32_t id, int code) {
+  if (code != wnd::BN_CLICKED) return CMainChildDlg::OnCommand(id, code);
+  switch (int(id)) {
+    case kNewOrder: OnNewOrder(); return true;
+    case kImport: OnImportDta(); return true;
+    case kEditCmd: OnEditOrder(); return true;
+    case kExecuteCmd: OnExecuteNow(); return true;
+    case kShowOpen: SelectTab(0); return true;
+    case kShowExecuted: SelectTab(1); return true;
+    case kPeriodCmd: OnChoosePeriod(); return true;
+    case kTabs:
+      if (auto* tabs = GetControl<controls::CMyTabCtrl>(kTabs); tabs && tabs->GetCurSel() >= 0) SelectTab(tabs->GetCurSel());
+      return true;
+    case kHeader:
+      if (tab_ == 1) OnChoosePeriod();
+      return true;
+    default: return CMainChildDlg::OnCommand(id, code);
+  }
+}
+
+bool CSammelDlg::OnUpdateCommand(wnd::CmdUI& ui) {
+  controls::CNewListCtrl2* list = List();
+  const int selected = list ? list->GetSelectedCount() : 0;
+  switch (int(ui.id())) {
+    case kNewOrder:
+    case kImport: ui.Enable(true); return true;
+    case kEditCmd: ui.Enable(selected > 0); return true;
+    case kExecuteCmd: ui.Enable(tab_ == 0 && selected == 1); return true;
+    case kShowOpen: ui.SetCheck(tab_ == 0); return true;
+    case kShowExecuted: ui.SetCheck(tab_ == 1); return true;
+    case kPeriodCmd: ui.Enable(tab_ == 1); return true;
+    default: return CMainChildDlg::OnUpdateCommand(ui);
+  }
+}
+
+}  // namespace payments

@@ -1,0 +1,72 @@
+// CSammelDlg is the main view of the collective orders of one kind (view type
+// 6; the parameter 0 collective transfers, 1 collective direct debits) on two
+// tabs, open and executed orders. It creates and edits open orders, shows
+// executed ones, sends an open order through the online-job dialog and
+// imports a DTAUS file as a new order. An order is stored only together with
+// its item file: when the item file cannot be written the new record is
+// removed again and the file error shown. The list is read from "sammel.dat"
+// on every fill; rows carry the order's Nummer. GUI thread only.
+#ifndef PENNARO_PAYMENTS_COLLECTIVE_VIEW_H_
+#define PENNARO_PAYMENTS_COLLECTIVE_VIEW_H_
+
+#include <array>
+#include <cstdint>
+
+#include "app/zeitraum.h"
+#include "banking/konto_namen_cache.h"
+#include "banking/sammel_zahlung.h"
+#include "frame/main_child_dlg.h"
+
+namespace controls {
+class CNewListCtrl2;
+}
+
+namespace payments {
+
+class CSammelDlg : public frame::CMainChildDlg {
+ public:
+  static constexpr int kTemplate = 193;
+  static constexpr int kList = 1006;
+  static constexpr int kHeader = 1105;
+  static constexpr int kTabs = 1076;
+  static constexpr int kNewOrder = 1164;
+  static constexpr int kImport = 32928;
+
+  explicit CSammelDlg(int32_t kind = banking::CSammelZahlung::kTransfers);
+
+  bool OnInitDialog() override;
+  bool OnCommand(uint32_t id, int code) override;
+  bool OnUpdateCommand(wnd::CmdUI& ui) override;
+
+  void SelectTab(int tab);
+  int current_tab() const { return tab_; }
+  int32_t kind() const { return kind_; }
+  app::CZeitraum period;
+
+ private:
+  controls::CNewListCtrl2* List() const;
+  void FillList();
+  int AddOrderRow(banking::CSammelZahlung& order, int row);
+  void UpdateHeader();
+  void UpdateSum();
+  // Appends the order and writes its item file; a failed item file takes the
+  // record away again and is reported. True when both are stored.
+  bool StoreNewOrder(banking::CSammelZahlung& order);
+
+  void OnNewOrder();
+  void OnEditOrder();
+  void OnExecuteNow();
+  void OnImportDta();
+  void OnChoosePeriod();
+
+  std::array<bool, 5> shown_{};
+  banking::CKontoNamenCache names_;
+  int32_t kind_;
+  int tab_ = -1;
+  int amount_column_ = 3;
+  int shown_count_ = 0;
+};
+
+}  // namespace payments
+
+#endif  // PENNARO_PAYMENTS_COLLECTIVE_VIEW_H_

@@ -1,0 +1,233 @@
+#include "payments/payee_dialogs.h"
+
+#include <vector>
+
+#include "banking/bank_blz.h"
+#include "boxes/message_box.h"
+#include "controls/new_list_ctrl2.h"
+#include "platform/qt/win_constants.h"
+#include "ui/text/lang_string.h"
+
+namespace payments {
+
+namespace {
+
+constexpr int kNameTitle = 2262;
+constexpr int kCloseText = 165;
+constexpr int kBankCodeWrong = 267;
+constexpr int kAccountMissing = 268;
+constexpr int kHolderMissing = 269;
+constexpr int kDeleteQuestion = 270;
+constexpr int kBankNameLength = 27;
+constexpr int kHolderLength = 29;
+
+}  // namespace
+
+CBankDatenDlg::CBankDatenDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+
+bool CBankDatenDlg::OnInitDialog() {
+  CNewDialog::OnInitDialog();
+  if (controls::CNewListCtrl2* list = GetListCtrl(kList)) {
+    list->SetColumnCount(3);
+    for (int c = 0; c < 3; ++c) list->SetColumnFromString(c, kNameTitle + c, 0, 0);
+    const std::vector<std::string> samples = {"a", "00000000", "0000000000"};
+    list->SetColumnWidths(0, &samples);
+    list->SetMultiSelect(true);
+  }
+  HandleMessage(controls::WM_LISTSELCHANGED, [this](uintptr_t, intptr_t) { UpdateButtons(); });
+  HandleNotify(kList, controls::NM_DBLCLK, [this](wnd::NmHdr&) {
+    PostMessage(wnd::WM_COMMAND, Maintenance ? kEdit : wnd::IDOK);
+  });
+  FillList();
+  UpdateButtons();
+  if (Maintenance) {
+    if (QWidget* ok = GetDlgItem(wnd::IDOK)) ok->hide();
+    if (QWidget* cancel = GetDlgItem(wnd::IDCANCEL)) wnd::SetWindowText(cancel, LangText(kCloseText));
+  }
+  return true;
+}
+
+void CBankDatenDlg::FillList() {
+  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  if (!list) return;
+  while (list->GetItemCount() > 0) list->DeleteRow(0);
+  banking::CBankDaten payee;
+  while (payee.Iterate()) AddRow(payee, -1);
+  list->Sort(0);
+}
+
+int CBankDatenDlg::AddRow(banking::CBankDaten& payee, int row) {
+  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  if (!list) return -1;
+  if (row < 0) {
+    row = list->InsertRow(payee.GetName(), -1);
+  } else {
+    list->SetCellText(row, 0, payee.GetName());
+  }
+  list->SetCellText(row, 1, payee.GetBlz());
+  list->SetCellText(row, 2, payee.GetKonto());
+  list->SetItemData(row, payee.GetDnr());
+  return row;
+}
+
+void CBankDatenDlg::UpdateButtons() {
+  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  const bool selected = list && list->GetSelectedCount() > 0;
+  for (int id : {kEdit, wnd::IDOK, kDelete}) {
+    if (QWidget* button = GetDlgItem(id)) button->setEnabled(selected);
+  }
+}
+
+bool CBankDatenDlg::OnCommand(uint32_t id, int code) {
+  if (code == wnd::BN_CLICKED) {
+    switch (id) {
+      case kNew: OnNew(); return true;
+      case kEdit: OnEditEntry(); return true;
+      case kDelete: OnDelete(); return true;
+      default: break;
+    }
+  }
+  return CNewDialog::OnCommand(id, code);
+}
+
+void CBankDatenDlg::OnNew() {
+  banking::CBankDaten payee;
+  if (!EditDialog(payee, widget())) return;
+  if (!payee.Append()) return;
+  AddRow(payee, -1);
+  UpdateButtons();
+}
+
+void CBankDatenDlg::OnEditEntry() {
+  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  if (!list) return;
+  int position = -1;
+  const int row = list->GetNextSelected(&position);
+  if (row < 0) return;
+  banking::CBankDaten payee;
+  if (!payee.Read(list->GetItemData(row))) return;
+  if (!EditDialog(payee, widget())) return;
+  if (!payee.Write()) return;
+  AddRow(payee, row);
+}
+
+void CBankDatenDlg::OnDelete() {
+  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  if (!list || list->GetSelectedCount() == 0) return;
+  if (ShowMessage(kDeleteQuestion, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) != wnd::IDOK) return;
+  for (int row = 0; row < list->GetItemCount();) {
+    if (!list->IsRowSelected(row)) {
+      ++row;
+      continue;
+    }
+    banking::CBankDaten payee;
+    if (payee.Read(list->GetItemData(row))) {
+      payee.SetBelegt(0);
+      if (payee.Write()) {
+        list->DeleteRow(row);
+        continue;
+      }
+    }
+    ++row;
+  }
+  UpdateButtons();
+}
+
+void CBankDatenDlg::OnOK() {
+  if (!UpdateData(true)) return;
+  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  if (!list) return;
+  int position = -1;
+  const int row = list->GetNextSelected(&position);
+  if (row < 0) return;
+  banking::CBankDaten payee;
+  if (!payee.Read(list->GetItemData(row))) return;
+  Chosen.Clear();
+  Chosen.SetBank(payee.GetBank().substr(0, kBankNameLength));
+  Chosen.SetBlz(payee.GetBlz());
+  Chosen.SetKonto(payee.GetKonto());
+  Chosen.SetInhaber(payee.GetName().substr(0, kHolderLength));
+  EndDialog(wnd::IDOK);
+}
+
+CBankDatenEditDlg::CBankDatenEditDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+
+bool CBankDatenEditDlg::OnInitDialog() {
+  CNewDialog::OnInitDialog();
+  previous_bank_code_ = BankCode;
+  return true;
+}
+
+void CBankDatenEditDlg::DoDataExchange(wnd::DataExchange& dx) {
+  wnd::DDX_Text(dx, kHolder, Holder);
+  wnd::DDX_LimitText(dx, kHolder, 27);
+  wnd::DDX_Text(dx, kBankCode, BankCode);
+  wnd::DDX_LimitText(dx, kBankCode, 8);
+  wnd::DDX_Text(dx, kBankName, BankName);
+  wnd::DDX_LimitText(dx, kBankName, kBankNameLength);
+  wnd::DDX_Text(dx, kAccount, Account);
+  wnd::DDX_LimitText(dx, kAccount, 10);
+}
+
+bool CBankDatenEditDlg::OnCommand(uint32_t id, int code) {
+  if (id == uint32_t(kBankCode) && code == wnd::EN_KILLFOCUS) {
+    OnKillFocusBankCode();
+    return true;
+  }
+  return CNewDialog::OnCommand(id, code);
+}
+
+void CBankDatenEditDlg::OnKillFocusBankCode() {
+  if (!UpdateData(true)) return;
+  if (BankCode.size() < 8 || (BankCode == previous_bank_code_ && !BankName.empty())) return;
+  banking::CBankBlz entry;
+  if (!banking::FindBankBlz(BankCode, &entry)) return;
+  BankName = entry.GetName().substr(0, kBankNameLength);
+  previous_bank_code_ = BankCode;
+  UpdateData(false);
+  GotoDlgCtrl(GetDlgItem(kAccount));
+}
+
+void CBankDatenEditDlg::OnOK() {
+  if (!UpdateData(true)) return;
+  int refusal = 0;
+  int focus = 0;
+  if (BankCode.size() != 8) {
+    refusal = kBankCodeWrong;
+    focus = kBankCode;
+  } else if (Account.empty()) {
+    refusal = kAccountMissing;
+    focus = kAccount;
+  } else if (Holder.empty()) {
+    refusal = kHolderMissing;
+    focus = kHolder;
+  }
+  if (refusal != 0) {
+    ShowMessage(refusal, wnd::MB_OK);
+    GotoDlgCtrl(GetDlgItem(focus));
+    return;
+  }
+  EndDialog(wnd::IDOK);
+}
+
+bool EditDialog(banking::CBankDaten& payee, QWidget* parent) {
+  CBankDatenEditDlg dlg(parent);
+  dlg.Holder = payee.GetName();
+  dlg.BankCode = payee.GetBlz();
+  dlg.BankName = payee.GetBank();
+  dlg.Account = payee.GetKonto();
+  if (dlg.DoModal() != wnd::IDOK) return false;
+  payee.SetName(dlg.Holder);
+  payee.SetBlz(dlg.BankCode);
+  payee.SetBank(dlg.BankName);
+  payee.SetKonto(dlg.Account);
+  return true;
+}
+
+void ShowPayeeBook(QWidget* parent) {
+  CBankDatenDlg dlg(parent);
+  dlg.Maintenance = true;
+  dlg.DoModal();
+}
+
+}  // namespace payments

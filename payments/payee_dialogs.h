@@ -1,0 +1,82 @@
+// The payee book and its entry editor. CBankDatenDlg (template 196) lists the
+// payees of "empfaenger.dat" sorted by name, adds, changes and deletes them,
+// and hands the chosen one to the caller as a bank connection; opened for
+// maintenance it has only a "Schliessen" button and a double click edits.
+// CBankDatenEditDlg (template 197) edits one payee and looks the bank name up
+// in the bank-code table when the bank-code field is left with 8 digits.
+// A record that cannot be read leaves the dialogs as they are; file errors are
+// the record store's to report. GUI thread only.
+#ifndef PENNARO_PAYMENTS_PAYEE_DIALOGS_H_
+#define PENNARO_PAYMENTS_PAYEE_DIALOGS_H_
+
+#include <string>
+
+#include "banking/bank_daten.h"
+#include "banking/bank_verbindung.h"
+#include "dialog/new_dialog.h"
+
+namespace payments {
+
+class CBankDatenDlg : public dialog::CNewDialog {
+ public:
+  static constexpr int kTemplate = 196;
+  static constexpr int kList = 1006;
+  static constexpr int kNew = 1066;
+  static constexpr int kEdit = 1020;
+  static constexpr int kDelete = 49174;
+
+  explicit CBankDatenDlg(QWidget* parent = nullptr);
+
+  bool OnInitDialog() override;
+  void OnOK() override;
+  bool OnCommand(uint32_t id, int code) override;
+
+  // The payee taken over after IDOK.
+  banking::CBankVerbindung Chosen;
+  // Set by the caller to open the book for maintenance only.
+  bool Maintenance = false;
+
+ private:
+  void FillList();
+  int AddRow(banking::CBankDaten& payee, int row);
+  void UpdateButtons();
+  void OnNew();
+  void OnEditEntry();
+  void OnDelete();
+};
+
+class CBankDatenEditDlg : public dialog::CNewDialog {
+ public:
+  static constexpr int kTemplate = 197;
+  static constexpr int kHolder = 1015;
+  static constexpr int kBankCode = 1016;
+  static constexpr int kBankName = 1001;
+  static constexpr int kAccount = 1017;
+
+  explicit CBankDatenEditDlg(QWidget* parent = nullptr);
+
+  bool OnInitDialog() override;
+  void DoDataExchange(wnd::DataExchange& dx) override;
+  void OnOK() override;
+  bool OnCommand(uint32_t id, int code) override;
+
+  std::string Holder;
+  std::string BankCode;
+  std::string BankName;
+  std::string Account;
+
+ private:
+  void OnKillFocusBankCode();
+  std::string previous_bank_code_;
+};
+
+// Edits the payee in its editor; on OK the four fields are copied back (the
+// caller writes the record) and the result is true.
+bool EditDialog(banking::CBankDaten& payee, QWidget* parent);
+
+// The payee book opened for maintenance (the options view's command).
+void ShowPayeeBook(QWidget* parent);
+
+}  // namespace payments
+
+#endif  // PENNARO_PAYMENTS_PAYEE_DIALOGS_H_

@@ -1,0 +1,45 @@
+// The checks of the payment edit dialog that need no window: the first field
+// the user must mend, in the dialog's order (own account, amount, purpose,
+// holder, account number, bank code), with its message and the control that
+// takes the focus. The characters of the purpose lines are asked about by the
+// dialog itself. Pure functions; nothing fails.
+#ifndef PENNARO_PAYMENTS_PAYMENT_CHECK_H_
+#define PENNARO_PAYMENTS_PAYMENT_CHECK_H_
+
+#include <cstdint>
+#include <string>
+
+namespace payments {
+
+struct PaymentFields {
+  int32_t kind = 0;  // 0 transfer, 1 direct debit
+  bool is_template = false;
+  bool in_collective = false;
+  int32_t own_account = 0;
+  int32_t amount = 0;
+  std::string holder;
+  std::string account;
+  std::string bank_code;
+  std::string purpose1;
+  std::string purpose2;
+};
+
+// Control ids of the payment edit dialog (template 173).
+inline constexpr int kOwnAccountCombo = 1017;
+inline constexpr int kAmountEdit = 1039;
+inline constexpr int kPurpose1Edit = 1196;
+inline constexpr int kPurpose2Edit = 1197;
+inline constexpr int kHolderEdit = 1192;
+inline constexpr int kAccountEdit = 1003;
+inline constexpr int kBankCodeEdit = 1016;
+
+struct Refusal {
+  int text = 0;  // 0: nothing to mend
+  int focus = 0;
+};
+
+Refusal FirstRefusal(const PaymentFields& fields);
+
+}  // namespace payments
+
+#endif  // PENNARO_PAYMENTS_PAYMENT_CHECK_H_

@@ -1,0 +1,97 @@
+// The dialogs of one payment. CUeberweisungEditDlg (template 173) enters or
+// changes a transfer, direct debit or template and checks it before it ends;
+// "Jetzt ausführen" ends it with the wish to send the payment at once.
+// CUeberweisungDetailsDlg (template 175) shows a payment read-only (executed,
+// or an item of a collective order) or, in its confirmation form, asks for
+// the TAN. The three operations below run them on a payment: the payment
+// takes the dialog's values only after OK and is never written here (the
+// caller stores it). GUI thread only.
+#ifndef PENNARO_PAYMENTS_PAYMENT_DIALOGS_H_
+#define PENNARO_PAYMENTS_PAYMENT_DIALOGS_H_
+
+#include <cstdint>
+#include <string>
+
+#include "banking/zahlung.h"
+#include "dialog/new_dialog.h"
+#include "payments/payment_check.h"
+
+namespace payments {
+
+class CUeberweisungEditDlg : public dialog::CNewDialog {
+ public:
+  static constexpr int kTemplate = 173;
+  static constexpr int kHeading = 1078;
+  static constexpr int kAccountLabel = 1079;
+  static constexpr int kNameEdit = 1015;
+  static constexpr int kHolderLabel = 1084;
+  static constexpr int kPayeeButton = 1188;
+  static constexpr int kBankNameEdit = 1001;
+  static constexpr int kExecuteButton = 1092;
+
+  explicit CUeberweisungEditDlg(QWidget* parent = nullptr);
+
+  bool OnInitDialog() override;
+  void DoDataExchange(wnd::DataExchange& dx) override;
+  void OnOK() override;
+  bool OnCommand(uint32_t id, int code) override;
+
+  // The checks of OK and "Jetzt ausführen"; false leaves the dialog open with
+  // the focus in the field to mend.
+  bool Validate();
+
+  PaymentFields Fields;
+  std::string BankName;
+  std::string Name;
+  bool ExecuteNow = false;
+
+ private:
+  bool CheckCharacters(std::string& line, int control);
+  void OnKillFocusAmount();
+  void OnKillFocusBankCode();
+  void OnPickPayee();
+  std::string last_bank_code_;
+};
+
+class CUeberweisungDetailsDlg : public dialog::CNewDialog {
+ public:
+  static constexpr int kTemplate = 175;
+  static constexpr int kList = 1006;
+  static constexpr int kText = 2000;
+  static constexpr int kTanLabel = 1088;
+  static constexpr int kTanEdit = 1089;
+  static constexpr int kChange = 1104;
+  static constexpr int kPrint = 1091;
+  static constexpr int kShowOrder = 1170;
+
+  explicit CUeberweisungDetailsDlg(QWidget* parent = nullptr);
+
+  bool OnInitDialog() override;
+  void DoDataExchange(wnd::DataExchange& dx) override;
+  void OnOK() override;
+  bool OnCommand(uint32_t id, int code) override;
+
+  bool ReadOnly = false;
+  bool ChangeRequested = false;
+  bool OfferRepeat = true;
+  banking::CZahlung* Payment = nullptr;
+  std::string Tan;
+
+ private:
+  void FillDetails();
+  void OnShowOrder();
+  void OnPrint();
+};
+
+// 0 cancelled, 1 saved, 2 saved and to be executed now, 3 execute again (a
+// stored executed payment shows its details instead of the editor).
+int EditDialog(banking::CZahlung& payment, QWidget* parent, bool in_collective);
+// The read-only details without "Nochmal ausführen".
+void ShowDetails(banking::CZahlung& payment, QWidget* parent);
+// The confirmation form: 1 with the TAN stored in the payment, 2 when the
+// user asked to change the data, else 0.
+int ConfirmDialog(banking::CZahlung& payment, QWidget* parent);
+
+}  // namespace payments
+
+#endif  // PENNARO_PAYMENTS_PAYMENT_DIALOGS_H_

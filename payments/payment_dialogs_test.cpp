@@ -1,0 +1,273 @@
+#include "payments/payment_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+
+#include "controls/new_list_ctrl2.h"
+#include "payments/payments_test_support.h"
+#include "platform/qt/list_boxes.h"
+#include "platform/qt/qt_test_app.h"
+#include "tests/support/render_path.h"
+#include "ui/text/lang_string.h"
+
+namespace payments {
+namespace {
+
+using payments_test::Boxes;
+using payments_test::OnShown;
+using payments_test::Type;
+
+struct Typed {
+  bool choose_account = true;
+  const char* amount = "10,50";
+  const char* purpose1 = "MIETE DEZEMBER";
+  const char* purpose2 = "";
+  const char* holder = "FRANZ MEIER";
+  const char* account = "12345";
+  const char* blz = "10010010";
+};
+
+void Fill(CUeberweisungEditDlg& dlg, const Typed& t) {
+  auto* combo = qobject_cast<QComboBox*>(dlg.GetDlgItem(kOwnAccountCombo));
+  if (combo && combo->isEnabled() && combo->isVisible()) combo->setCurrentIndex(t.choose_account ? 1 : 0);
+  Type(dlg, kAmountEdit, t.amount);
+  Type(dlg, kPurpose1Edit, t.purpose1);
+  Type(dlg, kPurpose2Edit, t.purpose2);
+  Type(dlg, kHolderEdit, t.holder);
+  Type(dlg, kAccountEdit, t.account);
+  Type(dlg, kBankCodeEdit, t.blz);
+}
+
+class PaymentDialogTest : public payments_test::PaymentsTest {
+ protected:
+  void SetUp() override { giro_ = AddAccount("Giro", "4711", "12030000"); }
+  // Runs the editor on the payment: fills it, presses OK (or the execute
+  // button) and reports the focus, then leaves the dialog when it stays.
+  int Run(banking::CZahlung& payment, const Typed& typed, bool in_collective = false, int button = wnd::IDOK) {
+    OnShown<CUeberweisungEditDlg> editor(CUeberweisungEditDlg::kTemplate, [&](CUeberweisungEditDlg& dlg) {
+      Fill(dlg, typed);
+      execute_visible_ = dlg.GetDlgItem(CUeberweisungEditDlg::kExecuteButton)->isVisible();
+      payments_test::Click(dlg, button);
+      focus_ = payments_test::FocusId(dlg);
+      if (dlg.widget()->isVisible()) dlg.EndDialog(wnd::IDCANCEL);
+    });
+    return EditDialog(payment, nullptr, in_collective);
+  }
+  int32_t giro_ = 0;
+  int focus_ = 0;
+  bool execute_visible_ = true;
+};
+
+TEST_F(PaymentDialogTest, ChecksRefuseInTheirOrder) {
+  struct Case {
+    const char* what;
+    Typed typed;
+    int kind;
+    std::vector<int> texts;
+    int focus;
+  };
+  Typed no_account;
+  no_account.choose_account = false;
+  no_account.amount = "0";
+  Typed zero;
+  zero.amount = "0";
+  zero.holder = "";
+  zero.purpose1 = "";
+  Typed no_purpose;
+  no_purpose.purpose1 = "";
+  no_purpose.holder = "";
+  Typed no_holder;
+  no_holder.holder = "";
+  no_holder.account = "";
+  Typed no_account_number;
+  no_account_number.account = "";
+  Typed short_blz;
+  short_blz.blz = "1001001";
+  Typed bad_line1;
+  bad_line1.purpose1 = "MIETE@HAUS";
+  Typed bad_line2;
+  bad_line2.purpose2 = "ZEILE|ZWEI";
+  const Case kCases[] = {
+      {"own account", no_account, 0, {173}, kOwnAccountCombo},
+      {"own account, debit", no_account, 1, {174}, kOwnAccountCombo},
+      {"amount before the payee", zero, 0, {176}, kAmountEdit},
+      {"amount, debit", zero, 1, {177}, kAmountEdit},
+      {"purpose", no_purpose, 0, {180}, kPurpose1Edit},
+      {"holder", no_holder, 0, {178}, kHolderEdit},
+      {"holder, debit", no_holder, 1, {179}, kHolderEdit},
+      {"account number", no_account_number, 0, {178}, kAccountEdit},
+      {"bank code of 7 digits", short_blz, 0, {178}, kBankCodeEdit},
+      {"characters of line 1", bad_line1, 0, {271}, kPurpose1Edit},
+      {"characters of line 2", bad_line2, 0, {271}, kPurpose2Edit},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Boxes boxes(wnd::IDNO);
+    banking::CZahlung payment;
+    payment.SetTyp(c.kind);
+    EXPECT_EQ(0, Run(payment, c.typed));
+    std::vector<std::string> expected;
+    for (int id : c.texts) expected.push_back(LangText(uint32_t(id)));
+    EXPECT_EQ(expected, boxes.texts);
+    EXPECT_EQ(c.focus, focus_);
+    EXPECT_EQ(0, payment.GetAmount());  // cancelled: unchanged
+  }
+}
+
+TEST_F(PaymentDialogTest, AcceptedValuesReachThePaymentAndYesCorrectsBothLines) {
+  Boxes boxes(wnd::IDYES);
+  Typed typed;
+  typed.purpose1 = "MIETE@HAUS";
+  typed.purpose2 = "ZEILE|ZWEI";
+  banking::CZahlung payment;
+  EXPECT_EQ(1, Run(payment, typed));
+  EXPECT_EQ(2u, boxes.texts.size());
+  EXPECT_EQ("MIETEHAUS", payment.GetPurpose1());
+  EXPECT_EQ("ZEILEZWEI", payment.GetPurpose2());
+  EXPECT_EQ(1050, payment.GetAmount());
+  EXPECT_EQ(giro_, payment.GetExtern());
+  EXPECT_EQ("FRANZ MEIER", payment.GetAccountRef().GetInhaber());
+  EXPECT_EQ("12345", payment.GetAccountRef().GetKonto());
+  EXPECT_EQ("10010010", payment.GetAccountRef().GetBlz());
+  EXPECT_TRUE(execute_visible_);
+}
+
+TEST_F(PaymentDialogTest, TemplateAndCollectiveItemNeedNoOwnAccount) {
+  Boxes boxes;
+  Typed typed;
+  typed.choose_account = false;
+  banking::CZahlung model;
+  model.SetTemplate(true);
+  EXPECT_EQ(1, Run(model, typed));
+  EXPECT_FALSE(execute_visible_);
+  EXPECT_TRUE(model.IsTemplate());
+  EXPECT_EQ("", model.GetName());  // a template may stay without a name
+  banking::CZahlung item;
+  EXPECT_EQ(1, Run(item, typed, true));
+  EXPECT_FALSE(execute_visible_);
+  EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST_F(PaymentDialogTest, ExecuteButtonAsksToSendNow) {
+  Boxes boxes;
+  banking::CZahlung payment;
+  EXPECT_EQ(2, Run(payment, Typed{}, false, CUeberweisungEditDlg::kExecuteButton));
+  EXPECT_EQ(1050, payment.GetAmount());
+}
+
+TEST_F(PaymentDialogTest, BankCodeLookupFillsOnceAndMovesToTheAmount) {
+  AddBank(10010010, "Postbank Berlin mit einem sehr langen Namen");
+  std::string first, second;
+  int focus = 0;
+  OnShown<CUeberweisungEditDlg> editor(CUeberweisungEditDlg::kTemplate, [&](CUeberweisungEditDlg& dlg) {
+    Type(dlg, kBankCodeEdit, "10010010");
+    payments_test::MoveFocus(dlg, kHolderEdit);
+    first = payments_test::Text(dlg, CUeberweisungEditDlg::kBankNameEdit);
+    focus = payments_test::FocusId(dlg);
+    Type(dlg, CUeberweisungEditDlg::kBankNameEdit, "Eigene");
+    payments_test::MoveFocus(dlg, kBankCodeEdit);
+    payments_test::MoveFocus(dlg, kHolderEdit);
+    second = payments_test::Text(dlg, CUeberweisungEditDlg::kBankNameEdit);
+    dlg.EndDialog(wnd::IDCANCEL);
+  });
+  banking::CZahlung payment;
+  EditDialog(payment, nullptr, false);
+  EXPECT_EQ("Postbank Berlin mit einem s", first);
+  EXPECT_EQ(kAmountEdit, focus);
+  EXPECT_EQ("Eigene", second);
+}
+
+TEST_F(PaymentDialogTest, DetailsOfASinglyExecutedPayment) {
+  banking::CZahlung payment;
+  payment.SetTyp(0);
+  payment.SetExtern(giro_);
+  payment.GetAccountRef().SetInhaber("FRANZ MEIER");
+  payment.GetAccountRef().SetKonto("12345");
+  payment.GetAccountRef().SetBlz("10010010");
+  payment.SetAmount(1050);
+  payment.SetPurpose1("MIETE");
+  payment.SetTan("123456");
+  payment.SetExecuted(true);
+  payment.MarkExecutedNow();
+  ASSERT_TRUE(payment.Append());
+  std::vector<std::string> descriptions;
+  bool order_button = true, repeat = false, tan_hidden = false;
+  OnShown<CUeberweisungDetailsDlg> details(CUeberweisungDetailsDlg::kTemplate, [&](CUeberweisungDetailsDlg& dlg) {
+    controls::CNewListCtrl2* list = dlg.GetListCtrl(CUeberweisungDetailsDlg::kList);
+    for (int r = 0; r < list->GetItemCount(); ++r)
+      descriptions.push_back(list->GetCellText(r, 0) + "|" + list->GetCellText(r, 1));
+    order_button = dlg.GetDlgItem(CUeberweisungDetailsDlg::kShowOrder)->isVisible();
+    repeat = dlg.GetDlgItem(wnd::IDOK)->isVisible();
+    tan_hidden = !dlg.GetDlgItem(CUeberweisungDetailsDlg::kTanEdit)->isVisible();
+    QImage image(dlg.widget()->size(), QImage::Format_ARGB32);
+    dlg.widget()->render(&image);
+    EXPECT_TRUE(image.save(QString::fromStdString(testsupport::RenderPath("payment_details"))));
+    payments_test::Click(dlg, wnd::IDOK);  // "Nochmal ausführen" needs no TAN
+  });
+  EXPECT_EQ(3, EditDialog(payment, nullptr, false));
+  const std::vector<std::string> expected = {
+      "<group>" + payments_test::W("Überweisungsdaten") + "|",
+      payments_test::W("Empfänger") + "|FRANZ MEIER",
+      "Kto:|12345",
+      "Blz:|10010010",
+      "Verwendung:|MIETE",
+      "Betrag:|<b><red>10.50 EUR",
+      payments_test::W("Ausgeführt am:") + "|15.12.2026",
+      "TAN:|123456",
+      "|",
+      "<group>Eigenes Konto|",
+      "Name:|Giro",
+      "Kto:|4711",
+      "Blz:|12030000",
+      "Bank:|",
+  };
+  EXPECT_EQ(expected, descriptions);
+  EXPECT_FALSE(order_button);
+  EXPECT_TRUE(repeat);
+  EXPECT_TRUE(tan_hidden);
+}
+
+TEST_F(PaymentDialogTest, ConfirmationWantsATanOfSixCharacters) {
+  banking::CZahlung payment;
+  for (const char* tan : {"12345", "123456"}) {
+    SCOPED_TRACE(tan);
+    Boxes boxes;
+    OnShown<CUeberweisungDetailsDlg> details(CUeberweisungDetailsDlg::kTemplate, [&](CUeberweisungDetailsDlg& dlg) {
+      Type(dlg, CUeberweisungDetailsDlg::kTanEdit, tan);
+      payments_test::Click(dlg, wnd::IDOK);
+      if (dlg.widget()->isVisible()) dlg.EndDialog(wnd::IDCANCEL);
+    });
+    const int result = ConfirmDialog(payment, nullptr);
+    if (std::string(tan).size() == 6) {
+      EXPECT_EQ(1, result);
+      EXPECT_EQ("123456", payment.GetTan());
+      EXPECT_TRUE(boxes.texts.empty());
+    } else {
+      EXPECT_EQ(0, result);
+      EXPECT_EQ(std::vector<std::string>{LangText(163)}, boxes.texts);
+    }
+  }
+}
+
+TEST_F(PaymentDialogTest, EditorRendersForTransfersAndDirectDebits) {
+  for (int kind : {0, 1}) {
+    OnShown<CUeberweisungEditDlg> editor(CUeberweisungEditDlg::kTemplate, [&](CUeberweisungEditDlg& dlg) {
+      Fill(dlg, Typed{});
+      QImage image(dlg.widget()->size(), QImage::Format_ARGB32);
+      dlg.widget()->render(&image);
+      EXPECT_TRUE(image.save(QString::fromStdString(testsupport::RenderPath(kind ? "debit_edit" : "transfer_edit"))));
+      // The transfer's warm yellow, the direct debit's pink.
+      const QColor back = image.pixelColor(image.width() - 25, 25);
+      EXPECT_EQ(kind ? QColor(255, 215, 215) : QColor(254, 219, 137), back) << back.name().toStdString();
+      dlg.EndDialog(wnd::IDCANCEL);
+    });
+    banking::CZahlung payment;
+    payment.SetTyp(kind);
+    EditDialog(payment, nullptr, false);
+  }
+}
+
+}  // namespace
+}  // namespace payments

@@ -1,0 +1,256 @@
+#include "payments/transfers_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/user_global_daten.h"
+#include "banking/bank_daten.h"
+#include "banking/sammel_zahlung.h"
+#include "controls/new_list_ctrl2.h"
+#include "hbci/protocol_log.h"
+#include "payments/collective_dialogs.h"
+#include "payments/payment_dialogs.h"
+#include "payments/payments_test_support.h"
+#include "platform/qt/qt_test_app.h"
+#include "tests/support/render_path.h"
+#include "ui/text/lang_string.h"
+
+namespace payments {
+namespace {
+
+using payments_test::Boxes;
+using payments_test::OnShown;
+using payments_test::Type;
+using payments_test::W;
+
+class TransfersViewTest : public payments_test::PaymentsTest {
+ protected:
+  void SetUp() override {
+    giro_ = AddAccount("Giro", "4711", "12030000");
+    spar_ = AddAccount("Spar", "815", "12030000");
+  }
+  int32_t Add(int kind, int32_t cents, const char* holder, int32_t account, bool executed = false,
+              store::CDatum date = {}, bool is_template = false) {
+    banking::CZahlung p;
+    p.SetTyp(kind);
+    p.SetAmount(cents);
+    p.GetAccountRef().SetInhaber(holder);
+    p.GetAccountRef().SetKonto("12345");
+    p.GetAccountRef().SetBlz("10010010");
+    p.SetPurpose1("ZWECK");
+    p.SetExtern(account);
+    p.SetExecuted(executed);
+    p.SetDate(date);
+    p.SetTemplate(is_template);
+    EXPECT_TRUE(p.Append());
+    return p.GetDnr();
+  }
+  std::unique_ptr<CUeberweisungDlg> Open(int32_t kind) {
+    host_ = std::make_unique<QWidget>();
+    host_->resize(900, 620);
+    auto view = std::make_unique<CUeberweisungDlg>(kind);
+    EXPECT_TRUE(view->CreateView(view->TemplateId, view->MenuId, host_.get()));
+    view->widget()->resize(900, 620);
+    host_->show();
+    return view;
+  }
+  static controls::CNewListCtrl2* ListOf(CUeberweisungDlg& v) { return v.GetListCtrl(CUeberweisungDlg::kList); }
+  static std::vector<std::string> Column(CUeberweisungDlg& v, int column) {
+    std::vector<std::string> out;
+    controls::CNewListCtrl2* list = ListOf(v);
+    for (int r = 0; r < list->GetItemCount(); ++r) out.push_back(list->GetCellText(r, column));
+    return out;
+  }
+  static std::string Footer(CUeberweisungDlg& v, int column) { return ListOf(v)->Footer->GetColumnText(column); }
+  static void Command(CUeberweisungDlg& v, int id) {
+    wnd::SendMessage(v.widget(), wnd::WM_COMMAND, wnd::MAKEWPARAM(uint32_t(id), 0));
+  }
+  static void DoubleClick(CUeberweisungDlg& v) {
+    wnd::NmHdr hdr{ListOf(v)->widget(), CUeberweisungDlg::kList, controls::NM_DBLCLK};
+    wnd::SendMessage(v.widget(), wnd::WM_NOTIFY, CUeberweisungDlg::kList, reinterpret_cast<intptr_t>(&hdr));
+    QTest::qWait(30);
+  }
+  void Render(CUeberweisungDlg& v, const std::string& name) {
+    QImage image(v.widget()->size(), QImage::Format_ARGB32);
+    v.widget()->render(&image);
+    EXPECT_TRUE(image.save(QString::fromStdString(testsupport::RenderPath(name))));
+  }
+  std::unique_ptr<QWidget> host_;
+  int32_t giro_ = 0, spar_ = 0;
+};
+
+TEST_F(TransfersViewTest, EachKindAndTabSeesItsOwnPayments) {
+  Add(0, 1000, "OPEN A", giro_);
+  Add(0, 2550, "OPEN B", spar_);
+  Add(0, 700, "ON THE LAST DAY", giro_, true, store::CDatum(15, 12, 2026));
+  Add(0, 800, "THE DAY AFTER", giro_, true, store::CDatum(16, 12, 2026));
+  Add(0, 900, "NO DATE", giro_, true);
+  Add(0, 400, "TOO OLD", giro_, true, store::CDatum(14, 11, 2026));
+  Add(0, 300, "TEMPLATE", giro_, true, {}, true);  // a template whatever its flag says
+  Add(1, 5000, "DEBIT OPEN", giro_);
+
+  auto view = Open(0);
+  EXPECT_EQ((std::vector<std::string>{"Giro 4711", "Spar 815"}), Column(*view, 0));  // sorted by own account
+  EXPECT_EQ((std::vector<std::string>{"OPEN A", "OPEN B"}), Column(*view, 1));
+  EXPECT_EQ(W("Gesamt: 35.50 EUR"), Footer(*view, 3));
+  Render(*view, "transfers_open");
+
+  Command(*view, 32836);
+  EXPECT_EQ(1, view->current_tab());
+  std::vector<std::string> holders = Column(*view, 2);
+  std::sort(holders.begin(), holders.end());
+  EXPECT_EQ((std::vector<std::string>{"NO DATE", "ON THE LAST DAY"}), holders);
+  EXPECT_EQ(W("Gesamt: 16.00 EUR"), Footer(*view, 3));
+  EXPECT_EQ(W("<link>Überweisungen 15.11.2026 - 15.12.2026</link>"),
+            payments_test::Text(*view, CUeberweisungDlg::kTitle));
+  Render(*view, "transfers_executed");
+
+  Command(*view, 32833);
+  EXPECT_EQ((std::vector<std::string>{"TEMPLATE"}), Column(*view, 1));
+  EXPECT_EQ("", Footer(*view, 3));
+
+  auto debits = Open(1);
+  EXPECT_EQ((std::vector<std::string>{"DEBIT OPEN"}), Column(*debits, 1));
+  EXPECT_EQ(W("Gesamt: 50.00 EUR"), Footer(*debits, 3));
+  EXPECT_EQ(W("&Neue Lastschrift"), payments_test::Text(*debits, 32852));
+  Render(*debits, "debits_open");
+}
+
+TEST_F(TransfersViewTest, DirectDebitMenuTextsAndTransferTextsAsTheyAre) {
+  auto debits = Open(1);
+  std::string text = "&Neue \xDC" "berweisung";
+  EXPECT_TRUE(debits->GetMenuText(32852, text));
+  EXPECT_EQ(W("&Neue Lastschrift"), text);
+  text = W("Über&weisen");
+  EXPECT_TRUE(debits->GetMenuText(0, text));
+  EXPECT_EQ("Lastschrift", text);
+  text = "&Vorlagen";
+  EXPECT_FALSE(debits->GetMenuText(0, text));
+  EXPECT_EQ("&Vorlagen", text);
+  auto transfers = Open(0);
+  text = W("Über&weisen");
+  EXPECT_FALSE(transfers->GetMenuText(0, text));
+  EXPECT_EQ(W("Über&weisen"), text);
+}
+
+TEST_F(TransfersViewTest, DeletingTwoAdjacentRowsAsksOnceWithTheirCount) {
+  Add(0, 100, "A", giro_);
+  Add(0, 200, "B", giro_);
+  Add(0, 300, "C", giro_);
+  auto view = Open(0);
+  controls::CNewListCtrl2* list = ListOf(*view);
+  list->SetRowSelected(0, true);
+  list->SetRowSelected(1, true);
+  Boxes boxes;
+  Command(*view, 32799);
+  ASSERT_EQ(1u, boxes.texts.size());
+  EXPECT_EQ(W("<strong>Überweisung(en) löschen</strong><br>Wollen Sie wirklich 2 Überweisung(en) unwiderruflich "
+              "löschen?"),
+            boxes.texts[0]);
+  EXPECT_EQ(1, list->GetItemCount());
+  EXPECT_EQ(W("Gesamt: 3.00 EUR"), Footer(*view, 3));
+  int stored = 0;
+  banking::CZahlung p;
+  while (p.Iterate()) ++stored;
+  EXPECT_EQ(1, stored);
+}
+
+TEST_F(TransfersViewTest, DoubleClickExecutesInTheOpenTabAndOpensElsewhere) {
+  Add(0, 100, "A", giro_);
+  Add(0, 200, "B", giro_);
+  Add(0, 300, "DONE", giro_, true, store::CDatum(10, 12, 2026));
+  Add(0, 400, "MODEL", giro_, false, {}, true);
+  auto view = Open(0);
+  ListOf(*view)->SetRowSelected(0, true);
+  ListOf(*view)->SetRowSelected(1, true);
+  {
+    Boxes boxes(wnd::IDCANCEL);
+    DoubleClick(*view);
+    EXPECT_EQ(std::vector<std::string>{LangText(254)}, boxes.texts);  // execute: as a collective order?
+  }
+  int details = 0, editors = 0;
+  OnShown<CUeberweisungDetailsDlg> shown_details(CUeberweisungDetailsDlg::kTemplate, [&](CUeberweisungDetailsDlg& d) {
+    ++details;
+    d.EndDialog(wnd::IDCANCEL);
+  });
+  OnShown<CUeberweisungEditDlg> shown_editor(CUeberweisungEditDlg::kTemplate, [&](CUeberweisungEditDlg& d) {
+    ++editors;
+    d.EndDialog(wnd::IDCANCEL);
+  });
+  Command(*view, 32836);
+  ListOf(*view)->SelectOnly(0);
+  DoubleClick(*view);
+  EXPECT_EQ(1, details);
+  Command(*view, 32833);
+  ListOf(*view)->SelectOnly(0);
+  DoubleClick(*view);
+  EXPECT_EQ(1, editors);
+}
+
+TEST_F(TransfersViewTest, ExecutingANewPaymentKeepsItOpenAndSaysSo) {
+  const std::string protocol = ProtocolPath();
+  std::ofstream(protocol) << "alt";
+  auto view = Open(0);
+  OnShown<CUeberweisungEditDlg> editor(CUeberweisungEditDlg::kTemplate, [&](CUeberweisungEditDlg& dlg) {
+    qobject_cast<QComboBox*>(dlg.GetDlgItem(kOwnAccountCombo))->setCurrentIndex(1);
+    Type(dlg, kAmountEdit, "12,34");
+    Type(dlg, kPurpose1Edit, "RECHNUNG 17");
+    Type(dlg, kHolderEdit, "FRANZ MEIER");
+    Type(dlg, kAccountEdit, "12345");
+    Type(dlg, kBankCodeEdit, "10010010");
+    payments_test::Click(dlg, CUeberweisungEditDlg::kExecuteButton);
+  });
+  Boxes boxes;
+  Command(*view, 32852);
+  EXPECT_FALSE(std::filesystem::exists(protocol));
+  EXPECT_EQ(std::vector<std::string>{LangText(321)}, boxes.texts);
+  EXPECT_EQ((std::vector<std::string>{"FRANZ MEIER"}), Column(*view, 1));
+  EXPECT_EQ((std::vector<std::string>{"12.34 EUR"}), Column(*view, 3));
+  banking::CZahlung stored;
+  ASSERT_TRUE(stored.Read(0));
+  EXPECT_FALSE(stored.IsExecuted());
+  EXPECT_EQ("RECHNUNG 17", stored.GetPurpose1());
+  EXPECT_EQ(giro_, stored.GetExtern());
+  EXPECT_FALSE(std::filesystem::exists(user_.UserFile("empfaenger.dat")) &&
+               std::filesystem::file_size(user_.UserFile("empfaenger.dat")) > 0);  // not sent: no payee remembered
+}
+
+TEST_F(TransfersViewTest, ThreeRowsOfTwoAccountsGoAsOneOrderThatFailsAndLeavesNothing) {
+  Add(0, 100, "A", giro_);
+  Add(0, 200, "B", giro_);
+  Add(0, 300, "C", spar_);
+  auto view = Open(0);
+  ASSERT_EQ(3, ListOf(*view)->GetItemCount());
+  for (int r = 0; r < 3; ++r) ListOf(*view)->SetRowSelected(r, true);
+  std::vector<std::string> order_texts;
+  int first_account = -2;
+  OnShown<CSammelEditDlg> order_editor(CSammelEditDlg::kTemplate, [&](CSammelEditDlg& dlg) {
+    auto* combo = qobject_cast<QComboBox*>(dlg.GetDlgItem(CSammelEditDlg::kAccountCombo));
+    first_account = combo->currentIndex();
+    payments_test::Click(dlg, wnd::IDOK);  // no own account yet: refused
+    combo->setCurrentIndex(1);
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  OnShown<CSammelDetailsDlg> confirm(CSammelDetailsDlg::kTemplate, [&](CSammelDetailsDlg& dlg) {
+    Type(dlg, CSammelDetailsDlg::kTanEdit, "123456");
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  Boxes boxes;
+  Command(*view, 32828);
+  ASSERT_EQ(2u, boxes.texts.size());
+  EXPECT_EQ(LangText(254), boxes.texts[0]);
+  EXPECT_EQ(LangText(173), boxes.texts[1]);
+  EXPECT_EQ(0, first_account);  // "Eigenes Konto wählen..."
+  EXPECT_EQ(1, app::GetSammelNr());
+  EXPECT_EQ(0u, std::filesystem::exists(user_.UserFile("sammel.dat")) ? std::filesystem::file_size(user_.UserFile("sammel.dat")) : 0u);
+  EXPECT_EQ(3, ListOf(*view)->GetItemCount());
+}
+
+}  // namespace
+}  // namespace payments

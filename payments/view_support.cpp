@@ -1,0 +1,37 @@
+#include "payments/view_support.h"
+
+#include <string>
+
+#include "controls/new_list_ctrl2.h"
+
+namespace payments {
+
+int FirstSelectedRow(const controls::CNewListCtrl2* list) {
+  int position = -1;
+  return list ? list->GetNextSelected(&position) : -1;
+}
+
+int64_t CentsOfAmountText(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && text[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  int64_t cents = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] == '.') continue;
+    if (text[i] < '0' || text[i] > '9') break;
+    cents = cents * 10 + (text[i] - '0');
+  }
+  return negative ? -cents : cents;
+}
+
+int64_t SumAmountColumn(const controls::CNewListCtrl2& list, int column) {
+  int64_t sum = 0;
+  for (int row = 0; row < list.GetItemCount(); ++row) sum += CentsOfAmountText(list.GetCellText(row, column));
+  return sum;
+}
+
+}  // namespace payments
