@@ -252,12 +252,21 @@ TEST_F(GroupsTest, EditingAMainGroupIntoASubGroupMovesItsSubGroupsWithIt) {
   EXPECT_EQ(kIncome, saved.GetParent(kHome));
 }
 
-TEST_F(GroupsTest, ASubGroupWithoutMainGroupIsRefusedAndAFullTableTakesNoNewGroup) {
+TEST_F(GroupsTest, NamelessGroupsAndSubGroupsWithoutMainGroupAreRefusedAndAFullTableTakesNoNewGroup) {
   CStammGruppenPage page;
   BoxAnswer box(wnd::IDOK);
   EditAnswer edit(CGruppeEditDlg::kTemplate, [&](CGruppeEditDlg& dlg) {
     EXPECT_EQ(0, wnd::GetCurSel(dlg.GetDlgItem(CGruppeEditDlg::kType)));
     EXPECT_EQ(1, wnd::GetCurSel(dlg.GetDlgItem(CGruppeEditDlg::kSymbol)));  // symbol 0
+    // A name the table would keep empty: the slot would drop out unseen.
+    for (const char* name : {"", ";;"}) {
+      SCOPED_TRACE(name);
+      Type(dlg.GetDlgItem(CGruppeEditDlg::kName), name);
+      dlg.GetDlgItem(CGruppeEditDlg::kType)->setFocus();
+      Click(dlg, wnd::IDOK);
+      EXPECT_TRUE(dlg.widget()->isVisible());
+      EXPECT_EQ(dlg.GetDlgItem(CGruppeEditDlg::kName), dlg.widget()->focusWidget());
+    }
     Type(dlg.GetDlgItem(CGruppeEditDlg::kName), "Sonstiges");
     Pick(dlg.GetDlgItem(CGruppeEditDlg::kType), 3);
     Click(dlg, wnd::IDOK);
