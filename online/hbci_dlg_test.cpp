@@ -87,11 +87,7 @@ TEST_F(HbciDlgTest, UpdateAllFetchesEveryAccountAndWritesItsRecord) {
   Store(second);
   PushFetch(first, "20261201", Statement("261201", {{"261203", false, "750,00", "MIETE DEZEMBER"}}));
   PushFetch(first, "20261201", Statement("261201", {{"261204", true, "10,00", "ERSTATTUNG"}}));
-  std::vector<std::string> statuses;
-  WhileShown([&](CHbciDlg& dlg) {
-    const std::string s = wnd::GetWindowText(dlg.GetDlgItem(CHbciDlg::kStatus));
-    if (statuses.empty() || statuses.back() != s) statuses.push_back(s);
-  });
+  StatusAtEnd status;
   CHbciDlg dlg;
   dlg.Prompts = &prompts_;
   EXPECT_TRUE(dlg.UpdateAll());
@@ -100,8 +96,7 @@ TEST_F(HbciDlgTest, UpdateAllFetchesEveryAccountAndWritesItsRecord) {
   EXPECT_EQ(store::CDatum(3, 12, 2026), StoredAccount(0).GetFetchFromDate());
   EXPECT_EQ(store::CDatum(4, 12, 2026), StoredAccount(1).GetFetchFromDate());
   EXPECT_EQ("geheim", StoredAccount(1).GetStoredPin());
-  EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Giro 1 1234567890 - Saldo und Ums\xE4tze..."),
-            statuses.end());
+  EXPECT_EQ(std::vector<std::string>{"Giro 1 1234567890 - Saldo und Ums\xE4tze..."}, status.seen);
   EXPECT_FALSE(dlg.IsRunning());
 }
 
@@ -139,14 +134,13 @@ TEST_F(HbciDlgTest, SynchronizeListsTheBankAccounts) {
   end.job = hbcitest::Expect::kEnd;
   end.system_id = "SYSNEU";
   bank_.Push(end, hbcitest::Hbci(hbcitest::kEndOk));
-  std::string status;
-  WhileShown([&](CHbciDlg& d) { status = wnd::GetWindowText(d.GetDlgItem(CHbciDlg::kStatus)); });
+  StatusAtEnd status;
   CHbciDlg dlg;
   dlg.Prompts = &prompts_;
   EXPECT_TRUE(dlg.Synchronize(account));
   EXPECT_EQ((std::vector<std::string>{"1234567"}), dlg.BankAccounts);
   EXPECT_EQ(1, account.GetJobFlag(0));
-  EXPECT_EQ("Giro 1 1234567890 - Synchronisieren", status);
+  EXPECT_EQ(std::vector<std::string>{"Giro 1 1234567890 - Synchronisieren"}, status.seen);
 }
 
 TEST_F(HbciDlgTest, CancelDuringAStalledRequestKeepsTheWindowResponsiveAndEndsAfterTheAccount) {
