@@ -19,6 +19,7 @@
 #include "banking/driver/driver_test_support.h"
 #include "controls/animate_ctrl.h"
 #include "online/dialog_test_support.h"
+#include "platform/qt/idle.h"
 #include "tests/support/render_path.h"
 
 namespace {
@@ -164,7 +165,12 @@ TEST_F(HbciDlgTest, CancelDuringAStalledRequestKeepsTheWindowResponsiveAndEndsAf
   QElapsedTimer clock;
   bool clicked = false;
   bool disabled_at_once = false;
+  // The views' idle updates keep still while the worker uses the records.
+  CHbciDlg* shown = nullptr;
+  int idle_runs_while_running = 0;
+  const int idle = wnd::AddIdleHandler([&] { idle_runs_while_running += shown && shown->IsRunning(); });
   WhileShown([&](CHbciDlg& dlg) {
+    shown = &dlg;
     if (clicked || bank_.requests() < 2) return;
     clicked = true;
     clock.start();
@@ -176,6 +182,9 @@ TEST_F(HbciDlgTest, CancelDuringAStalledRequestKeepsTheWindowResponsiveAndEndsAf
   dlg.Prompts = &prompts_;
   EXPECT_TRUE(dlg.UpdateAll());
   const double seconds = clock.elapsed() / 1000.0;
+  wnd::RemoveIdleHandler(idle);
+  watch_.stop();
+  EXPECT_EQ(0, idle_runs_while_running);
   EXPECT_TRUE(clicked);
   EXPECT_TRUE(disabled_at_once);
   EXPECT_GE(ticks, 15 * seconds * 0.9) << ticks << " ticks in " << seconds << " s";
