@@ -191,6 +191,10 @@ TEST_F(HbciDlgTest, CancelDuringAStalledRequestKeepsTheWindowResponsiveAndEndsAf
   EXPECT_GT(seconds, 0.5);  // the stall lasted
   EXPECT_EQ(1u, prompts_.errors.size());  // the failed fetch of the first account
   EXPECT_EQ(2, bank_.requests());         // nothing for the second account
+  // The account being fetched is finished and written (the context of its
+  // dialog); the next one stays as it was.
+  EXPECT_EQ(3, StoredAccount(0).GetUpdVersion());
+  EXPECT_EQ(0, StoredAccount(1).GetUpdVersion());
 }
 
 TEST_F(HbciDlgTest, DialogShowsTheAnimationAndTheStatusLine) {
