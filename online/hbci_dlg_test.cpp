@@ -247,6 +247,8 @@ TEST_F(HbciDlgTest, CancelDuringSynchronizeWaitsForItsEnd) {
     clicked = true;
     QTest::keyClick(dlg.widget(), Qt::Key_Escape);
     EXPECT_FALSE(dlg.GetDlgItem(wnd::IDCANCEL)->isEnabled());
+    dlg.widget()->close();  // the close box cancels too, and the dialog stays
+    EXPECT_TRUE(dlg.widget()->isVisible());
     EXPECT_TRUE(dlg.IsRunning());
   });
   CHbciDlg dlg;
