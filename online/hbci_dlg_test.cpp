@@ -101,6 +101,26 @@ TEST_F(HbciDlgTest, UpdateAllFetchesEveryAccountAndWritesItsRecord) {
   EXPECT_FALSE(dlg.IsRunning());
 }
 
+TEST_F(HbciDlgTest, TheFilterPicksOneAccountAndFreedSlotsAreSkipped) {
+  for (int i = 0; i < 3; ++i) Store(Account());
+  CBankKonto freed = StoredAccount(1);
+  ASSERT_TRUE(freed.Delete());
+  CBankKonto third = StoredAccount(2);
+  third.SetStoredPin("geheim");
+  ASSERT_TRUE(third.Write());
+  PushFetch(third, "20261201", Statement("261201", {{"261203", false, "750,00", "MIETE DEZEMBER"}}));
+  CHbciDlg dlg;
+  dlg.Prompts = &prompts_;
+  dlg.SetAccountFilter(third.GetNummer());
+  EXPECT_TRUE(dlg.UpdateAll());
+  EXPECT_TRUE(prompts_.asked_for.empty());  // accounts 1 and 2 were never looked at
+  EXPECT_EQ(123456, StoredAccount(2).GetBalance());
+  EXPECT_EQ(0, StoredAccount(0).GetBalance());
+  dlg.SetAccountFilter(freed.GetNummer());
+  EXPECT_TRUE(dlg.UpdateAll());
+  EXPECT_TRUE(prompts_.asked_for.empty());
+}
+
 TEST_F(HbciDlgTest, NothingToFetchStillSucceedsAndOtherJobsFailWithoutConnection) {
   CHbciDlg dlg;
   dlg.Prompts = &prompts_;
