@@ -1,7 +1,5 @@
 #include "online/hbci_dlg.h"
 
-#include <QPointer>
-
 #include <system_error>
 
 #include "banking/driver/client_settings.h"
@@ -93,6 +91,7 @@ bool CHbciDlg::OnInitDialog() {
     wnd::MoveWindow(target, wnd::Rect{left, top, left + frame.cx, top + frame.cy});
     animation_->Start();
   }
+  status_line_ = GetDlgItem(kStatus);
   PostMessage(kStartJobMessage);
   return true;
 }
@@ -131,7 +130,7 @@ void CHbciDlg::Finish(int32_t result) {
 }
 
 void CHbciDlg::SetStatus(const std::string& text) {
-  QPointer<QWidget> label = GetDlgItem(kStatus);
+  QPointer<QWidget> label = status_line_;
   wnd::PostToGuiThread([label, text] {
     if (label) wnd::SetWindowText(label, text);
   });

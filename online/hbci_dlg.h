@@ -24,6 +24,8 @@
 #ifndef PENNARO_ONLINE_HBCI_DLG_H_
 #define PENNARO_ONLINE_HBCI_DLG_H_
 
+#include <QPointer>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -123,6 +125,8 @@ class CHbciDlg : public dialog::CNewDialog {
   CTanListRequest* tan_list_request_ = nullptr;
   banking::CSammelZahlung* order_ = nullptr;
   std::thread thread_;
+  // Set on the GUI thread before the worker starts; the worker only copies it.
+  QPointer<QWidget> status_line_;
   std::optional<wnd::ScopedIdlePause> idle_pause_;
 };
 

@@ -19,6 +19,7 @@
 #include "banking/driver/driver_test_support.h"
 #include "controls/animate_ctrl.h"
 #include "online/dialog_test_support.h"
+#include "platform/qt/idle.h"
 #include "tests/support/render_path.h"
 
 namespace {
@@ -87,11 +88,7 @@ TEST_F(HbciDlgTest, UpdateAllFetchesEveryAccountAndWritesItsRecord) {
   Store(second);
   PushFetch(first, "20261201", Statement("261201", {{"261203", false, "750,00", "MIETE DEZEMBER"}}));
   PushFetch(first, "20261201", Statement("261201", {{"261204", true, "10,00", "ERSTATTUNG"}}));
-  std::vector<std::string> statuses;
-  WhileShown([&](CHbciDlg& dlg) {
-    const std::string s = wnd::GetWindowText(dlg.GetDlgItem(CHbciDlg::kStatus));
-    if (statuses.empty() || statuses.back() != s) statuses.push_back(s);
-  });
+  StatusAtEnd status;
   CHbciDlg dlg;
   dlg.Prompts = &prompts_;
   EXPECT_TRUE(dlg.UpdateAll());
@@ -100,9 +97,28 @@ TEST_F(HbciDlgTest, UpdateAllFetchesEveryAccountAndWritesItsRecord) {
   EXPECT_EQ(store::CDatum(3, 12, 2026), StoredAccount(0).GetFetchFromDate());
   EXPECT_EQ(store::CDatum(4, 12, 2026), StoredAccount(1).GetFetchFromDate());
   EXPECT_EQ("geheim", StoredAccount(1).GetStoredPin());
-  EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Giro 1 1234567890 - Saldo und Ums\xE4tze..."),
-            statuses.end());
+  EXPECT_EQ(std::vector<std::string>{"Giro 1 1234567890 - Saldo und Ums\xE4tze..."}, status.seen);
   EXPECT_FALSE(dlg.IsRunning());
+}
+
+TEST_F(HbciDlgTest, TheFilterPicksOneAccountAndFreedSlotsAreSkipped) {
+  for (int i = 0; i < 3; ++i) Store(Account());
+  CBankKonto freed = StoredAccount(1);
+  ASSERT_TRUE(freed.Delete());
+  CBankKonto third = StoredAccount(2);
+  third.SetStoredPin("geheim");
+  ASSERT_TRUE(third.Write());
+  PushFetch(third, "20261201", Statement("261201", {{"261203", false, "750,00", "MIETE DEZEMBER"}}));
+  CHbciDlg dlg;
+  dlg.Prompts = &prompts_;
+  dlg.SetAccountFilter(third.GetNummer());
+  EXPECT_TRUE(dlg.UpdateAll());
+  EXPECT_TRUE(prompts_.asked_for.empty());  // accounts 1 and 2 were never looked at
+  EXPECT_EQ(123456, StoredAccount(2).GetBalance());
+  EXPECT_EQ(0, StoredAccount(0).GetBalance());
+  dlg.SetAccountFilter(freed.GetNummer());
+  EXPECT_TRUE(dlg.UpdateAll());
+  EXPECT_TRUE(prompts_.asked_for.empty());
 }
 
 TEST_F(HbciDlgTest, NothingToFetchStillSucceedsAndOtherJobsFailWithoutConnection) {
@@ -139,14 +155,13 @@ TEST_F(HbciDlgTest, SynchronizeListsTheBankAccounts) {
   end.job = hbcitest::Expect::kEnd;
   end.system_id = "SYSNEU";
   bank_.Push(end, hbcitest::Hbci(hbcitest::kEndOk));
-  std::string status;
-  WhileShown([&](CHbciDlg& d) { status = wnd::GetWindowText(d.GetDlgItem(CHbciDlg::kStatus)); });
+  StatusAtEnd status;
   CHbciDlg dlg;
   dlg.Prompts = &prompts_;
   EXPECT_TRUE(dlg.Synchronize(account));
   EXPECT_EQ((std::vector<std::string>{"1234567"}), dlg.BankAccounts);
   EXPECT_EQ(1, account.GetJobFlag(0));
-  EXPECT_EQ("Giro 1 1234567890 - Synchronisieren", status);
+  EXPECT_EQ(std::vector<std::string>{"Giro 1 1234567890 - Synchronisieren"}, status.seen);
 }
 
 TEST_F(HbciDlgTest, CancelDuringAStalledRequestKeepsTheWindowResponsiveAndEndsAfterTheAccount) {
@@ -170,7 +185,12 @@ TEST_F(HbciDlgTest, CancelDuringAStalledRequestKeepsTheWindowResponsiveAndEndsAf
   QElapsedTimer clock;
   bool clicked = false;
   bool disabled_at_once = false;
+  // The views' idle updates keep still while the worker uses the records.
+  CHbciDlg* shown = nullptr;
+  int idle_runs_while_running = 0;
+  const int idle = wnd::AddIdleHandler([&] { idle_runs_while_running += shown && shown->IsRunning(); });
   WhileShown([&](CHbciDlg& dlg) {
+    shown = &dlg;
     if (clicked || bank_.requests() < 2) return;
     clicked = true;
     clock.start();
@@ -182,12 +202,19 @@ TEST_F(HbciDlgTest, CancelDuringAStalledRequestKeepsTheWindowResponsiveAndEndsAf
   dlg.Prompts = &prompts_;
   EXPECT_TRUE(dlg.UpdateAll());
   const double seconds = clock.elapsed() / 1000.0;
+  wnd::RemoveIdleHandler(idle);
+  watch_.stop();
+  EXPECT_EQ(0, idle_runs_while_running);
   EXPECT_TRUE(clicked);
   EXPECT_TRUE(disabled_at_once);
   EXPECT_GE(ticks, 15 * seconds * 0.9) << ticks << " ticks in " << seconds << " s";
   EXPECT_GT(seconds, 0.5);  // the stall lasted
   EXPECT_EQ(1u, prompts_.errors.size());  // the failed fetch of the first account
   EXPECT_EQ(2, bank_.requests());         // nothing for the second account
+  // The account being fetched is finished and written (the context of its
+  // dialog); the next one stays as it was.
+  EXPECT_EQ(3, StoredAccount(0).GetUpdVersion());
+  EXPECT_EQ(0, StoredAccount(1).GetUpdVersion());
 }
 
 TEST_F(HbciDlgTest, DialogShowsTheAnimationAndTheStatusLine) {
@@ -240,6 +267,8 @@ TEST_F(HbciDlgTest, CancelDuringSynchronizeWaitsForItsEnd) {
     clicked = true;
     QTest::keyClick(dlg.widget(), Qt::Key_Escape);
     EXPECT_FALSE(dlg.GetDlgItem(wnd::IDCANCEL)->isEnabled());
+    dlg.widget()->close();  // the close box cancels too, and the dialog stays
+    EXPECT_TRUE(dlg.widget()->isVisible());
     EXPECT_TRUE(dlg.IsRunning());
   });
   CHbciDlg dlg;

@@ -96,6 +96,18 @@ TEST(FillHbciContext, CopiesTheAccountAndFailsWithoutPin) {
   EXPECT_EQ(999, account.GetSecurityProcedure());
 }
 
+TEST(OnlineClientSettings, DefaultTrustsTheSystemStoreAndTestsSetTheirOwn) {
+  banking::ResetOnlineClientSettings();
+  CHbciClientSettings settings = banking::GetOnlineClientSettings();
+  EXPECT_EQ("", settings.http.ca_file);
+  EXPECT_TRUE(settings.http.connect_to.empty());
+  settings.http.ca_file = "/tmp/test-ca.pem";
+  banking::SetOnlineClientSettings(settings);
+  EXPECT_EQ("/tmp/test-ca.pem", banking::GetOnlineClientSettings().http.ca_file);
+  banking::ResetOnlineClientSettings();
+  EXPECT_EQ("", banking::GetOnlineClientSettings().http.ca_file);
+}
+
 class DriverBankTest : public driver_test::OnlineFixture {
  protected:
   driver_test::FakePrompts prompts_;
