@@ -9,7 +9,9 @@
 #include <QTest>
 
 #include "app/user_global_daten.h"
+#include "app/current_user.h"
 #include "boxes/box_answer_test.h"
+#include "boxes/message_box.h"
 #include "controls/new_list_ctrl3.h"
 #include "dialog/property_sheet.h"
 #include "reports/report_test_support.h"
@@ -162,6 +164,26 @@ TEST_F(ReportSheetTest, ManagerListsAllReportsAndSavesAnEdit) {
   app::CUserGlobalDaten settings;
   EXPECT_EQ("Haushalt", settings.GetString("BerichtName4", ""));
   EXPECT_EQ("1", settings.GetString("BerichtGruppenTyp4", ""));
+}
+
+TEST_F(ReportSheetTest, AFailedSaveAfterOkShowsTheFileErrorBox) {
+  std::string box_text;
+  boxes_test::DialogAnswerer<CBerichtVerwaltenDlg> manager(CBerichtVerwaltenDlg::kTemplate, [&](CBerichtVerwaltenDlg& dlg) {
+    dlg.List()->SelectOnly(5);
+    app::SetLoginComplete(false);  // the settings now refuse every write
+    dlg.OnCommand(CBerichtVerwaltenDlg::kEditId, 0);
+    app::SetLoginComplete(true);
+    dlg.EndDialog(wnd::IDOK);
+  });
+  SheetAnswer sheet(dialog::kSheetTemplateId, [](dialog::CBgPropertySheet& s) { s.OnOK(); });
+  boxes_test::DialogAnswerer<CMyMessageBoxDlg> box(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& dlg) {
+    box_text = dlg.Text;
+    dlg.EndDialog(wnd::IDOK);
+  });
+  ManageReports(nullptr);
+  EXPECT_EQ(1, box.seen());
+  EXPECT_NE(std::string::npos, box_text.find("data.ini")) << box_text;
+  EXPECT_EQ("?", app::CUserGlobalDaten().GetString("BerichtOption5", "?"));
 }
 
 }  // namespace

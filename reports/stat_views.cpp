@@ -231,7 +231,7 @@ bool CStat1Dlg::OnCommand(uint32_t id, int code) {
       return true;
     case kOptions:
       if (EditOptions(stat, widget())) {
-        stat.SaveOptions();
+        if (!stat.SaveOptions()) ShowSettingsWriteError();
         if (mode == 0 || mode == 1) ShowGroups(stat.category_filter);
       }
       return true;
@@ -364,7 +364,7 @@ bool CStat2Dlg::OnCommand(uint32_t id, int code) {
     }
     case kOptions:
       if (EditOptions(stat, widget())) {
-        stat.SaveOptions();
+        if (!stat.SaveOptions()) ShowSettingsWriteError();
         SetMode(SharedMode());
       }
       return true;
