@@ -1,5 +1,6 @@
 #include "reports/report_sheet.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "app/user_global_daten.h"

@@ -7,7 +7,6 @@
 #include "controls/list_styles.h"
 #include "controls/stat_series.h"
 #include "controls/tab_ctrl.h"
-#include "platform/printf_format.h"
 #include "platform/qt/up_down.h"
 #include "platform/qt/win_constants.h"
 #include "reports/report_sheet.h"
