@@ -166,7 +166,9 @@ void CReportDlg::OnPrint() {
 void CReportDlg::OnExportHtml() {
   std::string file_name = "bericht.html";
   std::string path;
-  if (!FileSaveDialog("*.html | Htmldokumente ||", "", ".html", &file_name, &path)) return;
+  // Description first, then the pattern: the other way round the dialog
+  // would hide the existing HTML files.
+  if (!FileSaveDialog("Htmldokumente|*.html||", "", ".html", &file_name, &path)) return;
   if (list_ && list_->ExportHtml(path, print_title_)) OpenDocument(path);
 }
 
