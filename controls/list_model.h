@@ -105,6 +105,10 @@ class ListModel {
   int InsertRow(std::string_view text, int image, int index = -1);
   bool DeleteRow(int row);
   void DeleteAllRows() { rows_.clear(); }
+  // Room for n rows, so a long fill does not move the rows it has made.
+  void ReserveRows(int n) {
+    if (n > 0) rows_.reserve(size_t(n));
+  }
   int RowCount() const { return int(rows_.size()); }
 
   void PutCellText(int row, int column, std::string_view text);

@@ -31,5 +31,19 @@ TEST(ListModel, ReorderMovesWholeRowsAndRefusesAnythingButAPermutation) {
   EXPECT_EQ(0, m.GetItemData(1));
 }
 
+TEST(ListModel, ReservedRowsStayInPlaceWhileTheListFills) {
+  ListModel m;
+  m.SetColumnCount(1);
+  m.InsertRow("erste", -1);
+  m.ReserveRows(1000);
+  m.ReserveRows(-5);
+  EXPECT_EQ(1, m.RowCount());
+  const ListRow* first = m.Row(0);
+  for (int i = 0; i < 999; ++i) m.InsertRow("z", -1);
+  EXPECT_EQ(first, m.Row(0));
+  EXPECT_EQ("erste", m.GetCellText(0, 0));
+  EXPECT_EQ(1000, m.RowCount());
+}
+
 }  // namespace
 }  // namespace controls

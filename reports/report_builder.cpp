@@ -29,7 +29,8 @@ constexpr uint32_t kSummaryTitles = 2170; // "Gruppe" ... "MwSt."
 constexpr uint32_t kDetailTitles = 2186;  // "Datum" ... "MwSt."
 constexpr size_t kNameWidth = 27;
 
-size_t Index(int slot) { return static_cast<size_t>(slot); }
+// Slots are 0-300 by construction; the bound tells the compiler so.
+size_t Index(int slot) { return std::min(static_cast<size_t>(slot), static_cast<size_t>(kNoCategory)); }
 
 std::string Amount(const char* prefix, int64_t amount) { return prefix + store::FormatAmount(amount); }
 
@@ -254,6 +255,8 @@ int CReportBuilder::AddRow(const std::string& text, int image, int64_t income, i
 
 void CReportBuilder::BuildDetailReport() {
   std::vector<Booking> set;
+  // Room for every record of the file: pages that stay unused cost nothing.
+  set.reserve(static_cast<size_t>(std::max(app::CUmsatz().GetCount(), 0)));
   std::array<std::vector<int32_t>, kCategoryArray> by_slot;
   Sums sum{};
   int64_t total_income = 0, total_expense = 0;
@@ -284,12 +287,17 @@ void CReportBuilder::BuildDetailReport() {
     set.push_back(Booking{t.GetDate().Format(), t.GetAmount(), t.GetGroup(), t.GetPartnerName(), t.GetPurpose()});
   }
 
+  // Each booking's rows, a separator, and a few for each category and the end.
+  size_t rows = 64 + 6 * order_.size();
+  for (const Booking& b : set) rows += 2 + static_cast<size_t>(std::count(b.purpose.begin(), b.purpose.end(), '\n'));
+  list_.ReserveRows(list_.RowCount() + static_cast<int>(std::min<size_t>(rows, 1u << 30)));
+
   if (def_.list_accounts) AddAccountList();
 
   double vat_income_total = 0, vat_expense_total = 0;
   for (int p = -1; p < static_cast<int>(order_.size()); ++p) {
     const int c = p < 0 ? -1 : order_[Index(p)];
-    const int slot = p < 0 ? kNoCategory : c;
+    const int slot = CategorySlot(c);
     int64_t vat = 0;
     if (def_.vat && c >= 0 && groups_.GetVatFlag(c)) {
       const double v = CalcVat(sum[Index(slot)], groups_.GetVatRate(c));
@@ -331,14 +339,14 @@ void CReportBuilder::AddDetailGroup(int c, const std::vector<Booking>& set, cons
   const std::string title = parent < 0 ? own : Name(parent) + " - " + own;
 
   CReportTable table;
-  for (int32_t position : positions) table.Add(set[Index(position)].date, position);
+  for (int32_t position : positions) table.Add(set[static_cast<size_t>(position)].date, position);
   table.Sort(1, false);
 
   AddTextRow("<group>" + title);
   for (int i = 0; i < table.Count(); ++i) {
     if (i > 0) AddTextRow("");
     const int32_t position = table.GetValue(i);
-    AddTransactionRows(set[Index(position)], position);
+    AddTransactionRows(set[static_cast<size_t>(position)], position);
   }
   AddTextRow("<line>");
   const int r = AddTextRow("");

@@ -1,10 +1,7 @@
 #include "reports/report_dlg.h"
 
-#include <cerrno>
-
 #include "app/user_global_daten.h"
 #include "boxes/file_dialogs.h"
-#include "boxes/file_error_boxes.h"
 #include "boxes/shell.h"
 #include "controls/list_print.h"
 #include "controls/new_list_ctrl3.h"
@@ -142,7 +139,7 @@ void CReportDlg::OnOptions() {
   if (!Edit(def_, widget())) return;
   if (type_ >= kFirstOwnReport && name != def_.name) FillCombo();
   app::CUserGlobalDaten settings;
-  if (!SaveBerichtDaten(settings, type_, def_)) ShowFileError(settings.GetIniPath(), errno ? errno : EIO);
+  if (!SaveBerichtDaten(settings, type_, def_)) ShowSettingsWriteError();
   UpdateHeader();
   if (income != def_.income || expenses != def_.expenses || vat != def_.vat || detail != (def_.display_mode == 2)) {
     SetupColumns();
@@ -169,7 +166,9 @@ void CReportDlg::OnPrint() {
 void CReportDlg::OnExportHtml() {
   std::string file_name = "bericht.html";
   std::string path;
-  if (!FileSaveDialog("*.html | Htmldokumente ||", "", ".html", &file_name, &path)) return;
+  // Description first, then the pattern: the other way round the dialog
+  // would hide the existing HTML files.
+  if (!FileSaveDialog("Htmldokumente|*.html||", "", ".html", &file_name, &path)) return;
   if (list_ && list_->ExportHtml(path, print_title_)) OpenDocument(path);
 }
 

@@ -117,8 +117,10 @@ TEST_F(ReportViewTest, PrintsAndExportsTheList) {
 
   const std::string html = (user_.Root() / "out.html").string();
   std::string asked;
+  QStringList filters;
   SetFileDialogRunnerForTest([&](const FileDialogRequest& request, std::string* path) {
     asked = request.file_name;
+    filters = request.filters;
     *path = html;
     return true;
   });
@@ -133,6 +135,7 @@ TEST_F(ReportViewTest, PrintsAndExportsTheList) {
   ASSERT_EQ(1u, opened.size());
   EXPECT_EQ(html, opened[0].toLocalFile().toStdString());
   EXPECT_EQ("bericht.html", asked);
+  EXPECT_EQ(QStringList{"Htmldokumente (*.html)"}, filters);
   const std::string page = banking::TestUserFolder::ReadPath(html);
   EXPECT_NE(std::string::npos, page.find("Umsatzbericht  01.08.2024 - 15.08.2024"));
   EXPECT_NE(std::string::npos, page.find("2500.00 EUR"));

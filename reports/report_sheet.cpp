@@ -1,5 +1,6 @@
 #include "reports/report_sheet.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "app/user_global_daten.h"
@@ -330,8 +331,14 @@ void CBerichtVerwaltenDlg::OnEdit() {
   CBerichtDaten def;
   LoadBerichtDaten(settings, row, def);
   if (!Edit(def, widget())) return;
-  if (!SaveBerichtDaten(settings, row, def)) ShowFileError(settings.GetIniPath(), errno ? errno : EIO);
+  if (!SaveBerichtDaten(settings, row, def)) ShowSettingsWriteError();
   FillRow(row, def);
+}
+
+void ShowSettingsWriteError() {
+  // The settings store reports no cause; errno still holds the last one.
+  const int cause = errno != 0 ? errno : EIO;
+  ShowFileError(app::CUserGlobalDaten().GetIniPath(), cause);
 }
 
 void ManageReports(QWidget* parent) {

@@ -107,6 +107,9 @@ class CBerichtVerwaltenDlg : public dialog::CNewDialog {
   void OnEdit();
 };
 
+// The file-error box for the user's settings file, after a write that failed.
+void ShowSettingsWriteError();
+
 // The options view's "&Berichte": the report manager.
 void ManageReports(QWidget* parent);
 

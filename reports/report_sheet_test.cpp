@@ -9,11 +9,14 @@
 #include <QTest>
 
 #include "app/user_global_daten.h"
+#include "app/current_user.h"
 #include "boxes/box_answer_test.h"
+#include "boxes/message_box.h"
 #include "controls/new_list_ctrl3.h"
 #include "dialog/property_sheet.h"
 #include "reports/report_test_support.h"
 #include "reports/statistik_daten.h"
+#include "tests/support/render_path.h"
 
 namespace reports {
 namespace {
@@ -45,6 +48,7 @@ TEST_F(ReportSheetTest, AccountsPageKeepsAtMostThirtyTickedAccounts) {
     page.OnCommand(1141, 0);  // "Alle wählen"
     for (int i = 0; i < page.list.GetCount(); ++i) ticks.push_back(page.list.GetCheck(i));
     page.list.SetCheck(34, true);
+    sheet.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("report_sheet_accounts")));
     sheet.OnOK();
   });
   ASSERT_TRUE(Edit(def, nullptr));
@@ -73,6 +77,7 @@ TEST_F(ReportSheetTest, ClickOnAMainCategoryCarriesToItsSubCategories) {
     EXPECT_FALSE(list->GetCheck(3));
     EXPECT_FALSE(list->GetCheck(4));
     EXPECT_TRUE(list->GetCheck(1));
+    sheet.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("report_sheet_categories")));
     sheet.OnOK();
   });
   ASSERT_TRUE(Edit(def, nullptr));
@@ -93,6 +98,7 @@ TEST_F(ReportSheetTest, OptionsPageFixesPredefinedNamesAndCancelKeepsEverything)
   {
     SheetAnswer answer(dialog::kSheetTemplateId, [&](dialog::CBgPropertySheet& sheet) {
       auto& page = static_cast<CBerichtOptionPage&>(*sheet.GetPage(0));
+      sheet.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("report_sheet_options")));
       name_enabled = page.GetDlgItem(1015)->isEnabled();
       note_shown = page.GetDlgItem(1154)->isVisible();
       Click(page, 1144);  // transfers on
@@ -137,6 +143,7 @@ TEST_F(ReportSheetTest, ManagerListsAllReportsAndSavesAnEdit) {
   std::vector<std::vector<std::string>> rows, after;
   boxes_test::DialogAnswerer<CBerichtVerwaltenDlg> manager(CBerichtVerwaltenDlg::kTemplate, [&](CBerichtVerwaltenDlg& dlg) {
     rows = Cells(dlg.List()->model());
+    dlg.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("report_manager")));
     dlg.List()->SelectOnly(4);
     dlg.OnCommand(CBerichtVerwaltenDlg::kEditId, 0);
     after = Cells(dlg.List()->model());
@@ -162,6 +169,26 @@ TEST_F(ReportSheetTest, ManagerListsAllReportsAndSavesAnEdit) {
   app::CUserGlobalDaten settings;
   EXPECT_EQ("Haushalt", settings.GetString("BerichtName4", ""));
   EXPECT_EQ("1", settings.GetString("BerichtGruppenTyp4", ""));
+}
+
+TEST_F(ReportSheetTest, AFailedSaveAfterOkShowsTheFileErrorBox) {
+  std::string box_text;
+  boxes_test::DialogAnswerer<CBerichtVerwaltenDlg> manager(CBerichtVerwaltenDlg::kTemplate, [&](CBerichtVerwaltenDlg& dlg) {
+    dlg.List()->SelectOnly(5);
+    app::SetLoginComplete(false);  // the settings now refuse every write
+    dlg.OnCommand(CBerichtVerwaltenDlg::kEditId, 0);
+    app::SetLoginComplete(true);
+    dlg.EndDialog(wnd::IDOK);
+  });
+  SheetAnswer sheet(dialog::kSheetTemplateId, [](dialog::CBgPropertySheet& s) { s.OnOK(); });
+  boxes_test::DialogAnswerer<CMyMessageBoxDlg> box(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& dlg) {
+    box_text = dlg.Text;
+    dlg.EndDialog(wnd::IDOK);
+  });
+  ManageReports(nullptr);
+  EXPECT_EQ(1, box.seen());
+  EXPECT_NE(std::string::npos, box_text.find("data.ini")) << box_text;
+  EXPECT_EQ("?", app::CUserGlobalDaten().GetString("BerichtOption5", "?"));
 }
 
 }  // namespace

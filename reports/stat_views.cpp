@@ -7,7 +7,6 @@
 #include "controls/list_styles.h"
 #include "controls/stat_series.h"
 #include "controls/tab_ctrl.h"
-#include "platform/printf_format.h"
 #include "platform/qt/up_down.h"
 #include "platform/qt/win_constants.h"
 #include "reports/report_sheet.h"
@@ -231,7 +230,7 @@ bool CStat1Dlg::OnCommand(uint32_t id, int code) {
       return true;
     case kOptions:
       if (EditOptions(stat, widget())) {
-        stat.SaveOptions();
+        if (!stat.SaveOptions()) ShowSettingsWriteError();
         if (mode == 0 || mode == 1) ShowGroups(stat.category_filter);
       }
       return true;
@@ -364,7 +363,7 @@ bool CStat2Dlg::OnCommand(uint32_t id, int code) {
     }
     case kOptions:
       if (EditOptions(stat, widget())) {
-        stat.SaveOptions();
+        if (!stat.SaveOptions()) ShowSettingsWriteError();
         SetMode(SharedMode());
       }
       return true;

@@ -140,6 +140,11 @@ TEST_F(StatViewTest, YearStatisticsStepsBetween2001AndNowAndKeepsYearAndMode) {
   EXPECT_EQ(800, view->chart.Series()[0].GetValue(0));
   EXPECT_EQ(1000, view->chart.Series()[0].GetValue(7));
   Render("year_statistics_balances");
+  const std::string pdf = (user_.Root() / "jahr.pdf").string();
+  CPrinter::SetPdfOutput(pdf);
+  view->OnCommand(32884, 0);
+  CPrinter::SetPdfOutput("");
+  EXPECT_NE(std::string::npos, testsupport::PdfText(pdf).find("Vermögensentwicklung 2024"));
 
   view->StepYear(-1);
   EXPECT_EQ(2024, CStat2Dlg::SharedYear());

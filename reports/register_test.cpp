@@ -1,0 +1,57 @@
+// The real main frame with this folder's views installed: its commands open
+// the reports and both statistics, each with its menu and tool bar.
+#include "reports/register.h"
+
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+
+#include "app/user_global_daten.h"
+#include "frame/main_child_frame.h"
+#include "program/main_frame.h"
+#include "reports/report_dlg.h"
+#include "reports/report_test_support.h"
+#include "reports/stat_views.h"
+
+namespace reports {
+namespace {
+
+class RegisteredViewsTest : public ReportFolder {
+ protected:
+  void SetUp() override {
+    RegisterViews();
+    frame_ = std::make_unique<program::CMainFrame>();
+    ASSERT_TRUE(frame_->LoadFrame(128));
+    frame_->main_window()->resize(900, 650);
+  }
+  void TearDown() override {
+    frame_->Close();
+    frame_.reset();
+    for (int type : {5, 8, 9}) program::SetViewFactory(type, nullptr);
+  }
+  void Command(uint32_t id) { EXPECT_TRUE(frame_->OnCmdMsg(id, 0, nullptr)); }
+  std::unique_ptr<program::CMainFrame> frame_;
+};
+
+TEST_F(RegisteredViewsTest, FrameCommandsOpenReportsAndStatistics) {
+  Command(32886);  // "Einnahmen"
+  EXPECT_EQ(5, frame_->CurrentViewType);
+  EXPECT_EQ(1, frame_->view_parameter());
+  auto* report = dynamic_cast<CReportDlg*>(frame_->child_frame()->view());
+  ASSERT_NE(nullptr, report);
+  EXPECT_EQ(1, report->type());
+  EXPECT_EQ("Einnahmen", report->definition().name);
+
+  ASSERT_TRUE(app::WriteLastReport(8));
+  Command(32952);  // "&Eigene Berichte": the last own report
+  EXPECT_EQ(8, frame_->view_parameter());
+  Command(32954);
+  EXPECT_EQ(8, frame_->CurrentViewType);
+  EXPECT_NE(nullptr, dynamic_cast<CStat1Dlg*>(frame_->child_frame()->view()));
+  Command(32966);
+  EXPECT_EQ(9, frame_->CurrentViewType);
+  EXPECT_NE(nullptr, dynamic_cast<CStat2Dlg*>(frame_->child_frame()->view()));
+}
+
+}  // namespace
+}  // namespace reports
