@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "banking/bank_konto.h"
 #include "boxes/box_answer_test.h"
 #include "boxes/message_box.h"
+#include "dialog/new_dialog.h"
 #include "platform/qt/dialog.h"
 #include "platform/qt/window.h"
 #include "tests/support/render_path.h"
@@ -44,6 +46,20 @@ class Boxes {
  private:
   boxes_test::DialogAnswerer<CMyMessageBoxDlg> answerer_;
 };
+
+// Runs fn on a worker while the GUI thread sits in the modal loop of another
+// dialog, as the online job's worker runs under its job window; fn gets that
+// window, only to compare it.
+inline void RunOnWorkerUnderModal(const std::function<void(QWidget* job_window)>& fn) {
+  constexpr int kStandIn = 190;  // any template serves as the job window
+  boxes_test::DialogAnswerer<dialog::CNewDialog> job_answer(kStandIn, [&](dialog::CNewDialog& job) {
+    QWidget* window = job.widget();
+    boxes_test::RunOnWorker([&] { fn(window); });
+    job.EndDialog(wnd::IDCANCEL);
+  });
+  dialog::CNewDialog job(kStandIn);
+  job.DoModal();
+}
 
 inline QLineEdit* Edit(wnd::Dialog& dlg, int id) { return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id)); }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QUrl>
 
 #include <string>
@@ -110,6 +111,29 @@ TEST(BankErrors, TheProtocolOpensAndTheDialogStays) {
   EXPECT_TRUE(opened[0].isLocalFile());
   EXPECT_EQ(opened[0].toLocalFile().toStdString(), ProtocolPath());
   EXPECT_TRUE(opened[0].toLocalFile().endsWith("/protokoll.txt"));
+}
+
+TEST(BankErrors, AWorkersDialogStandsAboveTheModalJobWindow) {
+  QWidget* owner = nullptr;
+  bool topmost = false;
+  ErrorAnswer answer(CHbciFehlerDlg::kTemplate, [&](CHbciFehlerDlg& dlg) {
+    owner = dlg.widget()->parentWidget();
+    topmost = QApplication::activeModalWidget() == dlg.widget();
+    QTest::keyClick(dlg.widget(), Qt::Key_Return);
+  });
+  CHbciKonto record;
+  record.m_Messages = {"9942,PIN falsch."};
+  QWidget* job_window = nullptr;
+  bool result = true;
+  online_test::RunOnWorkerUnderModal([&](QWidget* window) {
+    job_window = window;
+    result = ShowHbciErrors(record);
+  });
+  EXPECT_EQ(answer.seen(), 1);
+  EXPECT_FALSE(result);
+  ASSERT_NE(job_window, nullptr);
+  EXPECT_EQ(owner, job_window);
+  EXPECT_TRUE(topmost);
 }
 
 }  // namespace

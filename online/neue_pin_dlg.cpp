@@ -2,7 +2,7 @@
 
 #include <openssl/crypto.h>
 
-#include "boxes/message_box.h"
+#include "online/entry_refusal.h"
 #include "online/pin_rules.h"
 #include "ui/markup_escape.h"
 #include "ui/text/lang_string.h"
@@ -39,14 +39,7 @@ void CNeuePinDlg::DoDataExchange(wnd::DataExchange& dx) {
 }
 
 void CNeuePinDlg::OnOK() {
-  if (!UpdateData(true)) return;
-  const EntryCheck check = CheckNewPin(NewPin, RepeatPin, Tan);
-  if (!check.accepted()) {
-    ShowMessage(check.text, wnd::MB_OK);
-    GotoDlgCtrl(GetDlgItem(check.focus));
-    return;
-  }
-  EndDialog(wnd::IDOK);
+  if (UpdateData(true) && AcceptOrTell(*this, CheckNewPin(NewPin, RepeatPin, Tan))) EndDialog(wnd::IDOK);
 }
 
 }  // namespace online

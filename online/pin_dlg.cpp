@@ -4,7 +4,7 @@
 
 #include <openssl/crypto.h>
 
-#include "boxes/message_box.h"
+#include "online/entry_refusal.h"
 #include "online/pin_rules.h"
 #include "platform/qt/gui_thread.h"
 #include "ui/markup_escape.h"
@@ -34,14 +34,7 @@ void CPinDlg::DoDataExchange(wnd::DataExchange& dx) {
 }
 
 void CPinDlg::OnOK() {
-  if (!UpdateData(true)) return;
-  const EntryCheck check = CheckPin(Pin);
-  if (!check.accepted()) {
-    ShowMessage(check.text, wnd::MB_OK);
-    GotoDlgCtrl(GetDlgItem(check.focus));
-    return;
-  }
-  EndDialog(wnd::IDOK);
+  if (UpdateData(true) && AcceptOrTell(*this, CheckPin(Pin))) EndDialog(wnd::IDOK);
 }
 
 bool AskPin(const banking::CBankKonto& account, std::string* pin) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <string>
 
 #include "online/dialog_test_support.h"
@@ -94,6 +96,31 @@ TEST(PinDialog, AskPinRunsOnTheGuiThreadForAWorker) {
     EXPECT_EQ(asked, give);
     EXPECT_EQ(pin, give ? "54321" : "alt");
   }
+}
+
+TEST(PinDialog, AWorkersPromptStandsAboveTheModalJobWindow) {
+  const banking::CBankKonto account = online_test::TestAccount();
+  QWidget* owner = nullptr;
+  bool topmost = false;
+  PinAnswer answer(CPinDlg::kTemplate, [&](CPinDlg& dlg) {
+    owner = dlg.widget()->parentWidget();
+    topmost = QApplication::activeModalWidget() == dlg.widget();
+    QTest::keyClicks(online_test::Edit(dlg, kPinEdit), "54321");
+    QTest::keyClick(online_test::Edit(dlg, kPinEdit), Qt::Key_Return);
+  });
+  QWidget* job_window = nullptr;
+  std::string pin;
+  bool asked = false;
+  online_test::RunOnWorkerUnderModal([&](QWidget* window) {
+    job_window = window;
+    asked = AskPin(account, &pin);
+  });
+  EXPECT_EQ(answer.seen(), 1);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(pin, "54321");
+  ASSERT_NE(job_window, nullptr);
+  EXPECT_EQ(owner, job_window);
+  EXPECT_TRUE(topmost);
 }
 
 }  // namespace

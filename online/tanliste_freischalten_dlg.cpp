@@ -4,6 +4,7 @@
 
 #include "boxes/message_box.h"
 #include "online/neue_pin_dlg.h"
+#include "online/entry_refusal.h"
 #include "online/pin_rules.h"
 #include "platform/qt/window.h"
 
@@ -51,14 +52,7 @@ void CTanlisteFreischaltenDlg::DoDataExchange(wnd::DataExchange& dx) {
 }
 
 void CTanlisteFreischaltenDlg::OnOK() {
-  if (!UpdateData(true)) return;
-  const EntryCheck check = CheckTanListEntry(OldTan, NewTan, ListNumber, ListNumberRequired);
-  if (!check.accepted()) {
-    ShowMessage(check.text, wnd::MB_OK);
-    GotoDlgCtrl(GetDlgItem(check.focus));
-    return;
-  }
-  EndDialog(wnd::IDOK);
+  if (UpdateData(true) && AcceptOrTell(*this, CheckTanListEntry(OldTan, NewTan, ListNumber, ListNumberRequired))) EndDialog(wnd::IDOK);
 }
 
 }  // namespace online

@@ -72,6 +72,9 @@ TEST(TanListDialog, ARequiredListNumberMustBeAPositiveInteger) {
     EXPECT_EQ(online_test::Edit(dlg, kListNumberEdit)->text(), "0");
     Type(dlg, kTanEdit, "111222");
     Type(dlg, kNewListTanEdit, "333444");
+    // Shown, the field joins the tab order after the new list's TAN.
+    QTest::keyClick(dlg.widget()->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(online_test::FocusId(dlg), kListNumberEdit);
     online_test::Click(dlg, wnd::IDOK);
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], LangText(kListNumberMissingText));
