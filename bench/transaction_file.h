@@ -19,7 +19,6 @@
 
 namespace bench {
 
-
 // A scratch program folder for the whole run, user 1 logged in.
 class BenchFolder {
  public:
@@ -49,7 +48,8 @@ inline BenchFolder& Folder() {
 // Writes n transactions straight into "umsatz.dat" (serialised and scrambled
 // as the store writes them) for `accounts` accounts; every 1000th carries a
 // rare rule term, and with marker_every > 0 every such one the word TREFFER.
-inline void MakeTransactionFile(int n, int accounts = 3, int marker_every = 0) {
+// With categories set, transaction i is in category i % 10.
+inline void MakeTransactionFile(int n, int accounts = 3, int marker_every = 0, bool categories = false) {
   std::string bytes;
   bytes.reserve(static_cast<size_t>(n) * 512);
   app::CUmsatz t;
@@ -74,6 +74,7 @@ inline void MakeTransactionFile(int n, int accounts = 3, int marker_every = 0) {
     if (marker_every > 0 && i % marker_every == 0) purpose += " TREFFER";
     t.SetPurpose(purpose);
     t.SetNote(i % 10 == 0 ? "gepr\xFC" "ft" : "");
+    t.SetGroup(categories ? i % 10 : -1);
     store::CRecordBuffer buf(576, store::CRecordBuffer::kStore);
     t.Serialize(buf);
     store::ScrambleBytes(buf.Data(), buf.GetLength());

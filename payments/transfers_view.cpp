@@ -46,7 +46,7 @@ enum Command : int {
 
 constexpr int kColumnTitles = 2148;
 constexpr int kTitleTexts = 2156;
-constexpr int kNotExecutedText = 321;
+constexpr int kNotExecutedText = 324;
 
 struct ColumnInfo {
   const char* sample;

@@ -209,7 +209,7 @@ TEST_F(TransfersViewTest, ExecutingANewPaymentKeepsItOpenAndSaysSo) {
   Boxes boxes;
   Command(*view, 32852);
   EXPECT_FALSE(std::filesystem::exists(protocol));
-  EXPECT_EQ(std::vector<std::string>{LangText(321)}, boxes.texts);
+  EXPECT_EQ(std::vector<std::string>{LangText(324)}, boxes.texts);
   EXPECT_EQ((std::vector<std::string>{"FRANZ MEIER"}), Column(*view, 1));
   EXPECT_EQ((std::vector<std::string>{"12.34 EUR"}), Column(*view, 3));
   banking::CZahlung stored;
