@@ -96,13 +96,13 @@ bool CSammelEditDlg::OnInitDialog() {
 void CSammelEditDlg::SetItemRow(banking::CZahlung& payment, int row) {
   controls::CNewListCtrl2* list = GetListCtrl(kList);
   if (!list) return;
-  const std::string holder = payment.GetAccountRef().GetInhaber();
+  const std::string holder = MarkupOutsideText(payment.GetAccountRef().GetInhaber());
   if (row < 0) {
     row = list->InsertRow(holder, -1);
   } else {
     list->SetCellText(row, 0, holder);
   }
-  list->SetCellText(row, 1, payment.GetPurpose1());
+  list->SetCellText(row, 1, MarkupOutsideText(payment.GetPurpose1()));
   list->SetCellText(row, 2, store::FormatAmount(payment.GetAmount()));
   list->SetItemData(row, payment.GetDnr());
 }
@@ -216,7 +216,7 @@ bool CSammelDetailsDlg::OnInitDialog() {
     items->SetColumnFromString(2, 2216, 0, 0);
     banking::CZahlung item;
     while (order.NextItem(item)) {
-      const int row = items->InsertRow(item.GetAccountRef().GetInhaber(), -1);
+      const int row = items->InsertRow(MarkupOutsideText(item.GetAccountRef().GetInhaber()), -1);
       items->SetCellText(row, 1, store::FormatAmount(item.GetAmount()));
       items->SetCellText(row, 2, LangText(item.IsExecuted() ? 264 : 263));
       items->SetItemData(row, item.GetDnr());

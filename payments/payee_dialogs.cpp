@@ -6,6 +6,7 @@
 #include "boxes/message_box.h"
 #include "controls/new_list_ctrl2.h"
 #include "platform/qt/win_constants.h"
+#include "ui/markup_escape.h"
 #include "ui/text/lang_string.h"
 
 namespace payments {
@@ -60,9 +61,9 @@ int CBankDatenDlg::AddRow(banking::CBankDaten& payee, int row) {
   controls::CNewListCtrl2* list = GetListCtrl(kList);
   if (!list) return -1;
   if (row < 0) {
-    row = list->InsertRow(payee.GetName(), -1);
+    row = list->InsertRow(MarkupOutsideText(payee.GetName()), -1);
   } else {
-    list->SetCellText(row, 0, payee.GetName());
+    list->SetCellText(row, 0, MarkupOutsideText(payee.GetName()));
   }
   list->SetCellText(row, 1, payee.GetBlz());
   list->SetCellText(row, 2, payee.GetKonto());

@@ -122,6 +122,12 @@ TEST_F(TransfersViewTest, EachKindAndTabSeesItsOwnPayments) {
   Render(*debits, "debits_open");
 }
 
+TEST_F(TransfersViewTest, NamesFromOutsideNeverBecomeListMarkup) {
+  Add(0, 100, "<group>FIRMA", giro_);
+  auto view = Open(0);
+  EXPECT_EQ((std::vector<std::string>{"\x8Bgroup\x9B" "FIRMA"}), Column(*view, 1));
+}
+
 TEST_F(TransfersViewTest, DirectDebitMenuTextsAndTransferTextsAsTheyAre) {
   auto debits = Open(1);
   std::string text = "&Neue \xDC" "berweisung";
