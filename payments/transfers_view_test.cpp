@@ -17,6 +17,7 @@
 #include "payments/collective_dialogs.h"
 #include "payments/payment_dialogs.h"
 #include "payments/payments_test_support.h"
+#include "settings/zeitraum_dlg.h"
 #include "platform/qt/qt_test_app.h"
 #include "tests/support/render_path.h"
 #include "ui/text/lang_string.h"
@@ -120,6 +121,46 @@ TEST_F(TransfersViewTest, EachKindAndTabSeesItsOwnPayments) {
   EXPECT_EQ(W("Gesamt: 50.00 EUR"), Footer(*debits, 3));
   EXPECT_EQ(W("&Neue Lastschrift"), payments_test::Text(*debits, 32852));
   Render(*debits, "debits_open");
+}
+
+TEST_F(TransfersViewTest, AChosenPeriodRefillsTheExecutedTab) {
+  Add(0, 700, "ON THE LAST DAY", giro_, true, store::CDatum(15, 12, 2026));
+  Add(0, 800, "THE DAY AFTER", giro_, true, store::CDatum(16, 12, 2026));
+  auto view = Open(0);
+  Command(*view, 32836);
+  ASSERT_EQ(1, ListOf(*view)->GetItemCount());
+  OnShown<settings::CZeitraumDlg> period(settings::CZeitraumDlg::kTemplate, [&](settings::CZeitraumDlg& dlg) {
+    Type(dlg, settings::CZeitraumDlg::kFromEdit, "01.12.2026");
+    Type(dlg, settings::CZeitraumDlg::kToEdit, "16.12.2026");
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  Command(*view, 32812);
+  EXPECT_EQ(2, ListOf(*view)->GetItemCount());
+  EXPECT_EQ(W("<link>Überweisungen 01.12.2026 - 16.12.2026</link>"),
+            payments_test::Text(*view, CUeberweisungDlg::kTitle));
+  EXPECT_EQ(W("Gesamt: 15.00 EUR"), Footer(*view, 3));
+}
+
+TEST_F(TransfersViewTest, UsingATemplateStoresAnOpenCopyAndLeavesTheTemplates) {
+  Add(0, 400, "MODEL", giro_, false, {}, true);
+  auto view = Open(0);
+  Command(*view, 32833);
+  ListOf(*view)->SelectOnly(0);
+  std::string holder_shown;
+  OnShown<CUeberweisungEditDlg> editor(CUeberweisungEditDlg::kTemplate, [&](CUeberweisungEditDlg& dlg) {
+    holder_shown = payments_test::Text(dlg, kHolderEdit);
+    qobject_cast<QComboBox*>(dlg.GetDlgItem(kOwnAccountCombo))->setCurrentIndex(1);
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  Command(*view, 32839);
+  EXPECT_EQ("MODEL", holder_shown);
+  EXPECT_EQ((std::vector<std::string>{"MODEL"}), Column(*view, 1));  // still the one template
+  banking::CZahlung copy;
+  ASSERT_TRUE(copy.Read(1));
+  EXPECT_FALSE(copy.IsTemplate());
+  EXPECT_EQ(400, copy.GetAmount());
+  Command(*view, 32845);
+  EXPECT_EQ((std::vector<std::string>{"MODEL"}), Column(*view, 1));
 }
 
 TEST_F(TransfersViewTest, NamesFromOutsideNeverBecomeListMarkup) {
