@@ -5,6 +5,7 @@
 #include "banking/bank_blz.h"
 #include "boxes/message_box.h"
 #include "controls/new_list_ctrl2.h"
+#include "payments/view_support.h"
 #include "platform/qt/win_constants.h"
 #include "ui/markup_escape.h"
 #include "ui/text/lang_string.h"
@@ -102,8 +103,7 @@ void CBankDatenDlg::OnNew() {
 void CBankDatenDlg::OnEditEntry() {
   controls::CNewListCtrl2* list = GetListCtrl(kList);
   if (!list) return;
-  int position = -1;
-  const int row = list->GetNextSelected(&position);
+  const int row = FirstSelectedRow(list);
   if (row < 0) return;
   banking::CBankDaten payee;
   if (!payee.Read(list->GetItemData(row))) return;
@@ -138,8 +138,7 @@ void CBankDatenDlg::OnOK() {
   if (!UpdateData(true)) return;
   controls::CNewListCtrl2* list = GetListCtrl(kList);
   if (!list) return;
-  int position = -1;
-  const int row = list->GetNextSelected(&position);
+  const int row = FirstSelectedRow(list);
   if (row < 0) return;
   banking::CBankDaten payee;
   if (!payee.Read(list->GetItemData(row))) return;
