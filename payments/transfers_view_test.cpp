@@ -14,6 +14,7 @@
 #include "banking/sammel_zahlung.h"
 #include "controls/new_list_ctrl2.h"
 #include "hbci/protocol_log.h"
+#include "online/hbci_dlg.h"
 #include "payments/collective_dialogs.h"
 #include "payments/payment_dialogs.h"
 #include "payments/payments_test_support.h"
@@ -253,8 +254,11 @@ TEST_F(TransfersViewTest, ExecutingANewPaymentKeepsItOpenAndSaysSo) {
     Type(dlg, kBankCodeEdit, "10010010");
     payments_test::Click(dlg, CUeberweisungEditDlg::kExecuteButton);
   });
+  int jobs = 0;
+  OnShown<online::CHbciDlg> job(140, [&](online::CHbciDlg&) { ++jobs; });  // it closes itself
   Boxes boxes;
   Command(*view, 32852);
+  EXPECT_EQ(1, jobs);
   EXPECT_FALSE(std::filesystem::exists(protocol));
   EXPECT_EQ(std::vector<std::string>{LangText(321)}, boxes.texts);
   EXPECT_EQ((std::vector<std::string>{"FRANZ MEIER"}), Column(*view, 1));
