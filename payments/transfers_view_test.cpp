@@ -78,10 +78,11 @@ class TransfersViewTest : public payments_test::PaymentsTest {
     wnd::SendMessage(v.widget(), wnd::WM_NOTIFY, CUeberweisungDlg::kList, reinterpret_cast<intptr_t>(&hdr));
     QTest::qWait(30);
   }
-  void Render(CUeberweisungDlg& v, const std::string& name) {
+  QImage Render(CUeberweisungDlg& v, const std::string& name) {
     QImage image(v.widget()->size(), QImage::Format_ARGB32);
     v.widget()->render(&image);
     EXPECT_TRUE(image.save(QString::fromStdString(testsupport::RenderPath(name))));
+    return image;
   }
   std::unique_ptr<QWidget> host_;
   int32_t giro_ = 0, spar_ = 0;
@@ -101,7 +102,8 @@ TEST_F(TransfersViewTest, EachKindAndTabSeesItsOwnPayments) {
   EXPECT_EQ((std::vector<std::string>{"Giro 4711", "Spar 815"}), Column(*view, 0));  // sorted by own account
   EXPECT_EQ((std::vector<std::string>{"OPEN A", "OPEN B"}), Column(*view, 1));
   EXPECT_EQ(W("Gesamt: 35.50 EUR"), Footer(*view, 3));
-  Render(*view, "transfers_open");
+  // The header picture at (8, 6): the transfer form's paper.
+  EXPECT_EQ(QColor(254, 219, 137), Render(*view, "transfers_open").pixelColor(8 + 6, 6 + 10));
 
   Command(*view, 32836);
   EXPECT_EQ(1, view->current_tab());
@@ -121,7 +123,7 @@ TEST_F(TransfersViewTest, EachKindAndTabSeesItsOwnPayments) {
   EXPECT_EQ((std::vector<std::string>{"DEBIT OPEN"}), Column(*debits, 1));
   EXPECT_EQ(W("Gesamt: 50.00 EUR"), Footer(*debits, 3));
   EXPECT_EQ(W("&Neue Lastschrift"), payments_test::Text(*debits, 32852));
-  Render(*debits, "debits_open");
+  EXPECT_EQ(QColor(255, 215, 215), Render(*debits, "debits_open").pixelColor(8 + 6, 6 + 10));
 }
 
 TEST_F(TransfersViewTest, AChosenPeriodRefillsTheExecutedTab) {
