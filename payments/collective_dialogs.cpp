@@ -1,7 +1,5 @@
 #include "payments/collective_dialogs.h"
 
-#include <QComboBox>
-
 #include <vector>
 
 #include "banking/bank_konto.h"
@@ -9,8 +7,8 @@
 #include "controls/new_list_ctrl2.h"
 #include "controls/tab_ctrl.h"
 #include "payments/payment_dialogs.h"
+#include "payments/view_support.h"
 #include "platform/printf_format.h"
-#include "platform/qt/list_boxes.h"
 #include "platform/qt/win_constants.h"
 #include "settings/account_combo.h"
 #include "store/amount.h"
@@ -23,27 +21,6 @@ namespace {
 
 constexpr int kCollectiveTransferJob = 5;
 constexpr int kTanWrong = 163;
-
-int32_t SelectedAccount(QWidget* combo_widget) {
-  auto* combo = qobject_cast<QComboBox*>(combo_widget);
-  if (!combo || combo->currentIndex() < 0) return -1;
-  return int32_t(wnd::GetItemData(combo, combo->currentIndex()));
-}
-
-void SelectAccount(QWidget* combo_widget, int32_t nummer) {
-  auto* combo = qobject_cast<QComboBox*>(combo_widget);
-  if (!combo) return;
-  int index = -1;
-  for (int i = 0; i < combo->count() && index < 0; ++i) {
-    if (int32_t(wnd::GetItemData(combo, i)) == nummer) index = i;
-  }
-  combo->setCurrentIndex(index);
-}
-
-int FirstSelected(const controls::CNewListCtrl2* list) {
-  int position = -1;
-  return list ? list->GetNextSelected(&position) : -1;
-}
 
 }  // namespace
 
@@ -96,13 +73,13 @@ bool CSammelEditDlg::OnInitDialog() {
 void CSammelEditDlg::SetItemRow(banking::CZahlung& payment, int row) {
   controls::CNewListCtrl2* list = GetListCtrl(kList);
   if (!list) return;
-  const std::string holder = payment.GetAccountRef().GetInhaber();
+  const std::string holder = MarkupOutsideText(payment.GetAccountRef().GetInhaber());
   if (row < 0) {
     row = list->InsertRow(holder, -1);
   } else {
     list->SetCellText(row, 0, holder);
   }
-  list->SetCellText(row, 1, payment.GetPurpose1());
+  list->SetCellText(row, 1, MarkupOutsideText(payment.GetPurpose1()));
   list->SetCellText(row, 2, store::FormatAmount(payment.GetAmount()));
   list->SetItemData(row, payment.GetDnr());
 }
@@ -159,7 +136,7 @@ void CSammelEditDlg::OnEditItem() {
   if (ReadOnly || !Order) return;
   UpdateData(true);
   controls::CNewListCtrl2* list = GetListCtrl(kList);
-  const int row = FirstSelected(list);
+  const int row = FirstSelectedRow(list);
   if (row < 0) return;
   const int32_t position = list->GetItemData(row);
   banking::CZahlung payment;
@@ -216,7 +193,7 @@ bool CSammelDetailsDlg::OnInitDialog() {
     items->SetColumnFromString(2, 2216, 0, 0);
     banking::CZahlung item;
     while (order.NextItem(item)) {
-      const int row = items->InsertRow(item.GetAccountRef().GetInhaber(), -1);
+      const int row = items->InsertRow(MarkupOutsideText(item.GetAccountRef().GetInhaber()), -1);
       items->SetCellText(row, 1, store::FormatAmount(item.GetAmount()));
       items->SetCellText(row, 2, LangText(item.IsExecuted() ? 264 : 263));
       items->SetItemData(row, item.GetDnr());
@@ -293,7 +270,7 @@ bool CSammelDetailsDlg::OnCommand(uint32_t id, int code) {
 
 void CSammelDetailsDlg::OnItemDetails() {
   controls::CNewListCtrl2* items = GetListCtrl(kItems);
-  const int row = FirstSelected(items);
+  const int row = FirstSelectedRow(items);
   if (row < 0 || !Order) return;
   banking::CZahlung item;
   if (!Order->ReadItem(items->GetItemData(row), item)) return;

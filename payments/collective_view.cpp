@@ -19,6 +19,7 @@
 #include "settings/zeitraum_dlg.h"
 #include "store/amount.h"
 #include "store/uhrzeit.h"
+#include "ui/markup_escape.h"
 #include "ui/text/lang_string.h"
 
 namespace payments {
@@ -123,8 +124,8 @@ int CSammelDlg::AddOrderRow(banking::CSammelZahlung& order, int row) {
     std::string text;
     switch (c) {
       case 0: text = order.GetDate().Format(); break;
-      case 1: text = order.GetName(); break;
-      case 2: text = names_.GetText(order.GetAccountId()); break;
+      case 1: text = MarkupOutsideText(order.GetName()); break;
+      case 2: text = MarkupOutsideText(names_.GetText(order.GetAccountId())); break;
       case 3: text = std::to_string(order.GetCount()); break;
       default: text = store::FormatAmount(order.GetTotal()); break;
     }

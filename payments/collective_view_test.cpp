@@ -194,6 +194,47 @@ TEST_F(CollectiveViewTest, ExecuteOnlyForOneOpenOrderAndEmptyOrdersRefused) {
   EXPECT_FALSE(enabled());
 }
 
+TEST_F(CollectiveViewTest, DoubleClickEditsAnOpenOrderAndShowsAnExecutedOne) {
+  for (int status : {banking::CSammelZahlung::kOpen, banking::CSammelZahlung::kExecuted}) {
+    banking::CSammelZahlung order;
+    order.SetTyp(0);
+    order.SetName(status ? "ALT" : "NEU");
+    order.SetStatus(status);
+    banking::CZahlung item;
+    item.SetAmount(500);
+    ASSERT_TRUE(order.AddItem(item));
+    ASSERT_TRUE(order.Append());
+    ASSERT_TRUE(order.SaveItems());
+  }
+  auto view = Open(0);
+  ListOf(*view)->SelectOnly(0);
+  OnShown<CSammelEditDlg> editor(CSammelEditDlg::kTemplate, [&](CSammelEditDlg& dlg) {
+    Type(dlg, CSammelEditDlg::kNameEdit, "UMBENANNT");
+    qobject_cast<QComboBox*>(dlg.GetDlgItem(CSammelEditDlg::kAccountCombo))->setCurrentIndex(1);
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  wnd::NmHdr hdr{ListOf(*view)->widget(), CSammelDlg::kList, controls::NM_DBLCLK};
+  wnd::SendMessage(view->widget(), wnd::WM_NOTIFY, CSammelDlg::kList, reinterpret_cast<intptr_t>(&hdr));
+  QTest::qWait(50);
+  EXPECT_EQ((std::vector<std::string>{"UMBENANNT", "Giro 4711", "1", "5.00 EUR"}), Row(*view, 0));
+  banking::CSammelZahlung stored;
+  ASSERT_TRUE(stored.FindByNummer(1));
+  EXPECT_EQ("UMBENANNT", stored.GetName());
+  EXPECT_EQ(giro_, stored.GetAccountId());
+
+  Command(*view, 32836);
+  ASSERT_EQ(1, ListOf(*view)->GetItemCount());
+  ListOf(*view)->SelectOnly(0);
+  int details = 0;
+  OnShown<CSammelDetailsDlg> shown(CSammelDetailsDlg::kTemplate, [&](CSammelDetailsDlg& dlg) {
+    ++details;
+    EXPECT_TRUE(dlg.ReadOnly);
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  Command(*view, 32797);
+  EXPECT_EQ(1, details);
+}
+
 TEST_F(CollectiveViewTest, FailedExecutionStoresNothing) {
   banking::CSammelZahlung order;
   order.SetTyp(0);

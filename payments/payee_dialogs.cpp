@@ -5,7 +5,9 @@
 #include "banking/bank_blz.h"
 #include "boxes/message_box.h"
 #include "controls/new_list_ctrl2.h"
+#include "payments/view_support.h"
 #include "platform/qt/win_constants.h"
+#include "ui/markup_escape.h"
 #include "ui/text/lang_string.h"
 
 namespace payments {
@@ -60,9 +62,9 @@ int CBankDatenDlg::AddRow(banking::CBankDaten& payee, int row) {
   controls::CNewListCtrl2* list = GetListCtrl(kList);
   if (!list) return -1;
   if (row < 0) {
-    row = list->InsertRow(payee.GetName(), -1);
+    row = list->InsertRow(MarkupOutsideText(payee.GetName()), -1);
   } else {
-    list->SetCellText(row, 0, payee.GetName());
+    list->SetCellText(row, 0, MarkupOutsideText(payee.GetName()));
   }
   list->SetCellText(row, 1, payee.GetBlz());
   list->SetCellText(row, 2, payee.GetKonto());
@@ -101,8 +103,7 @@ void CBankDatenDlg::OnNew() {
 void CBankDatenDlg::OnEditEntry() {
   controls::CNewListCtrl2* list = GetListCtrl(kList);
   if (!list) return;
-  int position = -1;
-  const int row = list->GetNextSelected(&position);
+  const int row = FirstSelectedRow(list);
   if (row < 0) return;
   banking::CBankDaten payee;
   if (!payee.Read(list->GetItemData(row))) return;
@@ -137,8 +138,7 @@ void CBankDatenDlg::OnOK() {
   if (!UpdateData(true)) return;
   controls::CNewListCtrl2* list = GetListCtrl(kList);
   if (!list) return;
-  int position = -1;
-  const int row = list->GetNextSelected(&position);
+  const int row = FirstSelectedRow(list);
   if (row < 0) return;
   banking::CBankDaten payee;
   if (!payee.Read(list->GetItemData(row))) return;

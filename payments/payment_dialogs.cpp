@@ -1,7 +1,5 @@
 #include "payments/payment_dialogs.h"
 
-#include <QComboBox>
-
 #include "banking/bank_blz.h"
 #include "banking/bank_konto.h"
 #include "banking/sammel_zahlung.h"
@@ -9,8 +7,8 @@
 #include "controls/new_list_ctrl2.h"
 #include "payments/collective_dialogs.h"
 #include "payments/payee_dialogs.h"
+#include "payments/view_support.h"
 #include "platform/printf_format.h"
-#include "platform/qt/list_boxes.h"
 #include "platform/qt/win_constants.h"
 #include "settings/account_combo.h"
 #include "store/amount.h"
@@ -31,25 +29,6 @@ constexpr int kTransferJob = 3;
 
 void ShowControl(QWidget* w, bool show) {
   if (w) w->setVisible(show);
-}
-
-// The Nummer of the combo's selected account; 0 for the prompt, -1 for none.
-int32_t SelectedAccount(QWidget* combo_widget) {
-  auto* combo = qobject_cast<QComboBox*>(combo_widget);
-  if (!combo || combo->currentIndex() < 0) return -1;
-  return int32_t(wnd::GetItemData(combo, combo->currentIndex()));
-}
-
-void SelectAccount(QWidget* combo_widget, int32_t nummer) {
-  auto* combo = qobject_cast<QComboBox*>(combo_widget);
-  if (!combo) return;
-  for (int i = 0; i < combo->count(); ++i) {
-    if (int32_t(wnd::GetItemData(combo, i)) == nummer) {
-      combo->setCurrentIndex(i);
-      return;
-    }
-  }
-  combo->setCurrentIndex(-1);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/qt/win_constants.h"
 #include "settings/zeitraum_dlg.h"
 #include "store/amount.h"
+#include "ui/markup_escape.h"
 #include "ui/text/lang_string.h"
 
 namespace payments {
@@ -189,7 +190,8 @@ int CUeberweisungDlg::SetRow(banking::CZahlung& payment, int row) {
   int position = 0;
   for (int c = 0; c < 7; ++c) {
     if (!shown_[size_t(c)]) continue;
-    const std::string text = payment.GetColumnText(c);
+    // Names and purposes come from outside (typed, imported): never markup.
+    const std::string text = MarkupOutsideText(payment.GetColumnText(c));
     if (row < 0) {
       row = list->InsertRow(text, -1);
     } else {

@@ -14,9 +14,11 @@
 #include "banking/sammel_zahlung.h"
 #include "controls/new_list_ctrl2.h"
 #include "hbci/protocol_log.h"
+#include "online/hbci_dlg.h"
 #include "payments/collective_dialogs.h"
 #include "payments/payment_dialogs.h"
 #include "payments/payments_test_support.h"
+#include "settings/zeitraum_dlg.h"
 #include "platform/qt/qt_test_app.h"
 #include "tests/support/render_path.h"
 #include "ui/text/lang_string.h"
@@ -76,10 +78,11 @@ class TransfersViewTest : public payments_test::PaymentsTest {
     wnd::SendMessage(v.widget(), wnd::WM_NOTIFY, CUeberweisungDlg::kList, reinterpret_cast<intptr_t>(&hdr));
     QTest::qWait(30);
   }
-  void Render(CUeberweisungDlg& v, const std::string& name) {
+  QImage Render(CUeberweisungDlg& v, const std::string& name) {
     QImage image(v.widget()->size(), QImage::Format_ARGB32);
     v.widget()->render(&image);
     EXPECT_TRUE(image.save(QString::fromStdString(testsupport::RenderPath(name))));
+    return image;
   }
   std::unique_ptr<QWidget> host_;
   int32_t giro_ = 0, spar_ = 0;
@@ -99,7 +102,8 @@ TEST_F(TransfersViewTest, EachKindAndTabSeesItsOwnPayments) {
   EXPECT_EQ((std::vector<std::string>{"Giro 4711", "Spar 815"}), Column(*view, 0));  // sorted by own account
   EXPECT_EQ((std::vector<std::string>{"OPEN A", "OPEN B"}), Column(*view, 1));
   EXPECT_EQ(W("Gesamt: 35.50 EUR"), Footer(*view, 3));
-  Render(*view, "transfers_open");
+  // The header picture at (8, 6): the transfer form's paper.
+  EXPECT_EQ(QColor(254, 219, 137), Render(*view, "transfers_open").pixelColor(8 + 6, 6 + 10));
 
   Command(*view, 32836);
   EXPECT_EQ(1, view->current_tab());
@@ -119,7 +123,53 @@ TEST_F(TransfersViewTest, EachKindAndTabSeesItsOwnPayments) {
   EXPECT_EQ((std::vector<std::string>{"DEBIT OPEN"}), Column(*debits, 1));
   EXPECT_EQ(W("Gesamt: 50.00 EUR"), Footer(*debits, 3));
   EXPECT_EQ(W("&Neue Lastschrift"), payments_test::Text(*debits, 32852));
-  Render(*debits, "debits_open");
+  EXPECT_EQ(QColor(255, 215, 215), Render(*debits, "debits_open").pixelColor(8 + 6, 6 + 10));
+}
+
+TEST_F(TransfersViewTest, AChosenPeriodRefillsTheExecutedTab) {
+  Add(0, 700, "ON THE LAST DAY", giro_, true, store::CDatum(15, 12, 2026));
+  Add(0, 800, "THE DAY AFTER", giro_, true, store::CDatum(16, 12, 2026));
+  auto view = Open(0);
+  Command(*view, 32836);
+  ASSERT_EQ(1, ListOf(*view)->GetItemCount());
+  OnShown<settings::CZeitraumDlg> period(settings::CZeitraumDlg::kTemplate, [&](settings::CZeitraumDlg& dlg) {
+    Type(dlg, settings::CZeitraumDlg::kFromEdit, "01.12.2026");
+    Type(dlg, settings::CZeitraumDlg::kToEdit, "16.12.2026");
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  Command(*view, 32812);
+  EXPECT_EQ(2, ListOf(*view)->GetItemCount());
+  EXPECT_EQ(W("<link>Überweisungen 01.12.2026 - 16.12.2026</link>"),
+            payments_test::Text(*view, CUeberweisungDlg::kTitle));
+  EXPECT_EQ(W("Gesamt: 15.00 EUR"), Footer(*view, 3));
+}
+
+TEST_F(TransfersViewTest, UsingATemplateStoresAnOpenCopyAndLeavesTheTemplates) {
+  Add(0, 400, "MODEL", giro_, false, {}, true);
+  auto view = Open(0);
+  Command(*view, 32833);
+  ListOf(*view)->SelectOnly(0);
+  std::string holder_shown;
+  OnShown<CUeberweisungEditDlg> editor(CUeberweisungEditDlg::kTemplate, [&](CUeberweisungEditDlg& dlg) {
+    holder_shown = payments_test::Text(dlg, kHolderEdit);
+    qobject_cast<QComboBox*>(dlg.GetDlgItem(kOwnAccountCombo))->setCurrentIndex(1);
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  Command(*view, 32839);
+  EXPECT_EQ("MODEL", holder_shown);
+  EXPECT_EQ((std::vector<std::string>{"MODEL"}), Column(*view, 1));  // still the one template
+  banking::CZahlung copy;
+  ASSERT_TRUE(copy.Read(1));
+  EXPECT_FALSE(copy.IsTemplate());
+  EXPECT_EQ(400, copy.GetAmount());
+  Command(*view, 32845);
+  EXPECT_EQ((std::vector<std::string>{"MODEL"}), Column(*view, 1));
+}
+
+TEST_F(TransfersViewTest, NamesFromOutsideNeverBecomeListMarkup) {
+  Add(0, 100, "<group>FIRMA", giro_);
+  auto view = Open(0);
+  EXPECT_EQ((std::vector<std::string>{"\x8Bgroup\x9B" "FIRMA"}), Column(*view, 1));
 }
 
 TEST_F(TransfersViewTest, DirectDebitMenuTextsAndTransferTextsAsTheyAre) {
@@ -206,8 +256,11 @@ TEST_F(TransfersViewTest, ExecutingANewPaymentKeepsItOpenAndSaysSo) {
     Type(dlg, kBankCodeEdit, "10010010");
     payments_test::Click(dlg, CUeberweisungEditDlg::kExecuteButton);
   });
+  int jobs = 0;
+  OnShown<online::CHbciDlg> job(140, [&](online::CHbciDlg&) { ++jobs; });  // it closes itself
   Boxes boxes;
   Command(*view, 32852);
+  EXPECT_EQ(1, jobs);
   EXPECT_FALSE(std::filesystem::exists(protocol));
   EXPECT_EQ(std::vector<std::string>{LangText(324)}, boxes.texts);
   EXPECT_EQ((std::vector<std::string>{"FRANZ MEIER"}), Column(*view, 1));

@@ -1,8 +1,11 @@
 #include "payments/view_support.h"
 
+#include <QComboBox>
+
 #include <string>
 
 #include "controls/new_list_ctrl2.h"
+#include "platform/qt/list_boxes.h"
 
 namespace payments {
 
@@ -32,6 +35,22 @@ int64_t SumAmountColumn(const controls::CNewListCtrl2& list, int column) {
   int64_t sum = 0;
   for (int row = 0; row < list.GetItemCount(); ++row) sum += CentsOfAmountText(list.GetCellText(row, column));
   return sum;
+}
+
+int32_t SelectedAccount(QWidget* combo_widget) {
+  auto* combo = qobject_cast<QComboBox*>(combo_widget);
+  if (!combo || combo->currentIndex() < 0) return -1;
+  return int32_t(wnd::GetItemData(combo, combo->currentIndex()));
+}
+
+void SelectAccount(QWidget* combo_widget, int32_t nummer) {
+  auto* combo = qobject_cast<QComboBox*>(combo_widget);
+  if (!combo) return;
+  int index = -1;
+  for (int i = 0; i < combo->count() && index < 0; ++i) {
+    if (int32_t(wnd::GetItemData(combo, i)) == nummer) index = i;
+  }
+  combo->setCurrentIndex(index);
 }
 
 }  // namespace payments

@@ -1,10 +1,13 @@
-// What the payment views share: the first selected row of a list and the sum
-// of an amount column read back from its texts. GUI thread only.
+// What the payment views and dialogs share: the first selected row of a list,
+// the sum of an amount column read back from its texts, and the own account
+// chosen in an account combo. GUI thread only.
 #ifndef PENNARO_PAYMENTS_VIEW_SUPPORT_H_
 #define PENNARO_PAYMENTS_VIEW_SUPPORT_H_
 
 #include <cstdint>
 #include <string_view>
+
+class QWidget;
 
 namespace controls {
 class CNewListCtrl2;
@@ -21,6 +24,12 @@ int64_t CentsOfAmountText(std::string_view text);
 
 // The cents of column `column` over all rows.
 int64_t SumAmountColumn(const controls::CNewListCtrl2& list, int column);
+
+// The item data (an account's Nummer) of the combo's selection: 0 for the
+// prompt row, -1 when nothing is selected.
+int32_t SelectedAccount(QWidget* combo);
+// Selects the row whose item data is the Nummer, or none.
+void SelectAccount(QWidget* combo, int32_t nummer);
 
 }  // namespace payments
 

@@ -53,8 +53,10 @@ class StandardDialog : public Dialog {
  public:
   StandardDialog() : Dialog(9103) {}
   std::vector<int> clicks;
+  std::vector<int> focus_losses;
   bool OnCommand(uint32_t id, int code) override {
     if (code == BN_CLICKED) clicks.push_back(int(id));
+    if (code == EN_KILLFOCUS) focus_losses.push_back(int(id));
     return true;
   }
 };
@@ -100,6 +102,18 @@ TEST(StandardControls, ClicksReachRadiosInsideGroupBoxesAndEachRunIsItsOwnGroup)
   // Tab reaches a run at its checked button.
   EXPECT_EQ(b.radio(103)->focusPolicy(), Qt::StrongFocus);
   EXPECT_EQ(b.radio(101)->focusPolicy(), Qt::ClickFocus);
+}
+
+TEST(StandardControls, AnEditTellsItsParentWhenItLosesTheFocus) {
+  Built b;
+  b.dlg.widget()->activateWindow();
+  QApplication::setActiveWindow(b.dlg.widget());
+  b.dlg.GetDlgItem(150)->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(b.dlg.focus_losses.empty());
+  b.dlg.GetDlgItem(131)->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(b.dlg.focus_losses, (std::vector<int>{150}));
 }
 
 TEST(StandardControls, ButtonsWithoutTheAutomaticStyleOnlyReportTheClick) {
