@@ -8,7 +8,9 @@
 #include "options/backup_commands.h"
 #include "options/benutzer_dlg.h"
 #include "options/grundeinstellungen.h"
+#include "payments/payee_dialogs.h"
 #include "program/farben_dlg.h"
+#include "reports/report_sheet.h"
 #include "settings/regeln_dlg.h"
 #include "ui/text/lang_string.h"
 
@@ -38,6 +40,8 @@ void OnRules(COptionDlg& view) {
   dlg.DoModal();
 }
 
+void OnReports(COptionDlg& view) { reports::ManageReports(view.widget()); }
+
 void OnUserManagement(COptionDlg& view) {
   if (!app::HasAdminRights()) {
     ShowMessage(kNoAdminRights, kStop);
@@ -46,6 +50,8 @@ void OnUserManagement(COptionDlg& view) {
   CBenutzerDlg dlg(view.widget());
   dlg.DoModal();
 }
+
+void OnPayees(COptionDlg& view) { payments::ShowPayeeBook(view.widget()); }
 
 void OnBackup(COptionDlg& view) { BackupData(view.widget()); }
 
@@ -56,8 +62,7 @@ void OnRestore(COptionDlg& view) {
 void OnChangeColorSet(COptionDlg& view) { program::ChangeColorSet(view.widget(), view.widget()->window()); }
 
 // The rows of the list in their order, with the image in bitmap 204 and the
-// handler. A command without handler is shown disabled: the report list and
-// the payee dialog are connected here when they exist.
+// handler.
 struct Command {
   uint32_t id;
   int image;
@@ -66,9 +71,9 @@ struct Command {
 constexpr Command kCommands[] = {
     {kBasicSettings, 2, OnBasicSettings},
     {kRules, 3, OnRules},
-    {kReports, 8, nullptr},
+    {kReports, 8, OnReports},
     {kUserManagement, 9, OnUserManagement},
-    {kPayees, 6, nullptr},
+    {kPayees, 6, OnPayees},
     {kBackup, 18, OnBackup},
     {kRestore, 17, OnRestore},
     {kColorSet, 19, OnChangeColorSet},

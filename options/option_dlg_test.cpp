@@ -14,10 +14,12 @@
 #include "options/backup_commands.h"
 #include "options/benutzer_dlg.h"
 #include "options/options_test_support.h"
+#include "payments/payee_dialogs.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "dialog/property_sheet.h"
 #include "program/farben_dlg.h"
+#include "reports/report_sheet.h"
 #include "settings/regeln_dlg.h"
 #include "store/backup.h"
 #include "tests/support/render_path.h"
@@ -151,9 +153,27 @@ TEST_F(OptionViewTest, AClickOnAnIconRunsItsCommand) {
   EXPECT_EQ(1, colour_dialogs);
 }
 
-TEST_F(OptionViewTest, CommandsWithoutTheirDialogYetAreDisabled) {
-  for (uint32_t id : {32938u, 32940u, 32944u, 32948u, 32950u, 32970u}) EXPECT_TRUE(Enabled(id)) << id;
-  for (uint32_t id : {32942u, 32946u}) EXPECT_FALSE(Enabled(id)) << id;
+TEST_F(OptionViewTest, EveryRowsCommandIsEnabled) {
+  for (uint32_t id : {32938u, 32940u, 32942u, 32944u, 32946u, 32948u, 32950u, 32970u})
+    EXPECT_TRUE(Enabled(id)) << id;
+}
+
+TEST_F(OptionViewTest, TheReportListAndThePayeeBookOpen) {
+  int managers = 0, payee_books = 0;
+  boxes_test::DialogAnswerer<reports::CBerichtVerwaltenDlg> manager(reports::CBerichtVerwaltenDlg::kTemplate,
+                                                                     [&](reports::CBerichtVerwaltenDlg& dlg) {
+                                                                       ++managers;
+                                                                       dlg.EndDialog(wnd::IDCANCEL);
+                                                                     });
+  boxes_test::DialogAnswerer<payments::CBankDatenDlg> payees(payments::CBankDatenDlg::kTemplate,
+                                                              [&](payments::CBankDatenDlg& dlg) {
+                                                                ++payee_books;
+                                                                dlg.EndDialog(wnd::IDCANCEL);
+                                                              });
+  view_->OnCommand(32942, 0);
+  view_->OnCommand(32946, 0);
+  EXPECT_EQ(1, managers);
+  EXPECT_EQ(1, payee_books);
 }
 
 TEST_F(OptionViewTest, ANormalUserIsRefusedTheUserManagementAndTheRestoreButBacksUp) {
