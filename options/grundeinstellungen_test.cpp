@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -102,6 +103,48 @@ TEST_F(BasicSettingsTest, TheDefaultsAreShownAndOkWritesEveryKey) {
   EXPECT_EQ("1", settings.GetString("UMSATZANZEIGE", "-"));
   EXPECT_EQ("30", settings.GetString("ANZEIGETAGE", "-"));
   EXPECT_EQ("2", settings.GetString("UMSATZZEILEN", "-"));
+}
+
+TEST_F(BasicSettingsTest, StoredChoicesAreShownAndWrittenBackAsTheyWereRead) {
+  const std::string stored =
+      "[GLOBAL]\r\nUmsatzFeld0=1\r\nUmsatzFeld1=0\r\nUmsatzFeld8=1\r\nUMSATZANZEIGE=0\r\n"
+      "ANZEIGETAGE=14\r\nUMSATZZEILEN=3\r\n";
+  const std::vector<int> fields = {0, 2, 3, 7, 8};
+  struct Case {
+    const char* name;
+    bool open_display_page;
+  };
+  for (const Case& c : {Case{"display page shown", true}, Case{"display page never opened", false}}) {
+    SCOPED_TRACE(c.name);
+    banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), stored);
+    Shown shown;
+    SheetAnswer answer(dialog::kSheetTemplateId, [&](dialog::CBgPropertySheet& sheet) {
+      if (c.open_display_page) {
+        sheet.SetActivePage(1);
+        CStammUmsatzPage* page = DisplayPage(sheet);
+        ASSERT_NE(nullptr, page);
+        shown = Look(*page);
+      }
+      QTest::keyClick(sheet.widget(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(EditGrundeinstellungen(nullptr, 0, nullptr));
+    if (c.open_display_page) {
+      EXPECT_EQ(fields, shown.checked);
+      EXPECT_EQ(0, shown.period);
+      EXPECT_EQ("14 Tag(e)", shown.days);
+      EXPECT_FALSE(shown.days_visible);
+      EXPECT_EQ(1, shown.row_lines);
+      EXPECT_EQ("Die letzten 14 Tag(e) anzeigen", shown.periods.at(1));
+    }
+    app::CUserGlobalDaten settings;
+    for (int i = 0; i < app::kListColumns; ++i) {
+      const bool on = std::find(fields.begin(), fields.end(), i) != fields.end();
+      EXPECT_EQ(on ? "1" : "0", settings.GetString("UmsatzFeld" + std::to_string(i), "-")) << i;
+    }
+    EXPECT_EQ("0", settings.GetString("UMSATZANZEIGE", "-"));
+    EXPECT_EQ("14", settings.GetString("ANZEIGETAGE", "-"));
+    EXPECT_EQ("3", settings.GetString("UMSATZZEILEN", "-"));
+  }
 }
 
 TEST_F(BasicSettingsTest, TheSheetHoldsTheGroupsPageThenTheDisplayPageAndGivesOutTheSelectedGroup) {

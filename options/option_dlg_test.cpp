@@ -248,6 +248,19 @@ TEST_F(OptionViewTest, TheBackupReadsBackWithFormatElevenAndToday) {
   EXPECT_EQ("15.01.2025", date.Format());
 }
 
+TEST_F(OptionViewTest, ThePathOfTheBackupIsShownAsTextNeverAsMarkup) {
+  const std::filesystem::path folder = folder_.Root() / "<b>sicher";
+  std::filesystem::create_directories(folder);
+  Boxes boxes;
+  FileChoice file((folder / "banking.bkp").string());
+  view_->OnCommand(32948, 0);
+  ASSERT_EQ(1u, boxes.texts.size());
+  EXPECT_TRUE(boxes.Saw("Daten erfolgreich gesichert"));
+  EXPECT_NE(std::string::npos, boxes.texts[0].find("\x8b" "b\x9b" "sicher/banking.bkp"));
+  EXPECT_EQ(std::string::npos, boxes.texts[0].find("<b>sicher"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "banking.bkp"));
+}
+
 TEST_F(OptionViewTest, AFailedBackupSays294) {
   Boxes boxes;
   FileChoice file((folder_.Root() / "fehlt" / "banking.bkp").string());

@@ -11,10 +11,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/current_user.h"
 #include "app/user.h"
 #include "boxes/box_answer_test.h"
+#include "boxes/file_dialogs.h"
+#include "boxes/message_box.h"
 #include "options/anmelden_dlg.h"
 #include "options/option_dlg.h"
 #include "platform/qt/menu_build.h"
@@ -22,6 +28,7 @@
 #include "program/color_sets.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
+#include "store/backup.h"
 #include "store/paths.h"
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"
@@ -84,6 +91,58 @@ TEST_F(StartProgramTest, AUserWithAPasswordLogsInAndOpensTheOptions) {
 
   EXPECT_TRUE(wnd::RouteCommand(w, 57665, 0));
   EXPECT_FALSE(pennaro.main_frame()->HasWindow());
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+TEST_F(StartProgramTest, ASuccessfulRestoreEndsTheProgramOverTheRestoredData) {
+  const fs::path data_ini = dir_.path() / "daten" / "000001" / "data.ini";
+  const fs::path backup = dir_.path() / "banking.bkp";
+  WriteFile(data_ini, "[GLOBAL]\r\nANZEIGETAGE=14\r\n");
+  {
+    store::CDatenSicherung save;
+    ASSERT_TRUE(save.Backup(store::GetDataFilePath(""), backup.string(), 11, nullptr, false));
+  }
+  WriteFile(data_ini, "[GLOBAL]\r\nANZEIGETAGE=99\r\n");
+
+  std::vector<std::string> boxes;
+  boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
+    boxes.push_back(box.Text);
+    box.EndDialog(1);
+  });
+  SetFileDialogRunnerForTest([&](const FileDialogRequest&, std::string* path) {
+    *path = backup.string();
+    return true;
+  });
+  RegisterProgramParts();
+  program::CpennaroApp pennaro(options::LoginDialog());
+  ASSERT_TRUE(pennaro.InitInstance());  // no user records: user 1 without a dialog
+  QMainWindow* w = pennaro.main_frame()->main_window();
+  ASSERT_TRUE(wnd::RouteCommand(w, 32795, 0));
+  ASSERT_EQ(7, pennaro.main_frame()->CurrentViewType);
+  EXPECT_TRUE(wnd::RouteCommand(w, 32950, 0));
+  QTest::qWait(50);
+  SetFileDialogRunnerForTest(nullptr);
+
+  ASSERT_EQ(2u, boxes.size());  // the question, then 301
+  EXPECT_NE(std::string::npos, boxes[1].find("Daten wiederhergestellt"));
+  EXPECT_FALSE(pennaro.main_frame()->HasWindow());
+  // Of the running program only the shutdown's keys go over the restored file.
+  const std::string restored = ReadFile(data_ini);
+  EXPECT_NE(std::string::npos, restored.find("ANZEIGETAGE=14"));
+  EXPECT_EQ(std::string::npos, restored.find("ANZEIGETAGE=99"));
+  EXPECT_NE(std::string::npos, restored.find("AKTIV=-1"));
+  EXPECT_NE(std::string::npos, ReadFile(dir_.path() / "daten" / "global.ini").find("user=1"));
 }
 
 }  // namespace
