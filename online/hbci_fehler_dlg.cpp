@@ -25,7 +25,9 @@ bool CHbciFehlerDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
   if (auto* view = GetControl<CNewHtmlCtrl>(kView))
     view->SetWindowText(platform::FormatPrintf(LangText(kErrorText), Message));
-  return true;
+  // Return closes the dialog; it must not open the protocol.
+  GotoDlgCtrl(GetDlgItem(wnd::IDOK));
+  return false;
 }
 
 bool CHbciFehlerDlg::OnCommand(uint32_t id, int code) {

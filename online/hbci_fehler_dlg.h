@@ -1,8 +1,8 @@
 // The bank's messages after a failed online exchange. CHbciFehlerDlg on
 // template 161 shows a prepared message text in its markup view 2000 (text
 // 148 around it); "&Protokoll anzeigen" (1042) opens the protocol log with the
-// desktop's program for text and leaves the dialog open; OK closes it. GUI
-// thread.
+// desktop's program for text and leaves the dialog open; OK closes it, and so
+// does Return at first (the focus starts on OK). GUI thread.
 //
 // ShowHbciErrors is what the online driver calls, from any thread (the job's
 // worker waits until the user closed the dialog): it shows the dialog only

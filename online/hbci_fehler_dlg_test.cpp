@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QTextBrowser>
 #include <QUrl>
 
 #include <string>
@@ -12,7 +14,6 @@
 #include "online/dialog_test_support.h"
 #include "platform/qt/gui_thread.h"
 #include "ui/html_ctrl.h"
-#include "ui/mail_link.h"
 #include "ui/text/lang_string.h"
 
 namespace online {
@@ -88,11 +89,12 @@ TEST(BankErrors, ABanksTagsShowAsText) {
 
 TEST(BankErrors, TheProtocolOpensAndTheDialogStays) {
   SetProtocolPath("");
-  std::vector<QUrl> opened;
-  SetUrlOpenerForTest([&](const QUrl& url) {
-    opened.push_back(url);
-    return true;
-  });
+  // The desktop's handler of local files is replaced by one that only notes
+  // the address: a text browser's setSource slot, which reads no file.
+  struct UrlCatcher : QTextBrowser {
+    QVariant loadResource(int, const QUrl&) override { return QString("log"); }
+  } desktop;
+  QDesktopServices::setUrlHandler("file", &desktop, "setSource");
   ErrorAnswer answer(CHbciFehlerDlg::kTemplate, [&](CHbciFehlerDlg& dlg) {
     online_test::Click(dlg, CHbciFehlerDlg::kShowProtocol);
     EXPECT_TRUE(dlg.widget()->isVisible());
@@ -105,12 +107,12 @@ TEST(BankErrors, TheProtocolOpensAndTheDialogStays) {
   CHbciKonto record;
   record.m_Messages = {"9800,Dialog abgebrochen", "9942,PIN falsch oder Zugang gesperrt."};
   EXPECT_FALSE(ShowHbciErrors(record));
-  SetUrlOpenerForTest(nullptr);
+  QDesktopServices::unsetUrlHandler("file");
   EXPECT_EQ(answer.seen(), 1);
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_TRUE(opened[0].isLocalFile());
-  EXPECT_EQ(opened[0].toLocalFile().toStdString(), ProtocolPath());
-  EXPECT_TRUE(opened[0].toLocalFile().endsWith("/protokoll.txt"));
+  const QUrl opened = desktop.source();
+  EXPECT_TRUE(opened.isLocalFile());
+  EXPECT_EQ(opened.toLocalFile().toStdString(), ProtocolPath());
+  EXPECT_TRUE(opened.toLocalFile().endsWith("/protokoll.txt"));
 }
 
 TEST(BankErrors, AWorkersDialogStandsAboveTheModalJobWindow) {
@@ -119,7 +121,11 @@ TEST(BankErrors, AWorkersDialogStandsAboveTheModalJobWindow) {
   ErrorAnswer answer(CHbciFehlerDlg::kTemplate, [&](CHbciFehlerDlg& dlg) {
     owner = dlg.widget()->parentWidget();
     topmost = QApplication::activeModalWidget() == dlg.widget();
-    QTest::keyClick(dlg.widget(), Qt::Key_Return);
+    // Return closes it: the focus starts on OK, not on the protocol button.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.widget()));
+    EXPECT_EQ(online_test::FocusId(dlg), wnd::IDOK);
+    QTest::keyClick(dlg.widget()->focusWidget() ? dlg.widget()->focusWidget() : dlg.widget(), Qt::Key_Return);
+    if (dlg.widget()->isVisible()) online_test::Click(dlg, wnd::IDOK);
   });
   CHbciKonto record;
   record.m_Messages = {"9942,PIN falsch."};
