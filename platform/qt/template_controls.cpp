@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -93,20 +94,6 @@ void Notify(QWidget* w, int code) {
   if (QWidget* parent = w->parentWidget())
     SendMessage(parent, WM_COMMAND, MAKEWPARAM(uint32_t(GetDlgCtrlID(w)), uint32_t(code)), reinterpret_cast<intptr_t>(w));
 }
-
-// Tells the parent when a line edit loses the focus (EN_KILLFOCUS), after the
-// focus has moved on, as Windows does.
-class FocusOutNotifier : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::FocusOut) {
-      QPointer<QWidget> edit = qobject_cast<QWidget*>(watched);
-      if (edit) Notify(edit, EN_KILLFOCUS);
-    }
-    return false;
-  }
-};
 
 QWidget* MakeButton(const ControlTemplate& c, QWidget* parent) {
   const uint32_t type = c.style & BS_TYPEMASK;
@@ -199,6 +186,21 @@ QWidget* MakeStatic(const ControlTemplate& c, QWidget* parent) {
   }
 }
 
+// A line edit that tells its parent when the user moves the focus away
+// (EN_KILLFOCUS); a focus that leaves with its window or for a pop-up menu
+// comes back to it, so that is not leaving.
+class TemplateLineEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void focusOutEvent(QFocusEvent* e) override {
+    QLineEdit::focusOutEvent(e);
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    Notify(this, EN_KILLFOCUS);
+  }
+};
+
 QWidget* MakeEdit(const ControlTemplate& c, QWidget* parent) {
   if (c.style & ES_MULTILINE) {
     auto* edit = new QPlainTextEdit(parent);
@@ -209,7 +211,7 @@ QWidget* MakeEdit(const ControlTemplate& c, QWidget* parent) {
     });
     return edit;
   }
-  auto* edit = new QLineEdit(parent);
+  auto* edit = new TemplateLineEdit(parent);
   if (c.style & ES_PASSWORD) edit->setEchoMode(QLineEdit::Password);
   if (c.style & ES_NUMBER)
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
@@ -219,7 +221,6 @@ QWidget* MakeEdit(const ControlTemplate& c, QWidget* parent) {
   QObject::connect(edit, &QLineEdit::textChanged, edit, [guard] {
     if (guard) Notify(guard, EN_CHANGE);
   });
-  edit->installEventFilter(new FocusOutNotifier(edit));
   return edit;
 }
 

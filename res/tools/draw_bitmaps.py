@@ -151,8 +151,9 @@ def check_boxes():
 
 
 def small_icons():
-    # General 16 x 16 icons of converted lists, combos and text windows.
-    c = Canvas(16 * 8, 16, PURPLE)
+    # General 16 x 16 icons of converted lists, combos and text windows; the
+    # strip goes on with the category symbols (category_symbols).
+    c = Canvas(16 * SYMBOL_COUNT, 16, PURPLE)
     c.rect(2, 3, 14, 13, (255, 255, 255)); c.frame(2, 3, 14, 13, (60, 60, 60))      # 0 account card
     c.rect(2, 5, 14, 7, (40, 77, 130))
     c.disc(16 + 8, 8, 6.5, (40, 160, 40)); c.pattern(16 + 4, 4, ['........', '.......#', '......##', '#....##.', '##..##..', '.####...', '..##....'], (255, 255, 255))  # 1 ok
@@ -165,6 +166,7 @@ def small_icons():
     c.disc(96 + 8, 8, 6.5, (20, 60, 200)); c.rect(96 + 7, 4, 96 + 9, 6, (255, 255, 255)); c.rect(96 + 7, 7, 96 + 9, 12, (255, 255, 255))  # 6 info
     c.rect(112 + 2, 2, 112 + 14, 14, (255, 255, 255)); c.frame(112 + 2, 2, 112 + 14, 14, (60, 60, 60))  # 7 calendar
     c.rect(112 + 2, 2, 112 + 14, 5, (200, 40, 40))
+    category_symbols(c)
     c.save(os.path.join(RES, 'bitmaps', '102.png'))
 
 
@@ -323,6 +325,8 @@ def command_icons():
         else:
             c.polygon([(x0 + 2, 8), (x0 + 8, 2), (x0 + 8, 5), (x0 + 14, 5), (x0 + 14, 11), (x0 + 8, 11),
                        (x0 + 8, 14)], col)
+    c.rect(MONTH_ICON * 16, 0, MONTH_ICON * 16 + 16, 16, PURPLE)
+    calendar_sheet(c, MONTH_ICON * 16)
     c.save(os.path.join(RES, 'bitmaps', '187.png'))
 
 
@@ -419,6 +423,84 @@ def overview_header():
     c.save(os.path.join(RES, 'bitmaps', '136.png'))
 
 
+# ---- the settings dialogs' pictures
+
+SYMBOL_COUNT = 85
+
+
+# The period dialog's month button shows image 44 of the shared small image
+# list: strip 102 until the main frame puts strip 187 in its place.
+MONTH_ICON = 44
+
+
+def calendar_sheet(c, x0):
+    c.rect(x0 + 2, 2, x0 + 14, 14, (255, 255, 255)); c.frame(x0 + 2, 2, x0 + 14, 14, (60, 60, 60))
+    c.rect(x0 + 2, 2, x0 + 14, 5, (40, 77, 130))
+    for yy in (7, 10):
+        for xx in (4, 7, 10):
+            c.rect(x0 + xx, yy, x0 + xx + 2, yy + 2, (90, 90, 90))
+
+
+def category_symbols(c):
+    # Symbols 8-84 of strip 102 (0-7 are the general icons): one plain shape
+    # each in its own colour, and a few that name their use (coins, house,
+    # bolt, calendar, phone).
+    for i in range(8, SYMBOL_COUNT):
+        x0, col = i * 16, hue(i * 11, SYMBOL_COUNT)
+        kind = i % 6
+        if i == 8:                                   # coins
+            for k, y in enumerate((11, 8, 5)):
+                c.rect(x0 + 3, y, x0 + 13, y + 3, (230, 180, 40)); c.frame(x0 + 3, y, x0 + 13, y + 3, (140, 100, 10))
+        elif i == 17:                                # house
+            c.polygon([(x0 + 1, 8), (x0 + 8, 1), (x0 + 15, 8)], (180, 50, 40))
+            c.rect(x0 + 3, 8, x0 + 13, 15, (240, 220, 180)); c.rect(x0 + 7, 10, x0 + 10, 15, (120, 80, 40))
+        elif i == 12:                                # bolt
+            c.polygon([(x0 + 9, 1), (x0 + 3, 9), (x0 + 8, 9), (x0 + 6, 15), (x0 + 13, 6), (x0 + 8, 6)], (240, 200, 20))
+        elif i == MONTH_ICON:                        # calendar sheet (the month button)
+            calendar_sheet(c, x0)
+        elif i == 73:                                # telephone
+            c.rect(x0 + 2, 3, x0 + 14, 6, (40, 40, 40)); c.rect(x0 + 4, 6, x0 + 12, 14, (60, 60, 60))
+            c.disc(x0 + 8, 10, 2.5, (220, 220, 220))
+        elif kind == 0:
+            c.disc(x0 + 8, 8, 6.5, (40, 40, 60)); c.disc(x0 + 8, 8, 5.5, col)
+        elif kind == 1:
+            c.rect(x0 + 2, 2, x0 + 14, 14, col); c.frame(x0 + 2, 2, x0 + 14, 14, (40, 40, 60))
+        elif kind == 2:
+            c.polygon([(x0 + 8, 1), (x0 + 15, 14), (x0 + 1, 14)], col)
+        elif kind == 3:
+            c.polygon([(x0 + 8, 1), (x0 + 15, 8), (x0 + 8, 15), (x0 + 1, 8)], col)
+        elif kind == 4:
+            c.rect(x0 + 3, 1, x0 + 13, 15, (255, 255, 255)); c.frame(x0 + 3, 1, x0 + 13, 15, (40, 40, 60))
+            for y in (4, 7, 10):
+                c.rect(x0 + 5, y, x0 + 11, y + 2, col)
+        else:
+            c.rect(x0 + 1, 4, x0 + 15, 12, col); c.frame(x0 + 1, 4, x0 + 15, 12, (40, 40, 60))
+            c.disc(x0 + 8, 8, 2.5, (255, 255, 255))
+
+
+def period_pictures():
+    # The period dialog's calendar buttons, 20 x 20: 164 up, 165 pressed
+    # (shifted by one pixel, darker face).
+    for name, face, shift in (('164', (236, 236, 236), 0), ('165', (200, 205, 215), 1)):
+        c = Canvas(20, 20, face)
+        c.frame(0, 0, 20, 20, (120, 120, 120))
+        x, y = 3 + shift, 3 + shift
+        c.rect(x, y, x + 13, y + 13, (255, 255, 255)); c.frame(x, y, x + 13, y + 13, (60, 60, 60))
+        c.rect(x, y, x + 13, y + 4, (200, 40, 40))
+        for yy in (6, 9):
+            for xx in (2, 5, 8):
+                c.rect(x + xx, y + yy, x + xx + 2, y + yy + 2, (60, 60, 60))
+        c.save(os.path.join(RES, 'bitmaps', name + '.png'))
+
+
+def rules_header():
+    # The rule dialogs' header picture, 32 x 32: a funnel over a card.
+    c = Canvas(32, 32, PURPLE)
+    c.polygon([(3, 4), (29, 4), (19, 16), (19, 27), (13, 30), (13, 16)], (40, 77, 130))
+    c.polygon([(7, 7), (25, 7), (17, 15), (15, 15)], (150, 180, 220))
+    c.save(os.path.join(RES, 'bitmaps', '168.png'))
+
+
 if __name__ == '__main__':
     os.makedirs(os.path.join(RES, 'bitmaps'), exist_ok=True)
     os.makedirs(os.path.join(RES, 'cursors'), exist_ok=True)
@@ -437,3 +519,5 @@ if __name__ == '__main__':
     animation_frames()
     account_symbols()
     overview_header()
+    period_pictures()
+    rules_header()
