@@ -50,6 +50,23 @@ inline banking::CBankKonto StoreAccount(const std::string& name, const std::stri
   return account;
 }
 
+// The overview in a main window stand-in that notes the commands posted to it.
+class MainWindow : public wnd::Window {
+ public:
+  MainWindow() {
+    widget_.resize(712, 471);
+    Attach(&widget_);
+    widget_.show();
+  }
+  ~MainWindow() override { Detach(); }
+  intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override {
+    if (msg == wnd::WM_COMMAND) commands.push_back(wnd::LOWORD(wparam));
+    return Window::WindowProc(msg, wparam, lparam);
+  }
+  QWidget widget_;
+  std::vector<uint32_t> commands;
+};
+
 inline std::vector<banking::CBankKonto> StoredAccounts() {
   std::vector<banking::CBankKonto> all;
   banking::CBankKonto account;

@@ -1,13 +1,20 @@
 #include "accounts/home_dlg.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "accounts/account_dialogs.h"
 #include "accounts/home_model.h"
+#include "accounts/neu_konten_auswahl_dlg.h"
+#include "accounts/sync_candidates.h"
 #include "app/current_account.h"
 #include "banking/account_number.h"
+#include "banking/pin_aenderung.h"
 #include "boxes/message_box.h"
 #include "dialog/convert_controls.h"
+#include "hbci/hbci_client.h"
+#include "online/hbci_dlg.h"
+#include "online/neue_pin_dlg.h"
 #include "program/color_sets.h"
 #include "program/main_frame.h"
 #include "ui/markup_escape.h"
@@ -28,6 +35,10 @@ constexpr int kNewAccountName = 277;
 constexpr int kSyncNow = 276;
 constexpr int kNotSynchronised = 281;
 constexpr int kDuplicate = 282;
+constexpr int kSyncAgain = 278;
+constexpr int kSyncDone = 279;
+constexpr int kSyncFailed = 280;
+constexpr int kPinChanged = 227;
 constexpr int kHomeViewType = 2;
 constexpr char kDeleteQuestion[] = "Konto wirklich l\xF6schen?";
 
@@ -162,10 +173,13 @@ bool CHomeDlg::OnUpdateCommand(wnd::CmdUI& ui) {
       ui.Enable(selected >= 0);
       return true;
     case kCmdUpdateAll:
-    case kCmdSynchronize:
+      ui.Enable(true);
+      return true;
     case kCmdChangePin:
-      // The online-job dialog is not in this build yet.
-      ui.Enable(false);
+      ui.Enable(selected > 0);
+      return true;
+    case kCmdSynchronize:
+      ui.Enable(selected >= 0);
       return true;
     default:
       return CMainChildDlg::OnUpdateCommand(ui);
@@ -226,11 +240,62 @@ void CHomeDlg::OnDeleteAccount() {
   UpdateSum();
 }
 
-void CHomeDlg::OnUpdateAll() {}
+void CHomeDlg::OnUpdateAll() {
+  CHbciClient::DeleteProtocol();
+  online::CHbciDlg job(widget());
+  if (!job.UpdateAll()) return;
+  FillList();
+  UpdateSum();
+}
 
-void CHomeDlg::OnChangePin() {}
+void CHomeDlg::OnChangePin() {
+  banking::CBankKonto account;
+  if (!List.HasWindow() || !ReadSelected(&account, 1)) return;
+  online::CNeuePinDlg dlg(widget());
+  dlg.Account = &account;
+  if (dlg.DoModal() != wnd::IDOK) return;
+  banking::CPinAenderung request;
+  request.Account = account.GetNummer();
+  request.NewPin = dlg.NewPin;
+  request.Tan = dlg.Tan;
+  online::CHbciDlg job(widget());
+  if (job.ChangePin(request)) ShowMessage(kPinChanged, wnd::MB_OK);
+}
 
-void CHomeDlg::OnSynchronize() {}
+void CHomeDlg::OnSynchronize() {
+  int position = -1;
+  const int row = List.GetNextSelected(&position);
+  banking::CBankKonto account;
+  if (row < 0 || !ReadSelected(&account, 1)) return;
+  if (account.GetJobFlag(banking::kJobSynchronised) &&
+      ShowMessage(kSyncAgain, wnd::MB_OKCANCEL | wnd::MB_DEFBUTTON2) != wnd::IDOK)
+    return;
+  online::CHbciDlg job(widget());
+  const bool ran = job.Synchronize(account);
+  if (ran && !account.GetJobFlag(banking::kJobSynchronised)) account.Write();
+  if (!ran || !account.GetJobFlag(banking::kJobSynchronised)) {
+    if (ShowMessage(kSyncFailed, wnd::MB_YESNO | wnd::MB_ICONQUESTION) == wnd::IDYES)
+      PostMessage(wnd::WM_COMMAND, kCmdSynchronize);
+    return;
+  }
+  ShowMessage(kSyncDone, wnd::MB_OK);
+  const std::string new_name = LangText(kNewAccountName);
+  std::vector<banking::CBankKonto> candidates = MakeCandidates(job.BankAccounts, new_name);
+  TakeOutSynchronised(candidates, account, new_name);
+  if (account.Write()) AddAccountRow(account, row);
+  if (job.BankAccounts.size() > 1) TakeOutStored(candidates, ReadAccounts(), account.GetBankCode());
+  if (std::none_of(candidates.begin(), candidates.end(), [](const banking::CBankKonto& c) { return c.IsUsed(); }))
+    return;
+  CNeuKontenAuswahlDlg choice(widget());
+  choice.Candidates = &candidates;
+  if (choice.DoModal() != wnd::IDOK) return;
+  for (const banking::CBankKonto& candidate : candidates) {
+    if (!candidate.IsUsed()) continue;
+    banking::CBankKonto added = AccountFromCandidate(candidate, account);
+    job.Synchronize(added);  // a failure shows in its row as an account still to synchronise
+    if (added.Append()) AddAccountRow(added, -1);
+  }
+}
 
 void CHomeDlg::OnShowStatements() {
   banking::CBankKonto account;

@@ -20,23 +20,6 @@ using accounts_test::Boxes;
 using accounts_test::StoreAccount;
 using accounts_test::StoredAccounts;
 
-// The overview in a main window stand-in that notes the commands posted to it.
-class MainWindow : public wnd::Window {
- public:
-  MainWindow() {
-    widget_.resize(712, 471);
-    Attach(&widget_);
-    widget_.show();
-  }
-  ~MainWindow() override { Detach(); }
-  intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override {
-    if (msg == wnd::WM_COMMAND) commands.push_back(wnd::LOWORD(wparam));
-    return Window::WindowProc(msg, wparam, lparam);
-  }
-  QWidget widget_;
-  std::vector<uint32_t> commands;
-};
-
 // Notes the commands the overview posts to itself instead of running them.
 class TestHome : public CHomeDlg {
  public:
@@ -50,6 +33,8 @@ class TestHome : public CHomeDlg {
   bool catch_posted = true;
   std::vector<uint32_t> posted;
 };
+
+using accounts_test::MainWindow;
 
 class HomeTest : public ::testing::Test {
  protected:
