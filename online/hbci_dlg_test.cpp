@@ -268,6 +268,9 @@ TEST_F(HbciDlgTest, CancelDuringSynchronizeWaitsForItsEnd) {
     QTest::keyClick(dlg.widget(), Qt::Key_Escape);
     EXPECT_FALSE(dlg.GetDlgItem(wnd::IDCANCEL)->isEnabled());
     dlg.widget()->close();  // the close box cancels too, and the dialog stays
+    // The focus left the disabled button; Return now means OK, which this
+    // dialog does not have: it stays until the job ends.
+    QTest::keyClick(dlg.widget(), Qt::Key_Return);
     EXPECT_TRUE(dlg.widget()->isVisible());
     EXPECT_TRUE(dlg.IsRunning());
   });
