@@ -212,7 +212,7 @@ TEST_F(HbciDlgTest, CancelDuringAStalledRequestKeepsTheWindowResponsiveAndEndsAf
   EXPECT_EQ(0, idle_runs_while_running);
   EXPECT_TRUE(clicked);
   EXPECT_TRUE(disabled_at_once);
-  EXPECT_GE(ticks, 15 * seconds * 0.9) << ticks << " ticks in " << seconds << " s";
+  EXPECT_GE(ticks, 15 * seconds) << ticks << " ticks in " << seconds << " s";
   EXPECT_GT(seconds, 0.5);  // the stall lasted
   EXPECT_EQ(1u, prompts_.errors.size());  // the failed fetch of the first account
   EXPECT_EQ(3, bank_.requests());         // nothing for the second account
