@@ -91,6 +91,8 @@ class CHbciDlg : public dialog::CNewDialog {
   void Finish(int32_t result);
 
   bool OnInitDialog() override;
+  // No OK button: Return (or any IDOK) must not end the dialog under its worker.
+  void OnOK() override {}
   void OnCancel() override;
 
   bool IsRunning() const { return running_ != 0; }

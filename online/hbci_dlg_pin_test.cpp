@@ -125,6 +125,10 @@ TEST_F(HbciDlgPinTest, ARefusedPinReachesTheBankOnceAndTheAccessAsksAgain) {
     CBankKonto back;
     ASSERT_TRUE(back.Read(0));
     EXPECT_EQ(stored ? "falsch" : "", back.GetStoredPin());  // the stored PIN stays
+    // The protocol log of the refused dialog does not hold the PIN.
+    const std::string log = banking::TestUserFolder::ReadPath((user_.Root() / "protokoll.txt").string());
+    EXPECT_NE(std::string::npos, log.find("9942"));
+    EXPECT_EQ(std::string::npos, log.find("falsch"));
   }
 }
 

@@ -174,7 +174,12 @@ TEST_F(HbciDlgTest, CancelDuringAStalledRequestKeepsTheWindowResponsiveAndEndsAf
   bank_.Push(init, hbcitest::Hbci(hbcitest::InitOk("HIRMS:12:2:5+3920::Verfahren.:999'")));
   hbcitest::Expect balance = init;
   balance.job = hbcitest::Expect::kBalance;
-  bank_.Push(balance, {hbcitest::Reply::kStall, {}, true, {}});
+  bank_.Push(balance, hbcitest::Hbci("HIRMG:2:2+0010::Ok.'HISAL:3:5:3+1234567890::280:12030000+Giro+EUR+"
+                                     "C:1234,56:EUR:20261215'"));
+  hbcitest::Expect kaz = balance;
+  kaz.job = hbcitest::Expect::kStatements;
+  kaz.from = "20261201";
+  bank_.Push(kaz, {hbcitest::Reply::kStall, {}, true, {}});
 
   // A GUI timer of 50 ms keeps firing while the worker waits for the bank.
   int ticks = 0;
@@ -191,7 +196,7 @@ TEST_F(HbciDlgTest, CancelDuringAStalledRequestKeepsTheWindowResponsiveAndEndsAf
   const int idle = wnd::AddIdleHandler([&] { idle_runs_while_running += shown && shown->IsRunning(); });
   WhileShown([&](CHbciDlg& dlg) {
     shown = &dlg;
-    if (clicked || bank_.requests() < 2) return;
+    if (clicked || bank_.requests() < 3) return;
     clicked = true;
     clock.start();
     ticks = 0;
@@ -207,10 +212,10 @@ TEST_F(HbciDlgTest, CancelDuringAStalledRequestKeepsTheWindowResponsiveAndEndsAf
   EXPECT_EQ(0, idle_runs_while_running);
   EXPECT_TRUE(clicked);
   EXPECT_TRUE(disabled_at_once);
-  EXPECT_GE(ticks, 15 * seconds * 0.9) << ticks << " ticks in " << seconds << " s";
+  EXPECT_GE(ticks, 15 * seconds) << ticks << " ticks in " << seconds << " s";
   EXPECT_GT(seconds, 0.5);  // the stall lasted
   EXPECT_EQ(1u, prompts_.errors.size());  // the failed fetch of the first account
-  EXPECT_EQ(2, bank_.requests());         // nothing for the second account
+  EXPECT_EQ(3, bank_.requests());         // nothing for the second account
   // The account being fetched is finished and written (the context of its
   // dialog); the next one stays as it was.
   EXPECT_EQ(3, StoredAccount(0).GetUpdVersion());
@@ -268,6 +273,9 @@ TEST_F(HbciDlgTest, CancelDuringSynchronizeWaitsForItsEnd) {
     QTest::keyClick(dlg.widget(), Qt::Key_Escape);
     EXPECT_FALSE(dlg.GetDlgItem(wnd::IDCANCEL)->isEnabled());
     dlg.widget()->close();  // the close box cancels too, and the dialog stays
+    // The focus left the disabled button; Return now means OK, which this
+    // dialog does not have: it stays until the job ends.
+    QTest::keyClick(dlg.widget(), Qt::Key_Return);
     EXPECT_TRUE(dlg.widget()->isVisible());
     EXPECT_TRUE(dlg.IsRunning());
   });

@@ -95,6 +95,35 @@ TEST_F(FetchStatementsTest, ThreeLinesAreFiledOnceWithTheFirstMatchingRule) {
   EXPECT_EQ(0, NewCount(stored));
 }
 
+TEST_F(FetchStatementsTest, AnAccountWithoutSystemIdIsSynchronisedFirst) {
+  CBankKonto account = Account();
+  account.SetCustomerSystemId("");
+  account.SetStoredPin("geheim");
+  for (int flag = 3; flag <= 6; ++flag) account.SetJobFlag(flag, 1);
+  const std::string with_id = hbcitest::InitOk("HIRMS:12:2:5+3920::Verfahren.:999'HISYN:13:4:5+SYSNEU'");
+  hbcitest::Expect end;
+  end.job = hbcitest::Expect::kEnd;
+  end.system_id = "SYSNEU";
+  // The synchronisation, then the fetch's own dialog, which starts without
+  // the new ID, takes it and opens again with it.
+  bank_.Push(hbcitest::Expect(), hbcitest::Hbci(with_id));
+  bank_.Push(end, hbcitest::Hbci(hbcitest::kEndOk));
+  bank_.Push(hbcitest::Expect(), hbcitest::Hbci(with_id));
+  bank_.Push(end, hbcitest::Hbci(hbcitest::kEndOk));
+  CBankKonto known = Account();
+  known.SetCustomerSystemId("SYSNEU");
+  known.SetUpdVersion(3);
+  PushFetch(known, "20261201", Statement("261201", {kDecember[0]}));
+  CHbciClient client = Client();
+  EXPECT_EQ(1, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ("SYSNEU", account.GetCustomerSystemId());
+  EXPECT_EQ(0, account.GetJobFlag(0));
+  EXPECT_EQ(1, account.GetJobFlag(1));
+  EXPECT_EQ(1, account.GetJobFlag(2));
+  for (int flag = 3; flag <= 6; ++flag) EXPECT_EQ(0, account.GetJobFlag(flag)) << flag;
+  EXPECT_EQ(1u, StoredOf(1).size());
+}
+
 TEST_F(FetchStatementsTest, IdenticalLinesAreBothFiledAndBothDroppedLater) {
   const std::vector<Line> twins = {{"261205", false, "9,99", "ABO"}, {"261205", false, "9,99", "ABO"}};
   CBankKonto account = Account();

@@ -49,6 +49,28 @@ TEST(GetPin, TakesStoredThenRememberedThenAsks) {
   }
 }
 
+TEST(RecordRefusesPin, WrongPinAndLockedAccessInAnyLine) {
+  struct Case {
+    std::vector<std::string> lines;
+    bool refuses;
+  };
+  const Case cases[] = {
+      {{"9800,Dialog abgebrochen.", "9942,PIN falsch."}, true},
+      {{"9050,Die Nachricht enth\xE4lt Fehler.", "9340,PIN ung\xFCltig."}, true},
+      {{"9050,Fehler.", "3938,Zugang vorl\xE4ufig gesperrt."}, true},
+      {{"9800,Dialog abgebrochen.", "9010,Gesperrt."}, false},
+      {{"0020,Auftrag ausgef\xFChrt.", "3920,Verfahren."}, false},
+      {{"99420,Kein Code.", "PIN 9942"}, false},
+      {{}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.empty() ? "no lines" : c.lines.back());
+    CHbciKonto record;
+    record.m_Messages = c.lines;
+    EXPECT_EQ(c.refuses, banking::RecordRefusesPin(record));
+  }
+}
+
 TEST(FillHbciContext, CopiesTheAccountAndFailsWithoutPin) {
   CBankKonto account;
   account.SetBankCode("12030000");

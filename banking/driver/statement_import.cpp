@@ -1,5 +1,7 @@
 #include "banking/driver/statement_import.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "app/regel.h"
