@@ -4,7 +4,6 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QFrame>

@@ -237,6 +237,7 @@ inline constexpr int WHEEL_DELTA = 120;
 // Notification codes of WM_COMMAND.
 inline constexpr int BN_CLICKED = 0;
 inline constexpr int EN_CHANGE = 0x0300;
+inline constexpr int EN_KILLFOCUS = 0x0200;
 inline constexpr int CBN_SELCHANGE = 1;
 inline constexpr int LBN_SELCHANGE = 1;
 
