@@ -1,8 +1,9 @@
 // The own-account choice lists of the views and dialogs.
 //
-// FillAccountCombo empties a combo box (a QComboBox, converted or not) and
-// fills it with the accounts app::ListAccountChoices(job) offers, in file
-// order: "<name> <account number>" with the account's Nummer as item data.
+// FillAccountCombo empties a plain combo box (QComboBox; a bitmap combo
+// would read the Nummer as value and icon) and fills it with the accounts
+// app::ListAccountChoices(job) offers, in file order: "<name> <account
+// number>" with the account's Nummer as item data.
 // Job 0 offers every account enabled for online banking; jobs 3-6 drop the
 // synchronised accounts that do not offer the job. With with_prompt string
 // 162 "Eigenes Konto wählen..." stands first with item data 0. A combo that

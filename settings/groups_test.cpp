@@ -119,6 +119,15 @@ TEST_F(GroupsTest, AMainGroupBecomingASubGroupTakesItsSubGroupsAlong) {
   EXPECT_EQ(2, t.GetType(kRent));
   EXPECT_EQ(kIncome, t.GetParent(5));  // a sub-group becoming a main group leaves the others
 
+  // A main group's new type reaches its sub-groups only when they are edited.
+  e = GroupEditOf(t, kIncome);
+  e.type = 2;
+  EXPECT_FALSE(ApplyGroupEdit(t, kIncome, e));
+  EXPECT_EQ(2, t.GetType(kIncome));
+  EXPECT_EQ(0, t.GetType(kSalary));
+  EXPECT_FALSE(ApplyGroupEdit(t, kSalary, GroupEditOf(t, kSalary)));
+  EXPECT_EQ(2, t.GetType(kSalary));
+
   EXPECT_EQ(kSubGroupType, NewGroupEdit(kHome).type);
   EXPECT_EQ(kHome, NewGroupEdit(kHome).parent);
   EXPECT_EQ(0, NewGroupEdit(-1).type);
@@ -168,7 +177,10 @@ TEST_F(GroupsTest, ANewGroupWithAMainRowSelectedStartsAsItsSubGroup) {
     EXPECT_EQ("7.50 %", l->GetCellText(row, 2));
     EXPECT_TRUE(l->IsRowSelected(row));
     EXPECT_EQ(RowOfSlot(l, kHome) + 3, row);  // in name order among the sub-groups
-    settings_test::SaveRender(sheet, "groups_page");
+    const QImage shot = settings_test::SaveRender(sheet, "groups_page");
+    // The house of "Wohnung/Haus" (its red roof) stands at the start of its row.
+    const QPoint home = l->view()->viewport()->mapTo(sheet.widget(), RowPoint(l, RowOfSlot(l, kHome)));
+    EXPECT_GT(settings_test::CountColor(shot, QRect(0, home.y() - 8, home.x() + 10, 16), qRgb(180, 50, 40)), 10);
     Click(sheet, wnd::IDOK);
   });
   EXPECT_EQ(wnd::IDOK, result);
@@ -180,6 +192,9 @@ TEST_F(GroupsTest, ANewGroupWithAMainRowSelectedStartsAsItsSubGroup) {
   EXPECT_EQ(1, saved.GetType(8));
   EXPECT_EQ(750, saved.GetVatRate(8));
   const std::string text = folder_.ReadUserFile("gruppen.txt");
+  size_t lines = 0;
+  for (size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 2)) ++lines;
+  EXPECT_EQ(300u, lines);
   EXPECT_NE(text.find("\r\n12;M\xFC" "llabfuhr;1;1;750;3\r\n"), std::string::npos);
 }
 
@@ -237,12 +252,21 @@ TEST_F(GroupsTest, EditingAMainGroupIntoASubGroupMovesItsSubGroupsWithIt) {
   EXPECT_EQ(kIncome, saved.GetParent(kHome));
 }
 
-TEST_F(GroupsTest, ASubGroupWithoutMainGroupIsRefusedAndAFullTableTakesNoNewGroup) {
+TEST_F(GroupsTest, NamelessGroupsAndSubGroupsWithoutMainGroupAreRefusedAndAFullTableTakesNoNewGroup) {
   CStammGruppenPage page;
   BoxAnswer box(wnd::IDOK);
   EditAnswer edit(CGruppeEditDlg::kTemplate, [&](CGruppeEditDlg& dlg) {
     EXPECT_EQ(0, wnd::GetCurSel(dlg.GetDlgItem(CGruppeEditDlg::kType)));
     EXPECT_EQ(1, wnd::GetCurSel(dlg.GetDlgItem(CGruppeEditDlg::kSymbol)));  // symbol 0
+    // A name the table would keep empty: the slot would drop out unseen.
+    for (const char* name : {"", ";;"}) {
+      SCOPED_TRACE(name);
+      Type(dlg.GetDlgItem(CGruppeEditDlg::kName), name);
+      dlg.GetDlgItem(CGruppeEditDlg::kType)->setFocus();
+      Click(dlg, wnd::IDOK);
+      EXPECT_TRUE(dlg.widget()->isVisible());
+      EXPECT_EQ(dlg.GetDlgItem(CGruppeEditDlg::kName), dlg.widget()->focusWidget());
+    }
     Type(dlg.GetDlgItem(CGruppeEditDlg::kName), "Sonstiges");
     Pick(dlg.GetDlgItem(CGruppeEditDlg::kType), 3);
     Click(dlg, wnd::IDOK);
@@ -272,6 +296,35 @@ TEST_F(GroupsTest, AFailedWriteShowsTheFileErrorNamingTheFile) {
   EXPECT_NE(box.texts[0].find("gruppen.txt"), std::string::npos);
 }
 
+TEST_F(GroupsTest, NamesNeverBecomeMarkup) {
+  {
+    app::CGruppenTabelle t;
+    t.SetName(kHome, "<red>Haus");
+    ASSERT_TRUE(t.Save());
+  }
+  const std::string shown = "\x8Bred\x9BHaus";
+  CStammGruppenPage page;
+  EditAnswer edit(CGruppeEditDlg::kTemplate, [&](CGruppeEditDlg& dlg) {
+    QWidget* parents = dlg.GetDlgItem(CGruppeEditDlg::kParent);
+    EXPECT_EQ(shown, wnd::GetItemText(parents, 1));
+    QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+  });
+  RunPage(page, [&](dialog::CBgPropertySheet& sheet, CStammGruppenPage& p) {
+    controls::CNewListCtrl2* l = p.list();
+    EXPECT_EQ("<b>" + shown, l->GetCellText(RowOfSlot(l, kHome), 0));
+    ClickRow(l, RowOfSlot(l, kRent));
+    Click(p, CStammGruppenPage::kEditButton);
+    QTest::keyClick(sheet.widget(), Qt::Key_Escape);
+  });
+  EXPECT_EQ(1, edit.seen());
+  ChoiceAnswer choice(CGruppeWaehlenDlg::kTemplate, [&](CGruppeWaehlenDlg& dlg) {
+    EXPECT_EQ(shown, dlg.main_list()->GetCellText(dlg.main_list()->FindRowByData(kHome), 0));
+    EXPECT_EQ(2, dlg.main_list()->GetItemCount());  // no "Keine Gruppe" when none is not allowed
+    QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+  });
+  EXPECT_EQ(kRent, ChooseGroup(nullptr, kRent, false));
+}
+
 // ---- the choice
 
 TEST_F(GroupsTest, ACurrentSubGroupOpensWithBothListsSelected) {
@@ -285,7 +338,10 @@ TEST_F(GroupsTest, ACurrentSubGroupOpensWithBothListsSelected) {
     EXPECT_EQ((std::vector<std::string>{"Heizung/Wasser", "Miete", "Strom", "Telefon"}), Column(sub, 0));
     EXPECT_TRUE(sub->IsRowSelected(1));
     EXPECT_FALSE(dlg.GetDlgItem(CGruppeWaehlenDlg::kChangeButton)->isEnabled());  // no sheet handed in
-    settings_test::SaveRender(dlg, "group_choice");
+    const QImage shot = settings_test::SaveRender(dlg, "group_choice");
+    // The bolt of "Strom" in the sub-group list.
+    const QPoint power = sub->view()->viewport()->mapTo(dlg.widget(), RowPoint(sub, 2));
+    EXPECT_GT(settings_test::CountColor(shot, QRect(power.x() - 30, power.y() - 8, 40, 16), qRgb(240, 200, 20)), 10);
     // Another main group shows its own sub-groups; "Keine Gruppe" none.
     ClickRow(main, 1);
     EXPECT_EQ((std::vector<std::string>{"Gehalt", "Kindergeld"}), Column(sub, 0));

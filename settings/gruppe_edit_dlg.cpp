@@ -105,6 +105,12 @@ bool CGruppeEditDlg::OnCommand(uint32_t id, int code) {
 
 void CGruppeEditDlg::OnOK() {
   if (!UpdateData(true)) return;
+  // The table drops a group without a name, and with a main group its
+  // sub-groups would fall out of every list.
+  if (Values.name.find_first_not_of(';') == std::string::npos) {
+    GotoDlgCtrl(GetDlgItem(kName));
+    return;
+  }
   if (Values.type != kSubGroupType) {
     Values.parent = -1;
   } else if (Values.parent < 0) {

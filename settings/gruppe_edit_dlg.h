@@ -6,9 +6,10 @@
 // (1108, hundredths with "%", enabled with the flag).
 //
 // The caller sets Values, Slot (-1 for none) and Table before DoModal and
-// reads Values after IDOK. OK with a sub-group but no main group shows text
-// 211 and keeps the dialog open with the focus on 1024; for a main group the
-// parent becomes -1. GUI thread only.
+// reads Values after IDOK. OK without a name (or with only ";", which the
+// table removes) keeps the dialog open with the focus on 1015; OK with a
+// sub-group but no main group shows text 211 and keeps the dialog open with
+// the focus on 1024; for a main group the parent becomes -1. GUI thread only.
 #ifndef PENNARO_SETTINGS_GRUPPE_EDIT_DLG_H_
 #define PENNARO_SETTINGS_GRUPPE_EDIT_DLG_H_
 

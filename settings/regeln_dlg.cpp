@@ -42,6 +42,7 @@ bool CRegelnDlg::OnInitDialog() {
 
 void CRegelnDlg::SetRow(int row, const app::CRegel& rule) {
   controls::CNewListCtrl2* l = list();
+  if (!l) return;
   const int group = rule.GetGroup();
   const int image = group >= 0 ? Table.GetSymbol(group) : -1;
   const std::string name = MarkupOutsideText(rule.GetName());

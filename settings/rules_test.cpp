@@ -73,7 +73,7 @@ class RulesTest : public ::testing::Test {
 
 TEST_F(RulesTest, TheEditorShowsAndTakesBackEveryCondition) {
   const int32_t giro = AddAccount("Giro", "123", 1);
-  const int32_t cash = AddAccount("Bar", "9", 0);
+  AddAccount("Bar", "9", 0);
   app::CRegel rule;
   rule.SetName("Miete");
   rule.SetExtern(giro);
@@ -110,7 +110,14 @@ TEST_F(RulesTest, TheEditorShowsAndTakesBackEveryCondition) {
     auto* header = dlg.GetControl<CNewHtmlCtrl>(2000);
     ASSERT_NE(header, nullptr);
     EXPECT_NE(header->GetWindowText().find("Regel bearbeiten"), std::string::npos);
-    settings_test::SaveRender(dlg, "rule_edit_dialog");
+    const QImage shot = settings_test::SaveRender(dlg, "rule_edit_dialog");
+    EXPECT_EQ(0, header->scroll_max());  // the text fits, nothing to scroll
+    // The header's funnel picture, and the symbol of "Miete" (a white sheet
+    // with dark lines) in the group's text window.
+    const QRect head = header->widget()->geometry();
+    EXPECT_GT(settings_test::CountColor(shot, QRect(head.left(), head.top(), 40, 40), qRgb(40, 77, 130)), 50);
+    const QRect shown = group->widget()->geometry();
+    EXPECT_GT(settings_test::CountColor(shot, QRect(shown.left(), shown.top(), 24, shown.height()), qRgb(40, 40, 60)), 10);
 
     ClickCheck(dlg, CRegelEditDlg::kExactOn);
     EXPECT_FALSE(Enabled(dlg, CRegelEditDlg::kExact));
@@ -144,7 +151,6 @@ TEST_F(RulesTest, TheEditorShowsAndTakesBackEveryCondition) {
   EXPECT_EQ("JUNI", rule.GetTerm2());
   EXPECT_EQ(1, rule.GetBothTerms());
   EXPECT_EQ(kPower, rule.GetGroup());
-  (void)cash;
 }
 
 TEST_F(RulesTest, CancelLeavesTheRuleAndAMissingAccountIsKept) {
@@ -186,6 +192,8 @@ TEST_F(RulesTest, NewAndChangedRulesSetTheChangedFlagDeletingDoesNot) {
         EXPECT_EQ(12, l->GetItemImage(0));  // the symbol of "Strom"
         EXPECT_EQ("Miete", l->GetCellText(1, 1));
         settings_test::SaveRender(dlg, "rules_dialog");
+        ASSERT_NE(dlg.GetControl<CNewHtmlCtrl>(2000), nullptr);
+        EXPECT_EQ(0, dlg.GetControl<CNewHtmlCtrl>(2000)->scroll_max());  // the header's text fits
         l->SelectOnly(1);
         Click(dlg, CRegelnDlg::kDeleteButton);
         EXPECT_EQ(1, l->GetItemCount());

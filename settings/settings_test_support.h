@@ -47,6 +47,15 @@ inline QImage SaveRender(wnd::Window& dialog, const std::string& name) {
   return shot;
 }
 
+// How many pixels of area have exactly the colour rgb (alpha ignored).
+inline int CountColor(const QImage& image, const QRect& area, QRgb rgb) {
+  int n = 0;
+  const QRect r = area.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) n += (image.pixel(x, y) & 0xFFFFFFu) == (rgb & 0xFFFFFFu);
+  return n;
+}
+
 // A user's click on a control of a dialog.
 inline void Click(wnd::Window& dialog, int id) {
   QWidget* w = wnd::GetDlgItem(dialog.widget(), id);

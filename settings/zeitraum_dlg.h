@@ -55,11 +55,9 @@ class CZeitraumDlg : public dialog::CNewDialog {
   void DoDataExchange(wnd::DataExchange& dx) override;
   bool OnCommand(uint32_t id, int code) override;
 
-  // The month menu as the month button shows it; its commands go to this
-  // dialog. The caller owns it.
-  QMenu* MakeMonthMenu();
-
  private:
+  // The month menu; its commands go to this dialog. The caller owns it.
+  QMenu* MakeMonthMenu();
   void PickDate(int button);
   void ShowMonthMenu();
 };

@@ -6,10 +6,12 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "controls/hover_button.h"
 #include "dialog/bitmap_button.h"
 #include "platform/qt/menu_build.h"
 #include "platform/qt/qt_text.h"
 #include "settings/settings_test_support.h"
+#include "ui/color_table.h"
 
 namespace settings {
 namespace {
@@ -53,6 +55,9 @@ TEST(PeriodDialog, TheNewestMonthOfTheMenuClosesWithThatMonth) {
       ASSERT_NE(dlg.GetControl<dialog::CMyBitmapButton>(id), nullptr) << id;
       EXPECT_EQ(QSize(20, 20), dlg.GetDlgItem(id)->size());
     }
+    auto* month = dlg.GetControl<controls::CNewButtonCtrl2>(CZeitraumDlg::kMonthButton);
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(CZeitraumDlg::kMonthIcon, month->IconIndex);
     const QImage shot = settings_test::SaveRender(dlg, "period_dialog");
     // The picture's red top band stands on the from-button.
     const QPoint top = dlg.GetDlgItem(CZeitraumDlg::kFromButton)->geometry().topLeft() + QPoint(9, 4);
@@ -90,6 +95,27 @@ TEST(PeriodDialog, TheNewestMonthOfTheMenuClosesWithThatMonth) {
   EXPECT_EQ(store::CDatum(1, 1, 2025), period.from);
   EXPECT_EQ(store::CDatum(31, 1, 2025), period.to);
   EXPECT_EQ(0, period.open_end);
+}
+
+TEST(PeriodDialog, TheMonthButtonShowsACalendarSheetWithEitherIconStrip) {
+  // Strip 102 serves until the main frame sets its command icons, 187.
+  for (int strip : {102, 187}) {
+    SCOPED_TRACE(strip);
+    SetBitmapId(6, strip);
+    FreeSmallImageList();
+    int blue = 0;
+    PeriodAnswer answer(CZeitraumDlg::kTemplate, [&](CZeitraumDlg& dlg) {
+      const QImage shot = settings_test::Grab(dlg.widget());
+      const QRect button = dlg.GetDlgItem(CZeitraumDlg::kMonthButton)->geometry();
+      blue = settings_test::CountColor(shot, button, qRgb(40, 77, 130));  // the sheet's top band
+      QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+    });
+    CZeitraumDlg dlg;
+    dlg.DoModal();
+    EXPECT_GT(blue, 20);
+  }
+  SetBitmapId(6, 102);
+  FreeSmallImageList();
 }
 
 TEST(PeriodDialog, CalendarClicksSetTheDatesAndOkTakesThem) {

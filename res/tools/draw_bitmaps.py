@@ -325,6 +325,8 @@ def command_icons():
         else:
             c.polygon([(x0 + 2, 8), (x0 + 8, 2), (x0 + 8, 5), (x0 + 14, 5), (x0 + 14, 11), (x0 + 8, 11),
                        (x0 + 8, 14)], col)
+    c.rect(MONTH_ICON * 16, 0, MONTH_ICON * 16 + 16, 16, PURPLE)
+    calendar_sheet(c, MONTH_ICON * 16)
     c.save(os.path.join(RES, 'bitmaps', '187.png'))
 
 
@@ -372,6 +374,19 @@ def animation_frames():
 SYMBOL_COUNT = 85
 
 
+# The period dialog's month button shows image 44 of the shared small image
+# list: strip 102 until the main frame puts strip 187 in its place.
+MONTH_ICON = 44
+
+
+def calendar_sheet(c, x0):
+    c.rect(x0 + 2, 2, x0 + 14, 14, (255, 255, 255)); c.frame(x0 + 2, 2, x0 + 14, 14, (60, 60, 60))
+    c.rect(x0 + 2, 2, x0 + 14, 5, (40, 77, 130))
+    for yy in (7, 10):
+        for xx in (4, 7, 10):
+            c.rect(x0 + xx, yy, x0 + xx + 2, yy + 2, (90, 90, 90))
+
+
 def category_symbols(c):
     # Symbols 8-84 of strip 102 (0-7 are the general icons): one plain shape
     # each in its own colour, and a few that name their use (coins, house,
@@ -387,12 +402,8 @@ def category_symbols(c):
             c.rect(x0 + 3, 8, x0 + 13, 15, (240, 220, 180)); c.rect(x0 + 7, 10, x0 + 10, 15, (120, 80, 40))
         elif i == 12:                                # bolt
             c.polygon([(x0 + 9, 1), (x0 + 3, 9), (x0 + 8, 9), (x0 + 6, 15), (x0 + 13, 6), (x0 + 8, 6)], (240, 200, 20))
-        elif i == 44:                                # calendar sheet (the month button)
-            c.rect(x0 + 2, 2, x0 + 14, 14, (255, 255, 255)); c.frame(x0 + 2, 2, x0 + 14, 14, (60, 60, 60))
-            c.rect(x0 + 2, 2, x0 + 14, 5, (40, 77, 130))
-            for yy in (7, 10):
-                for xx in (4, 7, 10):
-                    c.rect(x0 + xx, yy, x0 + xx + 2, yy + 2, (90, 90, 90))
+        elif i == MONTH_ICON:                        # calendar sheet (the month button)
+            calendar_sheet(c, x0)
         elif i == 73:                                # telephone
             c.rect(x0 + 2, 3, x0 + 14, 6, (40, 40, 40)); c.rect(x0 + 4, 6, x0 + 12, 14, (60, 60, 60))
             c.disc(x0 + 8, 10, 2.5, (220, 220, 220))
