@@ -8,8 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/transaction_file.h"
-#include "controls/list_markup.h"
-#include "controls/list_sort.h"
 #include "transactions/umsatz_view_logic.h"
 
 namespace {
@@ -61,13 +59,12 @@ void BM_ResortByAmount(benchmark::State& state) {
   controls::ListModel model;
   Prepare(logic, model, AllOfOneAccount());
   logic.FillList(model);
-  auto text = [&model](int r, int c) { return controls::MarkupDisplayText(model.CellText(r, c)); };
   const int amount = logic.layout().amount_position;
   for (auto _ : state) {
     state.PauseTiming();
-    controls::SortRows(model, logic.layout().sort_column, text);
+    logic.SortList(model, logic.layout().sort_column);
     state.ResumeTiming();
-    controls::SortRows(model, amount, text);
+    logic.SortList(model, amount);
   }
   state.SetItemsProcessed(state.iterations() * kSearchRecords);
 }
