@@ -6,7 +6,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <filesystem>
+
 #include "app/current_account.h"
+#include "boxes/file_dialogs.h"
 #include "controls/column_wnd.h"
 #include "program/main_frame.h"
 #include "settings/settings_test_support.h"
@@ -173,6 +176,34 @@ TEST_F(UmsatzDlgTest, SearchModeListsAllAccountsWithoutPeriodAndTheOwnAccount) {
   EXPECT_EQ("Eigenes Konto", view_->list().GetColumnTitle(4));
   EXPECT_EQ("Sparbuch 9876543210", view_->list().GetCellText(Row(slots_[5]), 4));
   EXPECT_FALSE(view_->GetDlgItem(CUmsatzDlg::kAccounts)->isVisible());
+}
+
+TEST_F(UmsatzDlgTest, ExportsTellSuccessOrShowTheFileErrorAndNothingElse) {
+  std::string target = folder_.UserFile("umsatz.csv");
+  std::string offered;
+  SetFileDialogRunnerForTest([&](const FileDialogRequest& request, std::string* path) {
+    offered = request.file_name;
+    *path = target;
+    return true;
+  });
+  {
+    settings_test::BoxAnswer box(wnd::IDOK);
+    view_->ExportList(32923);
+    EXPECT_EQ("umsatz.csv", offered);
+    ASSERT_EQ(1u, box.texts.size());
+    EXPECT_NE(std::string::npos, box.texts[0].find("gespeichert"));
+    EXPECT_TRUE(std::filesystem::exists(target));
+  }
+  {
+    target = (folder_.Root() / "fehlt" / "umsatz.txt").string();
+    settings_test::BoxAnswer box(wnd::IDOK);
+    view_->ExportList(32921);
+    ASSERT_EQ(1u, box.texts.size());
+    EXPECT_EQ(std::string::npos, box.texts[0].find("gespeichert"));
+    EXPECT_NE(std::string::npos, box.texts[0].find("umsatz.txt"));
+    EXPECT_FALSE(std::filesystem::exists(target));
+  }
+  SetFileDialogRunnerForTest(nullptr);
 }
 
 TEST(UmsatzDetails, APurposeOfThreeLinesFillsThreeRows) {
