@@ -126,6 +126,11 @@ void ListModel::PutCellText(int row, int column, std::string_view text) {
   if (r && column >= 0 && size_t(column) < r->texts.size()) r->texts[size_t(column)] = std::string(text);
 }
 
+void ListModel::MoveCellText(int row, int column, std::string text) {
+  ListRow* r = MutableRow(row);
+  if (r && column >= 0 && size_t(column) < r->texts.size()) r->texts[size_t(column)] = std::move(text);
+}
+
 std::string_view ListModel::CellText(int row, int column) const {
   const ListRow* r = Row(row);
   if (!r || column < 0 || size_t(column) >= r->texts.size()) return {};

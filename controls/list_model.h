@@ -112,6 +112,8 @@ class ListModel {
   int RowCount() const { return int(rows_.size()); }
 
   void PutCellText(int row, int column, std::string_view text);
+  // The same, taking the text over instead of copying it (filling large lists).
+  void MoveCellText(int row, int column, std::string text);
   // The raw text, at most 1022 characters; empty outside the list.
   std::string GetCellText(int row, int column) const;
   // A view of the raw text, for readers that must not copy (painting, sort).

@@ -45,5 +45,17 @@ TEST(ListModel, ReservedRowsStayInPlaceWhileTheListFills) {
   EXPECT_EQ(1000, m.RowCount());
 }
 
+TEST(ListModel, MovedCellTextsAreStoredAsPutOnesAndMissingCellsIgnoreThem) {
+  ListModel m;
+  m.SetColumnCount(2);
+  const int r = m.InsertRow("", -1);
+  m.MoveCellText(r, 1, std::string(30, 'x'));
+  m.MoveCellText(r, 2, "gone");
+  m.MoveCellText(5, 0, "gone");
+  EXPECT_EQ(std::string(30, 'x'), m.GetCellText(r, 1));
+  EXPECT_EQ("", m.GetCellText(r, 0));
+  EXPECT_EQ(1, m.RowCount());
+}
+
 }  // namespace
 }  // namespace controls

@@ -1,7 +1,6 @@
 #include "transactions/suchen_dlg.h"
 
-#include <QLineEdit>
-
+#include "controls/check_box.h"
 #include "app/user_global_daten.h"
 #include "boxes/message_box.h"
 #include "store/amount.h"
@@ -28,20 +27,14 @@ CSuchenDlg::CSuchenDlg(QWidget* parent) : dialog::CNewDialog(kTemplate, parent) 
 bool CSuchenDlg::OnInitDialog() {
   const bool result = dialog::CNewDialog::OnInitDialog();
   UpdateControls();
-  // Leaving the amount shows it in its normalised form.
-  if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kAmountEdit))) {
-    QObject::connect(edit, &QLineEdit::editingFinished, edit, [this] {
-      if (UpdateData(true)) UpdateData(false);
-    });
-  }
   return result;
 }
 
 void CSuchenDlg::DoDataExchange(wnd::DataExchange& dx) {
   wnd::DDX_Text(dx, kTextEdit, SearchText);
-  wnd::DDX_Check(dx, kUseText, UseText);
+  controls::DDX_NewCheck(dx, kUseText, UseText);
   ui::DDX_Amount(dx, kAmountEdit, SearchAmount, store::CurrencyText());
-  wnd::DDX_Check(dx, kUseAmount, UseAmount);
+  controls::DDX_NewCheck(dx, kUseAmount, UseAmount);
 }
 
 void CSuchenDlg::UpdateControls() {
@@ -53,6 +46,11 @@ bool CSuchenDlg::OnCommand(uint32_t id, int code) {
   if ((id == kUseText || id == kUseAmount) && code == wnd::BN_CLICKED) {
     UpdateData(true);
     UpdateControls();
+    return true;
+  }
+  // Leaving the amount shows it in its normalised form.
+  if (id == kAmountEdit && code == wnd::EN_KILLFOCUS) {
+    if (UpdateData(true)) UpdateData(false);
     return true;
   }
   return dialog::CNewDialog::OnCommand(id, code);

@@ -12,6 +12,7 @@
 #include "app/test_user_folder.h"
 #include "app/user_global_daten.h"
 #include "platform/qt/qt_text.h"
+#include "settings/settings_test_support.h"
 
 namespace transactions {
 namespace {
@@ -77,6 +78,62 @@ TEST_F(SuchenDlgTest, TheDialogStartsFromTheStoredTerms) {
     EXPECT_EQ(c.text, dlg.SearchText);
     EXPECT_EQ(c.amount, dlg.SearchAmount);
   }
+}
+
+using Answer = boxes_test::DialogAnswerer<CSuchenDlg>;
+
+void ClickCheck(CSuchenDlg& dlg, int id) {
+  settings_test::Click(dlg, id);
+  QCoreApplication::processEvents();  // the box tells the dialog by a posted message
+}
+
+TEST_F(SuchenDlgTest, AnAmountSearchReadsEurosAndOpensWithTheAmountNextTime) {
+  Answer answer(CSuchenDlg::kTemplate, [](CSuchenDlg& dlg) {
+    ClickCheck(dlg, CSuchenDlg::kUseText);
+    ClickCheck(dlg, CSuchenDlg::kUseAmount);
+    EXPECT_FALSE(dlg.GetDlgItem(CSuchenDlg::kTextEdit)->isEnabled());
+    Type(dlg.widget(), CSuchenDlg::kAmountEdit, "12 EUR");
+    dlg.OnOK();
+  });
+  std::string text = "x";
+  int32_t amount = 0;
+  ASSERT_TRUE(RunSearchDialog(nullptr, &text, &amount));
+  EXPECT_EQ("", text);
+  EXPECT_EQ(1200, amount);
+  CSuchenDlg next;
+  EXPECT_EQ(0, next.UseText);
+  EXPECT_EQ(1, next.UseAmount);
+}
+
+TEST_F(SuchenDlgTest, NoTermIsRefusedWithText145AndTheDialogStaysOpen) {
+  settings_test::BoxAnswer box(wnd::IDOK);
+  bool open_after_refusal = false;
+  Answer answer(CSuchenDlg::kTemplate, [&](CSuchenDlg& dlg) {
+    ClickCheck(dlg, CSuchenDlg::kUseAmount);
+    dlg.OnOK();
+    open_after_refusal = dlg.widget()->isVisible();
+    dlg.EndDialog(wnd::IDCANCEL);
+  });
+  std::string text;
+  int32_t amount = 0;
+  EXPECT_FALSE(RunSearchDialog(nullptr, &text, &amount));
+  EXPECT_TRUE(open_after_refusal);
+  ASSERT_EQ(1u, box.texts.size());
+  EXPECT_NE(std::string::npos, box.texts[0].find("Kein Suchtext eingegeben"));
+  EXPECT_EQ("", settings_.GetSearchText());
+}
+
+TEST_F(SuchenDlgTest, ATickedAmountOfZeroSearchesByTheTextAlone) {
+  Answer answer(CSuchenDlg::kTemplate, [](CSuchenDlg& dlg) {
+    Type(dlg.widget(), CSuchenDlg::kTextEdit, "Strom");
+    ClickCheck(dlg, CSuchenDlg::kUseAmount);
+    dlg.OnOK();
+  });
+  std::string text;
+  int32_t amount = -1;
+  ASSERT_TRUE(RunSearchDialog(nullptr, &text, &amount));
+  EXPECT_EQ("Strom", text);
+  EXPECT_EQ(0, amount);
 }
 
 }  // namespace

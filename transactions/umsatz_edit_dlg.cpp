@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "controls/check_box.h"
 #include "controls/list_print.h"
 #include "controls/new_list_ctrl3.h"
 #include "platform/printf_format.h"
@@ -155,8 +156,8 @@ bool CUmsatzMultiEditDlg::OnInitDialog() {
 }
 
 void CUmsatzMultiEditDlg::DoDataExchange(wnd::DataExchange& dx) {
-  wnd::DDX_Check(dx, kChangeGroup, ChangeGroup);
-  wnd::DDX_Check(dx, kChangeNote, ChangeNote);
+  controls::DDX_NewCheck(dx, kChangeGroup, ChangeGroup);
+  controls::DDX_NewCheck(dx, kChangeNote, ChangeNote);
   wnd::DDX_Text(dx, kNote, Note);
 }
 

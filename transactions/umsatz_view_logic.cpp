@@ -36,6 +36,15 @@ int64_t ShownCents(std::string_view raw) {
   return controls::LeadingInt(text);
 }
 
+// Whether the escape would change the text; a plain loop, as the library's
+// find_first_of calls memchr once per character.
+bool HasAngleBracket(std::string_view text) {
+  for (char c : text) {
+    if (c == '<' || c == '>') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool CUmsatzViewLogic::LoadAccounts() {
@@ -71,9 +80,16 @@ int CUmsatzViewLogic::FillList(controls::ListModel& model) {
     if (query_.mode != kModeSearch && !query_.period.Contains(t.GetDate())) continue;
     AddRow(model, -1, t);
   }
-  controls::SortRows(model, layout_.sort_column,
-                     [&model](int r, int c) { return controls::MarkupDisplayText(model.CellText(r, c)); });
+  SortList(model, layout_.sort_column);
   return model.RowCount();
+}
+
+void CUmsatzViewLogic::SortList(controls::ListModel& model, int column) const {
+  // Markup always starts with "<"; a cell without one is its own display text.
+  controls::SortRows(model, column, [&model](int r, int c) {
+    const std::string_view raw = model.CellText(r, c);
+    return !raw.empty() && raw[0] == '<' ? controls::MarkupDisplayText(raw) : std::string(raw);
+  });
 }
 
 int CUmsatzViewLogic::AddRow(controls::ListModel& model, int row, const app::CUmsatz& t) {
@@ -96,7 +112,7 @@ int CUmsatzViewLogic::AddRow(controls::ListModel& model, int row, const app::CUm
         (j == kAmountColumn && controls::TakePrefix(rest, "<red>", &rest))) {
       prefix[p] = texts[p].size() - rest.size();
     }
-    escaped = escaped || rest.find_first_of("<>") != std::string_view::npos;
+    escaped = escaped || HasAngleBracket(rest);
   }
   // Only a row whose texts the escape changed needs its stored texts apart.
   if (escaped) {
@@ -111,12 +127,10 @@ int CUmsatzViewLogic::AddRow(controls::ListModel& model, int row, const app::CUm
   }
   if (is_new) texts[0].insert(0, "<b>");
   if (row < 0) {
-    row = model.InsertRow(texts[0], image);
+    row = model.InsertRow(std::string_view(), image);
     if (row < 0) return -1;
-  } else {
-    model.PutCellText(row, 0, texts[0]);
   }
-  for (size_t p = 1; p < n; ++p) model.PutCellText(row, int(p), texts[p]);
+  for (size_t p = 0; p < n; ++p) model.MoveCellText(row, int(p), std::move(texts[p]));
   model.SetCellImage(row, 0, image);
   model.SetItemData(row, t.GetDnr());
   return row;

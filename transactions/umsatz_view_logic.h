@@ -60,6 +60,8 @@ class CUmsatzViewLogic {
   // Empties the model, adds a row for every transaction the query lists and
   // sorts by the sort column; returns the row count.
   int FillList(controls::ListModel& model);
+  // Sorts the rows by the display texts of a column, in its column's order.
+  void SortList(controls::ListModel& model, int column) const;
   // Puts t (read from slot t.GetDnr()) into row `row`, or a new row at the
   // end for row -1; returns the row.
   int AddRow(controls::ListModel& model, int row, const app::CUmsatz& t);

@@ -1,0 +1,231 @@
+#include "transactions/umsatz_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+#include <filesystem>
+
+#include "app/current_account.h"
+#include "boxes/file_dialogs.h"
+#include "controls/column_wnd.h"
+#include "program/main_frame.h"
+#include "settings/settings_test_support.h"
+#include "transactions/umsatz_edit_dlg.h"
+#include "transactions/umsatz_fixture.h"
+#include "transactions/umsatz_period.h"
+#include "ui/html_text_ctrl.h"
+
+namespace transactions {
+namespace {
+
+using transactions_test::Booking;
+using D = store::CDatum;
+
+app::CUmsatz Load(int32_t slot) {
+  app::CUmsatz t;
+  EXPECT_TRUE(t.Read(slot));
+  return t;
+}
+
+class UmsatzDlgTest : public transactions_test::UmsatzFixture {
+ protected:
+  void SetUp() override {
+    app::SetCurrentAccount(giro_);
+    program::TransactionListMode() = program::TransactionListRequest{};
+    ResetViewPeriod();
+    InitViewPeriodOnce();
+    ViewPeriod().from = D(1, 6, 2024);
+    ViewPeriod().SetEnd(D(30, 6, 2024));
+    slots_ = AddBookings({
+        {giro_, D(1, 6, 2024), -75000, "Vermieter GmbH", "Miete; Juni", 4, true},
+        {giro_, D(5, 6, 2024), 10000, "Arbeitgeber", "Lohn", -1, true},
+        {giro_, D(9, 6, 2024), -2000, "Stadtwerke", "Strom", -1, false},
+        {giro_, D(12, 6, 2024), -500, "Kiosk", "Zeitung", -1, false},
+        {giro_, D(20, 6, 2024), -990, "Markt", "Essen", 4, false},
+        {savings_, D(3, 6, 2024), 100, "Zins", "Zinsen"},
+        {giro_, D(3, 5, 2024), -100, "Mai", "davor"},
+    });
+    parent_.resize(900, 500);
+    view_ = new CUmsatzDlg();
+    ASSERT_TRUE(view_->CreateView(CUmsatzDlg::kTemplate, 134, &parent_));
+    view_->widget()->resize(900, 500);
+    parent_.show();
+  }
+  void TearDown() override {
+    if (view_) view_->DestroyView();
+    app::SetCurrentAccount(-1);
+  }
+  std::string Header() {
+    auto* h = view_->GetControl<CHtmlTextCtrl>(CUmsatzDlg::kHeader);
+    return h ? h->GetWindowText() : std::string("(none)");
+  }
+  std::string Status() {
+    auto* f = view_->GetControl<controls::CColumnWnd>(CUmsatzDlg::kFooter);
+    return f ? f->GetColumnText(0) : std::string("(none)");
+  }
+  int Row(int32_t slot) { return view_->list().FindRowByData(slot); }
+  void Select(std::initializer_list<int> indexes) {
+    for (int i : indexes) view_->list().SetRowSelected(Row(slots_[size_t(i)]), true);
+  }
+
+  QWidget parent_;
+  CUmsatzDlg* view_ = nullptr;
+  std::vector<int32_t> slots_;
+};
+
+TEST_F(UmsatzDlgTest, TheStatementShowsTheAccountsMonthWithHeaderAndStatus) {
+  EXPECT_EQ(5, view_->list().GetItemCount());
+  EXPECT_EQ(
+      "  <big><b>Girokonto 1234567890</b></big>       Kontoums\xE4tze   <link></u>Juni 2024</link><line>",
+      Header());
+  EXPECT_EQ("2 neue Ums\xE4tze (-650.00 EUR)", Status());
+  EXPECT_EQ("<b>Aktueller Saldo:    1234.56 EUR",
+            view_->GetControl<controls::CColumnWnd>(CUmsatzDlg::kFooter)->GetColumnText(1));
+  settings_test::SaveRender(*view_, "umsatz_view");
+
+  view_->StepPeriod(1);
+  EXPECT_EQ(1, view_->list().GetItemCount());
+  EXPECT_NE(std::string::npos, Header().find("Mai 2024"));
+  view_->StepPeriod(-1);
+  EXPECT_EQ(5, view_->list().GetItemCount());
+}
+
+TEST_F(UmsatzDlgTest, DeletingMarksExactlyTheSelectedRecords) {
+  Select({0, 2, 4});
+  settings_test::BoxAnswer box(wnd::IDOK);
+  view_->DeleteSelected();
+  EXPECT_EQ(1u, box.texts.size());
+  EXPECT_EQ(2, view_->list().GetItemCount());
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(i == 0 || i == 2 || i == 4 ? 1 : 0, Load(slots_[size_t(i)]).GetFlag(app::kUmsatzFlagDeleted));
+  }
+  EXPECT_EQ("1 neue Ums\xE4tze (100.00 EUR)", Status());
+}
+
+TEST_F(UmsatzDlgTest, CancellingTheQuestionDeletesNothing) {
+  Select({1, 3});
+  settings_test::BoxAnswer box(wnd::IDCANCEL);
+  view_->DeleteSelected();
+  EXPECT_EQ(5, view_->list().GetItemCount());
+  EXPECT_EQ(0, Load(slots_[1]).GetFlag(app::kUmsatzFlagDeleted));
+}
+
+TEST_F(UmsatzDlgTest, DetailsOkClearsTheNewFlagAndCutsTheNoteTo79) {
+  Select({0});
+  boxes_test::DialogAnswerer<CUmsatzEditDlg> answer(CUmsatzEditDlg::kTemplate, [](CUmsatzEditDlg& dlg) {
+    auto* note = qobject_cast<QLineEdit*>(dlg.GetDlgItem(CUmsatzEditDlg::kNote));
+    ASSERT_NE(nullptr, note);
+    note->setFocus();
+    QTest::keyClicks(note, QString(100, 'n'));
+    settings_test::SaveRender(dlg, "umsatz_details");
+    dlg.OnOK();
+  });
+  view_->ShowDetails();
+  EXPECT_EQ(1, answer.seen());
+  const app::CUmsatz t = Load(slots_[0]);
+  EXPECT_EQ(0, t.GetFlag(app::kUmsatzFlagNew));
+  EXPECT_EQ(std::string(79, 'n'), t.GetNote());
+  EXPECT_EQ(4, t.GetGroup());
+  EXPECT_EQ("01.06.2024", view_->list().GetCellText(Row(slots_[0]), 0));
+  EXPECT_EQ("1 neue Ums\xE4tze (100.00 EUR)", Status());
+}
+
+TEST_F(UmsatzDlgTest, MultiEditWithBothChecksOffWritesNothing) {
+  Select({0, 4});
+  settings_test::BoxAnswer box(wnd::IDOK);
+  boxes_test::DialogAnswerer<CUmsatzMultiEditDlg> answer(CUmsatzMultiEditDlg::kTemplate,
+                                                         [](CUmsatzMultiEditDlg& dlg) { dlg.OnOK(); });
+  view_->ShowDetails();
+  EXPECT_EQ(1, answer.seen());
+  EXPECT_TRUE(box.texts.empty());
+  EXPECT_EQ(4, Load(slots_[0]).GetGroup());
+  EXPECT_EQ(1, Load(slots_[0]).GetFlag(app::kUmsatzFlagNew));
+}
+
+TEST_F(UmsatzDlgTest, MultiEditNoGroupRemovesTheCategoryAndKeepsTheNewFlag) {
+  Select({0, 4});
+  settings_test::BoxAnswer box(wnd::IDOK);
+  boxes_test::DialogAnswerer<CUmsatzMultiEditDlg> answer(CUmsatzMultiEditDlg::kTemplate, [](CUmsatzMultiEditDlg& dlg) {
+    EXPECT_FALSE(dlg.GetDlgItem(CUmsatzMultiEditDlg::kChooseGroup)->isEnabled());
+    settings_test::Click(dlg, CUmsatzMultiEditDlg::kChangeGroup);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dlg.GetDlgItem(CUmsatzMultiEditDlg::kChooseGroup)->isEnabled());
+    dlg.Group = -1;  // what "Keine Gruppe" in the choice gives
+    dlg.OnOK();
+  });
+  view_->ShowDetails();
+  ASSERT_EQ(1u, box.texts.size());
+  EXPECT_NE(std::string::npos, box.texts[0].find("2 Ums\xE4tze ge\xE4ndert"));
+  EXPECT_EQ(-1, Load(slots_[0]).GetGroup());
+  EXPECT_EQ(-1, Load(slots_[4]).GetGroup());
+  EXPECT_EQ(1, Load(slots_[0]).GetFlag(app::kUmsatzFlagNew));
+  EXPECT_EQ("", view_->list().GetCellText(Row(slots_[4]), 1));
+}
+
+TEST_F(UmsatzDlgTest, SearchModeListsAllAccountsWithoutPeriodAndTheOwnAccount) {
+  view_->DestroyView();
+  program::TransactionListMode() = program::TransactionListRequest{1, "", 100};
+  view_ = new CUmsatzDlg();
+  ASSERT_TRUE(view_->CreateView(CUmsatzDlg::kTemplate, 134, &parent_));
+  EXPECT_EQ(2, view_->list().GetItemCount());  // +1.00 on the savings, -1.00 in May
+  EXPECT_EQ("<big>Suche nach <b>1.00 EUR</b></big>   <link>Neue Suche...</link>", Header());
+  EXPECT_EQ("Eigenes Konto", view_->list().GetColumnTitle(4));
+  EXPECT_EQ("Sparbuch 9876543210", view_->list().GetCellText(Row(slots_[5]), 4));
+  EXPECT_FALSE(view_->GetDlgItem(CUmsatzDlg::kAccounts)->isVisible());
+}
+
+TEST_F(UmsatzDlgTest, ExportsTellSuccessOrShowTheFileErrorAndNothingElse) {
+  std::string target = folder_.UserFile("umsatz.csv");
+  std::string offered;
+  SetFileDialogRunnerForTest([&](const FileDialogRequest& request, std::string* path) {
+    offered = request.file_name;
+    *path = target;
+    return true;
+  });
+  {
+    settings_test::BoxAnswer box(wnd::IDOK);
+    view_->ExportList(32923);
+    EXPECT_EQ("umsatz.csv", offered);
+    ASSERT_EQ(1u, box.texts.size());
+    EXPECT_NE(std::string::npos, box.texts[0].find("gespeichert"));
+    EXPECT_TRUE(std::filesystem::exists(target));
+  }
+  {
+    target = (folder_.Root() / "fehlt" / "umsatz.txt").string();
+    settings_test::BoxAnswer box(wnd::IDOK);
+    view_->ExportList(32921);
+    ASSERT_EQ(1u, box.texts.size());
+    EXPECT_EQ(std::string::npos, box.texts[0].find("gespeichert"));
+    EXPECT_NE(std::string::npos, box.texts[0].find("umsatz.txt"));
+    EXPECT_FALSE(std::filesystem::exists(target));
+  }
+  SetFileDialogRunnerForTest(nullptr);
+}
+
+TEST(UmsatzDetails, APurposeOfThreeLinesFillsThreeRows) {
+  app::CUmsatz t;
+  t.SetDate(D(1, 6, 2024));
+  t.SetPurpose("eins\nzwei\ndrei");
+  t.SetAmount(-1250);
+  t.SetPartnerName("<b>Bank");
+  t.SetExtern(5);
+  const std::vector<DetailRow> rows = DetailRows(t);
+  ASSERT_GE(rows.size(), 6u);
+  EXPECT_EQ("Verwendung:", rows[2].label);
+  EXPECT_EQ("eins", rows[2].value);
+  EXPECT_EQ("", rows[3].label);
+  EXPECT_EQ("zwei", rows[3].value);
+  EXPECT_EQ("", rows[4].label);
+  EXPECT_EQ("drei", rows[4].value);
+  EXPECT_EQ("Betrag:", rows[5].label);
+  EXPECT_EQ("<red>-12.50 EUR", rows[5].value);
+  EXPECT_EQ("\x8b" "b\x9b" "Bank", rows[8].value);
+  EXPECT_EQ("0005", rows.back().value);
+}
+
+}  // namespace
+}  // namespace transactions
