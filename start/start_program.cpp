@@ -8,10 +8,16 @@ void RegisterProgramParts() {
   // Each view folder installs its factories here.
 }
 
-int RunProgram() {
+std::unique_ptr<program::CpennaroApp> StartProgram() {
   RegisterProgramParts();
-  program::CpennaroApp pennaro;
-  return pennaro.Run();
+  auto pennaro = std::make_unique<program::CpennaroApp>();
+  if (!pennaro->InitInstance()) return nullptr;
+  return pennaro;
+}
+
+int RunProgram() {
+  std::unique_ptr<program::CpennaroApp> pennaro = StartProgram();
+  return pennaro ? pennaro->RunLoop() : 0;
 }
 
 }  // namespace start
