@@ -41,6 +41,7 @@ CBankKonto::~CBankKonto() {
   OPENSSL_cleanse(stored_pin_.data(), stored_pin_.size());
   OPENSSL_cleanse(remembered_pin_.data(), remembered_pin_.size());
   OPENSSL_cleanse(sealed_block_.data(), sealed_block_.size());
+  ForgetRefusedPins();
 }
 
 void CBankKonto::Clear() {
@@ -75,6 +76,7 @@ void CBankKonto::Clear() {
   remembered_pin_.clear();
   remembered_bank_code_.clear();
   remembered_user_id_.clear();
+  ForgetRefusedPins();
 }
 
 // Byte list: see bank_konto.h.
@@ -209,6 +211,36 @@ void CBankKonto::SetRememberedPin(std::string_view pin, std::string_view bank_co
 std::string CBankKonto::GetRememberedPin(std::string_view bank_code, std::string_view user_id) const {
   if (remembered_bank_code_ != bank_code || remembered_user_id_ != user_id) return std::string();
   return remembered_pin_;
+}
+
+namespace {
+
+std::string RefusedPinKey(std::string_view pin, std::string_view bank_code, std::string_view user_id) {
+  std::string key(bank_code);
+  key += '\0';
+  key += user_id;
+  key += '\0';
+  key += pin;
+  return key;
+}
+
+}  // namespace
+
+void CBankKonto::AddRefusedPin(std::string_view pin, std::string_view bank_code, std::string_view user_id) {
+  if (!IsRefusedPin(pin, bank_code, user_id)) refused_pins_.push_back(RefusedPinKey(pin, bank_code, user_id));
+}
+
+bool CBankKonto::IsRefusedPin(std::string_view pin, std::string_view bank_code, std::string_view user_id) const {
+  std::string key = RefusedPinKey(pin, bank_code, user_id);
+  bool found = false;
+  for (const std::string& k : refused_pins_) found = found || k == key;
+  OPENSSL_cleanse(key.data(), key.size());
+  return found;
+}
+
+void CBankKonto::ForgetRefusedPins() {
+  for (std::string& k : refused_pins_) OPENSSL_cleanse(k.data(), k.size());
+  refused_pins_.clear();
 }
 
 CBankKontoBase::CBankKontoBase() {

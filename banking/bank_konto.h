@@ -35,6 +35,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "banking/fixed_text.h"
 #include "platform/posix_file.h"
@@ -124,9 +125,14 @@ class CBankKonto : public store::CDataSet {
   void SetRememberedPin(std::string_view pin, std::string_view bank_code, std::string_view user_id);
   // The remembered PIN when bank code and user ID still agree, else empty.
   std::string GetRememberedPin(std::string_view bank_code, std::string_view user_id) const;
+  // A PIN the bank refused for an access (bank code and user ID): it is not
+  // offered to that access again while this object lives; never stored.
+  void AddRefusedPin(std::string_view pin, std::string_view bank_code, std::string_view user_id);
+  bool IsRefusedPin(std::string_view pin, std::string_view bank_code, std::string_view user_id) const;
 
  private:
   void DropSealedBlock();
+  void ForgetRefusedPins();
 
   FixedText<9> bank_code_;
   FixedText<11> account_number_;
@@ -159,6 +165,8 @@ class CBankKonto : public store::CDataSet {
   std::string remembered_pin_;
   std::string remembered_bank_code_;
   std::string remembered_user_id_;
+  // Each entry: bank code, NUL, user ID, NUL, PIN.
+  std::vector<std::string> refused_pins_;
 };
 
 // The record file "bankkont.dat" of the current user.

@@ -158,6 +158,19 @@ TEST(BankKonto, RememberedPinFollowsBankCodeAndUser) {
   EXPECT_EQ("", k.GetRememberedPin("10020030", "user7"));
 }
 
+TEST(BankKonto, RefusedPinIsBoundToItsAccessAndNeverStored) {
+  CBankKonto k;
+  k.AddRefusedPin("12345", "10020030", "user7");
+  EXPECT_TRUE(k.IsRefusedPin("12345", "10020030", "user7"));
+  EXPECT_FALSE(k.IsRefusedPin("12345", "10020030", "user8"));
+  EXPECT_FALSE(k.IsRefusedPin("12345", "10020031", "user7"));
+  EXPECT_FALSE(k.IsRefusedPin("54321", "10020030", "user7"));
+  const std::vector<unsigned char> b = Stored(k);
+  EXPECT_EQ(std::string::npos, std::string(b.begin(), b.end()).find("12345"));
+  k.Clear();
+  EXPECT_FALSE(k.IsRefusedPin("12345", "10020030", "user7"));
+}
+
 // One slot of "bankkont.dat" as the file holds it, unscrambled.
 std::vector<unsigned char> FileSlot(const TestUserFolder& user, int32_t slot) {
   const std::string file = user.ReadUserFile("bankkont.dat");

@@ -3,9 +3,14 @@
 #include <QCalendarWidget>
 #include <QDate>
 
-CMyKalenderDlg::CMyKalenderDlg(QWidget* parent) : CNewDialog(kTemplate, parent) { Date.SetToday(); }
+CMyKalenderDlg::CMyKalenderDlg(QWidget* parent) : CMyKalenderDlg(kTemplate, kCalendar, parent) {}
 
-QCalendarWidget* CMyKalenderDlg::calendar() const { return qobject_cast<QCalendarWidget*>(GetDlgItem(kCalendar)); }
+CMyKalenderDlg::CMyKalenderDlg(int template_id, int calendar_id, QWidget* parent)
+    : CNewDialog(template_id, parent), calendar_id_(calendar_id) {
+  Date.SetToday();
+}
+
+QCalendarWidget* CMyKalenderDlg::calendar() const { return qobject_cast<QCalendarWidget*>(GetDlgItem(calendar_id_)); }
 
 bool CMyKalenderDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();

@@ -2,7 +2,8 @@
 // (QCalendarWidget with ISO week numbers, today not marked). A click on a day
 // stores it in Date and ends the dialog with OK; moving between months does
 // not. Escape and the close box end it with Cancel and leave Date as it was.
-// GUI thread.
+// Another dialog may run the same picker on a template of its own that holds
+// a month calendar under another id. GUI thread.
 #ifndef PENNARO_BOXES_CALENDAR_DLG_H_
 #define PENNARO_BOXES_CALENDAR_DLG_H_
 
@@ -18,6 +19,7 @@ class CMyKalenderDlg : public dialog::CNewDialog {
   static constexpr int kCalendar = 49152;
 
   explicit CMyKalenderDlg(QWidget* parent = nullptr);
+  CMyKalenderDlg(int template_id, int calendar_id, QWidget* parent = nullptr);
 
   // Today at construction; an empty date shows today.
   store::CDatum Date;
@@ -27,6 +29,7 @@ class CMyKalenderDlg : public dialog::CNewDialog {
 
  private:
   void OnSelect(const QDate& day);
+  int calendar_id_ = kCalendar;
 };
 
 // Runs the picker with no parent, showing *date (today when it is empty). OK:

@@ -190,7 +190,7 @@ TEST(BitmapList, TheMarkedItemIsBoldWithAStarAndDisabledTextsAreGrey) {
   ASSERT_TRUE(list.Attach(&box));
   ASSERT_TRUE(list.LoadImages(102));
   EXPECT_FALSE(list.LoadImages(99999));  // a missing strip changes nothing
-  EXPECT_EQ(8, list.Icons.Count());
+  EXPECT_EQ(85, list.Icons.Count());  // the strip of the 85 category symbols
   box.addItem("Miete");
   wnd::SetItemData(&box, 0, 18 * 256 + 5);
   EXPECT_EQ(18u, list.GetItemValue(0));

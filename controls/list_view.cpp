@@ -68,6 +68,7 @@ void ListView::paintEvent(QPaintEvent*) {
   painter.fillRect(viewport()->rect(), Qt::white);
   if (!client_) return;
   wnd::Dc dc(&painter);
+  client_->EraseBackground(dc, viewport()->width(), viewport()->height());
   int first = TopRow();
   int last = std::min(client_->RowCount() - 1, first + viewport()->height() / row_height_ + 1);
   if (last >= first) client_->PaintRows(dc, first, last, -first * row_height_);

@@ -33,6 +33,9 @@ class ListViewClient {
   virtual void ViewResized(int width, int height) = 0;
   virtual void HScrolled(int pos) = 0;
   virtual int RowCount() const = 0;
+  // Paints the viewport (below the header) before the rows; the ground is
+  // white already. A list that paints its empty part overrides it.
+  virtual void EraseBackground(wnd::Dc& /*dc*/, int /*width*/, int /*height*/) {}
 };
 
 class ListView : public QAbstractScrollArea {

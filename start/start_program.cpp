@@ -1,11 +1,13 @@
 #include "start/start_program.h"
 
+#include "accounts/home_dlg.h"
 #include "program/pennaro_app.h"
 
 namespace start {
 
 void RegisterProgramParts() {
   // Each view folder installs its factories here.
+  accounts::RegisterViews();
 }
 
 std::unique_ptr<program::CpennaroApp> StartProgram() {

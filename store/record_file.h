@@ -93,6 +93,11 @@ class CBase {
   virtual bool WriteRecord(CData& record);
   // Gives the record its slot (and numbers unless KeepNumbers) and writes it.
   virtual bool AppendRecord(CData& record);
+  // Writes the record into a new slot after the last one under the same lock,
+  // keeping its Nummer and Extern (an import that files records of another
+  // file's numbering); false, with nothing written, when the lock, the count
+  // or the write fails.
+  virtual bool AppendKeepingNumbers(CData& record);
   virtual bool FindByNummer(int32_t n, CData& record);
   virtual bool FindByExtern(int32_t n, CData& record);
   // Slots in the file, a trailing partial one included, from its length.

@@ -93,6 +93,24 @@ bool CBase::AppendRecord(CData& record) {
   return ok;
 }
 
+bool CBase::AppendKeepingNumbers(CData& record) {
+  if (!Open()) return false;
+  if (!LockAppendRange()) {
+    Close();
+    return false;
+  }
+  int32_t slot = 0;
+  bool ok = CountSlots(&slot);
+  if (ok) {
+    record.Dnr = slot;
+    record.Belegt = 1;
+    ok = WriteRecord(record);
+  }
+  UnlockRange(kAppendLockOffset, 1);
+  Close();
+  return ok;
+}
+
 bool CBase::FindByNummer(int32_t n, CData& record) { return Find(n, false, record); }
 bool CBase::FindByExtern(int32_t n, CData& record) { return Find(n, true, record); }
 

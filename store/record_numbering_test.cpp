@@ -219,6 +219,30 @@ TEST_F(NumberingTest, AFailedWalkHandsOutNoNumbersAndLosesNoRecords) {
   EXPECT_EQ(0, file.GetOpenCount());
 }
 
+TEST_F(NumberingTest, AppendKeepingNumbersTakesTheSlotAfterTheLastAndKeepsBothNumbers) {
+  LockRefusingFile file;  // renumbers on a plain append, reuses free slots
+  Fill(file, {{1, 1, 1}, {0, 2, 2}, {1, 3, 3}});
+  CTestRecord r(&file);
+  r.Nummer = 7;
+  r.Extern = 3;
+  r.Wert = 70;
+  ASSERT_TRUE(file.AppendKeepingNumbers(r));
+  EXPECT_EQ(3, r.Dnr);
+  CTestRecord back(&file);
+  ASSERT_TRUE(file.ReadRecord(3, back));
+  EXPECT_EQ(1, back.Belegt);
+  EXPECT_EQ(7, back.Nummer);
+  EXPECT_EQ(3, back.Extern);
+  EXPECT_EQ(70, back.Wert);
+
+  // A slot that cannot be locked is not written, and the file does not grow.
+  file.refuse_slot = 4;
+  r.Nummer = 8;
+  EXPECT_FALSE(file.AppendKeepingNumbers(r));
+  EXPECT_EQ(4, file.GetCount());
+  EXPECT_EQ(0, file.GetOpenCount());
+}
+
 TEST_F(NumberingTest, FoundButUnreadableIsAFailure) {
   // The walk reads both slots as one window; the read of the slot found fails.
   struct SlotRefusingFile : public CTestFile {

@@ -18,6 +18,7 @@ struct IdleState {
   std::map<int, std::function<void()>> handlers;
   int next = 1;
   bool pending = false;
+  int pauses = 0;
   QObject* filter = nullptr;
 };
 
@@ -74,11 +75,18 @@ void ScheduleIdle() {
 }
 
 void RunIdleHandlers() {
+  if (State().pauses > 0) return;
   // A copy: a handler may add or remove handlers.
   const auto handlers = State().handlers;
   for (const auto& [handle, fn] : handlers) {
     if (State().handlers.count(handle)) fn();
   }
+}
+
+ScopedIdlePause::ScopedIdlePause() { ++State().pauses; }
+
+ScopedIdlePause::~ScopedIdlePause() {
+  if (--State().pauses == 0) ScheduleIdle();
 }
 
 void UpdateDialogControls(QWidget* dialog, CommandTarget* target, bool disable_if_no_handler) {

@@ -19,8 +19,19 @@ int AddIdleHandler(std::function<void()> handler);
 void RemoveIdleHandler(int handle);
 // Asks for one idle run once the queue is empty (input events do this too).
 void ScheduleIdle();
-// Runs the handlers now.
+// Runs the handlers now (nothing while a pause is held).
 void RunIdleHandlers();
+
+// While one of these lives, no idle handler runs; the first run after the last
+// pause ends is scheduled at once. The online-job dialog holds one while its
+// worker uses the record files, so the views' update handlers leave them alone.
+class ScopedIdlePause {
+ public:
+  ScopedIdlePause();
+  ~ScopedIdlePause();
+  ScopedIdlePause(const ScopedIdlePause&) = delete;
+  ScopedIdlePause& operator=(const ScopedIdlePause&) = delete;
+};
 
 // For each child of dialog with a non-zero id: route an update request through
 // target; a control without an update handler is disabled only when

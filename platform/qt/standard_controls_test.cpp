@@ -6,13 +6,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/qt/dialog.h"
@@ -111,6 +114,37 @@ TEST(StandardControls, ButtonsWithoutTheAutomaticStyleOnlyReportTheClick) {
   check->setChecked(true);
   b.ClickAtCentre(120);
   EXPECT_TRUE(check->isChecked());
+}
+
+class FocusDialog : public StandardDialog {
+ public:
+  std::vector<std::pair<int, int>> commands;
+  bool OnCommand(uint32_t id, int code) override {
+    if (code != BN_CLICKED) commands.emplace_back(int(id), code);
+    return true;
+  }
+};
+
+TEST(StandardControls, ALineEditTellsWhenTheFocusMovesOn) {
+  std::string error;
+  ASSERT_TRUE(RegisterDialogTemplates(kStandardDialog, &error)) << error;
+  FocusDialog dlg;
+  ASSERT_TRUE(dlg.Create(9103, nullptr));
+  dlg.widget()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.widget()));
+  QWidget* edit = dlg.GetDlgItem(150);
+  edit->setFocus(Qt::MouseFocusReason);
+  QTest::keyClicks(edit, "ab");
+  dlg.commands.clear();
+  dlg.GetDlgItem(131)->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(dlg.commands, (std::vector<std::pair<int, int>>{{150, EN_KILLFOCUS}}));
+  // A focus that leaves with the window is not the user moving on.
+  edit->setFocus(Qt::MouseFocusReason);
+  dlg.commands.clear();
+  QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(edit, &away);
+  EXPECT_TRUE(dlg.commands.empty());
+  dlg.DestroyWindow();
 }
 
 class ExchangeDialog : public StandardDialog {

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -185,6 +186,21 @@ QWidget* MakeStatic(const ControlTemplate& c, QWidget* parent) {
   }
 }
 
+// A line edit that tells its parent when the user moves the focus away
+// (EN_KILLFOCUS); a focus that leaves with its window or for a pop-up menu
+// comes back to it, so that is not leaving.
+class TemplateLineEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void focusOutEvent(QFocusEvent* e) override {
+    QLineEdit::focusOutEvent(e);
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    Notify(this, EN_KILLFOCUS);
+  }
+};
+
 QWidget* MakeEdit(const ControlTemplate& c, QWidget* parent) {
   if (c.style & ES_MULTILINE) {
     auto* edit = new QPlainTextEdit(parent);
@@ -195,7 +211,7 @@ QWidget* MakeEdit(const ControlTemplate& c, QWidget* parent) {
     });
     return edit;
   }
-  auto* edit = new QLineEdit(parent);
+  auto* edit = new TemplateLineEdit(parent);
   if (c.style & ES_PASSWORD) edit->setEchoMode(QLineEdit::Password);
   if (c.style & ES_NUMBER)
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));

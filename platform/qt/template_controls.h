@@ -5,7 +5,8 @@
 // line and multi-line edits; combo and list boxes; the common controls.
 // Every widget carries id, class name, styles and text, lies at the template's
 // pixel geometry, and tells its parent of clicks and changes as WM_COMMAND
-// (BN_CLICKED, EN_CHANGE, CBN_SELCHANGE, LBN_SELCHANGE); an up-down control
+// (BN_CLICKED, EN_CHANGE, EN_KILLFOCUS when the focus moves from a line edit
+// to another control, CBN_SELCHANGE, LBN_SELCHANGE); an up-down control
 // asks it with UDN_DELTAPOS (up_down.h). GUI thread only.
 #ifndef PENNARO_PLATFORM_QT_TEMPLATE_CONTROLS_H_
 #define PENNARO_PLATFORM_QT_TEMPLATE_CONTROLS_H_

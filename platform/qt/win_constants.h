@@ -237,6 +237,7 @@ inline constexpr int WHEEL_DELTA = 120;
 // Notification codes of WM_COMMAND.
 inline constexpr int BN_CLICKED = 0;
 inline constexpr int EN_CHANGE = 0x0300;
+inline constexpr int EN_KILLFOCUS = 0x0200;
 inline constexpr int CBN_SELCHANGE = 1;
 inline constexpr int LBN_SELCHANGE = 1;
 
@@ -261,6 +262,7 @@ inline constexpr uint32_t ODT_LISTBOX = 2;
 inline constexpr uint32_t ODT_COMBOBOX = 3;
 inline constexpr uint32_t ODT_BUTTON = 4;
 inline constexpr uint32_t ODT_STATIC = 5;
+inline constexpr uint32_t ODT_LISTVIEW = 102;
 inline constexpr uint32_t ODA_DRAWENTIRE = 1;
 inline constexpr uint32_t ODA_SELECT = 2;
 inline constexpr uint32_t ODA_FOCUS = 4;

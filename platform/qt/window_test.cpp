@@ -294,6 +294,22 @@ TEST(Idle, UpdateHandlerDisablesAButtonOnIdle) {
   RemoveIdleHandler(handle);
 }
 
+TEST(Idle, NoHandlerRunsWhileAPauseIsHeld) {
+  int runs = 0;
+  const int handle = AddIdleHandler([&] { ++runs; });
+  QTest::qWait(10);
+  runs = 0;
+  {
+    ScopedIdlePause pause;
+    ScheduleIdle();
+    QTest::qWait(20);
+    RunIdleHandlers();
+    EXPECT_EQ(0, runs);
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 5000));
+  RemoveIdleHandler(handle);
+}
+
 class ExchangeDialog : public Dialog {
  public:
   ExchangeDialog() : Dialog(9001) {}

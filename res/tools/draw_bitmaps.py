@@ -151,8 +151,9 @@ def check_boxes():
 
 
 def small_icons():
-    # General 16 x 16 icons of converted lists, combos and text windows.
-    c = Canvas(16 * 8, 16, PURPLE)
+    # General 16 x 16 icons of converted lists, combos and text windows; the
+    # strip goes on with the category symbols (category_symbols).
+    c = Canvas(16 * SYMBOL_COUNT, 16, PURPLE)
     c.rect(2, 3, 14, 13, (255, 255, 255)); c.frame(2, 3, 14, 13, (60, 60, 60))      # 0 account card
     c.rect(2, 5, 14, 7, (40, 77, 130))
     c.disc(16 + 8, 8, 6.5, (40, 160, 40)); c.pattern(16 + 4, 4, ['........', '.......#', '......##', '#....##.', '##..##..', '.####...', '..##....'], (255, 255, 255))  # 1 ok
@@ -165,6 +166,7 @@ def small_icons():
     c.disc(96 + 8, 8, 6.5, (20, 60, 200)); c.rect(96 + 7, 4, 96 + 9, 6, (255, 255, 255)); c.rect(96 + 7, 7, 96 + 9, 12, (255, 255, 255))  # 6 info
     c.rect(112 + 2, 2, 112 + 14, 14, (255, 255, 255)); c.frame(112 + 2, 2, 112 + 14, 14, (60, 60, 60))  # 7 calendar
     c.rect(112 + 2, 2, 112 + 14, 5, (200, 40, 40))
+    category_symbols(c)
     c.save(os.path.join(RES, 'bitmaps', '102.png'))
 
 
@@ -323,6 +325,8 @@ def command_icons():
         else:
             c.polygon([(x0 + 2, 8), (x0 + 8, 2), (x0 + 8, 5), (x0 + 14, 5), (x0 + 14, 11), (x0 + 8, 11),
                        (x0 + 8, 14)], col)
+    c.rect(MONTH_ICON * 16, 0, MONTH_ICON * 16 + 16, 16, PURPLE)
+    calendar_sheet(c, MONTH_ICON * 16)
     c.save(os.path.join(RES, 'bitmaps', '187.png'))
 
 
@@ -365,6 +369,138 @@ def animation_frames():
         c.save(os.path.join(RES, 'bitmaps', '%d.png' % (145 + i)))
 
 
+def account_symbols():
+    # Bitmap 194: the eight account symbols, 32 x 32 each: bank notes, coins,
+    # piggy bank, chart, gold bars, safe lock, cash register, cheque.
+    c = Canvas(32 * 8, 32, PURPLE)
+    x = 0                                                                            # bank notes
+    for k, col in enumerate(((60, 130, 70), (80, 160, 90))):
+        c.rect(x + 2 + 3 * k, 8 + 4 * k, x + 28 + 3 * k, 22 + 4 * k, col)
+        c.frame(x + 2 + 3 * k, 8 + 4 * k, x + 28 + 3 * k, 22 + 4 * k, (30, 70, 40))
+    c.disc(x + 18, 19, 4, (200, 230, 200))
+    x = 32                                                                           # coins
+    for cx, cy in ((11, 20), (21, 20), (16, 11)):
+        c.disc(x + cx, cy, 8, (150, 110, 20)); c.disc(x + cx, cy, 6.5, (230, 190, 60))
+    x = 64                                                                           # piggy bank
+    c.disc(x + 15, 17, 11, (220, 120, 150)); c.disc(x + 26, 17, 4.5, (230, 140, 170))
+    c.rect(x + 8, 25, x + 12, 31, (200, 100, 130)); c.rect(x + 18, 25, x + 22, 31, (200, 100, 130))
+    c.rect(x + 12, 6, x + 18, 8, (60, 60, 60)); c.disc(x + 21, 13, 1.5, (40, 40, 40))
+    x = 96                                                                           # chart
+    c.rect(x + 3, 28, x + 30, 30, (60, 60, 60)); c.rect(x + 3, 3, x + 5, 30, (60, 60, 60))
+    for i, h in enumerate((8, 14, 11, 20)):
+        c.rect(x + 7 + 6 * i, 28 - h, x + 11 + 6 * i, 28, (40, 90, 170))
+    x = 128                                                                          # gold bars
+    for x0, y0 in ((3, 19), (16, 19), (9, 9)):
+        c.polygon([(x + x0, y0 + 10), (x + x0 + 3, y0), (x + x0 + 11, y0), (x + x0 + 14, y0 + 10)], (200, 160, 30))
+        c.polygon([(x + x0 + 3, y0 + 2), (x + x0 + 4, y0), (x + x0 + 10, y0), (x + x0 + 11, y0 + 2)], (250, 220, 90))
+    x = 160                                                                          # safe lock
+    c.rect(x + 3, 3, x + 29, 29, (110, 115, 125)); c.frame(x + 3, 3, x + 29, 29, (50, 50, 60))
+    c.disc(x + 16, 16, 8, (200, 200, 205)); c.disc(x + 16, 16, 3, (50, 50, 60))
+    for dx, dy in ((0, -6), (6, 0), (0, 6), (-6, 0)):
+        c.disc(x + 16 + dx, 16 + dy, 1.2, (50, 50, 60))
+    x = 192                                                                          # cash register
+    c.polygon([(x + 2, 29), (x + 6, 15), (x + 26, 15), (x + 30, 29)], (70, 80, 100))
+    c.rect(x + 8, 5, x + 24, 13, (40, 160, 80)); c.rect(x + 10, 7, x + 22, 11, (200, 250, 210))
+    for i in range(3):
+        for j in range(2):
+            c.rect(x + 9 + 5 * i, 18 + 5 * j, x + 12 + 5 * i, 21 + 5 * j, (220, 220, 220))
+    x = 224                                                                          # cheque
+    c.rect(x + 1, 8, x + 31, 24, (250, 245, 220)); c.frame(x + 1, 8, x + 31, 24, (120, 100, 60))
+    c.rect(x + 4, 12, x + 18, 13, (90, 90, 90)); c.rect(x + 4, 19, x + 28, 20, (90, 90, 90))
+    c.line(x + 20, 17, x + 28, 12, (20, 40, 160))
+    c.save(os.path.join(RES, 'bitmaps', '194.png'))
+
+
+def overview_header():
+    # Bitmap 136: the account overview's header picture, a bank front.
+    c = Canvas(48, 48, PURPLE)
+    c.polygon([(4, 16), (24, 4), (44, 16)], (40, 77, 130))
+    c.rect(6, 16, 42, 19, (40, 77, 130))
+    for x0 in (9, 18, 27, 36):
+        c.rect(x0, 20, x0 + 4, 38, (150, 165, 190))
+    c.rect(5, 38, 43, 41, (40, 77, 130)); c.rect(3, 41, 45, 44, (40, 77, 130))
+    c.disc(24, 11, 2.5, (250, 220, 90))
+    c.save(os.path.join(RES, 'bitmaps', '136.png'))
+
+
+# ---- the settings dialogs' pictures
+
+SYMBOL_COUNT = 85
+
+
+# The period dialog's month button shows image 44 of the shared small image
+# list: strip 102 until the main frame puts strip 187 in its place.
+MONTH_ICON = 44
+
+
+def calendar_sheet(c, x0):
+    c.rect(x0 + 2, 2, x0 + 14, 14, (255, 255, 255)); c.frame(x0 + 2, 2, x0 + 14, 14, (60, 60, 60))
+    c.rect(x0 + 2, 2, x0 + 14, 5, (40, 77, 130))
+    for yy in (7, 10):
+        for xx in (4, 7, 10):
+            c.rect(x0 + xx, yy, x0 + xx + 2, yy + 2, (90, 90, 90))
+
+
+def category_symbols(c):
+    # Symbols 8-84 of strip 102 (0-7 are the general icons): one plain shape
+    # each in its own colour, and a few that name their use (coins, house,
+    # bolt, calendar, phone).
+    for i in range(8, SYMBOL_COUNT):
+        x0, col = i * 16, hue(i * 11, SYMBOL_COUNT)
+        kind = i % 6
+        if i == 8:                                   # coins
+            for k, y in enumerate((11, 8, 5)):
+                c.rect(x0 + 3, y, x0 + 13, y + 3, (230, 180, 40)); c.frame(x0 + 3, y, x0 + 13, y + 3, (140, 100, 10))
+        elif i == 17:                                # house
+            c.polygon([(x0 + 1, 8), (x0 + 8, 1), (x0 + 15, 8)], (180, 50, 40))
+            c.rect(x0 + 3, 8, x0 + 13, 15, (240, 220, 180)); c.rect(x0 + 7, 10, x0 + 10, 15, (120, 80, 40))
+        elif i == 12:                                # bolt
+            c.polygon([(x0 + 9, 1), (x0 + 3, 9), (x0 + 8, 9), (x0 + 6, 15), (x0 + 13, 6), (x0 + 8, 6)], (240, 200, 20))
+        elif i == MONTH_ICON:                        # calendar sheet (the month button)
+            calendar_sheet(c, x0)
+        elif i == 73:                                # telephone
+            c.rect(x0 + 2, 3, x0 + 14, 6, (40, 40, 40)); c.rect(x0 + 4, 6, x0 + 12, 14, (60, 60, 60))
+            c.disc(x0 + 8, 10, 2.5, (220, 220, 220))
+        elif kind == 0:
+            c.disc(x0 + 8, 8, 6.5, (40, 40, 60)); c.disc(x0 + 8, 8, 5.5, col)
+        elif kind == 1:
+            c.rect(x0 + 2, 2, x0 + 14, 14, col); c.frame(x0 + 2, 2, x0 + 14, 14, (40, 40, 60))
+        elif kind == 2:
+            c.polygon([(x0 + 8, 1), (x0 + 15, 14), (x0 + 1, 14)], col)
+        elif kind == 3:
+            c.polygon([(x0 + 8, 1), (x0 + 15, 8), (x0 + 8, 15), (x0 + 1, 8)], col)
+        elif kind == 4:
+            c.rect(x0 + 3, 1, x0 + 13, 15, (255, 255, 255)); c.frame(x0 + 3, 1, x0 + 13, 15, (40, 40, 60))
+            for y in (4, 7, 10):
+                c.rect(x0 + 5, y, x0 + 11, y + 2, col)
+        else:
+            c.rect(x0 + 1, 4, x0 + 15, 12, col); c.frame(x0 + 1, 4, x0 + 15, 12, (40, 40, 60))
+            c.disc(x0 + 8, 8, 2.5, (255, 255, 255))
+
+
+def period_pictures():
+    # The period dialog's calendar buttons, 20 x 20: 164 up, 165 pressed
+    # (shifted by one pixel, darker face).
+    for name, face, shift in (('164', (236, 236, 236), 0), ('165', (200, 205, 215), 1)):
+        c = Canvas(20, 20, face)
+        c.frame(0, 0, 20, 20, (120, 120, 120))
+        x, y = 3 + shift, 3 + shift
+        c.rect(x, y, x + 13, y + 13, (255, 255, 255)); c.frame(x, y, x + 13, y + 13, (60, 60, 60))
+        c.rect(x, y, x + 13, y + 4, (200, 40, 40))
+        for yy in (6, 9):
+            for xx in (2, 5, 8):
+                c.rect(x + xx, y + yy, x + xx + 2, y + yy + 2, (60, 60, 60))
+        c.save(os.path.join(RES, 'bitmaps', name + '.png'))
+
+
+def rules_header():
+    # The rule dialogs' header picture, 32 x 32: a funnel over a card.
+    c = Canvas(32, 32, PURPLE)
+    c.polygon([(3, 4), (29, 4), (19, 16), (19, 27), (13, 30), (13, 16)], (40, 77, 130))
+    c.polygon([(7, 7), (25, 7), (17, 15), (15, 15)], (150, 180, 220))
+    c.save(os.path.join(RES, 'bitmaps', '168.png'))
+
+
 if __name__ == '__main__':
     os.makedirs(os.path.join(RES, 'bitmaps'), exist_ok=True)
     os.makedirs(os.path.join(RES, 'cursors'), exist_ok=True)
@@ -381,3 +517,7 @@ if __name__ == '__main__':
     overview_tool_bar()
     bar_arrows()
     animation_frames()
+    account_symbols()
+    overview_header()
+    period_pictures()
+    rules_header()

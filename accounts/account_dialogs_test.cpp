@@ -1,0 +1,249 @@
+// The account dialogs as the user meets them: dialog 200 for a new account,
+// the sheet "Konto" with its two pages, and the choice of further accounts
+// (dialog 201), each driven by typing and leaving fields.
+#include "accounts/account_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTest>
+
+#include "accounts/account_test_support.h"
+#include "accounts/konto_option_page.h"
+#include "accounts/konto_page.h"
+#include "accounts/neu_konten_auswahl_dlg.h"
+#include "accounts/neues_konto_dlg.h"
+#include "controls/new_list_ctrl2.h"
+#include "dialog/property_sheet.h"
+
+namespace accounts {
+namespace {
+
+using accounts_test::Boxes;
+using accounts_test::FocusId;
+using accounts_test::FocusTo;
+using accounts_test::Text;
+using accounts_test::Type;
+
+constexpr char kDkb[] = "Deutsche Kreditbank Berlin (DKB) AG";
+constexpr char kDkbUrl[] = "https://banking-dkb.s-fints-pt-dkb.de/fints30";
+
+std::string ComboText(wnd::Dialog& dlg, int id) {
+  auto* combo = qobject_cast<QComboBox*>(dlg.GetDlgItem(id));
+  return combo ? combo->currentText().toStdString() : std::string("(none)");
+}
+
+class AccountDialogsTest : public ::testing::Test {
+ protected:
+  accounts_test::UserFolder folder_;
+};
+
+TEST_F(AccountDialogsTest, NewAccountLooksTheBankUpAndTakesTheAccessData) {
+  banking::CBankKonto account;
+  account.Clear();
+  boxes_test::DialogAnswerer<CNeuesKontoDlg> answer(CNeuesKontoDlg::kTemplate, [](CNeuesKontoDlg& dlg) {
+    {
+      Boxes boxes;
+      Type(dlg, 1016, "1203000");
+      FocusTo(dlg, 1007);
+      FocusTo(dlg, 1016);
+      FocusTo(dlg, 1007);  // left again without a change: no second box
+      ASSERT_EQ(1u, boxes.texts.size());
+      EXPECT_NE(std::string::npos, boxes.texts[0].find("Bank nicht gefunden"));
+      EXPECT_EQ("", Text(dlg, 1007));
+    }
+    Type(dlg, 1016, "12030000");
+    FocusTo(dlg, 1003);
+    EXPECT_EQ(kDkbUrl, Text(dlg, 1007));
+    EXPECT_EQ("Fin TS 3.0 PIN/TAN", ComboText(dlg, 1241));
+    EXPECT_EQ(1003, FocusId());  // the move to the next field stays
+
+    Type(dlg, 1003, "1234567890");
+    FocusTo(dlg, 1006);
+    EXPECT_EQ("1234567890", Text(dlg, 1004));
+    Type(dlg, 1004, "kunde");
+    Type(dlg, 1003, "0012345678");
+    FocusTo(dlg, 1006);
+    EXPECT_EQ("kunde", Text(dlg, 1004));  // a user ID already typed stays
+
+    Type(dlg, 1006, "1234567890123456789012345678901");  // 31 characters
+    EXPECT_EQ("123456789012345678901234567890", Text(dlg, 1006));
+    Type(dlg, 1016, "12a30b");
+    EXPECT_EQ("1230", Text(dlg, 1016));  // digits only
+    Type(dlg, 1016, "12030000");
+    Type(dlg, 1008, "12345");
+    accounts_test::Render(dlg.widget(), "neues_konto_dlg");
+    dlg.OnOK();
+  });
+  ASSERT_TRUE(NewAccountDialog(account, nullptr));
+  EXPECT_EQ(1, answer.seen());
+  EXPECT_EQ("12030000", account.GetBankCode());
+  EXPECT_EQ("0012345678", account.GetAccountNumber());
+  EXPECT_EQ("kunde", account.GetUserId());
+  EXPECT_EQ("123456789012345678901234567890", account.GetCustomerId());
+  EXPECT_EQ(kDkbUrl, account.GetUrl());
+  EXPECT_EQ("12345", account.GetStoredPin());
+  EXPECT_EQ(300, account.GetHbciVersion());
+}
+
+TEST_F(AccountDialogsTest, ACancelledNewAccountChangesNothing) {
+  banking::CBankKonto account;
+  account.Clear();
+  account.SetBankCode("10000000");
+  boxes_test::DialogAnswerer<CNeuesKontoDlg> answer(CNeuesKontoDlg::kTemplate, [](CNeuesKontoDlg& dlg) {
+    EXPECT_EQ("10000000", Text(dlg, 1016));
+    Boxes boxes;
+    Type(dlg, 1003, "42");  // leaves the unknown bank code
+    EXPECT_EQ(1u, boxes.texts.size());
+    dlg.EndDialog(wnd::IDCANCEL);
+  });
+  EXPECT_FALSE(NewAccountDialog(account, nullptr));
+  EXPECT_EQ("", account.GetAccountNumber());
+  EXPECT_EQ(220, account.GetHbciVersion());
+}
+
+TEST_F(AccountDialogsTest, TheAccountPageLooksUpEightDigitsOnceAndKeepsWhatTheUserChanged) {
+  banking::CBankKonto account;
+  account.Clear();
+  account.SetName("Giro");
+  account.SetBankName("Alte Bank");
+  account.SetSymbol(-1);
+  boxes_test::DialogAnswerer<dialog::CBgPropertySheet> answer(
+      dialog::kSheetTemplateId, [](dialog::CBgPropertySheet& sheet) {
+        auto& page = *dynamic_cast<CKontoPage*>(sheet.GetPage(0));
+        Boxes boxes;
+        EXPECT_EQ("Kein Symbol", ComboText(page, 1023));
+        Type(page, 1000, "1203000");
+        FocusTo(page, 1002);
+        EXPECT_EQ("Alte Bank", Text(page, 1001));
+
+        Type(page, 1000, "12030000");
+        FocusTo(page, 1002);
+        EXPECT_EQ(kDkb, Text(page, 1001));
+        EXPECT_EQ(kDkbUrl, Text(page, 1007));
+        EXPECT_EQ("Fin TS 3.0 PIN/TAN", ComboText(page, 1241));
+        EXPECT_EQ(1003, FocusId());
+
+        Type(page, 1001, "Meine Bank");
+        FocusTo(page, 1000);
+        FocusTo(page, 1002);
+        EXPECT_EQ("Meine Bank", Text(page, 1001));  // the same code is not looked up again
+
+        Type(page, 1000, "10070024");
+        FocusTo(page, 1002);
+        EXPECT_EQ("Deutsche Bank Privat und Gesch\xE4" "ftskunde", Text(page, 1001));
+
+        auto* symbols = qobject_cast<QComboBox*>(page.GetDlgItem(1023));
+        symbols->setFocus();
+        QTest::keyClick(symbols, Qt::Key_End);
+        EXPECT_EQ("Scheck", ComboText(page, 1023));
+        EXPECT_TRUE(boxes.texts.empty());  // the page never shows text 272
+        accounts_test::Render(sheet.widget(), "konto_page");
+
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        auto& options = *dynamic_cast<CKontoOptionPage*>(sheet.GetPage(1));
+        EXPECT_TRUE(options.GetDlgItem(1177)->isVisible());
+        EXPECT_FALSE(options.GetDlgItem(1006)->isVisible());
+        Type(options, 1012, "31.13.2024");
+        FocusTo(options, 1174);
+        EXPECT_EQ("", Text(options, 1012));
+        accounts_test::Render(sheet.widget(), "konto_option_page");
+        sheet.OnOK();
+      });
+  ASSERT_TRUE(EditAccountDialog(account, nullptr));
+  EXPECT_EQ(1, answer.seen());
+  EXPECT_EQ("10070024", account.GetBankCode());
+  EXPECT_EQ("Deutsche Bank Privat und Gesch\xE4" "ftskunde", account.GetBankName());
+  EXPECT_EQ("https://fints.deutsche-bank.de/", account.GetUrl());
+  EXPECT_EQ(300, account.GetHbciVersion());
+  EXPECT_EQ(7, account.GetSymbol());
+  EXPECT_TRUE(account.GetFetchFromDate().IsEmpty());
+  EXPECT_EQ("Giro", account.GetName());
+}
+
+TEST_F(AccountDialogsTest, TheOptionsPageListsTheOfferedJobsOfASynchronisedAccount) {
+  banking::CBankKonto account;
+  account.Clear();
+  account.SetName("Giro");
+  for (int job : {0, 1, 2}) account.SetJobFlag(job, 1);
+  account.SetFetchFromDate(store::CDatum(1, 2, 2024));
+  boxes_test::DialogAnswerer<dialog::CBgPropertySheet> answer(
+      dialog::kSheetTemplateId, [](dialog::CBgPropertySheet& sheet) {
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        auto& options = *dynamic_cast<CKontoOptionPage*>(sheet.GetPage(1));
+        EXPECT_FALSE(options.GetDlgItem(1177)->isVisible());
+        controls::CNewListCtrl2* list = options.GetListCtrl(1006);
+        ASSERT_NE(nullptr, list);
+        ASSERT_EQ(6, list->GetItemCount());
+        const std::pair<const char*, const char*> rows[] = {
+            {"Saldo abrufen", "<green>Ja"}, {"Umsatz abrufen", "<green>Ja"}, {"\xDC" "berweisung", "<red>Nein"}};
+        for (int r = 0; r < 3; ++r) {
+          EXPECT_EQ(rows[r].first, list->GetCellText(r, 0));
+          EXPECT_EQ(rows[r].second, list->GetCellText(r, 1));
+        }
+        EXPECT_EQ("Funktion", list->GetColumnTitle(0));
+        EXPECT_EQ("01.02.2024", Text(options, 1012));
+        accounts_test::Render(sheet.widget(), "konto_option_page_synchronised");
+        sheet.EndDialog(wnd::IDCANCEL);
+      });
+  EXPECT_FALSE(EditAccountDialog(account, nullptr));
+  EXPECT_EQ(store::CDatum(1, 2, 2024), account.GetFetchFromDate());
+}
+
+std::vector<banking::CBankKonto> Candidates() {
+  std::vector<banking::CBankKonto> candidates(3);
+  const char* numbers[] = {"111", "222", "333"};
+  for (size_t i = 0; i < 3; ++i) {
+    candidates[i].Clear();
+    candidates[i].SetAccountNumber(numbers[i]);
+    candidates[i].SetName("Neues Konto");
+    candidates[i].SetBelegt(i == 1 ? 0 : 1);
+  }
+  return candidates;
+}
+
+int RunChoice(std::vector<banking::CBankKonto>* candidates, const std::function<void(CNeuKontenAuswahlDlg&)>& fn) {
+  boxes_test::DialogAnswerer<CNeuKontenAuswahlDlg> answer(CNeuKontenAuswahlDlg::kTemplate, fn);
+  CNeuKontenAuswahlDlg dlg;
+  dlg.Candidates = candidates;
+  return dlg.DoModal();
+}
+
+TEST_F(AccountDialogsTest, TheChoiceOfFurtherAccountsStartsCheckedAndUncheckedOnesStayOut) {
+  std::vector<banking::CBankKonto> candidates = Candidates();
+  EXPECT_EQ(wnd::IDOK, RunChoice(&candidates, [](CNeuKontenAuswahlDlg& dlg) {
+              controls::CNewListCtrl2* list = dlg.GetListCtrl(1006);
+              ASSERT_EQ(2, list->GetItemCount());
+              EXPECT_EQ("111", list->GetCellText(0, 0));
+              EXPECT_EQ("333", list->GetCellText(1, 0));
+              EXPECT_EQ("Neues Konto", list->GetCellText(1, 1));
+              EXPECT_TRUE(list->GetCheck(0) && list->GetCheck(1));
+              accounts_test::Render(dlg.widget(), "neu_konten_auswahl_dlg");
+              list->SelectOnly(0);
+              list->view()->setFocus();
+              QTest::keyClick(list->view(), Qt::Key_Space);
+              EXPECT_FALSE(list->GetCheck(0));
+              dlg.OnOK();
+            }));
+  EXPECT_FALSE(candidates[0].IsUsed());
+  EXPECT_FALSE(candidates[1].IsUsed());
+  EXPECT_TRUE(candidates[2].IsUsed());
+
+  candidates = Candidates();
+  EXPECT_EQ(wnd::IDOK, RunChoice(&candidates, [](CNeuKontenAuswahlDlg& dlg) {
+              controls::CNewListCtrl2* list = dlg.GetListCtrl(1006);
+              for (int r = 0; r < list->GetItemCount(); ++r) list->SetCheck(r, false);
+              dlg.OnOK();
+            }));
+  for (const banking::CBankKonto& c : candidates) EXPECT_FALSE(c.IsUsed());
+
+  candidates = Candidates();
+  EXPECT_EQ(wnd::IDCANCEL, RunChoice(&candidates, [](CNeuKontenAuswahlDlg& dlg) {
+              dlg.GetListCtrl(1006)->SetCheck(0, false);
+              dlg.EndDialog(wnd::IDCANCEL);
+            }));
+  EXPECT_TRUE(candidates[0].IsUsed());
+}
+
+}  // namespace
+}  // namespace accounts

@@ -1,0 +1,323 @@
+#include "accounts/home_dlg.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "accounts/account_dialogs.h"
+#include "accounts/home_model.h"
+#include "accounts/neu_konten_auswahl_dlg.h"
+#include "accounts/sync_candidates.h"
+#include "app/current_account.h"
+#include "banking/account_number.h"
+#include "banking/pin_aenderung.h"
+#include "boxes/message_box.h"
+#include "dialog/convert_controls.h"
+#include "hbci/hbci_client.h"
+#include "online/hbci_dlg.h"
+#include "online/neue_pin_dlg.h"
+#include "program/color_sets.h"
+#include "program/main_frame.h"
+#include "ui/markup_escape.h"
+#include "ui/text/lang_string.h"
+
+namespace accounts {
+
+namespace {
+
+constexpr int kMenu = 128;
+constexpr int kToolbar = 128;
+constexpr int kToolbarBitmap = 223;
+constexpr int kSidebarMenu = 133;
+constexpr int kHeaderBitmap = 136;
+constexpr int kContextMenu = 202;
+constexpr int kFirstColumnTitle = 2080;
+constexpr int kNewAccountName = 277;
+constexpr int kSyncNow = 276;
+constexpr int kNotSynchronised = 281;
+constexpr int kDuplicate = 282;
+constexpr int kSyncAgain = 278;
+constexpr int kSyncDone = 279;
+constexpr int kSyncFailed = 280;
+constexpr int kPinChanged = 227;
+constexpr int kHomeViewType = 2;
+constexpr char kDeleteQuestion[] = "Konto wirklich l\xF6schen?";
+
+std::vector<banking::CBankKonto> ReadAccounts() {
+  std::vector<banking::CBankKonto> accounts;
+  banking::CBankKonto account;
+  while (account.Iterate()) accounts.push_back(account);
+  return accounts;
+}
+
+}  // namespace
+
+CHomeDlg::CHomeDlg() {
+  SetTemplateId(kHomeTemplate);
+  TemplateId = kHomeTemplate;
+  MenuId = kMenu;
+  ToolbarId = kToolbar;
+  ToolbarBitmapId = kToolbarBitmap;
+  SidebarMenuId = kSidebarMenu;
+  ConvertLists = false;
+}
+
+bool CHomeDlg::OnInitDialog() {
+  CMainChildDlg::OnInitDialog();
+  SetHeaderBitmap(kHeaderBitmap);
+  if (List.Bind(kHomeList, widget())) {
+    wnd::Window* frame = wnd::WindowFromWidget(widget()->window());
+    List.SetContextMenu(kContextMenu, frame && frame != this ? frame : this);
+    List.MenuViaFrame = true;
+    dialog::SetFlatBorder(List.widget(), 0, 0);
+    List.SetColumnCount(4);
+    List.SetColumnTitles(kFirstColumnTitle);
+    List.SetColumnFormat(3, controls::LVCFMT_RIGHT);
+    if (program::GetColorSet() == 1) List.OddRowColor = wnd::RGB(0xDF, 0xE5, 0xEF);
+    HandleNotify(kHomeList, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnDblClkList(); });
+  }
+  FillList();
+  LayoutControls();
+  UpdateSum();
+  return true;
+}
+
+int32_t CHomeDlg::GetSelectedAccountId() const {
+  int position = -1;
+  const int row = List.GetNextSelected(&position);
+  return row >= 0 ? List.GetItemData(row) : -1;
+}
+
+void CHomeDlg::FillList() {
+  List.DeleteAllRows();
+  const std::vector<banking::CBankKonto> accounts = ReadAccounts();
+  for (size_t i : GroupByBank(accounts)) AddAccountRow(accounts[i], -1);
+  List.AutoSizeColumns(-1);
+}
+
+int CHomeDlg::AddAccountRow(const banking::CBankKonto& account, int row) {
+  const std::array<std::string, 4> texts = AccountRowTexts(account);
+  if (row == -1) {
+    row = List.InsertRow(texts[0], account.GetSymbol());
+  } else {
+    List.SetCellText(row, 0, texts[0]);
+    List.SetItemImage(row, account.GetSymbol());
+  }
+  for (int c = 1; c < 4; ++c) List.SetCellText(row, c, texts[size_t(c)]);
+  List.SetItemData(row, account.GetNummer());
+  return row;
+}
+
+void CHomeDlg::UpdateSum() {
+  if (QWidget* sum = GetDlgItem(kHomeSumLine)) {
+    wnd::SetWindowText(sum, SumLineText(List.SumColumn(3)));
+    sum->update();
+  }
+}
+
+void CHomeDlg::LayoutControls() {
+  QWidget* list = List.widget();
+  QWidget* button = GetDlgItem(kCmdNewAccount);
+  if (!list || !button) return;
+  const wnd::Rect list_rect = wnd::GetWindowRectInParent(list);
+  const HomeLayout layout = accounts::LayoutControls(List.GetItemCount(), GetClientRect().bottom,
+                                                     wnd::GetWindowRectInParent(button).Height(), list_rect.top);
+  if (list_rect.Height() == layout.list_height) return;
+  wnd::MoveWindow(list, wnd::Rect{list_rect.left, list_rect.top, list_rect.right, list_rect.top + layout.list_height});
+  auto move_to = [](QWidget* w, int top) {
+    if (!w) return;
+    const wnd::Rect r = wnd::GetWindowRectInParent(w);
+    wnd::MoveWindow(w, wnd::Rect{r.left, top, r.right, top + r.Height()});
+  };
+  for (int id : {kCmdNewAccount, kCmdEditAccount, kCmdDeleteAccount}) move_to(GetDlgItem(id), layout.button_top);
+  move_to(GetDlgItem(kHomeSumLine), layout.sum_top);
+  Invalidate();
+}
+
+void CHomeDlg::OnSize(int cx, int cy) {
+  CMainChildDlg::OnSize(cx, cy);
+  if (List.HasWindow()) LayoutControls();
+}
+
+bool CHomeDlg::OnMeasureItem(int id, wnd::MeasureItemStruct& mis) {
+  if (id != kHomeList) return CMainChildDlg::OnMeasureItem(id, mis);
+  mis.item_height = kKontoRowHeight;
+  return true;
+}
+
+bool CHomeDlg::OnCommand(uint32_t id, int code) {
+  switch (id) {
+    case kCmdNewAccount: OnNewAccount(); return true;
+    case kCmdEditAccount: OnEditAccount(); return true;
+    case kCmdDeleteAccount: OnDeleteAccount(); return true;
+    case kCmdUpdateAll: OnUpdateAll(); return true;
+    case kCmdChangePin: OnChangePin(); return true;
+    case kCmdActivateTanList: OnActivateTanList(); return true;
+    case kCmdSynchronize: OnSynchronize(); return true;
+    case kCmdShowStatements: OnShowStatements(); return true;
+    default: return CMainChildDlg::OnCommand(id, code);
+  }
+}
+
+bool CHomeDlg::OnUpdateCommand(wnd::CmdUI& ui) {
+  const int32_t selected = GetSelectedAccountId();
+  switch (ui.id()) {
+    case kCmdNewAccount:
+      ui.Enable(true);
+      return true;
+    case kCmdEditAccount:
+    case kCmdDeleteAccount:
+    case kCmdActivateTanList:
+      ui.Enable(selected > 0);
+      return true;
+    case kCmdShowStatements:
+      ui.Enable(selected >= 0);
+      return true;
+    case kCmdUpdateAll:
+      ui.Enable(true);
+      return true;
+    case kCmdChangePin:
+      ui.Enable(selected > 0);
+      return true;
+    case kCmdSynchronize:
+      ui.Enable(selected >= 0);
+      return true;
+    default:
+      return CMainChildDlg::OnUpdateCommand(ui);
+  }
+}
+
+bool CHomeDlg::ReadSelected(banking::CBankKonto* account, int32_t min_id) const {
+  const int32_t id = GetSelectedAccountId();
+  return id >= min_id && account->FindByNummer(id);
+}
+
+void CHomeDlg::PostToMainWindow(uint32_t command) {
+  if (widget()) wnd::PostMessage(widget()->window(), wnd::WM_COMMAND, command);
+}
+
+void CHomeDlg::OnNewAccount() {
+  banking::CBankKonto account;
+  account.Clear();
+  account.SetSymbol(1);
+  account.SetName(LangText(kNewAccountName));
+  if (!NewAccountDialog(account, widget())) return;
+  banking::CBankKonto stored;
+  bool duplicate = false;
+  // The walk runs to its end: a walk left stopped would end the next one at once.
+  while (stored.Iterate()) {
+    duplicate = duplicate || (banking::SameAccountNumber(stored.GetAccountNumber(), account.GetAccountNumber()) &&
+                              stored.GetBankCode() == account.GetBankCode());
+  }
+  if (duplicate) {
+    std::string text;
+    FormatLangString(&text, kDuplicate, MarkupOutsideText(account.GetAccountNumber()),
+                     MarkupOutsideText(account.GetBankCode()));
+    if (ShowMessageText(text, wnd::MB_OKCANCEL | wnd::MB_DEFBUTTON2) != wnd::IDOK) return;
+  }
+  if (!account.Append()) return;
+  const int row = AddAccountRow(account, -1);
+  List.SelectOnly(row);
+  List.EnsureRowVisible(row, false);
+  if (ShowMessage(kSyncNow, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION) == wnd::IDOK)
+    PostMessage(wnd::WM_COMMAND, kCmdSynchronize);
+}
+
+void CHomeDlg::OnEditAccount() {
+  banking::CBankKonto account;
+  if (!ReadSelected(&account, 1)) return;
+  int position = -1;
+  const int row = List.GetNextSelected(&position);
+  if (!EditAccountDialog(account, widget())) return;
+  if (account.Write()) AddAccountRow(account, row);
+}
+
+void CHomeDlg::OnDeleteAccount() {
+  banking::CBankKonto account;
+  if (!ReadSelected(&account, 1)) return;
+  if (ShowMessageText(kDeleteQuestion, wnd::MB_OKCANCEL | wnd::MB_DEFBUTTON2) != wnd::IDOK) return;
+  if (!account.Delete()) return;
+  List.DeleteRow(List.FindRowByData(account.GetNummer()));
+  UpdateSum();
+}
+
+void CHomeDlg::OnUpdateAll() {
+  CHbciClient::DeleteProtocol();
+  online::CHbciDlg job(widget());
+  if (!job.UpdateAll()) return;
+  FillList();
+  UpdateSum();
+}
+
+void CHomeDlg::OnChangePin() {
+  banking::CBankKonto account;
+  if (!List.HasWindow() || !ReadSelected(&account, 1)) return;
+  online::CNeuePinDlg dlg(widget());
+  dlg.Account = &account;
+  if (dlg.DoModal() != wnd::IDOK) return;
+  banking::CPinAenderung request;
+  request.Account = account.GetNummer();
+  request.NewPin = dlg.NewPin;
+  request.Tan = dlg.Tan;
+  online::CHbciDlg job(widget());
+  if (job.ChangePin(request)) ShowMessage(kPinChanged, wnd::MB_OK);
+}
+
+void CHomeDlg::OnSynchronize() {
+  int position = -1;
+  const int row = List.GetNextSelected(&position);
+  banking::CBankKonto account;
+  if (row < 0 || !ReadSelected(&account, 1)) return;
+  if (account.GetJobFlag(banking::kJobSynchronised) &&
+      ShowMessage(kSyncAgain, wnd::MB_OKCANCEL | wnd::MB_DEFBUTTON2) != wnd::IDOK)
+    return;
+  online::CHbciDlg job(widget());
+  const bool ran = job.Synchronize(account);
+  if (ran && !account.GetJobFlag(banking::kJobSynchronised)) account.Write();
+  if (!ran || !account.GetJobFlag(banking::kJobSynchronised)) {
+    if (ShowMessage(kSyncFailed, wnd::MB_YESNO | wnd::MB_ICONQUESTION) == wnd::IDYES)
+      PostMessage(wnd::WM_COMMAND, kCmdSynchronize);
+    return;
+  }
+  ShowMessage(kSyncDone, wnd::MB_OK);
+  const std::string new_name = LangText(kNewAccountName);
+  std::vector<banking::CBankKonto> candidates = MakeCandidates(job.BankAccounts, new_name);
+  TakeOutSynchronised(candidates, account, new_name);
+  if (account.Write()) AddAccountRow(account, row);
+  if (job.BankAccounts.size() > 1) TakeOutStored(candidates, ReadAccounts(), account.GetBankCode());
+  if (std::none_of(candidates.begin(), candidates.end(), [](const banking::CBankKonto& c) { return c.IsUsed(); }))
+    return;
+  CNeuKontenAuswahlDlg choice(widget());
+  choice.Candidates = &candidates;
+  if (choice.DoModal() != wnd::IDOK) return;
+  for (const banking::CBankKonto& candidate : candidates) {
+    if (!candidate.IsUsed()) continue;
+    banking::CBankKonto added = AccountFromCandidate(candidate, account);
+    job.Synchronize(added);  // a failure shows in its row as an account still to synchronise
+    if (added.Append()) AddAccountRow(added, -1);
+  }
+}
+
+void CHomeDlg::OnShowStatements() {
+  banking::CBankKonto account;
+  if (!ReadSelected(&account, 0)) return;
+  app::SetCurrentAccount(account.GetNummer());
+  PostToMainWindow(kCmdTransactions);
+}
+
+void CHomeDlg::OnDblClkList() {
+  banking::CBankKonto account;
+  if (!ReadSelected(&account, 0)) return;
+  if (account.GetJobFlag(banking::kJobSynchronised)) {
+    app::SetCurrentAccount(account.GetNummer());
+    PostToMainWindow(kCmdTransactions);
+    return;
+  }
+  const bool now = ShowMessage(kNotSynchronised, wnd::MB_YESNO | wnd::MB_ICONQUESTION) == wnd::IDYES;
+  PostMessage(wnd::WM_COMMAND, now ? kCmdSynchronize : kCmdEditAccount);
+}
+
+void RegisterViews() {
+  program::SetViewFactory(kHomeViewType, [](int32_t) -> frame::CMainChildDlg* { return new CHomeDlg; });
+}
+
+}  // namespace accounts

@@ -1,0 +1,76 @@
+// CHomeDlg is the account overview (view type 2, template 132), the view the
+// main frame shows after login: one row per own account, grouped by bank,
+// with symbol, name, account number and bank, balance date and balance, and
+// the sum of all balances below. From its buttons, the "&Konten" menu, tool
+// bar 128 and the list's context menu (202) the user creates, changes,
+// deletes, synchronises and updates accounts and opens an account's
+// transactions (command 32772 to the main window, with the account made
+// current). List rows carry the account's Nummer; commands read the record
+// again by it. Stored records change only after the user confirmed. GUI
+// thread only.
+#ifndef PENNARO_ACCOUNTS_HOME_DLG_H_
+#define PENNARO_ACCOUNTS_HOME_DLG_H_
+
+#include <cstdint>
+
+#include "accounts/konto_list_ctrl.h"
+#include "banking/bank_konto.h"
+#include "frame/main_child_dlg.h"
+
+namespace accounts {
+
+inline constexpr int kHomeTemplate = 132;
+inline constexpr int kHomeList = 1006;
+inline constexpr int kHomeSumLine = 1034;
+inline constexpr int kCmdNewAccount = 32781;
+inline constexpr int kCmdEditAccount = 32788;
+inline constexpr int kCmdDeleteAccount = 32790;
+inline constexpr int kCmdUpdateAll = 32792;
+inline constexpr int kCmdChangePin = 32911;
+inline constexpr int kCmdActivateTanList = 32913;
+inline constexpr int kCmdSynchronize = 32932;
+inline constexpr int kCmdShowStatements = 32933;
+inline constexpr int kCmdTransactions = 32772;
+
+class CHomeDlg : public frame::CMainChildDlg {
+ public:
+  CHomeDlg();
+
+  bool OnInitDialog() override;
+  bool OnCommand(uint32_t id, int code) override;
+  bool OnUpdateCommand(wnd::CmdUI& ui) override;
+  bool OnMeasureItem(int id, wnd::MeasureItemStruct& mis) override;
+  void OnSize(int cx, int cy) override;
+
+  // The Nummer of the first selected row, -1 without a selection.
+  int32_t GetSelectedAccountId() const;
+  void FillList();
+  // Row -1 appends a row; another row is rebuilt in place. Returns the row.
+  int AddAccountRow(const banking::CBankKonto& account, int row);
+  void LayoutControls();
+  void UpdateSum();
+
+  void OnNewAccount();
+  void OnEditAccount();
+  void OnDeleteAccount();
+  void OnUpdateAll();
+  void OnChangePin();
+  void OnActivateTanList() {}
+  void OnSynchronize();
+  void OnShowStatements();
+  void OnDblClkList();
+
+  CKontoListCtrl List;
+
+ private:
+  // The selected account read again from its file; false when there is none.
+  bool ReadSelected(banking::CBankKonto* account, int32_t min_id) const;
+  void PostToMainWindow(uint32_t command);
+};
+
+// Installs the overview as view type 2.
+void RegisterViews();
+
+}  // namespace accounts
+
+#endif  // PENNARO_ACCOUNTS_HOME_DLG_H_

@@ -1,0 +1,286 @@
+// The account overview on a real "bankkont.dat": its rows, sum and layout, and
+// the account commands as the user gives them.
+#include "accounts/home_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "accounts/account_test_support.h"
+#include "accounts/home_model.h"
+#include "accounts/konto_page.h"
+#include "accounts/neues_konto_dlg.h"
+#include "app/current_account.h"
+#include "dialog/property_sheet.h"
+
+namespace accounts {
+namespace {
+
+using accounts_test::Boxes;
+using accounts_test::StoreAccount;
+using accounts_test::StoredAccounts;
+
+// Notes the commands the overview posts to itself instead of running them.
+class TestHome : public CHomeDlg {
+ public:
+  bool OnCommand(uint32_t id, int code) override {
+    if (catch_posted && (id == kCmdSynchronize || id == kCmdEditAccount)) {
+      posted.push_back(id);
+      return true;
+    }
+    return CHomeDlg::OnCommand(id, code);
+  }
+  bool catch_posted = true;
+  std::vector<uint32_t> posted;
+};
+
+using accounts_test::MainWindow;
+
+class HomeTest : public ::testing::Test {
+ protected:
+  void Open(int width = 712, int height = 471) {
+    view_ = new TestHome;
+    ASSERT_TRUE(view_->CreateView(kHomeTemplate, 128, main_.widget()));
+    view_->widget()->resize(width, height);
+    view_->widget()->show();
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override {
+    if (view_) view_->DestroyView();
+    app::SetCurrentAccount(-1);
+  }
+  std::vector<std::string> Column(int c) const {
+    std::vector<std::string> out;
+    for (int r = 0; r < view_->List.GetItemCount(); ++r) out.push_back(view_->List.GetCellText(r, c));
+    return out;
+  }
+  std::string SumLine() const { return wnd::GetWindowText(view_->GetDlgItem(kHomeSumLine)); }
+  wnd::Rect RectOf(int id) const { return wnd::GetWindowRectInParent(view_->GetDlgItem(id)); }
+  void DoubleClickRow(int row) {
+    QWidget* vp = view_->List.view()->viewport();
+    const QPoint at(100, row * kKontoRowHeight + 10);
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(vp, Qt::LeftButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+  }
+
+  accounts_test::UserFolder folder_;
+  MainWindow main_;
+  TestHome* view_ = nullptr;
+};
+
+TEST_F(HomeTest, AccountsStandByBankWithBalancesAndTheirSum) {
+  StoreAccount("A1", "10000000", "111", 100000);
+  StoreAccount("B", "20000000", "222", -25050);
+  StoreAccount("A2", "10000000", "333", 0, false);
+  Open();
+  EXPECT_EQ((std::vector<std::string>{"<big><b>A1", "<big><b>A2", "<big><b>B"}), Column(0));
+  EXPECT_EQ((std::vector<std::string>{"111 Bank 10000000", "<red>333 (Synchronisieren)", "222 Bank 20000000"}),
+            Column(1));
+  EXPECT_EQ((std::vector<std::string>{"12.03.2024", "", "12.03.2024"}), Column(2));
+  EXPECT_EQ((std::vector<std::string>{"1000.00 EUR", "0.00 EUR", "-250.50 EUR"}), Column(3));
+  EXPECT_EQ("<b><r>Summe:  749.50 EUR", SumLine());
+  EXPECT_EQ(controls::LVCFMT_RIGHT, view_->List.GetColumnFormat(3) & controls::LVCFMT_JUSTIFYMASK);
+  EXPECT_EQ("Bezeichnung", view_->List.GetColumnTitle(0));
+  EXPECT_EQ(kKontoRowHeight, view_->List.view()->RowHeight());
+  const QImage img = accounts_test::Render(view_->widget(), "home_overview");
+  EXPECT_EQ(kKontoLineColor, accounts_test::Pixel(img, RectOf(kHomeList).left + 60,
+                                                  RectOf(kHomeList).top + view_->List.view()->viewport()->y() + 33));
+}
+
+TEST_F(HomeTest, NamesFromOutsideCannotBecomeTags) {
+  banking::CBankKonto a = StoreAccount("Giro <b>", "10000000", "111");
+  Open();
+  EXPECT_EQ("<big><b>Giro \x8b" "b\x9b", view_->List.GetCellText(0, 0));
+  EXPECT_EQ("Giro \x8b" "b\x9b", view_->List.GetDisplayText(0, 0));
+}
+
+TEST_F(HomeTest, TheListFollowsItsRowsAndTheButtonsAndSumFollowTheList) {
+  struct Case {
+    int rows, bottom, button, top;
+    HomeLayout want;
+  };
+  const Case cases[] = {
+      {0, 600, 21, 65, {195, 65 + 195 + 10, 65 + 195 + 15}},
+      {3, 600, 21, 65, {195, 270, 275}},
+      {10, 600, 21, 65, {360, 435, 440}},
+      {10, 400, 21, 65, {251, 326, 331}},   // cut to the client less four buttons
+      {1, 100, 21, 65, {0, 75, 80}},        // no room at all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    const HomeLayout got = LayoutControls(c.rows, c.bottom, c.button, c.top);
+    EXPECT_EQ(c.want.list_height, got.list_height);
+    EXPECT_EQ(c.want.button_top, got.button_top);
+    EXPECT_EQ(c.want.sum_top, got.sum_top);
+  }
+
+  for (int i = 0; i < 7; ++i) StoreAccount("K" + std::to_string(i), "10000000", std::to_string(100 + i));
+  Open();
+  const int button = RectOf(kCmdNewAccount).Height();
+  const wnd::Rect list = RectOf(kHomeList);
+  EXPECT_EQ(std::min(34 * 7 + 20, 471 - 4 * button - list.top), list.Height());
+  for (int id : {kCmdNewAccount, kCmdEditAccount, kCmdDeleteAccount}) EXPECT_EQ(list.bottom + button / 2, RectOf(id).top);
+  EXPECT_EQ(list.bottom + button * 3 / 4, RectOf(kHomeSumLine).top);
+
+  // A smaller window cuts the list.
+  view_->widget()->resize(712, 360);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(360 - 4 * RectOf(kCmdNewAccount).Height() - RectOf(kHomeList).top, RectOf(kHomeList).Height());
+}
+
+TEST_F(HomeTest, DeletingTheLastAccountLeavesAnEmptyListAndNoSum) {
+  StoreAccount("Giro", "10000000", "111", 5000);
+  Open();
+  view_->List.SelectOnly(0);
+  {
+    Boxes boxes({wnd::IDCANCEL});
+    view_->OnCommand(kCmdDeleteAccount, 0);
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_EQ("Konto wirklich l\xF6schen?", boxes.texts[0]);
+  }
+  EXPECT_EQ(1u, StoredAccounts().size());
+  {
+    Boxes boxes({wnd::IDOK});
+    view_->OnCommand(kCmdDeleteAccount, 0);
+  }
+  EXPECT_EQ(0, view_->List.GetItemCount());
+  EXPECT_TRUE(StoredAccounts().empty());
+  EXPECT_EQ("<b><r>Summe:  0.00 EUR", SumLine());
+  // Nothing selected: the commands on an account do nothing and are disabled.
+  wnd::CmdUI ui(kCmdEditAccount);
+  view_->OnUpdateCommand(ui);
+  EXPECT_FALSE(ui.enabled());
+}
+
+// Answers dialog 200 with a bank code and an account number.
+class NewAccountAnswer {
+ public:
+  NewAccountAnswer(const char* bank_code, const char* number, bool ok = true)
+      : answerer_(CNeuesKontoDlg::kTemplate, [=](CNeuesKontoDlg& dlg) {
+          accounts_test::Type(dlg, 1016, bank_code);
+          accounts_test::Type(dlg, 1003, number);
+          if (ok) dlg.OnOK();
+          else dlg.EndDialog(wnd::IDCANCEL);
+        }) {}
+
+ private:
+  boxes_test::DialogAnswerer<CNeuesKontoDlg> answerer_;
+};
+
+TEST_F(HomeTest, ANewAccountThatIsStoredAlreadyIsOnlyAddedWhenTheUserInsists) {
+  StoreAccount("Giro", "12030000", "1234567");
+  StoreAccount("Depot", "12030000", "9876543211");
+  Open();
+  {
+    NewAccountAnswer answer("12030000", "0001234567");
+    Boxes boxes({wnd::IDCANCEL});
+    view_->OnCommand(kCmdNewAccount, 0);
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_NE(std::string::npos, boxes.texts[0].find("(KTO: 0001234567, BLZ: 12030000)"));
+  }
+  EXPECT_EQ(2u, StoredAccounts().size());
+  EXPECT_EQ(2, view_->List.GetItemCount());
+
+  // Ten digits past the 32-bit range are compared as digits: no duplicate.
+  StoreAccount("Anderswo", "20000000", "555");
+  {
+    NewAccountAnswer answer("12030000", "9876543210");
+    Boxes boxes({wnd::IDCANCEL});  // 276: not now
+    view_->OnCommand(kCmdNewAccount, 0);
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_NE(std::string::npos, boxes.texts[0].find("Jetzt synchronisieren"));
+  }
+  const std::vector<banking::CBankKonto> stored = StoredAccounts();
+  ASSERT_EQ(4u, stored.size());
+  EXPECT_EQ("9876543210", stored[3].GetAccountNumber());
+  EXPECT_EQ("Neues Konto", stored[3].GetName());
+  EXPECT_EQ(1, stored[3].GetSymbol());
+  // At the end of the list, not within its bank, and the only one selected.
+  ASSERT_EQ(3, view_->List.GetItemCount());
+  EXPECT_EQ(stored[3].GetNummer(), view_->List.GetItemData(2));
+  EXPECT_EQ(stored[3].GetNummer(), view_->GetSelectedAccountId());
+  EXPECT_EQ(1, view_->List.GetSelectedCount());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(view_->posted.empty());
+
+  // Synchronising now posts the command to the view.
+  {
+    NewAccountAnswer answer("30000000", "42");
+    Boxes boxes({wnd::IDOK});
+    view_->OnCommand(kCmdNewAccount, 0);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ((std::vector<uint32_t>{kCmdSynchronize}), view_->posted);
+
+  // A cancelled dialog stores nothing.
+  {
+    NewAccountAnswer answer("12030000", "43", false);
+    Boxes boxes;
+    view_->OnCommand(kCmdNewAccount, 0);
+    EXPECT_TRUE(boxes.texts.empty());
+  }
+  EXPECT_EQ(5u, StoredAccounts().size());
+}
+
+TEST_F(HomeTest, ADoubleClickOpensTheTransactionsOfASynchronisedAccountOnly) {
+  const banking::CBankKonto synced = StoreAccount("Giro", "10000000", "111");
+  const banking::CBankKonto unsynced = StoreAccount("Neu", "10000000", "222", 0, false);
+  Open();
+  {
+    Boxes boxes({wnd::IDNO});
+    DoubleClickRow(1);
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_NE(std::string::npos, boxes.texts[0].find("Konto nicht synchron"));
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ((std::vector<uint32_t>{kCmdEditAccount}), view_->posted);
+  {
+    Boxes boxes({wnd::IDYES});
+    DoubleClickRow(1);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ((std::vector<uint32_t>{kCmdEditAccount, kCmdSynchronize}), view_->posted);
+  EXPECT_TRUE(main_.commands.empty());
+  EXPECT_EQ(-1, app::GetCurrentAccount());
+
+  {
+    Boxes boxes;
+    DoubleClickRow(0);
+    EXPECT_TRUE(boxes.texts.empty());
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(synced.GetNummer(), app::GetCurrentAccount());
+  EXPECT_EQ((std::vector<uint32_t>{kCmdTransactions}), main_.commands);
+
+  // "Umsätze anzeigen" does the same for any account.
+  view_->List.SelectOnly(1);
+  view_->OnCommand(kCmdShowStatements, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(unsynced.GetNummer(), app::GetCurrentAccount());
+  EXPECT_EQ(2u, main_.commands.size());
+}
+
+TEST_F(HomeTest, ChangedAccountDataIsWrittenAndItsRowRebuilt) {
+  StoreAccount("Giro", "10000000", "111", 100);
+  const banking::CBankKonto depot = StoreAccount("Depot", "10000000", "222");
+  Open();
+  view_->catch_posted = false;
+  view_->List.SelectOnly(1);
+  boxes_test::DialogAnswerer<dialog::CBgPropertySheet> sheet(dialog::kSheetTemplateId, [](dialog::CBgPropertySheet& s) {
+    auto* page = dynamic_cast<CKontoPage*>(s.GetPage(0));
+    ASSERT_NE(nullptr, page);
+    accounts_test::Type(*page, 1002, "Depot <alt>");
+    s.OnOK();
+  });
+  view_->OnCommand(kCmdEditAccount, 0);
+  EXPECT_EQ(1, sheet.seen());
+  banking::CBankKonto stored;
+  ASSERT_TRUE(stored.FindByNummer(depot.GetNummer()));
+  EXPECT_EQ("Depot <alt>", stored.GetName());
+  EXPECT_EQ("<big><b>Depot \x8b" "alt\x9b", view_->List.GetCellText(1, 0));
+  EXPECT_EQ(2, view_->List.GetItemCount());
+}
+
+}  // namespace
+}  // namespace accounts

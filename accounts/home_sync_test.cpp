@@ -1,0 +1,230 @@
+// Synchronising an account from the overview against the loopback bank: the
+// further accounts it reports, the choice among them and a failed run.
+#include <gtest/gtest.h>
+
+#include "accounts/account_test_support.h"
+#include "accounts/home_dlg.h"
+#include "accounts/neu_konten_auswahl_dlg.h"
+#include "accounts/sync_candidates.h"
+#include "banking/driver/driver_test_support.h"
+#include "controls/new_list_ctrl2.h"
+#include "online/hbci_fehler_dlg.h"
+#include "online/neue_pin_dlg.h"
+
+namespace accounts {
+namespace {
+
+using accounts_test::Boxes;
+using accounts_test::StoredAccounts;
+
+class HomeSyncTest : public driver_test::OnlineFixture {
+ protected:
+  void TearDown() override {
+    if (view_) view_->DestroyView();
+    driver_test::OnlineFixture::TearDown();
+  }
+  // The account the bank knows, numbered as the bank lists it, not yet
+  // synchronised, with its PIN stored.
+  banking::CBankKonto StoreOwn(const std::string& name = "Girokonto") {
+    banking::CBankKonto account = Account();
+    account.SetNummer(0);
+    account.SetName(name);
+    account.SetAccountNumber("1234567");
+    account.SetCustomerSystemId("");
+    account.SetStoredPin("geheim");
+    EXPECT_TRUE(account.Append());
+    return account;
+  }
+  // One synchronisation the bank answers with its accounts (0001234567 and
+  // the further HIUPD segments).
+  void PushSync(const std::string& further_accounts = "") {
+    bank_.Push(hbcitest::Expect(),
+               hbcitest::Hbci(hbcitest::InitOk("HIRMS:12:2:5+3920::Verfahren.:999'HISYN:13:4:5+SYSNEU'" +
+                                               further_accounts)));
+    hbcitest::Expect end;
+    end.job = hbcitest::Expect::kEnd;
+    end.system_id = "SYSNEU";
+    bank_.Push(end, hbcitest::Hbci(hbcitest::kEndOk));
+  }
+  void OpenAndSynchronizeRow(int row) {
+    view_ = new CHomeDlg;
+    ASSERT_TRUE(view_->CreateView(kHomeTemplate, 128, main_.widget()));
+    view_->widget()->show();
+    view_->List.SelectOnly(row);
+    view_->OnCommand(kCmdSynchronize, 0);
+  }
+
+  static constexpr char kTwoMore[] =
+      "HIUPD:14:6:4+9876543210::280:12030000++kunde1+1+EUR+MUSTER'"
+      "HIUPD:15:6:4+0000055555::280:12030000++kunde1+1+EUR+MUSTER'";
+
+  accounts_test::MainWindow main_;
+  CHomeDlg* view_ = nullptr;
+};
+
+TEST_F(HomeSyncTest, TheBankReportsOnlyThisAccount) {
+  const banking::CBankKonto own = StoreOwn();
+  PushSync();
+  boxes_test::DialogAnswerer<CNeuKontenAuswahlDlg> choice(CNeuKontenAuswahlDlg::kTemplate,
+                                                          [](CNeuKontenAuswahlDlg& d) { d.EndDialog(wnd::IDOK); });
+  Boxes boxes;
+  OpenAndSynchronizeRow(0);
+  ASSERT_EQ(1u, boxes.texts.size());
+  EXPECT_NE(std::string::npos, boxes.texts[0].find("Erfolgreich Synchronisiert"));
+  EXPECT_EQ(0, choice.seen());
+  const std::vector<banking::CBankKonto> stored = StoredAccounts();
+  ASSERT_EQ(1u, stored.size());
+  EXPECT_EQ(1, stored[0].GetJobFlag(banking::kJobSynchronised));
+  EXPECT_EQ("Girokonto", stored[0].GetName());
+  EXPECT_EQ("1234567 ", view_->List.GetCellText(0, 1));  // synchronised: number and (empty) bank name
+}
+
+TEST_F(HomeSyncTest, FurtherAccountsAreOfferedCheckedAndTakenOverWithTheSameAccess) {
+  StoreOwn();
+  PushSync(kTwoMore);
+  PushSync();  // each new account is synchronised in turn
+  PushSync();
+  std::vector<std::string> offered;
+  boxes_test::DialogAnswerer<CNeuKontenAuswahlDlg> choice(
+      CNeuKontenAuswahlDlg::kTemplate, [&](CNeuKontenAuswahlDlg& d) {
+        controls::CNewListCtrl2* list = d.GetListCtrl(1006);
+        for (int r = 0; r < list->GetItemCount(); ++r) {
+          offered.push_back(list->GetCellText(r, 0));
+          EXPECT_TRUE(list->GetCheck(r));
+        }
+        d.OnOK();
+      });
+  Boxes boxes;
+  OpenAndSynchronizeRow(0);
+  EXPECT_EQ(1, choice.seen());
+  EXPECT_EQ((std::vector<std::string>{"9876543210", "55555"}), offered);
+  const std::vector<banking::CBankKonto> stored = StoredAccounts();
+  ASSERT_EQ(3u, stored.size());
+  for (size_t i = 1; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(stored[0].GetBankCode(), stored[i].GetBankCode());
+    EXPECT_EQ("kunde1", stored[i].GetUserId());
+    EXPECT_EQ("kunde1", stored[i].GetCustomerId());
+    EXPECT_EQ("geheim", stored[i].GetStoredPin());
+    EXPECT_EQ(stored[0].GetUrl(), stored[i].GetUrl());
+    EXPECT_EQ("Neues Konto", stored[i].GetName());
+    EXPECT_EQ(1, stored[i].GetSymbol());
+    EXPECT_EQ(1, stored[i].GetJobFlag(banking::kJobSynchronised));
+    EXPECT_EQ(300, stored[i].GetHbciVersion());  // the version of the access, not a cleared 220
+  }
+  EXPECT_EQ("9876543210", stored[1].GetAccountNumber());
+  EXPECT_EQ("55555", stored[2].GetAccountNumber());
+  EXPECT_EQ(3, view_->List.GetItemCount());
+}
+
+TEST_F(HomeSyncTest, NothingCheckedAddsNothingAndStoredAccountsAreNotOfferedAgain) {
+  StoreOwn();
+  PushSync(kTwoMore);
+  boxes_test::DialogAnswerer<CNeuKontenAuswahlDlg> choice(
+      CNeuKontenAuswahlDlg::kTemplate, [&](CNeuKontenAuswahlDlg& d) {
+        controls::CNewListCtrl2* list = d.GetListCtrl(1006);
+        for (int r = 0; r < list->GetItemCount(); ++r) list->SetCheck(r, false);
+        d.OnOK();
+      });
+  {
+    Boxes boxes;
+    OpenAndSynchronizeRow(0);
+  }
+  EXPECT_EQ(1, choice.seen());
+  EXPECT_EQ(1u, StoredAccounts().size());
+}
+
+TEST_F(HomeSyncTest, AccountsStoredAtTheSameBankAreNoCandidates) {
+  StoreOwn();
+  banking::CBankKonto other = Account();
+  other.SetNummer(0);
+  other.SetAccountNumber("9876543210");
+  other.SetJobFlag(0, 1);
+  ASSERT_TRUE(other.Append());
+  other.SetAccountNumber("55555");
+  ASSERT_TRUE(other.Append());
+  PushSync(kTwoMore);
+  boxes_test::DialogAnswerer<CNeuKontenAuswahlDlg> choice(CNeuKontenAuswahlDlg::kTemplate,
+                                                          [](CNeuKontenAuswahlDlg& d) { d.OnOK(); });
+  Boxes boxes;
+  OpenAndSynchronizeRow(0);
+  EXPECT_EQ(0, choice.seen());
+  EXPECT_EQ(3u, StoredAccounts().size());
+}
+
+TEST_F(HomeSyncTest, AFailedSynchronisationAsksToRetryAndWritesNothing) {
+  const banking::CBankKonto own = StoreOwn();
+  bank_.Push(hbcitest::Expect(), {hbcitest::Reply::kClose, {}, true, {}});
+  boxes_test::DialogAnswerer<online::CHbciFehlerDlg> error_dialog(online::CHbciFehlerDlg::kTemplate,
+                                                                  [](online::CHbciFehlerDlg& d) { d.EndDialog(wnd::IDOK); });
+  Boxes boxes({wnd::IDNO});
+  OpenAndSynchronizeRow(0);
+  ASSERT_EQ(1u, boxes.texts.size());
+  EXPECT_NE(std::string::npos, boxes.texts[0].find("Fehler beim Synchronisieren"));
+  EXPECT_EQ(1, error_dialog.seen());
+  const std::vector<banking::CBankKonto> stored = StoredAccounts();
+  ASSERT_EQ(1u, stored.size());
+  EXPECT_EQ(0, stored[0].GetJobFlag(banking::kJobSynchronised));
+  EXPECT_EQ("", stored[0].GetCustomerSystemId());
+  EXPECT_EQ("<red>1234567 (Synchronisieren)", view_->List.GetCellText(0, 1));
+}
+
+TEST_F(HomeSyncTest, UpdateAllFetchesAndShowsTheNewBalances) {
+  banking::CBankKonto account = Account();
+  account.SetNummer(0);
+  account.SetStoredPin("geheim");
+  account.SetJobFlag(0, 1);
+  ASSERT_TRUE(account.Append());
+  PushFetch(account, "20261201", driver_test::Statement("261201", {{"261203", false, "750,00", "MIETE"}}));
+  view_ = new CHomeDlg;
+  ASSERT_TRUE(view_->CreateView(kHomeTemplate, 128, main_.widget()));
+  EXPECT_EQ("0.00 EUR", view_->List.GetCellText(0, 3));
+  Boxes boxes;
+  view_->OnCommand(kCmdUpdateAll, 0);
+  EXPECT_EQ("1234.56 EUR", view_->List.GetCellText(0, 3));
+  EXPECT_EQ("15.12.2026", view_->List.GetCellText(0, 2));
+  EXPECT_EQ("<b><r>Summe:  1234.56 EUR", wnd::GetWindowText(view_->GetDlgItem(kHomeSumLine)));
+}
+
+TEST_F(HomeSyncTest, AChangedPinGoesToTheJobDialogWhichRefusesItForNow) {
+  StoreOwn();
+  boxes_test::DialogAnswerer<online::CNeuePinDlg> pin(online::CNeuePinDlg::kTemplate, [](online::CNeuePinDlg& d) {
+    EXPECT_NE(nullptr, d.Account);
+    d.NewPin = "54321";
+    d.Tan = "123456";
+    d.EndDialog(wnd::IDOK);
+  });
+  Boxes boxes;
+  view_ = new CHomeDlg;
+  ASSERT_TRUE(view_->CreateView(kHomeTemplate, 128, main_.widget()));
+  view_->List.SelectOnly(0);
+  view_->OnCommand(kCmdChangePin, 0);
+  EXPECT_EQ(1, pin.seen());
+  EXPECT_TRUE(boxes.texts.empty());  // no "Pin erfolgreich geändert"
+  EXPECT_EQ("geheim", StoredAccounts()[0].GetStoredPin());
+}
+
+TEST(SyncCandidates, NumbersAreComparedAsDigitsAndOnlyTheFirstMatchGoes) {
+  std::vector<banking::CBankKonto> c = MakeCandidates({"0009876543210", "9876543211", "9876543210"}, "Neues Konto");
+  banking::CBankKonto own;
+  own.SetAccountNumber("9876543210");
+  own.SetName("neues konto");
+  own.SetSymbol(4);
+  TakeOutSynchronised(c, own, "Neues Konto");
+  EXPECT_FALSE(c[0].IsUsed());
+  EXPECT_TRUE(c[1].IsUsed());
+  EXPECT_TRUE(c[2].IsUsed());  // only the first match is taken out
+  EXPECT_EQ("Neues Konto", own.GetName());
+  EXPECT_EQ(1, own.GetSymbol());
+
+  banking::CBankKonto stored;
+  stored.SetBankCode("12030000");
+  stored.SetAccountNumber("9876543211");
+  TakeOutStored(c, {stored}, "99999999");  // another bank: stays
+  EXPECT_TRUE(c[1].IsUsed());
+  TakeOutStored(c, {stored}, "12030000");
+  EXPECT_FALSE(c[1].IsUsed());
+}
+
+}  // namespace
+}  // namespace accounts

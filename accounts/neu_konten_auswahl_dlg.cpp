@@ -1,0 +1,47 @@
+#include "accounts/neu_konten_auswahl_dlg.h"
+
+#include "controls/new_list_ctrl2.h"
+#include "ui/markup_escape.h"
+
+namespace accounts {
+
+namespace {
+
+constexpr int kList = 1006;
+constexpr int kNumberTitle = 2272;
+
+}  // namespace
+
+CNeuKontenAuswahlDlg::CNeuKontenAuswahlDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+
+bool CNeuKontenAuswahlDlg::OnInitDialog() {
+  CNewDialog::OnInitDialog();
+  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  if (!list || !Candidates) return true;
+  list->SetCheckBoxes(true);
+  list->SetColumnCount(2);
+  list->SetColumnTitles(kNumberTitle);
+  for (size_t i = 0; i < Candidates->size(); ++i) {
+    const banking::CBankKonto& candidate = (*Candidates)[i];
+    if (!candidate.IsUsed()) continue;
+    const int row = list->InsertRow(MarkupOutsideText(candidate.GetAccountNumber()), -1);
+    list->SetCellText(row, 1, MarkupOutsideText(candidate.GetName()));
+    list->SetItemData(row, int32_t(i));
+    list->SetCheck(row, true);
+  }
+  list->AutoSizeColumns(-1);
+  return true;
+}
+
+void CNeuKontenAuswahlDlg::OnOK() {
+  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  if (list && Candidates) {
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+      const int32_t at = list->GetItemData(row);
+      if (at >= 0 && size_t(at) < Candidates->size()) (*Candidates)[size_t(at)].SetBelegt(list->GetCheck(row) ? 1 : 0);
+    }
+  }
+  EndDialog(wnd::IDOK);
+}
+
+}  // namespace accounts

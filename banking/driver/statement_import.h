@@ -1,0 +1,37 @@
+// The import of fetched statement lines into "umsatz.dat": each line of the
+// result list (entries of kind 2; balances take no part) becomes a transaction
+// of the account, lines already stored are dropped, each new one takes the
+// group of the first matching rule of "regeln.dat", and the account's
+// statements-from date moves to the day of the latest line (today when there
+// is none or it lies ahead).
+//
+// Store faults never leave a gap that the next fetch would not fill: when the
+// walk over the stored transactions fails nothing is written, and the first
+// write that fails stops the import; either way the from-date stays, so the
+// next fetch brings the lines again and the duplicate test drops those already
+// written. New slots are taken under the file's append lock, keeping Nummer
+// (the account) and Extern (the transaction code).
+//
+// Runs on the online-job worker thread, which alone uses the files meanwhile.
+#ifndef PENNARO_BANKING_DRIVER_STATEMENT_IMPORT_H_
+#define PENNARO_BANKING_DRIVER_STATEMENT_IMPORT_H_
+
+#include <cstdint>
+
+#include "app/umsatz.h"
+#include "banking/bank_konto.h"
+#include "hbci/hbci_umsatz.h"
+
+namespace banking {
+
+// count := the transactions written. 1 when the import ran to its end (also
+// for an empty list, which only clears the new flags of the account's stored
+// transactions), 0 when a store fault stopped it (from-date unchanged).
+int32_t ImportStatements(CBankKonto& account, const CHbciUmsatzListe& list, int32_t* count);
+
+// The transaction of one statement line of the account (group -1).
+app::CUmsatz StatementLineToUmsatz(const CBankKonto& account, const CHbciUmsatz& line);
+
+}  // namespace banking
+
+#endif  // PENNARO_BANKING_DRIVER_STATEMENT_IMPORT_H_

@@ -1,0 +1,86 @@
+// What the tests of the online dialogs share: an account to show, typing into
+// and clicking a dialog's controls as a user does, the message boxes that open
+// meanwhile, and the picture of a dialog for a render.
+#ifndef PENNARO_ONLINE_DIALOG_TEST_SUPPORT_H_
+#define PENNARO_ONLINE_DIALOG_TEST_SUPPORT_H_
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "banking/bank_konto.h"
+#include "boxes/box_answer_test.h"
+#include "boxes/message_box.h"
+#include "platform/qt/dialog.h"
+#include "platform/qt/window.h"
+#include "tests/support/render_path.h"
+
+namespace online_test {
+
+inline banking::CBankKonto TestAccount() {
+  banking::CBankKonto account;
+  account.SetName("Girokonto <Haushalt>");
+  account.SetBankName("Sparkasse Musterstadt");
+  account.SetBankCode("12345678");
+  account.SetAccountNumber("0012345678");
+  account.SetUserId("kunde1");
+  return account;
+}
+
+// The texts of the message boxes shown while it lives; each is answered OK.
+class Boxes {
+ public:
+  Boxes()
+      : answerer_(CMyMessageBoxDlg::kTemplate, [this](CMyMessageBoxDlg& box) {
+          texts.push_back(box.Text);
+          QTest::keyClick(box.widget(), Qt::Key_Return);
+        }) {}
+  std::vector<std::string> texts;
+
+ private:
+  boxes_test::DialogAnswerer<CMyMessageBoxDlg> answerer_;
+};
+
+inline QLineEdit* Edit(wnd::Dialog& dlg, int id) { return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id)); }
+
+// Replaces the field's text by typing.
+inline void Type(wnd::Dialog& dlg, int id, const char* text) {
+  QLineEdit* edit = Edit(dlg, id);
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Delete);
+  QTest::keyClicks(edit, text);
+}
+
+inline void Click(wnd::Dialog& dlg, int id) {
+  QTest::mouseClick(dlg.GetDlgItem(id), Qt::LeftButton);
+  QCoreApplication::processEvents();
+}
+
+inline int FocusId(wnd::Dialog& dlg) {
+  QWidget* f = dlg.widget()->focusWidget();
+  return f ? wnd::GetDlgCtrlID(f) : 0;
+}
+
+inline QImage Render(wnd::Window& w, const std::string& name) {
+  QImage image(w.widget()->size(), QImage::Format_ARGB32);
+  w.widget()->render(&image);
+  image.save(QString::fromStdString(testsupport::RenderPath(name)));
+  return image;
+}
+
+// Pixels in r darker than the given grey.
+inline int Ink(const QImage& image, const wnd::Rect& r, int below = 128) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) n += qGray(image.pixel(x, y)) < below;
+  return n;
+}
+
+}  // namespace online_test
+
+#endif  // PENNARO_ONLINE_DIALOG_TEST_SUPPORT_H_

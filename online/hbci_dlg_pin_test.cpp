@@ -1,0 +1,131 @@
+// PINs in real update jobs: the program's PIN dialog and error dialog as the
+// worker opens them, the loopback bank on the other end.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <algorithm>
+
+#include "banking/driver/driver_test_support.h"
+#include "boxes/box_answer_test.h"
+#include "online/dialog_test_support.h"
+#include "online/hbci_dlg.h"
+#include "online/hbci_fehler_dlg.h"
+#include "online/pin_dlg.h"
+#include "tests/support/testdata.h"
+
+namespace {
+
+using banking::CBankKonto;
+using online::CHbciDlg;
+using online::CHbciFehlerDlg;
+using online::CPinDlg;
+using PinAnswer = boxes_test::DialogAnswerer<CPinDlg>;
+using ErrorAnswer = boxes_test::DialogAnswerer<CHbciFehlerDlg>;
+
+class HbciDlgPinTest : public driver_test::OnlineFixture {
+ protected:
+  void Store(CBankKonto account) { ASSERT_TRUE(account.Append()); }
+
+  // How often the text stands in the requests the bank received.
+  int SentTimes(const std::string& text) const {
+    int n = 0;
+    for (const std::string& m : bank_.messages())
+      for (size_t p = m.find(text); p != std::string::npos; p = m.find(text, p + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(HbciDlgPinTest, AShortStoredPinAsksAndCancelLeavesEverythingAsItWas) {
+  CBankKonto account = Account();
+  account.SetStoredPin("1234");
+  Store(account);
+  const std::string before = user_.ReadUserFile("bankkont.dat");
+  std::vector<std::string> shown_for;
+  PinAnswer answer(CPinDlg::kTemplate, [&](CPinDlg& dlg) {
+    shown_for.push_back(dlg.Account != nullptr ? dlg.Account->GetName() : "");
+    QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+  });
+  CHbciDlg dlg;
+  EXPECT_TRUE(dlg.UpdateAll());
+  EXPECT_EQ(std::vector<std::string>{"Giro 1"}, shown_for);
+  EXPECT_EQ(before, user_.ReadUserFile("bankkont.dat"));
+  EXPECT_EQ(0, bank_.connections());
+}
+
+TEST_F(HbciDlgPinTest, OnePromptServesTheAccountsOfOneAccess) {
+  Store(Account());
+  Store(Account());
+  CBankKonto other = Account();
+  other.SetUserId("kunde2");
+  Store(other);
+  PushFetch(Account(), "20261201", driver_test::Statement("261201", {}));
+  PushFetch(Account(), "20261201", driver_test::Statement("261201", {}));
+  int prompts = 0;
+  PinAnswer answer(CPinDlg::kTemplate, [&](CPinDlg& dlg) {
+    // The first access gets its PIN; the other user ID is asked for and cancelled.
+    if (++prompts == 1) {
+      online_test::Type(dlg, 1008, "geheim");
+      QTest::keyClick(dlg.widget(), Qt::Key_Return);
+    } else {
+      QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+    }
+  });
+  CHbciDlg dlg;
+  EXPECT_TRUE(dlg.UpdateAll());
+  EXPECT_EQ(2, prompts);
+  CBankKonto back;
+  ASSERT_TRUE(back.Read(1));
+  EXPECT_EQ(123456, back.GetBalance());
+  EXPECT_EQ("", back.GetStoredPin());  // a typed PIN is never stored
+}
+
+// ING's answer to a wrong PIN: "9800" for the dialog and "9942" for the PIN.
+TEST_F(HbciDlgPinTest, ARefusedPinReachesTheBankOnceAndTheAccessAsksAgain) {
+  SKIP_WITHOUT_TESTDATA();
+  const std::string refusal = hbcitest::FakeBank::RecordedInner(testsupport::ReadTestData(
+      "fints-dialogs/Tests/Unit/Integration/IngDiba/InitDialogWithBlockedPinTest/SYNC_RESPONSE.txt"));
+  bank_.account().pin = "falsch";
+  for (bool stored : {true, false}) {
+    SCOPED_TRACE(stored ? "stored PIN" : "typed PIN");
+    std::remove(user_.UserFile("bankkont.dat").c_str());
+    CBankKonto first = Account();
+    if (stored) first.SetStoredPin("falsch");
+    Store(first);
+    Store(first);  // the same access, the same stored PIN
+    hbcitest::Expect init;
+    init.system_id = "SYS1";
+    bank_.Push(init, {hbcitest::Reply::kHbci, refusal, true, {}});
+    std::vector<std::string> errors;
+    ErrorAnswer error(CHbciFehlerDlg::kTemplate, [&](CHbciFehlerDlg& dlg) {
+      errors.push_back(dlg.Message);
+      online_test::Click(dlg, wnd::IDOK);
+    });
+    int prompts = 0;
+    PinAnswer answer(CPinDlg::kTemplate, [&](CPinDlg& dlg) {
+      // Without a stored PIN the first prompt types the wrong one; the prompt
+      // of the second account is cancelled.
+      if (++prompts == 1 && !stored) {
+        online_test::Type(dlg, 1008, "falsch");
+        QTest::keyClick(dlg.widget(), Qt::Key_Return);
+      } else {
+        QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+      }
+    });
+    const int requests_before = bank_.requests();
+    const int sent_before = SentTimes("falsch");
+    CHbciDlg dlg;
+    EXPECT_TRUE(dlg.UpdateAll());
+    EXPECT_EQ(stored ? 1 : 2, prompts);
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_NE(std::string::npos, errors[0].find("9800"));
+    EXPECT_NE(std::string::npos, errors[0].find("9942"));
+    EXPECT_EQ(1, SentTimes("falsch") - sent_before);
+    EXPECT_EQ(1, bank_.requests() - requests_before);
+    CBankKonto back;
+    ASSERT_TRUE(back.Read(0));
+    EXPECT_EQ(stored ? "falsch" : "", back.GetStoredPin());  // the stored PIN stays
+  }
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+// The online-job dialog as the user meets it: real jobs against the loopback
+// bank on the job's worker thread, the dialog from template 140 on the GUI
+// thread.
+#include "online/hbci_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+
+#include "app/umsatz.h"
+#include "banking/driver/driver_test_support.h"
+#include "controls/animate_ctrl.h"
+#include "online/dialog_test_support.h"
+#include "tests/support/render_path.h"
+
+namespace {
+
+using banking::CBankKonto;
+using driver_test::Line;
+using online::CHbciDlg;
+using driver_test::Statement;
+
+constexpr char kInitialStatus[] = "HBCI-Onlinebanking   Moment bitte....";
+
+int StoredTransactions() {
+  int n = 0;
+  app::CUmsatz t;
+  while (t.Iterate(nullptr, false)) ++n;
+  return n;
+}
+
+class HbciDlgTest : public driver_test::OnlineFixture {
+ protected:
+  // Appends the account to "bankkont.dat" (numbered 1, 2, ... in order).
+  void Store(CBankKonto account) { ASSERT_TRUE(account.Append()); }
+
+  CBankKonto StoredAccount(int32_t slot) {
+    CBankKonto k;
+    EXPECT_TRUE(k.Read(slot));
+    return k;
+  }
+
+  // Runs fn on the GUI thread every few milliseconds while a job dialog is up.
+  void WhileShown(std::function<void(CHbciDlg&)> fn) {
+    watch_.setInterval(5);
+    QObject::connect(&watch_, &QTimer::timeout, [this, fn] {
+      auto* dlg = dynamic_cast<CHbciDlg*>(wnd::WindowFromWidget(QApplication::activeModalWidget()));
+      if (dlg) fn(*dlg);
+    });
+    watch_.start();
+  }
+
+  driver_test::FakePrompts prompts_;
+  QTimer watch_;
+};
+
+// The status line of each job dialog as it closes.
+class StatusAtEnd : public QObject {
+ public:
+  StatusAtEnd() { qApp->installEventFilter(this); }
+  ~StatusAtEnd() override { qApp->removeEventFilter(this); }
+  std::vector<std::string> seen;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Hide || !o->isWidgetType()) return false;
+    if (auto* dlg = dynamic_cast<CHbciDlg*>(wnd::WindowFromWidget(static_cast<QWidget*>(o))))
+      seen.push_back(wnd::GetWindowText(dlg->GetDlgItem(CHbciDlg::kStatus)));
+    return false;
+  }
+};
+
+TEST_F(HbciDlgTest, UpdateAllFetchesEveryAccountAndWritesItsRecord) {
+  CBankKonto first = Account();
+  first.SetStoredPin("geheim");
+  Store(first);
+  CBankKonto second = Account();
+  second.SetStoredPin("geheim");
+  Store(second);
+  PushFetch(first, "20261201", Statement("261201", {{"261203", false, "750,00", "MIETE DEZEMBER"}}));
+  PushFetch(first, "20261201", Statement("261201", {{"261204", true, "10,00", "ERSTATTUNG"}}));
+  std::vector<std::string> statuses;
+  WhileShown([&](CHbciDlg& dlg) {
+    const std::string s = wnd::GetWindowText(dlg.GetDlgItem(CHbciDlg::kStatus));
+    if (statuses.empty() || statuses.back() != s) statuses.push_back(s);
+  });
+  CHbciDlg dlg;
+  dlg.Prompts = &prompts_;
+  EXPECT_TRUE(dlg.UpdateAll());
+  EXPECT_EQ(2, StoredTransactions());
+  EXPECT_EQ(123456, StoredAccount(0).GetBalance());
+  EXPECT_EQ(store::CDatum(3, 12, 2026), StoredAccount(0).GetFetchFromDate());
+  EXPECT_EQ(store::CDatum(4, 12, 2026), StoredAccount(1).GetFetchFromDate());
+  EXPECT_EQ("geheim", StoredAccount(1).GetStoredPin());
+  EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Giro 1 1234567890 - Saldo und Ums\xE4tze..."),
+            statuses.end());
+  EXPECT_FALSE(dlg.IsRunning());
+}
+
+TEST_F(HbciDlgTest, NothingToFetchStillSucceedsAndOtherJobsFailWithoutConnection) {
+  CHbciDlg dlg;
+  dlg.Prompts = &prompts_;
+  EXPECT_TRUE(dlg.UpdateAll());  // no records at all
+  Store(Account());
+  dlg.SetAccountFilter(7);
+  StatusAtEnd status;
+  EXPECT_TRUE(dlg.UpdateAll());
+  EXPECT_EQ(std::vector<std::string>{kInitialStatus}, status.seen);
+
+  banking::CZahlung payment;
+  EXPECT_FALSE(dlg.SendPayment(payment));
+  banking::CPinAenderung pin_change;
+  pin_change.Account = 1;
+  EXPECT_FALSE(dlg.ChangePin(pin_change));
+  EXPECT_EQ(1, dlg.GetAccountFilter());
+  online::CTanListRequest tan_list;
+  EXPECT_FALSE(dlg.ActivateTanList(tan_list));
+  banking::CSammelZahlung order;
+  EXPECT_FALSE(dlg.Execute(order));
+  EXPECT_EQ(0, bank_.connections());
+  EXPECT_TRUE(prompts_.asked_for.empty());
+}
+
+TEST_F(HbciDlgTest, SynchronizeListsTheBankAccounts) {
+  CBankKonto account = Account();
+  account.SetCustomerSystemId("");
+  account.SetStoredPin("geheim");
+  hbcitest::Expect init;
+  bank_.Push(init, hbcitest::Hbci(hbcitest::InitOk("HIRMS:12:2:5+3920::Verfahren.:999'HISYN:13:4:5+SYSNEU'")));
+  hbcitest::Expect end;
+  end.job = hbcitest::Expect::kEnd;
+  end.system_id = "SYSNEU";
+  bank_.Push(end, hbcitest::Hbci(hbcitest::kEndOk));
+  std::string status;
+  WhileShown([&](CHbciDlg& d) { status = wnd::GetWindowText(d.GetDlgItem(CHbciDlg::kStatus)); });
+  CHbciDlg dlg;
+  dlg.Prompts = &prompts_;
+  EXPECT_TRUE(dlg.Synchronize(account));
+  EXPECT_EQ((std::vector<std::string>{"1234567"}), dlg.BankAccounts);
+  EXPECT_EQ(1, account.GetJobFlag(0));
+  EXPECT_EQ("Giro 1 1234567890 - Synchronisieren", status);
+}
+
+TEST_F(HbciDlgTest, CancelDuringAStalledRequestKeepsTheWindowResponsiveAndEndsAfterTheAccount) {
+  CBankKonto first = Account();
+  first.SetStoredPin("geheim");
+  Store(first);
+  Store(first);
+  hbcitest::Expect init;
+  init.system_id = "SYS1";
+  bank_.Push(init, hbcitest::Hbci(hbcitest::InitOk("HIRMS:12:2:5+3920::Verfahren.:999'")));
+  hbcitest::Expect balance = init;
+  balance.job = hbcitest::Expect::kBalance;
+  bank_.Push(balance, {hbcitest::Reply::kStall, {}, true, {}});
+
+  // A GUI timer of 50 ms keeps firing while the worker waits for the bank.
+  int ticks = 0;
+  QTimer tick;
+  tick.setInterval(50);
+  QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+  tick.start();
+  QElapsedTimer clock;
+  bool clicked = false;
+  bool disabled_at_once = false;
+  WhileShown([&](CHbciDlg& dlg) {
+    if (clicked || bank_.requests() < 2) return;
+    clicked = true;
+    clock.start();
+    ticks = 0;
+    QTest::mouseClick(dlg.GetDlgItem(wnd::IDCANCEL), Qt::LeftButton);
+    disabled_at_once = !dlg.GetDlgItem(wnd::IDCANCEL)->isEnabled() && dlg.IsCancelled();
+  });
+  CHbciDlg dlg;
+  dlg.Prompts = &prompts_;
+  EXPECT_TRUE(dlg.UpdateAll());
+  const double seconds = clock.elapsed() / 1000.0;
+  EXPECT_TRUE(clicked);
+  EXPECT_TRUE(disabled_at_once);
+  EXPECT_GE(ticks, 15 * seconds * 0.9) << ticks << " ticks in " << seconds << " s";
+  EXPECT_GT(seconds, 0.5);  // the stall lasted
+  EXPECT_EQ(1u, prompts_.errors.size());  // the failed fetch of the first account
+  EXPECT_EQ(2, bank_.requests());         // nothing for the second account
+}
+
+TEST_F(HbciDlgTest, DialogShowsTheAnimationAndTheStatusLine) {
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  Store(account);
+  hbcitest::Expect init;
+  init.system_id = "SYS1";
+  bank_.Push(init, hbcitest::Hbci(hbcitest::InitOk("HIRMS:12:2:5+3920::Verfahren.:999'")));
+  hbcitest::Expect balance = init;
+  balance.job = hbcitest::Expect::kBalance;
+  bank_.Push(balance, {hbcitest::Reply::kStall, {}, true, {}});
+  QImage shot;
+  bool checked = false;
+  WhileShown([&](CHbciDlg& dlg) {
+    if (checked || bank_.requests() < 2) return;
+    checked = true;
+    QTest::qWait(450);  // a few frames of the animation
+    shot = QImage(dlg.widget()->size(), QImage::Format_ARGB32);
+    dlg.widget()->render(&shot);
+    shot.save(QString::fromStdString(testsupport::RenderPath("online_job_dialog")));
+    EXPECT_EQ("Online" "banking", dlg.widget()->windowTitle().toStdString());
+  });
+  CHbciDlg dlg;
+  dlg.Prompts = &prompts_;
+  EXPECT_TRUE(dlg.UpdateAll());
+  ASSERT_TRUE(checked);
+  // 232 x 133 dialog units; the running dot of the animation is drawn, and the
+  // status line has ink below it.
+  EXPECT_EQ(348, shot.width());
+  int dot = 0, ink = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QRgb p = shot.pixel(x, y);
+      dot += (p & 0xFFFFFF) == 0x284D82u;
+      if (y > 148 && y < 163 && x > 21 && x < 200) ink += qGray(p) < 100;
+    }
+  EXPECT_GT(dot, 10);
+  EXPECT_GT(ink, 50);
+}
+
+TEST_F(HbciDlgTest, CancelDuringSynchronizeWaitsForItsEnd) {
+  CBankKonto account = Account();
+  account.SetCustomerSystemId("");
+  account.SetStoredPin("geheim");
+  bank_.Push(hbcitest::Expect(), {hbcitest::Reply::kStall, {}, true, {}});
+  bool clicked = false;
+  WhileShown([&](CHbciDlg& dlg) {
+    if (clicked || bank_.requests() < 1) return;
+    clicked = true;
+    QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+    EXPECT_FALSE(dlg.GetDlgItem(wnd::IDCANCEL)->isEnabled());
+    EXPECT_TRUE(dlg.IsRunning());
+  });
+  CHbciDlg dlg;
+  dlg.Prompts = &prompts_;
+  EXPECT_FALSE(dlg.Synchronize(account));  // the stalled bank failed it
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(1u, prompts_.errors.size());
+}
+
+TEST_F(HbciDlgTest, IncompleteAccountDataShowTextNineteenTwoWithTheNameEscaped) {
+  CBankKonto account = Account();
+  account.SetName("Giro <Haushalt>");
+  account.SetStoredPin("geheim");
+  account.SetBankCode("1203");  // not 8 digits
+  Store(account);
+  const std::string before = user_.ReadUserFile("bankkont.dat");
+  online_test::Boxes boxes;
+  CHbciDlg dlg;  // the program's own prompts
+  EXPECT_TRUE(dlg.UpdateAll());
+  ASSERT_EQ(1u, boxes.texts.size());
+  EXPECT_EQ("<strong>Fehler in Kontodaten</strong><br>Ihre eigenen Angaben f\xFCr das Konto Giro \x8BHaushalt\x9B "
+            "sind nicht vollst\xE4ndig. Bitte vervollst\xE4ndigen Sie die Angaben und wiederholen Sie dann den Vorgang.",
+            boxes.texts[0]);
+  EXPECT_EQ(before, user_.ReadUserFile("bankkont.dat"));
+  EXPECT_EQ(0, bank_.connections());
+}
+
+}  // namespace

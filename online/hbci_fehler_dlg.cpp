@@ -1,0 +1,68 @@
+#include "online/hbci_fehler_dlg.h"
+
+#include <QApplication>
+
+#include "boxes/shell.h"
+#include "hbci/protocol_log.h"
+#include "platform/printf_format.h"
+#include "platform/qt/gui_thread.h"
+#include "ui/html_ctrl.h"
+#include "ui/markup_escape.h"
+#include "ui/text/lang_string.h"
+
+namespace online {
+
+namespace {
+
+constexpr int kErrorText = 148;
+constexpr int kFirstErrorCode = 9000;
+
+}  // namespace
+
+CHbciFehlerDlg::CHbciFehlerDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+
+bool CHbciFehlerDlg::OnInitDialog() {
+  CNewDialog::OnInitDialog();
+  if (auto* view = GetControl<CNewHtmlCtrl>(kView))
+    view->SetWindowText(platform::FormatPrintf(LangText(kErrorText), Message));
+  return true;
+}
+
+bool CHbciFehlerDlg::OnCommand(uint32_t id, int code) {
+  if (id == uint32_t(kShowProtocol) && code == wnd::BN_CLICKED) {
+    OnShowProtocol();
+    return true;
+  }
+  return CNewDialog::OnCommand(id, code);
+}
+
+void CHbciFehlerDlg::OnShowProtocol() { OpenWithNotepad(ProtocolPath()); }
+
+bool HbciErrorsToShow(const std::vector<std::string>& messages) {
+  if (messages.empty()) return false;
+  int64_t code = 0;
+  for (char c : messages.front()) {
+    if (c < '0' || c > '9' || code >= kFirstErrorCode) break;
+    code = code * 10 + (c - '0');
+  }
+  return code >= kFirstErrorCode;
+}
+
+std::string HbciErrorMessage(const std::vector<std::string>& messages) {
+  std::string text;
+  for (const std::string& line : messages) text += MarkupOutsideText(line) + "<br>";
+  return text;
+}
+
+bool ShowHbciErrors(const CHbciKonto& record, QWidget* parent) {
+  if (!HbciErrorsToShow(record.m_Messages)) return false;
+  const std::string message = HbciErrorMessage(record.m_Messages);
+  wnd::RunOnGuiThread([&]() -> int64_t {
+    CHbciFehlerDlg dlg(parent ? parent : QApplication::activeModalWidget());
+    dlg.Message = message;
+    return dlg.DoModal();
+  });
+  return false;
+}
+
+}  // namespace online

@@ -1,0 +1,49 @@
+// The bank's messages after a failed online exchange. CHbciFehlerDlg on
+// template 161 shows a prepared message text in its markup view 2000 (text
+// 148 around it); "&Protokoll anzeigen" (1042) opens the protocol log with the
+// desktop's program for text and leaves the dialog open; OK closes it. GUI
+// thread.
+//
+// ShowHbciErrors is what the online driver calls, from any thread (the job's
+// worker waits until the user closed the dialog): it shows the dialog only
+// when the connection record's first message line carries a code of 9000 or
+// more, and then every line. It always returns false, for the driver's
+// failure path.
+#ifndef PENNARO_ONLINE_HBCI_FEHLER_DLG_H_
+#define PENNARO_ONLINE_HBCI_FEHLER_DLG_H_
+
+#include <string>
+#include <vector>
+
+#include "dialog/new_dialog.h"
+#include "hbci/hbci_konto.h"
+
+namespace online {
+
+class CHbciFehlerDlg : public dialog::CNewDialog {
+ public:
+  static constexpr int kTemplate = 161;
+  static constexpr int kView = 2000;
+  static constexpr int kShowProtocol = 1042;
+
+  explicit CHbciFehlerDlg(QWidget* parent = nullptr);
+
+  // Markup: the bank's lines, escaped, each followed by "<br>".
+  std::string Message;
+
+  bool OnInitDialog() override;
+  bool OnCommand(uint32_t id, int code) override;
+  void OnShowProtocol();
+};
+
+// Whether these message lines ("code,text") call for the dialog: the first
+// line's leading number is 9000 or more.
+bool HbciErrorsToShow(const std::vector<std::string>& messages);
+// Every line through MarkupOutsideText, each followed by "<br>".
+std::string HbciErrorMessage(const std::vector<std::string>& messages);
+
+bool ShowHbciErrors(const CHbciKonto& record, QWidget* parent = nullptr);
+
+}  // namespace online
+
+#endif  // PENNARO_ONLINE_HBCI_FEHLER_DLG_H_

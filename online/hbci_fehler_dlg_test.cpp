@@ -1,0 +1,116 @@
+#include "online/hbci_fehler_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QUrl>
+
+#include <string>
+#include <vector>
+
+#include "hbci/protocol_log.h"
+#include "online/dialog_test_support.h"
+#include "platform/qt/gui_thread.h"
+#include "ui/html_ctrl.h"
+#include "ui/mail_link.h"
+#include "ui/text/lang_string.h"
+
+namespace online {
+namespace {
+
+using ErrorAnswer = boxes_test::DialogAnswerer<CHbciFehlerDlg>;
+
+std::string ViewText(CHbciFehlerDlg& dlg) {
+  auto* view = dlg.GetControl<CNewHtmlCtrl>(CHbciFehlerDlg::kView);
+  return view ? view->GetWindowText() : std::string();
+}
+
+// What the dialog showed for these lines (empty when none opened) and what
+// ShowHbciErrors returned, called from a worker as the online driver does.
+struct Shown {
+  int dialogs = 0;
+  std::string view;
+  bool result = true;
+};
+
+Shown ShowFromWorker(const std::vector<std::string>& lines) {
+  Shown shown;
+  ErrorAnswer answer(CHbciFehlerDlg::kTemplate, [&](CHbciFehlerDlg& dlg) {
+    EXPECT_TRUE(wnd::IsGuiThread());
+    shown.view = ViewText(dlg);
+    online_test::Click(dlg, wnd::IDOK);
+  });
+  CHbciKonto record;
+  record.m_Messages = lines;
+  boxes_test::RunOnWorker([&] { shown.result = ShowHbciErrors(record); });
+  shown.dialogs = answer.seen();
+  return shown;
+}
+
+TEST(BankErrors, OnlyAFirstLineOfNineThousandOrMoreOpensTheDialog) {
+  struct Case {
+    std::vector<std::string> lines;
+    bool shown;
+  };
+  const Case cases[] = {
+      {{"9050,Die Nachricht enthält Fehler.", "3060,Teilweise liegen Warnungen vor.", "9942,PIN falsch."}, true},
+      {{"9000,Fehler"}, true},
+      {{"10003,Keine Verbindung zum Server"}, true},
+      {{"3060,Teilweise liegen Warnungen vor.", "9942,PIN falsch."}, false},
+      {{"8999,Hinweis"}, false},
+      {{"900,Fehler"}, false},
+      {{",9050"}, false},
+      {{}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.empty() ? std::string("none") : c.lines.front());
+    EXPECT_EQ(HbciErrorsToShow(c.lines), c.shown);
+    const Shown shown = ShowFromWorker(c.lines);
+    EXPECT_EQ(shown.dialogs, c.shown ? 1 : 0);
+    EXPECT_FALSE(shown.result);
+  }
+}
+
+TEST(BankErrors, EveryLineFollowsTextOneFortyEightWithItsBreak) {
+  const Shown shown = ShowFromWorker({"9050,Die Nachricht enth\xE4lt Fehler.", "3060,Warnung", "9942,PIN falsch."});
+  ASSERT_EQ(shown.dialogs, 1);
+  const std::string head = LangText(148).substr(0, LangText(148).find("%s"));
+  EXPECT_EQ(shown.view,
+            head + "9050,Die Nachricht enth\xE4lt Fehler.<br>3060,Warnung<br>9942,PIN falsch.<br>");
+}
+
+TEST(BankErrors, ABanksTagsShowAsText) {
+  const Shown shown = ShowFromWorker({"9999,Siehe <link>hier</link> oder <br>%s"});
+  ASSERT_EQ(shown.dialogs, 1);
+  EXPECT_NE(shown.view.find("9999,Siehe \x8Blink\x9Bhier\x8B/link\x9B oder \x8B" "br\x9B%s<br>"), std::string::npos);
+  EXPECT_EQ(shown.view.find("<link>"), std::string::npos);
+}
+
+TEST(BankErrors, TheProtocolOpensAndTheDialogStays) {
+  SetProtocolPath("");
+  std::vector<QUrl> opened;
+  SetUrlOpenerForTest([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  ErrorAnswer answer(CHbciFehlerDlg::kTemplate, [&](CHbciFehlerDlg& dlg) {
+    online_test::Click(dlg, CHbciFehlerDlg::kShowProtocol);
+    EXPECT_TRUE(dlg.widget()->isVisible());
+    const QImage shot = online_test::Render(dlg, "bank_error_dialog");
+    // The message's bold title stands at the top left of the view.
+    const wnd::Rect v = wnd::GetWindowRectInParent(dlg.GetDlgItem(CHbciFehlerDlg::kView));
+    EXPECT_GT(online_test::Ink(shot, {v.left, v.top, v.left + v.Width() / 2, v.top + 16}), 60);
+    online_test::Click(dlg, wnd::IDOK);
+  });
+  CHbciKonto record;
+  record.m_Messages = {"9800,Dialog abgebrochen", "9942,PIN falsch oder Zugang gesperrt."};
+  EXPECT_FALSE(ShowHbciErrors(record));
+  SetUrlOpenerForTest(nullptr);
+  EXPECT_EQ(answer.seen(), 1);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(opened[0].isLocalFile());
+  EXPECT_EQ(opened[0].toLocalFile().toStdString(), ProtocolPath());
+  EXPECT_TRUE(opened[0].toLocalFile().endsWith("/protokoll.txt"));
+}
+
+}  // namespace
+}  // namespace online

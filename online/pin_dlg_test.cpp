@@ -1,0 +1,100 @@
+#include "online/pin_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "online/dialog_test_support.h"
+#include "online/pin_rules.h"
+#include "platform/qt/gui_thread.h"
+#include "platform/qt/qt_test_app.h"
+#include "ui/text/lang_string.h"
+
+namespace online {
+namespace {
+
+using online_test::Boxes;
+using PinAnswer = boxes_test::DialogAnswerer<CPinDlg>;
+
+TEST(PinDialog, ShowsTheAccountAndTakesFiveOrSixCharactersOnly) {
+  const banking::CBankKonto account = online_test::TestAccount();
+  Boxes boxes;
+  PinAnswer answer(CPinDlg::kTemplate, [&](CPinDlg& dlg) {
+    EXPECT_EQ(wnd::GetWindowText(dlg.GetDlgItem(CPinDlg::kNameValue)), "<b>Girokonto \x8BHaushalt\x9B");
+    EXPECT_EQ(wnd::GetWindowText(dlg.GetDlgItem(CPinDlg::kBankValue)), "Sparkasse Musterstadt");
+    EXPECT_EQ(wnd::GetWindowText(dlg.GetDlgItem(CPinDlg::kBankCodeValue)), "12345678");
+    EXPECT_EQ(wnd::GetWindowText(dlg.GetDlgItem(CPinDlg::kAccountNumberValue)), "0012345678");
+    EXPECT_EQ(online_test::FocusId(dlg), kPinEdit);
+    EXPECT_EQ(online_test::Edit(dlg, kPinEdit)->echoMode(), QLineEdit::Password);
+
+    QTest::keyClicks(online_test::Edit(dlg, kPinEdit), "1234");
+    online_test::Click(dlg, wnd::IDOK);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], LangText(kPinWrongText));
+    EXPECT_TRUE(dlg.widget()->isVisible());
+    EXPECT_EQ(online_test::FocusId(dlg), kPinEdit);
+
+    online_test::Type(dlg, kPinEdit, "1234567");
+    EXPECT_EQ(online_test::Edit(dlg, kPinEdit)->text(), "123456");
+    const QImage shot = online_test::Render(dlg, "pin_dialog");
+    // The name stands in bold ink right of its label; the PIN field shows six
+    // masking dots and nothing of the digits.
+    EXPECT_GT(online_test::Ink(shot, wnd::GetWindowRectInParent(dlg.GetDlgItem(CPinDlg::kNameValue))), 40);
+    EXPECT_GT(online_test::Ink(shot, wnd::GetWindowRectInParent(dlg.GetDlgItem(1006))), 20);
+    EXPECT_GT(online_test::Ink(shot, wnd::GetWindowRectInParent(online_test::Edit(dlg, kPinEdit))), 20);
+    QTest::keyClick(online_test::Edit(dlg, kPinEdit), Qt::Key_Return);
+  });
+  CPinDlg dlg;
+  dlg.Account = &account;
+  EXPECT_EQ(dlg.DoModal(), wnd::IDOK);
+  EXPECT_EQ(dlg.Pin, "123456");
+  EXPECT_EQ(answer.seen(), 1);
+  EXPECT_EQ(boxes.texts.size(), 1u);
+}
+
+TEST(PinDialog, FiveCharactersEndItAndCancelAlwaysDoes) {
+  const banking::CBankKonto account = online_test::TestAccount();
+  Boxes boxes;
+  {
+    PinAnswer answer(CPinDlg::kTemplate, [](CPinDlg& dlg) {
+      QTest::keyClicks(online_test::Edit(dlg, kPinEdit), "abcde");
+      online_test::Click(dlg, wnd::IDOK);
+    });
+    CPinDlg dlg;
+    dlg.Account = &account;
+    EXPECT_EQ(dlg.DoModal(), wnd::IDOK);
+    EXPECT_EQ(dlg.Pin, "abcde");
+  }
+  for (bool by_escape : {false, true}) {
+    PinAnswer answer(CPinDlg::kTemplate, [by_escape](CPinDlg& dlg) {
+      QTest::keyClicks(online_test::Edit(dlg, kPinEdit), "12");
+      if (by_escape) QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+      else online_test::Click(dlg, wnd::IDCANCEL);
+    });
+    CPinDlg dlg;
+    dlg.Account = &account;
+    EXPECT_EQ(dlg.DoModal(), wnd::IDCANCEL);
+  }
+  EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST(PinDialog, AskPinRunsOnTheGuiThreadForAWorker) {
+  const banking::CBankKonto account = online_test::TestAccount();
+  for (bool give : {true, false}) {
+    SCOPED_TRACE(give);
+    PinAnswer answer(CPinDlg::kTemplate, [give](CPinDlg& dlg) {
+      EXPECT_TRUE(wnd::IsGuiThread());
+      QTest::keyClicks(online_test::Edit(dlg, kPinEdit), "54321");
+      online_test::Click(dlg, give ? wnd::IDOK : wnd::IDCANCEL);
+    });
+    std::string pin = "alt";
+    bool asked = false;
+    boxes_test::RunOnWorker([&] { asked = AskPin(account, &pin); });
+    EXPECT_EQ(answer.seen(), 1);
+    EXPECT_EQ(asked, give);
+    EXPECT_EQ(pin, give ? "54321" : "alt");
+  }
+}
+
+}  // namespace
+}  // namespace online

@@ -1,0 +1,44 @@
+// CTanlisteFreischaltenDlg on template 191 collects what a bank needs to
+// activate a new paper TAN list for one own account: a TAN of the old list, a
+// TAN of the new list and, when ListNumberRequired is set, the new list's
+// number (label 1158 and field 1091 are shown only then). OK ends it only when
+// both TANs have exactly six characters (else text 163, focus on the TAN in
+// question) and a required list number is above 0 (else text 228, focus on
+// 1091); a list number that is not an integer keeps it open with a warning.
+// The caller sets Account and ListNumberRequired (and may preset ListNumber)
+// and on IDOK reads the entries. No command of the program opens it yet. The
+// dialog clears the TANs' bytes when it goes. GUI thread.
+#ifndef PENNARO_ONLINE_TANLISTE_FREISCHALTEN_DLG_H_
+#define PENNARO_ONLINE_TANLISTE_FREISCHALTEN_DLG_H_
+
+#include <cstdint>
+#include <string>
+
+#include "banking/bank_konto.h"
+#include "dialog/new_dialog.h"
+
+namespace online {
+
+class CTanlisteFreischaltenDlg : public dialog::CNewDialog {
+ public:
+  static constexpr int kTemplate = 191;
+  static constexpr int kAccountView = 1017;
+  static constexpr int kListNumberLabel = 1158;
+
+  explicit CTanlisteFreischaltenDlg(QWidget* parent = nullptr);
+  ~CTanlisteFreischaltenDlg() override;
+
+  const banking::CBankKonto* Account = nullptr;
+  std::string OldTan;
+  std::string NewTan;
+  int32_t ListNumber = 0;
+  bool ListNumberRequired = false;
+
+  bool OnInitDialog() override;
+  void DoDataExchange(wnd::DataExchange& dx) override;
+  void OnOK() override;
+};
+
+}  // namespace online
+
+#endif  // PENNARO_ONLINE_TANLISTE_FREISCHALTEN_DLG_H_

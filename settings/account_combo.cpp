@@ -1,0 +1,32 @@
+#include "settings/account_combo.h"
+
+#include "app/current_account.h"
+#include "banking/bank_konto.h"
+#include "platform/qt/list_boxes.h"
+#include "ui/text/lang_string.h"
+
+namespace settings {
+
+namespace {
+
+void Add(QWidget* combo, const std::string& text, int32_t nummer) {
+  const int index = wnd::AddString(combo, text);
+  if (index >= 0) wnd::SetItemData(combo, index, nummer);
+}
+
+}  // namespace
+
+void FillAccountCombo(QWidget* combo, bool with_prompt, int job) {
+  wnd::ResetContent(combo);
+  for (const app::AccountChoice& choice : app::ListAccountChoices(job)) Add(combo, choice.text, choice.nummer);
+  if (with_prompt && wnd::InsertString(combo, 0, LangText(kAccountPromptText)) == 0) wnd::SetItemData(combo, 0, 0);
+}
+
+void FillAllAccountsCombo(QWidget* combo) {
+  wnd::ResetContent(combo);
+  banking::CBankKonto account;
+  while (account.Iterate(nullptr, false)) Add(combo, account.GetName() + " " + account.GetAccountNumber(), account.GetNummer());
+  if (wnd::InsertString(combo, 0, LangText(kAllAccountsText)) == 0) wnd::SetItemData(combo, 0, 0);
+}
+
+}  // namespace settings

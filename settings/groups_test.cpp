@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/gruppen_tabelle.h"
+#include "app/test_user_folder.h"
+#include "controls/new_list_ctrl2.h"
+#include "dialog/property_sheet.h"
+#include "platform/qt/list_boxes.h"
+#include "platform/qt/qt_text.h"
+#include "settings/basic_settings_hook.h"
+#include "settings/group_edit.h"
+#include "settings/gruppe_edit_dlg.h"
+#include "settings/gruppe_waehlen_dlg.h"
+#include "settings/settings_test_support.h"
+#include "settings/stamm_gruppen_page.h"
+
+namespace settings {
+namespace {
+
+using settings_test::BoxAnswer;
+using settings_test::Click;
+using settings_test::DialogAnswerer;
+using EditAnswer = DialogAnswerer<CGruppeEditDlg>;
+using SheetAnswer = DialogAnswerer<dialog::CBgPropertySheet>;
+using ChoiceAnswer = DialogAnswerer<CGruppeWaehlenDlg>;
+
+// The default table: 0 Einnahmen (1 Gehalt, 2 Kindergeld), 3 Wohnung/Haus
+// (4 Miete, 5 Strom, 6 Heizung/Wasser, 7 Telefon).
+constexpr int kIncome = 0, kSalary = 1, kHome = 3, kRent = 4;
+
+std::vector<std::string> Column(const controls::CNewListCtrl2* l, int column) {
+  std::vector<std::string> out;
+  for (int r = 0; r < l->GetItemCount(); ++r) out.push_back(l->GetCellText(r, column));
+  return out;
+}
+
+QPoint RowPoint(const controls::CNewListCtrl2* l, int row) {
+  return QPoint(30, (row - l->view()->TopRow()) * l->view()->RowHeight() + l->view()->RowHeight() / 2);
+}
+
+void ClickRow(controls::CNewListCtrl2* l, int row) {
+  QTest::mouseClick(l->view()->viewport(), Qt::LeftButton, {}, RowPoint(l, row));
+  QCoreApplication::processEvents();
+}
+
+void DoubleClickRow(controls::CNewListCtrl2* l, int row) {
+  ClickRow(l, row);
+  QTest::mouseDClick(l->view()->viewport(), Qt::LeftButton, {}, RowPoint(l, row));
+}
+
+int RowOfSlot(const controls::CNewListCtrl2* l, int slot) { return l->FindRowByData(slot); }
+
+void Type(QWidget* edit, const char* text) {
+  edit->setFocus();
+  qobject_cast<QLineEdit*>(edit)->selectAll();
+  QTest::keyClick(edit, Qt::Key_Delete);
+  for (const QChar ch : wnd::ToQString(text)) {
+    if (ch.unicode() < 0x80) {
+      QTest::keyClick(edit, char(ch.unicode()));
+    } else {  // a letter beyond ASCII, as a German keyboard sends it
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(edit, &press);
+    }
+  }
+}
+
+// Picks item index of a combo as the user does: activated, as a click does.
+void Pick(QWidget* combo, int index) {
+  auto* box = qobject_cast<QComboBox*>(combo);
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+}
+
+// The groups page in its sheet, with the user's actions run once it shows.
+int RunPage(CStammGruppenPage& page, const std::function<void(dialog::CBgPropertySheet&, CStammGruppenPage&)>& act) {
+  dialog::CBgPropertySheet sheet(std::string("Grundeinstellungen"));
+  sheet.AddPage(&page);
+  SheetAnswer answer(dialog::kSheetTemplateId, [&](dialog::CBgPropertySheet& s) { act(s, page); });
+  return sheet.DoModal();
+}
+
+class GroupsTest : public ::testing::Test {
+ protected:
+  app::TestUserFolder folder_;
+};
+
+// ---- applying the edit dialog
+
+TEST_F(GroupsTest, AMainGroupBecomingASubGroupTakesItsSubGroupsAlong) {
+  app::CGruppenTabelle t;
+  GroupEdit e = GroupEditOf(t, kHome);
+  EXPECT_EQ(1, e.type);
+  EXPECT_EQ(-1, e.parent);
+  e.type = kSubGroupType;
+  e.parent = kIncome;
+  EXPECT_TRUE(ApplyGroupEdit(t, kHome, e));
+  for (int slot : {kHome, kRent, 5, 6, 7}) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(kIncome, t.GetParent(slot));
+    EXPECT_EQ(0, t.GetType(slot));
+  }
+  int order[app::kGroupSlots];
+  EXPECT_EQ(8, t.GetDisplayOrder(order));  // nothing fell out of the order
+
+  // A sub-group takes its main group's type; a main group loses its parent.
+  e = GroupEditOf(t, kRent);
+  EXPECT_EQ(kSubGroupType, e.type);
+  EXPECT_FALSE(ApplyGroupEdit(t, kRent, e));
+  e.type = 2;
+  EXPECT_TRUE(ApplyGroupEdit(t, kRent, e));
+  EXPECT_EQ(-1, t.GetParent(kRent));
+  EXPECT_EQ(2, t.GetType(kRent));
+  EXPECT_EQ(kIncome, t.GetParent(5));  // a sub-group becoming a main group leaves the others
+
+  // A main group's new type reaches its sub-groups only when they are edited.
+  e = GroupEditOf(t, kIncome);
+  e.type = 2;
+  EXPECT_FALSE(ApplyGroupEdit(t, kIncome, e));
+  EXPECT_EQ(2, t.GetType(kIncome));
+  EXPECT_EQ(0, t.GetType(kSalary));
+  EXPECT_FALSE(ApplyGroupEdit(t, kSalary, GroupEditOf(t, kSalary)));
+  EXPECT_EQ(2, t.GetType(kSalary));
+
+  EXPECT_EQ(kSubGroupType, NewGroupEdit(kHome).type);
+  EXPECT_EQ(kHome, NewGroupEdit(kHome).parent);
+  EXPECT_EQ(0, NewGroupEdit(-1).type);
+  EXPECT_EQ(0, NewGroupEdit(-1).symbol);
+}
+
+// ---- the groups page and the edit dialog
+
+TEST_F(GroupsTest, ANewGroupWithAMainRowSelectedStartsAsItsSubGroup) {
+  CStammGruppenPage page;
+  int edits = 0;
+  EditAnswer edit(CGruppeEditDlg::kTemplate, [&](CGruppeEditDlg& dlg) {
+    ++edits;
+    EXPECT_EQ(3, wnd::GetCurSel(dlg.GetDlgItem(CGruppeEditDlg::kType)));
+    QWidget* parents = dlg.GetDlgItem(CGruppeEditDlg::kParent);
+    EXPECT_TRUE(parents->isVisible());
+    EXPECT_EQ("Wohnung/Haus", wnd::GetItemText(parents, wnd::GetCurSel(parents)));
+    EXPECT_EQ(2, wnd::GetCount(parents));  // the main groups only
+    EXPECT_EQ(86, wnd::GetCount(dlg.GetDlgItem(CGruppeEditDlg::kSymbol)));
+    EXPECT_FALSE(dlg.GetDlgItem(CGruppeEditDlg::kVatRate)->isEnabled());
+    Type(dlg.GetDlgItem(CGruppeEditDlg::kName), "M\xFCll;abfuhr");
+    Pick(dlg.GetDlgItem(CGruppeEditDlg::kSymbol), 13);  // "Symbol 13", image 12
+    Click(dlg, CGruppeEditDlg::kVatFlag);
+    QCoreApplication::processEvents();  // the box tells the dialog by a posted message
+    EXPECT_TRUE(dlg.GetDlgItem(CGruppeEditDlg::kVatRate)->isEnabled());
+    Type(dlg.GetDlgItem(CGruppeEditDlg::kVatRate), "7,5");
+    dlg.GetDlgItem(CGruppeEditDlg::kName)->setFocus(Qt::TabFocusReason);  // leaving shows it again
+    EXPECT_EQ("7.50 %", wnd::FromQString(qobject_cast<QLineEdit*>(dlg.GetDlgItem(CGruppeEditDlg::kVatRate))->text()));
+    settings_test::SaveRender(dlg, "group_edit_dialog");
+    Click(dlg, wnd::IDOK);
+  });
+  const int result = RunPage(page, [&](dialog::CBgPropertySheet& sheet, CStammGruppenPage& p) {
+    controls::CNewListCtrl2* l = p.list();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ((std::vector<std::string>{"<b>Einnahmen", "<tab>Gehalt", "<tab>Kindergeld", "<b>Wohnung/Haus",
+                                        "<tab>Heizung/Wasser", "<tab>Miete", "<tab>Strom", "<tab>Telefon"}),
+              Column(l, 0));
+    EXPECT_EQ("Ausgabe", l->GetCellText(RowOfSlot(l, kHome), 1));
+    EXPECT_EQ("-", l->GetCellText(RowOfSlot(l, kHome), 2));
+    ClickRow(l, RowOfSlot(l, kHome));
+    Click(p, CStammGruppenPage::kNewButton);
+    const int row = RowOfSlot(l, 8);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ("<tab>M\xFC" "llabfuhr", l->GetCellText(row, 0));
+    EXPECT_EQ(12, l->GetItemImage(row));
+    EXPECT_EQ("Ausgabe", l->GetCellText(row, 1));
+    EXPECT_EQ("7.50 %", l->GetCellText(row, 2));
+    EXPECT_TRUE(l->IsRowSelected(row));
+    EXPECT_EQ(RowOfSlot(l, kHome) + 3, row);  // in name order among the sub-groups
+    const QImage shot = settings_test::SaveRender(sheet, "groups_page");
+    // The house of "Wohnung/Haus" (its red roof) stands at the start of its row.
+    const QPoint home = l->view()->viewport()->mapTo(sheet.widget(), RowPoint(l, RowOfSlot(l, kHome)));
+    EXPECT_GT(settings_test::CountColor(shot, QRect(0, home.y() - 8, home.x() + 10, 16), qRgb(180, 50, 40)), 10);
+    Click(sheet, wnd::IDOK);
+  });
+  EXPECT_EQ(wnd::IDOK, result);
+  EXPECT_EQ(1, edits);
+  EXPECT_EQ(8, page.SelectedSlot);
+  app::CGruppenTabelle saved;
+  EXPECT_EQ("M\xFC" "llabfuhr", saved.GetName(8));
+  EXPECT_EQ(kHome, saved.GetParent(8));
+  EXPECT_EQ(1, saved.GetType(8));
+  EXPECT_EQ(750, saved.GetVatRate(8));
+  const std::string text = folder_.ReadUserFile("gruppen.txt");
+  size_t lines = 0;
+  for (size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 2)) ++lines;
+  EXPECT_EQ(300u, lines);
+  EXPECT_NE(text.find("\r\n12;M\xFC" "llabfuhr;1;1;750;3\r\n"), std::string::npos);
+}
+
+TEST_F(GroupsTest, DeletingAMainGroupEmptiesItsSubGroupsAndCancelWritesNothing) {
+  CStammGruppenPage page;
+  BoxAnswer ok(wnd::IDOK);
+  const int result = RunPage(page, [&](dialog::CBgPropertySheet& sheet, CStammGruppenPage& p) {
+    controls::CNewListCtrl2* l = p.list();
+    ClickRow(l, RowOfSlot(l, kIncome));
+    Click(p, CStammGruppenPage::kDeleteButton);
+    EXPECT_EQ((std::vector<std::string>{"<b>Wohnung/Haus", "<tab>Heizung/Wasser", "<tab>Miete", "<tab>Strom",
+                                        "<tab>Telefon"}),
+              Column(l, 0));
+    ClickRow(l, RowOfSlot(l, kRent));
+    Click(p, CStammGruppenPage::kDeleteButton);
+    EXPECT_EQ(-1, RowOfSlot(l, kRent));
+    EXPECT_EQ(4, l->GetItemCount());
+    QTest::keyClick(sheet.widget(), Qt::Key_Escape);
+  });
+  EXPECT_EQ(wnd::IDCANCEL, result);
+  ASSERT_EQ(2u, ok.texts.size());
+  EXPECT_NE(ok.texts[0].find("Hauptgruppe l\xF6schen"), std::string::npos);
+  EXPECT_NE(ok.texts[1].find("Gruppe l\xF6schen"), std::string::npos);
+  EXPECT_FALSE(page.Table.IsUsed(kIncome));
+  EXPECT_FALSE(page.Table.IsUsed(kSalary));
+  EXPECT_FALSE(page.Table.IsUsed(2));
+  EXPECT_FALSE(std::filesystem::exists(folder_.UserFile("gruppen.txt")));
+}
+
+TEST_F(GroupsTest, EditingAMainGroupIntoASubGroupMovesItsSubGroupsWithIt) {
+  CStammGruppenPage page;
+  EditAnswer edit(CGruppeEditDlg::kTemplate, [&](CGruppeEditDlg& dlg) {
+    QWidget* parents = dlg.GetDlgItem(CGruppeEditDlg::kParent);
+    EXPECT_FALSE(parents->isVisible());
+    Pick(dlg.GetDlgItem(CGruppeEditDlg::kType), 3);
+    EXPECT_TRUE(parents->isVisible());
+    EXPECT_EQ(1, wnd::GetCount(parents));  // not the group itself
+    Pick(parents, 0);
+    Click(dlg, wnd::IDOK);
+  });
+  RunPage(page, [&](dialog::CBgPropertySheet& sheet, CStammGruppenPage& p) {
+    controls::CNewListCtrl2* l = p.list();
+    DoubleClickRow(l, RowOfSlot(l, kHome));
+    EXPECT_EQ((std::vector<std::string>{"<b>Einnahmen", "<tab>Gehalt", "<tab>Heizung/Wasser", "<tab>Kindergeld",
+                                        "<tab>Miete", "<tab>Strom", "<tab>Telefon", "<tab>Wohnung/Haus"}),
+              Column(l, 0));
+    EXPECT_TRUE(l->IsRowSelected(RowOfSlot(l, kHome)));
+    EXPECT_EQ("Einnahme", l->GetCellText(RowOfSlot(l, kRent), 1));
+    Click(sheet, wnd::IDOK);
+  });
+  EXPECT_EQ(1, edit.seen());
+  app::CGruppenTabelle saved;
+  EXPECT_EQ(kIncome, saved.GetParent(kRent));
+  EXPECT_EQ(0, saved.GetType(kRent));
+  EXPECT_EQ(kIncome, saved.GetParent(kHome));
+}
+
+TEST_F(GroupsTest, NamelessGroupsAndSubGroupsWithoutMainGroupAreRefusedAndAFullTableTakesNoNewGroup) {
+  CStammGruppenPage page;
+  BoxAnswer box(wnd::IDOK);
+  EditAnswer edit(CGruppeEditDlg::kTemplate, [&](CGruppeEditDlg& dlg) {
+    EXPECT_EQ(0, wnd::GetCurSel(dlg.GetDlgItem(CGruppeEditDlg::kType)));
+    EXPECT_EQ(1, wnd::GetCurSel(dlg.GetDlgItem(CGruppeEditDlg::kSymbol)));  // symbol 0
+    // A name the table would keep empty: the slot would drop out unseen.
+    for (const char* name : {"", ";;"}) {
+      SCOPED_TRACE(name);
+      Type(dlg.GetDlgItem(CGruppeEditDlg::kName), name);
+      dlg.GetDlgItem(CGruppeEditDlg::kType)->setFocus();
+      Click(dlg, wnd::IDOK);
+      EXPECT_TRUE(dlg.widget()->isVisible());
+      EXPECT_EQ(dlg.GetDlgItem(CGruppeEditDlg::kName), dlg.widget()->focusWidget());
+    }
+    Type(dlg.GetDlgItem(CGruppeEditDlg::kName), "Sonstiges");
+    Pick(dlg.GetDlgItem(CGruppeEditDlg::kType), 3);
+    Click(dlg, wnd::IDOK);
+    EXPECT_TRUE(dlg.widget()->isVisible());
+    EXPECT_EQ(dlg.GetDlgItem(CGruppeEditDlg::kParent), dlg.widget()->focusWidget());
+    QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+  });
+  RunPage(page, [&](dialog::CBgPropertySheet& sheet, CStammGruppenPage& p) {
+    Click(p, CStammGruppenPage::kNewButton);  // nothing selected
+    EXPECT_EQ(8, p.list()->GetItemCount());
+    for (int s = 8; s < app::kGroupSlots; ++s) p.Table.SetName(s, "G" + std::to_string(s));
+    Click(p, CStammGruppenPage::kNewButton);
+    QTest::keyClick(sheet.widget(), Qt::Key_Escape);
+  });
+  EXPECT_EQ(1, edit.seen());
+  ASSERT_EQ(2u, box.texts.size());
+  EXPECT_NE(box.texts[0].find("Hauptgruppe fehlt"), std::string::npos);
+  EXPECT_NE(box.texts[1].find("Maximale Anzahl Gruppen"), std::string::npos);
+}
+
+TEST_F(GroupsTest, AFailedWriteShowsTheFileErrorNamingTheFile) {
+  std::filesystem::create_directories(folder_.UserFile("gruppen.txt"));  // a folder in its place
+  CStammGruppenPage page;
+  BoxAnswer box(wnd::IDOK);
+  RunPage(page, [&](dialog::CBgPropertySheet& sheet, CStammGruppenPage&) { Click(sheet, wnd::IDOK); });
+  ASSERT_EQ(1u, box.texts.size());
+  EXPECT_NE(box.texts[0].find("gruppen.txt"), std::string::npos);
+}
+
+TEST_F(GroupsTest, NamesNeverBecomeMarkup) {
+  {
+    app::CGruppenTabelle t;
+    t.SetName(kHome, "<red>Haus");
+    ASSERT_TRUE(t.Save());
+  }
+  const std::string shown = "\x8Bred\x9BHaus";
+  CStammGruppenPage page;
+  EditAnswer edit(CGruppeEditDlg::kTemplate, [&](CGruppeEditDlg& dlg) {
+    QWidget* parents = dlg.GetDlgItem(CGruppeEditDlg::kParent);
+    EXPECT_EQ(shown, wnd::GetItemText(parents, 1));
+    QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+  });
+  RunPage(page, [&](dialog::CBgPropertySheet& sheet, CStammGruppenPage& p) {
+    controls::CNewListCtrl2* l = p.list();
+    EXPECT_EQ("<b>" + shown, l->GetCellText(RowOfSlot(l, kHome), 0));
+    ClickRow(l, RowOfSlot(l, kRent));
+    Click(p, CStammGruppenPage::kEditButton);
+    QTest::keyClick(sheet.widget(), Qt::Key_Escape);
+  });
+  EXPECT_EQ(1, edit.seen());
+  ChoiceAnswer choice(CGruppeWaehlenDlg::kTemplate, [&](CGruppeWaehlenDlg& dlg) {
+    EXPECT_EQ(shown, dlg.main_list()->GetCellText(dlg.main_list()->FindRowByData(kHome), 0));
+    EXPECT_EQ(2, dlg.main_list()->GetItemCount());  // no "Keine Gruppe" when none is not allowed
+    QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+  });
+  EXPECT_EQ(kRent, ChooseGroup(nullptr, kRent, false));
+}
+
+// ---- the choice
+
+TEST_F(GroupsTest, ACurrentSubGroupOpensWithBothListsSelected) {
+  ChoiceAnswer choice(CGruppeWaehlenDlg::kTemplate, [&](CGruppeWaehlenDlg& dlg) {
+    QCoreApplication::processEvents();
+    controls::CNewListCtrl2* main = dlg.main_list();
+    controls::CNewListCtrl2* sub = dlg.sub_list();
+    EXPECT_EQ((std::vector<std::string>{"Keine Gruppe", "Einnahmen", "Wohnung/Haus"}), Column(main, 0));
+    EXPECT_TRUE(main->IsRowSelected(2));
+    EXPECT_TRUE(sub->view()->isVisible());
+    EXPECT_EQ((std::vector<std::string>{"Heizung/Wasser", "Miete", "Strom", "Telefon"}), Column(sub, 0));
+    EXPECT_TRUE(sub->IsRowSelected(1));
+    EXPECT_FALSE(dlg.GetDlgItem(CGruppeWaehlenDlg::kChangeButton)->isEnabled());  // no sheet handed in
+    const QImage shot = settings_test::SaveRender(dlg, "group_choice");
+    // The bolt of "Strom" in the sub-group list.
+    const QPoint power = sub->view()->viewport()->mapTo(dlg.widget(), RowPoint(sub, 2));
+    EXPECT_GT(settings_test::CountColor(shot, QRect(power.x() - 30, power.y() - 8, 40, 16), qRgb(240, 200, 20)), 10);
+    // Another main group shows its own sub-groups; "Keine Gruppe" none.
+    ClickRow(main, 1);
+    EXPECT_EQ((std::vector<std::string>{"Gehalt", "Kindergeld"}), Column(sub, 0));
+    ClickRow(main, 0);
+    EXPECT_FALSE(sub->view()->isVisible());
+    EXPECT_FALSE(dlg.GetDlgItem(CGruppeWaehlenDlg::kSubLabel)->isVisible());
+    Click(dlg, wnd::IDOK);
+  });
+  EXPECT_EQ(-1, ChooseGroup(nullptr, kRent, true));
+  EXPECT_EQ(1, choice.seen());
+}
+
+TEST_F(GroupsTest, DoubleClicksChooseAndCancelKeepsTheCurrentGroup) {
+  int step = 0;
+  ChoiceAnswer choice(CGruppeWaehlenDlg::kTemplate, [&](CGruppeWaehlenDlg& dlg) {
+    QCoreApplication::processEvents();
+    switch (step++) {
+      case 0:  // a main group, although a sub-group was current
+        DoubleClickRow(dlg.main_list(), 1);
+        break;
+      case 1:
+        DoubleClickRow(dlg.sub_list(), 0);
+        break;
+      default:
+        QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+    }
+  });
+  EXPECT_EQ(kIncome, ChooseGroup(nullptr, kSalary, true));
+  EXPECT_EQ(kSalary, ChooseGroup(nullptr, kSalary, true));
+  EXPECT_EQ(kRent, ChooseGroup(nullptr, kRent, true));
+}
+
+TEST_F(GroupsTest, ChangingTheGroupsFromTheChoiceReloadsThem) {
+  SetBasicSettingsRunner([&](QWidget*, int start_page, int* selected) {
+    EXPECT_EQ(0, start_page);
+    app::CGruppenTabelle t;
+    t.SetName(8, "Urlaub");
+    t.SetType(8, 1);
+    EXPECT_TRUE(t.Save());
+    *selected = 8;
+    return true;
+  });
+  ChoiceAnswer choice(CGruppeWaehlenDlg::kTemplate, [&](CGruppeWaehlenDlg& dlg) {
+    Click(dlg, CGruppeWaehlenDlg::kChangeButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dlg.Changed);
+    EXPECT_EQ((std::vector<std::string>{"Keine Gruppe", "Einnahmen", "Urlaub", "Wohnung/Haus"}),
+              Column(dlg.main_list(), 0));
+    EXPECT_TRUE(dlg.main_list()->IsRowSelected(2));
+    Click(dlg, wnd::IDOK);
+  });
+  EXPECT_EQ(8, ChooseGroup(nullptr, -1, true));
+  SetBasicSettingsRunner(nullptr);
+}
+
+}  // namespace
+}  // namespace settings

@@ -1,0 +1,51 @@
+// CGruppeEditDlg, dialog 158: one category's name (1015, at most 39
+// characters), symbol (bitmap combo 1023: "Kein Symbol", then the 85 symbols
+// of strip 102), type (1025: "Einnahmen", "Ausgaben", "Umbuchung",
+// "Untergruppe von:"), main group (1024, shown for a sub-group only: every
+// main group in use but the slot edited, sorted), VAT flag (1107) and rate
+// (1108, hundredths with "%", enabled with the flag).
+//
+// The caller sets Values, Slot (-1 for none) and Table before DoModal and
+// reads Values after IDOK. OK without a name (or with only ";", which the
+// table removes) keeps the dialog open with the focus on 1015; OK with a
+// sub-group but no main group shows text 211 and keeps the dialog open with
+// the focus on 1024; for a main group the parent becomes -1. GUI thread only.
+#ifndef PENNARO_SETTINGS_GRUPPE_EDIT_DLG_H_
+#define PENNARO_SETTINGS_GRUPPE_EDIT_DLG_H_
+
+#include "app/gruppen_tabelle.h"
+#include "dialog/new_dialog.h"
+#include "settings/group_edit.h"
+
+namespace settings {
+
+class CGruppeEditDlg : public dialog::CNewDialog {
+ public:
+  static constexpr int kTemplate = 158;
+  static constexpr int kName = 1015;
+  static constexpr int kSymbol = 1023;
+  static constexpr int kParent = 1024;
+  static constexpr int kType = 1025;
+  static constexpr int kVatFlag = 1107;
+  static constexpr int kVatRate = 1108;
+  static constexpr int kNoParentText = 211;
+
+  explicit CGruppeEditDlg(QWidget* parent = nullptr);
+
+  GroupEdit Values;
+  int Slot = -1;
+  const app::CGruppenTabelle* Table = nullptr;
+
+  bool OnInitDialog() override;
+  void DoDataExchange(wnd::DataExchange& dx) override;
+  bool OnCommand(uint32_t id, int code) override;
+  void OnOK() override;
+
+ private:
+  void FillCombos();
+  void UpdateControls();
+};
+
+}  // namespace settings
+
+#endif  // PENNARO_SETTINGS_GRUPPE_EDIT_DLG_H_

@@ -1,0 +1,58 @@
+// CGruppeWaehlenDlg, dialog 181: the choice of a category from the user's
+// table, main groups in list 1006 (first "Keine Gruppe" while AllowNone is
+// set) and the sub-groups of the selected one in 1007 with its label 1010
+// (both hidden when it has none). A double click in 1006 chooses the main
+// group, in 1007 the sub-group. "Gruppen ändern..." (1149) runs the
+// basic-settings sheet (basic_settings_hook.h) and reloads the table after OK.
+//
+// The caller sets Chosen (a slot, -1 for none) and AllowNone; after IDOK
+// Chosen holds the choice (-1 for "Keine Gruppe" or no selection), and
+// Changed tells that the user changed the categories meanwhile. ChooseGroup
+// runs the dialog: the choice after OK, current after Cancel. GUI thread only.
+#ifndef PENNARO_SETTINGS_GRUPPE_WAEHLEN_DLG_H_
+#define PENNARO_SETTINGS_GRUPPE_WAEHLEN_DLG_H_
+
+#include "app/gruppen_tabelle.h"
+#include "dialog/new_dialog.h"
+
+namespace controls {
+class CNewListCtrl2;
+}
+
+namespace settings {
+
+class CGruppeWaehlenDlg : public dialog::CNewDialog {
+ public:
+  static constexpr int kTemplate = 181;
+  static constexpr int kMainList = 1006;
+  static constexpr int kSubList = 1007;
+  static constexpr int kSubLabel = 1010;
+  static constexpr int kChangeButton = 1149;
+  // The item data of the "Keine Gruppe" row.
+  static constexpr int kNoneRow = 300;
+
+  explicit CGruppeWaehlenDlg(QWidget* parent = nullptr);
+
+  app::CGruppenTabelle Table;
+  bool AllowNone = true;
+  int Chosen = -1;
+  bool Changed = false;
+
+  bool OnInitDialog() override;
+  bool OnCommand(uint32_t id, int code) override;
+  void OnOK() override;
+
+  controls::CNewListCtrl2* main_list() const { return GetListCtrl(kMainList); }
+  controls::CNewListCtrl2* sub_list() const { return GetListCtrl(kSubList); }
+
+ private:
+  void FillMainList();
+  void FillSubList();
+  void OnChangeGroups();
+};
+
+int ChooseGroup(QWidget* parent, int current, bool allow_none);
+
+}  // namespace settings
+
+#endif  // PENNARO_SETTINGS_GRUPPE_WAEHLEN_DLG_H_

@@ -1,0 +1,114 @@
+#include "settings/regeln_dlg.h"
+
+#include <string>
+#include <vector>
+
+#include "boxes/message_box.h"
+#include "controls/list_styles.h"
+#include "controls/new_list_ctrl2.h"
+#include "platform/qt/win_constants.h"
+#include "settings/regel_edit_dlg.h"
+#include "settings/rule_header.h"
+#include "ui/markup_escape.h"
+#include "ui/text/lang_string.h"
+
+namespace settings {
+
+namespace {
+
+constexpr int kHeaderText = 155;
+constexpr int kTitleName = 2116;
+constexpr int kTitleGroup = 2117;
+constexpr unsigned kAskDelete = wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2;
+
+}  // namespace
+
+CRegelnDlg::CRegelnDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+
+bool CRegelnDlg::OnInitDialog() {
+  CNewDialog::OnInitDialog();
+  ShowRuleHeader(*this, kHeaderText);
+  controls::CNewListCtrl2* l = list();
+  if (!l) return true;
+  l->SetColumnCount(2);
+  l->SetColumnFromString(0, kTitleName, 0, 0);
+  l->SetColumnFromString(1, kTitleGroup, 0, 0);
+  app::CRegel rule;
+  while (rule.Iterate(nullptr, false)) SetRow(-1, rule);
+  l->AutoSizeColumns(-1);
+  HandleNotify(kList, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnEdit(); });
+  return true;
+}
+
+void CRegelnDlg::SetRow(int row, const app::CRegel& rule) {
+  controls::CNewListCtrl2* l = list();
+  if (!l) return;
+  const int group = rule.GetGroup();
+  const int image = group >= 0 ? Table.GetSymbol(group) : -1;
+  const std::string name = MarkupOutsideText(rule.GetName());
+  if (row < 0) {
+    row = l->InsertRow(name, image);
+    if (row < 0) return;
+  } else {
+    l->SetCellText(row, 0, name, image);
+    l->SetItemImage(row, image);
+  }
+  l->SetCellText(row, 1, MarkupOutsideText(Table.GetName(group)));
+  l->SetItemData(row, rule.GetDnr());
+}
+
+bool CRegelnDlg::OnCommand(uint32_t id, int code) {
+  if (code == wnd::BN_CLICKED) {
+    switch (id) {
+      case kNewButton: OnNew(); return true;
+      case kEditButton: OnEdit(); return true;
+      case kDeleteButton: OnDelete(); return true;
+      default: break;
+    }
+  }
+  return CNewDialog::OnCommand(id, code);
+}
+
+void CRegelnDlg::OnNew() {
+  app::CRegel rule;
+  if (!EditDialog(rule, widget())) return;
+  Table.Load();  // the editor's choice may have changed the categories
+  if (!rule.Append()) return;
+  SetRow(-1, rule);
+  Changed = true;
+}
+
+void CRegelnDlg::OnEdit() {
+  controls::CNewListCtrl2* l = list();
+  int position = -1;
+  const int row = l ? l->GetNextSelected(&position) : -1;
+  if (row < 0) return;
+  app::CRegel rule;
+  if (!rule.Read(l->GetItemData(row)) || !rule.IsUsed()) return;
+  if (!EditDialog(rule, widget())) return;
+  if (!rule.Write()) return;
+  Table.Load();
+  SetRow(row, rule);
+  Changed = true;
+}
+
+void CRegelnDlg::OnDelete() {
+  controls::CNewListCtrl2* l = list();
+  if (!l) return;
+  std::vector<int> rows;
+  for (int r = 0; r < l->GetItemCount(); ++r) {
+    if (l->IsRowSelected(r)) rows.push_back(r);
+  }
+  if (rows.empty()) return;
+  std::string text;
+  FormatLangString(&text, kDeleteText, int(rows.size()));
+  if (ShowMessageText(text, kAskDelete) != wnd::IDOK) return;
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    app::CRegel rule;
+    if (!rule.Read(l->GetItemData(*it)) || !rule.IsUsed()) continue;
+    rule.SetBelegt(0);
+    if (rule.Write()) l->DeleteRow(*it);
+  }
+}
+
+}  // namespace settings

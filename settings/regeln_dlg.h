@@ -1,0 +1,52 @@
+// CRegelnDlg, dialog 169: the user's rules of "regeln.dat" in file order in
+// list 1006 (name with the symbol of its target group, the group's name; item
+// data the record position). "&Neue Regel" (1066) appends a rule made in the
+// editor, "&Regel ändern" (1020, or a double click) edits the first selected
+// one and writes it back, "Regel(n) &löschen" (49174) frees the selected ones
+// after text 154. "&Schliessen" (1) ends with IDOK. Changed is set by every new
+// or changed rule, not by deleting; the caller applies the rules when the
+// dialog ended with IDOK and Changed is set. A rule that cannot be read is
+// skipped. GUI thread only.
+#ifndef PENNARO_SETTINGS_REGELN_DLG_H_
+#define PENNARO_SETTINGS_REGELN_DLG_H_
+
+#include "app/gruppen_tabelle.h"
+#include "app/regel.h"
+#include "dialog/new_dialog.h"
+
+namespace controls {
+class CNewListCtrl2;
+}
+
+namespace settings {
+
+class CRegelnDlg : public dialog::CNewDialog {
+ public:
+  static constexpr int kTemplate = 169;
+  static constexpr int kList = 1006;
+  static constexpr int kNewButton = 1066;
+  static constexpr int kEditButton = 1020;
+  static constexpr int kDeleteButton = 49174;
+  static constexpr int kDeleteText = 154;
+
+  explicit CRegelnDlg(QWidget* parent = nullptr);
+
+  app::CGruppenTabelle Table;
+  bool Changed = false;
+
+  bool OnInitDialog() override;
+  bool OnCommand(uint32_t id, int code) override;
+
+  controls::CNewListCtrl2* list() const { return GetListCtrl(kList); }
+
+ private:
+  // Shows rule in row (-1: a new row at the end).
+  void SetRow(int row, const app::CRegel& rule);
+  void OnNew();
+  void OnEdit();
+  void OnDelete();
+};
+
+}  // namespace settings
+
+#endif  // PENNARO_SETTINGS_REGELN_DLG_H_

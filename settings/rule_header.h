@@ -1,0 +1,19 @@
+// The header of the rule dialogs: control 2000 (the markup view) shows the
+// text with bitmap 168 as its "<hbmp>" picture. GUI thread only.
+#ifndef PENNARO_SETTINGS_RULE_HEADER_H_
+#define PENNARO_SETTINGS_RULE_HEADER_H_
+
+#include <cstdint>
+
+#include "dialog/new_dialog.h"
+
+namespace settings {
+
+inline constexpr int kRuleHeaderId = 2000;
+inline constexpr int kRuleHeaderBitmap = 168;
+
+void ShowRuleHeader(dialog::CNewDialog& dlg, uint32_t text_id);
+
+}  // namespace settings
+
+#endif  // PENNARO_SETTINGS_RULE_HEADER_H_

@@ -1,0 +1,169 @@
+#include "settings/stamm_gruppen_page.h"
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "boxes/file_error_boxes.h"
+#include "boxes/message_box.h"
+#include "controls/list_styles.h"
+#include "controls/new_list_ctrl2.h"
+#include "platform/qt/win_constants.h"
+#include "settings/group_edit.h"
+#include "settings/gruppe_edit_dlg.h"
+#include "store/amount.h"
+#include "ui/markup_escape.h"
+#include "ui/text/lang_string.h"
+
+namespace settings {
+
+namespace {
+
+constexpr int kTitleName = 2124;
+constexpr int kTitleType = 2125;
+constexpr int kTitleVat = 2126;
+constexpr int kTypeNames = 2162;  // + type
+constexpr int kFullText = 212;
+constexpr int kDeleteMainText = 213;
+constexpr int kDeleteSubText = 214;
+constexpr unsigned kAskOkCancel = wnd::MB_OKCANCEL | wnd::MB_DEFBUTTON2;
+
+}  // namespace
+
+CStammGruppenPage::CStammGruppenPage() : CBgPropertyPage(kTemplate) {}
+
+bool CStammGruppenPage::OnInitDialog() {
+  CBgPropertyPage::OnInitDialog();
+  controls::CNewListCtrl2* l = list();
+  if (!l) return true;
+  l->SetColumnCount(3);
+  l->SetColumnFromString(0, kTitleName, 0, 0);
+  l->SetColumnFromString(1, kTitleType, 0, 0);
+  l->SetColumnFromString(2, kTitleVat, 1, 0);
+  const std::vector<std::string> samples = {"a", "Einnahme", "00.00XXX"};
+  l->SetColumnWidths(0, &samples);
+  FillList();
+  HandleNotify(kList, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnEdit(); });
+  return true;
+}
+
+void CStammGruppenPage::FillList() {
+  controls::CNewListCtrl2* l = list();
+  if (!l) return;
+  while (l->GetItemCount() > 0) l->DeleteRow(l->GetItemCount() - 1);
+  int order[app::kGroupSlots];
+  const int n = Table.GetDisplayOrder(order);
+  for (int i = 0; i < n; ++i) SetRow(order[i], -1);
+}
+
+int CStammGruppenPage::SetRow(int slot, int row) {
+  controls::CNewListCtrl2* l = list();
+  if (!l) return -1;
+  const std::string name = (Table.GetParent(slot) < 0 ? "<b>" : "<tab>") + MarkupOutsideText(Table.GetName(slot));
+  const int32_t symbol = Table.GetSymbol(slot);
+  if (row < 0) {
+    row = l->InsertRow(name, symbol);
+  } else {
+    l->SetCellText(row, 0, name, symbol);
+    l->SetItemImage(row, symbol);
+  }
+  if (row < 0) return -1;
+  l->SetCellText(row, 1, LangText(uint32_t(kTypeNames + Table.GetType(slot))));
+  l->SetCellText(row, 2, Table.GetVatFlag(slot) ? store::FormatCents(Table.GetVatRate(slot), "%") : "-");
+  l->SetItemData(row, slot);
+  return row;
+}
+
+int CStammGruppenPage::FirstSelectedRow() const {
+  controls::CNewListCtrl2* l = list();
+  if (!l) return -1;
+  int position = -1;
+  return l->GetNextSelected(&position);
+}
+
+void CStammGruppenPage::SelectSlot(int slot) {
+  controls::CNewListCtrl2* l = list();
+  const int row = l ? l->FindRowByData(slot) : -1;
+  if (row < 0) return;
+  l->SelectOnly(row);
+  l->EnsureRowVisible(row, false);
+}
+
+bool CStammGruppenPage::OnCommand(uint32_t id, int code) {
+  if (code == wnd::BN_CLICKED) {
+    switch (id) {
+      case kEditButton: OnEdit(); return true;
+      case kNewButton: OnNew(); return true;
+      case kDeleteButton: OnDelete(); return true;
+      default: break;
+    }
+  }
+  return CBgPropertyPage::OnCommand(id, code);
+}
+
+void CStammGruppenPage::OnEdit() {
+  const int row = FirstSelectedRow();
+  if (row < 0) return;
+  const int slot = list()->GetItemData(row);
+  CGruppeEditDlg dlg(widget());
+  dlg.Values = GroupEditOf(Table, slot);
+  dlg.Slot = slot;
+  dlg.Table = &Table;
+  if (dlg.DoModal() != wnd::IDOK) return;
+  if (ApplyGroupEdit(Table, slot, dlg.Values)) {
+    FillList();
+    SelectSlot(slot);
+  } else {
+    SetRow(slot, row);
+  }
+}
+
+void CStammGruppenPage::OnNew() {
+  int slot = 0;
+  while (slot < app::kGroupSlots && Table.IsUsed(slot)) ++slot;
+  if (slot >= app::kGroupSlots) {
+    ShowMessage(kFullText, 0);
+    return;
+  }
+  const int row = FirstSelectedRow();
+  const int selected = row >= 0 ? list()->GetItemData(row) : -1;
+  CGruppeEditDlg dlg(widget());
+  dlg.Values = NewGroupEdit(selected >= 0 && Table.GetParent(selected) < 0 ? selected : -1);
+  dlg.Slot = slot;
+  dlg.Table = &Table;
+  if (dlg.DoModal() != wnd::IDOK) return;
+  ApplyGroupEdit(Table, slot, dlg.Values);
+  if (Table.GetParent(slot) < 0) {
+    SetRow(slot, -1);
+  } else {
+    FillList();
+  }
+  SelectSlot(slot);
+}
+
+void CStammGruppenPage::OnDelete() {
+  const int row = FirstSelectedRow();
+  if (row < 0) return;
+  const int slot = list()->GetItemData(row);
+  if (Table.GetParent(slot) < 0) {
+    if (ShowMessage(kDeleteMainText, kAskOkCancel) != wnd::IDOK) return;
+    for (int s = 0; s < app::kGroupSlots; ++s) {
+      if (s != slot && Table.IsUsed(s) && Table.GetParent(s) == slot) Table.ClearSlot(s);
+    }
+    Table.ClearSlot(slot);
+    FillList();
+  } else {
+    if (ShowMessage(kDeleteSubText, kAskOkCancel) != wnd::IDOK) return;
+    Table.ClearSlot(slot);
+    list()->DeleteRow(row);
+  }
+}
+
+void CStammGruppenPage::OnSheetOK() {
+  const int row = FirstSelectedRow();
+  SelectedSlot = row >= 0 ? list()->GetItemData(row) : -1;
+  errno = 0;
+  if (!Table.Save()) ShowFileError(Table.GetPath(), errno != 0 ? errno : EIO);
+}
+
+}  // namespace settings

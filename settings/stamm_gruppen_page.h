@@ -1,0 +1,59 @@
+// CStammGruppenPage, page 157 "Gruppen" of the basic-settings sheet: the
+// user's category table in list 1006 (name with symbol, bold for a main
+// group and indented for a sub-group; type; VAT rate or "-"), in display
+// order, each row's item data its slot. "Neue Gruppe" (1066), "&Bearbeiten"
+// (1020, or a double click) and "&Löschen" (49174) change the page's own
+// table through the category edit dialog (group_edit.h applies it); deleting
+// asks first (213 for a main group, which takes its sub-groups along; 214
+// for a sub-group).
+//
+// The table is loaded when the page is constructed. When the sheet ends with
+// OK the page writes "gruppen.txt" and keeps the slot of the selected row in
+// SelectedSlot (-1 for none); a file that cannot be written shows the
+// file-error box naming it. Cancel leaves the file as it was. GUI thread only.
+#ifndef PENNARO_SETTINGS_STAMM_GRUPPEN_PAGE_H_
+#define PENNARO_SETTINGS_STAMM_GRUPPEN_PAGE_H_
+
+#include "app/gruppen_tabelle.h"
+#include "dialog/property_page.h"
+
+namespace controls {
+class CNewListCtrl2;
+}
+
+namespace settings {
+
+class CStammGruppenPage : public dialog::CBgPropertyPage {
+ public:
+  static constexpr int kTemplate = 157;
+  static constexpr int kList = 1006;
+  static constexpr int kEditButton = 1020;
+  static constexpr int kNewButton = 1066;
+  static constexpr int kDeleteButton = 49174;
+
+  CStammGruppenPage();
+
+  app::CGruppenTabelle Table;
+  int SelectedSlot = -1;
+
+  bool OnInitDialog() override;
+  bool OnCommand(uint32_t id, int code) override;
+  void OnSheetOK() override;
+
+  // Empties the list and adds a row for each slot of the display order.
+  void FillList();
+  // Shows slot in row (-1: a new row at the end); returns the row.
+  int SetRow(int slot, int row);
+  controls::CNewListCtrl2* list() const { return GetListCtrl(kList); }
+
+ private:
+  int FirstSelectedRow() const;
+  void SelectSlot(int slot);
+  void OnEdit();
+  void OnNew();
+  void OnDelete();
+};
+
+}  // namespace settings
+
+#endif  // PENNARO_SETTINGS_STAMM_GRUPPEN_PAGE_H_

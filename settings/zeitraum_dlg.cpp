@@ -1,0 +1,107 @@
+#include "settings/zeitraum_dlg.h"
+
+#include <QMenu>
+
+#include <vector>
+
+#include "controls/hover_button.h"
+#include "dialog/bitmap_button.h"
+#include "platform/qt/menu_build.h"
+#include "platform/qt/win_constants.h"
+#include "ui/dialog_ddx.h"
+
+namespace settings {
+
+CZeitraumDlg::CZeitraumDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+
+bool CZeitraumDlg::OnInitDialog() {
+  CNewDialog::OnInitDialog();
+  for (int id : {kFromButton, kToButton}) {
+    if (auto* button = GetControl<dialog::CMyBitmapButton>(id)) {
+      if (button->LoadBitmaps(kButtonUpBitmap, kButtonDownBitmap)) button->SizeToContent();
+    }
+  }
+  if (auto* month = GetControl<controls::CNewButtonCtrl2>(kMonthButton)) {
+    month->IconIndex = kMonthIcon;
+    month->widget()->update();
+  }
+  return true;
+}
+
+void CZeitraumDlg::DoDataExchange(wnd::DataExchange& dx) {
+  ui::DDX_Date(dx, kFromEdit, From);
+  ui::DDX_Date(dx, kToEdit, To);
+}
+
+bool CZeitraumDlg::OnCommand(uint32_t id, int code) {
+  if (code == wnd::BN_CLICKED && (id == kFromButton || id == kToButton)) {
+    PickDate(int(id));
+    return true;
+  }
+  if (code == wnd::BN_CLICKED && id == kMonthButton) {
+    ShowMonthMenu();
+    return true;
+  }
+  const int months_back = app::MonthsBackOfCommand(int(id));
+  if (months_back >= 0) {
+    app::CZeitraum month;
+    month.SetMonthBack(months_back);
+    From = month.from;
+    To = month.to;
+    UpdateData(false);
+    EndDialog(wnd::IDOK);
+    return true;
+  }
+  return CNewDialog::OnCommand(id, code);
+}
+
+void CZeitraumDlg::PickDate(int button) {
+  UpdateData(true);
+  CKalenderDlg calendar(widget());
+  calendar.Date = button == kFromButton ? From : To;
+  if (calendar.DoModal() != wnd::IDOK) return;
+  if (button == kFromButton) {
+    From = calendar.Date;
+  } else if (!calendar.Date.IsEmpty()) {
+    To = calendar.Date;
+  }
+  UpdateData(false);
+}
+
+QMenu* CZeitraumDlg::MakeMonthMenu() {
+  std::vector<wnd::MenuItem> items;
+  for (const app::MonthMenuItem& month : app::BuildMonthMenu()) {
+    if (month.separator_before) {
+      wnd::MenuItem separator;
+      separator.flags = wnd::MF_SEPARATOR;
+      items.push_back(separator);
+    }
+    wnd::MenuItem item;
+    item.text = month.text;
+    item.id = month.command;
+    items.push_back(item);
+  }
+  return wnd::BuildPopupMenu(items, nullptr, widget());
+}
+
+void CZeitraumDlg::ShowMonthMenu() {
+  QWidget* button = GetDlgItem(kMonthButton);
+  if (!button) return;
+  QMenu* menu = MakeMonthMenu();
+  menu->exec(button->mapToGlobal(button->rect().bottomLeft() + QPoint(0, 1)));
+  delete menu;
+}
+
+bool EditDialog(app::CZeitraum& period, QWidget* parent) {
+  CZeitraumDlg dlg(parent);
+  dlg.From = period.from;
+  dlg.To = period.to;
+  if (dlg.DoModal() != wnd::IDOK) return false;
+  if (!dlg.From.IsEmpty()) period.from = dlg.From;
+  store::CDatum end = dlg.To;
+  if (end.IsEmpty()) end.SetToday();
+  period.SetEnd(end);
+  return true;
+}
+
+}  // namespace settings

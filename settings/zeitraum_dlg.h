@@ -1,0 +1,69 @@
+// The period dialog CZeitraumDlg (template 163) and its date picker
+// CKalenderDlg (template 165, the program's picker of boxes/calendar_dlg.h on
+// its own template with calendar 1028).
+//
+// CZeitraumDlg exchanges From and To with the edits 1054 and 1055; a text
+// that is empty or no date reads as the empty date. The picture buttons 1056
+// and 1057 (bitmaps 164 up, 165 down) pick a date into From or To; the month
+// button 1152 opens the twelve months up to today's as a menu at its lower
+// left corner, and a month chosen there closes the dialog with OK at once,
+// From and To its first and last day.
+//
+// EditDialog runs the dialog on a period: after OK a non-empty from-date
+// becomes from, and the to-date is applied with SetEnd; an empty to-date is
+// taken as today, so the period has an open end. False after Cancel, the
+// period unchanged. GUI thread only.
+#ifndef PENNARO_SETTINGS_ZEITRAUM_DLG_H_
+#define PENNARO_SETTINGS_ZEITRAUM_DLG_H_
+
+#include <cstdint>
+
+#include "app/zeitraum.h"
+#include "boxes/calendar_dlg.h"
+#include "dialog/new_dialog.h"
+#include "store/datum.h"
+
+class QMenu;
+
+namespace settings {
+
+class CKalenderDlg : public CMyKalenderDlg {
+ public:
+  static constexpr int kTemplate = 165;
+  static constexpr int kCalendar = 1028;
+  explicit CKalenderDlg(QWidget* parent = nullptr) : CMyKalenderDlg(kTemplate, kCalendar, parent) {}
+};
+
+class CZeitraumDlg : public dialog::CNewDialog {
+ public:
+  static constexpr int kTemplate = 163;
+  static constexpr int kFromEdit = 1054;
+  static constexpr int kToEdit = 1055;
+  static constexpr int kFromButton = 1056;
+  static constexpr int kToButton = 1057;
+  static constexpr int kMonthButton = 1152;
+  static constexpr int kButtonUpBitmap = 164;
+  static constexpr int kButtonDownBitmap = 165;
+  static constexpr int kMonthIcon = 44;
+
+  explicit CZeitraumDlg(QWidget* parent = nullptr);
+
+  store::CDatum From;
+  store::CDatum To;
+
+  bool OnInitDialog() override;
+  void DoDataExchange(wnd::DataExchange& dx) override;
+  bool OnCommand(uint32_t id, int code) override;
+
+ private:
+  // The month menu; its commands go to this dialog. The caller owns it.
+  QMenu* MakeMonthMenu();
+  void PickDate(int button);
+  void ShowMonthMenu();
+};
+
+bool EditDialog(app::CZeitraum& period, QWidget* parent);
+
+}  // namespace settings
+
+#endif  // PENNARO_SETTINGS_ZEITRAUM_DLG_H_

@@ -1,0 +1,176 @@
+#include "settings/zeitraum_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+
+#include "controls/hover_button.h"
+#include "dialog/bitmap_button.h"
+#include "platform/qt/menu_build.h"
+#include "platform/qt/qt_text.h"
+#include "settings/settings_test_support.h"
+#include "ui/color_table.h"
+
+namespace settings {
+namespace {
+
+using settings_test::Click;
+using settings_test::DialogAnswerer;
+using settings_test::FixedDay;
+using PeriodAnswer = DialogAnswerer<CZeitraumDlg>;
+using CalendarAnswer = DialogAnswerer<CMyKalenderDlg>;
+
+app::CZeitraum Period(store::CDatum from, store::CDatum to) {
+  app::CZeitraum p;
+  p.from = from;
+  p.SetEnd(to);
+  return p;
+}
+
+QLineEdit* Edit(CZeitraumDlg& dlg, int id) { return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id)); }
+
+void Retype(CZeitraumDlg& dlg, int id, const char* text) {
+  QLineEdit* edit = Edit(dlg, id);
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Delete);
+  QTest::keyClicks(edit, text);
+}
+
+TEST(PeriodDialog, TheNewestMonthOfTheMenuClosesWithThatMonth) {
+  FixedDay today(15, 1, 2025);
+  app::CZeitraum period = Period(store::CDatum(1, 6, 2024), store::CDatum(15, 1, 2025));
+  ASSERT_EQ(1, period.open_end);
+  std::vector<std::string> texts;
+  std::vector<int> separators;
+  QPoint menu_at, button_corner;
+  PeriodAnswer answer(CZeitraumDlg::kTemplate, [&](CZeitraumDlg& dlg) {
+    EXPECT_EQ("01.06.2024", wnd::FromQString(Edit(dlg, CZeitraumDlg::kFromEdit)->text()));
+    EXPECT_EQ("15.01.2025", wnd::FromQString(Edit(dlg, CZeitraumDlg::kToEdit)->text()));
+    // The calendar buttons are picture buttons as large as their picture.
+    for (int id : {CZeitraumDlg::kFromButton, CZeitraumDlg::kToButton}) {
+      ASSERT_NE(dlg.GetControl<dialog::CMyBitmapButton>(id), nullptr) << id;
+      EXPECT_EQ(QSize(20, 20), dlg.GetDlgItem(id)->size());
+    }
+    auto* month = dlg.GetControl<controls::CNewButtonCtrl2>(CZeitraumDlg::kMonthButton);
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(CZeitraumDlg::kMonthIcon, month->IconIndex);
+    const QImage shot = settings_test::SaveRender(dlg, "period_dialog");
+    // The picture's red top band stands on the from-button.
+    const QPoint top = dlg.GetDlgItem(CZeitraumDlg::kFromButton)->geometry().topLeft() + QPoint(9, 4);
+    EXPECT_GT(qRed(shot.pixel(top)), 150);
+    EXPECT_LT(qGreen(shot.pixel(top)), 90);
+
+    QWidget* button = dlg.GetDlgItem(CZeitraumDlg::kMonthButton);
+    button_corner = button->mapToGlobal(QPoint(0, button->height()));
+    QTimer::singleShot(20, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      menu_at = menu->pos();
+      QAction* newest = nullptr;
+      for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) {
+          separators.push_back(int(texts.size()));
+          continue;
+        }
+        texts.push_back(wnd::FromQString(a->text()));
+        newest = a;
+      }
+      ASSERT_NE(newest, nullptr);
+      EXPECT_EQ(32905, wnd::CommandIdOf(newest));
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(newest).center());
+    });
+    Click(dlg, CZeitraumDlg::kMonthButton);
+  });
+  EXPECT_TRUE(EditDialog(period, nullptr));
+  ASSERT_EQ(12u, texts.size());
+  EXPECT_EQ("Februar 2024", texts.front());
+  EXPECT_EQ("Dezember 2024", texts[10]);
+  EXPECT_EQ("Januar 2025", texts.back());
+  EXPECT_EQ(std::vector<int>{11}, separators);
+  EXPECT_EQ(button_corner, menu_at);
+  EXPECT_EQ(store::CDatum(1, 1, 2025), period.from);
+  EXPECT_EQ(store::CDatum(31, 1, 2025), period.to);
+  EXPECT_EQ(0, period.open_end);
+}
+
+TEST(PeriodDialog, TheMonthButtonShowsACalendarSheetWithEitherIconStrip) {
+  // Strip 102 serves until the main frame sets its command icons, 187.
+  for (int strip : {102, 187}) {
+    SCOPED_TRACE(strip);
+    SetBitmapId(6, strip);
+    FreeSmallImageList();
+    int blue = 0;
+    PeriodAnswer answer(CZeitraumDlg::kTemplate, [&](CZeitraumDlg& dlg) {
+      const QImage shot = settings_test::Grab(dlg.widget());
+      const QRect button = dlg.GetDlgItem(CZeitraumDlg::kMonthButton)->geometry();
+      blue = settings_test::CountColor(shot, button, qRgb(40, 77, 130));  // the sheet's top band
+      QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+    });
+    CZeitraumDlg dlg;
+    dlg.DoModal();
+    EXPECT_GT(blue, 20);
+  }
+  SetBitmapId(6, 102);
+  FreeSmallImageList();
+}
+
+TEST(PeriodDialog, CalendarClicksSetTheDatesAndOkTakesThem) {
+  FixedDay today(15, 1, 2025);
+  app::CZeitraum period = Period(store::CDatum(1, 12, 2024), store::CDatum(31, 12, 2024));
+  std::vector<QDate> shown;
+  int picks = 0;
+  CalendarAnswer calendar(CKalenderDlg::kTemplate, [&](CMyKalenderDlg& cal) {
+    ASSERT_NE(cal.calendar(), nullptr);
+    shown.push_back(cal.calendar()->selectedDate());
+    QWidget* viewport = nullptr;
+    const QPoint cell = settings_test::DayCell(cal.calendar(), picks++ == 0 ? 20 : 14, &viewport);
+    ASSERT_NE(viewport, nullptr);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, cell);
+  });
+  PeriodAnswer answer(CZeitraumDlg::kTemplate, [&](CZeitraumDlg& dlg) {
+    Click(dlg, CZeitraumDlg::kToButton);
+    EXPECT_EQ("20.12.2024", wnd::FromQString(Edit(dlg, CZeitraumDlg::kToEdit)->text()));
+    Click(dlg, CZeitraumDlg::kFromButton);
+    EXPECT_EQ("14.12.2024", wnd::FromQString(Edit(dlg, CZeitraumDlg::kFromEdit)->text()));
+    Click(dlg, wnd::IDOK);
+  });
+  EXPECT_TRUE(EditDialog(period, nullptr));
+  EXPECT_EQ((std::vector<QDate>{QDate(2024, 12, 31), QDate(2024, 12, 1)}), shown);
+  EXPECT_EQ(store::CDatum(14, 12, 2024), period.from);
+  EXPECT_EQ(store::CDatum(20, 12, 2024), period.to);
+  EXPECT_EQ(0, period.open_end);
+}
+
+TEST(PeriodDialog, EmptyToDateMeansTodayWithOpenEndAndBadFromKeepsTheStart) {
+  FixedDay today(15, 1, 2025);
+  app::CZeitraum period = Period(store::CDatum(1, 12, 2024), store::CDatum(31, 12, 2024));
+  PeriodAnswer answer(CZeitraumDlg::kTemplate, [&](CZeitraumDlg& dlg) {
+    Retype(dlg, CZeitraumDlg::kFromEdit, "kein Datum");
+    Retype(dlg, CZeitraumDlg::kToEdit, "");
+    QTest::keyClick(Edit(dlg, CZeitraumDlg::kToEdit), Qt::Key_Return);
+  });
+  EXPECT_TRUE(EditDialog(period, nullptr));
+  EXPECT_EQ(store::CDatum(1, 12, 2024), period.from);
+  EXPECT_EQ(store::CDatum(15, 1, 2025), period.to);
+  EXPECT_EQ(1, period.open_end);
+  EXPECT_TRUE(period.Contains(store::CDatum(3, 3, 2025)));
+}
+
+TEST(PeriodDialog, CancelLeavesThePeriod) {
+  FixedDay today(15, 1, 2025);
+  app::CZeitraum period = Period(store::CDatum(1, 12, 2024), store::CDatum(31, 12, 2024));
+  PeriodAnswer answer(CZeitraumDlg::kTemplate, [&](CZeitraumDlg& dlg) {
+    Retype(dlg, CZeitraumDlg::kFromEdit, "01.01.2020");
+    QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+  });
+  EXPECT_FALSE(EditDialog(period, nullptr));
+  EXPECT_EQ(store::CDatum(1, 12, 2024), period.from);
+  EXPECT_EQ(store::CDatum(31, 12, 2024), period.to);
+}
+
+}  // namespace
+}  // namespace settings
