@@ -1,6 +1,7 @@
 #include "tests/e2e/drive.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -70,6 +71,39 @@ bool ChooseMenu(QMainWindow* window, const QString& title, const QString& text) 
   if (ClickMenuItem(menu, text)) return true;
   menu->hide();
   return false;
+}
+
+namespace {
+
+// Input of a real mouse or keyboard goes to an active window (after a modal
+// dialog the window manager gives the activation back; offscreen does not).
+void ActivateWindowOf(QWidget* widget) {
+  QWidget* window = widget->window();
+  if (QApplication::activeWindow() == window) return;
+  window->activateWindow();
+  WaitUntil([window] { return QApplication::activeWindow() == window; }, 5000);
+}
+
+}  // namespace
+
+void Click(QWidget* widget) {
+  if (!widget) return;
+  ActivateWindowOf(widget);
+  QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+void PressKey(QWidget* widget, Qt::Key key) {
+  if (!widget) return;
+  ActivateWindowOf(widget);
+  QTest::keyClick(widget, key);
+}
+
+void TypeInto(QWidget* edit, const QString& text) {
+  if (!edit) return;
+  Click(edit);
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_Delete);
+  QTest::keyClicks(edit, text);
 }
 
 }  // namespace e2e

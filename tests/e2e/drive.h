@@ -11,6 +11,7 @@
 class QAction;
 class QMainWindow;
 class QMenu;
+class QWidget;
 
 namespace program {
 class CpennaroApp;
@@ -36,6 +37,13 @@ QAction* MenuItem(const QMenu* menu, const QString& text);
 bool ClickMenuItem(QMenu* menu, const QString& text);
 // OpenMenu, then ClickMenuItem.
 bool ChooseMenu(QMainWindow* window, const QString& title, const QString& text);
+
+// A click into the middle of the widget, as the user's mouse does.
+void Click(QWidget* widget);
+// A key pressed while the widget's window is active (accelerators too).
+void PressKey(QWidget* widget, Qt::Key key);
+// Clicks into the line edit and replaces its text by typing.
+void TypeInto(QWidget* edit, const QString& text);
 
 }  // namespace e2e
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 
 #include "boxes/message_box.h"
 #include "platform/qt/qt_text.h"
@@ -28,6 +29,19 @@ int ModalAnswers::answered(int template_id) const {
   return it == answered_.end() ? 0 : it->second;
 }
 
+bool ClickBoxButton(wnd::Dialog& dialog, int result) {
+  auto* box = dynamic_cast<CMyMessageBoxDlg*>(&dialog);
+  if (!box) return false;
+  for (size_t i = 0; i < boxes::kBoxButtons.size(); ++i) {
+    if (box->Results[i] != result) continue;
+    QWidget* button = box->GetDlgItem(boxes::kBoxButtons[i]);
+    if (!button || !button->isVisible()) return false;
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    return true;
+  }
+  return false;
+}
+
 std::string MessageBoxText(const wnd::Dialog& dialog) {
   const auto* box = dynamic_cast<const CMyMessageBoxDlg*>(&dialog);
   return box ? wnd::ToQString(box->Text).toStdString() : std::string();
@@ -35,31 +49,48 @@ std::string MessageBoxText(const wnd::Dialog& dialog) {
 
 void ModalAnswers::Look() {
   QWidget* top = QApplication::activeModalWidget();
-  if (!top || !top->isVisible() || top->property("e2e_answered").toBool()) return;
+  if (!top || !top->isVisible()) return;
   auto* dialog = dynamic_cast<wnd::Dialog*>(wnd::WindowFromWidget(top));
   const int id = dialog ? dialog->template_id() : 0;
-  auto it = expected_.find(id);
-  if (dialog && it != expected_.end() && !it->second.empty()) {
-    Handler handler = std::move(it->second.front());
-    it->second.pop_front();
-    top->setProperty("e2e_answered", true);
-    ++answered_[id];
-    handler(*dialog);
-    return;
+  if (!top->property("e2e_answered").toBool()) {
+    auto it = expected_.find(id);
+    if (dialog && it != expected_.end() && !it->second.empty()) {
+      Handler handler = std::move(it->second.front());
+      it->second.pop_front();
+      top->setProperty("e2e_answered", true);
+      ++answered_[id];
+      // Queued, not called here: a timer does not fire again inside its own
+      // slot, and the handler's clicks may open a nested dialog to be answered.
+      QMetaObject::invokeMethod(
+          top,
+          [top, dialog, handler = std::move(handler)] {
+            handler(*dialog);
+            top->setProperty("e2e_handled", true);
+          },
+          Qt::QueuedConnection);
+      return;
+    }
+  } else if (!top->property("e2e_handled").toBool()) {
+    return;  // its handler runs
   }
+  // A dialog nobody expects, or one its handler left open.
   if (stray_ != top) {
     stray_ = top;
     stray_since_.start();
     return;
   }
   if (stray_since_.elapsed() < grace_ms_) return;
-  top->setProperty("e2e_answered", true);
+  const bool left_open = top->property("e2e_answered").toBool();
   std::string what = "template " + std::to_string(id) + " \"" + top->windowTitle().toStdString() + "\"";
+  if (left_open) what += " (left open by its answer)";
   if (dialog) {
     const std::string text = MessageBoxText(*dialog);
     if (!text.empty()) what += ": " + text;
   }
   unexpected_.push_back(what);
+  stray_ = nullptr;
+  top->setProperty("e2e_answered", true);
+  top->setProperty("e2e_handled", true);
   if (dialog) {
     dialog->EndDialog(wnd::IDCANCEL);
   } else if (auto* plain = qobject_cast<QDialog*>(top)) {

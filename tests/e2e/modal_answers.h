@@ -1,9 +1,12 @@
 // For the end-to-end runs: answers the modal dialogs that open while it lives.
 // A timer on the GUI thread looks at the top of the modal stack (it fires
 // inside every modal loop, a nested one too) and hands each new dialog to the
-// next handler expected for its template; the handler must end it. A dialog
-// nobody expects is noted with its title and text and cancelled after a grace
-// time, so a step with a stray dialog fails instead of hanging.
+// next handler expected for its template, called from the event queue (so
+// its clicks may open nested dialogs that are answered in turn); the handler
+// must end its dialog. A dialog
+// nobody expects, or one still open after its handler returned, is noted with
+// its title and text and cancelled after a grace time, so a step with a stray
+// dialog fails instead of hanging.
 #ifndef PENNARO_TESTS_E2E_MODAL_ANSWERS_H_
 #define PENNARO_TESTS_E2E_MODAL_ANSWERS_H_
 
@@ -35,7 +38,8 @@ class ModalAnswers {
   int pending() const;
   // How many dialogs of the template were answered.
   int answered(int template_id) const;
-  // "template 112 \"Pennaro\": <text>" for each dialog nobody expected.
+  // "template 112 \"Pennaro\": <text>" for each dialog nobody expected or
+  // its answer left open.
   const std::vector<std::string>& unexpected() const { return unexpected_; }
 
  private:
@@ -49,6 +53,10 @@ class ModalAnswers {
   QPointer<QWidget> stray_;
   QElapsedTimer stray_since_;
 };
+
+// Clicks the message box's button that ends it with result (wnd::IDOK,
+// IDCANCEL, IDYES, IDNO); false when the box has none.
+bool ClickBoxButton(wnd::Dialog& dialog, int result);
 
 // A message box's text as the user reads it (markup tags left in).
 std::string MessageBoxText(const wnd::Dialog& dialog);

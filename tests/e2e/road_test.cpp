@@ -11,7 +11,9 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,11 +22,19 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "accounts/home_dlg.h"
+#include "boxes/about_dlg.h"
+#include "boxes/message_box.h"
+#include "accounts/neues_konto_dlg.h"
+#include "banking/bank_konto.h"
 #include "frame/ie4bar.h"
 #include "frame/main_child_frame.h"
 #include "platform/clock.h"
 #include "platform/qt/german_ui.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/window.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
 #include "tests/e2e/drive.h"
@@ -32,6 +42,8 @@
 #include "tests/e2e/program_run.h"
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"
+#include "ui/mail_link.h"
+#include "ui/text/lang_string.h"
 
 namespace e2e {
 namespace {
@@ -43,6 +55,13 @@ using ::testing::IsEmpty;
 constexpr int kChildLimitSeconds = 300;
 constexpr int kParentWaitSeconds = 420;
 constexpr int kBackCommand = 32974;
+constexpr int kBankCode = 1016;
+constexpr int kServer = 1007;
+constexpr int kAccountNumber = 1003;
+constexpr int kUserId = 1004;
+constexpr int kCustomerId = 1006;
+constexpr int kBankNotFound = 272;
+constexpr int kSyncNow = 276;
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -68,6 +87,27 @@ std::string ReadFile(const fs::path& p) {
   return ::testing::AssertionSuccess();
 }
 
+// The string table's text as a message box shows it.
+std::string StringText(int id) { return wnd::ToQString(LangText(uint32_t(id))).toStdString(); }
+
+accounts::CHomeDlg* Overview(const program::CpennaroApp& pennaro) {
+  return dynamic_cast<accounts::CHomeDlg*>(pennaro.main_frame()->child_frame()->view());
+}
+
+std::string OverviewSumLine(const accounts::CHomeDlg& overview) {
+  return wnd::GetWindowText(overview.GetDlgItem(accounts::kHomeSumLine));
+}
+
+// The next message box: its text is string id's, it is pictured, and the
+// button for result ends it.
+void ExpectBox(ModalAnswers& answers, int id, int result, const std::string& step, const std::string& name) {
+  answers.Expect(CMyMessageBoxDlg::kTemplate, [=](wnd::Dialog& box) {
+    EXPECT_EQ(StringText(id), MessageBoxText(box)) << name;
+    EXPECT_TRUE(Shot(box.widget(), step, name));
+    EXPECT_TRUE(ClickBoxButton(box, result)) << name;
+  });
+}
+
 // ---- The steps, each run in a child ----
 
 // Step 1: the first start in an empty folder makes user 1 without asking who
@@ -83,7 +123,16 @@ void FirstStart() {
         ASSERT_TRUE(SettleIdle());
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(fs::is_directory("daten/000001"));
-        EXPECT_TRUE(Shot(w, "1", "main_window"));
+        EXPECT_EQ(QStringLiteral("Pennaro - [Kontenübersicht]"), w->windowTitle());
+        accounts::CHomeDlg* overview = Overview(pennaro);
+        ASSERT_NE(nullptr, overview);
+        EXPECT_EQ(0, overview->List.GetItemCount());
+        EXPECT_EQ("<b><r>Summe:  0.00 EUR", OverviewSumLine(*overview));
+        frame::CIE4Bar* tools = pennaro.main_frame()->child_frame()->tool_bar();
+        ASSERT_NE(nullptr, tools);
+        ASSERT_NE(nullptr, tools->ButtonOf(kBackCommand));
+        EXPECT_FALSE(tools->ButtonOf(kBackCommand)->isEnabled());
+        EXPECT_TRUE(Shot(w, "1", "overview"));
 
         QMenu* menu = OpenMenu(w, "&Pennaro");
         ASSERT_NE(nullptr, menu);
@@ -102,12 +151,95 @@ void FirstStart() {
   EXPECT_NE(std::string::npos, ReadFile("daten/global.ini").find("user=1\r\n"));
 }
 
+// Step 3, the account that stays unsynchronised: a bank code one digit short
+// is refused (text 272), the full one fills the bank's address from the
+// institute list, the account number becomes the user ID; Cancel on "sync
+// now" (text 276) leaves a red "(Synchronisieren)" row.
+void UnsynchronisedAccount() {
+  ModalAnswers answers;
+  ExpectBox(answers, kBankNotFound, wnd::IDOK, "3", "bank_code_unknown");
+  answers.Expect(accounts::CNeuesKontoDlg::kTemplate, [&](wnd::Dialog& dlg) {
+    EXPECT_TRUE(Shot(dlg.widget(), "3", "new_account"));
+    TypeInto(dlg.GetDlgItem(kBankCode), "1203000");
+    Click(dlg.GetDlgItem(kAccountNumber));
+    EXPECT_TRUE(WaitUntil([&] { return answers.answered(CMyMessageBoxDlg::kTemplate) == 1; }));
+    TypeInto(dlg.GetDlgItem(kBankCode), "10010010");
+    Click(dlg.GetDlgItem(kAccountNumber));
+    EXPECT_EQ("https://hbci.postbank.de/banking/hbci.do", wnd::GetWindowText(dlg.GetDlgItem(kServer)));
+    TypeInto(dlg.GetDlgItem(kAccountNumber), "1122334455");
+    Click(dlg.GetDlgItem(kCustomerId));
+    EXPECT_EQ("1122334455", wnd::GetWindowText(dlg.GetDlgItem(kUserId)));
+    EXPECT_TRUE(Shot(dlg.widget(), "3", "new_account_filled"));
+    Click(dlg.GetDlgItem(wnd::IDOK));
+  });
+  ExpectBox(answers, kSyncNow, wnd::IDCANCEL, "3", "synchronise_now");
+  const int code = RunProgramWithScript(
+      [&](program::CpennaroApp& pennaro) {
+        QMainWindow* w = MainWindow(pennaro);
+        ASSERT_TRUE(ChooseMenu(w, "&Konten", "&Neues Konto"));
+        ASSERT_TRUE(WaitUntil([&] { return answers.pending() == 0; }));
+        ASSERT_TRUE(SettleIdle());
+        accounts::CHomeDlg* overview = Overview(pennaro);
+        ASSERT_NE(nullptr, overview);
+        ASSERT_EQ(1, overview->List.GetItemCount());
+        EXPECT_EQ("<red>1122334455 (Synchronisieren)", overview->List.GetCellText(0, 1));
+        EXPECT_EQ("<b><r>Summe:  0.00 EUR", OverviewSumLine(*overview));
+        EXPECT_TRUE(Shot(w, "3", "overview_unsynchronised"));
+      },
+      kChildLimitSeconds);
+  EXPECT_EQ(0, code);
+  EXPECT_EQ(0, answers.pending());
+  EXPECT_THAT(answers.unexpected(), IsEmpty());
+  // The record as stored: read back through the store, as the next run will.
+  banking::CBankKonto stored;
+  std::vector<std::string> accounts;
+  while (stored.Iterate()) {
+    accounts.push_back(stored.GetAccountNumber() + " " + stored.GetBankCode());
+    EXPECT_FALSE(stored.GetJobFlag(banking::kJobSynchronised));
+  }
+  EXPECT_EQ(std::vector<std::string>{"1122334455 10010010"}, accounts);
+}
+
+// The last run: the dialogs the road does not pass, each opened once.
+void RemainingDialogs() {
+  ModalAnswers answers;
+  answers.Expect(CMyInfoDlg::kTemplate, [](wnd::Dialog& about) {
+    const std::string text = wnd::GetWindowText(about.GetDlgItem(CMyInfoDlg::kView));
+    EXPECT_NE(std::string::npos, text.find("2.03")) << text;
+    EXPECT_NE(std::string::npos, text.find("2026")) << text;  // the year of the road's day
+    EXPECT_TRUE(Shot(about.widget(), "13", "about"));
+    Click(about.GetDlgItem(wnd::IDCANCEL));  // the box's one button, "OK"
+  });
+  std::vector<QUrl> opened;
+  SetUrlOpenerForTest([&opened](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  const int code = RunProgramWithScript(
+      [&](program::CpennaroApp& pennaro) {
+        QMainWindow* w = MainWindow(pennaro);
+        ASSERT_TRUE(ChooseMenu(w, "&Hilfe", "&Info über Pennaro..."));
+        EXPECT_TRUE(WaitUntil([&] { return answers.pending() == 0; }));
+        PressKey(w, Qt::Key_F1);
+        EXPECT_TRUE(WaitUntil([&] { return !opened.empty(); }));
+      },
+      kChildLimitSeconds);
+  SetUrlOpenerForTest(nullptr);
+  EXPECT_EQ(0, code);
+  EXPECT_EQ(0, answers.pending());
+  EXPECT_THAT(answers.unexpected(), IsEmpty());
+  ASSERT_EQ(1u, opened.size());
+  EXPECT_EQ(QUrl::fromLocalFile(QString::fromStdString(fs::absolute("handbuch/index.htm").string())), opened[0]);
+}
+
 struct Step {
   const char* name;
   void (*body)();
 };
 constexpr Step kSteps[] = {
     {"first_start", FirstStart},
+    {"unsynchronised_account", UnsynchronisedAccount},
+    {"remaining_dialogs", RemainingDialogs},
 };
 
 class StepTest : public ::testing::Test {
@@ -136,6 +268,12 @@ class Road {
  public:
   explicit Road(const fs::path& root) : root_(root) { fs::create_directories(root_ / "config"); }
 
+  // A program folder as installed: the files the program ships, no data yet.
+  void Install(const std::string& folder) {
+    fs::create_directories(root_ / folder);
+    fs::copy_file(PENNARO_INSTITUTE_LIST, root_ / folder / "fints_institute.csv");
+  }
+
   // Runs the step in the program folder (made when missing); a failure
   // carries the child's whole output.
   ::testing::AssertionResult Run(const std::string& step, const std::string& folder) {
@@ -155,8 +293,11 @@ class Road {
 TEST(Road, FromTheFirstStartInAnEmptyFolder) {
   testsupport::ScratchDir dir;
   Road road(dir.path());
+  road.Install("first");
   ASSERT_TRUE(road.Run("first_start", "first"));
   EXPECT_TRUE(fs::is_directory(road.Folder("first") / "daten" / "000001"));
+  ASSERT_TRUE(road.Run("unsynchronised_account", "first"));
+  ASSERT_TRUE(road.Run("remaining_dialogs", "first"));
 }
 
 }  // namespace
