@@ -35,6 +35,7 @@
 #include "platform/qt/german_ui.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/window.h"
+#include "program/farben_dlg.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
 #include "tests/e2e/drive.h"
@@ -106,6 +107,19 @@ void ExpectBox(ModalAnswers& answers, int id, int result, const std::string& ste
     EXPECT_TRUE(Shot(box.widget(), step, name));
     EXPECT_TRUE(ClickBoxButton(box, result)) << name;
   });
+}
+
+// Pictures the dialog as it opens and cancels it as its Cancel button does.
+ModalAnswers::Handler ShotAndCancel(const std::string& step, const std::string& name) {
+  return [=](wnd::Dialog& dialog) {
+    EXPECT_TRUE(Shot(dialog.widget(), step, name));
+    QWidget* cancel = dialog.GetDlgItem(wnd::IDCANCEL);
+    if (cancel && cancel->isVisible()) {
+      Click(cancel);
+    } else {
+      dialog.EndDialog(wnd::IDCANCEL);
+    }
+  };
 }
 
 // ---- The steps, each run in a child ----
@@ -222,6 +236,11 @@ void RemainingDialogs() {
         EXPECT_TRUE(WaitUntil([&] { return answers.pending() == 0; }));
         PressKey(w, Qt::Key_F1);
         EXPECT_TRUE(WaitUntil([&] { return !opened.empty(); }));
+
+        // Dialogs the road does not reach, opened on their own.
+        answers.Expect(program::CFarbenDlg::kTemplate, ShotAndCancel("13", "colour_scheme"));
+        program::CFarbenDlg colours(w);
+        EXPECT_EQ(wnd::IDCANCEL, colours.DoModal());
       },
       kChildLimitSeconds);
   SetUrlOpenerForTest(nullptr);
