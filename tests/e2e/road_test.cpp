@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "accounts/home_dlg.h"
-#include "boxes/about_dlg.h"
-#include "boxes/message_box.h"
 #include "accounts/neues_konto_dlg.h"
 #include "banking/bank_konto.h"
+#include "boxes/about_dlg.h"
+#include "boxes/message_box.h"
 #include "frame/ie4bar.h"
 #include "frame/main_child_frame.h"
 #include "platform/clock.h"
