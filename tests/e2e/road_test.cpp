@@ -31,6 +31,11 @@
 #include "boxes/message_box.h"
 #include "frame/ie4bar.h"
 #include "frame/main_child_frame.h"
+#include "hbci/hbci_konto.h"
+#include "online/hbci_fehler_dlg.h"
+#include "online/neue_pin_dlg.h"
+#include "online/pin_dlg.h"
+#include "online/tanliste_freischalten_dlg.h"
 #include "platform/clock.h"
 #include "platform/qt/german_ui.h"
 #include "platform/qt/qt_text.h"
@@ -241,6 +246,31 @@ void RemainingDialogs() {
         answers.Expect(program::CFarbenDlg::kTemplate, ShotAndCancel("13", "colour_scheme"));
         program::CFarbenDlg colours(w);
         EXPECT_EQ(wnd::IDCANCEL, colours.DoModal());
+
+        // The online dialogs, for the account the road keeps unsynchronised.
+        std::vector<int32_t> numbers;
+        for (banking::CBankKonto walk; walk.Iterate();) numbers.push_back(walk.GetNummer());
+        ASSERT_EQ(1u, numbers.size());
+        banking::CBankKonto account;
+        ASSERT_TRUE(account.FindByNummer(numbers[0]));
+        answers.Expect(online::CPinDlg::kTemplate, ShotAndCancel("13", "pin"));
+        online::CPinDlg pin(w);
+        pin.Account = &account;
+        EXPECT_EQ(wnd::IDCANCEL, pin.DoModal());
+        answers.Expect(online::CNeuePinDlg::kTemplate, ShotAndCancel("13", "pin_change"));
+        online::CNeuePinDlg pin_change(w);
+        pin_change.Account = &account;
+        EXPECT_EQ(wnd::IDCANCEL, pin_change.DoModal());
+        answers.Expect(online::CTanlisteFreischaltenDlg::kTemplate, ShotAndCancel("13", "tan_list"));
+        online::CTanlisteFreischaltenDlg tan_list(w);
+        tan_list.Account = &account;
+        tan_list.ListNumberRequired = true;
+        EXPECT_EQ(wnd::IDCANCEL, tan_list.DoModal());
+        answers.Expect(online::CHbciFehlerDlg::kTemplate, ShotAndCancel("13", "bank_error"));
+        CHbciKonto record;
+        record.m_Messages = {"9800 Dialog abgebrochen", "9010 Nachricht fehlerhaft"};
+        online::ShowHbciErrors(record, w);
+        EXPECT_EQ(1, answers.answered(online::CHbciFehlerDlg::kTemplate));
       },
       kChildLimitSeconds);
   SetUrlOpenerForTest(nullptr);
