@@ -24,14 +24,20 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "accounts/home_dlg.h"
 #include "accounts/neues_konto_dlg.h"
 #include "banking/bank_konto.h"
+#include "banking/driver/client_settings.h"
 #include "boxes/about_dlg.h"
 #include "boxes/message_box.h"
 #include "frame/ie4bar.h"
 #include "frame/main_child_frame.h"
+#include "hbci/hbci_client.h"
 #include "hbci/hbci_konto.h"
+#include "hbci/testing/answers.h"
+#include "hbci/testing/fake_bank.h"
 #include "online/hbci_fehler_dlg.h"
 #include "online/neue_pin_dlg.h"
 #include "online/pin_dlg.h"
@@ -68,6 +74,8 @@ constexpr int kUserId = 1004;
 constexpr int kCustomerId = 1006;
 constexpr int kBankNotFound = 272;
 constexpr int kSyncNow = 276;
+constexpr int kSynchronised = 279;
+constexpr int kPin = 1008;
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -107,8 +115,9 @@ std::string OverviewSumLine(const accounts::CHomeDlg& overview) {
 // The next message box: its text is string id's, it is pictured, and the
 // button for result ends it.
 void ExpectBox(ModalAnswers& answers, int id, int result, const std::string& step, const std::string& name) {
+  const std::string text = StringText(id);
   answers.Expect(CMyMessageBoxDlg::kTemplate, [=](wnd::Dialog& box) {
-    EXPECT_EQ(StringText(id), MessageBoxText(box)) << name;
+    EXPECT_EQ(text, MessageBoxText(box)) << name;
     EXPECT_TRUE(Shot(box.widget(), step, name));
     EXPECT_TRUE(ClickBoxButton(box, result)) << name;
   });
@@ -170,6 +179,99 @@ void FirstStart() {
   EXPECT_NE(std::string::npos, ReadFile("daten/global.ini").find("user=1\r\n"));
 }
 
+// The loopback bank of a child that goes online: the account the road's
+// bank knows (DKB's code, 1234567890, "kunde1", PIN "geheim"), every job's
+// client sent to it. Its certificates lie in a folder of its own.
+class RoadBank {
+ public:
+  RoadBank() : folder_(fs::temp_directory_path() / ("pennaro-e2e-bank-" + std::to_string(::getpid()))) {
+    fs::create_directories(folder_);
+    started_ = bank_.Start(hbcitest::BankAccount(), folder_);
+    CHbciClientSettings settings;
+    settings.http = bank_.ClientSettings();
+    banking::SetOnlineClientSettings(settings);
+  }
+  ~RoadBank() {
+    banking::ResetOnlineClientSettings();
+    bank_.Stop();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  bool started() const { return started_; }
+  hbcitest::FakeBank& bank() { return bank_; }
+  // One synchronisation: the bank gives a system ID and lists only the
+  // road's account.
+  void PushSynchronisation() {
+    bank_.Push(hbcitest::Expect(),
+               hbcitest::Hbci(hbcitest::InitOk("HIRMS:12:2:5+3920::Verfahren.:999'HISYN:13:4:5+SYSNEU'",
+                                               bank_.account().account)));
+    hbcitest::Expect end;
+    end.job = hbcitest::Expect::kEnd;
+    end.system_id = "SYSNEU";
+    bank_.Push(end, hbcitest::Hbci(hbcitest::kEndOk));
+  }
+
+ private:
+  fs::path folder_;
+  hbcitest::FakeBank bank_;
+  bool started_ = false;
+};
+
+// Step 3, the account at the road's bank: its bank code fills DKB's address
+// and FinTS 3.0; the IDs and PIN typed, the address replaced by the loopback
+// bank's; "sync now" answered OK synchronises it against the bank (text 279).
+void SynchronisedAccount() {
+  RoadBank road_bank;
+  ASSERT_TRUE(road_bank.started());
+  road_bank.PushSynchronisation();
+  ModalAnswers answers(30000);
+  answers.Expect(accounts::CNeuesKontoDlg::kTemplate, [&](wnd::Dialog& dlg) {
+    TypeInto(dlg.GetDlgItem(kBankCode), "12030000");
+    Click(dlg.GetDlgItem(kAccountNumber));
+    EXPECT_EQ("https://banking-dkb.s-fints-pt-dkb.de/fints30", wnd::GetWindowText(dlg.GetDlgItem(kServer)));
+    EXPECT_EQ("Fin TS 3.0 PIN/TAN", wnd::GetWindowText(dlg.GetDlgItem(1241)));
+    TypeInto(dlg.GetDlgItem(kAccountNumber), "1234567890");
+    TypeInto(dlg.GetDlgItem(kUserId), "kunde1");
+    TypeInto(dlg.GetDlgItem(kCustomerId), "kunde1");
+    TypeInto(dlg.GetDlgItem(kPin), "geheim");
+    TypeInto(dlg.GetDlgItem(kServer), QString::fromStdString(road_bank.bank().Url()));
+    EXPECT_TRUE(Shot(dlg.widget(), "3", "new_account_bank"));
+    Click(dlg.GetDlgItem(wnd::IDOK));
+  });
+  ExpectBox(answers, kSyncNow, wnd::IDOK, "3", "synchronise_now_ok");
+  ExpectBox(answers, kSynchronised, wnd::IDOK, "3", "synchronised");
+  const int code = RunProgramWithScript(
+      [&](program::CpennaroApp& pennaro) {
+        QMainWindow* w = MainWindow(pennaro);
+        ASSERT_TRUE(ChooseMenu(w, "&Konten", "&Neues Konto"));
+        ASSERT_TRUE(WaitUntil([&] { return answers.pending() == 0; }, 120000));
+        ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 60000));
+        ASSERT_TRUE(SettleIdle());
+        accounts::CHomeDlg* overview = Overview(pennaro);
+        ASSERT_NE(nullptr, overview);
+        ASSERT_EQ(1, overview->List.GetItemCount());
+        EXPECT_NE(std::string::npos, overview->List.GetCellText(0, 0).find("Neues Konto"));
+        EXPECT_EQ(std::string::npos, overview->List.GetCellText(0, 1).find("Synchronisieren"));
+        EXPECT_TRUE(Shot(w, "3", "overview_synchronised"));
+      },
+      kChildLimitSeconds);
+  EXPECT_EQ(0, code);
+  EXPECT_EQ(0, answers.pending());
+  EXPECT_THAT(answers.unexpected(), IsEmpty());
+  EXPECT_THAT(road_bank.bank().problems(), IsEmpty());
+  EXPECT_EQ(0u, road_bank.bank().pending());
+  EXPECT_EQ(std::string::npos, ReadFile("daten/000001/bankkont.dat").find("geheim"));
+  banking::CBankKonto stored;
+  std::vector<std::string> accounts;
+  while (stored.Iterate()) {
+    accounts.push_back(stored.GetAccountNumber() + " " + stored.GetBankCode() + " " + stored.GetUserId() + " " +
+                       stored.GetCustomerId() + " " + stored.GetUrl());
+    EXPECT_TRUE(stored.GetJobFlag(banking::kJobSynchronised));
+    EXPECT_EQ("geheim", stored.GetStoredPin());
+  }
+  EXPECT_EQ(std::vector<std::string>{"1234567890 12030000 kunde1 kunde1 " + road_bank.bank().Url()}, accounts);
+}
+
 // Step 3, the account that stays unsynchronised: a bank code one digit short
 // is refused (text 272), the full one fills the bank's address from the
 // institute list, the account number becomes the user ID; Cancel on "sync
@@ -200,8 +302,11 @@ void UnsynchronisedAccount() {
         ASSERT_TRUE(SettleIdle());
         accounts::CHomeDlg* overview = Overview(pennaro);
         ASSERT_NE(nullptr, overview);
-        ASSERT_EQ(1, overview->List.GetItemCount());
-        EXPECT_EQ("<red>1122334455 (Synchronisieren)", overview->List.GetCellText(0, 1));
+        ASSERT_EQ(2, overview->List.GetItemCount());
+        int row = 0;
+        while (row < 2 && overview->List.GetCellText(row, 1).find("1122334455") == std::string::npos) ++row;
+        ASSERT_LT(row, 2);
+        EXPECT_EQ("<red>1122334455 (Synchronisieren)", overview->List.GetCellText(row, 1));
         EXPECT_EQ("<b><r>Summe:  0.00 EUR", OverviewSumLine(*overview));
         EXPECT_TRUE(Shot(w, "3", "overview_unsynchronised"));
       },
@@ -213,10 +318,10 @@ void UnsynchronisedAccount() {
   banking::CBankKonto stored;
   std::vector<std::string> accounts;
   while (stored.Iterate()) {
-    accounts.push_back(stored.GetAccountNumber() + " " + stored.GetBankCode());
-    EXPECT_FALSE(stored.GetJobFlag(banking::kJobSynchronised));
+    accounts.push_back(stored.GetAccountNumber() + " " + stored.GetBankCode() + " " +
+                       std::to_string(stored.GetJobFlag(banking::kJobSynchronised)));
   }
-  EXPECT_EQ(std::vector<std::string>{"1122334455 10010010"}, accounts);
+  EXPECT_EQ((std::vector<std::string>{"1234567890 12030000 1", "1122334455 10010010 0"}), accounts);
 }
 
 // The last run: the dialogs the road does not pass, each opened once.
@@ -248,11 +353,12 @@ void RemainingDialogs() {
         EXPECT_EQ(wnd::IDCANCEL, colours.DoModal());
 
         // The online dialogs, for the account the road keeps unsynchronised.
-        std::vector<int32_t> numbers;
-        for (banking::CBankKonto walk; walk.Iterate();) numbers.push_back(walk.GetNummer());
-        ASSERT_EQ(1u, numbers.size());
+        int32_t unsynchronised = -1;
+        for (banking::CBankKonto walk; walk.Iterate();) {
+          if (walk.GetAccountNumber() == "1122334455") unsynchronised = walk.GetNummer();
+        }
         banking::CBankKonto account;
-        ASSERT_TRUE(account.FindByNummer(numbers[0]));
+        ASSERT_TRUE(account.FindByNummer(unsynchronised));
         answers.Expect(online::CPinDlg::kTemplate, ShotAndCancel("13", "pin"));
         online::CPinDlg pin(w);
         pin.Account = &account;
@@ -287,6 +393,7 @@ struct Step {
 };
 constexpr Step kSteps[] = {
     {"first_start", FirstStart},
+    {"synchronised_account", SynchronisedAccount},
     {"unsynchronised_account", UnsynchronisedAccount},
     {"remaining_dialogs", RemainingDialogs},
 };
@@ -345,6 +452,7 @@ TEST(Road, FromTheFirstStartInAnEmptyFolder) {
   road.Install("first");
   ASSERT_TRUE(road.Run("first_start", "first"));
   EXPECT_TRUE(fs::is_directory(road.Folder("first") / "daten" / "000001"));
+  ASSERT_TRUE(road.Run("synchronised_account", "first"));
   ASSERT_TRUE(road.Run("unsynchronised_account", "first"));
   ASSERT_TRUE(road.Run("remaining_dialogs", "first"));
 }
