@@ -217,15 +217,21 @@ class RoadBank {
   bool started_ = false;
 };
 
-// Step 3, the account at the road's bank: its bank code fills DKB's address
-// and FinTS 3.0; the IDs and PIN typed, the address replaced by the loopback
-// bank's; "sync now" answered OK synchronises it against the bank (text 279).
+// Step 3, the account at the road's bank: a bank code one digit short is
+// refused (text 272), the full one fills DKB's address and FinTS 3.0; the IDs
+// and PIN typed, the address replaced by the loopback bank's; "sync now"
+// answered OK synchronises it against the bank (text 279).
 void SynchronisedAccount() {
   RoadBank road_bank;
   ASSERT_TRUE(road_bank.started());
   road_bank.PushSynchronisation();
   ModalAnswers answers(30000);
+  ExpectBox(answers, kBankNotFound, wnd::IDOK, "3", "bank_code_unknown");
   answers.Expect(accounts::CNeuesKontoDlg::kTemplate, [&](wnd::Dialog& dlg) {
+    EXPECT_TRUE(Shot(dlg.widget(), "3", "new_account"));
+    TypeInto(dlg.GetDlgItem(kBankCode), "1203000");
+    Click(dlg.GetDlgItem(kAccountNumber));
+    EXPECT_TRUE(WaitUntil([&] { return answers.answered(CMyMessageBoxDlg::kTemplate) == 1; }));
     TypeInto(dlg.GetDlgItem(kBankCode), "12030000");
     Click(dlg.GetDlgItem(kAccountNumber));
     EXPECT_EQ("https://banking-dkb.s-fints-pt-dkb.de/fints30", wnd::GetWindowText(dlg.GetDlgItem(kServer)));
@@ -272,18 +278,12 @@ void SynchronisedAccount() {
   EXPECT_EQ(std::vector<std::string>{"1234567890 12030000 kunde1 kunde1 " + road_bank.bank().Url()}, accounts);
 }
 
-// Step 3, the account that stays unsynchronised: a bank code one digit short
-// is refused (text 272), the full one fills the bank's address from the
-// institute list, the account number becomes the user ID; Cancel on "sync
-// now" (text 276) leaves a red "(Synchronisieren)" row.
+// Step 3, the account that stays unsynchronised: its bank code fills the
+// bank's address from the institute list, the account number becomes the
+// user ID; Cancel on "sync now" (text 276) leaves a red "(Synchronisieren)" row.
 void UnsynchronisedAccount() {
   ModalAnswers answers;
-  ExpectBox(answers, kBankNotFound, wnd::IDOK, "3", "bank_code_unknown");
   answers.Expect(accounts::CNeuesKontoDlg::kTemplate, [&](wnd::Dialog& dlg) {
-    EXPECT_TRUE(Shot(dlg.widget(), "3", "new_account"));
-    TypeInto(dlg.GetDlgItem(kBankCode), "1203000");
-    Click(dlg.GetDlgItem(kAccountNumber));
-    EXPECT_TRUE(WaitUntil([&] { return answers.answered(CMyMessageBoxDlg::kTemplate) == 1; }));
     TypeInto(dlg.GetDlgItem(kBankCode), "10010010");
     Click(dlg.GetDlgItem(kAccountNumber));
     EXPECT_EQ("https://hbci.postbank.de/banking/hbci.do", wnd::GetWindowText(dlg.GetDlgItem(kServer)));
