@@ -92,10 +92,12 @@ void CpennaroApp::OnIdle() {
 
 int CpennaroApp::ExitInstance() { return exit_code_; }
 
-int CpennaroApp::Run() {
-  if (InitInstance()) exit_code_ = QApplication::exec();
+int CpennaroApp::RunLoop() {
+  exit_code_ = QApplication::exec();
   return ExitInstance();
 }
+
+int CpennaroApp::Run() { return InitInstance() ? RunLoop() : ExitInstance(); }
 
 void CpennaroApp::EndFrame() {
   if (!frame_) return;

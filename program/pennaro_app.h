@@ -39,6 +39,9 @@ class CpennaroApp : public wnd::CommandTarget {
   void OnIdle();
   // The exit code of the loop; nothing else is saved here.
   int ExitInstance();
+  // The message loop until the main window goes, then ExitInstance; call it
+  // after a successful InitInstance.
+  int RunLoop();
   // InitInstance, the loop and ExitInstance.
   int Run();
 

@@ -19,10 +19,18 @@ void RegisterProgramParts() {
   payments::RegisterViews();
 }
 
-int RunProgram() {
+std::unique_ptr<program::CpennaroApp> StartProgram() {
   RegisterProgramParts();
   program::CpennaroApp pennaro(options::LoginDialog());
   return pennaro.Run();
+  auto pennaro = std::make_unique<program::CpennaroApp>();
+  if (!pennaro->InitInstance()) return nullptr;
+  return pennaro;
+}
+
+int RunProgram() {
+  std::unique_ptr<program::CpennaroApp> pennaro = StartProgram();
+  return pennaro ? pennaro->RunLoop() : 0;
 }
 
 }  // namespace start

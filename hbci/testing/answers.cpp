@@ -4,15 +4,14 @@ namespace hbcitest {
 
 Reply Hbci(const std::string& inner) { return {Reply::kHbci, inner, true, {}}; }
 
-std::string InitOk(const std::string& extra) {
+std::string InitOk(const std::string& extra, const std::string& upd_account) {
   return "HIRMG:2:2+0010::Nachricht entgegengenommen.'"
          "HIRMS:3:2:4+0020::Dialoginitialisierung erfolgreich.'"
          "HIBPA:4:3:4+7+280:12030000+Fakebank+1+1+300+0'"
          "HISALS:5:5:4+1+1'HISALS:6:6:4+1+1'"
          "HIKAZS:7:5:4+1+1+90:N:N'HIKAZS:8:6:4+1+1+90:N:N:N'HIKAZS:9:7:4+1+1+90:N:N:N'"
          "HIUPA:10:4:4+kunde1+3+0'"
-         "HIUPD:11:6:4+0001234567::280:12030000++kunde1+1+EUR+MUSTER'" +
-         extra;
+         "HIUPD:11:6:4+" + upd_account + "::280:12030000++kunde1+1+EUR+MUSTER'" + extra;
 }
 
 const char kEndOk[] = "HIRMG:2:2+0100::Dialog beendet.'";

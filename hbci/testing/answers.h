@@ -14,9 +14,9 @@ namespace hbcitest {
 Reply Hbci(const std::string& inner);
 
 // A successful initialisation answer: parameter data offering HKSAL 5 and 6 and
-// HKKAZ 5 to 7, user parameter data version 3 with one account (0001234567),
+// HKKAZ 5 to 7, user parameter data version 3 with one account (upd_account),
 // and the extra segments (HISYN, HIRMS 3920) of the case.
-std::string InitOk(const std::string& extra = "");
+std::string InitOk(const std::string& extra = "", const std::string& upd_account = "0001234567");
 
 // The bank's answer to the dialog end.
 extern const char kEndOk[];
