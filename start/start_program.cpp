@@ -1,12 +1,12 @@
 #include "start/start_program.h"
 
+#include "accounts/home_dlg.h"
 #include "options/anmelden_dlg.h"
 #include "options/register_options.h"
-#include "accounts/home_dlg.h"
 #include "payments/register_views.h"
 #include "program/pennaro_app.h"
-#include "transactions/register_views.h"
 #include "reports/register.h"
+#include "transactions/register_views.h"
 
 namespace start {
 
@@ -21,9 +21,7 @@ void RegisterProgramParts() {
 
 std::unique_ptr<program::CpennaroApp> StartProgram() {
   RegisterProgramParts();
-  program::CpennaroApp pennaro(options::LoginDialog());
-  return pennaro.Run();
-  auto pennaro = std::make_unique<program::CpennaroApp>();
+  auto pennaro = std::make_unique<program::CpennaroApp>(options::LoginDialog());
   if (!pennaro->InitInstance()) return nullptr;
   return pennaro;
 }
