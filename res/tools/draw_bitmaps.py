@@ -459,6 +459,43 @@ def picture_buttons():
     # calendar sheet or a calculator, and the pressed form sunk by one pixel.
     face, light, shadow, dark = (212, 208, 200), (255, 255, 255), (128, 128, 128), (64, 64, 64)
 
+    def button(pressed, symbol):
+        c = Canvas(18, 18, face)
+        top, bottom = (dark, light) if pressed else (light, dark)
+        for x in range(18):
+            c.set(x, 0, top)
+            c.set(x, 17, bottom)
+        for y in range(18):
+            c.set(0, y, top)
+            c.set(17, y, bottom)
+        inner = shadow
+        for x in range(1, 17):
+            c.set(x, 16 if not pressed else 1, inner)
+        for y in range(1, 17):
+            c.set(16 if not pressed else 1, y, inner)
+        symbol(c, 1 if pressed else 0)
+        return c
+
+    def calendar(c, d):
+        c.rect(4 + d, 4 + d, 14 + d, 14 + d, (255, 255, 255))
+        c.frame(4 + d, 4 + d, 14 + d, 14 + d, (0, 0, 0))
+        c.rect(5 + d, 5 + d, 13 + d, 7 + d, (200, 30, 30))
+        for gy in (9, 11):
+            for gx in (6, 8, 10):
+                c.set(gx + d, gy + d, (0, 0, 0))
+
+    def calculator(c, d):
+        c.rect(5 + d, 3 + d, 13 + d, 15 + d, (90, 90, 90))
+        c.rect(6 + d, 4 + d, 12 + d, 7 + d, (190, 230, 190))
+        for gy in (9, 11, 13):
+            for gx in (6, 8, 10):
+                c.set(gx + d, gy + d, (255, 255, 255))
+
+    for up, down, symbol in ((24579, 24578, calendar), (24581, 24580, calculator)):
+        button(False, symbol).save(os.path.join(RES, 'bitmaps', '%d.png' % up))
+        button(True, symbol).save(os.path.join(RES, 'bitmaps', '%d.png' % down))
+
+
 def account_symbols():
     # Bitmap 194: the eight account symbols, 32 x 32 each: bank notes, coins,
     # piggy bank, chart, gold bars, safe lock, cash register, cheque.
@@ -500,41 +537,6 @@ def account_symbols():
     c.line(x + 20, 17, x + 28, 12, (20, 40, 160))
     c.save(os.path.join(RES, 'bitmaps', '194.png'))
 
-    def button(pressed, symbol):
-        c = Canvas(18, 18, face)
-        top, bottom = (dark, light) if pressed else (light, dark)
-        for x in range(18):
-            c.set(x, 0, top)
-            c.set(x, 17, bottom)
-        for y in range(18):
-            c.set(0, y, top)
-            c.set(17, y, bottom)
-        inner = shadow
-        for x in range(1, 17):
-            c.set(x, 16 if not pressed else 1, inner)
-        for y in range(1, 17):
-            c.set(16 if not pressed else 1, y, inner)
-        symbol(c, 1 if pressed else 0)
-        return c
-
-    def calendar(c, d):
-        c.rect(4 + d, 4 + d, 14 + d, 14 + d, (255, 255, 255))
-        c.frame(4 + d, 4 + d, 14 + d, 14 + d, (0, 0, 0))
-        c.rect(5 + d, 5 + d, 13 + d, 7 + d, (200, 30, 30))
-        for gy in (9, 11):
-            for gx in (6, 8, 10):
-                c.set(gx + d, gy + d, (0, 0, 0))
-
-    def calculator(c, d):
-        c.rect(5 + d, 3 + d, 13 + d, 15 + d, (90, 90, 90))
-        c.rect(6 + d, 4 + d, 12 + d, 7 + d, (190, 230, 190))
-        for gy in (9, 11, 13):
-            for gx in (6, 8, 10):
-                c.set(gx + d, gy + d, (255, 255, 255))
-
-    for up, down, symbol in ((24579, 24578, calendar), (24581, 24580, calculator)):
-        button(False, symbol).save(os.path.join(RES, 'bitmaps', '%d.png' % up))
-        button(True, symbol).save(os.path.join(RES, 'bitmaps', '%d.png' % down))
 
 def overview_header():
     # Bitmap 136: the account overview's header picture, a bank front.
@@ -726,58 +728,6 @@ def report_headers():
     c.polygon([(16, 16), (27, 9), (29, 20)], (250, 200, 40))
     c.save(os.path.join(RES, 'bitmaps', '214.png'))
 
-def account_symbols():
-    # Bitmap 194: the eight account symbols, 32 x 32 each: bank notes, coins,
-    # piggy bank, chart, gold bars, safe lock, cash register, cheque.
-    c = Canvas(32 * 8, 32, PURPLE)
-    x = 0                                                                            # bank notes
-    for k, col in enumerate(((60, 130, 70), (80, 160, 90))):
-        c.rect(x + 2 + 3 * k, 8 + 4 * k, x + 28 + 3 * k, 22 + 4 * k, col)
-        c.frame(x + 2 + 3 * k, 8 + 4 * k, x + 28 + 3 * k, 22 + 4 * k, (30, 70, 40))
-    c.disc(x + 18, 19, 4, (200, 230, 200))
-    x = 32                                                                           # coins
-    for cx, cy in ((11, 20), (21, 20), (16, 11)):
-        c.disc(x + cx, cy, 8, (150, 110, 20)); c.disc(x + cx, cy, 6.5, (230, 190, 60))
-    x = 64                                                                           # piggy bank
-    c.disc(x + 15, 17, 11, (220, 120, 150)); c.disc(x + 26, 17, 4.5, (230, 140, 170))
-    c.rect(x + 8, 25, x + 12, 31, (200, 100, 130)); c.rect(x + 18, 25, x + 22, 31, (200, 100, 130))
-    c.rect(x + 12, 6, x + 18, 8, (60, 60, 60)); c.disc(x + 21, 13, 1.5, (40, 40, 40))
-    x = 96                                                                           # chart
-    c.rect(x + 3, 28, x + 30, 30, (60, 60, 60)); c.rect(x + 3, 3, x + 5, 30, (60, 60, 60))
-    for i, h in enumerate((8, 14, 11, 20)):
-        c.rect(x + 7 + 6 * i, 28 - h, x + 11 + 6 * i, 28, (40, 90, 170))
-    x = 128                                                                          # gold bars
-    for x0, y0 in ((3, 19), (16, 19), (9, 9)):
-        c.polygon([(x + x0, y0 + 10), (x + x0 + 3, y0), (x + x0 + 11, y0), (x + x0 + 14, y0 + 10)], (200, 160, 30))
-        c.polygon([(x + x0 + 3, y0 + 2), (x + x0 + 4, y0), (x + x0 + 10, y0), (x + x0 + 11, y0 + 2)], (250, 220, 90))
-    x = 160                                                                          # safe lock
-    c.rect(x + 3, 3, x + 29, 29, (110, 115, 125)); c.frame(x + 3, 3, x + 29, 29, (50, 50, 60))
-    c.disc(x + 16, 16, 8, (200, 200, 205)); c.disc(x + 16, 16, 3, (50, 50, 60))
-    for dx, dy in ((0, -6), (6, 0), (0, 6), (-6, 0)):
-        c.disc(x + 16 + dx, 16 + dy, 1.2, (50, 50, 60))
-    x = 192                                                                          # cash register
-    c.polygon([(x + 2, 29), (x + 6, 15), (x + 26, 15), (x + 30, 29)], (70, 80, 100))
-    c.rect(x + 8, 5, x + 24, 13, (40, 160, 80)); c.rect(x + 10, 7, x + 22, 11, (200, 250, 210))
-    for i in range(3):
-        for j in range(2):
-            c.rect(x + 9 + 5 * i, 18 + 5 * j, x + 12 + 5 * i, 21 + 5 * j, (220, 220, 220))
-    x = 224                                                                          # cheque
-    c.rect(x + 1, 8, x + 31, 24, (250, 245, 220)); c.frame(x + 1, 8, x + 31, 24, (120, 100, 60))
-    c.rect(x + 4, 12, x + 18, 13, (90, 90, 90)); c.rect(x + 4, 19, x + 28, 20, (90, 90, 90))
-    c.line(x + 20, 17, x + 28, 12, (20, 40, 160))
-    c.save(os.path.join(RES, 'bitmaps', '194.png'))
-
-
-def overview_header():
-    # Bitmap 136: the account overview's header picture, a bank front.
-    c = Canvas(48, 48, PURPLE)
-    c.polygon([(4, 16), (24, 4), (44, 16)], (40, 77, 130))
-    c.rect(6, 16, 42, 19, (40, 77, 130))
-    for x0 in (9, 18, 27, 36):
-        c.rect(x0, 20, x0 + 4, 38, (150, 165, 190))
-    c.rect(5, 38, 43, 41, (40, 77, 130)); c.rect(3, 41, 45, 44, (40, 77, 130))
-    c.disc(24, 11, 2.5, (250, 220, 90))
-    c.save(os.path.join(RES, 'bitmaps', '136.png'))
 def payment_headers():
     # The header pictures of the payment views, 48 x 48: a form with an arrow
     # going out (transfers, 171) or coming in (direct debits, 172), and a stack
@@ -830,7 +780,3 @@ if __name__ == '__main__':
     report_headers()
     account_symbols()
     overview_header()
-    account_symbols()
-    overview_header()
-    period_pictures()
-    rules_header()
