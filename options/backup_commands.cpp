@@ -6,6 +6,7 @@
 #include "app/users.h"
 #include "boxes/file_dialogs.h"
 #include "boxes/message_box.h"
+#include "platform/qt/win_constants.h"
 #include "store/backup.h"
 #include "store/datum.h"
 #include "store/paths.h"
@@ -29,13 +30,6 @@ enum : uint32_t {
   kRestoreDone = 301,
 };
 
-constexpr unsigned kOkCancel = 0x1;
-constexpr unsigned kStop = 0x10;
-constexpr unsigned kQuestion = 0x20;
-constexpr unsigned kInformation = 0x40;
-constexpr unsigned kSecondDefault = 0x100;
-constexpr int kOk = 1;
-
 int ShowFormatted(uint32_t id, const std::string& value, unsigned style) {
   std::string text;
   FormatLangString(&text, id, MarkupOutsideText(value).c_str());
@@ -54,16 +48,16 @@ bool BackupData(QWidget*) {
   if (!FileSaveDialog("Backup-Datei|*.bkp||", "", "bkp", &file_name, &path)) return false;
   store::CDatenSicherung backup;
   if (!backup.Backup(store::GetDataFilePath(""), path, BackupDataFormat(), nullptr, false)) {
-    ShowMessage(kBackupFailed, kStop);
+    ShowMessage(kBackupFailed, wnd::MB_ICONHAND);
     return false;
   }
-  ShowFormatted(kBackupDone, path, kInformation);
+  ShowFormatted(kBackupDone, path, wnd::MB_ICONINFORMATION);
   return true;
 }
 
 bool RestoreData(QWidget*) {
   if (!app::HasAdminRights()) {
-    ShowMessage(kNoAdminRights, kStop);
+    ShowMessage(kNoAdminRights, wnd::MB_ICONHAND);
     return false;
   }
   std::string file_name = "*.bkp";
@@ -73,19 +67,19 @@ bool RestoreData(QWidget*) {
   int32_t data_format = 0;
   store::CDatum date;
   if (!restore.ReadInfo(path, &data_format, &date)) {
-    ShowMessage(kNoBackup, kStop);
+    ShowMessage(kNoBackup, wnd::MB_ICONHAND);
     return false;
   }
   if (data_format != BackupDataFormat()) {
-    ShowMessage(kOtherFormat, kStop);
+    ShowMessage(kOtherFormat, wnd::MB_ICONHAND);
     return false;
   }
-  if (ShowFormatted(kAskRestore, date.Format(), kOkCancel | kQuestion | kSecondDefault) != kOk) return false;
+  if (ShowFormatted(kAskRestore, date.Format(), wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) != wnd::IDOK) return false;
   if (!restore.Restore(path, store::GetDataFilePath(""), nullptr, nullptr)) {
-    ShowMessage(kRestoreFailed, kStop);
+    ShowMessage(kRestoreFailed, wnd::MB_ICONHAND);
     return false;
   }
-  ShowMessage(kRestoreDone, kInformation);
+  ShowMessage(kRestoreDone, wnd::MB_ICONINFORMATION);
   return true;
 }
 

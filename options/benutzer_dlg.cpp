@@ -9,6 +9,7 @@
 #include "controls/list_styles.h"
 #include "controls/new_list_ctrl2.h"
 #include "options/user_edit_dlg.h"
+#include "platform/qt/win_constants.h"
 #include "store/backup.h"
 #include "ui/markup_escape.h"
 #include "ui/text/lang_string.h"
@@ -27,12 +28,6 @@ enum : uint32_t {
   kNameTitle = 2280,
   kRightsTitle = 2281,
 };
-
-constexpr unsigned kOkCancel = 0x1;
-constexpr unsigned kStop = 0x10;
-constexpr unsigned kQuestion = 0x20;
-constexpr unsigned kSecondDefault = 0x100;
-constexpr int kOk = 1;
 
 }  // namespace
 
@@ -86,7 +81,7 @@ void CBenutzerDlg::OnNewUser() {
   if (!EditDialog(user, widget())) return;
   if (!user.Append()) return;  // the store has shown the file error
   AddUserRow(user);
-  if (!app::EnsureUserFolder(user.GetNummer())) ShowMessage(kFolderFailed, kStop);
+  if (!app::EnsureUserFolder(user.GetNummer())) ShowMessage(kFolderFailed, wnd::MB_ICONHAND);
 }
 
 void CBenutzerDlg::OnEditUser() {
@@ -102,14 +97,14 @@ void CBenutzerDlg::OnDeleteUser() {
   int row = -1;
   if (!SelectedUser(&user, &row)) return;
   if (user.GetNummer() == 1) {
-    ShowMessage(kMainAdministrator, kStop);
+    ShowMessage(kMainAdministrator, wnd::MB_ICONHAND);
     return;
   }
   if (user.GetNummer() == app::CurrentUser(-1)) {
-    ShowMessage(kOwnAccount, kStop);
+    ShowMessage(kOwnAccount, wnd::MB_ICONHAND);
     return;
   }
-  if (ShowMessage(kAskDelete, kOkCancel | kQuestion | kSecondDefault) != kOk) return;
+  if (ShowMessage(kAskDelete, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) != wnd::IDOK) return;
   if (!user.Delete()) return;
   std::string folder = app::GetUserFolder(user.GetNummer());
   store::CDatenSicherung files;

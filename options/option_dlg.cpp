@@ -9,6 +9,7 @@
 #include "options/benutzer_dlg.h"
 #include "options/grundeinstellungen.h"
 #include "payments/payee_dialogs.h"
+#include "platform/qt/win_constants.h"
 #include "program/farben_dlg.h"
 #include "reports/report_sheet.h"
 #include "settings/regeln_dlg.h"
@@ -31,7 +32,6 @@ enum : uint32_t {
 };
 
 constexpr int kNoAdminRights = 293;
-constexpr unsigned kStop = 0x10;
 
 void OnBasicSettings(COptionDlg& view) { EditGrundeinstellungen(view.widget(), 0, nullptr); }
 
@@ -44,7 +44,7 @@ void OnReports(COptionDlg& view) { reports::ManageReports(view.widget()); }
 
 void OnUserManagement(COptionDlg& view) {
   if (!app::HasAdminRights()) {
-    ShowMessage(kNoAdminRights, kStop);
+    ShowMessage(kNoAdminRights, wnd::MB_ICONHAND);
     return;
   }
   CBenutzerDlg dlg(view.widget());

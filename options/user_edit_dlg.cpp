@@ -4,6 +4,7 @@
 
 #include "boxes/message_box.h"
 #include "platform/qt/list_boxes.h"
+#include "platform/qt/win_constants.h"
 #include "platform/qt/qt_text.h"
 #include "platform/text_case.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kNoName = 291;
 constexpr int kPasswordsDiffer = 292;
-constexpr unsigned kStop = 0x10;
 constexpr const char* kRightsNames[] = {"Normaler Benutzer", "Administrator"};
 // Shown in both password edits while the password stays as it is.
 const QChar kUnchangedMark(0x0001);
@@ -72,12 +72,12 @@ void CUserEditDlg::DoDataExchange(wnd::DataExchange& dx) {
 void CUserEditDlg::OnOK() {
   if (!UpdateData(true)) return;
   if (Name.empty()) {
-    ShowMessage(kNoName, kStop);
+    ShowMessage(kNoName, wnd::MB_ICONHAND);
     GotoDlgCtrl(GetDlgItem(kNameEdit));
     return;
   }
   if (!platform::EqualsNoCase(Password, Repeated)) {
-    ShowMessage(kPasswordsDiffer, kStop);
+    ShowMessage(kPasswordsDiffer, wnd::MB_ICONHAND);
     GotoDlgCtrl(GetDlgItem(kPasswordEdit));
     return;
   }
