@@ -1,0 +1,127 @@
+#include "tests/e2e/road_support.h"
+
+#include <QImage>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include <unistd.h>
+
+#include "accounts/home_dlg.h"
+#include "banking/driver/client_settings.h"
+#include "boxes/message_box.h"
+#include "frame/main_child_frame.h"
+#include "hbci/hbci_client.h"
+#include "hbci/testing/answers.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/window.h"
+#include "program/main_frame.h"
+#include "program/pennaro_app.h"
+#include "tests/e2e/drive.h"
+#include "tests/support/render_path.h"
+#include "ui/text/lang_string.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, StepBody>& Steps() {
+  static std::map<std::string, StepBody> steps;
+  return steps;
+}
+
+}  // namespace
+
+bool AddStep(const char* name, StepBody body) {
+  Steps()[name] = body;
+  return true;
+}
+
+StepBody FindStep(const std::string& name) {
+  const auto it = Steps().find(name);
+  return it == Steps().end() ? nullptr : it->second;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+::testing::AssertionResult Shot(QWidget* widget, const std::string& step, const std::string& name) {
+  if (!widget || !widget->isVisible()) return ::testing::AssertionFailure() << name << ": nothing shown";
+  const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  if (image.size() != widget->size()) {
+    return ::testing::AssertionFailure() << name << ": picture " << image.width() << "x" << image.height()
+                                         << ", widget " << widget->width() << "x" << widget->height();
+  }
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height() && colours.size() < 3; y += 2) {
+    for (int x = 0; x < image.width() && colours.size() < 3; x += 2) colours.insert(image.pixel(x, y));
+  }
+  if (colours.size() < 3) return ::testing::AssertionFailure() << name << ": fewer than three colours";
+  const std::string path = testsupport::RenderPath("e2e-" + step + "-" + name);
+  if (!image.save(QString::fromStdString(path))) return ::testing::AssertionFailure() << "cannot write " << path;
+  return ::testing::AssertionSuccess();
+}
+
+std::string StringText(int id) { return wnd::ToQString(LangText(uint32_t(id))).toStdString(); }
+
+accounts::CHomeDlg* Overview(const program::CpennaroApp& pennaro) {
+  return dynamic_cast<accounts::CHomeDlg*>(pennaro.main_frame()->child_frame()->view());
+}
+
+std::string OverviewSumLine(const accounts::CHomeDlg& overview) {
+  return wnd::GetWindowText(overview.GetDlgItem(accounts::kHomeSumLine));
+}
+
+void ExpectBox(ModalAnswers& answers, int id, int result, const std::string& step, const std::string& name) {
+  const std::string text = StringText(id);
+  answers.Expect(CMyMessageBoxDlg::kTemplate, [=](wnd::Dialog& box) {
+    EXPECT_EQ(text, MessageBoxText(box)) << name;
+    EXPECT_TRUE(Shot(box.widget(), step, name));
+    EXPECT_TRUE(ClickBoxButton(box, result)) << name;
+  });
+}
+
+ModalAnswers::Handler ShotAndCancel(const std::string& step, const std::string& name) {
+  return [=](wnd::Dialog& dialog) {
+    EXPECT_TRUE(Shot(dialog.widget(), step, name));
+    QWidget* cancel = dialog.GetDlgItem(wnd::IDCANCEL);
+    if (cancel && cancel->isVisible()) {
+      Click(cancel);
+    } else {
+      dialog.EndDialog(wnd::IDCANCEL);
+    }
+  };
+}
+
+RoadBank::RoadBank() : folder_(fs::temp_directory_path() / ("pennaro-e2e-bank-" + std::to_string(::getpid()))) {
+  fs::create_directories(folder_);
+  started_ = bank_.Start(hbcitest::BankAccount(), folder_);
+  CHbciClientSettings settings;
+  settings.http = bank_.ClientSettings();
+  banking::SetOnlineClientSettings(settings);
+}
+
+RoadBank::~RoadBank() {
+  banking::ResetOnlineClientSettings();
+  bank_.Stop();
+  std::error_code ec;
+  fs::remove_all(folder_, ec);
+}
+
+void RoadBank::PushSynchronisation() {
+  bank_.Push(hbcitest::Expect(),
+             hbcitest::Hbci(hbcitest::InitOk("HIRMS:12:2:5+3920::Verfahren.:999'HISYN:13:4:5+SYSNEU'",
+                                             bank_.account().account)));
+  hbcitest::Expect end;
+  end.job = hbcitest::Expect::kEnd;
+  end.system_id = "SYSNEU";
+  bank_.Push(end, hbcitest::Hbci(hbcitest::kEndOk));
+}
+
+}  // namespace e2e
