@@ -78,6 +78,9 @@ TEST(Road, FromTheFirstStartInAnEmptyFolder) {
   EXPECT_TRUE(fs::is_directory(road.Folder("first") / "daten" / "000001"));
   ASSERT_TRUE(road.Run("synchronised_account", "first"));
   ASSERT_TRUE(road.Run("unsynchronised_account", "first"));
+  ASSERT_TRUE(road.Run("transfer", "first"));
+  ASSERT_TRUE(road.Run("dtaus", "first"));
+  EXPECT_TRUE(fs::exists(road.Folder("first") / "daten" / "000001" / "sz000001.dat"));
   ASSERT_TRUE(road.Run("remaining_dialogs", "first"));
 }
 
