@@ -80,6 +80,8 @@ TEST(Road, FromTheFirstStartInAnEmptyFolder) {
   ASSERT_TRUE(road.Run("synchronised_account", "first"));
   ASSERT_TRUE(road.Run("unsynchronised_account", "first"));
   ASSERT_TRUE(road.Run("update", "first"));
+  ASSERT_TRUE(road.Run("transactions", "first"));
+  ASSERT_TRUE(road.Run("editing", "first"));
   ASSERT_TRUE(road.Run("remaining_dialogs", "first"));
 }
 
