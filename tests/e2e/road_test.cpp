@@ -82,6 +82,7 @@ TEST(Road, FromTheFirstStartInAnEmptyFolder) {
   ASSERT_TRUE(road.Run("update", "first"));
   ASSERT_TRUE(road.Run("transactions", "first"));
   ASSERT_TRUE(road.Run("editing", "first"));
+  ASSERT_TRUE(road.Run("report", "first"));
   ASSERT_TRUE(road.Run("remaining_dialogs", "first"));
 }
 

@@ -45,15 +45,6 @@ transactions::CUmsatzDlg* TransactionsView(const program::CpennaroApp& pennaro) 
   return dynamic_cast<transactions::CUmsatzDlg*>(pennaro.main_frame()->child_frame()->view());
 }
 
-// The row whose cells hold part somewhere, or -1.
-int RowWith(const controls::CNewListCtrl2& list, const std::string& part) {
-  for (int column = 0; column < list.model().ColumnCount(); ++column) {
-    const int row = FindRow(list, column, part);
-    if (row >= 0) return row;
-  }
-  return -1;
-}
-
 std::string StatusLine(transactions::CUmsatzDlg& view) {
   auto* footer = dynamic_cast<controls::CColumnWnd*>(wnd::WindowFromWidget(view.GetDlgItem(transactions::CUmsatzDlg::kFooter)));
   return footer ? footer->GetColumnText(0) : "no status line";
@@ -102,9 +93,9 @@ void TransactionsAndPeriod() {
         ASSERT_TRUE(WaitUntil([&] { return answers.pending() == 0; }));
         ASSERT_TRUE(SettleIdle());
         EXPECT_EQ(2, list.GetItemCount());
-        EXPECT_GE(RowWith(list, "GEHALT DEZEMBER"), 0);
-        EXPECT_GE(RowWith(list, "MIETE DEZEMBER"), 0);
-        EXPECT_EQ(-1, RowWith(list, "EINKAUF"));
+        EXPECT_GE(FindRowInAnyColumn(list, "GEHALT DEZEMBER"), 0);
+        EXPECT_GE(FindRowInAnyColumn(list, "MIETE DEZEMBER"), 0);
+        EXPECT_EQ(-1, FindRowInAnyColumn(list, "EINKAUF"));
         EXPECT_TRUE(Shot(w, "5", "transactions_period"));
 
         ASSERT_TRUE(ChooseMenu(w, "&Pennaro", "&Kontenübersicht"));
@@ -153,13 +144,13 @@ void EditSalary() {
         transactions::CUmsatzDlg* view = OpenTransactions(pennaro);
         ASSERT_NE(nullptr, view);
         controls::CNewListCtrl2& list = view->list();
-        ASSERT_TRUE(DoubleClickRow(list, RowWith(list, "GEHALT DEZEMBER")));
+        ASSERT_TRUE(DoubleClickRow(list, FindRowInAnyColumn(list, "GEHALT DEZEMBER")));
         ASSERT_TRUE(WaitUntil([&] { return answers.pending() == 0; }));
         ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
         ASSERT_TRUE(SettleIdle());
-        const int salary = RowWith(list, "GEHALT DEZEMBER");
+        const int salary = FindRowInAnyColumn(list, "GEHALT DEZEMBER");
         ASSERT_GE(salary, 0);
-        EXPECT_EQ(salary, RowWith(list, "Gehalt"));
+        EXPECT_EQ(salary, FindRowInAnyColumn(list, "Gehalt"));
         EXPECT_TRUE(Shot(w, "6", "transactions_salary"));
       },
       kChildLimitSeconds);
