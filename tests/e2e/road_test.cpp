@@ -76,8 +76,13 @@ TEST(Road, FromTheFirstStartInAnEmptyFolder) {
   road.Install("first");
   ASSERT_TRUE(road.Run("first_start", "first"));
   EXPECT_TRUE(fs::is_directory(road.Folder("first") / "daten" / "000001"));
+  ASSERT_TRUE(road.Run("settings", "first"));
   ASSERT_TRUE(road.Run("synchronised_account", "first"));
   ASSERT_TRUE(road.Run("unsynchronised_account", "first"));
+  ASSERT_TRUE(road.Run("update", "first"));
+  ASSERT_TRUE(road.Run("transactions", "first"));
+  ASSERT_TRUE(road.Run("editing", "first"));
+  ASSERT_TRUE(road.Run("report", "first"));
   ASSERT_TRUE(road.Run("transfer", "first"));
   ASSERT_TRUE(road.Run("dtaus", "first"));
   ASSERT_TRUE(road.Run("remaining_dialogs", "first"));
