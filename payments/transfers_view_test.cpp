@@ -23,8 +23,6 @@
 #include "settings/zeitraum_dlg.h"
 #include "platform/qt/qt_test_app.h"
 #include "tests/support/render_path.h"
-#include "platform/qt/qt_text.h"
-#include "platform/qt/resources.h"
 #include "ui/text/lang_string.h"
 
 namespace payments {
