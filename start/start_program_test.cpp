@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -21,6 +22,8 @@
 #include "boxes/box_answer_test.h"
 #include "boxes/file_dialogs.h"
 #include "boxes/message_box.h"
+#include "frame/ie4bar.h"
+#include "frame/main_child_frame.h"
 #include "options/anmelden_dlg.h"
 #include "options/option_dlg.h"
 #include "platform/qt/menu_build.h"
@@ -143,6 +146,24 @@ TEST_F(StartProgramTest, ASuccessfulRestoreEndsTheProgramOverTheRestoredData) {
   EXPECT_EQ(std::string::npos, restored.find("ANZEIGETAGE=99"));
   EXPECT_NE(std::string::npos, restored.find("AKTIV=-1"));
   EXPECT_NE(std::string::npos, ReadFile(dir_.path() / "daten" / "global.ini").find("user=1"));
+}
+
+// Each view's tool bar in the real main window: every button names its
+// command (a command without its string reads "NO TEXT").
+TEST_F(StartProgramTest, EveryViewsToolBarNamesEachButton) {
+  RegisterProgramParts();
+  program::CpennaroApp pennaro(options::LoginDialog());
+  ASSERT_TRUE(pennaro.InitInstance());
+  for (int type = 1; type <= 9; ++type) {
+    pennaro.main_frame()->ShowView(type, 0, 0);
+    ASSERT_EQ(type, pennaro.main_frame()->CurrentViewType);
+    const frame::CIE4Bar* bar = pennaro.main_frame()->child_frame()->tool_bar();
+    ASSERT_NE(nullptr, bar);
+    for (const QAction* action : bar->actions()) {
+      EXPECT_NE("NO TEXT", action->text().toStdString()) << "view " << type << ", tip " << action->toolTip().toStdString();
+    }
+  }
+  EXPECT_TRUE(wnd::RouteCommand(pennaro.main_frame()->main_window(), 57665, 0));
 }
 
 }  // namespace
