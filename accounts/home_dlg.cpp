@@ -133,6 +133,11 @@ void CHomeDlg::LayoutControls() {
   Invalidate();
 }
 
+void CHomeDlg::RowsChanged() {
+  List.AutoSizeColumns(-1);
+  LayoutControls();
+}
+
 void CHomeDlg::OnSize(int cx, int cy) {
   CMainChildDlg::OnSize(cx, cy);
   if (List.HasWindow()) LayoutControls();
@@ -216,6 +221,7 @@ void CHomeDlg::OnNewAccount() {
   }
   if (!account.Append()) return;
   const int row = AddAccountRow(account, -1);
+  RowsChanged();
   List.SelectOnly(row);
   List.EnsureRowVisible(row, false);
   if (ShowMessage(kSyncNow, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION) == wnd::IDOK)
@@ -229,6 +235,7 @@ void CHomeDlg::OnEditAccount() {
   const int row = List.GetNextSelected(&position);
   if (!EditAccountDialog(account, widget())) return;
   if (account.Write()) AddAccountRow(account, row);
+  RowsChanged();
 }
 
 void CHomeDlg::OnDeleteAccount() {
@@ -237,6 +244,7 @@ void CHomeDlg::OnDeleteAccount() {
   if (ShowMessageText(kDeleteQuestion, wnd::MB_OKCANCEL | wnd::MB_DEFBUTTON2) != wnd::IDOK) return;
   if (!account.Delete()) return;
   List.DeleteRow(List.FindRowByData(account.GetNummer()));
+  RowsChanged();
   UpdateSum();
 }
 
@@ -245,6 +253,7 @@ void CHomeDlg::OnUpdateAll() {
   online::CHbciDlg job(widget());
   if (!job.UpdateAll()) return;
   FillList();
+  LayoutControls();
   UpdateSum();
 }
 
@@ -283,6 +292,7 @@ void CHomeDlg::OnSynchronize() {
   std::vector<banking::CBankKonto> candidates = MakeCandidates(job.BankAccounts, new_name);
   TakeOutSynchronised(candidates, account, new_name);
   if (account.Write()) AddAccountRow(account, row);
+  RowsChanged();
   if (job.BankAccounts.size() > 1) TakeOutStored(candidates, ReadAccounts(), account.GetBankCode());
   if (std::none_of(candidates.begin(), candidates.end(), [](const banking::CBankKonto& c) { return c.IsUsed(); }))
     return;
@@ -295,6 +305,7 @@ void CHomeDlg::OnSynchronize() {
     job.Synchronize(added);  // a failure shows in its row as an account still to synchronise
     if (added.Append()) AddAccountRow(added, -1);
   }
+  RowsChanged();
 }
 
 void CHomeDlg::OnShowStatements() {

@@ -49,6 +49,10 @@ class CHomeDlg : public frame::CMainChildDlg {
   int AddAccountRow(const banking::CBankKonto& account, int row);
   void LayoutControls();
   void UpdateSum();
+  // After rows were added, rebuilt or removed: the columns fit their texts
+  // again (a new "(Synchronisieren)" row is wider than what was there) and
+  // the list, buttons and sum line follow the row count.
+  void RowsChanged();
 
   void OnNewAccount();
   void OnEditAccount();

@@ -223,6 +223,40 @@ TEST_F(HomeTest, ANewAccountThatIsStoredAlreadyIsOnlyAddedWhenTheUserInsists) {
   EXPECT_EQ(5u, StoredAccounts().size());
 }
 
+// A row added or removed after the start: the list's columns and height
+// follow at once, not only at the next start.
+TEST_F(HomeTest, ANewRowShowsWholeAndTheListButtonsAndSumFollowItsCount) {
+  // Long names fill the narrow view, so no column is widened to fill it.
+  for (int i = 0; i < 5; ++i)
+    StoreAccount("Haushaltskonto mit langem Namen " + std::to_string(i), "10000000", std::to_string(100 + i));
+  Open(500, 471);
+  const int button = RectOf(kCmdNewAccount).Height();
+  EXPECT_EQ(195, RectOf(kHomeList).Height());
+  {
+    NewAccountAnswer answer("10010010", "1122334455");
+    Boxes boxes({wnd::IDCANCEL});  // 276: not now
+    view_->OnCommand(kCmdNewAccount, 0);
+  }
+  ASSERT_EQ(6, view_->List.GetItemCount());
+  EXPECT_EQ("<red>1122334455 (Synchronisieren)", view_->List.GetCellText(5, 1));
+  // The cell draws 4 pixels in from each side of its column.
+  EXPECT_GE(view_->List.model().ShownWidth(1), view_->List.GetCellTextWidth(5, 1) + 8);
+  const wnd::Rect list = RectOf(kHomeList);
+  EXPECT_EQ(6 * 34 + 20, list.Height());
+  for (int id : {kCmdNewAccount, kCmdEditAccount, kCmdDeleteAccount}) EXPECT_EQ(list.bottom + button / 2, RectOf(id).top);
+  EXPECT_EQ(list.bottom + button * 3 / 4, RectOf(kHomeSumLine).top);
+  accounts_test::Render(view_->widget(), "home_overview_new_row");
+
+  view_->List.SelectOnly(5);
+  {
+    Boxes boxes({wnd::IDOK});
+    view_->OnCommand(kCmdDeleteAccount, 0);
+  }
+  ASSERT_EQ(5, view_->List.GetItemCount());
+  EXPECT_EQ(195, RectOf(kHomeList).Height());
+  EXPECT_EQ(RectOf(kHomeList).bottom + button / 2, RectOf(kCmdDeleteAccount).top);
+}
+
 TEST_F(HomeTest, ADoubleClickOpensTheTransactionsOfASynchronisedAccountOnly) {
   const banking::CBankKonto synced = StoreAccount("Giro", "10000000", "111");
   const banking::CBankKonto unsynced = StoreAccount("Neu", "10000000", "222", 0, false);
