@@ -11,6 +11,7 @@
 #include "banking/account_number.h"
 #include "banking/pin_aenderung.h"
 #include "boxes/message_box.h"
+#include "controls/hover_button.h"
 #include "dialog/convert_controls.h"
 #include "hbci/hbci_client.h"
 #include "online/hbci_dlg.h"
@@ -118,6 +119,7 @@ void CHomeDlg::LayoutControls() {
   QWidget* list = List.widget();
   QWidget* button = GetDlgItem(kCmdNewAccount);
   if (!list || !button) return;
+  FitButtons();
   const wnd::Rect list_rect = wnd::GetWindowRectInParent(list);
   const HomeLayout layout = accounts::LayoutControls(List.GetItemCount(), GetClientRect().bottom,
                                                      wnd::GetWindowRectInParent(button).Height(), list_rect.top);
@@ -131,6 +133,25 @@ void CHomeDlg::LayoutControls() {
   for (int id : {kCmdNewAccount, kCmdEditAccount, kCmdDeleteAccount}) move_to(GetDlgItem(id), layout.button_top);
   move_to(GetDlgItem(kHomeSumLine), layout.sum_top);
   Invalidate();
+}
+
+// The view scales its buttons with the window, and a small window makes
+// them narrower than icon and caption; the row keeps its gaps.
+void CHomeDlg::FitButtons() {
+  int shift = 0;
+  for (int id : {kCmdNewAccount, kCmdEditAccount, kCmdDeleteAccount}) {
+    QWidget* w = GetDlgItem(id);
+    if (!w) continue;
+    wnd::Rect r = wnd::GetWindowRectInParent(w);
+    r.Offset(shift, 0);
+    const auto* button = GetControl<controls::CNewButtonCtrl2>(id);
+    const int wanted = button ? button->FittingWidth() : 0;
+    if (wanted > r.Width()) {
+      shift += wanted - r.Width();
+      r.right = r.left + wanted;
+    }
+    if (r != wnd::GetWindowRectInParent(w)) wnd::MoveWindow(w, r);
+  }
 }
 
 void CHomeDlg::RowsChanged() {

@@ -10,6 +10,8 @@
 #include "accounts/home_model.h"
 #include "accounts/konto_page.h"
 #include "accounts/neues_konto_dlg.h"
+#include "controls/hover_button.h"
+#include "ui/color_table.h"
 #include "app/current_account.h"
 #include "dialog/property_sheet.h"
 
@@ -255,6 +257,44 @@ TEST_F(HomeTest, ANewRowShowsWholeAndTheListButtonsAndSumFollowItsCount) {
   ASSERT_EQ(5, view_->List.GetItemCount());
   EXPECT_EQ(195, RectOf(kHomeList).Height());
   EXPECT_EQ(RectOf(kHomeList).bottom + button / 2, RectOf(kCmdDeleteAccount).top);
+}
+
+// With the command icons the program registers, a window narrower than the
+// template scales the buttons below what icon and caption need: they grow to
+// show both, in one row with its gaps, the icon inside its button.
+TEST_F(HomeTest, TheButtonsShowTheirIconAndWholeCaptionInANarrowWindow) {
+  SetCommandIcon(kCmdNewAccount, 37);
+  SetCommandIcon(kCmdEditAccount, 38);
+  SetCommandIcon(kCmdDeleteAccount, 39);
+  StoreAccount("Giro", "10000000", "111");
+  Open(560, 471);
+  const QImage img = accounts_test::Render(view_->widget(), "home_overview_narrow");
+  int previous_right = -1;
+  for (int id : {kCmdNewAccount, kCmdEditAccount, kCmdDeleteAccount}) {
+    SCOPED_TRACE(id);
+    const auto* button = view_->GetControl<controls::CNewButtonCtrl2>(id);
+    ASSERT_NE(nullptr, button);
+    const wnd::Rect r = RectOf(id);
+    EXPECT_GE(r.Width(), button->FittingWidth());
+    if (previous_right >= 0) {
+      EXPECT_GE(r.left - previous_right, 5);
+    }
+    previous_right = r.right;
+    // The icon at 4 pixels from the left edge, not beyond it.
+    int icon = 0;
+    for (int x = r.left + 4; x < r.left + 20; ++x)
+      icon += accounts_test::Pixel(img, x, (r.top + r.bottom) / 2) != button->FillColor;
+    EXPECT_GT(icon, 2);
+  }
+  // The caption starts right of the icon: nothing of it is drawn under it.
+  const wnd::Rect edit = RectOf(kCmdEditAccount);
+  const auto* button = view_->GetControl<controls::CNewButtonCtrl2>(kCmdEditAccount);
+  int text_left = edit.right;
+  for (int y = edit.top + 2; y < edit.bottom - 2; ++y)
+    for (int x = edit.left + 21; x < edit.right - 2; ++x)
+      if (accounts_test::Pixel(img, x, y) != button->FillColor && x < text_left) text_left = x;
+  EXPECT_GE(text_left, edit.left + 24);
+  ResetCommandIcons();
 }
 
 TEST_F(HomeTest, ADoubleClickOpensTheTransactionsOfASynchronisedAccountOnly) {
