@@ -24,6 +24,21 @@ struct PendingCall {
   int64_t result = 0;
 };
 
+// Ends the wait when the queued call is dropped unrun (the application went
+// away first), as Qt's own blocking call does: the result is then 0.
+struct DroppedCallGuard {
+  explicit DroppedCallGuard(std::shared_ptr<PendingCall> c) : call(std::move(c)) {}
+  DroppedCallGuard(const DroppedCallGuard&) = delete;
+  DroppedCallGuard& operator=(const DroppedCallGuard&) = delete;
+  std::shared_ptr<PendingCall> call;
+  ~DroppedCallGuard() {
+    std::lock_guard lock(call->mutex);
+    if (call->state != PendingCall::kQueued) return;
+    call->state = PendingCall::kDone;
+    call->done.notify_all();
+  }
+};
+
 }  // namespace
 
 bool IsGuiThread() {
@@ -38,17 +53,18 @@ int64_t RunOnGuiThread(const std::function<int64_t()>& fn) {
   auto call = std::make_shared<PendingCall>();
   QMetaObject::invokeMethod(
       app,
-      [call, &fn] {
+      [guard = std::make_shared<DroppedCallGuard>(call), &fn] {
+        PendingCall& pending = *guard->call;
         {
-          std::lock_guard lock(call->mutex);
-          if (call->state == PendingCall::kAbandoned) return;
-          call->state = PendingCall::kRunning;
+          std::lock_guard lock(pending.mutex);
+          if (pending.state == PendingCall::kAbandoned) return;
+          pending.state = PendingCall::kRunning;
         }
         const int64_t result = fn();
-        std::lock_guard lock(call->mutex);
-        call->result = result;
-        call->state = PendingCall::kDone;
-        call->done.notify_all();
+        std::lock_guard lock(pending.mutex);
+        pending.result = result;
+        pending.state = PendingCall::kDone;
+        pending.done.notify_all();
       },
       Qt::QueuedConnection);
   std::unique_lock lock(call->mutex);

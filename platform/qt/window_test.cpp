@@ -408,7 +408,7 @@ TEST(GuiThread, WorkerRunsAModalDialogWhileTheGuiThreadIsInAnotherModalLoop) {
 
 // The owner of a worker that waits on the GUI thread may request stop and
 // join: a question not yet begun is dropped, one begun is answered first.
-TEST(GuiThread, StopEndsTheWaitOfACallNotYetBegunAndOnlyThatOne) {
+TEST(GuiThread, StopOrADroppedCallEndsTheWaitOfACallNotYetBegunAndOnlyThatOne) {
   {
     std::stop_source stop;
     std::atomic<bool> asking{false};
@@ -445,6 +445,22 @@ TEST(GuiThread, StopEndsTheWaitOfACallNotYetBegunAndOnlyThatOne) {
     while (result == -1) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     worker.join();
     EXPECT_EQ(7, result.load());
+  }
+  {
+    // A call dropped unrun (the application going away) ends the wait with 0.
+    std::atomic<bool> asking{false};
+    std::atomic<int64_t> result{-1};
+    std::thread worker([&] {
+      asking = true;
+      result = RunOnGuiThread([]() -> int64_t { return 7; });
+    });
+    while (!asking) std::this_thread::yield();
+    while (result == -1) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
+    }
+    worker.join();
+    EXPECT_EQ(0, result.load());
   }
 }
 
