@@ -2,8 +2,6 @@
 // worker opens them, the loopback bank on the other end.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMetaObject>
 #include <QTest>
 
 #include <algorithm>
@@ -145,9 +143,10 @@ class WindowGoneBeforeThePin : public online::CJobPrompts {
  public:
   explicit WindowGoneBeforeThePin(CHbciDlg& dlg) : dlg_(dlg) {}
   bool AskPin(const CBankKonto& account, std::string* pin) override {
+    // Destroyed while the GUI thread dispatches this call: its modal loop ends
+    // after that round of events, before the question below can arrive.
     wnd::RunOnGuiThread([this]() -> int64_t {
-      QWidget* window = dlg_.widget();
-      QMetaObject::invokeMethod(qApp, [window] { delete window; }, Qt::QueuedConnection);
+      delete dlg_.widget();
       return 0;
     });
     answered = CJobPrompts::AskPin(account, pin);
