@@ -15,6 +15,7 @@
 #include "accounts/neues_konto_dlg.h"
 #include "controls/new_list_ctrl2.h"
 #include "dialog/property_sheet.h"
+#include "ui/color_table.h"
 
 namespace accounts {
 namespace {
@@ -72,7 +73,15 @@ TEST_F(AccountDialogsTest, NewAccountLooksTheBankUpAndTakesTheAccessData) {
     EXPECT_EQ("1230", Text(dlg, 1016));  // digits only
     Type(dlg, 1016, "12030000");
     Type(dlg, 1008, "12345");
-    accounts_test::Render(dlg.widget(), "neues_konto_dlg");
+    const QImage img = accounts_test::Render(dlg.widget(), "neues_konto_dlg");
+    // The heading "Neues Konto anlegen" reads in the dialog's text colour;
+    // colour 18, a pale fill, only goes around the content.
+    const wnd::Rect heading = wnd::GetWindowRectInParent(dlg.GetDlgItem(1009));
+    int dark = 0;
+    for (int y = heading.top; y < heading.bottom; ++y)
+      for (int x = heading.left; x < heading.right; ++x) dark += qGray(img.pixel(x, y)) < 80;
+    EXPECT_GT(dark, 40);
+    EXPECT_EQ(GetColor(18), dlg.OuterColor);
     dlg.OnOK();
   });
   ASSERT_TRUE(NewAccountDialog(account, nullptr));

@@ -11,6 +11,7 @@
 #include "banking/account_number.h"
 #include "banking/pin_aenderung.h"
 #include "boxes/message_box.h"
+#include "controls/hover_button.h"
 #include "dialog/convert_controls.h"
 #include "hbci/hbci_client.h"
 #include "online/hbci_dlg.h"
@@ -118,6 +119,7 @@ void CHomeDlg::LayoutControls() {
   QWidget* list = List.widget();
   QWidget* button = GetDlgItem(kCmdNewAccount);
   if (!list || !button) return;
+  FitButtons();
   const wnd::Rect list_rect = wnd::GetWindowRectInParent(list);
   const HomeLayout layout = accounts::LayoutControls(List.GetItemCount(), GetClientRect().bottom,
                                                      wnd::GetWindowRectInParent(button).Height(), list_rect.top);
@@ -131,6 +133,30 @@ void CHomeDlg::LayoutControls() {
   for (int id : {kCmdNewAccount, kCmdEditAccount, kCmdDeleteAccount}) move_to(GetDlgItem(id), layout.button_top);
   move_to(GetDlgItem(kHomeSumLine), layout.sum_top);
   Invalidate();
+}
+
+// The view scales its buttons with the window, and a small window makes
+// them narrower than icon and caption; the row keeps its gaps.
+void CHomeDlg::FitButtons() {
+  int shift = 0;
+  for (int id : {kCmdNewAccount, kCmdEditAccount, kCmdDeleteAccount}) {
+    QWidget* w = GetDlgItem(id);
+    if (!w) continue;
+    wnd::Rect r = wnd::GetWindowRectInParent(w);
+    r.Offset(shift, 0);
+    const auto* button = GetControl<controls::CNewButtonCtrl2>(id);
+    const int wanted = button ? button->FittingWidth() : 0;
+    if (wanted > r.Width()) {
+      shift += wanted - r.Width();
+      r.right = r.left + wanted;
+    }
+    if (r != wnd::GetWindowRectInParent(w)) wnd::MoveWindow(w, r);
+  }
+}
+
+void CHomeDlg::RowsChanged() {
+  List.AutoSizeColumns(-1);
+  LayoutControls();
 }
 
 void CHomeDlg::OnSize(int cx, int cy) {
@@ -216,6 +242,7 @@ void CHomeDlg::OnNewAccount() {
   }
   if (!account.Append()) return;
   const int row = AddAccountRow(account, -1);
+  RowsChanged();
   List.SelectOnly(row);
   List.EnsureRowVisible(row, false);
   if (ShowMessage(kSyncNow, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION) == wnd::IDOK)
@@ -229,6 +256,7 @@ void CHomeDlg::OnEditAccount() {
   const int row = List.GetNextSelected(&position);
   if (!EditAccountDialog(account, widget())) return;
   if (account.Write()) AddAccountRow(account, row);
+  RowsChanged();
 }
 
 void CHomeDlg::OnDeleteAccount() {
@@ -237,6 +265,7 @@ void CHomeDlg::OnDeleteAccount() {
   if (ShowMessageText(kDeleteQuestion, wnd::MB_OKCANCEL | wnd::MB_DEFBUTTON2) != wnd::IDOK) return;
   if (!account.Delete()) return;
   List.DeleteRow(List.FindRowByData(account.GetNummer()));
+  RowsChanged();
   UpdateSum();
 }
 
@@ -245,6 +274,7 @@ void CHomeDlg::OnUpdateAll() {
   online::CHbciDlg job(widget());
   if (!job.UpdateAll()) return;
   FillList();
+  LayoutControls();
   UpdateSum();
 }
 
@@ -283,6 +313,7 @@ void CHomeDlg::OnSynchronize() {
   std::vector<banking::CBankKonto> candidates = MakeCandidates(job.BankAccounts, new_name);
   TakeOutSynchronised(candidates, account, new_name);
   if (account.Write()) AddAccountRow(account, row);
+  RowsChanged();
   if (job.BankAccounts.size() > 1) TakeOutStored(candidates, ReadAccounts(), account.GetBankCode());
   if (std::none_of(candidates.begin(), candidates.end(), [](const banking::CBankKonto& c) { return c.IsUsed(); }))
     return;
@@ -295,6 +326,7 @@ void CHomeDlg::OnSynchronize() {
     job.Synchronize(added);  // a failure shows in its row as an account still to synchronise
     if (added.Append()) AddAccountRow(added, -1);
   }
+  RowsChanged();
 }
 
 void CHomeDlg::OnShowStatements() {

@@ -49,6 +49,10 @@ class CHomeDlg : public frame::CMainChildDlg {
   int AddAccountRow(const banking::CBankKonto& account, int row);
   void LayoutControls();
   void UpdateSum();
+  // After rows were added, rebuilt or removed: the columns fit their texts
+  // again (a new "(Synchronisieren)" row is wider than what was there) and
+  // the list, buttons and sum line follow the row count.
+  void RowsChanged();
 
   void OnNewAccount();
   void OnEditAccount();
@@ -65,6 +69,9 @@ class CHomeDlg : public frame::CMainChildDlg {
  private:
   // The selected account read again from its file; false when there is none.
   bool ReadSelected(banking::CBankKonto* account, int32_t min_id) const;
+  // Widens the three buttons to show icon and caption whole, each moved
+  // right by what those before it grew.
+  void FitButtons();
   void PostToMainWindow(uint32_t command);
 };
 

@@ -10,6 +10,8 @@
 #include "accounts/home_model.h"
 #include "accounts/konto_page.h"
 #include "accounts/neues_konto_dlg.h"
+#include "controls/hover_button.h"
+#include "ui/color_table.h"
 #include "app/current_account.h"
 #include "dialog/property_sheet.h"
 
@@ -221,6 +223,78 @@ TEST_F(HomeTest, ANewAccountThatIsStoredAlreadyIsOnlyAddedWhenTheUserInsists) {
     EXPECT_TRUE(boxes.texts.empty());
   }
   EXPECT_EQ(5u, StoredAccounts().size());
+}
+
+// A row added or removed after the start: the list's columns and height
+// follow at once, not only at the next start.
+TEST_F(HomeTest, ANewRowShowsWholeAndTheListButtonsAndSumFollowItsCount) {
+  // Long names fill the narrow view, so no column is widened to fill it.
+  for (int i = 0; i < 5; ++i)
+    StoreAccount("Haushaltskonto mit langem Namen " + std::to_string(i), "10000000", std::to_string(100 + i));
+  Open(500, 471);
+  const int button = RectOf(kCmdNewAccount).Height();
+  EXPECT_EQ(195, RectOf(kHomeList).Height());
+  {
+    NewAccountAnswer answer("10010010", "1122334455");
+    Boxes boxes({wnd::IDCANCEL});  // 276: not now
+    view_->OnCommand(kCmdNewAccount, 0);
+  }
+  ASSERT_EQ(6, view_->List.GetItemCount());
+  EXPECT_EQ("<red>1122334455 (Synchronisieren)", view_->List.GetCellText(5, 1));
+  // The cell draws 4 pixels in from each side of its column.
+  EXPECT_GE(view_->List.model().ShownWidth(1), view_->List.GetCellTextWidth(5, 1) + 8);
+  const wnd::Rect list = RectOf(kHomeList);
+  EXPECT_EQ(6 * 34 + 20, list.Height());
+  for (int id : {kCmdNewAccount, kCmdEditAccount, kCmdDeleteAccount}) EXPECT_EQ(list.bottom + button / 2, RectOf(id).top);
+  EXPECT_EQ(list.bottom + button * 3 / 4, RectOf(kHomeSumLine).top);
+  accounts_test::Render(view_->widget(), "home_overview_new_row");
+
+  view_->List.SelectOnly(5);
+  {
+    Boxes boxes({wnd::IDOK});
+    view_->OnCommand(kCmdDeleteAccount, 0);
+  }
+  ASSERT_EQ(5, view_->List.GetItemCount());
+  EXPECT_EQ(195, RectOf(kHomeList).Height());
+  EXPECT_EQ(RectOf(kHomeList).bottom + button / 2, RectOf(kCmdDeleteAccount).top);
+}
+
+// With the command icons the program registers, a window narrower than the
+// template scales the buttons below what icon and caption need: they grow to
+// show both, in one row with its gaps, the icon inside its button.
+TEST_F(HomeTest, TheButtonsShowTheirIconAndWholeCaptionInANarrowWindow) {
+  SetCommandIcon(kCmdNewAccount, 37);
+  SetCommandIcon(kCmdEditAccount, 38);
+  SetCommandIcon(kCmdDeleteAccount, 39);
+  StoreAccount("Giro", "10000000", "111");
+  Open(560, 471);
+  const QImage img = accounts_test::Render(view_->widget(), "home_overview_narrow");
+  int previous_right = -1;
+  for (int id : {kCmdNewAccount, kCmdEditAccount, kCmdDeleteAccount}) {
+    SCOPED_TRACE(id);
+    const auto* button = view_->GetControl<controls::CNewButtonCtrl2>(id);
+    ASSERT_NE(nullptr, button);
+    const wnd::Rect r = RectOf(id);
+    EXPECT_GE(r.Width(), button->FittingWidth());
+    if (previous_right >= 0) {
+      EXPECT_GE(r.left - previous_right, 5);
+    }
+    previous_right = r.right;
+    // The icon at 4 pixels from the left edge, not beyond it.
+    int icon = 0;
+    for (int x = r.left + 4; x < r.left + 20; ++x)
+      icon += accounts_test::Pixel(img, x, (r.top + r.bottom) / 2) != button->FillColor;
+    EXPECT_GT(icon, 2);
+  }
+  // The caption starts right of the icon: nothing of it is drawn under it.
+  const wnd::Rect edit = RectOf(kCmdEditAccount);
+  const auto* button = view_->GetControl<controls::CNewButtonCtrl2>(kCmdEditAccount);
+  int text_left = edit.right;
+  for (int y = edit.top + 2; y < edit.bottom - 2; ++y)
+    for (int x = edit.left + 21; x < edit.right - 2; ++x)
+      if (accounts_test::Pixel(img, x, y) != button->FillColor && x < text_left) text_left = x;
+  EXPECT_GE(text_left, edit.left + 24);
+  ResetCommandIcons();
 }
 
 TEST_F(HomeTest, ADoubleClickOpensTheTransactionsOfASynchronisedAccountOnly) {

@@ -7,7 +7,6 @@
 #include "hbci/institute.h"
 #include "platform/qt/qt_text.h"
 #include "ui/color_table.h"
-#include "ui/html_text_ctrl.h"
 
 namespace accounts {
 
@@ -20,7 +19,6 @@ constexpr int kUserId = 1004;
 constexpr int kCustomerId = 1006;
 constexpr int kPin = 1008;
 constexpr int kVersion = 1241;
-constexpr int kHeading = 1009;
 constexpr int kBankNotFound = 272;
 constexpr size_t kServerWidth = 499;
 
@@ -64,10 +62,9 @@ bool CNeuesKontoDlg::OnInitDialog() {
   FillVersionList(GetDlgItem(kVersion));
   VersionChoice = VersionChoiceOf(Version);
   CNewDialog::OnInitDialog();
-  if (auto* heading = GetControl<CHtmlTextCtrl>(kHeading)) {
-    heading->TextColor = GetColor(18);
-    heading->Invalidate();
-  }
+  // Colour 18 is a pale fill colour in every scheme (that of the property
+  // sheets): it goes around the content, the heading keeps the text colour.
+  OuterColor = GetColor(18);
   return true;
 }
 

@@ -1,10 +1,12 @@
 #include "controls/hover_button.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QWidget>
 
 #include "controls/caption_prefix.h"
 #include "controls/control_bitmap.h"
+#include "platform/qt/qt_text.h"
 #include "store/paths.h"
 #include "ui/color_table.h"
 
@@ -24,7 +26,7 @@ ButtonContent LayOutButtonContent(const wnd::Rect& r, int caption_width, bool le
   wnd::Rect box = r;
   if (has_icon) {
     out.icon = wnd::Point{r.left + (r.Width() - caption_width) / 2 - 20, r.top + (r.Height() - 16) / 2};
-    if (left) {
+    if (left || out.icon.x < r.left + 4) {
       out.icon.x = r.left + 4;
       box.left += 24;
     }
@@ -32,7 +34,31 @@ ButtonContent LayOutButtonContent(const wnd::Rect& r, int caption_width, bool le
   box.left += 4;
   box.right -= 4;
   out.caption = box;
+  out.left_aligned = left || caption_width > box.Width();
   return out;
+}
+
+namespace {
+
+// Icon and caption beside each other as LayOutButtonContent lays them out
+// when the room is short, plus the frame and the pressed look's shift.
+constexpr int kIconRoom = 24;
+constexpr int kCaptionInsets = 8;
+constexpr int kFrameAndPress = 4;
+
+}  // namespace
+
+int CNewButtonCtrl2::FittingWidth() const {
+  if (!widget()) return 0;
+  const ButtonCaption cap = ParseButtonCaption(GetWindowText());
+  QFont font = widget()->font();
+  if (LinkLook || cap.bold) {
+    wnd::LogFont f = ControlFont(ControlFaceName(), cap.big ? 10 : 8, true);
+    f.underline = LinkLook;
+    font = wnd::ToQFont(f);
+  }
+  const int caption = QFontMetrics(font).horizontalAdvance(wnd::ToQString(cap.text));
+  return caption + kCaptionInsets + kFrameAndPress + (IconIndex >= 0 ? kIconRoom : 0);
 }
 
 CNewButtonCtrl2::CNewButtonCtrl2()
@@ -149,7 +175,7 @@ void CNewButtonCtrl2::Paint(wnd::Dc& dc, const wnd::Rect& client, uint32_t state
     dc.SetBkMode(wnd::TRANSPARENT);
     wnd::Rect box = lay.caption;
     dc.DrawText(cap.text, &box,
-                wnd::DT_SINGLELINE | wnd::DT_VCENTER | (cap.left ? wnd::DT_LEFT : wnd::DT_CENTER));
+                wnd::DT_SINGLELINE | wnd::DT_VCENTER | (lay.left_aligned ? wnd::DT_LEFT : wnd::DT_CENTER));
   }
   dc.RestoreDC(saved);
 }

@@ -38,10 +38,16 @@ struct ButtonCaption {
 ButtonCaption ParseButtonCaption(std::string_view caption);
 
 // Where the icon's top-left corner and the caption's box lie in the button's
-// content rectangle r, for a caption caption_width pixels wide.
+// content rectangle r, for a caption caption_width pixels wide. A centred
+// caption has its icon 20 pixels left of its start; where that would put the
+// icon less than 4 pixels from the edge, icon and caption lie as with
+// "<left>" (icon at 4, caption from 28), the caption centred in what is left,
+// so the icon never covers the text. A caption wider than its box is drawn
+// left-aligned, so at least its start shows.
 struct ButtonContent {
   wnd::Point icon;
   wnd::Rect caption;
+  bool left_aligned = false;
 };
 ButtonContent LayOutButtonContent(const wnd::Rect& r, int caption_width, bool left, bool has_icon);
 
@@ -57,6 +63,8 @@ class CNewButtonCtrl2 : public wnd::Window {
   bool NewStyle = false;
 
   bool IsHovered() const { return hover_; }
+  // The width that shows icon and caption whole, in the caption's font.
+  int FittingWidth() const;
 
   // Paints the button as a draw request with these item state and action bits.
   void Paint(wnd::Dc& dc, const wnd::Rect& client, uint32_t state, uint32_t action);

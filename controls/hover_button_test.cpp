@@ -48,7 +48,7 @@ TEST(ButtonCaption, PrefixesAreReadOnceEachInOrderAtTheStart) {
   }
 }
 
-TEST(ButtonContent, IconStandsTwentyLeftOfTheCentredCaptionOrAtFourWithLeft) {
+TEST(ButtonContent, IconStandsTwentyLeftOfTheCentredCaptionOrAtFourWithLeftOrWithoutRoom) {
   struct Case {
     const char* name;
     Rect r;
@@ -56,14 +56,19 @@ TEST(ButtonContent, IconStandsTwentyLeftOfTheCentredCaptionOrAtFourWithLeft) {
     bool left, icon;
     wnd::Point corner;
     int caption_left, caption_right;
+    bool left_aligned;
   };
   const Case cases[] = {
       // 100 wide, caption 40: it starts at 30, the icon at 10.
-      {"centred", {0, 0, 100, 24}, 40, false, true, {10, 4}, 4, 96},
-      {"left", {0, 0, 100, 24}, 40, true, true, {4, 4}, 28, 96},
-      {"left without icon", {0, 0, 100, 24}, 40, true, false, {0, 0}, 4, 96},
-      {"pressed content", {2, 2, 100, 24}, 40, false, true, {11, 5}, 6, 96},
-      {"caption wider than button", {0, 0, 60, 20}, 100, false, true, {-40, 2}, 4, 56},
+      {"centred", {0, 0, 100, 24}, 40, false, true, {10, 4}, 4, 96, false},
+      {"left", {0, 0, 100, 24}, 40, true, true, {4, 4}, 28, 96, true},
+      {"left without icon", {0, 0, 100, 24}, 40, true, false, {0, 0}, 4, 96, true},
+      {"pressed content", {2, 2, 100, 24}, 40, false, true, {11, 5}, 6, 96, false},
+      // No room for the icon left of the centred caption: it goes to 4 and the
+      // caption is centred right of it, never under it.
+      {"icon short of room", {0, 0, 100, 24}, 64, false, true, {4, 4}, 28, 96, false},
+      {"caption wider than button", {0, 0, 60, 20}, 100, false, true, {4, 2}, 28, 56, true},
+      {"caption wider, no icon", {0, 0, 60, 20}, 100, false, false, {0, 0}, 4, 56, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -73,6 +78,7 @@ TEST(ButtonContent, IconStandsTwentyLeftOfTheCentredCaptionOrAtFourWithLeft) {
     }
     EXPECT_EQ(c.caption_left, b.caption.left);
     EXPECT_EQ(c.caption_right, b.caption.right);
+    EXPECT_EQ(c.left_aligned, b.left_aligned);
   }
 }
 

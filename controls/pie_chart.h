@@ -36,6 +36,7 @@ int PolarY(double a, int r);
 struct PieSlice {
   int index = 0;
   double share = 0.0;
+  double middle = 0.0;  // the fraction of a turn halfway through the slice
   wnd::Point start;
   wnd::Point end;
   wnd::Point label;
@@ -43,6 +44,16 @@ struct PieSlice {
 // The drawn slices (share above 0) in index order, clockwise from 3 o'clock;
 // the last one closes at 3 o'clock exactly.
 std::vector<PieSlice> LayoutPie(std::span<const double> shares, int count, const wnd::Rect& box);
+
+// Where each slice's percentage stands, one rectangle per slice of
+// LayoutPie, text_sizes[i] being the size of slice i's text: centred on its
+// label point when it stays clear of the labels placed before; else moved
+// outward along the slice's middle until it is clear of the pie (below the
+// rim in the front half) and of the other labels; left out (an empty
+// rectangle) when no such place lies within area. Larger slices are placed
+// first, so the crowd of small neighbours moves out, not the big ones.
+std::vector<wnd::Rect> PlacePieLabels(const std::vector<PieSlice>& slices, const std::vector<wnd::Size>& text_sizes,
+                                      const wnd::Rect& box, int rim, const wnd::Rect& area);
 
 // The pie's box in a client rectangle: the largest centred square, made 2/5
 // as high and centred again.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QImage>
 #include <QWidget>
 
@@ -69,6 +71,69 @@ TEST(PieChart, SlicesRunClockwiseFromThreeOClock) {
   EXPECT_EQ(slices[0].end, (wnd::Point{0, 40}));  // they meet at 9 o'clock
 
   EXPECT_EQ(PieBox(wnd::Rect{0, 0, 300, 100}), (wnd::Rect{100, 30, 200, 70}));
+}
+
+// One big slice and a run of small neighbours, as a month's statistics
+// often look: the big label stays where the slice puts it, the small ones
+// move out of each other's way, along their own slice, or are left out.
+TEST(PieChart, CrowdedLabelsMoveOutwardAlongTheirSlice) {
+  const wnd::Rect area{0, 0, 400, 300};
+  const wnd::Rect box = PieBox(area);  // (50, 90) to (350, 210)
+  constexpr int kRim = 21;
+  const wnd::Size text{24, 13};
+  struct Case {
+    const char* name;
+    std::vector<double> shares;
+    int least_shown;  // labels that must find a place
+  };
+  const Case cases[] = {
+      {"two halves", {0.5, 0.5}, 2},
+      {"one big, eight small", {0.76, 0.03, 0.03, 0.03, 0.03, 0.03, 0.03, 0.03, 0.03}, 9},
+      {"twenty slivers behind a big one", {0.81, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01,
+                                           0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01},
+       10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<PieSlice> slices = LayoutPie(c.shares, int(c.shares.size()), box);
+    const std::vector<wnd::Rect> places =
+        PlacePieLabels(slices, std::vector<wnd::Size>(slices.size(), text), box, kRim, area);
+    ASSERT_EQ(places.size(), slices.size());
+    // The biggest slice keeps its place at two thirds of the radius.
+    EXPECT_EQ(places[0], (wnd::Rect{slices[0].label.x - 12, slices[0].label.y - 6, slices[0].label.x + 12,
+                                    slices[0].label.y + 7}));
+    int shown = 0;
+    for (size_t i = 0; i < places.size(); ++i) {
+      const wnd::Rect& r = places[i];
+      if (r.IsEmpty()) continue;
+      ++shown;
+      EXPECT_TRUE(r.left >= area.left && r.right <= area.right && r.top >= area.top && r.bottom <= area.bottom) << i;
+      for (size_t j = 0; j < i; ++j) {
+        const wnd::Rect& o = places[j];
+        const bool apart = o.IsEmpty() || r.right < o.left || o.right < r.left || r.bottom < o.top || o.bottom < r.top;
+        EXPECT_TRUE(apart) << i << " overlaps " << j;
+      }
+      // The label's centre lies in its slice's direction: its angle on the
+      // pie's ellipse is within the slice, give or take the text's rounding.
+      const double x = (r.left + r.right) / 2.0 - (box.left + box.right) / 2.0;
+      double y = (r.top + r.bottom) / 2.0 - (box.top + box.bottom) / 2.0;
+      const bool moved = r.left != slices[i].label.x - 12 || r.top != slices[i].label.y - 6;
+      if (moved && y > 0) y -= kRim;  // moved out in the front half: below the rim
+      double turn = std::atan2(y / (box.Height() / 2.0), x / (box.Width() / 2.0)) / (2 * 3.14159265359);
+      if (turn < 0) turn += 1;
+      const double from = slices[i].middle - slices[i].share / 2, to = slices[i].middle + slices[i].share / 2;
+      EXPECT_GT(turn, from - 0.01) << i;
+      EXPECT_LT(turn, to + 0.01) << i;
+    }
+    EXPECT_GE(shown, c.least_shown);
+  }
+  // No room outside the pie: a crowded label is left out rather than drawn over another.
+  const std::vector<double> tight{0.9, 0.05, 0.05};
+  const std::vector<PieSlice> slices = LayoutPie(tight, 3, box);
+  const std::vector<wnd::Rect> places =
+      PlacePieLabels(slices, std::vector<wnd::Size>(3, text), box, kRim, wnd::Rect{50, 60, 350, 240});
+  EXPECT_FALSE(places[0].IsEmpty());
+  EXPECT_EQ(1, int(places[1].IsEmpty()) + int(places[2].IsEmpty()));
 }
 
 TEST(PieChart, IndicesOutsideTheSlicesDoNothing) {

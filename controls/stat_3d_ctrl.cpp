@@ -2,6 +2,9 @@
 
 #include <QRegion>
 
+#include <string>
+#include <vector>
+
 #include "ui/color_table.h"
 #include "ui/printer.h"
 
@@ -45,7 +48,7 @@ void C3DStatCtrl::PaintInto(wnd::Dc& dc, const wnd::Rect& client) {
   dc.SetBkMode(wnd::TRANSPARENT);
   dc.DrawText(Caption, client, wnd::DT_CENTER | wnd::DT_NOPREFIX);
   dc.RestoreDC(level);
-  DrawPie(dc, PieBox(client));
+  DrawPie(dc, PieBox(client), client);
 }
 
 void C3DStatCtrl::DrawItem(wnd::DrawItemStruct& dis) {
@@ -64,7 +67,7 @@ bool C3DStatCtrl::Print(CPrinter& printer, const wnd::Rect& rect) {
   return true;
 }
 
-void C3DStatCtrl::DrawPie(wnd::Dc& dc, const wnd::Rect& box) {
+void C3DStatCtrl::DrawPie(wnd::Dc& dc, const wnd::Rect& box, const wnd::Rect& area) {
   const std::vector<PieSlice> slices = LayoutPie(shares_, count_, box);
   const int rx = box.Width() / 2;
   const int cx = box.left + rx, cy = box.top + box.Height() / 2;
@@ -106,12 +109,21 @@ void C3DStatCtrl::DrawPie(wnd::Dc& dc, const wnd::Rect& box) {
       dc.LineTo(e.x, e.y);
     }
     dc.SelectBrush(old);
-    const std::string label = PieLabel(slice.share);
-    const wnd::Size size = dc.GetTextExtent(label);
-    const int lx = slice.label.x - size.cx / 2, ly = slice.label.y - size.cy / 2;
-    dc.DrawText(label, wnd::Rect{lx, ly, slice.label.x + 2 * size.cx, slice.label.y + 2 * size.cy},
-                wnd::DT_LEFT | wnd::DT_NOPREFIX);
     d += slice.share;
+  }
+  // The percentages last, so no later slice paints over one that reaches into it.
+  std::vector<std::string> labels;
+  std::vector<wnd::Size> sizes;
+  for (const PieSlice& slice : slices) {
+    labels.push_back(PieLabel(slice.share));
+    sizes.push_back(dc.GetTextExtent(labels.back()));
+  }
+  const std::vector<wnd::Rect> places = PlacePieLabels(slices, sizes, box, c, area);
+  for (size_t i = 0; i < slices.size(); ++i) {
+    if (places[i].IsEmpty()) continue;
+    const wnd::Rect& p = places[i];
+    dc.DrawText(labels[i], wnd::Rect{p.left, p.top, p.left + 2 * sizes[i].cx, p.top + 2 * sizes[i].cy},
+                wnd::DT_LEFT | wnd::DT_NOPREFIX);
   }
   dc.RestoreDC(level);
 }

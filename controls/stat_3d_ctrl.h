@@ -30,8 +30,10 @@ class C3DStatCtrl : public wnd::Window {
   void ComputeShares();
   double GetShare(int index) const { return index >= 0 && index < kPieSlices ? shares_[size_t(index)] : 0.0; }
 
-  // Slices, rim and percentages into box, in the font selected in dc.
-  void DrawPie(wnd::Dc& dc, const wnd::Rect& box);
+  // Slices, rim and percentages into box, in the font selected in dc; a
+  // percentage that would crowd its neighbours moves outward within area or
+  // is left out (PlacePieLabels).
+  void DrawPie(wnd::Dc& dc, const wnd::Rect& box, const wnd::Rect& area);
   // Caption and pie in rect; the percentages at 8 points of the printer.
   // Shares not computed yet are computed first. Always true.
   bool Print(CPrinter& printer, const wnd::Rect& rect);

@@ -18,9 +18,11 @@ CHbciDlg::CHbciDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {
 }
 
 // The dialog ends only on the finish message, which joins the worker; a thread
-// still here belongs to a modal loop that was torn down from outside.
+// still here belongs to a modal loop that was torn down from outside. No loop
+// runs here to answer the worker's questions, so they count as cancelled.
 CHbciDlg::~CHbciDlg() {
   cancel_ = 1;
+  stop_.request_stop();
   if (thread_.joinable()) thread_.join();
 }
 
@@ -102,7 +104,10 @@ void CHbciDlg::OnStartJob() {
   running_ = 1;
   idle_pause_.emplace();
   try {
-    thread_ = std::thread([this, worker = worker_] { (this->*worker)(); });
+    thread_ = std::thread([this, worker = worker_, stop = stop_.get_token()] {
+      wnd::GuiCallStop on_stop(stop);
+      (this->*worker)();
+    });
   } catch (const std::system_error&) {
     running_ = 0;
     idle_pause_.reset();

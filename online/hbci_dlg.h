@@ -14,7 +14,9 @@
 // and disables the button: the update stops after the account being fetched,
 // the synchronisation runs to its end. The dialog ends only on the worker's
 // finish message and joins the worker then, so the dialog object always
-// outlives its worker. One object may run several operations one after the
+// outlives its worker. When its window is destroyed from outside, the
+// destructor joins the worker instead; a question the worker is waiting on
+// then returns as cancelled (GuiCallStop), so the join cannot hang. One object may run several operations one after the
 // other.
 //
 // Only Synchronize and UpdateAll do online work; SendPayment, ChangePin,
@@ -30,6 +32,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,6 +130,8 @@ class CHbciDlg : public dialog::CNewDialog {
   CTanListRequest* tan_list_request_ = nullptr;
   banking::CSammelZahlung* order_ = nullptr;
   std::thread thread_;
+  // Requested by the destructor only: ends the worker's waits on the GUI thread.
+  std::stop_source stop_;
   // Set on the GUI thread before the worker starts; the worker only copies it.
   QPointer<QWidget> status_line_;
   std::optional<wnd::ScopedIdlePause> idle_pause_;

@@ -5,13 +5,17 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include "banking/driver/driver_test_support.h"
 #include "boxes/box_answer_test.h"
 #include "online/dialog_test_support.h"
 #include "online/hbci_dlg.h"
 #include "online/hbci_fehler_dlg.h"
+#include "online/job_prompts.h"
 #include "online/pin_dlg.h"
+#include "platform/qt/gui_thread.h"
 #include "tests/support/testdata.h"
 
 namespace {
@@ -130,6 +134,49 @@ TEST_F(HbciDlgPinTest, ARefusedPinReachesTheBankOnceAndTheAccessAsksAgain) {
     EXPECT_NE(std::string::npos, log.find("9942"));
     EXPECT_EQ(std::string::npos, log.find("falsch"));
   }
+}
+
+// The program's prompts, but the job window is destroyed from outside just
+// before the PIN question reaches the GUI thread: its modal loop ends with the
+// question still queued, and the dialog's destructor joins the worker.
+class WindowGoneBeforeThePin : public online::CJobPrompts {
+ public:
+  explicit WindowGoneBeforeThePin(CHbciDlg& dlg) : dlg_(dlg) {}
+  bool AskPin(const CBankKonto& account, std::string* pin) override {
+    // Destroyed while the GUI thread dispatches this call: its modal loop ends
+    // after that round of events, before the question below can arrive.
+    wnd::RunOnGuiThread([this]() -> int64_t {
+      delete dlg_.widget();
+      return 0;
+    });
+    answered = CJobPrompts::AskPin(account, pin);
+    asked = true;
+    return answered;
+  }
+  std::atomic<bool> asked{false};
+  std::atomic<bool> answered{true};
+
+ private:
+  CHbciDlg& dlg_;
+};
+
+TEST_F(HbciDlgPinTest, AWindowDestroyedWhileThePinIsAskedEndsThePromptAsCancelled) {
+  int shown = 0;
+  PinAnswer answer(CPinDlg::kTemplate, [&](CPinDlg& dlg) {
+    ++shown;
+    QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+  });
+  CBankKonto account = Account();
+  auto dlg = std::make_unique<CHbciDlg>();
+  WindowGoneBeforeThePin prompts(*dlg);
+  dlg->Prompts = &prompts;
+  EXPECT_FALSE(dlg->Synchronize(account));
+  dlg.reset();  // hung here while the worker waited for the PIN
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(prompts.asked);
+  EXPECT_FALSE(prompts.answered);
+  EXPECT_EQ(0, shown);  // the question of a gone window is never shown later
+  EXPECT_EQ(0, bank_.connections());
 }
 
 }  // namespace

@@ -2,15 +2,17 @@
 
 #include <limits>
 
+#include "banking/driver/online_driver.h"
+
 namespace online {
 
 EntryCheck CheckPin(std::string_view pin) {
-  if (pin.size() < size_t(kMinPinLength)) return {kPinWrongText, kPinEdit};
+  if (pin.size() < banking::kMinPinLength) return {kPinWrongText, kPinEdit};
   return kAccepted;
 }
 
 EntryCheck CheckNewPin(std::string_view new_pin, std::string_view repeated_pin, std::string_view tan) {
-  if (new_pin.size() < size_t(kMinPinLength) || new_pin != repeated_pin) return {kNewPinWrongText, kNewPinEdit};
+  if (new_pin.size() < banking::kMinPinLength || new_pin != repeated_pin) return {kNewPinWrongText, kNewPinEdit};
   if (tan.size() != size_t(kTanLength)) return {kTanWrongText, kTanEdit};
   return kAccepted;
 }

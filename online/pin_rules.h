@@ -10,7 +10,6 @@
 
 namespace online {
 
-inline constexpr int kMinPinLength = 5;
 inline constexpr int kMaxPinLength = 6;
 inline constexpr int kTanLength = 6;
 
@@ -38,7 +37,8 @@ struct EntryCheck {
 
 inline constexpr EntryCheck kAccepted{};
 
-// A PIN of at least five characters.
+// A PIN of at least banking::kMinPinLength (five) characters, the length the
+// online driver asks for too.
 EntryCheck CheckPin(std::string_view pin);
 
 // A new PIN of at least five characters equal to its repetition (case counts),

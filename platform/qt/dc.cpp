@@ -283,10 +283,14 @@ void Dc::Polygon(std::span<const Point> points) {
 
 namespace {
 
-// Angle in Qt's sixteenths of a degree, counter-clockwise from 3 o'clock.
+// Angle in Qt's sixteenths of a degree, counter-clockwise from 3 o'clock. A
+// GDI radial point only gives a direction from the centre, while Qt's angle
+// is the ellipse's parametric angle: on a flat ellipse the two differ, so the
+// direction is scaled onto the unit circle first.
 int RadialAngle(const Rect& r, Point p) {
-  const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
-  double deg = std::atan2(-(p.y - cy), p.x - cx) * 180.0 / std::numbers::pi;
+  const double rx = std::max(r.Width() - 1, 1) / 2.0, ry = std::max(r.Height() - 1, 1) / 2.0;
+  const double cx = r.left + rx, cy = r.top + ry;
+  double deg = std::atan2(-(p.y - cy) / ry, (p.x - cx) / rx) * 180.0 / std::numbers::pi;
   if (deg < 0) deg += 360.0;
   return int(std::lround(deg * 16));
 }

@@ -132,6 +132,24 @@ TEST(Dc, PieGoesCounterClockwiseFromStartToEnd) {
   EXPECT_EQ(At(image, 30, 30), kWhite);
 }
 
+// On a flat ellipse a radial point is a direction, as in GDI: a slice from
+// 3 o'clock to the ellipse point at 45 degrees (parametric) covers the points
+// up to that line, not a narrower wedge.
+TEST(Dc, PieOnAFlatEllipseEndsOnTheRadialLine) {
+  QImage image = Canvas(201, 81);
+  {
+    Dc dc(&image);
+    dc.SelectPen(NullPen());
+    dc.SelectBrush(SolidBrush(kRed));
+    // Centre (100, 40), radii 100 and 40; the end is (100 + 71, 40 - 28).
+    dc.Pie(Rect{0, 0, 201, 81}, Point{200, 40}, Point{171, 12});
+  }
+  EXPECT_EQ(At(image, 165, 22), kRed);    // 35 degrees, within the slice
+  EXPECT_EQ(At(image, 180, 36), kRed);    // next to the start line
+  EXPECT_EQ(At(image, 146, 14), kWhite);  // 55 degrees, past its end
+  EXPECT_EQ(At(image, 165, 58), kWhite);  // below the centre line
+}
+
 TEST(Dc, ExcludedClipAndSaveRestore) {
   QImage image = Canvas();
   {

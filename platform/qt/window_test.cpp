@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 
 #include <atomic>
+#include <chrono>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -402,6 +404,64 @@ TEST(GuiThread, WorkerRunsAModalDialogWhileTheGuiThreadIsInAnotherModalLoop) {
   worker.join();
   EXPECT_FALSE(worker_was_gui.load());
   EXPECT_EQ(worker_result.load(), IDYES);
+}
+
+// The owner of a worker that waits on the GUI thread may request stop and
+// join: a question not yet begun is dropped, one begun is answered first.
+TEST(GuiThread, StopOrADroppedCallEndsTheWaitOfACallNotYetBegunAndOnlyThatOne) {
+  {
+    std::stop_source stop;
+    std::atomic<bool> asking{false};
+    std::atomic<bool> ran{false};
+    std::atomic<int64_t> result{-1};
+    std::thread worker([&, token = stop.get_token()] {
+      GuiCallStop on_stop(token);
+      asking = true;
+      result = RunOnGuiThread([&]() -> int64_t {
+        ran = true;
+        return 7;
+      });
+    });
+    while (!asking) std::this_thread::yield();
+    // The GUI thread runs no events here, as in a destructor that joins.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stop.request_stop();
+    worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(0, result.load());
+    EXPECT_FALSE(ran.load());
+  }
+  {
+    std::stop_source stop;
+    std::atomic<int64_t> result{-1};
+    std::thread worker([&, token = stop.get_token()] {
+      GuiCallStop on_stop(token);
+      result = RunOnGuiThread([&]() -> int64_t {
+        stop.request_stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return 7;
+      });
+    });
+    while (result == -1) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    worker.join();
+    EXPECT_EQ(7, result.load());
+  }
+  {
+    // A call dropped unrun (the application going away) ends the wait with 0.
+    std::atomic<bool> asking{false};
+    std::atomic<int64_t> result{-1};
+    std::thread worker([&] {
+      asking = true;
+      result = RunOnGuiThread([]() -> int64_t { return 7; });
+    });
+    while (!asking) std::this_thread::yield();
+    while (result == -1) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
+    }
+    worker.join();
+    EXPECT_EQ(0, result.load());
+  }
 }
 
 // An owner-drawn control paints through its parent's WM_DRAWITEM, which the
