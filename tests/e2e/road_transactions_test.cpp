@@ -79,6 +79,9 @@ void TransactionsAndPeriod() {
         transactions::CUmsatzDlg* view = OpenTransactions(pennaro);
         ASSERT_NE(nullptr, view);
         EXPECT_EQ(QStringLiteral("Pennaro - [Umsätze]"), w->windowTitle());
+        // The basic settings' last 30 days.
+        const std::string header = wnd::GetWindowText(view->GetDlgItem(transactions::CUmsatzDlg::kHeader));
+        EXPECT_NE(std::string::npos, header.find("15.11.2026 - 15.12.2026")) << header;
         controls::CNewListCtrl2& list = view->list();
         ASSERT_EQ(3, list.GetItemCount());
         for (int row = 0; row < 3; ++row) EXPECT_EQ(0u, list.GetCellText(row, 0).rfind("<b>", 0)) << row;
