@@ -83,6 +83,8 @@ TEST(Road, FromTheFirstStartInAnEmptyFolder) {
   ASSERT_TRUE(road.Run("transactions", "first"));
   ASSERT_TRUE(road.Run("editing", "first"));
   ASSERT_TRUE(road.Run("report", "first"));
+  ASSERT_TRUE(road.Run("transfer", "first"));
+  ASSERT_TRUE(road.Run("dtaus", "first"));
   ASSERT_TRUE(road.Run("remaining_dialogs", "first"));
 }
 
