@@ -9,7 +9,12 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "controls/group_ctrl.h"
+#include "controls/list_view.h"
+#include "controls/new_list_ctrl2.h"
 #include "platform/qt/idle.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/window.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
 
@@ -96,6 +101,48 @@ void PressKey(QWidget* widget, Qt::Key key) {
   if (!widget) return;
   ActivateWindowOf(widget);
   QTest::keyClick(widget, key);
+}
+
+bool ClickSideBarEntry(QMainWindow* window, const QString& text) {
+  if (!window) return false;
+  for (QWidget* child : window->findChildren<QWidget*>()) {
+    auto* group = dynamic_cast<controls::CNewGroupCtrl*>(wnd::WindowFromWidget(child));
+    if (!group || !child->isVisible()) continue;
+    for (int entry = 0; entry < group->count(); ++entry) {
+      if (wnd::ToQString(group->item_text(entry)) != text) continue;
+      // The entry's first pixel row, found as the group itself hits it.
+      constexpr int kEntryX = 40;
+      for (int y = 0; y < child->height(); ++y) {
+        if (group->HitTest(kEntryX, y) != entry) continue;
+        ActivateWindowOf(child);
+        QTest::mouseClick(child, Qt::LeftButton, {}, QPoint(kEntryX, y + 3));
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool ClickListRow(const controls::CNewListCtrl2& list, int row, bool double_click) {
+  controls::ListView* view = list.view();
+  if (!view || !view->isVisible()) return false;
+  QWidget* port = view->viewport();
+  for (int y = 0; y < port->height(); ++y) {
+    if (view->RowAt(y) != row) continue;
+    const QPoint at(10, y + view->RowHeight() / 2);
+    ActivateWindowOf(port);
+    if (double_click) {
+      // As the mouse sends it: a click, the second press as a double click,
+      // its release.
+      QTest::mouseClick(port, Qt::LeftButton, {}, at);
+      QTest::mouseDClick(port, Qt::LeftButton, {}, at);
+      QTest::mouseRelease(port, Qt::LeftButton, {}, at);
+    } else {
+      QTest::mouseClick(port, Qt::LeftButton, {}, at);
+    }
+    return true;
+  }
+  return false;
 }
 
 void TypeInto(QWidget* edit, const QString& text) {

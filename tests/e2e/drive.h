@@ -8,6 +8,10 @@
 
 #include <functional>
 
+namespace controls {
+class CNewListCtrl2;
+}
+
 class QAction;
 class QMainWindow;
 class QMenu;
@@ -37,6 +41,14 @@ QAction* MenuItem(const QMenu* menu, const QString& text);
 bool ClickMenuItem(QMenu* menu, const QString& text);
 // OpenMenu, then ClickMenuItem.
 bool ChooseMenu(QMainWindow* window, const QString& title, const QString& text);
+
+// Clicks the side bar's entry with that text ("Lastschriften"); false when no
+// shown group of the window holds it.
+bool ClickSideBarEntry(QMainWindow* window, const QString& text);
+
+// Clicks (or double-clicks) the list's row where the user sees it; false when
+// the row is not on screen.
+bool ClickListRow(const controls::CNewListCtrl2& list, int row, bool double_click = false);
 
 // A click into the middle of the widget, as the user's mouse does.
 void Click(QWidget* widget);

@@ -70,8 +70,12 @@ std::string ReadFile(const fs::path& path) {
 
 std::string StringText(int id) { return wnd::ToQString(LangText(uint32_t(id))).toStdString(); }
 
+frame::CMainChildDlg* ShownView(const program::CpennaroApp& pennaro) {
+  return pennaro.main_frame() ? pennaro.main_frame()->child_frame()->view() : nullptr;
+}
+
 accounts::CHomeDlg* Overview(const program::CpennaroApp& pennaro) {
-  return dynamic_cast<accounts::CHomeDlg*>(pennaro.main_frame()->child_frame()->view());
+  return dynamic_cast<accounts::CHomeDlg*>(ShownView(pennaro));
 }
 
 std::string OverviewSumLine(const accounts::CHomeDlg& overview) {

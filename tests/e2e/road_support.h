@@ -17,6 +17,9 @@ class QWidget;
 namespace accounts {
 class CHomeDlg;
 }
+namespace frame {
+class CMainChildDlg;
+}
 namespace program {
 class CpennaroApp;
 }
@@ -42,6 +45,8 @@ std::string ReadFile(const std::filesystem::path& path);
 // The string table's text as a message box shows it.
 std::string StringText(int id);
 
+// The main view shown now, or null.
+frame::CMainChildDlg* ShownView(const program::CpennaroApp& pennaro);
 accounts::CHomeDlg* Overview(const program::CpennaroApp& pennaro);
 std::string OverviewSumLine(const accounts::CHomeDlg& overview);
 
