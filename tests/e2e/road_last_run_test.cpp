@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMainWindow>
-#include <QTest>
 #include <QUrl>
 
 #include <filesystem>
@@ -76,25 +75,6 @@ bool AnyContains(const std::vector<std::string>& cells, const std::string& part)
   return false;
 }
 
-// Pictures every page of the sheet, each brought to the front by a click on
-// its tab, and cancels it.
-ModalAnswers::Handler ShotPagesAndCancel(const std::string& caption, const std::vector<std::string>& names) {
-  return [=](wnd::Dialog& dialog) {
-    auto* sheet = dynamic_cast<dialog::CBgPropertySheet*>(&dialog);
-    ASSERT_NE(nullptr, sheet);
-    EXPECT_EQ(caption, Title(dialog));
-    ASSERT_EQ(int(names.size()), sheet->GetPageCount());
-    for (int page = 0; page < int(names.size()); ++page) {
-      const wnd::Rect tab = sheet->TabCtrl.GetItemRect(page);
-      QTest::mouseClick(sheet->TabCtrl.widget(), Qt::LeftButton, {},
-                        QPoint((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2));
-      EXPECT_TRUE(WaitUntil([&] { return sheet->GetActiveIndex() == page; }, 5000)) << names[size_t(page)];
-      EXPECT_TRUE(Shot(dialog.widget(), kStep, names[size_t(page)]));
-    }
-    Click(dialog.GetDlgItem(wnd::IDCANCEL));
-  };
-}
-
 // The basic settings' category page, and a new category's edit dialog
 // opened from it and cancelled; the sheet is cancelled too.
 void ExpectCategories(ModalAnswers& answers) {
@@ -150,7 +130,7 @@ void ExpectReports(ModalAnswers& answers) {
     EXPECT_EQ(13, manager.List()->GetItemCount());
     EXPECT_TRUE(Shot(dialog.widget(), kStep, "report_manager"));
     answers.Expect(dialog::kSheetTemplateId,
-                   ShotPagesAndCancel("Berichtoptionen", {"report_options", "report_accounts", "report_categories"}));
+                   ShotPagesAndCancel(kStep, "Berichtoptionen", {"report_options", "report_accounts", "report_categories"}));
     ASSERT_TRUE(ClickListRow(*manager.List(), 0));
     Click(dialog.GetDlgItem(reports::CBerichtVerwaltenDlg::kEditId));
     EXPECT_EQ(0, answers.pending());

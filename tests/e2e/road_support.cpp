@@ -1,6 +1,7 @@
 #include "tests/e2e/road_support.h"
 
 #include <QImage>
+#include <QTest>
 
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include "accounts/home_dlg.h"
 #include "banking/driver/client_settings.h"
 #include "boxes/message_box.h"
+#include "dialog/property_sheet.h"
 #include "frame/main_child_frame.h"
 #include "hbci/hbci_client.h"
 #include "hbci/testing/answers.h"
@@ -100,6 +102,24 @@ ModalAnswers::Handler ShotAndCancel(const std::string& step, const std::string& 
     } else {
       dialog.EndDialog(wnd::IDCANCEL);
     }
+  };
+}
+
+ModalAnswers::Handler ShotPagesAndCancel(const std::string& step, const std::string& caption,
+                                         const std::vector<std::string>& names) {
+  return [=](wnd::Dialog& dialog) {
+    auto* sheet = dynamic_cast<dialog::CBgPropertySheet*>(&dialog);
+    ASSERT_NE(nullptr, sheet);
+    EXPECT_EQ(caption, dialog.widget()->windowTitle().toStdString());
+    ASSERT_EQ(int(names.size()), sheet->GetPageCount());
+    for (int page = 0; page < int(names.size()); ++page) {
+      const wnd::Rect tab = sheet->TabCtrl.GetItemRect(page);
+      QTest::mouseClick(sheet->TabCtrl.widget(), Qt::LeftButton, {},
+                        QPoint((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2));
+      EXPECT_TRUE(WaitUntil([&] { return sheet->GetActiveIndex() == page; }, 5000)) << names[size_t(page)];
+      EXPECT_TRUE(Shot(dialog.widget(), step, names[size_t(page)]));
+    }
+    Click(dialog.GetDlgItem(wnd::IDCANCEL));
   };
 }
 

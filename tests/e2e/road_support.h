@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "hbci/testing/fake_bank.h"
 #include "tests/e2e/modal_answers.h"
@@ -56,6 +57,11 @@ void ExpectBox(ModalAnswers& answers, int id, int result, const std::string& ste
 
 // Pictures the dialog as it opens and cancels it as its Cancel button does.
 ModalAnswers::Handler ShotAndCancel(const std::string& step, const std::string& name);
+
+// Pictures every page of the property sheet with that caption, each brought
+// to the front by a click on its tab, and cancels it.
+ModalAnswers::Handler ShotPagesAndCancel(const std::string& step, const std::string& caption,
+                                         const std::vector<std::string>& names);
 
 // The loopback bank of a child that goes online: the account the road's
 // bank knows (DKB's code, 1234567890, "kunde1", PIN "geheim"), every job's

@@ -79,6 +79,7 @@ TEST(Road, FromTheFirstStartInAnEmptyFolder) {
   ASSERT_TRUE(road.Run("synchronised_account", "first"));
   ASSERT_TRUE(road.Run("unsynchronised_account", "first"));
   ASSERT_TRUE(road.Run("remaining_dialogs", "first"));
+  ASSERT_TRUE(road.Run("remaining_views", "first"));
 }
 
 }  // namespace
