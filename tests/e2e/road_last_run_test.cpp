@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/home_dlg.h"
 #include "accounts/neu_konten_auswahl_dlg.h"
 #include "app/user.h"
 #include "banking/bank_konto.h"
@@ -58,6 +59,8 @@ namespace fs = std::filesystem;
 using ::testing::IsEmpty;
 
 constexpr char kStep[] = "13";
+constexpr int kSyncAgain = 278;
+constexpr int kSynchronised = 279;
 
 std::string Title(const wnd::Dialog& dialog) { return dialog.widget()->windowTitle().toStdString(); }
 
@@ -191,9 +194,8 @@ int32_t NummerOfAccount(const std::string& number) {
 }
 
 // The dialogs the road has no way to: the colour scheme, the online
-// dialogs of the unsynchronised account, the bank's error list, the further
-// accounts a synchronisation reports, and the details of a payment and of a
-// collective order that were executed.
+// dialogs of the unsynchronised account, the bank's error list, and the
+// details of a payment and of a collective order that were executed.
 void OnTheirOwn(QMainWindow* w, ModalAnswers& answers) {
   answers.Expect(program::CFarbenDlg::kTemplate, ShotAndCancel(kStep, "colour_scheme"));
   program::CFarbenDlg colours(w);
@@ -219,27 +221,6 @@ void OnTheirOwn(QMainWindow* w, ModalAnswers& answers) {
   record.m_Messages = {"9800 Dialog abgebrochen", "9010 Nachricht fehlerhaft"};
   online::ShowHbciErrors(record, w);
   EXPECT_EQ(1, answers.answered(online::CHbciFehlerDlg::kTemplate));
-
-  std::vector<banking::CBankKonto> candidates(2);
-  candidates[0].SetAccountNumber("1234567891");
-  candidates[0].SetName("Tagesgeld");
-  candidates[1].SetAccountNumber("1234567892");
-  candidates[1].SetName("Depot");
-  for (banking::CBankKonto& candidate : candidates) candidate.SetBelegt(1);
-  answers.Expect(accounts::CNeuKontenAuswahlDlg::kTemplate, [](wnd::Dialog& dialog) {
-    const auto& further = dynamic_cast<dialog::CNewDialog&>(dialog);
-    const controls::CNewListCtrl2* list = further.GetListCtrl(1006);
-    ASSERT_NE(nullptr, list);
-    EXPECT_EQ((std::vector<std::string>{"1234567891", "1234567892"}), Column(list));
-    EXPECT_EQ((std::vector<std::string>{"Tagesgeld", "Depot"}), Column(list, 1));
-    EXPECT_TRUE(list->GetCheck(0) && list->GetCheck(1));
-    EXPECT_TRUE(Shot(dialog.widget(), kStep, "further_accounts"));
-    Click(dialog.GetDlgItem(wnd::IDCANCEL));
-  });
-  accounts::CNeuKontenAuswahlDlg further(w);
-  further.Candidates = &candidates;
-  EXPECT_EQ(wnd::IDCANCEL, further.DoModal());
-  EXPECT_TRUE(candidates[0].IsUsed() && candidates[1].IsUsed());  // Cancel keeps them
 
   banking::CZahlung payment;
   payment.SetTyp(banking::CZahlung::kTransfer);
@@ -288,8 +269,35 @@ void OnTheirOwn(QMainWindow* w, ModalAnswers& answers) {
   EXPECT_TRUE(payments::ShowDetails(order, w));
 }
 
+// The synchronised account synchronised again (text 278 answered OK), the
+// bank now listing two further accounts: text 279, then the further
+// accounts, both offered checked; Cancel adds none.
+void ExpectFurtherAccounts(ModalAnswers& answers) {
+  ExpectBox(answers, kSyncAgain, wnd::IDOK, kStep, "synchronise_again");
+  ExpectBox(answers, kSynchronised, wnd::IDOK, kStep, "synchronised_again");
+  answers.Expect(accounts::CNeuKontenAuswahlDlg::kTemplate, [](wnd::Dialog& dialog) {
+    const controls::CNewListCtrl2* list = dynamic_cast<dialog::CNewDialog&>(dialog).GetListCtrl(1006);
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ((std::vector<std::string>{"1234567891", "1234567892"}), Column(list));
+    EXPECT_EQ((std::vector<std::string>{"Neues Konto", "Neues Konto"}), Column(list, 1));
+    EXPECT_TRUE(list->GetCheck(0) && list->GetCheck(1));
+    EXPECT_TRUE(Shot(dialog.widget(), kStep, "further_accounts"));
+    Click(dialog.GetDlgItem(wnd::IDCANCEL));
+  });
+}
+
+std::vector<std::string> AccountNumbers() {
+  std::vector<std::string> numbers;
+  for (banking::CBankKonto walk; walk.Iterate();) numbers.push_back(walk.GetAccountNumber());
+  return numbers;
+}
+
 void RemainingDialogs() {
-  ModalAnswers answers;
+  RoadBank road_bank;
+  ASSERT_TRUE(road_bank.started());
+  road_bank.PushSynchronisation({"1234567891", "1234567892"});
+  std::vector<std::string> accounts_before;  // read once a user has logged in
+  ModalAnswers answers(30000);
   answers.Expect(CMyInfoDlg::kTemplate, [](wnd::Dialog& about) {
     const std::string text = wnd::GetWindowText(about.GetDlgItem(CMyInfoDlg::kView));
     EXPECT_NE(std::string::npos, text.find("2.03")) << text;
@@ -304,11 +312,27 @@ void RemainingDialogs() {
   });
   const int code = RunProgramWithScript(
       [&](program::CpennaroApp& pennaro) {
+        accounts_before = AccountNumbers();
         QMainWindow* w = MainWindow(pennaro);
         ASSERT_TRUE(ChooseMenu(w, "&Hilfe", "&Info über Pennaro..."));
         EXPECT_TRUE(WaitUntil([&] { return answers.pending() == 0; }));
         PressKey(w, Qt::Key_F1);
         EXPECT_TRUE(WaitUntil([&] { return !opened.empty(); }));
+
+        // The further accounts, from the overview the program starts in.
+        accounts::CHomeDlg* overview = Overview(pennaro);
+        ASSERT_NE(nullptr, overview);
+        int row = 0;
+        while (row < overview->List.GetItemCount() &&
+               overview->List.GetCellText(row, 1).find("1234567890") == std::string::npos)
+          ++row;
+        ASSERT_TRUE(ClickListRow(overview->List, row));
+        ExpectFurtherAccounts(answers);
+        ASSERT_TRUE(ChooseMenu(w, "&Konten", "Neu &synchronisieren"));
+        EXPECT_TRUE(WaitUntil([&] { return answers.pending() == 0; }, 120000));
+        ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 60000));
+        ASSERT_TRUE(SettleIdle());
+        EXPECT_EQ(accounts_before.size(), size_t(overview->List.GetItemCount()));
 
         answers.Expect(transactions::CSuchenDlg::kTemplate, [](wnd::Dialog& search) {
           EXPECT_EQ("Suchen", Title(search));
@@ -347,6 +371,9 @@ void RemainingDialogs() {
   EXPECT_THAT(answers.unexpected(), IsEmpty());
   ASSERT_EQ(1u, opened.size());
   EXPECT_EQ(QUrl::fromLocalFile(QString::fromStdString(fs::absolute("handbuch/index.htm").string())), opened[0]);
+  EXPECT_THAT(road_bank.bank().problems(), IsEmpty());
+  EXPECT_EQ(0u, road_bank.bank().pending());
+  EXPECT_EQ(accounts_before, AccountNumbers());
   // The second user as stored, the password not as typed.
   std::vector<std::string> users;
   for (app::CUser user; user.Iterate(nullptr, false);) {

@@ -138,10 +138,13 @@ RoadBank::~RoadBank() {
   fs::remove_all(folder_, ec);
 }
 
-void RoadBank::PushSynchronisation() {
-  bank_.Push(hbcitest::Expect(),
-             hbcitest::Hbci(hbcitest::InitOk("HIRMS:12:2:5+3920::Verfahren.:999'HISYN:13:4:5+SYSNEU'",
-                                             bank_.account().account)));
+void RoadBank::PushSynchronisation(const std::vector<std::string>& further_accounts) {
+  std::string segments = "HIRMS:12:2:5+3920::Verfahren.:999'HISYN:13:4:5+SYSNEU'";
+  int number = 14;
+  for (const std::string& account : further_accounts) {
+    segments += "HIUPD:" + std::to_string(number++) + ":6:4+" + account + "::280:12030000++kunde1+1+EUR+MUSTER'";
+  }
+  bank_.Push(hbcitest::Expect(), hbcitest::Hbci(hbcitest::InitOk(segments, bank_.account().account)));
   hbcitest::Expect end;
   end.job = hbcitest::Expect::kEnd;
   end.system_id = "SYSNEU";

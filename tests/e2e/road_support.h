@@ -75,9 +75,9 @@ class RoadBank {
 
   bool started() const { return started_; }
   hbcitest::FakeBank& bank() { return bank_; }
-  // One synchronisation: the bank gives a system ID and lists only the
-  // road's account.
-  void PushSynchronisation();
+  // One synchronisation: the bank gives a system ID and lists the road's
+  // account, and after it the further account numbers given.
+  void PushSynchronisation(const std::vector<std::string>& further_accounts = {});
 
  private:
   std::filesystem::path folder_;
