@@ -33,7 +33,6 @@
 #include "payments/collective_dialogs.h"
 #include "payments/payee_dialogs.h"
 #include "payments/payment_dialogs.h"
-#include "platform/qt/qt_text.h"
 #include "platform/qt/window.h"
 #include "program/farben_dlg.h"
 #include "program/pennaro_app.h"
@@ -50,7 +49,6 @@
 #include "tests/e2e/road_support.h"
 #include "transactions/suchen_dlg.h"
 #include "ui/mail_link.h"
-#include "ui/text/lang_string.h"
 
 namespace e2e {
 namespace {
@@ -130,7 +128,10 @@ void ExpectReports(ModalAnswers& answers) {
   answers.Expect(reports::CBerichtVerwaltenDlg::kTemplate, [&answers](wnd::Dialog& dialog) {
     auto& manager = dynamic_cast<reports::CBerichtVerwaltenDlg&>(dialog);
     ASSERT_NE(nullptr, manager.List());
-    EXPECT_EQ(13, manager.List()->GetItemCount());
+    const std::vector<std::string> names = Column(manager.List());
+    ASSERT_EQ(13u, names.size());
+    EXPECT_EQ("Umsatzbericht", names[0]);
+    EXPECT_EQ("Eigener Bericht 10", names[12]);
     EXPECT_TRUE(Shot(dialog.widget(), kStep, "report_manager"));
     answers.Expect(dialog::kSheetTemplateId,
                    ShotPagesAndCancel(kStep, "Berichtoptionen", {"report_options", "report_accounts", "report_categories"}));
