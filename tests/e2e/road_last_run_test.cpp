@@ -62,7 +62,7 @@ constexpr int kSynchronised = 279;
 
 std::string Title(const wnd::Dialog& dialog) { return dialog.widget()->windowTitle().toStdString(); }
 
-// Every cell of column 0, as the list shows it.
+// Every cell of one column, as the list shows it.
 std::vector<std::string> Column(const controls::CNewListCtrl2* list, int column = 0) {
   std::vector<std::string> cells;
   for (int row = 0; list && row < list->GetItemCount(); ++row) cells.push_back(list->GetCellText(row, column));
