@@ -186,6 +186,18 @@ void ExpectPayeeBook(ModalAnswers& answers) {
 
 // The walk goes to its end: the walk's place is the file's, and one left
 // halfway makes the next look-up fail.
+// The colour schemes offered in a combo box, left with Cancel.
+void ExpectColourScheme(ModalAnswers& answers) {
+  answers.Expect(program::CFarbenDlg::kTemplate, [](wnd::Dialog& colours) {
+    EXPECT_EQ("Farben", Title(colours));
+    auto* schemes = qobject_cast<QComboBox*>(colours.GetDlgItem(program::CFarbenDlg::kComboId));
+    ASSERT_NE(nullptr, schemes);
+    EXPECT_GT(schemes->count(), 1);
+    EXPECT_TRUE(Shot(colours.widget(), kStep, "colour_scheme"));
+    Click(colours.GetDlgItem(wnd::IDCANCEL));
+  });
+}
+
 int32_t NummerOfAccount(const std::string& number) {
   int32_t nummer = -1;
   for (banking::CBankKonto walk; walk.Iterate();) {
@@ -194,14 +206,9 @@ int32_t NummerOfAccount(const std::string& number) {
   return nummer;
 }
 
-// The dialogs the road has no way to: the colour scheme, the online
-// dialogs of the unsynchronised account, the bank's error list, and the
+// The dialogs the road has no way to: the online dialogs of the unsynchronised account, the bank's error list, and the
 // details of a payment and of a collective order that were executed.
 void OnTheirOwn(QMainWindow* w, ModalAnswers& answers) {
-  answers.Expect(program::CFarbenDlg::kTemplate, ShotAndCancel(kStep, "colour_scheme"));
-  program::CFarbenDlg colours(w);
-  EXPECT_EQ(wnd::IDCANCEL, colours.DoModal());
-
   banking::CBankKonto account;
   ASSERT_TRUE(account.FindByNummer(NummerOfAccount("1122334455")));
   answers.Expect(online::CPinDlg::kTemplate, ShotAndCancel(kStep, "pin"));
@@ -354,7 +361,7 @@ void RemainingDialogs() {
         } kOptions[] = {
             {ExpectCategories, "&Grundeinstellungen"}, {ExpectCategoryChoice, "Umsatz&regeln"},
             {ExpectReports, "&Berichte"},              {ExpectNewUser, "Benutzer&verwaltung"},
-            {ExpectPayeeBook, "&Empfängerdaten"},
+            {ExpectPayeeBook, "&Empfängerdaten"},     {ExpectColourScheme, "&Farbschema wechseln"},
         };
         for (const auto& option : kOptions) {
           option.expect(answers);
