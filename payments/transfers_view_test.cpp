@@ -22,6 +22,7 @@
 #include "payments/payments_test_support.h"
 #include "settings/zeitraum_dlg.h"
 #include "platform/qt/qt_test_app.h"
+#include "platform/qt/resources.h"
 #include "tests/support/render_path.h"
 #include "ui/text/lang_string.h"
 
@@ -204,6 +205,17 @@ TEST_F(TransfersViewTest, DirectDebitMenuTextsAndTransferTextsAsTheyAre) {
   text = W("Über&weisen");
   EXPECT_FALSE(transfers->GetMenuText(0, text));
   EXPECT_EQ(W("Über&weisen"), text);
+}
+
+// A button whose command has no string shows "NO TEXT" under its picture.
+TEST(TransfersToolBar, EveryButtonHasItsCommandString) {
+  const wnd::ToolBarResource* bar = wnd::FindToolBarResource(174);
+  ASSERT_NE(nullptr, bar);
+  for (int id : bar->buttons) {
+    if (id == 0) continue;  // a separator
+    CLangString text;
+    EXPECT_TRUE(text.LoadString(uint32_t(id))) << id;
+  }
 }
 
 TEST_F(TransfersViewTest, DeletingTwoAdjacentRowsAsksOnceWithTheirCount) {

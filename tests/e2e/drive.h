@@ -8,6 +8,10 @@
 
 #include <functional>
 
+namespace controls {
+class CNewListCtrl2;
+}
+
 class QAction;
 class QMainWindow;
 class QMenu;

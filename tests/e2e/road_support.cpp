@@ -1,6 +1,7 @@
 #include "tests/e2e/road_support.h"
 
 #include <QImage>
+#include <QTest>
 
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include "accounts/home_dlg.h"
 #include "banking/driver/client_settings.h"
 #include "boxes/message_box.h"
+#include "dialog/property_sheet.h"
 #include "frame/main_child_frame.h"
 #include "hbci/hbci_client.h"
 #include "hbci/testing/answers.h"
@@ -72,8 +74,12 @@ fs::path RoadDtausFile() { return fs::current_path().parent_path() / "sammel_roa
 
 std::string StringText(int id) { return wnd::ToQString(LangText(uint32_t(id))).toStdString(); }
 
+frame::CMainChildDlg* ShownView(const program::CpennaroApp& pennaro) {
+  return pennaro.main_frame() ? pennaro.main_frame()->child_frame()->view() : nullptr;
+}
+
 accounts::CHomeDlg* Overview(const program::CpennaroApp& pennaro) {
-  return dynamic_cast<accounts::CHomeDlg*>(pennaro.main_frame()->child_frame()->view());
+  return dynamic_cast<accounts::CHomeDlg*>(ShownView(pennaro));
 }
 
 std::string OverviewSumLine(const accounts::CHomeDlg& overview) {
@@ -101,6 +107,24 @@ ModalAnswers::Handler ShotAndCancel(const std::string& step, const std::string& 
   };
 }
 
+ModalAnswers::Handler ShotPagesAndCancel(const std::string& step, const std::string& caption,
+                                         const std::vector<std::string>& names) {
+  return [=](wnd::Dialog& dialog) {
+    auto* sheet = dynamic_cast<dialog::CBgPropertySheet*>(&dialog);
+    ASSERT_NE(nullptr, sheet);
+    EXPECT_EQ(caption, dialog.widget()->windowTitle().toStdString());
+    ASSERT_EQ(int(names.size()), sheet->GetPageCount());
+    for (int page = 0; page < int(names.size()); ++page) {
+      const wnd::Rect tab = sheet->TabCtrl.GetItemRect(page);
+      QTest::mouseClick(sheet->TabCtrl.widget(), Qt::LeftButton, {},
+                        QPoint((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2));
+      EXPECT_TRUE(WaitUntil([&] { return sheet->GetActiveIndex() == page; }, 5000)) << names[size_t(page)];
+      EXPECT_TRUE(Shot(dialog.widget(), step, names[size_t(page)]));
+    }
+    Click(dialog.GetDlgItem(wnd::IDCANCEL));
+  };
+}
+
 RoadBank::RoadBank() : folder_(fs::temp_directory_path() / ("pennaro-e2e-bank-" + std::to_string(::getpid()))) {
   fs::create_directories(folder_);
   started_ = bank_.Start(hbcitest::BankAccount(), folder_);
@@ -116,10 +140,13 @@ RoadBank::~RoadBank() {
   fs::remove_all(folder_, ec);
 }
 
-void RoadBank::PushSynchronisation() {
-  bank_.Push(hbcitest::Expect(),
-             hbcitest::Hbci(hbcitest::InitOk("HIRMS:12:2:5+3920::Verfahren.:999'HISYN:13:4:5+SYSNEU'",
-                                             bank_.account().account)));
+void RoadBank::PushSynchronisation(const std::vector<std::string>& further_accounts) {
+  std::string segments = "HIRMS:12:2:5+3920::Verfahren.:999'HISYN:13:4:5+SYSNEU'";
+  int number = 14;
+  for (const std::string& account : further_accounts) {
+    segments += "HIUPD:" + std::to_string(number++) + ":6:4+" + account + "::280:12030000++kunde1+1+EUR+MUSTER'";
+  }
+  bank_.Push(hbcitest::Expect(), hbcitest::Hbci(hbcitest::InitOk(segments, bank_.account().account)));
   hbcitest::Expect end;
   end.job = hbcitest::Expect::kEnd;
   end.system_id = "SYSNEU";

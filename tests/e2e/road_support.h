@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "hbci/testing/fake_bank.h"
 #include "tests/e2e/modal_answers.h"
@@ -16,6 +17,9 @@ class QWidget;
 
 namespace accounts {
 class CHomeDlg;
+}
+namespace frame {
+class CMainChildDlg;
 }
 namespace program {
 class CpennaroApp;
@@ -47,6 +51,8 @@ std::filesystem::path RoadDtausFile();
 // The string table's text as a message box shows it.
 std::string StringText(int id);
 
+// The main view shown now, or null.
+frame::CMainChildDlg* ShownView(const program::CpennaroApp& pennaro);
 accounts::CHomeDlg* Overview(const program::CpennaroApp& pennaro);
 std::string OverviewSumLine(const accounts::CHomeDlg& overview);
 
@@ -56,6 +62,11 @@ void ExpectBox(ModalAnswers& answers, int id, int result, const std::string& ste
 
 // Pictures the dialog as it opens and cancels it as its Cancel button does.
 ModalAnswers::Handler ShotAndCancel(const std::string& step, const std::string& name);
+
+// Pictures every page of the property sheet with that caption, each brought
+// to the front by a click on its tab, and cancels it.
+ModalAnswers::Handler ShotPagesAndCancel(const std::string& step, const std::string& caption,
+                                         const std::vector<std::string>& names);
 
 // The loopback bank of a child that goes online: the account the road's
 // bank knows (DKB's code, 1234567890, "kunde1", PIN "geheim"), every job's
@@ -69,9 +80,9 @@ class RoadBank {
 
   bool started() const { return started_; }
   hbcitest::FakeBank& bank() { return bank_; }
-  // One synchronisation: the bank gives a system ID and lists only the
-  // road's account.
-  void PushSynchronisation();
+  // One synchronisation: the bank gives a system ID and lists the road's
+  // account, and after it the further account numbers given.
+  void PushSynchronisation(const std::vector<std::string>& further_accounts = {});
 
  private:
   std::filesystem::path folder_;

@@ -86,6 +86,7 @@ TEST(Road, FromTheFirstStartInAnEmptyFolder) {
   ASSERT_TRUE(road.Run("transfer", "first"));
   ASSERT_TRUE(road.Run("dtaus", "first"));
   ASSERT_TRUE(road.Run("remaining_dialogs", "first"));
+  ASSERT_TRUE(road.Run("remaining_views", "first"));
 }
 
 }  // namespace
