@@ -87,9 +87,13 @@ void ActivateWindowOf(QWidget* widget) {
 }  // namespace
 
 void Click(QWidget* widget) {
+  if (widget) ClickAt(widget, widget->rect().center());
+}
+
+void ClickAt(QWidget* widget, QPoint point) {
   if (!widget) return;
   ActivateWindowOf(widget);
-  QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+  QTest::mouseClick(widget, Qt::LeftButton, {}, point);
 }
 
 void PressKey(QWidget* widget, Qt::Key key) {

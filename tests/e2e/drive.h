@@ -4,6 +4,7 @@
 #ifndef PENNARO_TESTS_E2E_DRIVE_H_
 #define PENNARO_TESTS_E2E_DRIVE_H_
 
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -40,6 +41,8 @@ bool ChooseMenu(QMainWindow* window, const QString& title, const QString& text);
 
 // A click into the middle of the widget, as the user's mouse does.
 void Click(QWidget* widget);
+// A click at the point, in the widget's coordinates.
+void ClickAt(QWidget* widget, QPoint point);
 // A key pressed while the widget's window is active (accelerators too).
 void PressKey(QWidget* widget, Qt::Key key);
 // Clicks into the line edit and replaces its text by typing.
