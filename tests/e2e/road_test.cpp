@@ -77,6 +77,7 @@ TEST(Road, FromTheFirstStartInAnEmptyFolder) {
   road.Install("first");
   ASSERT_TRUE(road.Run("first_start", "first"));
   EXPECT_TRUE(fs::is_directory(road.Folder("first") / "daten" / "000001"));
+  ASSERT_TRUE(road.Run("settings", "first"));
   ASSERT_TRUE(road.Run("synchronised_account", "first"));
   ASSERT_TRUE(road.Run("unsynchronised_account", "first"));
   ASSERT_TRUE(road.Run("backup", "first"));

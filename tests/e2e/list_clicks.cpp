@@ -1,0 +1,65 @@
+#include "tests/e2e/list_clicks.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include "controls/list_view.h"
+#include "controls/new_list_ctrl2.h"
+#include "tests/e2e/drive.h"
+
+namespace e2e {
+
+namespace {
+
+// The row's middle in viewport coordinates, after scrolling it into sight.
+bool RowPoint(controls::CNewListCtrl2& list, int row, QPoint* point) {
+  if (row < 0 || row >= list.GetItemCount() || !list.view()) return false;
+  controls::ListView* view = list.view();
+  view->ScrollToRow(row);
+  if (view->IconMode()) {
+    const wnd::Rect cell = view->IconCell(row);
+    *point = QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+  } else {
+    *point = QPoint(view->viewport()->width() / 2, (row - view->TopRow()) * view->RowHeight() + view->RowHeight() / 2);
+  }
+  return view->HitItem(*point) == row;
+}
+
+// Mouse input goes to the active window (offscreen gives it back to no one
+// after a modal dialog).
+void Activate(QWidget* widget) {
+  QWidget* window = widget->window();
+  if (QApplication::activeWindow() == window) return;
+  window->activateWindow();
+  WaitUntil([window] { return QApplication::activeWindow() == window; }, 5000);
+}
+
+}  // namespace
+
+int FindRow(const controls::CNewListCtrl2& list, int column, const std::string& part) {
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    if (list.GetCellText(row, column).find(part) != std::string::npos) return row;
+  }
+  return -1;
+}
+
+bool ClickRow(controls::CNewListCtrl2& list, int row) {
+  QPoint point;
+  if (!RowPoint(list, row, &point)) return false;
+  Activate(list.view());
+  QTest::mouseClick(list.view()->viewport(), Qt::LeftButton, {}, point);
+  return true;
+}
+
+bool DoubleClickRow(controls::CNewListCtrl2& list, int row) {
+  QPoint point;
+  if (!RowPoint(list, row, &point)) return false;
+  Activate(list.view());
+  // A widget gets press and release first; the second press arrives as the
+  // double click.
+  QTest::mouseClick(list.view()->viewport(), Qt::LeftButton, {}, point);
+  QTest::mouseDClick(list.view()->viewport(), Qt::LeftButton, {}, point);
+  return true;
+}
+
+}  // namespace e2e
