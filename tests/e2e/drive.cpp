@@ -7,9 +7,14 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDockWidget>
 #include <QTest>
 
+#include "controls/group_ctrl.h"
+#include "controls/group_list.h"
 #include "platform/qt/idle.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/window.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
 
@@ -87,13 +92,38 @@ void ActivateWindowOf(QWidget* widget) {
 }  // namespace
 
 void Click(QWidget* widget) {
-  if (widget) ClickAt(widget, widget->rect().center());
-}
-
-void ClickAt(QWidget* widget, QPoint point) {
   if (!widget) return;
   ActivateWindowOf(widget);
-  QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+  QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+bool ClickSideBarEntry(const program::CpennaroApp& pennaro, const QString& text) {
+  QDockWidget* dock = pennaro.main_frame() ? pennaro.main_frame()->side_bar_dock() : nullptr;
+  if (!dock) return false;
+  // The groups are placed by the list's first paint, once the bar shows.
+  const auto lists = dock->findChildren<QWidget*>();
+  for (QWidget* child : lists) {
+    auto* list = dynamic_cast<controls::CNewGroupList*>(wnd::WindowFromWidget(child));
+    if (list && !WaitUntil([list] { return !list->layout_pending(); }, 5000)) return false;
+  }
+  for (QWidget* child : dock->findChildren<QWidget*>()) {
+    auto* group = dynamic_cast<controls::CNewGroupCtrl*>(wnd::WindowFromWidget(child));
+    if (!group || !child->isVisible()) continue;
+    for (int entry = 0; entry < group->count(); ++entry) {
+      if (wnd::ToQString(group->item_text(entry)) != text) continue;
+      // The group knows where its entries lie only by hit test: the first
+      // row of the entry, a little inside its text.
+      const int x = 40;
+      for (int y = 0; y < child->height(); ++y) {
+        if (group->HitTest(x, y) != entry) continue;
+        ActivateWindowOf(child);
+        QTest::mouseClick(child, Qt::LeftButton, {}, QPoint(x, y + 3));
+        return true;
+      }
+      return false;
+    }
+  }
+  return false;
 }
 
 void PressKey(QWidget* widget, Qt::Key key) {

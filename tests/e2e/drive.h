@@ -4,7 +4,6 @@
 #ifndef PENNARO_TESTS_E2E_DRIVE_H_
 #define PENNARO_TESTS_E2E_DRIVE_H_
 
-#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -39,10 +38,13 @@ bool ClickMenuItem(QMenu* menu, const QString& text);
 // OpenMenu, then ClickMenuItem.
 bool ChooseMenu(QMainWindow* window, const QString& title, const QString& text);
 
+// Clicks the side bar's entry of that text ("Überweisungen"); false when no
+// open group shows it. Returns once the click is delivered; the entry's
+// command comes through the event queue (SettleIdle waits for it).
+bool ClickSideBarEntry(const program::CpennaroApp& pennaro, const QString& text);
+
 // A click into the middle of the widget, as the user's mouse does.
 void Click(QWidget* widget);
-// A click at the point, in the widget's coordinates.
-void ClickAt(QWidget* widget, QPoint point);
 // A key pressed while the widget's window is active (accelerators too).
 void PressKey(QWidget* widget, Qt::Key key);
 // Clicks into the line edit and replaces its text by typing.

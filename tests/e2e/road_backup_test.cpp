@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMainWindow>
 
 #include <deque>
@@ -12,19 +13,25 @@
 #include <vector>
 
 #include "accounts/home_dlg.h"
+#include "app/user_global_daten.h"
 #include "banking/bank_konto.h"
-#include "banking/dtaus_datei.h"
 #include "boxes/file_dialogs.h"
 #include "boxes/message_box.h"
-#include "controls/list_view.h"
+#include "controls/column_wnd.h"
+#include "controls/new_list_ctrl2.h"
 #include "frame/main_child_frame.h"
 #include "options/option_dlg.h"
+#include "payments/collective_view.h"
+#include "payments/transfers_view.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/win_constants.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
 #include "store/backup.h"
+#include "settings/regeln_dlg.h"
 #include "store/datum.h"
 #include "tests/e2e/drive.h"
+#include "tests/e2e/list_clicks.h"
 #include "tests/e2e/modal_answers.h"
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/road_support.h"
@@ -76,22 +83,25 @@ std::string FilledText(int id, const std::string& value) {
   return text;
 }
 
+template <typename View>
+View* ViewShown(const program::CpennaroApp& pennaro) {
+  return dynamic_cast<View*>(pennaro.main_frame()->child_frame()->view());
+}
+
 // The options view, opened as the user does: "&Pennaro", "&Grundeinstellungen".
 options::COptionDlg* ShowOptions(program::CpennaroApp& pennaro) {
   if (!ChooseMenu(MainWindow(pennaro), "&Pennaro", "&Grundeinstellungen") || !SettleIdle()) return nullptr;
-  return dynamic_cast<options::COptionDlg*>(pennaro.main_frame()->child_frame()->view());
+  return ViewShown<options::COptionDlg>(pennaro);
 }
 
 // Clicks the options view's icon with that text; false when none has it.
 bool ClickOption(options::COptionDlg& view, const std::string& text) {
-  controls::CNewListCtrl3& list = view.list();
-  for (int row = 0; row < list.GetItemCount(); ++row) {
-    if (list.GetCellText(row, 0) != text) continue;
-    const wnd::Rect cell = list.view()->IconCell(row);
-    ClickAt(list.view()->viewport(), QPoint(cell.left + cell.Width() / 2, cell.top + cell.Height() / 3));
-    return true;
-  }
-  return false;
+  return ClickRow(view.list(), FindRow(view.list(), 0, text));
+}
+
+// A list's cell as the user reads it (UTF-8).
+std::string Cell(const controls::CNewListCtrl2& list, int row, int column) {
+  return wnd::ToQString(list.GetCellText(row, column)).toStdString();
 }
 
 // The first start in the fresh folder, as in the first one: user 1 made
@@ -110,21 +120,9 @@ int CountAccounts() {
   return count;
 }
 
-// A file of the road that is no backup: a DTAUS transfer file of the
-// unsynchronised account.
-bool WriteDtausFile(const fs::path& path) {
-  banking::CDtausDatei file;
-  file.GetSender().SetBlz("10010010");
-  file.GetSender().SetKonto("1122334455");
-  file.GetSender().SetInhaber("Pennaro Haushalt");
-  banking::CDtausItem item;
-  item.GetBankVerbindung().SetBlz("10010010");
-  item.GetBankVerbindung().SetKonto("9876543210");
-  item.GetBankVerbindung().SetInhaber("Vermieter GmbH");
-  item.SetAmount(75000);
-  item.SetPurpose1("Miete Januar");
-  return file.AddItem(item) && file.Write(path.string());
-}
+// A file of the road that is no backup: the DTAUS file the collective order
+// was imported from, beside the program folders.
+fs::path RoadDtausFile() { return fs::current_path().parent_path() / "sammel_road.dta"; }
 
 // Step 10: the options view with its backup and restore icons; "Datensicherung"
 // into "banking.bkp" in the backups' folder, text 295 names the file.
@@ -164,9 +162,8 @@ void Backup() {
 // a DTAUS file first (its head refused, text 296, nothing restored), then the backup: text 299
 // names its day, OK restores, text 301, and the program ends by itself.
 void Restore() {
-  const fs::path wrong_file = BackupFolder() / "ueberweisung.dta";
-  ASSERT_TRUE(WriteDtausFile(wrong_file));
-  FileChoices files({wrong_file, BackupFile()});
+  ASSERT_TRUE(fs::is_regular_file(RoadDtausFile()));
+  FileChoices files({RoadDtausFile(), BackupFile()});
   ModalAnswers answers;
   // The store's own word on the head comes before the options' refusal.
   ExpectBoxText(answers, "Backup-Head falsch", wnd::IDOK, "11", "backup_head_wrong");
@@ -202,6 +199,68 @@ void Restore() {
   EXPECT_EQ(2, CountAccounts());
 }
 
+// ---- Step 12: what the restarted program shows of the road so far ----
+
+// The overview: both accounts, the second still to be synchronised.
+void ExpectAccounts(program::CpennaroApp& pennaro) {
+  accounts::CHomeDlg* overview = Overview(pennaro);
+  ASSERT_NE(nullptr, overview);
+  ASSERT_EQ(2, overview->List.GetItemCount());
+  std::vector<std::string> numbers;
+  for (int row = 0; row < 2; ++row) numbers.push_back(overview->List.GetCellText(row, 1));
+  EXPECT_THAT(numbers, ::testing::UnorderedElementsAre(::testing::StartsWith("1234567890"),
+                                                        "<red>1122334455 (Synchronisieren)"));
+  EXPECT_TRUE(Shot(MainWindow(pennaro), "12", "overview"));
+}
+
+// The transfers view: the open transfer of the rent.
+void ExpectOpenTransfer(program::CpennaroApp& pennaro) {
+  ASSERT_TRUE(ClickSideBarEntry(pennaro, "Überweisungen"));
+  ASSERT_TRUE(WaitUntil([&] { return ViewShown<payments::CUeberweisungDlg>(pennaro) != nullptr; }));
+  ASSERT_TRUE(SettleIdle());
+  controls::CNewListCtrl2* list =
+      ViewShown<payments::CUeberweisungDlg>(pennaro)->GetListCtrl(payments::CUeberweisungDlg::kList);
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(1, list->GetItemCount());
+  EXPECT_EQ("VERMIETER GMBH", Cell(*list, 0, 1));
+  EXPECT_EQ("750.00 EUR", Cell(*list, 0, 3));
+  ASSERT_NE(nullptr, list->Footer);
+  EXPECT_EQ("Gesamt: 750.00 EUR", wnd::ToQString(list->Footer->GetColumnText(3)).toStdString());
+  EXPECT_TRUE(Shot(MainWindow(pennaro), "12", "transfers"));
+}
+
+// The collective transfers: the order of two items from the DTAUS file.
+void ExpectCollectiveOrder(program::CpennaroApp& pennaro) {
+  ASSERT_TRUE(ClickSideBarEntry(pennaro, "Sammelüberweisung"));
+  ASSERT_TRUE(WaitUntil([&] { return ViewShown<payments::CSammelDlg>(pennaro) != nullptr; }));
+  ASSERT_TRUE(SettleIdle());
+  controls::CNewListCtrl2* list = ViewShown<payments::CSammelDlg>(pennaro)->GetListCtrl(payments::CSammelDlg::kList);
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(1, list->GetItemCount());
+  EXPECT_EQ("2", Cell(*list, 0, 2));
+  EXPECT_EQ("350.00 EUR", Cell(*list, 0, 3));
+  EXPECT_TRUE(Shot(MainWindow(pennaro), "12", "collective_transfers"));
+}
+
+// The rules list of the options holds the rent rule; the basic settings show
+// the last 30 days.
+void ExpectRuleAndSettings(program::CpennaroApp& pennaro, ModalAnswers& answers) {
+  answers.Expect(settings::CRegelnDlg::kTemplate, [](wnd::Dialog& dialog) {
+    auto& rules = dynamic_cast<settings::CRegelnDlg&>(dialog);
+    EXPECT_EQ(1, rules.list()->GetItemCount());
+    EXPECT_EQ(0, FindRow(*rules.list(), 0, "Miete"));
+    EXPECT_TRUE(Shot(rules.widget(), "12", "rules"));
+    Click(rules.GetDlgItem(wnd::IDOK));  // "&Schliessen"
+  });
+  ASSERT_NE(nullptr, ShowOptions(pennaro));
+  ASSERT_TRUE(ChooseMenu(MainWindow(pennaro), "&Optionen", "Umsatz&regeln"));
+  ASSERT_TRUE(WaitUntil([&] { return answers.answered(settings::CRegelnDlg::kTemplate) == 1; }));
+  ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+  app::CUserGlobalDaten settings;
+  EXPECT_EQ(1, settings.GetListPeriodMode());
+  EXPECT_EQ(30, settings.GetListDays());
+}
+
 // Step 12: the program started again in the restored folder shows what the
 // first folder had (its files were compared before this run).
 void Restart() {
@@ -209,17 +268,14 @@ void Restart() {
   const int code = RunProgramWithScript(
       [&](program::CpennaroApp& pennaro) {
         ASSERT_TRUE(SettleIdle());
-        accounts::CHomeDlg* overview = Overview(pennaro);
-        ASSERT_NE(nullptr, overview);
-        ASSERT_EQ(2, overview->List.GetItemCount());
-        std::vector<std::string> accounts;
-        for (int row = 0; row < 2; ++row) accounts.push_back(overview->List.GetCellText(row, 1));
-        EXPECT_THAT(accounts, ::testing::Contains(::testing::HasSubstr("1234567890")));
-        EXPECT_THAT(accounts, ::testing::Contains("<red>1122334455 (Synchronisieren)"));
-        EXPECT_TRUE(Shot(MainWindow(pennaro), "12", "overview"));
+        ExpectAccounts(pennaro);
+        ExpectOpenTransfer(pennaro);
+        ExpectCollectiveOrder(pennaro);
+        ExpectRuleAndSettings(pennaro, answers);
       },
       kChildLimitSeconds);
   EXPECT_EQ(0, code);
+  EXPECT_EQ(0, answers.pending());
   EXPECT_THAT(answers.unexpected(), IsEmpty());
 }
 
