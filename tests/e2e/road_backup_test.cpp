@@ -30,6 +30,7 @@
 #include "store/backup.h"
 #include "settings/regeln_dlg.h"
 #include "store/datum.h"
+#include "transactions/umsatz_dlg.h"
 #include "tests/e2e/drive.h"
 #include "tests/e2e/list_clicks.h"
 #include "tests/e2e/modal_answers.h"
@@ -159,8 +160,9 @@ void Backup() {
 }
 
 // Step 11: a first start in the fresh folder; "Daten wiederherstellen" offered
-// a DTAUS file first (its head refused, text 296, nothing restored), then the backup: text 299
-// names its day, OK restores, text 301, and the program ends by itself.
+// a DTAUS file first (its head refused, text 296, nothing restored), then the
+// backup: text 299 names its day, OK restores, text 301, and the program ends
+// by itself.
 void Restore() {
   ASSERT_TRUE(fs::is_regular_file(RoadDtausFile()));
   FileChoices files({RoadDtausFile(), BackupFile()});
@@ -261,6 +263,37 @@ void ExpectRuleAndSettings(program::CpennaroApp& pennaro, ModalAnswers& answers)
   EXPECT_EQ(30, settings.GetListDays());
 }
 
+// What the online update, the transactions and the editing steps left: the
+// synchronised account with the bank's balance of the road's day, its three
+// transactions with the salary and the rent filed. Off while those steps are
+// not on the road before the backup.
+constexpr bool kRoadHasTheUpdate = false;
+
+void ExpectUpdatedAccountAndTransactions(program::CpennaroApp& pennaro) {
+  accounts::CHomeDlg* overview = Overview(pennaro);
+  ASSERT_NE(nullptr, overview);
+  const int row = FindRow(overview->List, 1, "1234567890");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ("15.12.2026", overview->List.GetCellText(row, 2));
+  EXPECT_EQ("2707.83 EUR", overview->List.GetCellText(row, 3));
+  EXPECT_EQ("<b><r>Summe:  2707.83 EUR", OverviewSumLine(*overview));
+
+  ASSERT_TRUE(DoubleClickRow(overview->List, row));
+  ASSERT_TRUE(WaitUntil([&] { return ViewShown<transactions::CUmsatzDlg>(pennaro) != nullptr; }));
+  ASSERT_TRUE(SettleIdle());
+  const controls::CNewListCtrl2& list = ViewShown<transactions::CUmsatzDlg>(pennaro)->list();
+  ASSERT_EQ(3, list.GetItemCount());
+  std::string cells;
+  for (int r = 0; r < list.GetItemCount(); ++r) {
+    for (int c = 0; c < list.model().ColumnCount(); ++c) cells += Cell(list, r, c) + "|";
+  }
+  EXPECT_THAT(cells, ::testing::HasSubstr("Gehalt"));
+  EXPECT_THAT(cells, ::testing::HasSubstr("Miete"));
+  EXPECT_TRUE(Shot(MainWindow(pennaro), "12", "transactions"));
+  ASSERT_TRUE(ClickSideBarEntry(pennaro, "Kontenübersicht"));
+  ASSERT_TRUE(WaitUntil([&] { return Overview(pennaro) != nullptr; }));
+}
+
 // Step 12: the program started again in the restored folder shows what the
 // first folder had (its files were compared before this run).
 void Restart() {
@@ -269,6 +302,7 @@ void Restart() {
       [&](program::CpennaroApp& pennaro) {
         ASSERT_TRUE(SettleIdle());
         ExpectAccounts(pennaro);
+        if (kRoadHasTheUpdate) ExpectUpdatedAccountAndTransactions(pennaro);
         ExpectOpenTransfer(pennaro);
         ExpectCollectiveOrder(pennaro);
         ExpectRuleAndSettings(pennaro, answers);
