@@ -80,6 +80,7 @@ TEST(Road, FromTheFirstStartInAnEmptyFolder) {
   ASSERT_TRUE(road.Run("settings", "first"));
   ASSERT_TRUE(road.Run("synchronised_account", "first"));
   ASSERT_TRUE(road.Run("unsynchronised_account", "first"));
+  ASSERT_TRUE(road.Run("update", "first"));
   ASSERT_TRUE(road.Run("transfer", "first"));
   ASSERT_TRUE(road.Run("dtaus", "first"));
   EXPECT_TRUE(fs::exists(road.Folder("first") / "daten" / "000001" / "sz000001.dat"));
