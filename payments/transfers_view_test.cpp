@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QImage>
 #include <QWidget>
@@ -13,6 +14,7 @@
 #include "banking/bank_daten.h"
 #include "banking/sammel_zahlung.h"
 #include "controls/new_list_ctrl2.h"
+#include "frame/ie4bar.h"
 #include "hbci/protocol_log.h"
 #include "online/hbci_dlg.h"
 #include "payments/collective_dialogs.h"
@@ -124,6 +126,21 @@ TEST_F(TransfersViewTest, EachKindAndTabSeesItsOwnPayments) {
   EXPECT_EQ(W("Gesamt: 50.00 EUR"), Footer(*debits, 3));
   EXPECT_EQ(W("&Neue Lastschrift"), payments_test::Text(*debits, 32852));
   EXPECT_EQ(QColor(255, 215, 215), Render(*debits, "debits_open").pixelColor(8 + 6, 6 + 10));
+}
+
+// The bar shows each command's short text; a command without its string
+// would read "NO TEXT" there.
+TEST_F(TransfersViewTest, EveryToolBarButtonNamesItsCommand) {
+  auto view = Open(0);
+  frame::CIE4Bar bar;
+  ASSERT_GT(bar.CreateBar(view->widget(), view->ToolbarId, 0), 0);
+  std::vector<std::string> texts;
+  for (QAction* action : bar.actions()) {
+    if (!action->isSeparator()) texts.push_back(action->text().toStdString());
+  }
+  EXPECT_EQ((std::vector<std::string>{"Neue Zahlung", "Neue Vorlage", "Bearbeiten", "Löschen", "Zeitraum", "Handbuch",
+                                      "Info"}),
+            texts);
 }
 
 TEST_F(TransfersViewTest, AChosenPeriodRefillsTheExecutedTab) {
