@@ -263,13 +263,9 @@ void ExpectRuleAndSettings(program::CpennaroApp& pennaro, ModalAnswers& answers)
   EXPECT_EQ(30, settings.GetListDays());
 }
 
-// What the online update, the transactions and the editing steps left: the
-// synchronised account with the bank's balance of the road's day, its three
-// transactions with the salary and the rent filed. Off while those steps are
-// not on the road before the backup.
-constexpr bool kRoadHasTheUpdate = false;
-
-void ExpectUpdatedAccountAndTransactions(program::CpennaroApp& pennaro) {
+// The synchronised account as the online update left it: the bank's balance
+// of the road's day, in its row and in the sum.
+void ExpectUpdatedAccount(program::CpennaroApp& pennaro) {
   accounts::CHomeDlg* overview = Overview(pennaro);
   ASSERT_NE(nullptr, overview);
   const int row = FindRow(overview->List, 1, "1234567890");
@@ -277,8 +273,17 @@ void ExpectUpdatedAccountAndTransactions(program::CpennaroApp& pennaro) {
   EXPECT_EQ("15.12.2026", overview->List.GetCellText(row, 2));
   EXPECT_EQ("2707.83 EUR", overview->List.GetCellText(row, 3));
   EXPECT_EQ("<b><r>Summe:  2707.83 EUR", OverviewSumLine(*overview));
+}
 
-  ASSERT_TRUE(DoubleClickRow(overview->List, row));
+// The account's transactions, opened from its row: the three the bank sent,
+// the salary filed by hand and the rent by the rule. Off while the editing
+// step is not on the road before the backup.
+constexpr bool kRoadHasTheEditing = false;
+
+void ExpectFiledTransactions(program::CpennaroApp& pennaro) {
+  accounts::CHomeDlg* overview = Overview(pennaro);
+  ASSERT_NE(nullptr, overview);
+  ASSERT_TRUE(DoubleClickRow(overview->List, FindRow(overview->List, 1, "1234567890")));
   ASSERT_TRUE(WaitUntil([&] { return ViewShown<transactions::CUmsatzDlg>(pennaro) != nullptr; }));
   ASSERT_TRUE(SettleIdle());
   const controls::CNewListCtrl2& list = ViewShown<transactions::CUmsatzDlg>(pennaro)->list();
@@ -290,8 +295,6 @@ void ExpectUpdatedAccountAndTransactions(program::CpennaroApp& pennaro) {
   EXPECT_THAT(cells, ::testing::HasSubstr("Gehalt"));
   EXPECT_THAT(cells, ::testing::HasSubstr("Miete"));
   EXPECT_TRUE(Shot(MainWindow(pennaro), "12", "transactions"));
-  ASSERT_TRUE(ClickSideBarEntry(pennaro, "Kontenübersicht"));
-  ASSERT_TRUE(WaitUntil([&] { return Overview(pennaro) != nullptr; }));
 }
 
 // Step 12: the program started again in the restored folder shows what the
@@ -302,7 +305,8 @@ void Restart() {
       [&](program::CpennaroApp& pennaro) {
         ASSERT_TRUE(SettleIdle());
         ExpectAccounts(pennaro);
-        if (kRoadHasTheUpdate) ExpectUpdatedAccountAndTransactions(pennaro);
+        ExpectUpdatedAccount(pennaro);
+        if (kRoadHasTheEditing) ExpectFiledTransactions(pennaro);
         ExpectOpenTransfer(pennaro);
         ExpectCollectiveOrder(pennaro);
         ExpectRuleAndSettings(pennaro, answers);
