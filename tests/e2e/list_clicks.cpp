@@ -43,6 +43,14 @@ int FindRow(const controls::CNewListCtrl2& list, int column, const std::string& 
   return -1;
 }
 
+int FindRowInAnyColumn(const controls::CNewListCtrl2& list, const std::string& part) {
+  for (int column = 0; column < list.model().ColumnCount(); ++column) {
+    const int row = FindRow(list, column, part);
+    if (row >= 0) return row;
+  }
+  return -1;
+}
+
 bool ClickRow(controls::CNewListCtrl2& list, int row) {
   QPoint point;
   if (!RowPoint(list, row, &point)) return false;

@@ -276,9 +276,7 @@ void ExpectUpdatedAccount(program::CpennaroApp& pennaro) {
 }
 
 // The account's transactions, opened from its row: the three the bank sent,
-// the salary filed by hand and the rent by the rule. Off while the editing
-// step is not on the road before the backup.
-constexpr bool kRoadHasTheEditing = false;
+// the salary filed by hand and the rent by the rule.
 
 void ExpectFiledTransactions(program::CpennaroApp& pennaro) {
   accounts::CHomeDlg* overview = Overview(pennaro);
@@ -288,12 +286,21 @@ void ExpectFiledTransactions(program::CpennaroApp& pennaro) {
   ASSERT_TRUE(SettleIdle());
   const controls::CNewListCtrl2& list = ViewShown<transactions::CUmsatzDlg>(pennaro)->list();
   ASSERT_EQ(3, list.GetItemCount());
-  std::string cells;
-  for (int r = 0; r < list.GetItemCount(); ++r) {
-    for (int c = 0; c < list.model().ColumnCount(); ++c) cells += Cell(list, r, c) + "|";
-  }
-  EXPECT_THAT(cells, ::testing::HasSubstr("Gehalt"));
-  EXPECT_THAT(cells, ::testing::HasSubstr("Miete"));
+  // Each booking's row holds its category as a cell of its own, wherever the
+  // user's columns put it.
+  const auto row_of = [&](const std::string& purpose) {
+    std::vector<std::string> cells;
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+      std::vector<std::string> row;
+      for (int c = 0; c < list.model().ColumnCount(); ++c) row.push_back(Cell(list, r, c));
+      for (const std::string& cell : row) {
+        if (cell.find(purpose) != std::string::npos) cells = row;
+      }
+    }
+    return cells;
+  };
+  EXPECT_THAT(row_of("GEHALT DEZEMBER"), ::testing::Contains("Gehalt"));
+  EXPECT_THAT(row_of("MIETE DEZEMBER"), ::testing::Contains("Miete"));
   EXPECT_TRUE(Shot(MainWindow(pennaro), "12", "transactions"));
 }
 
@@ -306,7 +313,7 @@ void Restart() {
         ASSERT_TRUE(SettleIdle());
         ExpectAccounts(pennaro);
         ExpectUpdatedAccount(pennaro);
-        if (kRoadHasTheEditing) ExpectFiledTransactions(pennaro);
+        ExpectFiledTransactions(pennaro);
         ExpectOpenTransfer(pennaro);
         ExpectCollectiveOrder(pennaro);
         ExpectRuleAndSettings(pennaro, answers);

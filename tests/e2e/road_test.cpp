@@ -81,6 +81,9 @@ TEST(Road, FromTheFirstStartInAnEmptyFolder) {
   ASSERT_TRUE(road.Run("synchronised_account", "first"));
   ASSERT_TRUE(road.Run("unsynchronised_account", "first"));
   ASSERT_TRUE(road.Run("update", "first"));
+  ASSERT_TRUE(road.Run("transactions", "first"));
+  ASSERT_TRUE(road.Run("editing", "first"));
+  ASSERT_TRUE(road.Run("report", "first"));
   ASSERT_TRUE(road.Run("transfer", "first"));
   ASSERT_TRUE(road.Run("dtaus", "first"));
   EXPECT_TRUE(fs::exists(road.Folder("first") / "daten" / "000001" / "sz000001.dat"));

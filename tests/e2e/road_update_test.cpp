@@ -84,6 +84,10 @@ void Update() {
                                                 "03.12.2026 -75000 LASTSCHRIFT | MIETE DEZEMBER | 4",
                                                 "12.12.2026 -4217 LASTSCHRIFT | EINKAUF | -1"));
   EXPECT_EQ("270783 15.12.2026 from 12.12.2026 id SYSNEU upd 3 flags 1 1 1 0 0 0 0", StoredState("1234567890"));
+  // The job's protocol shows the fetch with the PIN masked.
+  const std::string protocol = ReadFile("protokoll.txt");
+  EXPECT_NE(std::string::npos, protocol.find("HKKAZ"));
+  EXPECT_EQ(std::string::npos, protocol.find("geheim"));
   EXPECT_NE("missing", second_before);
   EXPECT_EQ(second_before, StoredState("1122334455"));
 }
