@@ -121,10 +121,6 @@ int CountAccounts() {
   return count;
 }
 
-// A file of the road that is no backup: the DTAUS file the collective order
-// was imported from, beside the program folders.
-fs::path RoadDtausFile() { return fs::current_path().parent_path() / "sammel_road.dta"; }
-
 // Step 10: the options view with its backup and restore icons; "Datensicherung"
 // into "banking.bkp" in the backups' folder, text 295 names the file.
 void Backup() {

@@ -197,10 +197,6 @@ void Transfer() {
   EXPECT_EQ(std::vector<std::string>{"0 0 1 VERMIETER GMBH 9876543210 10010010 75000 MIETE JANUAR"}, stored);
 }
 
-// The road's DTAUS file lies beside the program folders (the restore step
-// offers it as a backup too).
-fs::path RoadDtausFile() { return fs::current_path().parent_path() / "sammel_road.dta"; }
-
 // Two transfers of 100.00 and 250.00 EUR from the unsynchronised account.
 bool WriteRoadDtausFile(const fs::path& path) {
   banking::CDtausDatei file;

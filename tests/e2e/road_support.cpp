@@ -51,6 +51,8 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+fs::path RoadDtausFile() { return fs::current_path().parent_path() / "sammel_road.dta"; }
+
 ::testing::AssertionResult Shot(QWidget* widget, const std::string& step, const std::string& name) {
   if (!widget || !widget->isVisible()) return ::testing::AssertionFailure() << name << ": nothing shown";
   const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);

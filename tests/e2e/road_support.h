@@ -35,6 +35,11 @@ StepBody FindStep(const std::string& name);
 
 std::string ReadFile(const std::filesystem::path& path);
 
+// The road's DTAUS file (two transfers, 100.00 and 250.00 EUR), written by the
+// step "dtaus" beside the program folders: in the road's folder, the parent
+// of every step's current directory.
+std::filesystem::path RoadDtausFile();
+
 // The widget as the user sees it, saved as "e2e-<step>-<name>.png": its own
 // size and at least three colours (a blank or half-painted grab has fewer).
 ::testing::AssertionResult Shot(QWidget* widget, const std::string& step, const std::string& name);

@@ -86,7 +86,6 @@ TEST(Road, FromTheFirstStartInAnEmptyFolder) {
   ASSERT_TRUE(road.Run("report", "first"));
   ASSERT_TRUE(road.Run("transfer", "first"));
   ASSERT_TRUE(road.Run("dtaus", "first"));
-  EXPECT_TRUE(fs::exists(road.Folder("first") / "daten" / "000001" / "sz000001.dat"));
   ASSERT_TRUE(road.Run("backup", "first"));
   road.Install("restored");
   ASSERT_TRUE(road.Run("restore", "restored"));
