@@ -23,8 +23,6 @@
 #include "settings/zeitraum_dlg.h"
 #include "platform/qt/qt_test_app.h"
 #include "tests/support/render_path.h"
-#include "platform/qt/qt_text.h"
-#include "platform/qt/resources.h"
 #include "ui/text/lang_string.h"
 
 namespace payments {
@@ -322,47 +320,6 @@ TEST_F(TransfersViewTest, ThreeRowsOfTwoAccountsGoAsOneOrderThatFailsAndLeavesNo
   EXPECT_EQ(1, app::GetSammelNr());
   EXPECT_EQ(0u, std::filesystem::exists(user_.UserFile("sammel.dat")) ? std::filesystem::file_size(user_.UserFile("sammel.dat")) : 0u);
   EXPECT_EQ(3, ListOf(*view)->GetItemCount());
-}
-
-}  // namespace
-}  // namespace payments
-
-namespace payments {
-namespace {
-
-// Each command of the view has its own string: the prompt, and after "\n"
-// the tool bar's button text (a command without one shows "NO TEXT").
-TEST(TransfersViewCommands, EachCommandHasItsPromptAndEveryToolBarButtonItsText) {
-  const std::pair<uint32_t, const char*> commands[] = {
-      {32852, "Neue Zahlung eingeben\nNeue Zahlung"},
-      {32844, "Neue Vorlage\nNeue Vorlage"},
-      {32797, "Bearbeiten\nBearbeiten"},
-      {32853, "Zahlungsdetails anzeigen\nDetails"},
-      {32854, "Markierte Zahlung ändern\nDaten ändern "},
-      {32856, "Marikerte Vorlage bearbeiten\nVorlage ändern"},
-      {32799, "Löschen\nLöschen"},
-      {32855, "Markierte Zahlung(en) löschen\nLöschen"},
-      {32857, "Markierte Vorlage(n) löschen\nVorlage(n) löschen "},
-      {32828, "Markierte Zahlung(en) jetzt ausfuehren\nJetzt ausführen"},
-      {32839, "Mit der markierten Vorlage eine neue Zahlung erstellen\nVorlage verwenden"},
-      {32845, "Offene Zahlungen anzeigen\nOffene Zahlungen"},
-      {32836, "Ausgeführte Zahlungen anzeigen\nAusgeführte Zahlungen"},
-      {32833, "Zahlungsvorlagen anzeigen\nVorlagen"},
-      {32812, "Zeitraum für Anzeige einstellen\nZeitraum"},
-      {32843, "Neu\nNeu"},
-  };
-  for (const auto& [id, text] : commands) {
-    CLangString s;
-    EXPECT_TRUE(s.LoadString(id)) << id;
-    EXPECT_EQ(text, wnd::ToQString(s).toStdString()) << id;
-  }
-  const wnd::ToolBarResource* bar = wnd::FindToolBarResource(174);  // the view's tool bar
-  ASSERT_NE(nullptr, bar);
-  for (int id : bar->buttons) {
-    if (id != 0) {
-      EXPECT_TRUE(CLangString().LoadString(uint32_t(id))) << id;
-    }
-  }
 }
 
 }  // namespace

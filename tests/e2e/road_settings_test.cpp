@@ -44,7 +44,9 @@ void ShowTheLastThirtyDays(wnd::Dialog& dialog) {
   auto& sheet = dynamic_cast<dialog::CBgPropertySheet&>(dialog);
   EXPECT_TRUE(Shot(sheet.widget(), "2", "basic_settings_groups"));
   PressKey(sheet.widget(), Qt::Key_Tab);  // into the page, where Ctrl+Tab turns it
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(nullptr, focus);
+  QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
   auto* page = dynamic_cast<options::CStammUmsatzPage*>(sheet.GetActivePage());
   ASSERT_NE(nullptr, page) << "the display page did not come to the front";
   auto* period = qobject_cast<QComboBox*>(page->GetDlgItem(options::CStammUmsatzPage::kDisplayCombo));
