@@ -27,15 +27,15 @@
 #include "platform/qt/win_constants.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
-#include "store/backup.h"
 #include "settings/regeln_dlg.h"
+#include "store/backup.h"
 #include "store/datum.h"
-#include "transactions/umsatz_dlg.h"
 #include "tests/e2e/drive.h"
 #include "tests/e2e/list_clicks.h"
 #include "tests/e2e/modal_answers.h"
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/road_support.h"
+#include "transactions/umsatz_dlg.h"
 
 namespace e2e {
 namespace {
@@ -197,7 +197,7 @@ void Restore() {
   EXPECT_EQ(2, CountAccounts());
 }
 
-// ---- Step 12: what the restarted program shows of the road so far ----
+// ---- Step 12: what the restarted program shows of the road ----
 
 // The overview: both accounts, the second still to be synchronised.
 void ExpectAccounts(program::CpennaroApp& pennaro) {
