@@ -87,7 +87,11 @@ std::string OverviewSumLine(const accounts::CHomeDlg& overview) {
 }
 
 void ExpectBox(ModalAnswers& answers, int id, int result, const std::string& step, const std::string& name) {
-  const std::string text = StringText(id);
+  ExpectBoxText(answers, StringText(id), result, step, name);
+}
+
+void ExpectBoxText(ModalAnswers& answers, const std::string& text, int result, const std::string& step,
+                   const std::string& name) {
   answers.Expect(CMyMessageBoxDlg::kTemplate, [=](wnd::Dialog& box) {
     EXPECT_EQ(text, MessageBoxText(box)) << name;
     EXPECT_TRUE(Shot(box.widget(), step, name));

@@ -59,6 +59,9 @@ std::string OverviewSumLine(const accounts::CHomeDlg& overview);
 // The next message box: its text is string id's, it is pictured, and the
 // button for result ends it.
 void ExpectBox(ModalAnswers& answers, int id, int result, const std::string& step, const std::string& name);
+// The same for a box whose text is filled in: text as MessageBoxText gives it.
+void ExpectBoxText(ModalAnswers& answers, const std::string& text, int result, const std::string& step,
+                   const std::string& name);
 
 // Pictures the dialog as it opens and cancels it as its Cancel button does.
 ModalAnswers::Handler ShotAndCancel(const std::string& step, const std::string& name);

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/qt/german_ui.h"
 #include "tests/e2e/program_run.h"
+#include "tests/e2e/restored_data.h"
 #include "tests/e2e/road_support.h"
 #include "tests/support/testdata.h"
 
@@ -85,6 +86,11 @@ TEST(Road, FromTheFirstStartInAnEmptyFolder) {
   ASSERT_TRUE(road.Run("report", "first"));
   ASSERT_TRUE(road.Run("transfer", "first"));
   ASSERT_TRUE(road.Run("dtaus", "first"));
+  ASSERT_TRUE(road.Run("backup", "first"));
+  road.Install("restored");
+  ASSERT_TRUE(road.Run("restore", "restored"));
+  EXPECT_TRUE(SameDataAfterRestore(road.Folder("first"), road.Folder("restored")));
+  ASSERT_TRUE(road.Run("restart", "restored"));
   ASSERT_TRUE(road.Run("remaining_dialogs", "first"));
   ASSERT_TRUE(road.Run("remaining_views", "first"));
 }
