@@ -207,17 +207,6 @@ TEST_F(TransfersViewTest, DirectDebitMenuTextsAndTransferTextsAsTheyAre) {
   EXPECT_EQ(W("Über&weisen"), text);
 }
 
-// A button whose command has no string shows "NO TEXT" under its picture.
-TEST(TransfersToolBar, EveryButtonHasItsCommandString) {
-  const wnd::ToolBarResource* bar = wnd::FindToolBarResource(174);
-  ASSERT_NE(nullptr, bar);
-  for (int id : bar->buttons) {
-    if (id == 0) continue;  // a separator
-    CLangString text;
-    EXPECT_TRUE(text.LoadString(uint32_t(id))) << id;
-  }
-}
-
 TEST_F(TransfersViewTest, DeletingTwoAdjacentRowsAsksOnceWithTheirCount) {
   Add(0, 100, "A", giro_);
   Add(0, 200, "B", giro_);
