@@ -304,7 +304,7 @@ std::vector<std::string> AccountNumbers() {
 void RemainingDialogs() {
   RoadBank road_bank;
   ASSERT_TRUE(road_bank.started());
-  road_bank.PushSynchronisation({"1234567891", "1234567892"});
+  road_bank.PushSynchronisation({"1234567891", "1234567892"}, kRoadUpdVersion);
   std::vector<std::string> accounts_before;  // read once a user has logged in
   ModalAnswers answers(30000);
   answers.Expect(CMyInfoDlg::kTemplate, [](wnd::Dialog& about) {

@@ -45,7 +45,7 @@ void PushStatementUpdate(RoadBank& road_bank, bool account_has_system_id, const 
     bank.Push(end, hbcitest::Hbci(hbcitest::kEndOk));
   }
   init.system_id = kSystemId;
-  init.upd_version = 3;  // as the bank's parameter data gave it
+  init.upd_version = kRoadUpdVersion;
   bank.Push(init, hbcitest::Hbci(hbcitest::InitOk("HIRMS:12:2:5+3920::Verfahren.:999'", bank.account().account)));
   hbcitest::Expect balance = init;
   balance.job = hbcitest::Expect::kBalance;

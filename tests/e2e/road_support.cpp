@@ -144,13 +144,15 @@ RoadBank::~RoadBank() {
   fs::remove_all(folder_, ec);
 }
 
-void RoadBank::PushSynchronisation(const std::vector<std::string>& further_accounts) {
+void RoadBank::PushSynchronisation(const std::vector<std::string>& further_accounts, int upd_version) {
   std::string segments = "HIRMS:12:2:5+3920::Verfahren.:999'HISYN:13:4:5+SYSNEU'";
   int number = 14;
   for (const std::string& account : further_accounts) {
     segments += "HIUPD:" + std::to_string(number++) + ":6:4+" + account + "::280:12030000++kunde1+1+EUR+MUSTER'";
   }
-  bank_.Push(hbcitest::Expect(), hbcitest::Hbci(hbcitest::InitOk(segments, bank_.account().account)));
+  hbcitest::Expect init;
+  init.upd_version = upd_version;
+  bank_.Push(init, hbcitest::Hbci(hbcitest::InitOk(segments, bank_.account().account)));
   hbcitest::Expect end;
   end.job = hbcitest::Expect::kEnd;
   end.system_id = "SYSNEU";

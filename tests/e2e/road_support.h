@@ -31,6 +31,10 @@ namespace e2e {
 inline constexpr int kChildLimitSeconds = 300;
 inline constexpr int kParentWaitSeconds = 420;
 
+// The user parameter data version the road's bank gives in its answers; an
+// account holds it from its first dialog on.
+inline constexpr int kRoadUpdVersion = 3;
+
 // Steps by name. AddStep returns true so a step file can register from a
 // namespace-scope initialiser; FindStep gives null for an unknown name.
 using StepBody = void (*)();
@@ -84,8 +88,9 @@ class RoadBank {
   bool started() const { return started_; }
   hbcitest::FakeBank& bank() { return bank_; }
   // One synchronisation: the bank gives a system ID and lists the road's
-  // account, and after it the further account numbers given.
-  void PushSynchronisation(const std::vector<std::string>& further_accounts = {});
+  // account, and after it the further account numbers given. upd_version is
+  // the user parameter data version the account holds from its last dialog.
+  void PushSynchronisation(const std::vector<std::string>& further_accounts = {}, int upd_version = 0);
 
  private:
   std::filesystem::path folder_;
