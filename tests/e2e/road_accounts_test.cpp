@@ -84,8 +84,7 @@ void SynchronisedAccount() {
   EXPECT_EQ(0, code);
   EXPECT_EQ(0, answers.pending());
   EXPECT_THAT(answers.unexpected(), IsEmpty());
-  EXPECT_THAT(road_bank.bank().problems(), IsEmpty());
-  EXPECT_EQ(0u, road_bank.bank().pending());
+  EXPECT_TRUE(BankDone(road_bank));
   EXPECT_EQ(std::string::npos, ReadFile("daten/000001/bankkont.dat").find("geheim"));
   banking::CBankKonto stored;
   std::vector<std::string> accounts;

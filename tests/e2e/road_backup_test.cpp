@@ -34,6 +34,7 @@
 #include "tests/e2e/list_clicks.h"
 #include "tests/e2e/modal_answers.h"
 #include "tests/e2e/program_run.h"
+#include "tests/e2e/road_statements.h"
 #include "tests/e2e/road_support.h"
 #include "transactions/umsatz_dlg.h"
 
@@ -257,18 +258,6 @@ void ExpectRuleAndSettings(program::CpennaroApp& pennaro, ModalAnswers& answers)
   app::CUserGlobalDaten settings;
   EXPECT_EQ(1, settings.GetListPeriodMode());
   EXPECT_EQ(30, settings.GetListDays());
-}
-
-// The synchronised account as the online update left it: the bank's balance
-// of the road's day, in its row and in the sum.
-void ExpectUpdatedAccount(program::CpennaroApp& pennaro) {
-  accounts::CHomeDlg* overview = Overview(pennaro);
-  ASSERT_NE(nullptr, overview);
-  const int row = FindRow(overview->List, 1, "1234567890");
-  ASSERT_GE(row, 0);
-  EXPECT_EQ("15.12.2026", overview->List.GetCellText(row, 2));
-  EXPECT_EQ("2707.83 EUR", overview->List.GetCellText(row, 3));
-  EXPECT_EQ("<b><r>Summe:  2707.83 EUR", OverviewSumLine(*overview));
 }
 
 // The account's transactions, opened from its row: the three the bank sent,

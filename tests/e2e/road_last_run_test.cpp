@@ -380,8 +380,7 @@ void RemainingDialogs() {
   EXPECT_THAT(answers.unexpected(), IsEmpty());
   ASSERT_EQ(1u, opened.size());
   EXPECT_EQ(QUrl::fromLocalFile(QString::fromStdString(fs::absolute("handbuch/index.htm").string())), opened[0]);
-  EXPECT_THAT(road_bank.bank().problems(), IsEmpty());
-  EXPECT_EQ(0u, road_bank.bank().pending());
+  EXPECT_TRUE(BankDone(road_bank));
   EXPECT_EQ(accounts_before, AccountNumbers());
   // The second user as stored, the password not as typed.
   std::vector<std::string> users;

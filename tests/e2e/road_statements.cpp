@@ -1,7 +1,11 @@
 #include "tests/e2e/road_statements.h"
 
+#include <gtest/gtest.h>
+
+#include "accounts/home_dlg.h"
 #include "app/umsatz.h"
 #include "hbci/testing/answers.h"
+#include "tests/e2e/list_clicks.h"
 
 namespace e2e {
 
@@ -65,6 +69,21 @@ std::vector<std::string> StoredTransactions() {
                      t.GetPurpose() + " | " + std::to_string(t.GetGroup()));
   }
   return stored;
+}
+
+std::vector<std::string> FiledStatementLines() {
+  return {"01.12.2026 250000 GUTSCHRIFT | GEHALT DEZEMBER | -1", "03.12.2026 -75000 LASTSCHRIFT | MIETE DEZEMBER | 4",
+          "12.12.2026 -4217 LASTSCHRIFT | EINKAUF | -1"};
+}
+
+void ExpectUpdatedAccount(const program::CpennaroApp& pennaro) {
+  accounts::CHomeDlg* overview = Overview(pennaro);
+  ASSERT_NE(nullptr, overview);
+  const int row = FindRow(overview->List, 1, "1234567890");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ("15.12.2026", overview->List.GetCellText(row, 2));
+  EXPECT_EQ("2707.83 EUR", overview->List.GetCellText(row, 3));
+  EXPECT_EQ("<b><r>Summe:  2707.83 EUR", OverviewSumLine(*overview));
 }
 
 }  // namespace e2e

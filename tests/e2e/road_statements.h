@@ -10,6 +10,10 @@
 
 #include "tests/e2e/road_support.h"
 
+namespace program {
+class CpennaroApp;
+}
+
 namespace e2e {
 
 // The messages of one update of the road's account. Without a customer
@@ -22,6 +26,14 @@ void PushStatementUpdate(RoadBank& bank, bool account_has_system_id, const std::
 // The stored transactions in file order, each as
 // "<date> <amount in cents> <booking text> | <purpose> | <group>".
 std::vector<std::string> StoredTransactions();
+
+// The road's statement as an update files it, in StoredTransactions' form:
+// the rent in "Miete" by the rule, the salary and the purchase in no group.
+std::vector<std::string> FiledStatementLines();
+
+// The synchronised account's overview row and the sum line after an update:
+// the road's day and the bank's balance 2707.83.
+void ExpectUpdatedAccount(const program::CpennaroApp& pennaro);
 
 }  // namespace e2e
 

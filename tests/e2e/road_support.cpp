@@ -159,4 +159,11 @@ void RoadBank::PushSynchronisation(const std::vector<std::string>& further_accou
   bank_.Push(end, hbcitest::Hbci(hbcitest::kEndOk));
 }
 
+::testing::AssertionResult BankDone(RoadBank& bank) {
+  if (bank.bank().problems().empty() && bank.bank().pending() == 0) return ::testing::AssertionSuccess();
+  ::testing::AssertionResult failure = ::testing::AssertionFailure();
+  for (const std::string& problem : bank.bank().problems()) failure << problem << "\n";
+  return failure << bank.bank().pending() << " answer(s) never asked for";
+}
+
 }  // namespace e2e

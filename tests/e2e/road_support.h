@@ -98,6 +98,10 @@ class RoadBank {
   bool started_ = false;
 };
 
+// The bank was asked exactly what it expected: no problem noted, no answer
+// left over.
+::testing::AssertionResult BankDone(RoadBank& bank);
+
 }  // namespace e2e
 
 #endif  // PENNARO_TESTS_E2E_ROAD_SUPPORT_H_

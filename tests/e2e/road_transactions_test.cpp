@@ -115,11 +115,8 @@ void TransactionsAndPeriod() {
   EXPECT_EQ(0, code);
   EXPECT_EQ(0, answers.pending());
   EXPECT_THAT(answers.unexpected(), IsEmpty());
-  EXPECT_THAT(road_bank.bank().problems(), IsEmpty());
-  EXPECT_EQ(0u, road_bank.bank().pending());
-  EXPECT_THAT(StoredTransactions(), ElementsAre("01.12.2026 250000 GUTSCHRIFT | GEHALT DEZEMBER | -1",
-                                                "03.12.2026 -75000 LASTSCHRIFT | MIETE DEZEMBER | 4",
-                                                "12.12.2026 -4217 LASTSCHRIFT | EINKAUF | -1"));
+  EXPECT_TRUE(BankDone(road_bank));
+  EXPECT_EQ(FiledStatementLines(), StoredTransactions());
 }
 
 // Step 6: the salary's row double clicked; in its edit dialog the group

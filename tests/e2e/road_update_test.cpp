@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "accounts/home_dlg.h"
 #include "banking/bank_konto.h"
 #include "online/hbci_dlg.h"
 #include "online/pin_dlg.h"
 #include "program/pennaro_app.h"
 #include "tests/e2e/drive.h"
-#include "tests/e2e/list_clicks.h"
 #include "tests/e2e/modal_answers.h"
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/road_statements.h"
@@ -24,7 +22,6 @@
 namespace e2e {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // What an update may change in an account record.
@@ -65,24 +62,15 @@ void Update() {
         ASSERT_TRUE(WaitUntil([&] { return answers.pending() == 0; }));
         ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
         ASSERT_TRUE(SettleIdle());
-        accounts::CHomeDlg* overview = Overview(pennaro);
-        ASSERT_NE(nullptr, overview);
-        const int row = FindRow(overview->List, 1, "1234567890");
-        ASSERT_GE(row, 0);
-        EXPECT_EQ("15.12.2026", overview->List.GetCellText(row, 2));
-        EXPECT_EQ("2707.83 EUR", overview->List.GetCellText(row, 3));
-        EXPECT_EQ("<b><r>Summe:  2707.83 EUR", OverviewSumLine(*overview));
+        ExpectUpdatedAccount(pennaro);
         EXPECT_TRUE(Shot(w, "4", "overview_updated"));
       },
       kChildLimitSeconds);
   EXPECT_EQ(0, code);
   EXPECT_EQ(0, answers.pending());
   EXPECT_THAT(answers.unexpected(), IsEmpty());
-  EXPECT_THAT(road_bank.bank().problems(), IsEmpty());
-  EXPECT_EQ(0u, road_bank.bank().pending());
-  EXPECT_THAT(StoredTransactions(), ElementsAre("01.12.2026 250000 GUTSCHRIFT | GEHALT DEZEMBER | -1",
-                                                "03.12.2026 -75000 LASTSCHRIFT | MIETE DEZEMBER | 4",
-                                                "12.12.2026 -4217 LASTSCHRIFT | EINKAUF | -1"));
+  EXPECT_TRUE(BankDone(road_bank));
+  EXPECT_EQ(FiledStatementLines(), StoredTransactions());
   EXPECT_EQ("270783 15.12.2026 from 12.12.2026 id SYSNEU upd 3 flags 1 1 1 0 0 0 0", StoredState("1234567890"));
   // The job's protocol shows the fetch with the PIN masked.
   const std::string protocol = ReadFile("protokoll.txt");
