@@ -1,5 +1,7 @@
 #include "controls/column_wnd.h"
 
+#include <vector>
+
 #include "controls/list_markup.h"
 #include "controls/new_list_ctrl2.h"
 #include "ui/color_table.h"
@@ -115,10 +117,31 @@ void CColumnWnd::Paint(wnd::Dc& dc, const wnd::Rect& client) {
   dc.SetBkMode(wnd::TRANSPARENT);
   dc.SetTextColor(TextColor);
   dc.SelectPen(wnd::SolidPen(FrameColor));
+  // Column i's box runs from left[i] to right[i].
+  std::vector<int> left(static_cast<size_t>(count)), right(static_cast<size_t>(count));
+  for (int i = 0, sum = client.left; i < count; ++i) {
+    left[size_t(i)] = i == 0 ? client.left : right[size_t(i - 1)] + 1;
+    sum += ColumnWidth(i);
+    right[size_t(i)] = sum;
+  }
   wnd::Rect box{client.left, client.top, client.left, client.bottom};
   for (int i = 0; i < count; ++i) {
     box.right += ColumnWidth(i);
     wnd::Rect text{box.left + m - offset, box.top, box.right - m - offset, box.bottom};
+    // Without separators a text may run on over empty neighbours on the side
+    // it grows to, so a total wider than its column ("Gesamt: 750.00 EUR"
+    // under a narrow amount column) is not cut.
+    if (!separators_) {
+      const uint32_t align = uint32_t(ColumnFormat(i)) & 3u;
+      int j = i;
+      if (align == wnd::DT_RIGHT) {
+        while (j > 0 && GetColumnText(j - 1).empty()) --j;
+        text.left = left[size_t(j)] + m - offset;
+      } else if (align == wnd::DT_LEFT) {
+        while (j + 1 < count && GetColumnText(j + 1).empty()) ++j;
+        text.right = right[size_t(j)] - m - offset;
+      }
+    }
     // The next box follows also when this one is out of view, so columns
     // after a scrolled-out one stay under their list columns.
     const wnd::Rect this_box = box;

@@ -195,6 +195,39 @@ TEST(ColumnWnd, ColumnsScrolledOutAreLeftOutAndPartlyVisibleOnesClipped) {
   EXPECT_LE(last.left, 51 + m + 2);
 }
 
+// A total wider than its column runs on over the empty columns beside it on
+// the side it grows to, and stops at a neighbour with text of its own.
+TEST(ColumnWnd, AWideTextRunsOnOverEmptyNeighbours) {
+  const int m = PadWidth();
+  const COLORREF red = wnd::RGB(192, 0, 0);
+  struct Case {
+    const char* left_text;
+    bool separators;
+    bool runs_on;
+  } cases[] = {{"", false, true}, {"<green>x", false, false}, {"", true, false}};
+  for (const Case& c : cases) {
+    CColumnWnd strip;
+    strip.SetFrameStyle(CColumnWnd::kFramePlain);
+    strip.SetSeparators(c.separators);
+    strip.SetColumnCount(2);
+    strip.SetColumnWidth(0, 200);
+    strip.SetColumnWidth(1, 60);
+    strip.SetColumnText(0, c.left_text);
+    strip.SetColumnText(1, "<red>MMMMMMMMMMMM");
+    strip.SetColumnFormat(1, int(wnd::DT_RIGHT));
+    QImage img(262, 20, QImage::Format_RGB32);
+    strip.Render(&img);
+    const Ink ink = FindInk(img, Rect{0, 0, 262, 20}, red);
+    EXPECT_GT(ink.count, 20) << c.left_text;
+    EXPECT_LE(ink.right, 261 - m) << c.left_text;
+    if (c.runs_on) {
+      EXPECT_LT(ink.left, 200) << "the text is cut at its own column";
+    } else {
+      EXPECT_GE(ink.left, 201 + m - 1) << c.left_text << " " << c.separators;
+    }
+  }
+}
+
 TEST(ColumnWnd, HighlightedColumnStandsOnItsOwnBackground) {
   const COLORREF blue = wnd::RGB(0, 0, 200), white = wnd::RGB(255, 255, 255);
   CColumnWnd strip;
