@@ -85,11 +85,13 @@ std::vector<std::string> Row(const controls::CNewListCtrl2& list, int row, int c
   return cells;
 }
 
+// The walk runs to its end: one left open would be continued by the next call.
 int32_t NummerOfAccount(const std::string& account_number) {
+  int32_t nummer = -1;
   for (banking::CBankKonto walk; walk.Iterate();) {
-    if (walk.GetAccountNumber() == account_number) return walk.GetNummer();
+    if (nummer < 0 && walk.GetAccountNumber() == account_number) nummer = walk.GetNummer();
   }
-  return -1;
+  return nummer;
 }
 
 // The online-job dialog ends itself as soon as its job failed, before a
