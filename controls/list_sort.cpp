@@ -127,22 +127,14 @@ std::string_view ReadText(const ListModel& model, int row, int column, const Dis
   return owned.back();
 }
 
-// A row's texts lie wherever the heap put them, after a sort in no order, so
-// reading them row by row waits on memory at every row. Asking for the cell
-// some rows ahead, and for a long text's characters a little later, lets the
-// waits overlap.
+// After a sort the rows' cells and texts lie in no order, so reading them row
+// by row waits on memory at every row. Asking for the cell some rows ahead,
+// and for its characters a little later, lets the waits overlap.
 constexpr int kAhead = 64;
 
 void Prefetch(const ListModel& model, int row, int column) {
-  const int n = model.RowCount();
-  if (row + 2 * kAhead < n) {
-    const ListRow* far = model.Row(row + 2 * kAhead);
-    if (size_t(column) < far->texts.size()) __builtin_prefetch(&far->texts[size_t(column)]);
-  }
-  if (row + kAhead < n) {
-    const ListRow* near = model.Row(row + kAhead);
-    if (size_t(column) < near->texts.size()) __builtin_prefetch(near->texts[size_t(column)].data());
-  }
+  model.PrefetchCell(row + 2 * kAhead, column, false);
+  model.PrefetchCell(row + kAhead, column, true);
 }
 
 struct ValueKey {
