@@ -332,7 +332,9 @@ std::vector<int> SortOrder(const ListModel& model, int sort_column, const Displa
   std::vector<int32_t> data(static_cast<size_t>(n));
   FoldedTexts owned;
   std::string scratch;
-  const bool prefetch = !text && sort_column >= 0;
+  // A display function mostly reads the cell it is asked for; when it does
+  // not, the prefetch costs little.
+  const bool prefetch = sort_column >= 0;
   if (kind == Kind::kValue) {
     std::vector<ValueKey> keys(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) {

@@ -4,11 +4,59 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 namespace platform {
 namespace {
 
 size_t MappedBytes(size_t bytes) { return (bytes + kLargeBytes - 1) / kLargeBytes * kLargeBytes; }
+
+// Freed runs kept for the next large requests: a list filled again reuses
+// the pages of its last fill instead of having fresh ones faulted in and
+// cleared. At most kKeptBytes stay mapped this way.
+constexpr size_t kKeptBytes = size_t(128) << 20;
+
+struct Run {
+  void* p;
+  size_t size;
+};
+
+struct Kept {
+  std::mutex mutex;
+  std::vector<Run> runs;
+  size_t bytes = 0;
+};
+
+Kept& KeptRuns() {
+  static Kept* kept = new Kept;  // never destroyed: frees may come late at exit
+  return *kept;
+}
+
+void* TakeKept(size_t size) {
+  Kept& k = KeptRuns();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  // The smallest run that fits and wastes at most half of itself.
+  size_t best = k.runs.size();
+  for (size_t i = 0; i < k.runs.size(); ++i) {
+    const size_t s = k.runs[i].size;
+    if (s >= size && s / 2 <= size && (best == k.runs.size() || s < k.runs[best].size)) best = i;
+  }
+  if (best == k.runs.size()) return nullptr;
+  const Run run = k.runs[best];
+  k.runs.erase(k.runs.begin() + std::ptrdiff_t(best));
+  k.bytes -= run.size;
+  return run.p;
+}
+
+bool Keep(void* p, size_t size) {
+  Kept& k = KeptRuns();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  if (k.bytes + size > kKeptBytes) return false;
+  k.runs.push_back(Run{p, size});
+  k.bytes += size;
+  return true;
+}
 
 }  // namespace
 
@@ -16,6 +64,7 @@ void* AllocateLarge(size_t bytes) {
   if (bytes < kLargeBytes) return std::malloc(bytes == 0 ? 1 : bytes);
   const size_t size = MappedBytes(bytes);
   if (size < bytes || size + kLargeBytes < size) return nullptr;
+  if (void* p = TakeKept(size)) return p;
   // Map one huge page more and give back the ends around an aligned run: a
   // huge page needs its 2 MB alignment.
   void* raw = ::mmap(nullptr, size + kLargeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -37,7 +86,8 @@ void FreeLarge(void* p, size_t bytes) {
     std::free(p);
     return;
   }
-  ::munmap(p, MappedBytes(bytes));
+  const size_t size = MappedBytes(bytes);
+  if (!Keep(p, size)) ::munmap(p, size);
 }
 
 }  // namespace platform

@@ -2,7 +2,8 @@
 // list of 100,000s of rows). A request of at least kLargeBytes is mapped on its
 // own, aligned to kLargeBytes and marked for the kernel's transparent huge
 // pages, so that the first write to it costs one page fault per 2 MB instead of
-// one per 4 KB; smaller requests go to the ordinary heap.
+// one per 4 KB; smaller requests go to the ordinary heap. Freed large runs, up
+// to 128 MB, stay mapped for the next requests, as the heap keeps its pages.
 // LargeAllocator is a standard allocator over it for std::vector.
 // AllocateLarge returns nullptr when no memory is left; the allocator throws
 // std::bad_alloc as std::allocator would. Thread-safe.
@@ -17,7 +18,7 @@ namespace platform {
 inline constexpr size_t kLargeBytes = size_t(2) << 20;
 
 void* AllocateLarge(size_t bytes);
-// `bytes` as given to AllocateLarge.
+// `bytes` as given to AllocateLarge; nullptr is ignored.
 void FreeLarge(void* p, size_t bytes);
 
 template <typename T>

@@ -36,5 +36,22 @@ TEST(LargeMemory, VectorsGrowAcrossTheLargeSize) {
   EXPECT_THROW(v.reserve(v.max_size()), std::bad_alloc);  // no memory: no run, no crash
 }
 
+// A list filled again should get the pages of its last fill back, but not a
+// run far larger than it asked for.
+TEST(LargeMemory, FreedRunsServeTheNextFittingRequest) {
+  char* first = static_cast<char*>(AllocateLarge(3 * kLargeBytes));
+  ASSERT_NE(nullptr, first);
+  first[3 * kLargeBytes - 1] = 'x';
+  FreeLarge(first, 3 * kLargeBytes);
+  char* again = static_cast<char*>(AllocateLarge(3 * kLargeBytes - 100));
+  EXPECT_EQ(first, again);
+  again[3 * kLargeBytes - 1] = 'y';
+  FreeLarge(again, 3 * kLargeBytes - 100);
+  char* small = static_cast<char*>(AllocateLarge(kLargeBytes));
+  EXPECT_NE(first, small);
+  FreeLarge(small, kLargeBytes);
+  FreeLarge(AllocateLarge(3 * kLargeBytes), 3 * kLargeBytes);
+}
+
 }  // namespace
 }  // namespace platform
