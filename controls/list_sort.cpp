@@ -7,6 +7,7 @@
 #include <deque>
 #include <limits>
 
+#include "platform/large_memory.h"
 #include "platform/text_case.h"
 #include "store/datum.h"
 #include "store/number_text.h"
@@ -157,7 +158,7 @@ bool TextLess(const TextKey& a, const TextKey& b) { return a.key < b.key || (a.k
 // that first row, through a direct table when the data lie close together,
 // else an open-addressed hash.
 template <typename Fn>
-void ForEachRepeat(const std::vector<int32_t>& data, Fn&& repeat) {
+void ForEachRepeat(const std::vector<int32_t, platform::LargeAllocator<int32_t>>& data, Fn&& repeat) {
   const size_t n = data.size();
   if (n < 2) return;
   const auto [lo, hi] = std::minmax_element(data.begin(), data.end());
@@ -329,14 +330,14 @@ std::vector<int> SortOrder(const ListModel& model, int sort_column, const Displa
   }
   // Each row's key is made once. A row whose item data came before then takes
   // the key of that first row, as a lookup by item data would find it.
-  std::vector<int32_t> data(static_cast<size_t>(n));
+  std::vector<int32_t, platform::LargeAllocator<int32_t>> data(static_cast<size_t>(n));
   FoldedTexts owned;
   std::string scratch;
   // A display function mostly reads the cell it is asked for; when it does
   // not, the prefetch costs little.
   const bool prefetch = sort_column >= 0;
   if (kind == Kind::kValue) {
-    std::vector<ValueKey> keys(static_cast<size_t>(n));
+    std::vector<ValueKey, platform::LargeAllocator<ValueKey>> keys(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) {
       if (prefetch) Prefetch(model, r, sort_column);
       ValueKey& k = keys[size_t(r)];
@@ -351,7 +352,7 @@ std::vector<int> SortOrder(const ListModel& model, int sort_column, const Displa
     for (int i = 0; i < n; ++i) order[size_t(i)] = keys[size_t(i)].row;
     return order;
   }
-  std::vector<TextKey> keys(static_cast<size_t>(n));
+  std::vector<TextKey, platform::LargeAllocator<TextKey>> keys(static_cast<size_t>(n));
   for (int r = 0; r < n; ++r) {
     if (prefetch) Prefetch(model, r, sort_column);
     TextKey& k = keys[size_t(r)];

@@ -61,7 +61,7 @@ bool Keep(void* p, size_t size) {
 }  // namespace
 
 void* AllocateLarge(size_t bytes) {
-  if (bytes < kLargeBytes) return std::malloc(bytes == 0 ? 1 : bytes);
+  if (bytes < kMappedFrom) return std::malloc(bytes == 0 ? 1 : bytes);
   const size_t size = MappedBytes(bytes);
   if (size < bytes || size + kLargeBytes < size) return nullptr;
   if (void* p = TakeKept(size)) return p;
@@ -82,7 +82,7 @@ void* AllocateLarge(size_t bytes) {
 
 void FreeLarge(void* p, size_t bytes) {
   if (!p) return;
-  if (bytes < kLargeBytes) {
+  if (bytes < kMappedFrom) {
     std::free(p);
     return;
   }

@@ -1,9 +1,10 @@
 // Memory for large tables that are filled once and read often (the cells of a
-// list of 100,000s of rows). A request of at least kLargeBytes is mapped on its
-// own, aligned to kLargeBytes and marked for the kernel's transparent huge
-// pages, so that the first write to it costs one page fault per 2 MB instead of
-// one per 4 KB; smaller requests go to the ordinary heap. Freed large runs, up
-// to 128 MB, stay mapped for the next requests, as the heap keeps its pages.
+// list of 100,000s of rows, and the keys of sorting it). A request of at least
+// kMappedFrom is mapped on its own as a run of whole kLargeBytes, aligned to
+// them and marked for the kernel's transparent huge pages, so that the first
+// write to it costs one page fault per 2 MB instead of one per 4 KB; smaller
+// requests go to the ordinary heap. Freed runs, up to 128 MB, stay mapped for
+// the next requests, as the heap keeps its pages.
 // LargeAllocator is a standard allocator over it for std::vector.
 // AllocateLarge returns nullptr when no memory is left; the allocator throws
 // std::bad_alloc as std::allocator would. Thread-safe.
@@ -16,6 +17,7 @@
 namespace platform {
 
 inline constexpr size_t kLargeBytes = size_t(2) << 20;
+inline constexpr size_t kMappedFrom = size_t(256) << 10;
 
 void* AllocateLarge(size_t bytes);
 // `bytes` as given to AllocateLarge; nullptr is ignored.
