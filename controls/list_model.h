@@ -125,7 +125,8 @@ class ListModel {
   int RowCount() const { return int(rows_.size()); }
 
   void PutCellText(int row, int column, std::string_view text);
-  // The same, taking the text over instead of copying it (filling large lists).
+  // The same for a text the caller hands over; it is copied into the packed
+  // texts all the same.
   void MoveCellText(int row, int column, std::string text);
   // The raw text, at most 1022 characters (the rest is not kept); empty
   // outside the list.
