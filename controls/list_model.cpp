@@ -32,6 +32,20 @@ void ColumnStrip::SetColumnText(int index, std::string_view text) {
 
 std::string ColumnStrip::GetColumnText(int index) const { return InRange(index) ? texts_[size_t(index)] : std::string(); }
 
+ListModel::ListModel(const ListModel& other)
+    : columns_(other.columns_),
+      rows_(other.rows_),
+      stride_(other.stride_),
+      cells_(other.cells_),
+      free_cells_(other.free_cells_) {
+  CompactTexts();  // the copied cells still point into the other's texts
+}
+
+ListModel& ListModel::operator=(const ListModel& other) {
+  if (this != &other) *this = ListModel(other);
+  return *this;
+}
+
 void ListModel::SetColumnCount(int count) {
   count = std::max(count, 0);
   for (ListColumn& c : columns_) {
@@ -39,10 +53,21 @@ void ListModel::SetColumnCount(int count) {
     c.stored_width = 0;
   }
   columns_.resize(size_t(count));
+  const size_t stride = size_t(std::max(count, 1));
+  if (stride == stride_) return;
+  // Every row's run takes the new length; runs of deleted rows are dropped.
+  std::vector<Cell, platform::LargeAllocator<Cell>> cells;
+  cells.reserve(rows_.size() * stride);
   for (ListRow& r : rows_) {
-    r.texts.resize(size_t(std::max(count, 1)));
-    r.images.resize(size_t(std::max(count, 1)), -1);
+    const Cell* old = &cells_[r.first_cell];
+    r.first_cell = uint32_t(cells.size());
+    for (size_t k = 0; k < stride; ++k) cells.push_back(k < stride_ ? old[k] : Cell());
+    for (size_t k = stride; k < stride_; ++k) texts_.Release(old[k].size);
   }
+  cells_ = std::move(cells);
+  free_cells_.clear();
+  stride_ = stride;
+  if (texts_.WantsCompaction()) CompactTexts();
 }
 
 bool ListModel::SetColumn(int column, std::string_view title, int format, int type) {
@@ -98,19 +123,68 @@ int ListModel::ShownWidth(int column) const {
 int ListModel::InsertRow(std::string_view text, int image, int index) {
   if (index < 0 || index > RowCount()) index = RowCount();
   ListRow row;
-  size_t cells = size_t(std::max(ColumnCount(), 1));
-  row.texts.resize(cells);
-  row.images.assign(cells, -1);
-  row.texts[0] = std::string(text);
-  row.images[0] = image;
-  rows_.insert(rows_.begin() + index, std::move(row));
+  if (!free_cells_.empty()) {
+    row.first_cell = free_cells_.back();
+    free_cells_.pop_back();
+  } else {
+    // Row records count their cells in 32 bits.
+    if (cells_.size() + stride_ > UINT32_MAX) return -1;
+    row.first_cell = uint32_t(cells_.size());
+    cells_.resize(cells_.size() + stride_);
+  }
+  Cell& first = cells_[row.first_cell];
+  SetText(first, text);
+  first.image = image;
+  rows_.insert(rows_.begin() + index, row);
   return index;
 }
 
 bool ListModel::DeleteRow(int row) {
   if (row < 0 || row >= RowCount()) return false;
+  ReleaseCells(rows_[size_t(row)].first_cell);
   rows_.erase(rows_.begin() + row);
+  if (texts_.WantsCompaction()) CompactTexts();
   return true;
+}
+
+void ListModel::DeleteAllRows() {
+  rows_.clear();
+  cells_.clear();
+  free_cells_.clear();
+  texts_.Clear();
+}
+
+void ListModel::ReserveRows(int n) {
+  if (n <= 0) return;
+  rows_.reserve(size_t(n));
+  cells_.reserve(size_t(n) * stride_);
+}
+
+void ListModel::ReleaseCells(uint32_t first) {
+  for (size_t k = 0; k < stride_; ++k) {
+    Cell& c = cells_[first + k];
+    texts_.Release(c.size);
+    c = Cell();
+  }
+  free_cells_.push_back(first);
+}
+
+void ListModel::SetText(Cell& cell, std::string_view text) {
+  texts_.Release(cell.size);
+  const std::string_view stored = texts_.Store(text.substr(0, std::min(text.size(), kMaxCellText)));
+  cell.text = stored.data();
+  cell.size = uint32_t(stored.size());
+}
+
+void ListModel::CompactTexts() {
+  CellTexts fresh;
+  for (const ListRow& r : rows_) {
+    for (size_t k = 0; k < stride_; ++k) {
+      Cell& c = cells_[r.first_cell + k];
+      c.text = fresh.Store({c.text, c.size}).data();
+    }
+  }
+  texts_ = std::move(fresh);
 }
 
 ListRow* ListModel::MutableRow(int row) { return row >= 0 && row < RowCount() ? &rows_[size_t(row)] : nullptr; }
@@ -121,34 +195,50 @@ const ListColumn* ListModel::Column(int column) const {
   return column >= 0 && column < ColumnCount() ? &columns_[size_t(column)] : nullptr;
 }
 
-void ListModel::PutCellText(int row, int column, std::string_view text) {
-  ListRow* r = MutableRow(row);
-  if (r && column >= 0 && size_t(column) < r->texts.size()) r->texts[size_t(column)] = std::string(text);
+const ListModel::Cell* ListModel::CellAt(int row, int column) const {
+  const ListRow* r = Row(row);
+  if (!r || column < 0 || size_t(column) >= stride_) return nullptr;
+  return &cells_[r->first_cell + size_t(column)];
 }
 
-void ListModel::MoveCellText(int row, int column, std::string text) {
-  ListRow* r = MutableRow(row);
-  if (r && column >= 0 && size_t(column) < r->texts.size()) r->texts[size_t(column)] = std::move(text);
+ListModel::Cell* ListModel::MutableCell(int row, int column) {
+  return const_cast<Cell*>(std::as_const(*this).CellAt(row, column));
 }
+
+void ListModel::PrefetchCell(int row, int column, bool characters) const {
+  const Cell* c = CellAt(row, column);
+  if (!c) return;
+  if (characters) {
+    __builtin_prefetch(c->text);
+  } else {
+    __builtin_prefetch(c);
+  }
+}
+
+void ListModel::PutCellText(int row, int column, std::string_view text) {
+  Cell* c = MutableCell(row, column);
+  if (!c) return;
+  // The text may be a view of another cell: it is copied before anything moves.
+  SetText(*c, text);
+  if (texts_.WantsCompaction()) CompactTexts();
+}
+
+void ListModel::MoveCellText(int row, int column, std::string text) { PutCellText(row, column, text); }
 
 std::string_view ListModel::CellText(int row, int column) const {
-  const ListRow* r = Row(row);
-  if (!r || column < 0 || size_t(column) >= r->texts.size()) return {};
-  std::string_view t = r->texts[size_t(column)];
-  return t.substr(0, std::min<size_t>(t.size(), 1022));
+  const Cell* c = CellAt(row, column);
+  return c ? std::string_view(c->text, c->size) : std::string_view();
 }
 
 std::string ListModel::GetCellText(int row, int column) const { return std::string(CellText(row, column)); }
 
 void ListModel::SetCellImage(int row, int column, int image) {
-  ListRow* r = MutableRow(row);
-  if (r && column >= 0 && size_t(column) < r->images.size()) r->images[size_t(column)] = image;
+  if (Cell* c = MutableCell(row, column)) c->image = image;
 }
 
 int ListModel::GetCellImage(int row, int column) const {
-  const ListRow* r = Row(row);
-  if (!r || column < 0 || size_t(column) >= r->images.size()) return -1;
-  return r->images[size_t(column)];
+  const Cell* c = CellAt(row, column);
+  return c ? c->image : -1;
 }
 
 void ListModel::SetItemData(int row, int32_t data) {
@@ -221,15 +311,10 @@ void ListModel::Reorder(const std::vector<int>& order) {
     if (i < 0 || size_t(i) >= rows_.size() || seen[size_t(i)]) return;
     seen[size_t(i)] = 1;
   }
-  std::vector<ListRow> sorted;
+  // Only the row records move; the cells stay where they are.
+  std::vector<ListRow, platform::LargeAllocator<ListRow>> sorted;
   sorted.reserve(rows_.size());
-  // The rows come from all over; asking for them a little ahead overlaps the
-  // waits on memory.
-  constexpr size_t kAhead = 16;
-  for (size_t k = 0; k < order.size(); ++k) {
-    if (k + kAhead < order.size()) __builtin_prefetch(&rows_[size_t(order[k + kAhead])], 1);
-    sorted.push_back(std::move(rows_[size_t(order[k])]));
-  }
+  for (int i : order) sorted.push_back(rows_[size_t(i)]);
   rows_ = std::move(sorted);
 }
 

@@ -5,6 +5,11 @@
 // on it without a display. Texts are Windows-1252. Rows and columns that do
 // not exist read as empty (image -1) and writes to them do nothing, as the
 // list view does.
+// Lists of several 100,000 rows are common (a year's bookings, a detailed
+// report), so a row is a small fixed record, its cells a run of records in
+// one table and their characters packed in large blocks (CellTexts): a fill
+// allocates nothing per cell, and sorting moves only the row records. A view
+// from CellText stays valid until the next change of the list's texts or rows.
 // Not thread-safe: it belongs to its widget's thread.
 //
 // ColumnStrip is the data of the column strip docked under a list: up to
@@ -18,6 +23,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "controls/cell_texts.h"
+#include "platform/large_memory.h"
 
 namespace controls {
 
@@ -73,9 +81,9 @@ struct ListColumn {
   int width = 0;         // the width the view shows
 };
 
+// A row's state; its cells are the model's, from first_cell on.
 struct ListRow {
-  std::vector<std::string> texts;  // one per column
-  std::vector<int> images;         // one per column, -1 none
+  uint32_t first_cell = 0;
   int32_t data = 0;
   bool selected = false;
   bool focused = false;
@@ -85,6 +93,12 @@ struct ListRow {
 
 class ListModel {
  public:
+  ListModel() = default;
+  ListModel(const ListModel& other);
+  ListModel& operator=(const ListModel& other);
+  ListModel(ListModel&&) noexcept = default;
+  ListModel& operator=(ListModel&&) noexcept = default;
+
   // Makes the column count `count`; the types and stored widths of every
   // column become 0 (also when the count stays), titles of kept columns stay.
   void SetColumnCount(int count);
@@ -104,17 +118,18 @@ class ListModel {
   // Returns the new row's index, -1 on failure; index -1 appends.
   int InsertRow(std::string_view text, int image, int index = -1);
   bool DeleteRow(int row);
-  void DeleteAllRows() { rows_.clear(); }
-  // Room for n rows, so a long fill does not move the rows it has made.
-  void ReserveRows(int n) {
-    if (n > 0) rows_.reserve(size_t(n));
-  }
+  void DeleteAllRows();
+  // Room for n rows of the current columns, so a long fill does not move the
+  // rows it has made.
+  void ReserveRows(int n);
   int RowCount() const { return int(rows_.size()); }
 
   void PutCellText(int row, int column, std::string_view text);
-  // The same, taking the text over instead of copying it (filling large lists).
+  // The same for a text the caller hands over; it is copied into the packed
+  // texts all the same.
   void MoveCellText(int row, int column, std::string text);
-  // The raw text, at most 1022 characters; empty outside the list.
+  // The raw text, at most 1022 characters (the rest is not kept); empty
+  // outside the list.
   std::string GetCellText(int row, int column) const;
   // A view of the raw text, for readers that must not copy (painting, sort).
   std::string_view CellText(int row, int column) const;
@@ -142,11 +157,35 @@ class ListModel {
 
   const ListRow* Row(int row) const;
   const ListColumn* Column(int column) const;
+  // Asks the memory for a cell's record, or with `characters` for its text
+  // (whose record should have been asked for a while before), so that a walk
+  // over the rows in a sorted order need not wait at every row.
+  void PrefetchCell(int row, int column, bool characters) const;
 
  private:
+  static constexpr size_t kMaxCellText = 1022;
+  struct Cell {
+    const char* text = nullptr;  // in texts_
+    uint32_t size = 0;
+    int32_t image = -1;
+  };
+
   ListRow* MutableRow(int row);
+  Cell* MutableCell(int row, int column);
+  const Cell* CellAt(int row, int column) const;
+  void SetText(Cell& cell, std::string_view text);
+  // Gives the cells of a deleted row back for the next inserted one.
+  void ReleaseCells(uint32_t first);
+  // Copies the texts still in use into a fresh store: once most of the old
+  // one's bytes are replaced texts, and for a copy of the list.
+  void CompactTexts();
+
   std::vector<ListColumn> columns_;
-  std::vector<ListRow> rows_;
+  std::vector<ListRow, platform::LargeAllocator<ListRow>> rows_;
+  size_t stride_ = 1;  // cells per row: the column count, at least 1
+  std::vector<Cell, platform::LargeAllocator<Cell>> cells_;
+  std::vector<uint32_t> free_cells_;  // first cells of deleted rows' runs
+  CellTexts texts_;
 };
 
 }  // namespace controls

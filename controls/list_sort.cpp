@@ -7,6 +7,7 @@
 #include <deque>
 #include <limits>
 
+#include "platform/large_memory.h"
 #include "platform/text_case.h"
 #include "store/datum.h"
 #include "store/number_text.h"
@@ -127,22 +128,14 @@ std::string_view ReadText(const ListModel& model, int row, int column, const Dis
   return owned.back();
 }
 
-// A row's texts lie wherever the heap put them, after a sort in no order, so
-// reading them row by row waits on memory at every row. Asking for the cell
-// some rows ahead, and for a long text's characters a little later, lets the
-// waits overlap.
+// After a sort the rows' cells and texts lie in no order, so reading them row
+// by row waits on memory at every row. Asking for the cell some rows ahead,
+// and for its characters a little later, lets the waits overlap.
 constexpr int kAhead = 64;
 
 void Prefetch(const ListModel& model, int row, int column) {
-  const int n = model.RowCount();
-  if (row + 2 * kAhead < n) {
-    const ListRow* far = model.Row(row + 2 * kAhead);
-    if (size_t(column) < far->texts.size()) __builtin_prefetch(&far->texts[size_t(column)]);
-  }
-  if (row + kAhead < n) {
-    const ListRow* near = model.Row(row + kAhead);
-    if (size_t(column) < near->texts.size()) __builtin_prefetch(near->texts[size_t(column)].data());
-  }
+  model.PrefetchCell(row + 2 * kAhead, column, false);
+  model.PrefetchCell(row + kAhead, column, true);
 }
 
 struct ValueKey {
@@ -165,7 +158,7 @@ bool TextLess(const TextKey& a, const TextKey& b) { return a.key < b.key || (a.k
 // that first row, through a direct table when the data lie close together,
 // else an open-addressed hash.
 template <typename Fn>
-void ForEachRepeat(const std::vector<int32_t>& data, Fn&& repeat) {
+void ForEachRepeat(const std::vector<int32_t, platform::LargeAllocator<int32_t>>& data, Fn&& repeat) {
   const size_t n = data.size();
   if (n < 2) return;
   const auto [lo, hi] = std::minmax_element(data.begin(), data.end());
@@ -337,12 +330,14 @@ std::vector<int> SortOrder(const ListModel& model, int sort_column, const Displa
   }
   // Each row's key is made once. A row whose item data came before then takes
   // the key of that first row, as a lookup by item data would find it.
-  std::vector<int32_t> data(static_cast<size_t>(n));
+  std::vector<int32_t, platform::LargeAllocator<int32_t>> data(static_cast<size_t>(n));
   FoldedTexts owned;
   std::string scratch;
-  const bool prefetch = !text && sort_column >= 0;
+  // A display function mostly reads the cell it is asked for; when it does
+  // not, the prefetch costs little.
+  const bool prefetch = sort_column >= 0;
   if (kind == Kind::kValue) {
-    std::vector<ValueKey> keys(static_cast<size_t>(n));
+    std::vector<ValueKey, platform::LargeAllocator<ValueKey>> keys(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) {
       if (prefetch) Prefetch(model, r, sort_column);
       ValueKey& k = keys[size_t(r)];
@@ -357,7 +352,7 @@ std::vector<int> SortOrder(const ListModel& model, int sort_column, const Displa
     for (int i = 0; i < n; ++i) order[size_t(i)] = keys[size_t(i)].row;
     return order;
   }
-  std::vector<TextKey> keys(static_cast<size_t>(n));
+  std::vector<TextKey, platform::LargeAllocator<TextKey>> keys(static_cast<size_t>(n));
   for (int r = 0; r < n; ++r) {
     if (prefetch) Prefetch(model, r, sort_column);
     TextKey& k = keys[size_t(r)];

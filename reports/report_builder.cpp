@@ -7,7 +7,9 @@
 #include "app/umsatz.h"
 #include "banking/bank_konto.h"
 #include "banking/konto_namen_cache.h"
+#include "controls/cell_texts.h"
 #include "controls/list_model.h"
+#include "platform/large_memory.h"
 #include "platform/printf_format.h"
 #include "reports/report_table.h"
 #include "reports/vat.h"
@@ -52,12 +54,14 @@ bool IsNameBreak(char c) { return c == ' ' || c == ',' || c == ';' || c == '-'; 
 
 }  // namespace
 
+// The texts are views of the report's own store: a file of 100,000s of
+// bookings would otherwise make two heap texts per booking.
 struct CReportBuilder::Booking {
-  std::string date;  // as the list shows it
+  std::string_view date;  // as the list shows it
   int32_t amount = 0;
   int32_t group = -1;
-  std::string partner;
-  std::string purpose;
+  std::string_view partner;
+  std::string_view purpose;
 };
 
 int CategorySlot(int32_t group) { return group >= 0 && group < app::kGroupSlots ? group : kNoCategory; }
@@ -114,7 +118,7 @@ void CReportBuilder::Rebuild(const ReportColumns& columns) {
 
 std::string CReportBuilder::Name(int category) const { return MarkupOutsideText(groups_.GetName(category)); }
 
-int CReportBuilder::AddTextRow(const std::string& text) { return list_.InsertRow(text, -1); }
+int CReportBuilder::AddTextRow(std::string_view text) { return list_.InsertRow(text, -1); }
 
 void CReportBuilder::BuildGroupReport() {
   Sums income{}, expense{};
@@ -254,7 +258,8 @@ int CReportBuilder::AddRow(const std::string& text, int image, int64_t income, i
 }
 
 void CReportBuilder::BuildDetailReport() {
-  std::vector<Booking> set;
+  controls::CellTexts texts;
+  Bookings set;
   // Room for every record of the file: pages that stay unused cost nothing.
   set.reserve(static_cast<size_t>(std::max(app::CUmsatz().GetCount(), 0)));
   std::array<std::vector<int32_t>, kCategoryArray> by_slot;
@@ -284,7 +289,8 @@ void CReportBuilder::BuildDetailReport() {
     // Bookings of one category in file order; their set position breaks ties
     // of equal dates.
     by_slot[Index(g)].push_back(static_cast<int32_t>(set.size()));
-    set.push_back(Booking{t.GetDate().Format(), t.GetAmount(), t.GetGroup(), t.GetPartnerName(), t.GetPurpose()});
+    set.push_back(Booking{texts.Store(t.GetDate().Format()), t.GetAmount(), t.GetGroup(), texts.Store(t.GetPartnerName()),
+                          texts.Store(t.GetPurpose())});
   }
 
   // Each booking's rows, a separator, and a few for each category and the end.
@@ -332,14 +338,14 @@ void CReportBuilder::BuildDetailReport() {
   AddTextRow("");
 }
 
-void CReportBuilder::AddDetailGroup(int c, const std::vector<Booking>& set, const std::vector<int32_t>& positions,
+void CReportBuilder::AddDetailGroup(int c, const Bookings& set, const std::vector<int32_t>& positions,
                                     int64_t sum, int64_t vat) {
   const int parent = c < 0 ? -1 : groups_.GetParent(c);
   const std::string own = c < 0 ? LangText(kNoGroup) : Name(c);
   const std::string title = parent < 0 ? own : Name(parent) + " - " + own;
 
   CReportTable table;
-  for (int32_t position : positions) table.Add(set[static_cast<size_t>(position)].date, position);
+  for (int32_t position : positions) table.Add(std::string(set[static_cast<size_t>(position)].date), position);
   table.Sort(1, false);
 
   AddTextRow("<group>" + title);

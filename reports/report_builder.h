@@ -16,8 +16,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/large_memory.h"
 #include "reports/bericht_daten.h"
 
 namespace app {
@@ -59,6 +61,7 @@ class CReportBuilder {
   using Sums = std::array<int64_t, kCategoryArray>;
   using Vats = std::array<double, kCategoryArray>;
   struct Booking;
+  using Bookings = std::vector<Booking, platform::LargeAllocator<Booking>>;
 
   void BuildGroupReport();
   void AddGroupBlock(int p, const Sums& income, const Sums& expense, const Vats& vat_income,
@@ -66,12 +69,12 @@ class CReportBuilder {
   int AddRow(const std::string& text, int image, int64_t income, int64_t vat_income, int64_t expense,
              int64_t vat_expense, int32_t data, bool bold, bool tab, bool with_result);
   void BuildDetailReport();
-  void AddDetailGroup(int c, const std::vector<Booking>& set, const std::vector<int32_t>& positions, int64_t sum,
+  void AddDetailGroup(int c, const Bookings& set, const std::vector<int32_t>& positions, int64_t sum,
                       int64_t vat);
   int AddTransactionRows(const Booking& t, int32_t position);
   void SetAmountCell(int row, int column, int64_t amount, bool bold);
   void AddAccountList();
-  int AddTextRow(const std::string& text);
+  int AddTextRow(std::string_view text);
   std::string Name(int category) const;
 
   const CBerichtDaten& def_;
