@@ -10,6 +10,7 @@
 #ifndef PENNARO_CONTROLS_LIST_EXPORT_H_
 #define PENNARO_CONTROLS_LIST_EXPORT_H_
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,21 @@
 namespace controls {
 
 std::string HtmlEscape(std::string_view text);
+
+// The pieces every HTML export of a list writes its page with.
+// The font tag of plain text.
+inline constexpr std::string_view kHtmlFont = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#000000>";
+// Appends the parts and a CR LF.
+void HtmlLine(std::string& out, std::initializer_list<std::string_view> parts);
+// "left", "center" or "right" for a column format.
+std::string_view HtmlAlignWord(int format);
+// A cell's look from its prefixes "<b>", "<tab>" and "<green>" or "<red>",
+// which it takes off raw: bold or not, and the font tag for its colour.
+struct HtmlCellLook {
+  bool bold = false;
+  std::string_view font;
+};
+HtmlCellLook TakeHtmlCellLook(std::string_view* raw);
 
 // The page; footer may be null (the table then ends after the last row).
 std::string HtmlExportBytes(const ListModel& model, std::string_view title, const ColumnStrip* footer);

@@ -72,7 +72,11 @@ bool PrintCoverNote(const CoverNote& note, int copies) {
   return printer.EndPrint();
 }
 
-bool PrintBegleitzettel(banking::CDtausDatei& file, int copies) {
+namespace {
+
+// Both file kinds give the figures of the cover note alike.
+template <typename File>
+bool PrintNoteOf(File& file, int copies) {
   CoverNote note;
   note.date = file.GetDate();
   note.count = file.GetCount();
@@ -84,16 +88,10 @@ bool PrintBegleitzettel(banking::CDtausDatei& file, int copies) {
   return PrintCoverNote(note, copies);
 }
 
-bool PrintBegleitzettel(banking::CLastschriftDatei& file, int copies) {
-  CoverNote note;
-  note.date = file.GetDate();
-  note.count = file.GetCount();
-  note.amount_sum = file.GetAmountSum();
-  note.currency = file.GetCurrency();
-  note.account_sum = file.GetAccountSum();
-  note.bank_code_sum = file.GetBankCodeSum();
-  note.sender = file.GetSender();
-  return PrintCoverNote(note, copies);
-}
+}  // namespace
+
+bool PrintBegleitzettel(banking::CDtausDatei& file, int copies) { return PrintNoteOf(file, copies); }
+
+bool PrintBegleitzettel(banking::CLastschriftDatei& file, int copies) { return PrintNoteOf(file, copies); }
 
 }  // namespace payments

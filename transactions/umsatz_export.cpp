@@ -9,20 +9,9 @@ namespace transactions {
 
 namespace {
 
-constexpr std::string_view kFont = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#000000>";
-constexpr std::string_view kGreenFont = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#20c080>";
-constexpr std::string_view kRedFont = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#df0000>";
-
-void Line(std::string& out, std::initializer_list<std::string_view> parts) {
-  for (std::string_view p : parts) out += p;
-  out += "\r\n";
-}
-
-std::string_view AlignWord(int format) {
-  if (format & controls::LVCFMT_RIGHT) return "right";
-  if (format & controls::LVCFMT_CENTER) return "center";
-  return "left";
-}
+using controls::HtmlAlignWord;
+using controls::HtmlLine;
+using controls::kHtmlFont;
 
 std::string HtmlText(std::string_view text) {
   std::string escaped = controls::HtmlEscape(text);
@@ -45,19 +34,12 @@ const std::vector<std::string>* StoredRow(const controls::ListModel& model, cons
 
 // text: the stored text, null to take the raw text after its prefixes.
 void HtmlCell(std::string& out, std::string_view raw, const std::string* text, int format) {
-  std::string_view font = kFont;
-  const bool bold = controls::TakePrefix(raw, "<b>", &raw);
-  controls::TakePrefix(raw, "<tab>", &raw);
-  if (controls::TakePrefix(raw, "<green>", &raw)) {
-    font = kGreenFont;
-  } else if (controls::TakePrefix(raw, "<red>", &raw)) {
-    font = kRedFont;
-  }
+  const auto [bold, font] = controls::TakeHtmlCellLook(&raw);
   const std::string shown = HtmlText(text ? std::string_view(*text) : raw);
   if (bold) {
-    Line(out, {"<td valign=top align=", AlignWord(format), ">", font, "<b>", shown, "</b></font></td>"});
+    HtmlLine(out, {"<td valign=top align=", HtmlAlignWord(format), ">", font, "<b>", shown, "</b></font></td>"});
   } else {
-    Line(out, {"<td valign=top align=", AlignWord(format), ">", font, shown, "</font></td>"});
+    HtmlLine(out, {"<td valign=top align=", HtmlAlignWord(format), ">", font, shown, "</font></td>"});
   }
 }
 
@@ -93,35 +75,35 @@ std::string UmsatzHtmlBytes(const controls::ListModel& model, const StoredTexts&
                             const controls::ColumnStrip* footer) {
   std::string out;
   const std::string t = HtmlText(title);
-  for (std::string_view s : {"<html>", "<head>", "<title>"}) Line(out, {s});
-  Line(out, {t});
-  for (std::string_view s : {"</title>", "</head>", "<body>", "<p align=center>"}) Line(out, {s});
-  Line(out, {kFont, "<b>", t, "</b></font></p>"});
-  Line(out, {"<p align=center><table border=0 cellpadding=3 cellspacing=1>"});
-  Line(out, {"<tr bgcolor=#20a0f0>"});
+  for (std::string_view s : {"<html>", "<head>", "<title>"}) HtmlLine(out, {s});
+  HtmlLine(out, {t});
+  for (std::string_view s : {"</title>", "</head>", "<body>", "<p align=center>"}) HtmlLine(out, {s});
+  HtmlLine(out, {kHtmlFont, "<b>", t, "</b></font></p>"});
+  HtmlLine(out, {"<p align=center><table border=0 cellpadding=3 cellspacing=1>"});
+  HtmlLine(out, {"<tr bgcolor=#20a0f0>"});
   for (int c = 0; c < model.ColumnCount(); ++c) {
-    Line(out, {"<td align=center>", kFont, HtmlText(model.GetColumnTitle(c)), "</font></td>"});
+    HtmlLine(out, {"<td align=center>", kHtmlFont, HtmlText(model.GetColumnTitle(c)), "</font></td>"});
   }
-  Line(out, {"</tr>"});
+  HtmlLine(out, {"</tr>"});
   for (int r = 0; r < model.RowCount(); ++r) {
-    Line(out, {r % 2 == 0 ? "<tr bgcolor=#f9f9f9>" : "<tr bgcolor=#e9e9e9>"});
+    HtmlLine(out, {r % 2 == 0 ? "<tr bgcolor=#f9f9f9>" : "<tr bgcolor=#e9e9e9>"});
     const std::vector<std::string>* texts = StoredRow(model, stored, r);
     for (int c = 0; c < model.ColumnCount(); ++c) {
       const std::string* text = texts && size_t(c) < texts->size() ? &(*texts)[size_t(c)] : nullptr;
       HtmlCell(out, model.CellText(r, c), text, model.GetColumnFormat(c));
     }
-    Line(out, {"</tr>"});
+    HtmlLine(out, {"</tr>"});
   }
   if (footer) {
-    Line(out, {"<tr bgcolor=#e0e0e0>"});
+    HtmlLine(out, {"<tr bgcolor=#e0e0e0>"});
     for (int c = 0; c < model.ColumnCount(); ++c) {
       const int a = footer->ColumnFormat(c);
       std::string_view align = a == 2 ? "right" : (a == 1 ? "center" : "left");
-      Line(out, {"<td align=", align, ">&nbsp;", kFont, footer->GetColumnText(c), "</font>&nbsp;</td>"});
+      HtmlLine(out, {"<td align=", align, ">&nbsp;", kHtmlFont, footer->GetColumnText(c), "</font>&nbsp;</td>"});
     }
-    Line(out, {"</tr>"});
+    HtmlLine(out, {"</tr>"});
   }
-  for (std::string_view s : {"</table></p>", "</body>", "</html>"}) Line(out, {s});
+  for (std::string_view s : {"</table></p>", "</body>", "</html>"}) HtmlLine(out, {s});
   return out;
 }
 
