@@ -1,0 +1,101 @@
+// Two sides of a ratio timed in alternating rounds of one run.
+//
+// A benchmark that times its subject and its baseline one after the other
+// gives a ratio that a loaded machine bends. Here each round times both, the
+// side that goes first changing from round to round, and the figures are the
+// medians of the rounds: `ratio` is the subject's median wall time over the
+// baseline's, `cpu_ratio` the same for the calling thread's CPU time.
+//
+//   bench::Alternate(state, [&] { Baseline(); }, [&] { Subject(); });
+//
+// Register such a benchmark with UseManualTime(): the time it reports is the
+// subject's. Work that neither side should be charged with goes before the
+// call or, per round, through Sample and Alternation directly.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Wall and thread CPU time of one run of a side, in seconds.
+struct Sample {
+  double wall = 0;
+  double cpu = 0;
+};
+
+inline double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+template <class F>
+Sample Time(F&& f) {
+  const double cpu0 = ThreadCpuSeconds();
+  const auto wall0 = std::chrono::steady_clock::now();
+  f();
+  const auto wall1 = std::chrono::steady_clock::now();
+  return {std::chrono::duration<double>(wall1 - wall0).count(), ThreadCpuSeconds() - cpu0};
+}
+
+// The samples of both sides over the rounds of one benchmark run.
+class Alternation {
+ public:
+  void AddBaseline(Sample s) { baseline_.push_back(s); }
+  void AddSubject(Sample s) { subject_.push_back(s); }
+
+  // Sets <name>_<unit> (subject), baseline_<unit>, ratio and cpu_ratio;
+  // scale turns seconds into the unit (1e3 for "ms", 1e6 for "us").
+  void Report(benchmark::State& state, const std::string& name = "subject", double scale = 1e3,
+              const std::string& unit = "ms") const {
+    const double subject_wall = Median(subject_, &Sample::wall);
+    const double baseline_wall = Median(baseline_, &Sample::wall);
+    const double subject_cpu = Median(subject_, &Sample::cpu);
+    const double baseline_cpu = Median(baseline_, &Sample::cpu);
+    state.counters[name + "_" + unit] = subject_wall * scale;
+    state.counters["baseline_" + unit] = baseline_wall * scale;
+    state.counters["ratio"] = baseline_wall > 0 ? subject_wall / baseline_wall : 0;
+    state.counters["cpu_ratio"] = baseline_cpu > 0 ? subject_cpu / baseline_cpu : 0;
+  }
+
+ private:
+  static double Median(std::vector<Sample> v, double Sample::*field) {
+    if (v.empty()) return 0;
+    const auto mid = v.begin() + std::ptrdiff_t(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end(),
+                     [field](const Sample& a, const Sample& b) { return a.*field < b.*field; });
+    return (*mid).*field;
+  }
+
+  std::vector<Sample> baseline_;
+  std::vector<Sample> subject_;
+};
+
+template <class Baseline, class Subject>
+void Alternate(benchmark::State& state, Baseline&& baseline, Subject&& subject, const std::string& name = "subject",
+               double scale = 1e3, const std::string& unit = "ms") {
+  Alternation rounds;
+  bool baseline_first = true;
+  for (auto _ : state) {
+    Sample s;
+    if (baseline_first) {
+      rounds.AddBaseline(Time(baseline));
+      s = Time(subject);
+    } else {
+      s = Time(subject);
+      rounds.AddBaseline(Time(baseline));
+    }
+    rounds.AddSubject(s);
+    state.SetIterationTime(s.wall);
+    baseline_first = !baseline_first;
+  }
+  rounds.Report(state, name, scale, unit);
+}
+
+}  // namespace bench
