@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -164,6 +167,46 @@ std::string RandomBytes(size_t size, uint32_t seed, int alphabet) {
   std::string s(size, '\0');
   for (char& c : s) c = static_cast<char>(rng() % alphabet);
   return s;
+}
+
+// Slots of a record file: numbers, dates, amounts, partner and purpose texts,
+// zero-filled tails.
+std::string RecordLikeBytes(int records, uint32_t seed) {
+  static const char* const kPartners[] = {"Stadtwerke M\xFCnchen GmbH", "REWE Markt GmbH", "Deutsche Telekom AG",
+                                          "Vermieter Hans Schulze", "Finanzamt K\xF6ln-Altstadt"};
+  std::mt19937 rng(seed);
+  std::string s;
+  for (int i = 0; i < records; ++i) {
+    std::string r(512, '\0');
+    r[0] = 1;
+    for (int k = 0; k < 4; ++k) r[1 + k] = static_cast<char>((i + 1) >> (8 * k));
+    const uint32_t date = 1 + rng() % 28 + (1 + rng() % 12) * 256 + (2015 + rng() % 12) * 65536;
+    const uint32_t cents = rng() % 200000;
+    for (int k = 0; k < 4; ++k) r[53 + k] = static_cast<char>(date >> (8 * k));
+    for (int k = 0; k < 4; ++k) r[61 + k] = static_cast<char>(cents >> (8 * k));
+    const std::string partner = kPartners[rng() % 5];
+    const std::string purpose = "Rechnung " + std::to_string(rng() % 1000000) + " vom Monat";
+    r.replace(81, partner.size(), partner);
+    r.replace(136, purpose.size(), purpose);
+    s += r;
+  }
+  return s;
+}
+
+// The inputs of the streams in testdata/, made by the packer before its match
+// search was bounded; decoding them must give these bytes for ever.
+struct OldStream {
+  const char* file;
+  std::string input;
+};
+
+std::vector<OldStream> OldStreams() {
+  return {
+      {"lz_text.bin", BookingLikeText(40000, 21)},
+      {"lz_records.bin", RecordLikeBytes(80, 22)},
+      {"lz_random.bin", RandomBytes(3000, 23, 256)},
+      {"lz_repetitive.bin", RandomBytes(20000, 24, 3) + std::string(6000, '\0') + std::string(3000, '\x01')},
+  };
 }
 
 TEST(LzPacker, GivesTheStreamsOfTheFormatsExamples) {
@@ -392,6 +435,20 @@ TEST(LzPacker, PercentDecodingShowsEachPercentOnce) {
   EXPECT_EQ(51, window.sets);  // 50% .. 100%
   EXPECT_EQ(100, percent.pos);
   EXPECT_EQ(static_cast<int32_t>(stream.size()), progress.pos);
+}
+
+TEST(LzPacker, DecodesStreamsMadeBeforeTheBoundedSearch) {
+  for (const OldStream& s : OldStreams()) {
+    SCOPED_TRACE(s.file);
+    std::ifstream file(std::filesystem::path(PENNARO_STORE_TESTDATA_DIR) / s.file, std::ios::binary);
+    const std::string stream{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_FALSE(stream.empty());
+    Decoded d = Decompress(stream);
+    EXPECT_TRUE(d.ok);
+    EXPECT_TRUE(d.end_mark);
+    EXPECT_EQ(static_cast<int64_t>(stream.size()), d.consumed);
+    EXPECT_TRUE(d.bytes == s.input) << "decoded " << d.bytes.size() << " of " << s.input.size() << " bytes";
+  }
 }
 
 }  // namespace
