@@ -22,7 +22,6 @@ CLzPacker::CLzPacker() {
   ring_.fill(0);
   in_buf_.fill(0);
   out_buf_.fill(0);
-  InitTree();
 }
 
 void CLzPacker::SetFiles(CByteInput* input, CByteOutput* output) {
@@ -36,24 +35,24 @@ void CLzPacker::SetFiles(CByteInput* input, CByteOutput* output) {
   consumed_ = 0;
 }
 
-// --- match tree -------------------------------------------------------------
+// --- match search -------------------------------------------------------------
 
-void CLzPacker::InitTree() {
-  nodes_.fill(Node{kNone, kNone, kNone});
-  right(kHead) = 0;
-  parent(0) = kHead;
+namespace {
+
+// Bytes the compressor keeps before its cursor: the farthest a match may
+// reach back (the decoder's ring less the look-ahead, as the format was first
+// written) rounded up.
+constexpr int kHistory = CLzPacker::kRingSize;
+constexpr uint32_t kMaxDistance = CLzPacker::kRingSize - CLzPacker::kMaxMatch;
+
+inline uint32_t Load32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
 }
 
-void CLzPacker::StoreRing(int position, uint8_t byte) {
-  ring_[position] = byte;
-  if (position < kMaxMatch) ring_[kRingSize + position] = byte;
-}
-
-// Equal leading bytes of the strings at node and a, at most m. The mirror
-// behind the ring lets both run past 4095 without wrapping.
-inline __attribute__((always_inline)) int CLzPacker::MatchLength(int node, int a, int m) const {
-  const uint8_t* x = ring_.data() + node;
-  const uint8_t* y = ring_.data() + a;
+// Equal leading bytes of the strings at x and y, at most m.
+inline int MatchLength(const uint8_t* x, const uint8_t* y, int m) {
   int i = 0;
   while (i + 8 <= m) {
     uint64_t u;
@@ -61,12 +60,8 @@ inline __attribute__((always_inline)) int CLzPacker::MatchLength(int node, int a
     std::memcpy(&u, x + i, 8);
     std::memcpy(&v, y + i, 8);
     if (u != v) {
-      uint64_t d = u ^ v;
-      if constexpr (std::endian::native == std::endian::little) {
-        return i + __builtin_ctzll(d) / 8;
-      } else {
-        break;
-      }
+      if constexpr (std::endian::native == std::endian::little) return i + __builtin_ctzll(u ^ v) / 8;
+      break;
     }
     i += 8;
   }
@@ -74,86 +69,52 @@ inline __attribute__((always_inline)) int CLzPacker::MatchLength(int node, int a
   return i;
 }
 
-int CLzPacker::InsertNode(int a, int m, int* match_position) {
-  int node = right(kHead);
-  int best = 0;
-  *match_position = kNone;
-  left(a) = kNone;
-  right(a) = kNone;
-  if (node == kNone) {  // never happens while compressing; keeps the tree sound
-    right(kHead) = a;
-    parent(a) = kHead;
-    return 0;
-  }
-  int direction = 0;  // -1 left, +1 right, 0 all m bytes equal
-  for (;;) {
-    const int i = MatchLength(node, a, m);
-    direction = 0;
-    if (i < m) direction = ring_[node + i] < ring_[a + i] ? 1 : -1;
-    if (i > best && node > 0) {
-      best = i;
-      *match_position = node;
+// The bytes an item of a match of len bytes covers (0: no match, a literal).
+inline int CoveredBytes(int len) {
+  if (len < 4) return 0;
+  if (len == 64) return 64;
+  if (len >= 32) return 32;
+  if (len >= 16) return 15;
+  return len;
+}
+
+}  // namespace
+
+inline uint32_t CLzPacker::HashAt(uint32_t position) const {
+  return (Load32(window_.data() + (position - base_)) * 2654435761u) >> (32 - kHashBits);
+}
+
+inline void CLzPacker::Insert(uint32_t position) {
+  const uint32_t h = HashAt(position);
+  prev_[position & kMask] = head_[h];
+  head_[h] = position;
+}
+
+// Searches the chain of the 4-byte prefix at position (avail bytes of
+// look-ahead, at least 4), then enters the position.
+CLzPacker::Match CLzPacker::FindMatch(uint32_t position, int avail) {
+  Match best;
+  const uint8_t* at = window_.data() + (position - base_);
+  const int m = std::min(avail, kMaxMatch);
+  uint32_t candidate = head_[HashAt(position)];
+  uint32_t distance = position - candidate;
+  for (int steps = 0; steps < kChainLimit && distance >= 1 && distance <= kMaxDistance; ++steps) {
+    if ((candidate & kMask) != 0) {
+      const int len = MatchLength(at - distance, at, m);
+      if (len > best.length) {
+        best.length = len;
+        best.position = candidate & kMask;
+        if (len == m) break;
+      }
     }
-    if (direction < 0 && left(node) != kNone) {
-      node = left(node);
-    } else if (direction > 0 && right(node) != kNone) {
-      node = right(node);
-    } else {
-      break;
-    }
+    const uint32_t next = prev_[candidate & kMask];
+    // A chain only runs back in time; anything else is a stale link.
+    if (position - next <= distance) break;
+    candidate = next;
+    distance = position - next;
   }
-  if (direction < 0) {
-    left(node) = a;
-    parent(a) = node;
-  } else if (direction > 0) {
-    right(node) = a;
-    parent(a) = node;
-  } else {  // a takes node's place; node leaves the tree
-    const int p = parent(node);
-    if (left(p) == node) {
-      left(p) = a;
-    } else {
-      right(p) = a;
-    }
-    parent(a) = p;
-    left(a) = left(node);
-    right(a) = right(node);
-    if (left(a) != kNone) parent(left(a)) = a;
-    if (right(a) != kNone) parent(right(a)) = a;
-    parent(node) = kNone;
-  }
+  Insert(position);
   return best;
-}
-
-// Most positions never entered the tree (they lay inside a copy): the test
-// for that stays inline in the compression loop.
-inline void CLzPacker::DeleteNode(int p) {
-  if (parent(p) != kNone) DeleteTreeNode(p);
-}
-
-void CLzPacker::DeleteTreeNode(int p) {
-  int q;
-  if (right(p) == kNone) {
-    q = left(p);
-  } else if (left(p) == kNone) {
-    q = right(p);
-  } else {
-    q = left(p);
-    while (right(q) != kNone) q = right(q);
-    DeleteNode(q);  // q has no right child: at most one level of recursion
-    left(q) = left(p);
-    right(q) = right(p);
-    if (left(q) != kNone) parent(left(q)) = q;
-    parent(right(q)) = q;
-  }
-  const int pp = parent(p);
-  if (q != kNone) parent(q) = pp;
-  if (left(pp) == p) {
-    left(pp) = q;
-  } else {
-    right(pp) = q;
-  }
-  parent(p) = kNone;
 }
 
 // --- buffered input and output -----------------------------------------------
@@ -223,11 +184,15 @@ bool CLzPacker::Compress(CProgressControl* progress) {
     progress->SetPos(0);
   }
 
-  InitTree();
-  uint8_t chunk[kMaxMatch + 1];
-  const int first = ReadBytes(chunk, kMaxMatch + 1);
-  if (first <= 0) return false;
-  for (int k = 0; k < first; ++k) StoreRing(k, chunk[k]);
+  head_.fill(0);
+  prev_.fill(0);
+  base_ = 0;
+  int fill = ReadBytes(window_.data(), kWindowBytes);
+  if (fill <= 0) return false;
+  bool input_left = fill == kWindowBytes;
+  // Keeps at least this much look-ahead (the next position's, for the lazy
+  // step) in the window while input remains.
+  constexpr int kLookAhead = kMaxMatch + 1;
 
   auto put_literal = [this](uint8_t b) {
     if (b == kEscape) {
@@ -238,38 +203,62 @@ bool CLzPacker::Compress(CProgressControl* progress) {
       PutByte(b);
     }
   };
+  auto put_copy = [this](const Match& match, int size) {
+    const int code = size == 64 ? 15 : size == 32 ? 14 : size - 2;
+    const uint32_t w = (static_cast<uint32_t>(match.position) << 4) | static_cast<uint32_t>(code);
+    PutByte(kEscape);
+    PutByte(static_cast<int>(w & 0xFF));
+    PutByte(static_cast<int>(w >> 8));
+  };
 
-  put_literal(ring_[0]);
-  int r = 1;
-  int n = first - 1;  // bytes of look-ahead from r on
+  put_literal(window_[0]);
+  uint32_t cur = 1;  // absolute input position of the next item
   int64_t done = 1;
   int32_t kilobytes = 0;
-  while (n > 0 && !io_failed_) {
-    int p = kNone;
-    const int len = InsertNode(r, n, &p);
-    int size;
-    if (len < 4) {
-      put_literal(ring_[r]);
+  Match pending;  // the match found at cur by the previous lazy step
+  bool have_pending = false;
+  while (!io_failed_) {
+    int at = static_cast<int>(cur - base_);
+    if (input_left && fill - at < kLookAhead) {
+      // Slides the window so that the history stays, then tops it up.
+      const int keep_from = std::max(0, at - kHistory);
+      std::memmove(window_.data(), window_.data() + keep_from, static_cast<size_t>(fill - keep_from));
+      base_ += static_cast<uint32_t>(keep_from);
+      fill -= keep_from;
+      at -= keep_from;
+      const int got = ReadBytes(window_.data() + fill, kWindowBytes - fill);
+      fill += got;
+      input_left = fill == kWindowBytes;
+    }
+    const int avail = fill - at;
+    if (avail <= 0) break;
+
+    Match match;
+    if (have_pending) {
+      match = pending;
+      have_pending = false;
+    } else if (avail >= 4) {
+      match = FindMatch(cur, avail);
+    }
+    int size = CoveredBytes(match.length);
+    // Lazy step: a longer match one byte on is worth a literal here.
+    if (size > 0 && size < kLazyLimit && avail >= 5) {
+      pending = FindMatch(cur + 1, avail - 1);
+      if (CoveredBytes(pending.length) > size) {
+        have_pending = true;
+        size = 0;
+      }
+    }
+    if (size == 0) {
+      put_literal(window_[static_cast<size_t>(at)]);
       size = 1;
     } else {
-      int code;
-      if (len == 64) {
-        code = 15;
-        size = 64;
-      } else if (len >= 32) {
-        code = 14;
-        size = 32;
-      } else if (len >= 16) {
-        code = 13;
-        size = 15;
-      } else {
-        code = len - 2;
-        size = len;
-      }
-      const uint32_t w = (static_cast<uint32_t>(p) << 4) | static_cast<uint32_t>(code);
-      PutByte(kEscape);
-      PutByte(static_cast<int>(w & 0xFF));
-      PutByte(static_cast<int>(w >> 8));
+      put_copy(match, size);
+      // The rest of the copy enters the chains too (the first byte after the
+      // lazy step already did).
+      const uint32_t entered = (size < kLazyLimit && avail >= 5) ? 2 : 1;
+      const int insertable = std::min(size, avail - 3);
+      for (uint32_t k = entered; static_cast<int>(k) < insertable; ++k) Insert(cur + k);
     }
 
     done += size;
@@ -285,13 +274,7 @@ bool CLzPacker::Compress(CProgressControl* progress) {
         progress->SetPos(ClampToInt32(done));
       }
     }
-
-    for (int k = 0; k < size; ++k) DeleteNode((r + kMaxMatch + k) & kMask);
-    n -= size;
-    const int got = ReadBytes(chunk, size);
-    for (int k = 0; k < got; ++k) StoreRing((r + kMaxMatch + k) & kMask, chunk[k]);
-    n += got;
-    r = (r + size) & kMask;
+    cur += static_cast<uint32_t>(size);
   }
   if (progress != nullptr) progress->SetPos(full);
 

@@ -13,16 +13,20 @@
 // ring[P + i] into ring[r + i] for i = 0..n-1 in order, so it may overlap what
 // it produces. Nothing else marks a stream's length.
 //
-// The compressor's choice of matches is fixed: a binary tree over the ring
-// positions where items start, the longest match with ties kept nearer the
-// root, ring position 0 never a match, matches of 16..31 bytes cut to 15 and
-// 33..63 to 32. The same input therefore always gives the same bytes.
+// The compressor looks for matches the way zlib does: chains of earlier
+// positions by the hash of their first 4 bytes, every position entered, the
+// most recent kChainLimit candidates within 4032 bytes tried, the longest
+// kept (ties: the more recent), ring position 0 never used; a match shorter
+// than kLazyLimit is dropped for a literal when the next position has a longer
+// one. Matches of 16..31 bytes are cut to 15 and 33..63 to 32. The same input
+// always gives the same bytes. The reader takes any valid stream, so streams
+// of the earlier exhaustive tree search restore alike.
 //
 // One object serves one stream: construct, SetFiles, then Compress or Decompress
 // once. It neither opens, closes nor seeks its input or output; input is read
 // ahead in blocks of 10000 bytes, so after Decompress the caller positions the
 // input at its start plus BytesConsumed. Not thread-safe. The object is about
-// 75 KB; keep it on the heap.
+// 200 KB; keep it on the heap.
 //
 // Failures: Compress returns false, writing nothing, for an empty input. Both
 // return false when the input or output reports an error (IoFailed; the file
@@ -75,15 +79,18 @@ class CLzPacker {
   int64_t BytesConsumed() const { return consumed_; }
 
  private:
-  static constexpr int kHead = kRingSize;  // node whose right child is the root
-  static constexpr int kNone = -1;
+  static constexpr int kHashBits = 14;
+  static constexpr int kChainLimit = 32;
+  static constexpr int kLazyLimit = 32;
+  static constexpr int kWindowBytes = 1 << 16;  // input the compressor holds
 
-  void InitTree();
-  int InsertNode(int a, int m, int* match_position);
-  void DeleteNode(int p);
-  void DeleteTreeNode(int p);
-  int MatchLength(int node, int a, int m) const;
-  void StoreRing(int position, uint8_t byte);
+  struct Match {
+    int length = 0;
+    int position = 0;  // ring position
+  };
+  uint32_t HashAt(uint32_t position) const;
+  void Insert(uint32_t position);
+  Match FindMatch(uint32_t position, int avail);
 
   int ReadBytes(uint8_t* buffer, int count);
   int NextByte();
@@ -95,20 +102,16 @@ class CLzPacker {
   bool Decode(CProgressControl* progress, bool whole_length_progress, int64_t* running_count,
               int64_t total, CTextWindow* percent_window, CProgressControl* percent_control);
 
-  // Links of one node side by side, so that a step of the tree walk touches
-  // one cache line.
-  struct Node {
-    int32_t parent;
-    int32_t left;
-    int32_t right;
-  };
-  int32_t& parent(int n) { return nodes_[n].parent; }
-  int32_t& left(int n) { return nodes_[n].left; }
-  int32_t& right(int n) { return nodes_[n].right; }
-  std::array<Node, kRingSize + 1> nodes_;
-  // The ring, followed by a copy of its first kMaxMatch bytes so that a match
-  // compare never wraps.
-  std::array<uint8_t, kRingSize + kMaxMatch> ring_;
+  // The decoder's ring.
+  std::array<uint8_t, kRingSize> ring_;
+  // The compressor's input from the history on (window_[0] is input byte
+  // base_), the newest position of each hash, and each position's previous
+  // one with the same hash (by ring position). Positions are counted modulo
+  // 2^32; a link is trusted only within the reach of a match.
+  std::array<uint8_t, kWindowBytes> window_;
+  uint32_t base_ = 0;
+  std::array<uint32_t, 1 << kHashBits> head_;
+  std::array<uint32_t, kRingSize> prev_;
 
   CByteInput* input_ = nullptr;
   CByteOutput* output_ = nullptr;

@@ -48,10 +48,9 @@ std::string Bytes(std::initializer_list<int> values) {
   return s;
 }
 
-// A literal-minded encoder written from the format's description, with ring
-// positions taken mod 4096 at every step and the tree walked byte by byte. The
-// packer's word compares, mirrored ring tail and block copies must give the
-// same stream.
+// The exhaustive tree search the packer used first, literal-minded, with ring
+// positions taken mod 4096 at every step and the tree walked byte by byte: the
+// measure of the packer's streams' size.
 class ReferenceEncoder {
  public:
   std::string Encode(const std::string& input) {
@@ -213,33 +212,39 @@ TEST(LzPacker, GivesTheStreamsOfTheFormatsExamples) {
   struct Case {
     const char* name;
     std::string input;
-    std::string stream;
+    std::string stream;  // the reference encoder's
+    std::string packed;  // the packer's, where its search chooses otherwise
   };
   const Case cases[] = {
-      {"one byte", "x", Bytes({'x', 1, 0, 0})},
-      {"the escape byte alone", Bytes({1}), Bytes({1, 1, 0, 1, 0, 0})},
+      {"one byte", "x", Bytes({'x', 1, 0, 0}), ""},
+      {"the escape byte alone", Bytes({1}), Bytes({1, 1, 0, 1, 0, 0}), ""},
       // Two literals, 64 bytes from position 1 (W 0x001F), 32 from position 2
       // (W 0x002E), two literals: position 0 never matches, 34 is cut to 32.
-      {"100 equal bytes", std::string(100, 'a'), "aa" + Bytes({1, 0x1F, 0x00, 1, 0x2E, 0x00}) + "aa" + Bytes({1, 0, 0})},
+      // The packer takes the 32 from position 65, the most recent that fits.
+      {"100 equal bytes", std::string(100, 'a'), "aa" + Bytes({1, 0x1F, 0x00, 1, 0x2E, 0x00}) + "aa" + Bytes({1, 0, 0}),
+       "aa" + Bytes({1, 0x1F, 0x00, 1, 0x1E, 0x04}) + "aa" + Bytes({1, 0, 0})},
       // The repeat of "abcd" could only come from position 0, which never
       // matches: all eight bytes stay literals.
-      {"a repeat only at position 0", "abcdabcd", "abcdabcd" + Bytes({1, 0, 0})},
+      {"a repeat only at position 0", "abcdabcd", "abcdabcd" + Bytes({1, 0, 0}), ""},
       // A 20-byte match is written as 15 bytes from position 1 (L 13, W 0x001D);
       // the last 5 follow as a copy from position 16 (W 0x0103).
       {"a 20-byte match", "xABCDEFGHIJKLMNOPQRSTABCDEFGHIJKLMNOPQRST",
-       "xABCDEFGHIJKLMNOPQRST" + Bytes({1, 0x1D, 0x00, 1, 0x03, 0x01, 1, 0, 0})},
+       "xABCDEFGHIJKLMNOPQRST" + Bytes({1, 0x1D, 0x00, 1, 0x03, 0x01, 1, 0, 0}), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ReferenceEncoder ref;
     EXPECT_EQ(c.stream, ref.Encode(c.input)) << "the reference encoder disagrees with the hand-made stream";
     bool ok = false;
-    EXPECT_EQ(c.stream, Compress(c.input, &ok));
+    const std::string packed = c.packed.empty() ? c.stream : c.packed;
+    EXPECT_EQ(packed, Compress(c.input, &ok));
     EXPECT_TRUE(ok);
-    Decoded d = Decompress(c.stream);
-    EXPECT_EQ(c.input, d.bytes);
-    EXPECT_TRUE(d.end_mark);
-    EXPECT_EQ(static_cast<int64_t>(c.stream.size()), d.consumed);
+    for (const std::string& stream : {c.stream, packed}) {
+      Decoded d = Decompress(stream);
+      EXPECT_EQ(c.input, d.bytes);
+      EXPECT_TRUE(d.end_mark);
+      EXPECT_EQ(static_cast<int64_t>(stream.size()), d.consumed);
+    }
   }
 }
 
@@ -262,13 +267,16 @@ TEST(LzPacker, EveryEscapeByteCostsThreeStreamBytes) {
   EXPECT_EQ(expected + Bytes({1, 0, 0}), Compress(input));
 }
 
-TEST(LzPacker, MatchesTheReferenceEncoderAndRoundTrips) {
+// The bounded search may choose other matches than the exhaustive one, but
+// its streams restore the input and stay within 5 % of the reference's size.
+TEST(LzPacker, RoundTripsWithinFivePercentOfTheReferenceEncoder) {
   struct Case {
     const char* name;
     std::string input;
   };
   const Case cases[] = {
       {"booking text across the ring and the buffers", BookingLikeText(70000, 1)},
+      {"records", RecordLikeBytes(400, 2)},
       {"short booking text", BookingLikeText(300, 2)},
       {"random bytes", RandomBytes(25000, 3, 256)},
       {"few symbols, long overlapping runs", RandomBytes(40000, 4, 3)},
@@ -277,12 +285,14 @@ TEST(LzPacker, MatchesTheReferenceEncoderAndRoundTrips) {
       {"exactly one input buffer", BookingLikeText(10000, 5)},
       {"65 bytes", BookingLikeText(65, 6)},
       {"66 bytes", BookingLikeText(66, 7)},
+      {"past the compressor's window", BookingLikeText(200000, 8) + RandomBytes(70000, 9, 256)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ReferenceEncoder ref;
     const std::string stream = Compress(c.input);
-    EXPECT_EQ(ref.Encode(c.input), stream);
+    const size_t reference = ref.Encode(c.input).size();
+    EXPECT_LE(stream.size() * 100, reference * 105) << stream.size() << " bytes against " << reference;
     Decoded d = Decompress(stream);
     EXPECT_TRUE(d.ok);
     EXPECT_TRUE(d.end_mark);
