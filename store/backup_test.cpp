@@ -154,9 +154,10 @@ TEST_F(BackupTest, WritesTheExactBytesOfASmallFolderInNameOrder) {
            std::string("\x03\0\0\0", 4) + size_sum + std::string(3, '\0');
   };
   expected += entry("a.txt", std::string("\x01\0\0\0x", 5)) + "x" + std::string("\x01\0\0", 3);
-  // 100 x 'a' sum to 100 * 97 mod 256 = 0xE4.
+  // 100 x 'a' sum to 100 * 97 mod 256 = 0xE4; 64 bytes from position 1, 32
+  // from position 65.
   expected += entry("sub\\b.dat", std::string("\x64\0\0\0\xE4", 5)) + "aa" +
-              std::string("\x01\x1F\x00\x01\x2E\x00", 6) + "aa" + std::string("\x01\0\0", 3);
+              std::string("\x01\x1F\x00\x01\x1E\x04", 6) + "aa" + std::string("\x01\0\0", 3);
   EXPECT_EQ(expected, ReadFile(bkp_));
   EXPECT_EQ(expected.size(), s.archive_length());
   EXPECT_TRUE(ui_.messages.empty());

@@ -35,12 +35,19 @@ int32_t ToCents(double amount) {
 CRecordBuffer::CRecordBuffer(int32_t capacity, int32_t direction) : direction_(direction) {
   if (capacity < 0) return;
   storage_.reset(new (std::nothrow) unsigned char[static_cast<size_t>(capacity) + 1]());
-  if (storage_) capacity_ = capacity;
+  data_ = storage_.get();
+  if (data_) capacity_ = capacity;
+}
+
+CRecordBuffer::CRecordBuffer(unsigned char* bytes, int32_t length) : direction_(kLoad) {
+  if (bytes == nullptr || length < 0) return;
+  data_ = bytes;
+  capacity_ = length;
 }
 
 bool CRecordBuffer::Take(int32_t w, unsigned char** at) {
-  if (!storage_ || w < 0 || position_ > capacity_ - w) return false;
-  *at = storage_.get() + position_;
+  if (!data_ || w < 0 || position_ > capacity_ - w) return false;
+  *at = data_ + position_;
   position_ += w;
   return true;
 }
@@ -239,13 +246,13 @@ void CRecordBuffer::Flags8(int32_t& a, int32_t& b, int32_t& c, int32_t& d, int32
 }
 
 void CRecordBuffer::Scramble() {
-  if (storage_) ScrambleBytes(storage_.get(), position_);
+  if (data_) ScrambleBytes(data_, position_);
 }
 
 void CRecordBuffer::Unscramble(int32_t n) {
-  if (!storage_) return;
+  if (!data_) return;
   if (n > capacity_) n = capacity_;
-  UnscrambleBytes(storage_.get(), n);
+  UnscrambleBytes(data_, n);
 }
 
 }  // namespace store

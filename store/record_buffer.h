@@ -4,7 +4,8 @@
 // the buffer, in load direction it copies the stored bytes back into the field.
 // All multi-byte values are little-endian.
 //
-// The buffer owns one zero-filled block of a fixed capacity. A field operation
+// The buffer owns one zero-filled block of a fixed capacity, or works on bytes
+// its caller holds (a walk's read window) without copying them. A field operation
 // that would pass the capacity does nothing at all (no bytes, the field keeps
 // its value, the position stays); a later, smaller one may still fit. When the
 // block could not be allocated every operation does nothing: owners check
@@ -29,10 +30,13 @@ class CRecordBuffer {
   enum Direction : int32_t { kLoad = 0, kStore = 1 };
 
   CRecordBuffer(int32_t capacity, int32_t direction);
+  // Over the caller's length bytes, which must outlive the buffer; load
+  // direction.
+  CRecordBuffer(unsigned char* bytes, int32_t length);
   CRecordBuffer(const CRecordBuffer&) = delete;
   CRecordBuffer& operator=(const CRecordBuffer&) = delete;
 
-  bool IsAllocated() const { return storage_ != nullptr; }
+  bool IsAllocated() const { return data_ != nullptr; }
   int32_t GetLength() const { return position_; }
   int32_t GetCapacity() const { return capacity_; }
   bool IsStoring() const { return direction_ == kStore; }
@@ -41,8 +45,8 @@ class CRecordBuffer {
   void Rewind() { position_ = 0; }
 
   // The storage, capacity bytes (null when not allocated).
-  unsigned char* Data() { return storage_.get(); }
-  const unsigned char* Data() const { return storage_.get(); }
+  unsigned char* Data() { return data_; }
+  const unsigned char* Data() const { return data_; }
 
   // Field operations (see the stored widths beside each).
   void UInt(uint32_t& v);   // 4
@@ -87,6 +91,7 @@ class CRecordBuffer {
   void FlagsN(int32_t* const* values, int32_t count);
 
   std::unique_ptr<unsigned char[]> storage_;
+  unsigned char* data_ = nullptr;  // storage_, or the caller's bytes
   int32_t capacity_ = 0;
   int32_t position_ = 0;
   int32_t direction_ = kStore;

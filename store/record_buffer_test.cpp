@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -228,6 +229,43 @@ TEST(ScrambleTables, ScrambleByPositionAndUnscrambleRestores) {
   again.Bytes(text.data(), 600);
   again.Scramble();
   EXPECT_EQ(0, std::memcmp(lead, again.Data(), 9));
+}
+
+// The word-wise unscrambling against the byte-wise rule: every byte value in
+// every slot position, and every length, so the tail after the last whole
+// word is covered too.
+TEST(ScrambleTables, UnscrambleUndoesTheTableOfEachPositionForEveryByte) {
+  auto byte_wise = [](std::vector<unsigned char> v) {
+    for (size_t i = 0; i < v.size(); ++i) {
+      const unsigned char* row = kScrambleTable[i % 8];
+      v[i] = static_cast<unsigned char>(std::find(row, row + 256, v[i]) - row);
+    }
+    return v;
+  };
+  std::vector<unsigned char> all(256 * 8 + 7);
+  for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<unsigned char>(i / 8 + i % 8 * 31);
+  for (size_t n : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{15}, size_t{512}, all.size()}) {
+    SCOPED_TRACE(n);
+    std::vector<unsigned char> v(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n));
+    const std::vector<unsigned char> expected = byte_wise(v);
+    UnscrambleBytes(v.data(), static_cast<int32_t>(n));
+    EXPECT_EQ(expected, v);
+  }
+}
+
+TEST(RecordBuffer, LoadsFromTheCallersBytesWithoutCopying) {
+  unsigned char bytes[6] = {1, 0x2A, 0, 0, 0, 9};
+  CRecordBuffer buf(bytes, 5);
+  EXPECT_TRUE(buf.IsAllocated());
+  EXPECT_EQ(bytes, buf.Data());
+  int32_t belegt = 0, number = 0, beyond = 7;
+  buf.Byte(belegt);
+  buf.Int(number);
+  buf.Byte(beyond);  // past the length: nothing happens
+  EXPECT_EQ(1, belegt);
+  EXPECT_EQ(42, number);
+  EXPECT_EQ(7, beyond);
+  EXPECT_EQ(5, buf.GetLength());
 }
 
 TEST(RecordBuffer, NoStorageMeansEveryOperationDoesNothing) {

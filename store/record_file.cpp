@@ -263,8 +263,8 @@ bool CBase::LoadWindow() {
   if (!LockRange(offset, length)) return false;
   bool ok = true;
   try {
-    // Zeros stand for the missing bytes of a trailing partial slot.
-    ReadAheadWindow.assign(length, 0);
+    // Later windows of a walk have the same size: nothing to clear.
+    ReadAheadWindow.resize(length);
   } catch (const std::bad_alloc&) {
     ok = false;
   }
@@ -272,8 +272,19 @@ bool CBase::LoadWindow() {
   if (ok) ok = file_.IsOpen() && file_.ReadAt(offset, ReadAheadWindow.data(), length, &got, nullptr);
   // An unlock failure shows its box; the bytes already read stand.
   UnlockRange(offset, length);
-  if (!ok) ReadAheadWindow.clear();
-  return ok;
+  if (!ok) {
+    ReadAheadWindow.clear();
+    return false;
+  }
+  // Zeros stand for the missing bytes of a trailing partial slot.
+  std::fill(ReadAheadWindow.begin() + static_cast<std::ptrdiff_t>(std::min<uint64_t>(got, length)),
+            ReadAheadWindow.end(), 0);
+  // Slot by slot, as each slot's bytes are scrambled from its own start.
+  if (Scrambled) {
+    for (uint64_t at = 0; at < length; at += RecordSize)
+      UnscrambleBytes(ReadAheadWindow.data() + at, static_cast<int32_t>(RecordSize));
+  }
+  return true;
 }
 
 bool CBase::ReadNext(CData& record, bool include_free, const CQuery* query) {
@@ -286,14 +297,9 @@ bool CBase::ReadNext(CData& record, bool include_free, const CQuery* query) {
         return false;
       }
     }
-    CRecordBuffer buf(static_cast<int32_t>(RecordSize), CRecordBuffer::kLoad);
-    if (!buf.IsAllocated()) {
-      walk_failed_ = true;
-      return false;
-    }
-    std::memcpy(buf.Data(), ReadAheadWindow.data() + size_t{static_cast<uint32_t>(cursor_ - window_start_)} * RecordSize,
-                RecordSize);
-    if (Scrambled) buf.Unscramble(static_cast<int32_t>(RecordSize));
+    // The record loads straight from the window, unscrambled already.
+    CRecordBuffer buf(ReadAheadWindow.data() + size_t{static_cast<uint32_t>(cursor_ - window_start_)} * RecordSize,
+                      static_cast<int32_t>(RecordSize));
     record.Dnr = cursor_;
     record.Serialize(buf);
     bool deliver = include_free || record.Belegt == 1;

@@ -1,5 +1,9 @@
 #include "store/record_buffer.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 // The eight substitution tables of scrambled record files. They were drawn once
 // by a Fisher-Yates shuffle (splitmix64, seed 0x50656E6E61726F00), redrawing
 // any row that kept a byte in place; they are part of the stored file format
@@ -188,8 +192,26 @@ void ScrambleBytes(unsigned char* p, int32_t n) {
   for (int32_t i = 0; i < n; ++i) p[i] = kScrambleTable[i & 7][p[i]];
 }
 
+// Eight bytes at a time, each position with its own row, through a word so
+// that the stores cannot alias the tables: the walk spends most of its time
+// here.
 void UnscrambleBytes(unsigned char* p, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) p[i] = kInverse.row[i & 7][p[i]];
+  const auto& t = kInverse.row;
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if constexpr (std::endian::native == std::endian::little) {
+      w = uint64_t{t[0][w & 0xFF]} | uint64_t{t[1][(w >> 8) & 0xFF]} << 8 | uint64_t{t[2][(w >> 16) & 0xFF]} << 16 |
+          uint64_t{t[3][(w >> 24) & 0xFF]} << 24 | uint64_t{t[4][(w >> 32) & 0xFF]} << 32 |
+          uint64_t{t[5][(w >> 40) & 0xFF]} << 40 | uint64_t{t[6][(w >> 48) & 0xFF]} << 48 |
+          uint64_t{t[7][w >> 56]} << 56;
+      std::memcpy(p + i, &w, 8);
+    } else {
+      for (int32_t k = 0; k < 8; ++k) p[i + k] = t[k][p[i + k]];
+    }
+  }
+  for (; i < n; ++i) p[i] = t[i & 7][p[i]];
 }
 
 }  // namespace store
