@@ -1,10 +1,19 @@
-// The cost of a full walk over a large scrambled record file against the bare
-// work underneath it: reading the same file in the same 262144-byte windows
-// and running the unscrambling table over every slot. The figure that counts
-// is the ratio of the two, measured in the same run.
+// A full walk over 100,000 scrambled transaction records summing their
+// amounts, against two baselines in the same run:
+//   - SQLite's SELECT SUM(amount) over a table of the same rows: the same
+//     fields, the texts and the reserve as blobs of their stored widths, so
+//     that both hold the same bytes; its file warm in the page cache as the
+//     record file is, with SQLite's default cache and no memory map, so that
+//     both read through the kernel each time;
+//   - the bare work underneath the walk: reading the same file in the same
+//     262144-byte windows and unscrambling every slot.
+// Both sides of a ratio are timed in alternating rounds (bench/alternate.h).
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
-#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -12,6 +21,7 @@
 
 #include <unistd.h>
 
+#include "bench/alternate.h"
 #include "platform/posix_file.h"
 #include "store/paths.h"
 #include "store/record_buffer.h"
@@ -73,6 +83,28 @@ class CBenchUmsatz : public store::CDataSet {
   char Empfaenger[55], Zweck[55], Text[170], Blz[9], KontoNr[11], Reserve[131];
 };
 
+// What a reader that sums amounts asks for: the common part, the two dates and
+// the amount, the rest of the slot left undecoded.
+class CBenchBetrag : public store::CDataSet {
+ public:
+  CBenchBetrag() { CBenchBetrag::Clear(); }
+  void Clear() override {
+    CDataSet::Clear();
+    Datum.Clear();
+    Valuta.Clear();
+    Betrag = 0;
+  }
+  void Serialize(CRecordBuffer& buf) override {
+    CDataSet::Serialize(buf);
+    buf.Date(Datum);
+    buf.Date(Valuta);
+    buf.Amount(Betrag);
+  }
+
+  CDatum Datum, Valuta;
+  double Betrag;
+};
+
 class CBenchBase : public CBase {
  public:
   CBenchBase() {
@@ -86,13 +118,31 @@ class CBenchBase : public CBase {
 
 constexpr int32_t kRecords = 100000;
 
-// The file, made once per run in a scratch program folder.
+void Check(bool ok, sqlite3* db) {
+  if (!ok) {
+    std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+    std::abort();
+  }
+}
+
+// The files, made once per run in a scratch program folder.
 struct BenchFile {
   BenchFile() {
     folder = std::filesystem::temp_directory_path() / ("pennaro-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "daten");
     store::SetProgramFolder(folder.string() + "/");
     base.Open();
+    Check(sqlite3_open((folder / "umsatz.sqlite").c_str(), &db) == SQLITE_OK, db);
+    Check(sqlite3_exec(db,
+                       "CREATE TABLE umsatz(nummer INTEGER, datum INTEGER, valuta INTEGER, amount INTEGER, "
+                       "saldo INTEGER, kategorie INTEGER, konto INTEGER, flags BLOB, zeit INTEGER, "
+                       "empfaenger BLOB, zweck BLOB, text BLOB, blz BLOB, kontonr BLOB, reserve BLOB); BEGIN",
+                       nullptr, nullptr, nullptr) == SQLITE_OK,
+          db);
+    sqlite3_stmt* insert = nullptr;
+    Check(sqlite3_prepare_v2(db, "INSERT INTO umsatz VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &insert, nullptr) ==
+              SQLITE_OK,
+          db);
     CBenchUmsatz r;
     for (int32_t i = 0; i < kRecords; ++i) {
       r.Belegt = 1;
@@ -108,15 +158,39 @@ struct BenchFile {
       std::snprintf(r.Zweck, sizeof r.Zweck, "Rechnung %d vom Monat", i);
       std::snprintf(r.Text, sizeof r.Text, "Verwendungszweck mit l\xE4ngerem Text Nr. %d und Kundenreferenz", i);
       base.WriteRecord(r);
+      sqlite3_bind_int(insert, 1, r.Nummer);
+      sqlite3_bind_int64(insert, 2, r.Datum.ToInt());
+      sqlite3_bind_int64(insert, 3, r.Valuta.ToInt());
+      sqlite3_bind_int64(insert, 4, std::llround(r.Betrag * 100));
+      sqlite3_bind_int64(insert, 5, std::llround(r.Saldo * 100));
+      sqlite3_bind_int(insert, 6, r.Kategorie);
+      sqlite3_bind_int(insert, 7, r.Konto);
+      sqlite3_bind_zeroblob(insert, 8, 2);
+      sqlite3_bind_int(insert, 9, r.Zeit.ToPacked());
+      sqlite3_bind_blob(insert, 10, r.Empfaenger, sizeof r.Empfaenger, SQLITE_STATIC);
+      sqlite3_bind_blob(insert, 11, r.Zweck, sizeof r.Zweck, SQLITE_STATIC);
+      sqlite3_bind_blob(insert, 12, r.Text, sizeof r.Text, SQLITE_STATIC);
+      sqlite3_bind_blob(insert, 13, r.Blz, sizeof r.Blz, SQLITE_STATIC);
+      sqlite3_bind_blob(insert, 14, r.KontoNr, sizeof r.KontoNr, SQLITE_STATIC);
+      sqlite3_bind_blob(insert, 15, r.Reserve, sizeof r.Reserve, SQLITE_STATIC);
+      Check(sqlite3_step(insert) == SQLITE_DONE, db);
+      sqlite3_reset(insert);
     }
+    sqlite3_finalize(insert);
+    Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, db);
+    Check(sqlite3_prepare_v2(db, "SELECT SUM(amount) FROM umsatz", -1, &sum, nullptr) == SQLITE_OK, db);
     base.Close();
   }
   ~BenchFile() {
+    sqlite3_finalize(sum);
+    sqlite3_close(db);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
   }
   std::filesystem::path folder;
   CBenchBase base;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* sum = nullptr;
 };
 
 BenchFile& File() {
@@ -124,11 +198,20 @@ BenchFile& File() {
   return file;
 }
 
-int64_t Walk() {
-  CBenchUmsatz r;
-  int64_t sum = 0;
-  while (File().base.Iterate(r, nullptr, false)) sum += r.Nummer;
+template <class Record>
+double Walk() {
+  Record r;
+  double sum = 0;
+  while (File().base.Iterate(r, nullptr, false)) sum += r.Betrag;
   return sum;
+}
+
+int64_t SqliteSum() {
+  sqlite3_stmt* sum = File().sum;
+  int64_t cents = 0;
+  if (sqlite3_step(sum) == SQLITE_ROW) cents = sqlite3_column_int64(sum, 0);
+  sqlite3_reset(sum);
+  return cents;
 }
 
 int64_t PlainReadAndUnscramble() {
@@ -148,38 +231,26 @@ int64_t PlainReadAndUnscramble() {
   return sum;
 }
 
-void BM_Walk(benchmark::State& state) {
+// Argument 0: the walk loads what the sum needs (the goal's figure); 1: it
+// loads every field of every record. The walk's sum must be SQLite's, or the
+// two did not do the same work.
+void BM_WalkOverSqliteRatio(benchmark::State& state) {
   File();
-  for (auto _ : state) benchmark::DoNotOptimize(Walk());
+  const auto walk = state.range(0) == 0 ? &Walk<CBenchBetrag> : &Walk<CBenchUmsatz>;
+  if (std::llround(walk() * 100) != SqliteSum()) state.SkipWithError("the sums differ");
+  bench::Alternate(
+      state, [] { benchmark::DoNotOptimize(SqliteSum()); }, [walk] { benchmark::DoNotOptimize(walk()); }, "walk");
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
-BENCHMARK(BM_Walk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkOverSqliteRatio)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_PlainReadAndUnscramble(benchmark::State& state) {
-  File();
-  for (auto _ : state) benchmark::DoNotOptimize(PlainReadAndUnscramble());
-  state.SetItemsProcessed(state.iterations() * kRecords);
-}
-BENCHMARK(BM_PlainReadAndUnscramble)->Unit(benchmark::kMillisecond);
-
-// Both in each iteration, alternately, so the ratio comes from one run; the
-// time reported is the walk's.
+// The whole records against reading and unscrambling every slot.
 void BM_WalkOverPlainRatio(benchmark::State& state) {
   File();
-  double walk = 0, plain = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(PlainReadAndUnscramble());
-    const auto t1 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(Walk());
-    const auto t2 = std::chrono::steady_clock::now();
-    plain += std::chrono::duration<double>(t1 - t0).count();
-    walk += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
-  }
-  state.counters["plain_ms"] = plain * 1000 / static_cast<double>(state.iterations());
-  state.counters["walk_ms"] = walk * 1000 / static_cast<double>(state.iterations());
-  state.counters["ratio"] = plain > 0 ? walk / plain : 0;
+  bench::Alternate(
+      state, [] { benchmark::DoNotOptimize(PlainReadAndUnscramble()); },
+      [] { benchmark::DoNotOptimize(Walk<CBenchUmsatz>()); }, "walk");
+  state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_WalkOverPlainRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,5 +1,6 @@
 #include "store/record_buffer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -39,16 +40,23 @@ CRecordBuffer::CRecordBuffer(int32_t capacity, int32_t direction) : direction_(d
   if (data_) capacity_ = capacity;
 }
 
-CRecordBuffer::CRecordBuffer(unsigned char* bytes, int32_t length) : direction_(kLoad) {
+CRecordBuffer::CRecordBuffer(unsigned char* bytes, int32_t length, bool scrambled) : direction_(kLoad) {
   if (bytes == nullptr || length < 0) return;
   data_ = bytes;
   capacity_ = length;
+  plain_to_ = scrambled ? 0 : length;
 }
 
 bool CRecordBuffer::Take(int32_t w, unsigned char** at) {
   if (!data_ || w < 0 || position_ > capacity_ - w) return false;
   *at = data_ + position_;
   position_ += w;
+  if (position_ > plain_to_) {
+    // Whole words ahead, so that a record's fields unscramble in a few runs.
+    const int32_t to = std::min(capacity_, (position_ + 63) / 64 * 64);
+    UnscrambleBytes(data_ + plain_to_, to - plain_to_, plain_to_);
+    plain_to_ = to;
+  }
   return true;
 }
 

@@ -4,8 +4,11 @@
 // the buffer, in load direction it copies the stored bytes back into the field.
 // All multi-byte values are little-endian.
 //
-// The buffer owns one zero-filled block of a fixed capacity, or works on bytes
-// its caller holds (a walk's read window) without copying them. A field operation
+// The buffer owns one zero-filled block of a fixed capacity, or loads from bytes
+// its caller holds (a slot in a walk's read window) without copying them; over
+// scrambled bytes it unscrambles them in place as far as its field operations
+// reach (in 64-byte steps), so a reader of a record's first fields leaves the
+// rest alone. A field operation
 // that would pass the capacity does nothing at all (no bytes, the field keeps
 // its value, the position stays); a later, smaller one may still fit. When the
 // block could not be allocated every operation does nothing: owners check
@@ -30,9 +33,9 @@ class CRecordBuffer {
   enum Direction : int32_t { kLoad = 0, kStore = 1 };
 
   CRecordBuffer(int32_t capacity, int32_t direction);
-  // Over the caller's length bytes, which must outlive the buffer; load
-  // direction.
-  CRecordBuffer(unsigned char* bytes, int32_t length);
+  // Over the caller's length bytes of a slot, which must outlive the buffer;
+  // load direction.
+  CRecordBuffer(unsigned char* bytes, int32_t length, bool scrambled);
   CRecordBuffer(const CRecordBuffer&) = delete;
   CRecordBuffer& operator=(const CRecordBuffer&) = delete;
 
@@ -95,6 +98,9 @@ class CRecordBuffer {
   int32_t capacity_ = 0;
   int32_t position_ = 0;
   int32_t direction_ = kStore;
+  // The bytes before this one are plain; from here on the caller's bytes are
+  // still scrambled.
+  int32_t plain_to_ = INT32_MAX;
 };
 
 // The substitution tables, row r for the bytes at positions r, r + 8, ...;
@@ -102,9 +108,11 @@ class CRecordBuffer {
 // file format: they never change.
 extern const unsigned char kScrambleTable[8][256];
 
-// Scrambles or unscrambles n bytes in place as slot bytes from position 0.
+// Scrambles or unscrambles n bytes in place as slot bytes from position 0;
+// the three-argument form as slot bytes from that position on.
 void ScrambleBytes(unsigned char* p, int32_t n);
 void UnscrambleBytes(unsigned char* p, int32_t n);
+void UnscrambleBytes(unsigned char* p, int32_t n, int32_t position);
 
 }  // namespace store
 

@@ -251,21 +251,48 @@ TEST(ScrambleTables, UnscrambleUndoesTheTableOfEachPositionForEveryByte) {
     UnscrambleBytes(v.data(), static_cast<int32_t>(n));
     EXPECT_EQ(expected, v);
   }
+  // From a position inside the slot: the rows follow the slot position.
+  for (size_t from : {1, 3, 7, 8, 61}) {
+    SCOPED_TRACE(from);
+    std::vector<unsigned char> v = all;
+    const std::vector<unsigned char> expected = byte_wise(v);
+    UnscrambleBytes(v.data() + from, static_cast<int32_t>(v.size() - from), static_cast<int32_t>(from));
+    EXPECT_TRUE(std::equal(v.begin() + static_cast<std::ptrdiff_t>(from), v.end(),
+                           expected.begin() + static_cast<std::ptrdiff_t>(from)));
+    EXPECT_TRUE(std::equal(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(from), all.begin()));
+  }
 }
 
 TEST(RecordBuffer, LoadsFromTheCallersBytesWithoutCopying) {
-  unsigned char bytes[6] = {1, 0x2A, 0, 0, 0, 9};
-  CRecordBuffer buf(bytes, 5);
-  EXPECT_TRUE(buf.IsAllocated());
-  EXPECT_EQ(bytes, buf.Data());
-  int32_t belegt = 0, number = 0, beyond = 7;
-  buf.Byte(belegt);
-  buf.Int(number);
-  buf.Byte(beyond);  // past the length: nothing happens
-  EXPECT_EQ(1, belegt);
-  EXPECT_EQ(42, number);
-  EXPECT_EQ(7, beyond);
-  EXPECT_EQ(5, buf.GetLength());
+  // The same slot plain and scrambled; the scrambled view leaves the bytes no
+  // field took as they were.
+  unsigned char plain[12] = {1, 0x2A, 0, 0, 0, 9, 'x', 'y', 'z', 0, 0, 0};
+  unsigned char scrambled[12];
+  std::memcpy(scrambled, plain, 12);
+  ScrambleBytes(scrambled, 12);
+  for (bool is_scrambled : {false, true}) {
+    SCOPED_TRACE(is_scrambled);
+    unsigned char bytes[12];
+    std::memcpy(bytes, is_scrambled ? scrambled : plain, 12);
+    CRecordBuffer buf(bytes, 9, is_scrambled);
+    EXPECT_TRUE(buf.IsAllocated());
+    EXPECT_EQ(bytes, buf.Data());
+    int32_t belegt = 0, number = 0, flag = 0, beyond = 7;
+    char text[3] = {};
+    buf.Byte(belegt);
+    buf.Int(number);
+    buf.Byte(flag);
+    buf.Bytes(text, 3);
+    buf.Byte(beyond);  // past the length: nothing happens
+    EXPECT_EQ(1, belegt);
+    EXPECT_EQ(42, number);
+    EXPECT_EQ(9, flag);
+    EXPECT_EQ(std::string("xyz"), std::string(text, 3));
+    EXPECT_EQ(7, beyond);
+    EXPECT_EQ(9, buf.GetLength());
+    EXPECT_EQ(0, std::memcmp(bytes, plain, 9));
+    EXPECT_EQ(0, std::memcmp(bytes + 9, is_scrambled ? scrambled + 9 : plain + 9, 3));
+  }
 }
 
 TEST(RecordBuffer, NoStorageMeansEveryOperationDoesNothing) {

@@ -279,11 +279,6 @@ bool CBase::LoadWindow() {
   // Zeros stand for the missing bytes of a trailing partial slot.
   std::fill(ReadAheadWindow.begin() + static_cast<std::ptrdiff_t>(std::min<uint64_t>(got, length)),
             ReadAheadWindow.end(), 0);
-  // Slot by slot, as each slot's bytes are scrambled from its own start.
-  if (Scrambled) {
-    for (uint64_t at = 0; at < length; at += RecordSize)
-      UnscrambleBytes(ReadAheadWindow.data() + at, static_cast<int32_t>(RecordSize));
-  }
   return true;
 }
 
@@ -297,9 +292,10 @@ bool CBase::ReadNext(CData& record, bool include_free, const CQuery* query) {
         return false;
       }
     }
-    // The record loads straight from the window, unscrambled already.
+    // The record loads straight from the window; only the bytes its class
+    // takes are unscrambled.
     CRecordBuffer buf(ReadAheadWindow.data() + size_t{static_cast<uint32_t>(cursor_ - window_start_)} * RecordSize,
-                      static_cast<int32_t>(RecordSize));
+                      static_cast<int32_t>(RecordSize), Scrambled != 0);
     record.Dnr = cursor_;
     record.Serialize(buf);
     bool deliver = include_free || record.Belegt == 1;

@@ -192,12 +192,15 @@ void ScrambleBytes(unsigned char* p, int32_t n) {
   for (int32_t i = 0; i < n; ++i) p[i] = kScrambleTable[i & 7][p[i]];
 }
 
-// Eight bytes at a time, each position with its own row, through a word so
-// that the stores cannot alias the tables: the walk spends most of its time
+void UnscrambleBytes(unsigned char* p, int32_t n) { UnscrambleBytes(p, n, 0); }
+
+// Eight bytes at a time, each slot position with its own row, through a word
+// so that the stores cannot alias the tables: a walk spends most of its time
 // here.
-void UnscrambleBytes(unsigned char* p, int32_t n) {
+void UnscrambleBytes(unsigned char* p, int32_t n, int32_t position) {
   const auto& t = kInverse.row;
   int32_t i = 0;
+  for (; i < n && ((position + i) & 7) != 0; ++i) p[i] = t[(position + i) & 7][p[i]];
   for (; i + 8 <= n; i += 8) {
     uint64_t w;
     std::memcpy(&w, p + i, 8);
@@ -211,7 +214,7 @@ void UnscrambleBytes(unsigned char* p, int32_t n) {
       for (int32_t k = 0; k < 8; ++k) p[i + k] = t[k][p[i + k]];
     }
   }
-  for (; i < n; ++i) p[i] = t[i & 7][p[i]];
+  for (; i < n; ++i) p[i] = t[(position + i) & 7][p[i]];
 }
 
 }  // namespace store
