@@ -50,18 +50,24 @@ class Alternation {
   void AddBaseline(Sample s) { baseline_.push_back(s); }
   void AddSubject(Sample s) { subject_.push_back(s); }
 
+  // The medians of the rounds, in seconds.
+  struct Medians {
+    double subject_wall, baseline_wall, subject_cpu, baseline_cpu;
+  };
+  Medians GetMedians() const {
+    return {Median(subject_, &Sample::wall), Median(baseline_, &Sample::wall), Median(subject_, &Sample::cpu),
+            Median(baseline_, &Sample::cpu)};
+  }
+
   // Sets <name>_<unit> (subject), baseline_<unit>, ratio and cpu_ratio;
   // scale turns seconds into the unit (1e3 for "ms", 1e6 for "us").
   void Report(benchmark::State& state, const std::string& name = "subject", double scale = 1e3,
               const std::string& unit = "ms") const {
-    const double subject_wall = Median(subject_, &Sample::wall);
-    const double baseline_wall = Median(baseline_, &Sample::wall);
-    const double subject_cpu = Median(subject_, &Sample::cpu);
-    const double baseline_cpu = Median(baseline_, &Sample::cpu);
-    state.counters[name + "_" + unit] = subject_wall * scale;
-    state.counters["baseline_" + unit] = baseline_wall * scale;
-    state.counters["ratio"] = baseline_wall > 0 ? subject_wall / baseline_wall : 0;
-    state.counters["cpu_ratio"] = baseline_cpu > 0 ? subject_cpu / baseline_cpu : 0;
+    const Medians m = GetMedians();
+    state.counters[name + "_" + unit] = m.subject_wall * scale;
+    state.counters["baseline_" + unit] = m.baseline_wall * scale;
+    state.counters["ratio"] = m.baseline_wall > 0 ? m.subject_wall / m.baseline_wall : 0;
+    state.counters["cpu_ratio"] = m.baseline_cpu > 0 ? m.subject_cpu / m.baseline_cpu : 0;
   }
 
  private:

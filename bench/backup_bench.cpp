@@ -1,11 +1,14 @@
 // Compression of a household's data folder: the program's own compressor
-// against zlib's deflate at level 6 and inflate on the same bytes, in one run.
-// The folder (about 50 MB, fixed seed) holds transaction records with German
-// booking texts, partner names and purposes, payee and account records, and
-// text files (settings, exports). The whole backup and restore of that folder
-// on disk is timed too.
+// against zlib's deflate at level 6, and its decoder against inflate, on the
+// same bytes, both sides timed in alternating rounds of one run
+// (bench/alternate.h). The folder (about 50 MB, fixed seed) holds transaction
+// records with German booking texts, partner names and purposes, payee and
+// account records, and text files (settings, exports). The whole backup and
+// restore of that folder on disk is timed too.
 //
-// Counters: bytes/s over the uncompressed bytes; "ratio" compressed/original.
+// Counters: bytes/s over the uncompressed bytes; "ratio" and "cpu_ratio" ours
+// over zlib's time (wall, thread CPU); "compressed" and "zlib_compressed" the
+// stream sizes, "size_ratio" compressed/original.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/alternate.h"
 #include "store/backup.h"
 #include "store/lz_packer.h"
 
@@ -153,70 +157,67 @@ void Report(benchmark::State& state, size_t compressed) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.total));
   state.counters["original"] = static_cast<double>(f.total);
   state.counters["compressed"] = static_cast<double>(compressed);
-  state.counters["ratio"] = static_cast<double>(compressed) / static_cast<double>(f.total);
+  state.counters["size_ratio"] = static_cast<double>(compressed) / static_cast<double>(f.total);
 }
 
-void BM_LzCompress(benchmark::State& state) {
-  const Folder& f = TestFolder();
-  size_t compressed = 0;
-  for (auto _ : state) {
-    compressed = 0;
-    for (const auto& file : f.files) compressed += LzCompress(file.second).size();
-  }
-  Report(state, compressed);
+// Every file of the folder compressed each way; the sizes of both.
+struct Streams {
+  std::vector<std::string> lz, zlib;
+  size_t lz_size = 0, zlib_size = 0;
+};
+
+const Streams& AllStreams() {
+  static const Streams streams = [] {
+    Streams s;
+    for (const auto& file : TestFolder().files) {
+      s.lz.push_back(LzCompress(file.second));
+      s.zlib.push_back(Deflate(file.second));
+      s.lz_size += s.lz.back().size();
+      s.zlib_size += s.zlib.back().size();
+    }
+    return s;
+  }();
+  return streams;
 }
 
-void BM_DeflateLevel6(benchmark::State& state) {
+void BM_CompressOverDeflateRatio(benchmark::State& state) {
   const Folder& f = TestFolder();
-  size_t compressed = 0;
-  for (auto _ : state) {
-    compressed = 0;
-    for (const auto& file : f.files) compressed += Deflate(file.second).size();
-  }
-  Report(state, compressed);
+  const Streams& streams = AllStreams();
+  bench::Alternate(
+      state, [&] { for (const auto& file : f.files) benchmark::DoNotOptimize(Deflate(file.second).size()); },
+      [&] { for (const auto& file : f.files) benchmark::DoNotOptimize(LzCompress(file.second).size()); }, "lz");
+  Report(state, streams.lz_size);
+  state.counters["zlib_compressed"] = static_cast<double>(streams.zlib_size);
 }
 
-void BM_LzDecompress(benchmark::State& state) {
+void BM_DecompressOverInflateRatio(benchmark::State& state) {
   const Folder& f = TestFolder();
-  std::vector<std::string> streams;
-  size_t compressed = 0;
-  for (const auto& file : f.files) {
-    streams.push_back(LzCompress(file.second));
-    compressed += streams.back().size();
-  }
-  for (auto _ : state) {
-    for (size_t i = 0; i < streams.size(); ++i) {
-      store::CMemoryInput in(streams[i]);
+  const Streams& streams = AllStreams();
+  bool wrong = false;
+  auto decompress = [&] {
+    for (size_t i = 0; i < streams.lz.size(); ++i) {
+      store::CMemoryInput in(streams.lz[i]);
       store::CStringOutput out;
       auto packer = std::make_unique<store::CLzPacker>();
       packer->SetFiles(&in, &out);
       packer->Decompress(nullptr, nullptr, false);
-      if (out.bytes().size() != f.files[i].second.size()) state.SkipWithError("decoded length differs");
-      benchmark::DoNotOptimize(out.bytes().data());
+      wrong = wrong || out.bytes() != f.files[i].second;
     }
-  }
-  Report(state, compressed);
-}
-
-void BM_Inflate(benchmark::State& state) {
-  const Folder& f = TestFolder();
-  std::vector<std::string> streams;
-  size_t compressed = 0;
-  for (const auto& file : f.files) {
-    streams.push_back(Deflate(file.second));
-    compressed += streams.back().size();
-  }
-  for (auto _ : state) {
-    for (size_t i = 0; i < streams.size(); ++i) {
+  };
+  auto inflate = [&] {
+    for (size_t i = 0; i < streams.zlib.size(); ++i) {
       std::string out(f.files[i].second.size(), '\0');
       uLongf size = static_cast<uLongf>(out.size());
-      uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(streams[i].data()),
-                 static_cast<uLong>(streams[i].size()));
-      if (size != out.size()) state.SkipWithError("inflated length differs");
+      uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(streams.zlib[i].data()),
+                 static_cast<uLong>(streams.zlib[i].size()));
+      wrong = wrong || size != out.size();
       benchmark::DoNotOptimize(out.data());
     }
-  }
-  Report(state, compressed);
+  };
+  bench::Alternate(state, inflate, decompress, "lz");
+  if (wrong) state.SkipWithError("a stream did not give its file back");
+  Report(state, streams.lz_size);
+  state.counters["zlib_compressed"] = static_cast<double>(streams.zlib_size);
 }
 
 // The folder on disk, made once per run.
@@ -260,10 +261,8 @@ void BM_RestoreFolder(benchmark::State& state) {
   Report(state, backup.archive_length());
 }
 
-BENCHMARK(BM_LzCompress)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeflateLevel6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LzDecompress)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Inflate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompressOverDeflateRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DecompressOverInflateRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BackupFolder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestoreFolder)->Unit(benchmark::kMillisecond);
 

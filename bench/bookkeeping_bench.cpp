@@ -3,8 +3,9 @@
 // BM_BareWalk walks a file of 100,000 scrambled transactions, loading each;
 // BM_FilterSearch walks the same file through CUmsatz::FindNext with a search
 // text that no record holds, so every candidate text of every record is built
-// and searched (the worst case). The goal: the search costs at most twice the
-// bare walk. BM_ApplyRules files 10,000 and 100,000 uncategorised transactions
+// and searched (the worst case). BM_FilterSearchOverBareWalkRatio times both
+// in alternating rounds (bench/alternate.h); the goal: the search costs at
+// most twice the bare walk. BM_ApplyRules files 10,000 and 100,000 uncategorised transactions
 // with 200 rules that each match rarely; the file is rebuilt before every
 // iteration, outside the timing. Its counters give the time per transaction
 // and per million rule tests; the goal is at most 1.3x per transaction at
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app/regel.h"
+#include "bench/alternate.h"
 #include "bench/transaction_file.h"
 
 namespace {
@@ -23,6 +25,7 @@ namespace {
 using bench::Folder;
 using bench::MakeTransactionFile;
 using bench::kSearchRecords;
+using bench::BareWalk;
 using bench::BM_BareWalk;
 
 void MakeRuleFile(int rules) {
@@ -49,20 +52,32 @@ void MakeRuleFile(int rules) {
 
 BENCHMARK(BM_BareWalk)->Unit(benchmark::kMillisecond);
 
+int FilterSearch() {
+  app::CUmsatzFilter filter;
+  filter.search_text = "Nirgendwo zu finden";
+  app::CUmsatz t;
+  int n = 0;
+  while (t.FindNext(filter)) ++n;
+  return n;
+}
+
 void BM_FilterSearch(benchmark::State& state) {
   Folder();
   MakeTransactionFile(kSearchRecords);
-  app::CUmsatzFilter filter;
-  filter.search_text = "Nirgendwo zu finden";
-  for (auto _ : state) {
-    app::CUmsatz t;
-    int n = 0;
-    while (t.FindNext(filter)) ++n;
-    benchmark::DoNotOptimize(n);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(FilterSearch());
   state.SetItemsProcessed(state.iterations() * kSearchRecords);
 }
 BENCHMARK(BM_FilterSearch)->Unit(benchmark::kMillisecond);
+
+void BM_FilterSearchOverBareWalkRatio(benchmark::State& state) {
+  Folder();
+  MakeTransactionFile(kSearchRecords);
+  bench::Alternate(
+      state, [] { benchmark::DoNotOptimize(BareWalk()); }, [] { benchmark::DoNotOptimize(FilterSearch()); },
+      "search");
+  state.SetItemsProcessed(state.iterations() * kSearchRecords);
+}
+BENCHMARK(BM_FilterSearchOverBareWalkRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ApplyRules(benchmark::State& state) {
   Folder();

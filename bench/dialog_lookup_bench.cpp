@@ -3,19 +3,19 @@
 // resize), against a scan of a plain array of the same ids, and a whole
 // Z-order walk. Both sides grow as n squared (n lookups of n children); the
 // ratio line shows that one GetDlgItem stays a constant factor of one array
-// scan from 50 to 400 controls, that is linear in the controls.
+// scan from 50 to 400 controls, that is linear in the controls. Both sides of
+// the ratio are timed in alternating rounds (bench/alternate.h).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
 
-#include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "bench/alternate.h"
 #include "platform/qt/window.h"
 
 namespace {
@@ -62,30 +62,14 @@ int ScanAll(const std::vector<int>& ids, int controls) {
   return found;
 }
 
-double Seconds(const std::function<void()>& fn) {
-  const auto start = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_GetDlgItemOverScanRatio(benchmark::State& state) {
   const int n = int(state.range(0));
   const auto view = MakeView(n);
   std::vector<int> ids;
   for (QObject* o : view->children()) ids.push_back(wnd::GetDlgCtrlID(qobject_cast<QWidget*>(o)));
-  double lookups = 0, scans = 0;
-  int rounds = 0;
-  for (auto _ : state) {
-    const double a = Seconds([&] { benchmark::DoNotOptimize(LookUpAll(view.get(), n)); });
-    const double b = Seconds([&] { benchmark::DoNotOptimize(ScanAll(ids, n)); });
-    lookups += a;
-    scans += b;
-    ++rounds;
-    state.SetIterationTime(a);
-  }
-  state.counters["lookups_us"] = lookups * 1e6 / rounds;
-  state.counters["scan_us"] = scans * 1e6 / rounds;
-  state.counters["ratio"] = scans > 0 ? lookups / scans : 0;
+  bench::Alternate(
+      state, [&] { benchmark::DoNotOptimize(ScanAll(ids, n)); },
+      [&] { benchmark::DoNotOptimize(LookUpAll(view.get(), n)); }, "lookups", 1e6, "us");
 }
 BENCHMARK(BM_GetDlgItemOverScanRatio)->Arg(50)->Arg(200)->Arg(400)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

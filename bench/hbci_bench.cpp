@@ -1,12 +1,14 @@
 // Parsing costs of the online client against a plain pass that only splits the
-// same bytes into lines, measured in the same run: MT940 statements of 10,000
-// and 100,000 statement lines, and a bank answer of 10 MB.
+// same bytes into lines, both timed in alternating rounds of one run
+// (bench/alternate.h): MT940 statements of 10,000 and 100,000 statement lines,
+// and a bank answer of 10 MB.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/alternate.h"
 #include "hbci/hbci_antwort.h"
 #include "hbci/mt940.h"
 #include "hbci/protocol_log.h"
@@ -37,22 +39,17 @@ size_t SplitLines(const std::string& bytes, char end1, char end2) {
   return lines.size();
 }
 
-void BM_Mt940(benchmark::State& state) {
+void BM_Mt940OverSplitRatio(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   const std::string text = MakeStatement(lines);
-  for (auto _ : state) {
-    CMemStream stream(text);
-    std::vector<CMt940Umsatz> entries;
-    benchmark::DoNotOptimize(CMt940Parser().Parse(stream, entries));
-  }
-  state.counters["ns_per_line"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void BM_Mt940SplitBaseline(benchmark::State& state) {
-  const int lines = static_cast<int>(state.range(0));
-  const std::string text = MakeStatement(lines);
-  for (auto _ : state) benchmark::DoNotOptimize(SplitLines(text, '\r', '\n'));
-  state.counters["ns_per_line"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  bench::Alternate(
+      state, [&] { benchmark::DoNotOptimize(SplitLines(text, '\r', '\n')); },
+      [&] {
+        CMemStream stream(text);
+        std::vector<CMt940Umsatz> entries;
+        benchmark::DoNotOptimize(CMt940Parser().Parse(stream, entries));
+      },
+      "mt940");
 }
 
 std::string MakeAnswer(size_t bytes) {
@@ -66,30 +63,25 @@ std::string MakeAnswer(size_t bytes) {
          inner + "'HNHBS:5:1+1'";
 }
 
-void BM_Answer10MB(benchmark::State& state) {
+void BM_Answer10MBOverSplitRatio(benchmark::State& state) {
   const std::string answer = MakeAnswer(10 * 1000 * 1000);
   SetProtocolPath("/tmp/hbci-bench-protokoll.txt");
-  for (auto _ : state) {
-    CMemStream stream(answer);
-    CHbciVariablen vars;
-    vars.Get("itan").SetInt(999);
-    vars.Get("kundensystemid").SetText("SYS");
-    benchmark::DoNotOptimize(CHbciAntwort().ParseDialogInit(stream, vars));
-    DeleteProtocolFile();
-  }
+  bench::Alternate(
+      state, [&] { benchmark::DoNotOptimize(SplitLines(answer, '\'', 0)); },
+      [&] {
+        CMemStream stream(answer);
+        CHbciVariablen vars;
+        vars.Get("itan").SetInt(999);
+        vars.Get("kundensystemid").SetText("SYS");
+        benchmark::DoNotOptimize(CHbciAntwort().ParseDialogInit(stream, vars));
+        DeleteProtocolFile();
+      },
+      "answer");
   SetProtocolPath("");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(answer.size()));
-}
-
-void BM_Answer10MBSplitBaseline(benchmark::State& state) {
-  const std::string answer = MakeAnswer(10 * 1000 * 1000);
-  for (auto _ : state) benchmark::DoNotOptimize(SplitLines(answer, '\'', 0));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(answer.size()));
 }
 
 }  // namespace
 
-BENCHMARK(BM_Mt940)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Mt940SplitBaseline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Answer10MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Answer10MBSplitBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mt940OverSplitRatio)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Answer10MBOverSplitRatio)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -2,10 +2,11 @@
 // lines over 10 continuation rounds. The figure is the client's CPU time per
 // 1,000 lines (the benchmark thread only: the bank's threads are not counted),
 // which should stay flat from 10,000 to 100,000 lines; BM_PerLineRatio runs both
-// sizes in the same iteration and reports the ratio of the two.
+// sizes in each round, alternating which goes first, and reports the ratio of
+// the per-line medians: cpu_ratio by the client thread's CPU time (the
+// figure), ratio by wall time (bench/alternate.h).
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/alternate.h"
 #include "hbci/hbci_client.h"
 #include "hbci/protocol_log.h"
 #include "hbci/testing/fake_bank.h"
@@ -39,12 +41,6 @@ std::string Statement(int n, long opening) {
          "?21VOM 01.12.2026?30DAAEDEDD?31DE12345678901234567890?32MAX MUSTER\r\n";
   }
   return s + ":62F:C261201EUR" + Cents(opening + 100L * n) + "\r\n-";
-}
-
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 // The bank, its scripted answers per size and the client's settings.
@@ -148,22 +144,31 @@ BENCHMARK(BM_StatementsJob)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 void BM_PerLineRatio(benchmark::State& state) {
   platform::ScopedFixedClock clock(2026, 12, 15, 12, 0, 0);
   Rig rig;
-  double small = 0;
-  double large = 0;
+  bench::Alternation rounds;
   bool failed = false;
+  bool small_first = true;
   for (auto _ : state) {
-    for (int lines : {10000, 100000}) {
+    // The bank's answers are made before each job, outside its time.
+    auto job = [&](int lines) {
       rig.Prepare(lines);
-      double start = ThreadCpuSeconds();
-      failed = failed || rig.Run() < 0;
-      (lines == 10000 ? small : large) += ThreadCpuSeconds() - start;
+      return bench::Time([&] { failed = rig.Run() < 0 || failed; });
+    };
+    if (small_first) {
+      rounds.AddBaseline(job(10000));
+      rounds.AddSubject(job(100000));
+    } else {
+      rounds.AddSubject(job(100000));
+      rounds.AddBaseline(job(10000));
     }
+    small_first = !small_first;
   }
   if (failed || !rig.ok()) state.SkipWithError(rig.ok() ? "the statements job failed" : rig.problem().c_str());
-  const double n = double(state.iterations());
-  state.counters["ms_per_1000_at_10000"] = small / n / 10 * 1000;
-  state.counters["ms_per_1000_at_100000"] = large / n / 100 * 1000;
-  state.counters["ratio"] = small > 0 ? (large / 100) / (small / 10) : 0;
+  // Ten times the lines: per line, the large job's median over a tenth of it.
+  const bench::Alternation::Medians m = rounds.GetMedians();
+  state.counters["ms_per_1000_at_10000"] = m.baseline_cpu / 10 * 1000;
+  state.counters["ms_per_1000_at_100000"] = m.subject_cpu / 100 * 1000;
+  state.counters["ratio"] = m.baseline_wall > 0 ? m.subject_wall / m.baseline_wall / 10 : 0;
+  state.counters["cpu_ratio"] = m.baseline_cpu > 0 ? m.subject_cpu / m.baseline_cpu / 10 : 0;
 }
 BENCHMARK(BM_PerLineRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -86,13 +86,19 @@ inline void MakeTransactionFile(int n, int accounts = 3, int marker_every = 0, b
 
 inline constexpr int kSearchRecords = 100000;
 
+// Loads every record of the file; the number of records.
+inline int BareWalk() {
+  app::CUmsatz t;
+  int n = 0;
+  while (t.Iterate(nullptr, false)) ++n;
+  return n;
+}
+
 inline void BM_BareWalk(benchmark::State& state) {
   Folder();
   MakeTransactionFile(kSearchRecords);
   for (auto _ : state) {
-    app::CUmsatz t;
-    int n = 0;
-    while (t.Iterate(nullptr, false)) ++n;
+    const int n = BareWalk();
     benchmark::DoNotOptimize(n);
     if (n != kSearchRecords) state.SkipWithError("walk did not see every record");
   }
