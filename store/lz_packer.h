@@ -26,7 +26,7 @@
 // once. It neither opens, closes nor seeks its input or output; input is read
 // ahead in blocks of 10000 bytes, so after Decompress the caller positions the
 // input at its start plus BytesConsumed. Not thread-safe. The object is about
-// 200 KB; keep it on the heap.
+// 170 KB; keep it on the heap.
 //
 // Failures: Compress returns false, writing nothing, for an empty input. Both
 // return false when the input or output reports an error (IoFailed; the file
