@@ -114,9 +114,9 @@ TEST_F(UmsatzListTest, BankTextsNeverStartAFormulaInTheTextExports) {
   Fill({1, 3, 7});
   ASSERT_TRUE(list_.ExportText(Path("umsatz.txt")));
   EXPECT_EQ("Datum;Auftraggeber/Verwendung;Betrag\r\n"
-            "01.06.2024;'=HYPERLINK(\"http://x\") a b;1.00 EUR\r\n"
+            "03.06.2024;'-2+3 x;1.00 EUR\r\n"
             "02.06.2024;'@SUMME(1) x;-1.00 EUR\r\n"
-            "03.06.2024;'-2+3 x;1.00 EUR\r\n",
+            "01.06.2024;'=HYPERLINK(\"http://x\") a b;1.00 EUR\r\n",
             ReadFile(Path("umsatz.txt")));
   ASSERT_TRUE(list_.ExportCsv(Path("umsatz.csv")));
   const std::string csv = ReadFile(Path("umsatz.csv"));

@@ -41,8 +41,8 @@ void Holder() {
         ASSERT_NE(nullptr, MainWindow(pennaro));
         ASSERT_TRUE(SettleIdle());
         std::ofstream(kReadyFile) << "up";
-        QEventLoop forever;
-        forever.exec();
+        QEventLoop until_killed;
+        until_killed.exec();
       },
       kChildLimitSeconds);
 }
