@@ -15,7 +15,6 @@
 #include "program/color_sets.h"
 #include "platform/qt/win_constants.h"
 #include "program/main_frame.h"
-#include "store/file_error_box.h"
 #include "store/paths.h"
 #include "ui/color_table.h"
 
@@ -39,19 +38,12 @@ constexpr int kDataFolderInUse = 325;
 // The data folder (made at the first start, an installer's job on Windows),
 // held by this program alone. A second program on it says so and ends before
 // it reads or writes any file.
+// A folder that cannot be made or held ends the start-up quietly, as a user
+// folder that cannot be made does.
 bool OpenDataFolder(app::DataFolderHold* hold) {
-  platform::FileError error;
-  switch (hold->Open(store::GetDataFilePath(""), &error)) {
-    case app::DataFolderHold::Result::kHeld:
-      return true;
-    case app::DataFolderHold::Result::kInUse:
-      ShowMessage(kDataFolderInUse, wnd::MB_ICONHAND);
-      return false;
-    case app::DataFolderHold::Result::kFailed:
-      store::FileExceptionBox(error.path, error);
-      return false;
-  }
-  return false;
+  const app::DataFolderHold::Result result = hold->Open(store::GetDataFilePath(""), nullptr);
+  if (result == app::DataFolderHold::Result::kInUse) ShowMessage(kDataFolderInUse, wnd::MB_ICONHAND);
+  return result == app::DataFolderHold::Result::kHeld;
 }
 
 }  // namespace

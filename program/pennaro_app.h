@@ -6,8 +6,9 @@
 // Afterwards it only forwards idle processing to the hosted view and handles
 // "&Beenden", which closes the main window. Start-up shows one message of its
 // own, when another program holds the data folder (it then ends before any
-// window opens or any file is touched); any other failure ends the program
-// quietly (the record store's file-error box may have spoken). The version
+// window opens or any file is touched); any other failure, a data folder that
+// cannot be made or held included, ends the program quietly (the record
+// store's file-error box may have spoken). The version
 // switch is answered before the window system starts (main.cpp). GUI thread
 // only; QApplication must exist.
 #ifndef PENNARO_PROGRAM_PENNARO_APP_H_
