@@ -14,6 +14,7 @@
 
 int main(int argc, char** argv) {
   platform::DisableCoreDumps();
+  platform::DisableDebuggerAttach();
   if (app::HasVersionSwitch(argc, argv)) {
     app::RunVersionSwitch(PENNARO_VERSION_FILE, stdout);
     return 0;

@@ -26,6 +26,29 @@ void DataCell(std::string& out, std::string_view raw, int format) {
   }
 }
 
+bool IsFormulaStart(char c) { return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r'; }
+
+// A sign, digits with "." and ",", and at most a unit: what the program writes
+// for amounts and percentages. No spreadsheet reads a formula in it.
+bool IsPlainNumber(std::string_view text) {
+  for (std::string_view unit : {std::string_view(" EUR"), std::string_view(" \x80"), std::string_view("%")}) {
+    if (text.size() > unit.size() && text.substr(text.size() - unit.size()) == unit) {
+      text.remove_suffix(unit.size());
+      break;
+    }
+  }
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  bool digit = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c != '.' && c != ',') {
+      return false;
+    }
+  }
+  return digit;
+}
+
 std::string CsvPlain(std::string text) {
   std::replace(text.begin(), text.end(), ';', ',');
   return text;
@@ -52,12 +75,20 @@ std::string CsvBytes(const ListModel& model, const DisplayTextFn& text, std::str
   };
   line([&](int c) { return model.GetColumnTitle(c); });
   for (int r = 0; r < model.RowCount(); ++r) {
-    line([&](int c) { return text ? text(r, c) : model.GetCellText(r, c); });
+    line([&](int c) { return CsvCellText(text ? text(r, c) : model.GetCellText(r, c)); });
   }
   return out;
 }
 
 }  // namespace
+
+std::string CsvCellText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 1);
+  if (!text.empty() && IsFormulaStart(text.front()) && !IsPlainNumber(text)) out += '\'';
+  for (char c : text) out += c == '\r' || c == '\n' ? ' ' : c;
+  return out;
+}
 
 void HtmlLine(std::string& out, std::initializer_list<std::string_view> parts) {
   for (std::string_view p : parts) out += p;

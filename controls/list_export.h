@@ -1,7 +1,7 @@
 // The list's exports: an HTML page that keeps the markup list's look (group
 // headings, separator lines, bold and coloured cells, percentages), and
 // semicolon-separated text, plain or quoted. The bytes are Windows-1252 with
-// CR LF line ends. Every text taken from the caller or the list is written
+// CR LF line ends; no cell of the text exports can start a formula. Every text taken from the caller or the list is written
 // with "&", "<" and ">" as character references, so no list text becomes live
 // HTML; the quoted text doubles an embedded quotation mark.
 // The Export* functions replace the file atomically: a temporary file in the
@@ -39,7 +39,15 @@ HtmlCellLook TakeHtmlCellLook(std::string_view* raw);
 
 // The page; footer may be null (the table then ends after the last row).
 std::string HtmlExportBytes(const ListModel& model, std::string_view title, const ColumnStrip* footer);
-// Titles, then each row's display texts.
+// A cell's text as the CSV and text exports write it: CR and LF become blanks,
+// so that no text splits a row, and a text that a spreadsheet would run as a
+// formula (one that starts with "=", "+", "-", "@", a tab or a CR) gets a
+// leading apostrophe, unless it is a plain number such as the program's own
+// amounts ("-12,50", "-0.99 EUR", "-3%"). Bank texts chosen by a sender reach
+// the exports, and a spreadsheet runs such cells quoted or not.
+std::string CsvCellText(std::string_view text);
+
+// Titles, then each row's display texts (through CsvCellText).
 std::string CsvExportBytes(const ListModel& model, const DisplayTextFn& text);
 std::string CsvQuotedExportBytes(const ListModel& model, const DisplayTextFn& text);
 

@@ -121,6 +121,46 @@ TEST(ListExport, CsvVariantsAreByteExact) {
       CsvQuotedExportBytes(m, text));
 }
 
+TEST(ListExport, TextCellsThatWouldStartAFormulaGetAnApostrophe) {
+  struct Case {
+    const char* text;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+      {"+1+1", "'+1+1"},
+      {"-2+3", "'-2+3"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\t=1", "'\t=1"},
+      {"\r=1", "' =1"},
+      {"-A1", "'-A1"},
+      {"-", "'-"},
+      {"- EUR", "'- EUR"},
+      // The program's own numbers and ordinary texts stay as they are.
+      {"-750,00", "-750,00"},
+      {"-0.99 EUR", "-0.99 EUR"},
+      {"+12,5%", "+12,5%"},
+      {"-1.234,56 \x80", "-1.234,56 \x80"},
+      {"01.02.2026", "01.02.2026"},
+      {"Miete = hoch", "Miete = hoch"},
+      {"", ""},
+      // No line break splits a row.
+      {"Zeile\r\nzwei\rdrei\nvier", "Zeile  zwei drei vier"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.written, CsvCellText(c.text));
+  }
+  ListModel m;
+  m.SetColumnCount(2);
+  m.SetColumn(0, "Name", LVCFMT_LEFT, kColText);
+  m.SetColumn(1, "Betrag", LVCFMT_RIGHT, kColNumberAsc);
+  const int r = m.InsertRow("=1+1\r\nx", -1);
+  m.PutCellText(r, 1, "-5,00");
+  EXPECT_EQ("Name;Betrag\r\n'=1+1  x;-5,00\r\n", CsvExportBytes(m, nullptr));
+  EXPECT_EQ("\"Name\";\"Betrag\"\r\n\"'=1+1  x\";\"-5,00\"\r\n", CsvQuotedExportBytes(m, nullptr));
+}
+
 TEST(ListExport, FileIsReplacedWholeOrNotAtAll) {
   testsupport::ScratchDir dir;
   const std::string path = (dir.path() / "bericht.html").string();

@@ -47,10 +47,12 @@ struct CHbciClientSettings {
   // The statements loop ends after this many requests at the latest.
   int32_t max_statement_rounds = 1000;
   // What one job may hold, far above any real account: the statement data of
-  // all rounds together, and the entries they give. Past either bound the job
-  // ends with the transfer-failure line and imports nothing.
+  // all rounds together, and the entries the parser makes of them (each
+  // statement line and each balance counts one), room for 100,000 statement
+  // lines with their balances. Past either bound the job ends with the
+  // transfer-failure line and imports nothing.
   size_t max_statement_bytes = size_t{64} << 20;
-  size_t max_statement_entries = 100000;
+  size_t max_statement_entries = 200000;
 };
 
 class CHbciClient {

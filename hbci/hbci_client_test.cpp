@@ -500,7 +500,7 @@ TEST(HbciClientDefaults, TimeoutsAndBounds) {
   EXPECT_EQ(30, settings.http.low_speed_time_s);
   EXPECT_EQ(1000, settings.max_statement_rounds);
   EXPECT_EQ(size_t{64} << 20, settings.max_statement_bytes);
-  EXPECT_EQ(100000u, settings.max_statement_entries);
+  EXPECT_EQ(200000u, settings.max_statement_entries);
 }
 
 TEST_F(HbciClientTest, BalanceErrorStopsTheJob) {

@@ -1,10 +1,10 @@
 #include "hbci/institute.h"
 
-#include <fstream>
 #include <vector>
 
 #include "hbci/hbci_text.h"
 #include "hbci/program_file.h"
+#include "platform/atomic_file.h"
 
 namespace {
 
@@ -22,8 +22,13 @@ std::vector<std::string> SplitCells(const std::string& line) {
   }
 }
 
-bool ReadLine(std::ifstream& in, std::string& line) {
-  if (!std::getline(in, line)) return false;
+// The next line of text from *at on, without its CR LF or LF.
+bool ReadLine(const std::string& text, size_t* at, std::string& line) {
+  if (*at >= text.size()) return false;
+  size_t end = text.find('\n', *at);
+  if (end == std::string::npos) end = text.size();
+  line.assign(text, *at, end - *at);
+  *at = end + 1;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }
@@ -40,10 +45,12 @@ bool FindInstitute(const std::string& bank_code, CInstitutInfo& info) {
 }
 
 bool FindInstituteIn(const std::string& path, const std::string& bank_code, CInstitutInfo& info) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  // A regular file only, as every reader of the program opens.
+  std::string text;
+  if (!platform::ReadWholeFile(path, &text)) return false;
+  size_t at = 0;
   std::string line;
-  if (!ReadLine(in, line)) return false;
+  if (!ReadLine(text, &at, line)) return false;
   const std::vector<std::string> header = SplitCells(line);
   if (header.size() < 3) return false;
   int code_col = -1;
@@ -58,7 +65,7 @@ bool FindInstituteIn(const std::string& path, const std::string& bank_code, CIns
     if (hbci::EqualsNoCase(header[i], "VERSION")) version_col = col;
   }
   if (code_col < 0 || url_col < 0 || version_col < 0) return false;
-  while (ReadLine(in, line)) {
+  while (ReadLine(text, &at, line)) {
     // Most lines do not hold the code at all; they are passed without splitting.
     if (line.find(bank_code) == std::string::npos) continue;
     const std::vector<std::string> cells = SplitCells(line);

@@ -1,6 +1,9 @@
 #include "hbci/institute.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -49,6 +52,25 @@ TEST_F(InstituteTest, FindsTheFirstRowOfTheBankCode) {
   EXPECT_FALSE(FindInstituteIn(path, "99999998", untouched));
   EXPECT_FALSE(FindInstituteIn(path, "1203000", untouched));  // only part of a cell
   EXPECT_EQ("keep", untouched.name);
+}
+
+// Only a regular file is read: a FIFO is refused without waiting for a writer,
+// and a folder holds no institute.
+TEST_F(InstituteTest, OnlyRegularFilesAreRead) {
+  const std::string fifo = (dir_.path() / "fifo.csv").string();
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(5);
+    CInstitutInfo info;
+    ::_exit(FindInstituteIn(fifo, "12030000", info) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the FIFO was read or waited on";
+  std::filesystem::create_directory(dir_.path() / "ordner.csv");
+  CInstitutInfo info;
+  EXPECT_FALSE(FindInstituteIn((dir_.path() / "ordner.csv").string(), "12030000", info));
 }
 
 TEST_F(InstituteTest, VersionCells) {

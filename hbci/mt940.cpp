@@ -33,23 +33,6 @@ std::string WithoutLineBreaks(std::string_view text, bool drop_lf) {
   return out;
 }
 
-// An upper bound of the entries: tags 60, 62 and 86 at the start of the data
-// or after a line end, found by one quick scan so the entries are allocated once.
-size_t CountEntryTags(const std::string& bytes, char s1, char s2) {
-  size_t count = 0;
-  auto is_entry_tag = [&](size_t at) {
-    if (at + 3 > bytes.size() || bytes[at] != ':') return false;
-    const char a = bytes[at + 1];
-    const char b = bytes[at + 2];
-    return (a == '6' && (b == '0' || b == '2')) || (a == '8' && b == '6');
-  };
-  if (is_entry_tag(0) || is_entry_tag(2)) ++count;
-  for (size_t i = bytes.find(s1); i != std::string::npos && i + 1 < bytes.size(); i = bytes.find(s1, i + 1)) {
-    if (bytes[i + 1] == s2 && is_entry_tag(i + 2)) ++count;
-  }
-  return count;
-}
-
 }  // namespace
 
 bool CMt940Parser::ReadLine(CMemStream& stream, std::string& line) {
@@ -130,9 +113,13 @@ int32_t CMt940Parser::Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries
   if (!file.PeekByte(&first)) return 0;
   if (first == '@') s1_ = s2_ = '@';
 
-  const size_t tags = CountEntryTags(file.Bytes(), s1_, s2_);
-  if (tags > max_entries) return -1;
-  entries.reserve(tags);
+  // The bound is checked where an entry is made, so that whatever a tag looks
+  // like, no input gives more entries than max_entries.
+  auto room = [&]() {
+    if (entries.size() < max_entries) return true;
+    entries.clear();
+    return false;
+  };
 
   std::string account;
   std::string bank_code;
@@ -162,6 +149,7 @@ int32_t CMt940Parser::Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries
           entry.statement_number = statement_number;
           entry.kind = 1;
           running = entry.balance;
+          if (!room()) return -1;
           entries.push_back(std::move(entry));
         }
         entry.Reset();
@@ -178,6 +166,7 @@ int32_t CMt940Parser::Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries
         running += entry.amount;
         if (!FitsInt32(running)) return static_cast<int32_t>(entries.size());
         entry.balance = static_cast<int32_t>(running);
+        if (!room()) return -1;
         entries.push_back(std::move(entry));
         entry.Reset();
         break;

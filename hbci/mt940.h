@@ -44,8 +44,9 @@ class CMt940Umsatz {
 class CMt940Parser {
  public:
   // Parses the whole stream into entries (replaced); returns their count, 0 for
-  // empty or unreadable data, and -1 (entries empty, nothing parsed) when the
-  // data hold more than max_entries entry tags.
+  // empty or unreadable data, and -1 (entries empty) when the data would give
+  // more than max_entries entries, balances and statement lines alike: the
+  // parse stops at the first entry past the bound.
   int32_t Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries, size_t max_entries = SIZE_MAX);
 
   // One logical line from the stream's position; false when no byte was left.

@@ -291,3 +291,36 @@ TEST(Mt940, RealStatementsFromTheTestData) {
   EXPECT_NE(taken.end(), std::find(taken.begin(), taken.end(), "mt940/mt940_tests/betterplace/sepa_mt9401.sta"));
   EXPECT_GE(taken.size(), 7u);
 }
+
+// The entry bound counts what the parser makes, however the tag is spelt: a
+// tag number read as an integer (":086:" is tag 86) or a balance's letter.
+TEST(Mt940, EntryBoundCountsEveryEntryTheParseMakes) {
+  struct Case {
+    const char* name;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"details", ":86:x"},          {"details, leading zero", ":086:x"}, {"details, letter", ":86X:x"},
+      {"balance", ":60F:C100101EUR1,"}, {"balance, leading zero", ":060:C100101EUR1,"},
+      {"closing balance, leading zero", ":062:C100101EUR1,"},
+  };
+  constexpr size_t kBound = 50;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    for (size_t i = 0; i < kBound; ++i) text += std::string(c.line) + "\r\n";
+    std::vector<CMt940Umsatz> entries;
+    CMemStream at_bound(text);
+    EXPECT_EQ(int32_t{kBound}, CMt940Parser().Parse(at_bound, entries, kBound));
+    text += std::string(c.line) + "\r\n";
+    CMemStream past_bound(text);
+    EXPECT_EQ(-1, CMt940Parser().Parse(past_bound, entries, kBound));
+    EXPECT_TRUE(entries.empty());
+  }
+  // Balances and statement lines count alike.
+  CMemStream statement(Lines(kStatement));
+  std::vector<CMt940Umsatz> entries;
+  EXPECT_EQ(4, CMt940Parser().Parse(statement, entries, 4));
+  statement.SeekToBegin();
+  EXPECT_EQ(-1, CMt940Parser().Parse(statement, entries, 3));
+}

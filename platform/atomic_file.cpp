@@ -6,16 +6,23 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
+
+#include "platform/folder.h"
 
 namespace platform {
 namespace {
 
 constexpr int kNameAttempts = 100;
+constexpr size_t kRandomLength = 12;
+constexpr std::string_view kTempSuffix = ".tmp";
+
+bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // Twelve random letters and digits.
 std::string RandomPart() {
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  unsigned char raw[12] = {};
+  unsigned char raw[kRandomLength] = {};
   size_t got = 0;
   while (got < sizeof raw) {
     const ssize_t n = ::getrandom(raw + got, sizeof raw - got, 0);
@@ -55,7 +62,7 @@ bool AtomicFile::Begin(const std::string& path, FileError* error) {
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   FileError local;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string temp = prefix + "." + base + "." + RandomPart() + ".tmp";
+    const std::string temp = prefix + "." + base + "." + RandomPart() + std::string(kTempSuffix);
     if (file_.Open(temp, PosixFile::Mode::kCreateNew, &local)) {
       temp_ = temp;
       break;
@@ -111,6 +118,41 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
   AtomicFile out;
   return out.Begin(path, nullptr) && out.file().WriteAt(0, bytes.data(), bytes.size(), nullptr) &&
          out.Commit(nullptr);
+}
+
+bool IsAtomicTempName(std::string_view name) {
+  // "." + at least one byte of the target's name + "." + random part + ".tmp"
+  constexpr size_t kTail = 1 + kRandomLength + kTempSuffix.size();
+  if (name.size() < 2 + kTail || name.front() != '.' || name.substr(name.size() - kTempSuffix.size()) != kTempSuffix)
+    return false;
+  const std::string_view tail = name.substr(name.size() - kTail);
+  if (tail.front() != '.') return false;
+  for (char c : tail.substr(1, kRandomLength)) {
+    if (!IsLetterOrDigit(c)) return false;
+  }
+  return true;
+}
+
+int RemoveStaleTempFiles(const std::string& folder) {
+  std::vector<FolderEntry> entries;
+  if (!ListFolder(folder, &entries, nullptr)) return -1;
+  const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  int removed = 0;
+  bool failed = false;
+  for (const FolderEntry& entry : entries) {
+    if (entry.kind == PathKind::kFolder) {
+      const int below = RemoveStaleTempFiles(base + entry.name);
+      failed = failed || below < 0;
+      removed += below > 0 ? below : 0;
+    } else if (entry.kind == PathKind::kFile && IsAtomicTempName(entry.name)) {
+      if (RemoveFile(base + entry.name, nullptr)) {
+        ++removed;
+      } else {
+        failed = true;
+      }
+    }
+  }
+  return failed ? -1 : removed;
 }
 
 bool ReadWholeFile(const std::string& path, std::string* bytes, size_t max_size) {

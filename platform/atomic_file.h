@@ -50,6 +50,18 @@ class AtomicFile {
   PosixFile file_;
 };
 
+// Whether a file name is one a replacement writes to: "." + the target's name
+// + "." + twelve letters or digits + ".tmp". Such a file outlives its writer
+// only when the process died during a replacement.
+bool IsAtomicTempName(std::string_view name);
+
+// Removes the temporary files of replacements that never finished (names as
+// IsAtomicTempName says, regular files only) in folder and every folder below
+// it, links not followed; no other file is touched. Call it only while no
+// replacement into these folders can be under way. The number removed, or -1
+// when a folder could not be listed or a file not removed (the rest goes on).
+int RemoveStaleTempFiles(const std::string& folder);
+
 // The whole content of a regular file of at most max_size bytes; false when it
 // cannot be opened or read, or is larger (*bytes is then empty). A FIFO or
 // device is refused without waiting on it.

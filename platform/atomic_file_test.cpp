@@ -16,14 +16,18 @@ TEST(AtomicFile, ReplacesAndKeepsPermissions) {
   testsupport::ScratchDir dir;
   const std::string path = (dir.path() / "a.ini").string();
   ASSERT_TRUE(WriteFileAtomic(path, "old"));
-  ASSERT_EQ(0, ::chmod(path.c_str(), 0600));
-  ASSERT_TRUE(WriteFileAtomic(path, std::string("new\0bytes", 9)));
-  std::string text;
-  ASSERT_TRUE(ReadWholeFile(path, &text));
-  EXPECT_EQ(std::string("new\0bytes", 9), text);
-  struct stat st {};
-  ASSERT_EQ(0, ::stat(path.c_str(), &st));
-  EXPECT_EQ(0600u, st.st_mode & 0777);
+  // Modes other than the 0600 of a new file, so that only a kept mode passes.
+  for (const mode_t mode : {mode_t{0640}, mode_t{0604}, mode_t{0700}}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(0, ::chmod(path.c_str(), mode));
+    ASSERT_TRUE(WriteFileAtomic(path, std::string("new\0bytes", 9)));
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(path, &text));
+    EXPECT_EQ(std::string("new\0bytes", 9), text);
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(path.c_str(), &st));
+    EXPECT_EQ(mode, st.st_mode & 0777);
+  }
   // No temporary file is left behind.
   EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
 }
@@ -121,6 +125,47 @@ TEST(AtomicFile, PiecewiseReplacementAppearsOnlyOnCommit) {
   ASSERT_TRUE(ReadWholeFile(path, &text));
   EXPECT_EQ("abcdef", text);
   EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
+}
+
+// What a killed save leaves is removed, in every folder below, and nothing else.
+TEST(AtomicFile, StaleTemporaryFilesAreRemovedAndNothingElse) {
+  testsupport::ScratchDir dir;
+  namespace fs = std::filesystem;
+  const fs::path root = dir.path();
+  fs::create_directories(root / "000001" / "tiefer");
+  fs::create_directories(root / ".ordner.Ab3dEf7hIj9K.tmp");  // a folder of that name stays
+  auto put = [](const fs::path& path) { ASSERT_TRUE(WriteFileAtomic(path.string(), "x")); };
+  // The writer's own temporary name, as a replacement begins it.
+  std::string own;
+  {
+    AtomicFile out;
+    ASSERT_TRUE(out.Begin((root / "global.ini").string(), nullptr));
+    own = fs::path(out.temp_path()).filename().string();
+  }
+  EXPECT_TRUE(IsAtomicTempName(own)) << own;
+  const char* const stale[] = {".global.ini.Ab3dEf7hIj9K.tmp", "000001/.bankkont.dat.0123456789ab.tmp",
+                               "000001/tiefer/.a.ZZZZZZZZZZZZ.tmp"};
+  const char* const kept[] = {"global.ini",
+                              ".global.ini.Ab3dEf7hIj9.tmp",     // eleven characters
+                              ".global.ini.Ab3dEf7hIj9-.tmp",    // not a letter or digit
+                              "global.ini.Ab3dEf7hIj9K.tmp",     // no leading dot
+                              "..Ab3dEf7hIj9K.tmp",              // no target name
+                              ".global.ini.Ab3dEf7hIj9K.tmp.1",  // not at the end
+                              "000001/notiz.tmp"};
+  for (const char* name : stale) put(root / name);
+  for (const char* name : kept) put(root / name);
+  // A link of that name is not followed and stays, as does what it leads to.
+  put(root / "ziel.txt");
+  fs::create_symlink(root / "ziel.txt", root / ".link.Ab3dEf7hIj9K.tmp");
+
+  EXPECT_EQ(3, RemoveStaleTempFiles(root.string()));
+  for (const char* name : stale) EXPECT_FALSE(fs::exists(root / name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(root / name)) << name;
+  EXPECT_TRUE(fs::is_symlink(root / ".link.Ab3dEf7hIj9K.tmp"));
+  EXPECT_TRUE(fs::exists(root / "ziel.txt"));
+  EXPECT_TRUE(fs::is_directory(root / ".ordner.Ab3dEf7hIj9K.tmp"));
+  EXPECT_EQ(0, RemoveStaleTempFiles(root.string()));
+  EXPECT_EQ(-1, RemoveStaleTempFiles((root / "fehlt").string()));
 }
 
 // A FIFO or device is refused at once instead of waiting for a writer.

@@ -3,16 +3,17 @@
 #include <QApplication>
 #include <QMainWindow>
 
-#include <sys/stat.h>
-
 #include "app/current_account.h"
+#include "app/data_folder.h"
 #include "app/user_global_daten.h"
 #include "boxes/file_dialogs.h"
 #include "boxes/layer_messages.h"
+#include "boxes/message_box.h"
 #include "controls/print_doc.h"
 #include "frame/main_child_frame.h"
 #include "platform/qt/idle.h"
 #include "program/color_sets.h"
+#include "platform/qt/win_constants.h"
 #include "program/main_frame.h"
 #include "store/paths.h"
 #include "ui/color_table.h"
@@ -32,11 +33,17 @@ bool ChoosePdfFile(const std::string& filter, const std::string& extension, cons
   return FileSaveDialog(filter, "", extension, &file_name, path);
 }
 
-// The data folder, made at the first start (an installer's job on Windows).
-void EnsureDataFolder() {
-  std::string folder = store::GetDataFilePath("");
-  while (!folder.empty() && folder.back() == '/') folder.pop_back();
-  ::mkdir(folder.c_str(), 0700);
+constexpr int kDataFolderInUse = 325;
+
+// The data folder (made at the first start, an installer's job on Windows),
+// held by this program alone. A second program on it says so and ends before
+// it reads or writes any file.
+// A folder that cannot be made or held ends the start-up quietly, as a user
+// folder that cannot be made does.
+bool OpenDataFolder(app::DataFolderHold* hold) {
+  const app::DataFolderHold::Result result = hold->Open(store::GetDataFilePath(""), nullptr);
+  if (result == app::DataFolderHold::Result::kInUse) ShowMessage(kDataFolderInUse, wnd::MB_ICONHAND);
+  return result == app::DataFolderHold::Result::kHeld;
 }
 
 }  // namespace
@@ -59,6 +66,7 @@ bool CpennaroApp::InitInstance() {
   ViewLeftEdgeFlag = 1;
   boxes::InstallLayerMessages();
   controls::CPrintDoc::SetDefaultFileChooser(ChoosePdfFile);
+  if (!OpenDataFolder(&data_folder_)) return false;
 
   ApplyColorSet();
 
@@ -73,7 +81,6 @@ bool CpennaroApp::InitInstance() {
   w->repaint();
   boxes::MainWindowReady();
 
-  EnsureDataFolder();
   if (!app::SelectUserAtStartup(*login_)) {
     EndFrame();
     return false;

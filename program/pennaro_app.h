@@ -1,17 +1,22 @@
 // CpennaroApp is the process's one application object. Start-up, in order:
-// the look of the library, the stored colour scheme (before any window
-// exists), the main frame from resource 128 shown maximised, the login, the
-// user's last active account, and the account overview without a history
-// entry. Afterwards it only forwards idle processing to the hosted view and
-// handles "&Beenden", which closes the main window. Start-up shows no message
-// of its own: a failure ends the program quietly (the record store's file-error
-// box may have spoken). The version switch is answered before the window
-// system starts (main.cpp). GUI thread only; QApplication must exist.
+// the look of the library, the data folder held for this program
+// (app/data_folder.h), the stored colour scheme (before any window exists),
+// the main frame from resource 128 shown maximised, the login, the user's last
+// active account, and the account overview without a history entry.
+// Afterwards it only forwards idle processing to the hosted view and handles
+// "&Beenden", which closes the main window. Start-up shows one message of its
+// own, when another program holds the data folder (it then ends before any
+// window opens or any file is touched); any other failure, a data folder that
+// cannot be made or held included, ends the program quietly (the record
+// store's file-error box may have spoken). The version
+// switch is answered before the window system starts (main.cpp). GUI thread
+// only; QApplication must exist.
 #ifndef PENNARO_PROGRAM_PENNARO_APP_H_
 #define PENNARO_PROGRAM_PENNARO_APP_H_
 
 #include <memory>
 
+#include "app/data_folder.h"
 #include "app/users.h"
 #include "platform/qt/command.h"
 
@@ -55,6 +60,7 @@ class CpennaroApp : public wnd::CommandTarget {
 
   app::ILoginDialog* login_;
   NoLoginDialog no_login_;
+  app::DataFolderHold data_folder_;
   std::unique_ptr<CMainFrame> frame_;
   int idle_handle_ = 0;
   int exit_code_ = 0;

@@ -7,7 +7,10 @@
 // - Backup writes a temporary file beside the target and renames it over the
 //   target only when complete: a failed backup leaves no partial file and keeps
 //   an older backup of the same name. Entries go in sorted name order, so the
-//   same folder gives the same file; only regular files are saved (no links).
+//   same folder gives the same file; only regular files are saved (no links),
+//   and never the temporary files of unfinished replacements
+//   (platform::IsAtomicTempName). A report of a failed write names the
+//   backup file the caller chose, not its temporary file.
 // - Restore first reads the whole backup and writes nothing: every entry's
 //   path must stay inside the target folder (checked on the transformed name),
 //   its folder must exist or be the one level restore creates, its stream must
@@ -77,6 +80,11 @@ class CDatenSicherung {
 
   uint32_t archive_length() const { return archive_length_; }
 
+  // The removal of one file by DeleteFolderFiles; tests hand in one that
+  // fails, as nothing makes a removal fail for root.
+  using FileRemover = bool (*)(const std::string& path, platform::FileError* error);
+  void SetFileRemover(FileRemover remove) { remove_file_ = remove; }
+
   // Reports go as lines into log instead of message boxes (not owned; nothing
   // in the program sets it).
   void SetLog(bool log_mode, CByteOutput* log) {
@@ -106,6 +114,7 @@ class CDatenSicherung {
 
   void ReportText(const std::string& text);
   void ReportFileError(const std::string& file_name, const platform::FileError& error);
+  void ReportBackupWriteError(platform::FileError error);
   void WriteLogLine(const std::string& line);
 
   uint32_t running_total_ = 0;
@@ -115,8 +124,11 @@ class CDatenSicherung {
   bool log_mode_ = false;
   CByteOutput* log_ = nullptr;
 
-  // The temporary file a backup is being written to, so the walk skips it.
+  // The temporary file a backup is being written to, so the walk skips it,
+  // and the backup file it replaces, which reports name.
   std::string writing_path_;
+  std::string backup_path_;
+  FileRemover remove_file_ = &platform::RemoveFile;
 };
 
 // The folder with a "/" at its end ("\" and "/" both count as one).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -142,6 +143,9 @@ TEST_F(BackupTest, WritesTheExactBytesOfASmallFolderInNameOrder) {
   WriteFile(data_ / "sub" / "thumbs.db", "cache");
   fs::create_symlink("/etc/hostname", data_ / "link.txt");  // nor links
   fs::create_directories(data_ / "leer");
+  // nor the temporary files of saves a killed program left
+  WriteFile(data_ / ".a.txt.Ab3dEf7hIj9K.tmp", "half a save");
+  WriteFile(data_ / "sub" / ".b.dat.0123456789ab.tmp", "half a save");
 
   CDatenSicherung s;
   ASSERT_TRUE(s.Backup(data_.string(), bkp_, 11, nullptr, false));
@@ -336,7 +340,8 @@ TEST_F(BackupTest, AFailedBackupKeepsTheOlderOneAndLeavesNoPartialFile) {
     ok = Backup();
   }
   EXPECT_FALSE(ok);
-  EXPECT_TRUE(ui_.Said("Festplatte voll"));
+  EXPECT_TRUE(ui_.Said("Festplatte voll\n" + bkp_));  // the file the user chose
+  EXPECT_FALSE(ui_.Said(".tmp"));
   EXPECT_TRUE(ui_.Said("Fehler beim Komprimieren der Datei zufall.bin."));
   EXPECT_EQ("older backup", ReadFile(bkp_));
   EXPECT_EQ(3u, std::distance(fs::directory_iterator(scratch_.path()), fs::directory_iterator()));
@@ -443,6 +448,27 @@ TEST_F(BackupTest, DeleteFolderFilesReportsWhatItCouldNotDelete) {
   ASSERT_EQ(1u, ui_.messages.size());
   EXPECT_NE(std::string::npos, ui_.messages[0].find("kein_ordner"));
   EXPECT_EQ("1", ReadFile(data_ / "kein_ordner"));
+}
+
+TEST_F(BackupTest, DeleteFolderFilesReportsEachFileItCouldNotDelete) {
+  WriteFile(data_ / "a.txt", "1");
+  WriteFile(data_ / "s" / "bleibt.txt", "2");
+  WriteFile(data_ / "s" / "c.txt", "3");
+  CDatenSicherung s;
+  // Root deletes any file: the removal fails for one name instead.
+  s.SetFileRemover([](const std::string& path, platform::FileError* error) {
+    if (path.ends_with("bleibt.txt")) {
+      *error = {platform::kFileAccessDenied, EACCES, path};
+      return false;
+    }
+    return platform::RemoveFile(path, error);
+  });
+  EXPECT_FALSE(s.DeleteFolderFiles(data_.string()));
+  ASSERT_EQ(1u, ui_.messages.size());
+  EXPECT_NE(std::string::npos, ui_.messages[0].find("Zugriff verweigert"));
+  EXPECT_NE(std::string::npos, ui_.messages[0].find("bleibt.txt"));
+  // The rest went on.
+  EXPECT_EQ((std::map<std::string, std::string>{{"s/", ""}, {"s/bleibt.txt", "2"}}), Snapshot(data_));
 }
 
 TEST_F(BackupTest, SingleFilesPackUnpackCopyAndCompare) {

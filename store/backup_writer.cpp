@@ -50,6 +50,13 @@ void CDatenSicherung::ReportFileError(const std::string& file_name, const platfo
   WriteLogLine("Dateifehler " + file_name + ": " + cause);
 }
 
+// The user chose the backup file; the hidden temporary file it grows in is
+// no name to tell them.
+void CDatenSicherung::ReportBackupWriteError(platform::FileError error) {
+  error.path = backup_path_;
+  ReportFileError(backup_path_, error);
+}
+
 // --- backup -------------------------------------------------------------------
 
 bool CDatenSicherung::Backup(const std::string& folder_in, const std::string& backup_path, int32_t data_format,
@@ -87,6 +94,7 @@ bool CDatenSicherung::Backup(const std::string& folder_in, const std::string& ba
   }
   platform::PosixFile& file = out.file();
   writing_path_ = out.temp_path();
+  backup_path_ = backup_path;
   auto fail = [&]() {
     StatusProgressEnd();
     out.Abandon();
@@ -95,14 +103,14 @@ bool CDatenSicherung::Backup(const std::string& folder_in, const std::string& ba
   };
 
   if (!file.WriteAt(0, head.data(), head.size(), &error)) {
-    ReportFileError(backup_path, error);
+    ReportBackupWriteError(error);
     return fail();
   }
   offset = kBackupHeadSize;
   if (!BackupFolder(folder, "", &file, &offset, skip_top_files)) return fail();
   // A file that shrank to nothing may have left bytes behind the last entry.
   if (!file.SetLength(offset, &error) || !out.Commit(&error)) {
-    ReportFileError(backup_path, error);
+    ReportBackupWriteError(error);
     return fail();
   }
   writing_path_.clear();
@@ -125,7 +133,7 @@ bool CDatenSicherung::BackupFolder(const std::string& folder_in, const std::stri
     return false;
   }
   for (const platform::FolderEntry& entry : entries) {
-    if (IsSkippedName(entry.name)) continue;
+    if (IsSkippedName(entry.name) || platform::IsAtomicTempName(entry.name)) continue;
     const std::string path = folder + entry.name;
     if (entry.kind == platform::PathKind::kFolder) {
       if (!BackupFolder(path, relative + entry.name, backup, offset, false)) return false;
@@ -174,14 +182,14 @@ bool CDatenSicherung::WriteEntry(const std::string& path, const std::string& rel
     if (raw.failed()) {
       ReportFileError(path, raw.error());
     } else {
-      ReportFileError(backup->path(), output.error());
+      ReportBackupWriteError(output.error());
     }
     return false;
   }
   const std::string entry =
       BuildBackupEntry(relative, kBackupEntryKind, static_cast<uint32_t>(input.count()), input.sum());
   if (!backup->WriteAt(entry_at, entry.data(), entry.size(), &error)) {
-    ReportFileError(backup->path(), error);
+    ReportBackupWriteError(error);
     return false;
   }
   *offset = output.offset();
@@ -238,7 +246,7 @@ bool CDatenSicherung::DeleteIn(const std::string& folder) {
       ok = DeleteIn(path + "/") && ok;
       continue;
     }
-    if (!platform::RemoveFile(path, &error)) {
+    if (!remove_file_(path, &error)) {
       ReportFileError(path, error);
       ok = false;
     }

@@ -85,7 +85,7 @@ int32_t CData::CompactFile() {
 
 bool CData::Write() {
   CBase* base = GetBase();
-  return base && base->WriteRecord(*this);
+  return base && base->RewriteRecord(*this);
 }
 
 bool CData::Append() {
@@ -100,9 +100,9 @@ bool CData::Delete(int32_t n) {
   if (!base || !base->Open()) return false;
   if (n == -1) {
     Belegt = 0;
-    base->WriteRecord(*this);
+    const bool ok = base->RewriteRecord(*this);
     base->Close();
-    return true;
+    return ok;
   }
   CData scratch;
   if (!base->FindByNummer(n, scratch)) {
@@ -111,10 +111,10 @@ bool CData::Delete(int32_t n) {
   }
   // Only the 9 leading bytes are written: the rest of the slot stays as it was.
   scratch.Belegt = 0;
-  base->WriteRecord(scratch);
+  const bool ok = base->RewriteRecord(scratch);
   base->Close();
   Belegt = 0;
-  return true;
+  return ok;
 }
 
 bool CData::Read(int32_t slot) {

@@ -87,14 +87,15 @@ class CData : public CBasicData {
   virtual void DescribeFields(CFieldList& list);
   virtual bool EraseFile();
   virtual int32_t CompactFile();
-  // Writes the record at its Dnr.
+  // Writes the record back at its Dnr (CBase::RewriteRecord).
   virtual bool Write();
   // Places the record in its file (numbering as the file's flags say).
   virtual bool Append();
   // Called by compaction before the record moves from one slot to another.
   virtual int32_t OnMove(int32_t old_slot, int32_t new_slot);
   // n = -1 frees this record; otherwise frees the used record with Nummer n
-  // (only its 9 leading bytes are written). False when there is none.
+  // (only its 9 leading bytes are written). False when there is none or the
+  // write failed (CBase::RewriteRecord).
   virtual bool Delete(int32_t n = -1);
   virtual void ReservedHook() {}
 

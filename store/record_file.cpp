@@ -182,7 +182,25 @@ bool CBase::ReadRecord(int32_t n, CData& record) {
   return true;
 }
 
-bool CBase::WriteRecord(CData& record) {
+bool CBase::WriteRecord(CData& record) { return WriteSlot(record, false); }
+
+bool CBase::RewriteRecord(CData& record) { return WriteSlot(record, true); }
+
+bool CBase::SlotHoldsRecord(uint64_t offset, const CData& record, platform::FileError* error) {
+  if (record.Nummer < 1 || record.Nummer >= kUnnumbered) return true;
+  CRecordBuffer buf(static_cast<int32_t>(RecordSize), CRecordBuffer::kLoad);
+  size_t got = 0;
+  if (!buf.IsAllocated() || !file_.ReadAt(offset, buf.Data(), RecordSize, &got, error)) return false;
+  // A slot behind the end holds no record that could be overwritten.
+  if (got == 0) return true;
+  *error = {platform::kFileSharingViolation, 0, GetFileName()};
+  if (Scrambled) buf.Unscramble(static_cast<int32_t>(RecordSize));
+  CData stored;
+  stored.Serialize(buf);
+  return stored.Belegt == 1 && stored.Nummer == record.Nummer;
+}
+
+bool CBase::WriteSlot(CData& record, bool rewrite) {
   if (!Open()) return false;
   // A negative slot would address bytes before the file.
   if (record.Dnr < 0) {
@@ -200,8 +218,14 @@ bool CBase::WriteRecord(CData& record) {
     Close();
     return false;
   }
-  record.Serialize(buf);
   platform::FileError error;
+  if (rewrite && !SlotHoldsRecord(offset, record, &error)) {
+    UnlockRange(offset, RecordSize);
+    Close();
+    FileExceptionBox(GetFileName(), error);
+    return false;
+  }
+  record.Serialize(buf);
   if (record.StoreFailed(&error)) {
     UnlockRange(offset, RecordSize);
     Close();

@@ -7,7 +7,9 @@
 // walk) with an open-file-description lock, retried every 500 ms for up to
 // 5000 ms. No lock is held across operations, except that AppendRecord holds a
 // lock on a fixed range beyond every slot while it chooses the slot and writes
-// the record, so that appending processes never pick the same slot.
+// the record, so that appending processes never pick the same slot. A record's
+// Write and Delete go through RewriteRecord, which first checks under the
+// slot's lock that the slot still holds that record.
 //
 // A walk (Iterate) reads 262144 bytes of slots per lock and file access and
 // serves the records from memory; the object carries one walk at a time, and
@@ -91,6 +93,14 @@ class CBase {
   virtual bool ReadRecord(int32_t n, CData& record);
   // Writes the record at its Dnr (only the bytes its class serialises).
   virtual bool WriteRecord(CData& record);
+  // WriteRecord for a record read from its slot before (a save or a delete):
+  // a record that carries a number (1 up to kUnnumbered) is written into a
+  // slot of the file only while that slot still holds a used record of that
+  // number, read under the write's own lock. Otherwise another program has
+  // deleted or moved it and may have given the slot to another record: nothing
+  // is written, and the file-error box names the file. A slot behind the end
+  // of the file holds nothing to overwrite and is written.
+  virtual bool RewriteRecord(CData& record);
   // Gives the record its slot (and numbers unless KeepNumbers) and writes it.
   virtual bool AppendRecord(CData& record);
   // Writes the record into a new slot after the last one under the same lock,
@@ -151,6 +161,10 @@ class CBase {
   friend class CIndexBase;
 
   bool CountSlots(int32_t* count);  // from the open file, false on failure
+  bool WriteSlot(CData& record, bool rewrite);
+  // Under the slot's lock: whether the slot at offset holds a used record with
+  // the record's number (always true for a record without one).
+  bool SlotHoldsRecord(uint64_t offset, const CData& record, platform::FileError* error);
   bool LockAppendRange();
   void EndWalk();
   bool LoadWindow();

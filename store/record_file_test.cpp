@@ -295,5 +295,57 @@ TEST_F(RecordFileTest, ALockedWindowIsAFailedWalkNotTheEnd) {
   EXPECT_EQ(0, file.GetOpenCount());
 }
 
+// Two objects on one file stand for two programs: a record one of them holds
+// is never written over a slot the other has freed or given to another record.
+TEST_F(RecordFileTest, ARewriteRefusesASlotThatNoLongerHoldsTheRecord) {
+  for (const bool scrambled : {false, true}) {
+    SCOPED_TRACE(scrambled ? "scrambled" : "plain");
+    TestFileFlags flags;
+    flags.scrambled = scrambled;
+    const std::string name = scrambled ? "s.dat" : "p.dat";
+    CTestFile mine(name, flags);
+    CTestFile theirs(name, flags);
+    CTestRecord first(&theirs);
+    first.SetName("Giro");
+    ASSERT_TRUE(first.Append());
+    CTestRecord held(&mine);
+    ASSERT_TRUE(held.Read(0));
+    ASSERT_EQ(1, held.Nummer);
+    held.Wert = 11;
+    EXPECT_TRUE(held.Write());  // still its slot
+    ui_.messages.clear();
+
+    // Deleted by the other: neither brought back nor deleted twice unnoticed.
+    ASSERT_TRUE(first.Read(0));
+    ASSERT_TRUE(first.Delete());
+    held.Wert = 12;
+    EXPECT_FALSE(held.Write());
+    CTestRecord slot(&theirs);
+    ASSERT_TRUE(theirs.ReadRecord(0, slot));
+    EXPECT_EQ(0, slot.Belegt);
+
+    // The freed slot given to another record: that record stays as it is.
+    CTestRecord other(&theirs);
+    other.SetName("Sparbuch");
+    ASSERT_TRUE(other.Append());
+    ASSERT_EQ(0, other.Dnr);
+    ASSERT_NE(held.Nummer, other.Nummer);
+    EXPECT_FALSE(held.Write());
+    EXPECT_FALSE(held.Delete());
+    ASSERT_TRUE(theirs.ReadRecord(0, slot));
+    EXPECT_EQ(1, slot.Belegt);
+    EXPECT_EQ(other.Nummer, slot.Nummer);
+    EXPECT_EQ("Sparbuch", slot.GetName());
+    // Each refusal was told, naming the file.
+    ASSERT_EQ(3u, ui_.messages.size());
+    for (const std::string& m : ui_.messages) {
+      EXPECT_NE(std::string::npos, m.find("mehrere Zugriffe auf den gleichen Bereich")) << m;
+      EXPECT_NE(std::string::npos, m.find(folder_.DataPath(name))) << m;
+    }
+
+    ui_.messages.clear();
+  }
+}
+
 }  // namespace
 }  // namespace store

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/current_account.h"
+#include "banking/bank_konto.h"
 #include "boxes/file_dialogs.h"
 #include "controls/column_wnd.h"
 #include "program/main_frame.h"
@@ -204,6 +205,21 @@ TEST_F(UmsatzDlgTest, ExportsTellSuccessOrShowTheFileErrorAndNothingElse) {
     EXPECT_FALSE(std::filesystem::exists(target));
   }
   SetFileDialogRunnerForTest(nullptr);
+}
+
+// The view's own update fetches the account it shows, no other. Both accounts
+// have a PIN but no bank access, so each one fetched says so in a box.
+TEST_F(UmsatzDlgTest, UpdateFetchesOnlyTheAccountShown) {
+  for (const int32_t nummer : {giro_, savings_}) {
+    banking::CBankKonto account;
+    ASSERT_TRUE(account.FindByNummer(nummer));
+    account.SetStoredPin("geheim");
+    ASSERT_TRUE(account.Write());
+  }
+  settings_test::BoxAnswer box(wnd::IDOK);
+  EXPECT_TRUE(view_->OnCommand(32792, 0));
+  ASSERT_EQ(1u, box.texts.size());
+  EXPECT_NE(std::string::npos, box.texts[0].find("Girokonto"));
 }
 
 TEST(UmsatzDetails, APurposeOfThreeLinesFillsThreeRows) {

@@ -54,9 +54,7 @@ std::string Joined(const controls::ListModel& model, const StoredTexts& stored, 
   for (int r = 0; r < model.RowCount(); ++r) {
     for (int c = 0; c < model.ColumnCount(); ++c) {
       if (c > 0) out += ';';
-      std::string text = ExportCellText(model, stored, r, c);
-      std::replace(text.begin(), text.end(), '\n', ' ');
-      out += field(text, false);
+      out += field(controls::CsvCellText(ExportCellText(model, stored, r, c)), false);
     }
     out += "\r\n";
   }

@@ -8,7 +8,9 @@
 // title has "&", "<" and ">" as character references, after the cell's
 // prefixes are read and before "\n" becomes "<br>"; the footer strip is the
 // program's own markup and goes in unchanged. The CSV file doubles a quotation
-// mark inside a field, so each field reads back as it was. Pure functions.
+// mark inside a field, so each field reads back as it was. In both text files a
+// cell passes controls::CsvCellText: no line break splits a row, and no bank
+// text can start a formula. Pure functions.
 #ifndef PENNARO_TRANSACTIONS_UMSATZ_EXPORT_H_
 #define PENNARO_TRANSACTIONS_UMSATZ_EXPORT_H_
 

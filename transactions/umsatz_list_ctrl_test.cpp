@@ -104,6 +104,26 @@ TEST_F(UmsatzListTest, ExportsWriteTheListAsShownWithExactBytes) {
   EXPECT_TRUE(html.ends_with("</tr>\r\n</table></p>\r\n</body>\r\n</html>\r\n"));
 }
 
+// The sender chooses name and purpose of an incoming transfer: in the text and
+// CSV files neither can start a formula nor split a row; amounts stay numbers.
+TEST_F(UmsatzListTest, BankTextsNeverStartAFormulaInTheTextExports) {
+  using D = store::CDatum;
+  AddBookings({{giro_, D(1, 6, 2024), 100, "=HYPERLINK(\"http://x\")", "a\rb"},
+               {giro_, D(2, 6, 2024), -100, "@SUMME(1)", "x"},
+               {giro_, D(3, 6, 2024), 100, "-2+3", "x"}});
+  Fill({1, 3, 7});
+  ASSERT_TRUE(list_.ExportText(Path("umsatz.txt")));
+  EXPECT_EQ("Datum;Auftraggeber/Verwendung;Betrag\r\n"
+            "03.06.2024;'-2+3 x;1.00 EUR\r\n"
+            "02.06.2024;'@SUMME(1) x;-1.00 EUR\r\n"
+            "01.06.2024;'=HYPERLINK(\"http://x\") a b;1.00 EUR\r\n",
+            ReadFile(Path("umsatz.txt")));
+  ASSERT_TRUE(list_.ExportCsv(Path("umsatz.csv")));
+  const std::string csv = ReadFile(Path("umsatz.csv"));
+  EXPECT_NE(std::string::npos, csv.find("\r\n\"01.06.2024\";\"'=HYPERLINK(\"\"http://x\"\") a b\";\"1.00 EUR\"\r\n"));
+  EXPECT_NE(std::string::npos, csv.find("\r\n\"02.06.2024\";\"'@SUMME(1) x\";\"-1.00 EUR\"\r\n"));
+}
+
 TEST_F(UmsatzListTest, TheHtmlFooterKeepsItsMarkupAndAnEmptyListKeepsItsHeaders) {
   Fill({1, 3, 7});
   controls::ColumnStrip footer;

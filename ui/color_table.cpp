@@ -2,7 +2,6 @@
 
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <memory>
 
 #include "platform/atomic_file.h"
@@ -66,10 +65,16 @@ void ResetColorTable() {
 }
 
 bool LoadColorTable(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string line;
-  for (int i = 0; i < kColorCount && std::getline(in, line); ++i) g_colors[size_t(i)] = COLORREF(Atol(line));
+  // A regular file only: a FIFO or device at the path must not hang the start.
+  std::string text;
+  if (!platform::ReadWholeFile(path, &text, size_t{1} << 20)) return false;
+  size_t at = 0;
+  for (int i = 0; i < kColorCount && at < text.size(); ++i) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    g_colors[size_t(i)] = COLORREF(Atol(text.substr(at, end - at)));
+    at = end + 1;
+  }
   return true;
 }
 

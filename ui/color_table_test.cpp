@@ -1,7 +1,11 @@
 #include "ui/color_table.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/qt/qt_test_app.h"
@@ -62,6 +66,24 @@ TEST_F(ColorTableTest, FileRoundTripAndShortFile) {
   EXPECT_EQ(GetColor(11), RGB(230, 230, 230));
   EXPECT_FALSE(LoadColorTable((dir.path() / "fehlt.txt").string()));
   EXPECT_FALSE(SaveColorTable((dir.path() / "kein" / "ordner.txt").string()));
+}
+
+// Only a regular file is read: a FIFO is refused without waiting for a writer,
+// and a folder is no colour table.
+TEST_F(ColorTableTest, OnlyRegularFilesAreRead) {
+  testsupport::ScratchDir dir;
+  const std::string fifo = (dir.path() / "fifo.txt").string();
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(5);
+    ::_exit(LoadColorTable(fifo) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the FIFO was read or waited on";
+  std::filesystem::create_directory(dir.path() / "ordner.txt");
+  EXPECT_FALSE(LoadColorTable((dir.path() / "ordner.txt").string()));
 }
 
 TEST(BitmapIds, DefaultsAndBounds) {

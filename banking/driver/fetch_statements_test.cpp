@@ -167,6 +167,19 @@ TEST_F(FetchStatementsTest, BalancesOnlyMoveTheFromDateToToday) {
   EXPECT_TRUE(StoredOf(1).empty());
 }
 
+// A line the bank books after today (a value-dated transfer) moves the from
+// date only up to today, so that the next fetch still asks for the days between.
+TEST_F(FetchStatementsTest, TheFromDateNeverPassesToday) {
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  PushFetch(account, "20261201",
+            Statement("261201", {kDecember[0], {"261220", false, "99,00", "LASTSCHRIFT", "VERSICHERUNG"}}));
+  CHbciClient client = Client();
+  ASSERT_EQ(2, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(store::CDatum(15, 12, 2026), account.GetFetchFromDate());
+}
+
 // Store faults: a lock that another open file description holds on part of
 // "umsatz.dat" while the import runs.
 class StoreFaultTest : public FetchStatementsTest {
