@@ -33,7 +33,7 @@ bool ChoosePdfFile(const std::string& filter, const std::string& extension, cons
   return FileSaveDialog(filter, "", extension, &file_name, path);
 }
 
-constexpr int kDataFolderInUse = 325;
+constexpr int kDataFolderInUse = 326;
 
 // The data folder (made at the first start, an installer's job on Windows),
 // held by this program alone. A second program on it says so and ends before

@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::IsEmpty;
 
-constexpr int kFolderInUse = 325;
+constexpr int kFolderInUse = 326;
 constexpr char kReadyFile[] = "../holder.ready";
 
 // The first program: starts in the folder, says it is up, and runs until it is
