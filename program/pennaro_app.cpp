@@ -14,6 +14,7 @@
 #include "platform/qt/idle.h"
 #include "program/color_sets.h"
 #include "program/main_frame.h"
+#include "program/window_placement.h"
 #include "store/paths.h"
 #include "ui/color_table.h"
 
@@ -69,7 +70,7 @@ bool CpennaroApp::InitInstance() {
   }
   QMainWindow* w = frame_->main_window();
   QObject::connect(w, &QObject::destroyed, qApp, [] { QCoreApplication::quit(); });
-  w->showMaximized();
+  ShowAtStoredPlacement(w);
   w->repaint();
   boxes::MainWindowReady();
 
