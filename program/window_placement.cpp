@@ -32,7 +32,13 @@ QRect DefaultNormalRect(const QRect& screen) {
 QRect FitNormalRect(const QRect& stored, const QRect& screen) {
   const bool usable = stored.width() >= std::min(kMinNormalWidth, screen.width()) &&
                       stored.height() >= std::min(kMinNormalHeight, screen.height());
-  return usable && screen.contains(stored) ? stored : DefaultNormalRect(screen);
+  if (!usable) return DefaultNormalRect(screen);
+  // A window frame's pixels over the edge, or a screen that is gone, move the
+  // window back onto this screen; it keeps its size as far as the screen has room.
+  QRect r(stored.topLeft(), stored.size().boundedTo(screen.size()));
+  r.moveLeft(std::clamp(r.left(), screen.left(), screen.right() + 1 - r.width()));
+  r.moveTop(std::clamp(r.top(), screen.top(), screen.bottom() + 1 - r.height()));
+  return r;
 }
 
 WindowPlacement ReadWindowPlacement(const QRect& screen) {

@@ -1,9 +1,9 @@
 // The main window's placement: its normal (not maximised) rectangle and
 // whether it is maximised, kept in the registry profile's section "Fenster"
-// ("Links", "Oben", "Breite", "Hoehe", "Maximiert"). A first start, and a stored
-// rectangle that does not fit the screen any more (smaller than the least
-// usable window, or off the screen), give most of the screen, centred, and
-// maximised. Rectangles are in screen pixels without the window manager's
+// ("Links", "Oben", "Breite", "Hoehe", "Maximiert"). A first start gives most
+// of the screen, centred, and maximised; so does a stored rectangle smaller
+// than the least usable window. One that lies (partly) off the screen is moved
+// onto it. Rectangles are in screen pixels without the window manager's
 // frame. GUI thread only; a failed write is only a placement lost.
 #ifndef PENNARO_PROGRAM_WINDOW_PLACEMENT_H_
 #define PENNARO_PROGRAM_WINDOW_PLACEMENT_H_
@@ -27,7 +27,8 @@ inline constexpr int kMinNormalHeight = 520;
 // Nine tenths of the screen's free area in each direction (but not below the
 // least size where the screen has room for it), centred on it.
 QRect DefaultNormalRect(const QRect& screen);
-// The stored rectangle when it fits the screen, else DefaultNormalRect.
+// DefaultNormalRect for a stored rectangle below the least size; else the
+// stored one, no larger than the screen and moved onto it.
 QRect FitNormalRect(const QRect& stored, const QRect& screen);
 
 WindowPlacement ReadWindowPlacement(const QRect& screen);
