@@ -135,25 +135,6 @@ void CHomeDlg::LayoutControls() {
   Invalidate();
 }
 
-// The view scales its buttons with the window, and a small window makes
-// them narrower than icon and caption; the row keeps its gaps.
-void CHomeDlg::FitButtons() {
-  int shift = 0;
-  for (int id : {kCmdNewAccount, kCmdEditAccount, kCmdDeleteAccount}) {
-    QWidget* w = GetDlgItem(id);
-    if (!w) continue;
-    wnd::Rect r = wnd::GetWindowRectInParent(w);
-    r.Offset(shift, 0);
-    const auto* button = GetControl<controls::CNewButtonCtrl2>(id);
-    const int wanted = button ? button->FittingWidth() : 0;
-    if (wanted > r.Width()) {
-      shift += wanted - r.Width();
-      r.right = r.left + wanted;
-    }
-    if (r != wnd::GetWindowRectInParent(w)) wnd::MoveWindow(w, r);
-  }
-}
-
 void CHomeDlg::RowsChanged() {
   List.AutoSizeColumns(-1);
   LayoutControls();

@@ -69,9 +69,6 @@ class CHomeDlg : public frame::CMainChildDlg {
  private:
   // The selected account read again from its file; false when there is none.
   bool ReadSelected(banking::CBankKonto* account, int32_t min_id) const;
-  // Widens the three buttons to show icon and caption whole, each moved
-  // right by what those before it grew.
-  void FitButtons();
   void PostToMainWindow(uint32_t command);
 };
 

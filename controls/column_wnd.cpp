@@ -81,6 +81,19 @@ void CColumnWnd::SetFooterLook() {
   separators_ = true;
 }
 
+int CColumnWnd::NeededWidth(int index) const {
+  const std::string raw = GetColumnText(index);
+  std::string_view rest = raw;
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  wnd::Dc dc(&scratch);
+  dc.SelectFont(NormalFont());
+  const int m = dc.GetTextExtent("a").cx;
+  dc.SelectFont(TakePrefix(rest, "<b>", &rest) ? BoldFont() : NormalFont());
+  TakePrefix(rest, "<red>", &rest);
+  TakePrefix(rest, "<green>", &rest);
+  return rest.empty() ? 0 : dc.GetTextExtent(rest).cx + 2 * m;
+}
+
 void CColumnWnd::RedrawNow() {
   Invalidate();
   UpdateWindow();

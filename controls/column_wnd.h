@@ -60,6 +60,10 @@ class CColumnWnd : public wnd::Window, public ColumnStrip {
   // Top line, plain frame, separators.
   void SetFooterLook();
 
+  // The width column index needs to show its text whole: the text in the font
+  // its prefixes choose, with the margin the painting keeps on either side.
+  int NeededWidth(int index) const;
+
   void RedrawNow();
   void Paint(wnd::Dc& dc, const wnd::Rect& client);
   void Render(QImage* image);

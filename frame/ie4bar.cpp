@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
@@ -32,6 +33,12 @@ std::optional<int> ScreenWidth() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return std::nullopt;
   return screen->size().width();
+}
+
+QImage BlankImage() {
+  QImage blank(CIE4Bar::kImageWidth, CIE4Bar::kImageHeight, QImage::Format_ARGB32);
+  blank.fill(Qt::transparent);
+  return blank;
 }
 
 }  // namespace
@@ -70,8 +77,10 @@ int CIE4Bar::CreateBar(QWidget* route, int toolbar_id, int bitmap_id) {
     if (s.LoadString(uint32_t(id))) command_string = std::string(s);
     auto* action = new QAction(wnd::ToQString(ToolbarButtonText(command_string)), this);
     action->setProperty(kCommandProp, id);
-    if (const QImage* img = images.Image(image)) action->setIcon(QIcon(QPixmap::fromImage(*img)));
-    ++image;
+    // A button without its picture keeps the picture's place, so every view's
+    // band has the same height and the side bar below it does not move.
+    const QImage* img = images.Image(image++);
+    action->setIcon(QIcon(QPixmap::fromImage(img ? *img : BlankImage())));
     if (command_string) {
       action->setStatusTip(wnd::ToQString(CommandPrompt(*command_string)));
       action->setToolTip(action->text());

@@ -3,6 +3,12 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "controls/hover_button.h"
+
 #include "platform/qt/idle.h"
 #include "ui/color_table.h"
 
@@ -81,10 +87,47 @@ void CMainChildDlg::ScaleLayout() {
 void CMainChildDlg::OnSize(int, int) {
   if (layout_count_ == 0) return;
   ScaleLayout();
+  FitButtons();
   QWidget* area = GetDlgItem(dialog::kContentAreaId);
   if (ContentRect.IsEmpty() || !area) return;
   ContentRect = wnd::GetWindowRectInParent(area);
   area->hide();
+}
+
+void CMainChildDlg::FitButtons() {
+  struct Place {
+    ButtonPlace place;
+    std::vector<QWidget*> buttons;
+  };
+  // Rows by top edge, places in a row by left edge.
+  std::map<int, std::map<int, Place>> rows;
+  for (int i = 1; i < layout_count_; ++i) {
+    const int id = layout_[size_t(i)].id;
+    const auto* button = GetControl<controls::CNewButtonCtrl2>(id);
+    if (!button || !button->widget()) continue;
+    const wnd::Rect r = wnd::GetWindowRectInParent(button->widget());
+    Place& p = rows[r.top][r.left];
+    if (p.buttons.empty()) p.place.rect = r;
+    p.place.rect.right = std::max(p.place.rect.right, r.right);
+    p.place.wanted = std::max(p.place.wanted, button->FittingWidth());
+    p.buttons.push_back(button->widget());
+  }
+  const int width = GetClientRect().Width();
+  for (auto& [top, places] : rows) {
+    std::vector<ButtonPlace> row;
+    for (const auto& [left, p] : places) row.push_back(p.place);
+    FitButtonRow(&row, width);
+    size_t k = 0;
+    for (const auto& [left, p] : places) {
+      for (QWidget* b : p.buttons) {
+        wnd::Rect r = wnd::GetWindowRectInParent(b);
+        r.left = row[k].rect.left;
+        r.right = row[k].rect.right;
+        if (r != wnd::GetWindowRectInParent(b)) wnd::MoveWindow(b, r);
+      }
+      ++k;
+    }
+  }
 }
 
 void CMainChildDlg::SetHeaderBitmap(int bitmap_id) {

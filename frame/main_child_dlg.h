@@ -48,8 +48,12 @@ class CMainChildDlg : public dialog::CNewDialog {
   int RecordLayout(int template_id);
   // Places every recorded control for the current client size.
   void ScaleLayout();
-  // Scales the layout; the content area then follows control 1000.
+  // Scales the layout and fits the buttons; the content area then follows
+  // control 1000.
   void OnSize(int cx, int cy) override;
+  // Widens each row of the view's owner-drawn buttons (FitButtonRow) so that
+  // icon and caption show whole, where scaling made them narrower.
+  void FitButtons();
   // The picture of the view's header; loaded at the next painting.
   void SetHeaderBitmap(int bitmap_id);
   int FindLayoutEntry(int id) const;

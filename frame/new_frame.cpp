@@ -36,6 +36,15 @@ SideBarFactory& SideBarMaker() {
 
 }  // namespace
 
+// The side bar's dock shows no title: a title widget of no size (a plain
+// widget's size hint of -1 would make the dock's minimum height negative).
+class NoTitleBar : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QSize sizeHint() const override { return QSize(0, 0); }
+  QSize minimumSizeHint() const override { return QSize(0, 0); }
+};
+
 // The main window's widget: its close box ends the frame.
 class FrameWidget : public QMainWindow {
  public:
@@ -120,7 +129,7 @@ int CNewFrame::OnCreate() {
     dock_ = new QDockWidget(w);
     dock_->setObjectName(QStringLiteral("SideBar"));
     dock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    dock_->setTitleBarWidget(new QWidget(dock_));
+    dock_->setTitleBarWidget(new NoTitleBar(dock_));
     dock_->setWidget(side_bar_.widget);
     wnd::SetDlgCtrlID(dock_, kSideBarBarId);
     w->addDockWidget(Qt::LeftDockWidgetArea, dock_);

@@ -5,6 +5,7 @@
 #define PENNARO_FRAME_VIEW_LAYOUT_H_
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/qt/win_types.h"
 
@@ -27,6 +28,21 @@ bool ScaleLayoutRect(const LayoutEntry& e, int recorded_cx, int recorded_cy, int
 // name holding "combobox" (any case) is a combo box; one holding "static" with
 // the style bits 0x0E all set (a bitmap or metafile picture) is a picture.
 void ClassifyLayoutControl(const char* class_name, uint32_t style, LayoutEntry* e);
+
+// One place in a row of buttons: its rectangle after scaling and the width
+// its widest button needs (the buttons of a view's tabs may share a place).
+struct ButtonPlace {
+  wnd::Rect rect;
+  int wanted = 0;
+};
+
+// Widens the places of one row (sorted from the left) to what they need,
+// keeping the gaps between them. A place that starts in the left half of the
+// view grows to the right and moves the left-half places after it; one in the
+// right half grows to the left and moves the right-half places before it.
+// Where the two halves then meet, the right half gives way up to the view's
+// right edge, then the left half up to its left edge.
+void FitButtonRow(std::vector<ButtonPlace>* row, int view_width);
 
 }  // namespace frame
 

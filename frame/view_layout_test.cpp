@@ -59,3 +59,43 @@ TEST(ClassifyLayoutControl, CombosAndPicturesByClassAndStyle) {
 
 }  // namespace
 }  // namespace frame
+
+namespace frame {
+namespace {
+
+// Rows of a 600-pixel view: places at (left, right) with the width they need.
+TEST(FitButtonRow, WidensEachPlaceTowardsTheMiddleAndKeepsTheGaps) {
+  struct Place {
+    int left, right, wanted;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Place> row;
+    std::vector<std::pair<int, int>> out;
+  };
+  const Case cases[] = {
+      {"wide enough stays", {{10, 110, 90}, {500, 590, 90}}, {{10, 110}, {500, 590}}},
+      {"the left half grows right and pushes", {{10, 110, 150}, {115, 215, 100}, {220, 270, 60}},
+       {{10, 160}, {165, 265}, {270, 330}}},
+      {"the right half grows left and pushes", {{400, 480, 80}, {490, 590, 130}}, {{370, 450}, {460, 590}}},
+      {"a lone right button grows left", {{500, 590, 140}}, {{450, 590}}},
+      {"halves that meet: the right half gives way", {{20, 150, 250}, {300, 580, 320}}, {{20, 270}, {276, 596}}},
+      {"then the left half", {{20, 150, 260}, {300, 590, 320}}, {{14, 274}, {280, 600}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ButtonPlace> row;
+    for (const Place& p : c.row) row.push_back(ButtonPlace{wnd::Rect{p.left, 0, p.right, 20}, p.wanted});
+    FitButtonRow(&row, 600);
+    ASSERT_EQ(c.out.size(), row.size());
+    for (size_t i = 0; i < row.size(); ++i) {
+      EXPECT_EQ(c.out[i].first, row[i].rect.left) << i;
+      EXPECT_EQ(c.out[i].second, row[i].rect.right) << i;
+      EXPECT_EQ(0, row[i].rect.top);
+      EXPECT_EQ(20, row[i].rect.bottom);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace frame

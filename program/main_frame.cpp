@@ -10,6 +10,7 @@
 #include "app/users.h"
 #include "frame/main_child_dlg.h"
 #include "frame/main_child_frame.h"
+#include "program/window_placement.h"
 #include "ui/color_table.h"
 
 namespace program {
@@ -128,6 +129,7 @@ void CMainFrame::OnDestroy() {
   // leaves the settings as they were.
   app::WriteActiveAccount(app::GetCurrentAccount());
   app::WriteLastUser(app::CurrentUser(-1));
+  StorePlacementOf(main_window());
   frame::CNewFrame::OnDestroy();
 }
 

@@ -15,6 +15,7 @@
 #include "program/color_sets.h"
 #include "platform/qt/win_constants.h"
 #include "program/main_frame.h"
+#include "program/window_placement.h"
 #include "store/paths.h"
 #include "ui/color_table.h"
 
@@ -77,7 +78,7 @@ bool CpennaroApp::InitInstance() {
   }
   QMainWindow* w = frame_->main_window();
   QObject::connect(w, &QObject::destroyed, qApp, [] { QCoreApplication::quit(); });
-  w->showMaximized();
+  ShowAtStoredPlacement(w);
   w->repaint();
   boxes::MainWindowReady();
 

@@ -1,5 +1,6 @@
 // Start-up end to end on a scratch program folder and configuration folder,
-// and the picture of the whole main window.
+// the main window's placement over a restart, and the picture of the whole
+// main window.
 #include "program/pennaro_app.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <cstdlib>
@@ -24,6 +26,8 @@
 #include "program/color_sets.h"
 #include "platform/qt/menu_build.h"
 #include "program/main_frame.h"
+#include "program/registry_profile.h"
+#include "program/window_placement.h"
 #include "store/paths.h"
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"
@@ -178,6 +182,59 @@ TEST_F(StartupTest, PictureOfTheMainWindow) {
   EXPECT_GT(status->height(), 10);
   EXPECT_GT(status->y(), side->mapTo(w, QPoint(0, 0)).y());
   pennaro.main_frame()->Close();
+}
+
+TEST_F(StartupTest, TheWindowPlacementIsMaximisedAtFirstAndThenAsStored) {
+  const WindowPlacement first = ReadWindowPlacement(QRect(0, 0, 1600, 1000));
+  EXPECT_TRUE(first.maximized);
+  EXPECT_EQ(QRect(80, 50, 1440, 900), first.normal);
+
+  ASSERT_TRUE(WriteWindowPlacement(WindowPlacement{QRect(10, 20, 900, 600), false}));
+  const WindowPlacement read = ReadWindowPlacement(QRect(0, 0, 1600, 1000));
+  EXPECT_FALSE(read.maximized);
+  EXPECT_EQ(QRect(10, 20, 900, 600), read.normal);
+  EXPECT_EQ(900, GetProfileInt("Fenster", "Breite", 0));
+}
+
+// Where the user puts the window: lower than the centre, 560 pixels high.
+QRect Moved(const QRect& screen) {
+  return QRect(screen.left(), screen.top() + 30, std::min(screen.width(), 900), 560);
+}
+
+// The user un-maximises the main window, moves it and ends the program; the
+// next start shows it there, not maximised. Maximised again, it keeps that
+// normal rectangle for the next un-maximising.
+TEST_F(StartupTest, TheMainWindowComesBackWhereTheUserLeftIt) {
+  InstallOverview();
+  QRect left_at;
+  {
+    CpennaroApp pennaro(nullptr);
+    ASSERT_TRUE(pennaro.InitInstance());
+    QMainWindow* w = pennaro.main_frame()->main_window();
+    EXPECT_TRUE(w->isMaximized());
+    const QRect screen = w->screen()->availableGeometry();
+    w->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(DefaultNormalRect(screen).size(), w->size());
+    w->setGeometry(Moved(screen));
+    QApplication::processEvents();
+    left_at = w->geometry();
+    pennaro.main_frame()->Close();
+  }
+  EXPECT_EQ(0, GetProfileInt("Fenster", "Maximiert", 1));
+  {
+    CpennaroApp pennaro(nullptr);
+    ASSERT_TRUE(pennaro.InitInstance());
+    QMainWindow* w = pennaro.main_frame()->main_window();
+    EXPECT_FALSE(w->isMaximized());
+    // Where the platform's frame put it over the edge, it stands on the screen.
+    EXPECT_EQ(FitNormalRect(left_at, w->screen()->availableGeometry()), w->geometry());
+    w->showMaximized();
+    QApplication::processEvents();
+    pennaro.main_frame()->Close();
+  }
+  EXPECT_EQ(1, GetProfileInt("Fenster", "Maximiert", 0));
+  EXPECT_EQ(560, GetProfileInt("Fenster", "Hoehe", 0));
 }
 
 }  // namespace

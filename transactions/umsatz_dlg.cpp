@@ -32,6 +32,10 @@ namespace transactions {
 
 namespace {
 
+// The footer's balance column and the empty column at its end, in pixels.
+constexpr int kBalanceWidth = 230;
+constexpr int kEndWidth = 16;
+
 enum : uint32_t {
   kDetails = 32808,
   kDelete = 32799,
@@ -137,14 +141,18 @@ void CUmsatzDlg::ApplyColourScheme() {
   }
 }
 
+// The strip's columns share the strip's own width, which the scaled layout
+// leaves narrower than the view; the balance column grows for a balance
+// longer than its usual width.
 void CUmsatzDlg::LayoutFooter() {
-  if (!footer_ || !widget()) return;
-  const int width = widget()->width();
+  if (!footer_ || !footer_->widget()) return;
+  const int width = footer_->widget()->width();
+  const int balance = std::max(kBalanceWidth, footer_->NeededWidth(1));
   footer_->SetColumnCount(3);
-  footer_->SetColumnWidth(0, std::max(0, width - 246));
-  footer_->SetColumnWidth(1, 230);
+  footer_->SetColumnWidth(0, std::max(0, width - balance - kEndWidth));
+  footer_->SetColumnWidth(1, balance);
   footer_->SetColumnFormat(1, 2);
-  footer_->SetColumnWidth(2, 16);
+  footer_->SetColumnWidth(2, kEndWidth);
   if (footer_->widget()) footer_->widget()->update();
 }
 
@@ -185,7 +193,7 @@ void CUmsatzDlg::UpdateHeader() {
   }
   if (footer_) {
     footer_->SetColumnText(1, logic_.BalanceText());
-    if (footer_->widget()) footer_->widget()->update();
+    LayoutFooter();
   }
 }
 

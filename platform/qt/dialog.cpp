@@ -148,6 +148,19 @@ void DDX_LimitText(DataExchange& dx, int id, int max_chars) {
 
 // ---- DialogWidget ----
 
+namespace {
+
+// A dialog without a sizing border keeps the size its set-up left it at: it
+// can neither be maximised nor shrunk until its buttons leave the window.
+void KeepSize(QDialog* dlg) {
+  dlg->setFixedSize(dlg->size());
+  // Title and close box only, as the template's caption and system menu ask.
+  dlg->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+}  // namespace
+
 DialogWidget::DialogWidget(Dialog* owner, QWidget* parent, bool child) : QDialog(parent), owner_(owner) {
   if (child) setWindowFlags(Qt::Widget);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -236,6 +249,7 @@ int Dialog::DoModal() {
   OnInitDialog();
   if (!ended_) {
     running_modal_ = true;
+    if (!(GetStyle() & WS_THICKFRAME)) KeepSize(dlg);
     dlg->setModal(true);
     dlg->exec();
     running_modal_ = false;

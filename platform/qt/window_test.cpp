@@ -67,6 +67,13 @@ BEGIN
     CONTROL "",33,"SysDateTimePick32",DTS_SHORTDATEFORMAT,70,134,60,12
     CONTROL "Aus",34,"Button",BS_PUSHBUTTON | NOT WS_VISIBLE | WS_DISABLED,150,134,40,12
 END
+9006 DIALOGEX 0, 0, 120, 60
+STYLE DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME
+CAPTION "Groß"
+FONT 8, "MS Sans Serif"
+BEGIN
+    CONTROL "OK",1,"Button",BS_DEFPUSHBUTTON | WS_TABSTOP,4,40,50,14
+END
 )";
 
 void RegisterTestTemplates() {
@@ -375,6 +382,43 @@ TEST(Dialog, ModalExchangeAndKeys) {
     EXPECT_EQ(dlg.name, c.saved);
     EXPECT_EQ(dlg.inits, 1);
     EXPECT_FALSE(dlg.HasWindow());
+  }
+}
+
+// A template without a sizing border keeps its size while it runs; one with
+// a sizing border may be made smaller and larger.
+TEST(Dialog, OnlyASizingBorderLetsAModalDialogChangeItsSize) {
+  RegisterTestTemplates();
+  struct Case {
+    int template_id;
+    bool resizable;
+  };
+  for (const Case c : {Case{9001, false}, Case{9006, true}}) {
+    SCOPED_TRACE(c.template_id);
+    Dialog dlg(c.template_id);
+    QSize shown, shrunk, enlarged;
+    bool maximise_button = true;
+    QTimer::singleShot(0, [&] {
+      QWidget* w = dlg.widget();
+      shown = w->size();
+      maximise_button = w->windowFlags() & Qt::WindowMaximizeButtonHint;
+      w->resize(shown.width() / 2, 20);
+      shrunk = w->size();
+      w->resize(shown.width() * 2, shown.height() * 2);
+      enlarged = w->size();
+      dlg.EndDialog(IDOK);
+    });
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    const DialogTemplate* t = FindDialogTemplate(c.template_id);
+    EXPECT_EQ(QSize(DluToPixelsX(t->cx), DluToPixelsY(t->cy)), shown);
+    if (c.resizable) {
+      EXPECT_LT(shrunk.height(), shown.height());
+      EXPECT_GT(enlarged.height(), shown.height());
+    } else {
+      EXPECT_FALSE(maximise_button);
+      EXPECT_EQ(shown, shrunk);
+      EXPECT_EQ(shown, enlarged);
+    }
   }
 }
 

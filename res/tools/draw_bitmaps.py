@@ -2,7 +2,9 @@
 """Draws the program's own bitmaps and cursors into res/bitmaps and res/cursors.
 
 Plain shapes on the purple key colour (128, 0, 128) that the image strips treat
-as transparent; the check-box strip uses (255, 0, 255). Run it again after a
+as transparent; the check-box strip and the tool bars' bitmaps use
+(255, 0, 255), the bitmaps of tool-bar resources the button face
+(192, 192, 192). Run it again after a
 change: python3 res/tools/draw_bitmaps.py
 """
 import math
@@ -12,6 +14,8 @@ import zlib
 
 PURPLE = (128, 0, 128)
 MAGENTA = (255, 0, 255)
+# Bitmaps that belong to a tool-bar resource key out the button face.
+FACE = (192, 192, 192)
 HERE = os.path.dirname(os.path.abspath(__file__))
 RES = os.path.dirname(HERE)
 
@@ -348,19 +352,48 @@ def tool_about(c, x0):
 
 def overview_tool_bar():
     # Tool bar 128, 22 x 20 per button: back, new account, change account,
-    # update all, manual, about.
-    c = Canvas(22 * 6, 20, MAGENTA)
-    tool_back(c, 0)
-    c.rect(22 + 2, 4, 22 + 20, 16, (240, 240, 240)); c.frame(22 + 2, 4, 22 + 20, 16, (40, 40, 60))       # new
-    c.rect(22 + 2, 7, 22 + 20, 9, (40, 77, 130)); c.rect(22 + 13, 10, 22 + 19, 12, (40, 160, 40))
-    c.rect(22 + 15, 8, 22 + 17, 14, (40, 160, 40))
-    c.rect(44 + 2, 4, 44 + 20, 16, (240, 240, 240)); c.frame(44 + 2, 4, 44 + 20, 16, (40, 40, 60))       # change
-    c.rect(44 + 2, 7, 44 + 20, 9, (40, 77, 130)); c.line(44 + 10, 15, 44 + 19, 6, (200, 120, 20), 2)
-    c.disc(66 + 11, 10, 8.5, (20, 60, 200)); c.disc(66 + 11, 10, 6.5, (255, 255, 255))                    # update
-    c.polygon([(66 + 14, 2), (66 + 20, 6), (66 + 13, 8)], (20, 60, 200)); c.rect(66 + 10, 5, 66 + 12, 11, (20, 60, 200))
-    tool_manual(c, 88)
-    tool_about(c, 110)
-    c.save(os.path.join(RES, 'bitmaps', '223.png'))
+    # update all, manual, about. The overview shows bitmap 223; the tool-bar
+    # resource's own bitmap 128 (for views that name no bitmap of their own)
+    # has the same pictures on the button-face grey that such bitmaps key out.
+    for name, key in (('223', MAGENTA), ('128', FACE)):
+        c = Canvas(22 * 6, 20, key)
+        tool_back(c, 0)
+        c.rect(22 + 2, 4, 22 + 20, 16, (240, 240, 240)); c.frame(22 + 2, 4, 22 + 20, 16, (40, 40, 60))       # new
+        c.rect(22 + 2, 7, 22 + 20, 9, (40, 77, 130)); c.rect(22 + 13, 10, 22 + 19, 12, (40, 160, 40))
+        c.rect(22 + 15, 8, 22 + 17, 14, (40, 160, 40))
+        c.rect(44 + 2, 4, 44 + 20, 16, (240, 240, 240)); c.frame(44 + 2, 4, 44 + 20, 16, (40, 40, 60))       # change
+        c.rect(44 + 2, 7, 44 + 20, 9, (40, 77, 130)); c.line(44 + 10, 15, 44 + 19, 6, (200, 120, 20), 2)
+        c.disc(66 + 11, 10, 8.5, (20, 60, 200)); c.disc(66 + 11, 10, 6.5, (255, 255, 255))                    # update
+        c.polygon([(66 + 14, 2), (66 + 20, 6), (66 + 13, 8)], (20, 60, 200)); c.rect(66 + 10, 5, 66 + 12, 11, (20, 60, 200))
+        tool_manual(c, 88)
+        tool_about(c, 110)
+        c.save(os.path.join(RES, 'bitmaps', name + '.png'))
+
+
+def payment_tool_bar():
+    # Tool bar 174's own bitmap, 22 x 20 per button on the button-face grey:
+    # new payment, new template, edit, delete, period, manual, about. The
+    # payments are the yellow forms of the views' header pictures.
+    def form(c, x0, paper):
+        c.rect(x0 + 3, 2, x0 + 16, 18, paper); c.frame(x0 + 3, 2, x0 + 16, 18, INK)
+        for y in (5, 8, 11, 14):
+            c.rect(x0 + 5, y, x0 + 14, y + 1, (90, 90, 110))
+
+    paper = (254, 219, 137)
+    c = Canvas(22 * 7, 20, FACE)
+    form(c, 0, paper)                                                                  # new payment
+    c.rect(0 + 13, 11, 0 + 21, 14, (40, 160, 40)); c.rect(0 + 15, 9, 0 + 18, 17, (40, 160, 40))
+    form(c, 22, (235, 240, 250))                                                       # new template
+    c.polygon([(22 + 16, 8), (22 + 18, 12), (22 + 21, 12), (22 + 19, 15), (22 + 20, 19), (22 + 16, 17),
+               (22 + 12, 19), (22 + 13, 15), (22 + 11, 12), (22 + 14, 12)], (230, 170, 20))
+    form(c, 44, paper)                                                                 # edit
+    c.line(44 + 10, 17, 44 + 20, 6, (200, 120, 20), 2); c.rect(44 + 9, 17, 44 + 11, 19, INK)
+    form(c, 66, paper)                                                                 # delete
+    c.line(66 + 11, 9, 66 + 20, 18, (210, 30, 30), 2); c.line(66 + 20, 9, 66 + 11, 18, (210, 30, 30), 2)
+    calendar_page(c, 88)                                                               # period
+    tool_manual(c, 110)
+    tool_about(c, 132)
+    c.save(os.path.join(RES, 'bitmaps', '174.png'))
 
 
 def options_tool_bar():
@@ -766,6 +799,7 @@ if __name__ == '__main__':
     hand_cursor()
     command_icons()
     overview_tool_bar()
+    payment_tool_bar()
     bar_arrows()
     animation_frames()
     picture_buttons()

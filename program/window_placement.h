@@ -1,0 +1,45 @@
+// The main window's placement: its normal (not maximised) rectangle and
+// whether it is maximised, kept in the registry profile's section "Fenster"
+// ("Links", "Oben", "Breite", "Hoehe", "Maximiert"). A first start gives most
+// of the screen, centred, and maximised; so does a stored rectangle smaller
+// than the least usable window. One that lies (partly) off the screen is moved
+// onto it. Rectangles are in screen pixels without the window manager's
+// frame. GUI thread only; a failed write is only a placement lost.
+#ifndef PENNARO_PROGRAM_WINDOW_PLACEMENT_H_
+#define PENNARO_PROGRAM_WINDOW_PLACEMENT_H_
+
+#include <QRect>
+
+class QWidget;
+
+namespace program {
+
+struct WindowPlacement {
+  QRect normal;
+  bool maximized = true;
+};
+
+// The least normal size that shows menu, tool bar, side bar, a view and the
+// status bar.
+inline constexpr int kMinNormalWidth = 800;
+inline constexpr int kMinNormalHeight = 520;
+
+// Nine tenths of the screen's free area in each direction (but not below the
+// least size where the screen has room for it), centred on it.
+QRect DefaultNormalRect(const QRect& screen);
+// DefaultNormalRect for a stored rectangle below the least size; else the
+// stored one, no larger than the screen and moved onto it.
+QRect FitNormalRect(const QRect& stored, const QRect& screen);
+
+WindowPlacement ReadWindowPlacement(const QRect& screen);
+bool WriteWindowPlacement(const WindowPlacement& placement);
+
+// Places a top-level window at the stored placement for its screen and shows it.
+void ShowAtStoredPlacement(QWidget* window);
+// Stores the normal rectangle and maximised state of a window on screen;
+// false without a write (also for a window that is not shown).
+bool StorePlacementOf(const QWidget* window);
+
+}  // namespace program
+
+#endif  // PENNARO_PROGRAM_WINDOW_PLACEMENT_H_
