@@ -22,7 +22,9 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
+#include <string_view>
 #include <tuple>
 
 #include "platform/clock.h"
@@ -64,13 +66,6 @@ constexpr const char* kKnownClasses[] = {"Button",        "Static",           "E
 bool IsRadio(const ControlTemplate& c) {
   const uint32_t type = c.style & BS_TYPEMASK;
   return SameClass(c.class_name, "Button") && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
-}
-
-// Each problem of a template once per process, however often it is built.
-void ReportOnce(int template_id, int control_id, const char* what) {
-  static std::set<std::tuple<int, int, std::string>> reported;
-  if (!reported.emplace(template_id, control_id, what).second) return;
-  std::fprintf(stderr, "dialog template %d, control %d: %s\n", template_id, control_id, what);
 }
 
 // The radio buttons of one WS_GROUP run are exclusive among themselves, and as
@@ -307,6 +302,22 @@ QWidget* CreateTemplateControl(const ControlTemplate& c, QWidget* parent) {
   return w;
 }
 
+bool TemplateDiagnosticsWanted() {
+#ifdef NDEBUG
+  const char* wanted = std::getenv("PENNARO_DEBUG_TEMPLATES");
+  return wanted && *wanted && std::string_view(wanted) != "0";
+#else
+  return true;
+#endif
+}
+
+void ReportTemplateProblem(int template_id, int control_id, const std::string& what) {
+  if (!TemplateDiagnosticsWanted()) return;
+  static std::set<std::tuple<int, int, std::string>> reported;
+  if (!reported.emplace(template_id, control_id, what).second) return;
+  std::fprintf(stderr, "dialog template %d, control %d: %s\n", template_id, control_id, what.c_str());
+}
+
 bool IsKnownControlClass(const std::string& class_name) {
   for (const char* k : kKnownClasses) {
     if (SameClass(class_name, k)) return true;
@@ -324,8 +335,8 @@ void BuildFromTemplate(const DialogTemplate& t, QWidget* parent) {
   bool run_tab_stop = false;
   for (const ControlTemplate& c : t.controls) {
     if (!IsKnownControlClass(c.class_name))
-      ReportOnce(t.id, c.id, ("unknown window class \"" + c.class_name + "\", made an owner-drawn control").c_str());
-    if ((c.style & WS_TABSTOP) && !(c.style & WS_VISIBLE)) ReportOnce(t.id, c.id, "tab stop on a hidden control");
+      ReportTemplateProblem(t.id, c.id, "unknown window class \"" + c.class_name + "\", made an owner-drawn control");
+    if ((c.style & WS_TABSTOP) && !(c.style & WS_VISIBLE)) ReportTemplateProblem(t.id, c.id, "tab stop on a hidden control");
     QWidget* w = CreateTemplateControl(c, parent);
     if (c.style & WS_GROUP) {
       MakeRadioRun(run, run_tab_stop, parent);
