@@ -18,6 +18,7 @@
 #include "platform/qt/dialog_keys.h"
 #include "platform/qt/resources.h"
 #include "platform/qt/template_controls.h"
+#include "platform/qt/template_diagnostics.h"
 
 namespace wnd {
 

@@ -6,7 +6,6 @@
 // back (save true) and ends with IDOK only when that succeeds.
 // Keys as on Windows: Enter presses the focused push button (owner-drawn ones
 // too) or else the default button (IDOK when there is none); Escape and the close box send IDCANCEL.
-// Mnemonics (Alt+letter) press, toggle or focus controls as dialog_keys.h says.
 // DoModal returns -1 when the template is missing. GUI thread only: another
 // thread runs a dialog through RunOnGuiThread (gui_thread.h).
 #ifndef PENNARO_PLATFORM_QT_DIALOG_H_
@@ -65,8 +64,8 @@ void DDX_CBStringExact(DataExchange& dx, int id, std::string& value);
 void DDX_LBString(DataExchange& dx, int id, std::string& value);
 // The radio buttons of the WS_GROUP run that starts at id: the index of the
 // checked one among them (-1 for none). Loading checks that one and clears the
-// others. A run without radio buttons changes nothing and is reported as a
-// template problem (template_controls.h).
+// others. A run without radio buttons changes nothing and is reported on
+// stderr once.
 void DDX_Radio(DataExchange& dx, int id, int& value);
 // The item data word of a combo or list box's selection (CB_ERR for none);
 // loading selects the first item with that data, or none.

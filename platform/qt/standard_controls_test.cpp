@@ -23,6 +23,7 @@
 #include "platform/qt/list_boxes.h"
 #include "platform/qt/resources.h"
 #include "platform/qt/template_controls.h"
+#include "platform/qt/template_diagnostics.h"
 #include "platform/qt/window.h"
 
 namespace wnd {

@@ -21,17 +21,12 @@
 #include <QTextCharFormat>
 #include <QTreeWidget>
 
-#include <cstdio>
-#include <cstdlib>
-#include <set>
-#include <string_view>
-#include <tuple>
-
 #include "platform/clock.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/owner_draw_items.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/resources.h"
+#include "platform/qt/template_diagnostics.h"
 #include "platform/qt/window.h"
 
 namespace wnd {
@@ -300,22 +295,6 @@ QWidget* CreateTemplateControl(const ControlTemplate& c, QWidget* parent) {
   PlaceAtBottom(w);
   w->setVisible(c.style & WS_VISIBLE);
   return w;
-}
-
-bool TemplateDiagnosticsWanted() {
-#ifdef NDEBUG
-  const char* wanted = std::getenv("PENNARO_DEBUG_TEMPLATES");
-  return wanted && *wanted && std::string_view(wanted) != "0";
-#else
-  return true;
-#endif
-}
-
-void ReportTemplateProblem(int template_id, int control_id, const std::string& what) {
-  if (!TemplateDiagnosticsWanted()) return;
-  static std::set<std::tuple<int, int, std::string>> reported;
-  if (!reported.emplace(template_id, control_id, what).second) return;
-  std::fprintf(stderr, "dialog template %d, control %d: %s\n", template_id, control_id, what.c_str());
 }
 
 bool IsKnownControlClass(const std::string& class_name) {

@@ -30,16 +30,9 @@ QWidget* CreateTemplateControl(const ControlTemplate& c, QWidget* parent);
 // through to what lies below; check boxes and radio buttons without the
 // automatic style do not change their state when clicked. A control of an
 // unknown class (made an owner-drawn widget) and a tab stop on a hidden
-// control are reported as template problems.
+// control are reported on stderr, once per template and control.
 void BuildFromTemplate(const DialogTemplate& t, QWidget* parent);
 bool IsKnownControlClass(const std::string& class_name);
-
-// Problems of a template are for the program's developers: they go to stderr
-// once per template, control and problem, and only in a debug build or when
-// the environment variable PENNARO_DEBUG_TEMPLATES is set (to anything but
-// "" or "0"), so a user's terminal stays quiet.
-bool TemplateDiagnosticsWanted();
-void ReportTemplateProblem(int template_id, int control_id, const std::string& what);
 
 }  // namespace wnd
 
