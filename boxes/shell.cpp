@@ -2,9 +2,35 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include "boxes/message_box.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/win_constants.h"
 #include "store/paths.h"
 #include "ui/mail_link.h"
+#include "ui/markup_escape.h"
+#include "ui/text/lang_string.h"
+
+namespace {
+
+constexpr int kNotOpenedText = 29044;
+
+// A missing file is not handed on: the desktop's opener starts a viewer in
+// the background and would report success for it.
+bool OpenOrSay(const std::string& path) {
+  const QUrl url = LocalFileUrl(path);
+  if (url.isEmpty()) return false;
+  const QFileInfo file(url.toLocalFile());
+  if (file.isFile() && OpenUrl(url)) return true;
+  std::string text;
+  FormatLangString(&text, kNotOpenedText, MarkupOutsideText(wnd::FromQString(file.fileName())),
+                   MarkupOutsideText(wnd::FromQString(QDir::toNativeSeparators(file.absolutePath()))));
+  ShowMessageText(text, wnd::MB_OK | wnd::MB_ICONEXCLAMATION);
+  return false;
+}
+
+}  // namespace
 
 QUrl LocalFileUrl(const std::string& path) {
   if (path.empty()) return {};
@@ -12,10 +38,10 @@ QUrl LocalFileUrl(const std::string& path) {
 }
 
 int OpenDocument(const std::string& path) {
-  OpenUrl(LocalFileUrl(path));
+  OpenOrSay(path);
   return 1;
 }
 
-bool OpenWithNotepad(const std::string& path) { return OpenUrl(LocalFileUrl(path)); }
+bool OpenWithNotepad(const std::string& path) { return OpenOrSay(path); }
 
-bool OpenManual() { return OpenUrl(LocalFileUrl(store::GetManualPath())); }
+bool OpenManual() { return OpenOrSay(store::GetManualPath()); }

@@ -2,7 +2,9 @@
 // program, a text file (the protocol log) with the desktop's program for text,
 // and the manual's first page. Everything goes through QDesktopServices with a
 // file URL (ui/mail_link.h OpenUrl, whose test opener also catches these), so
-// no path ever reaches a shell command line. GUI thread.
+// no path ever reaches a shell command line. When a file cannot be opened (it
+// is missing, or the desktop has no program for it) a message box names the
+// file and its folder, so the user can open it by hand. GUI thread.
 #ifndef PENNARO_BOXES_SHELL_H_
 #define PENNARO_BOXES_SHELL_H_
 
@@ -14,7 +16,8 @@
 // the current directory.
 QUrl LocalFileUrl(const std::string& path);
 
-// Asks the desktop to open the file; always 1, whether or not it could.
+// Asks the desktop to open the file; always 1, whether or not it could (the
+// user learns of a failure from the box).
 int OpenDocument(const std::string& path);
 // The desktop's program for text files; false for an empty path or when the
 // desktop cannot open it.

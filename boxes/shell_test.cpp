@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,10 @@
 #include "boxes/file_error_boxes.h"
 #include "boxes/message_box.h"
 #include "boxes/shell.h"
+#include "platform/qt/qt_text.h"
+#include "store/paths.h"
 #include "ui/mail_link.h"
+#include "ui/text/lang_string.h"
 
 namespace {
 
@@ -31,25 +35,83 @@ class OpenedUrls {
   bool answer = true;
 };
 
+// The texts of the boxes shown while it lives, each answered with OK.
+struct ShownBoxes {
+  std::vector<std::string> texts;
+  boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer{CMyMessageBoxDlg::kTemplate, [this](CMyMessageBoxDlg& box) {
+                                                         texts.push_back(box.Text);
+                                                         box.EndDialog(wnd::IDOK);
+                                                       }};
+};
+
+std::string MakeFile(const QTemporaryDir& dir, const char* name) {
+  const std::string path = dir.filePath(QString::fromUtf8(name)).toStdString();
+  std::ofstream(path) << "x";
+  return path;
+}
+
 TEST(Shell, FilesOpenAsFileUrlsNeverAsCommandLines) {
+  QTemporaryDir dir;
+  const std::string odd = MakeFile(dir, "export; rm -rf ~.htm");
+  const std::string log = MakeFile(dir, "pennaro protokoll.txt");
   OpenedUrls opened;
-  EXPECT_EQ(OpenDocument("/tmp/export; rm -rf ~.htm"), 1);
-  EXPECT_TRUE(OpenWithNotepad("/var/log/pennaro protokoll.txt"));
-  opened.answer = false;
-  EXPECT_EQ(OpenDocument("/tmp/a.htm"), 1);  // the result does not tell
-  EXPECT_FALSE(OpenWithNotepad("/tmp/b.txt"));
+  ShownBoxes boxes;
+  EXPECT_EQ(OpenDocument(odd), 1);
+  EXPECT_TRUE(OpenWithNotepad(log));
   EXPECT_FALSE(OpenWithNotepad(""));
-  ASSERT_EQ(opened.urls.size(), 4u);
-  EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile("/tmp/export; rm -rf ~.htm"));
+  ASSERT_EQ(opened.urls.size(), 2u);
+  EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(QString::fromStdString(odd)));
   EXPECT_TRUE(opened.urls[0].isLocalFile());
-  EXPECT_EQ(opened.urls[1].toLocalFile(), "/var/log/pennaro protokoll.txt");
+  EXPECT_EQ(opened.urls[1].toLocalFile().toStdString(), log);
+  EXPECT_TRUE(boxes.texts.empty());
+}
+
+// The desktop without a program for the file, and a file that is not there:
+// both are told with the file's name and folder, and a missing file is not
+// handed to the desktop at all.
+TEST(Shell, AFileThatCannotBeOpenedIsNamedWithItsFolder) {
+  QTemporaryDir dir;
+  const std::string log = MakeFile(dir, "protokoll.txt");
+  const std::string folder = wnd::FromQString(QDir::toNativeSeparators(dir.path()));
+  auto expected = [&](const char* name) {
+    std::string text;
+    FormatLangString(&text, 29044, std::string(name), folder);
+    return text;
+  };
+  OpenedUrls opened;
+  opened.answer = false;
+  ShownBoxes boxes;
+  EXPECT_FALSE(OpenWithNotepad(log));
+  EXPECT_EQ(OpenDocument(dir.filePath("fehlt <b>.htm").toStdString()), 1);  // the result does not tell
+  EXPECT_EQ(opened.urls.size(), 1u);
+  ASSERT_EQ(boxes.texts.size(), 2u);
+  EXPECT_EQ(boxes.texts[0], expected("protokoll.txt"));
+  EXPECT_EQ(boxes.texts[1], expected("fehlt \x8B" "b\x9B.htm"));  // a name is no markup
+  EXPECT_NE(boxes.texts[0].find(folder), std::string::npos);
+  EXPECT_NE(boxes.texts[0].find("nicht ge\xF6" "ffnet"), std::string::npos);
 }
 
 TEST(Shell, TheManualAndRelativePathsOpenFromTheProgramFolder) {
+  QTemporaryDir dir;
+  struct BackAfterwards {
+    std::string folder = store::GetProgramFolder();
+    ~BackAfterwards() { store::SetProgramFolder(folder); }
+  } program_folder;
+  store::SetProgramFolder(dir.path().toStdString());
   OpenedUrls opened;
+  {
+    ShownBoxes boxes;
+    EXPECT_FALSE(OpenManual());  // no manual installed
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("index.htm"), std::string::npos);
+    EXPECT_NE(boxes.texts[0].find(wnd::FromQString(QDir::toNativeSeparators(dir.filePath("handbuch")))), std::string::npos);
+  }
+  EXPECT_TRUE(opened.urls.empty());
+  ASSERT_TRUE(QDir(dir.path()).mkdir("handbuch"));
+  MakeFile(dir, "handbuch/index.htm");
   EXPECT_TRUE(OpenManual());
   ASSERT_EQ(opened.urls.size(), 1u);
-  EXPECT_TRUE(opened.urls[0].toLocalFile().endsWith("handbuch/index.htm"));
+  EXPECT_EQ(opened.urls[0].toLocalFile(), dir.filePath("handbuch/index.htm"));
   EXPECT_EQ(LocalFileUrl("daten/x.txt").toLocalFile(), QDir::current().absoluteFilePath("daten/x.txt"));
 }
 

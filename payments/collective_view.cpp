@@ -31,6 +31,7 @@ constexpr int kExecuteCmd = 32828;
 constexpr int kShowOpen = 32845;
 constexpr int kShowExecuted = 32836;
 constexpr int kPeriodCmd = 32812;
+constexpr int kNotExecutedText = 325;
 
 struct ColumnInfo {
   const char* sample;
@@ -215,7 +216,11 @@ void CSammelDlg::OnExecuteNow() {
   }
   if (!ConfirmDialog(order, widget())) return;
   online::CHbciDlg job(widget());
-  if (!job.Execute(order)) return;
+  if (!job.Execute(order)) {
+    // The user typed a TAN: say that nothing went out; the order stays open as it was.
+    ShowMessage(kNotExecutedText, wnd::MB_OK | wnd::MB_ICONEXCLAMATION);
+    return;
+  }
   order.MarkExecutedNow();
   order.Write();
   order.SaveItems();

@@ -11,7 +11,9 @@
 #include "boxes/file_dialogs.h"
 #include "controls/new_list_ctrl2.h"
 #include "payments/collective_dialogs.h"
+#include "online/hbci_dlg.h"
 #include "payments/payments_test_support.h"
+#include "platform/qt/idle.h"
 #include "platform/qt/qt_test_app.h"
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"
@@ -235,31 +237,49 @@ TEST_F(CollectiveViewTest, DoubleClickEditsAnOpenOrderAndShowsAnExecutedOne) {
   EXPECT_EQ(1, details);
 }
 
-TEST_F(CollectiveViewTest, FailedExecutionStoresNothing) {
+TEST_F(CollectiveViewTest, FailedExecutionIsToldAndLeavesTheOrderOpenAndUnchanged) {
   banking::CSammelZahlung order;
   order.SetTyp(0);
   order.SetName("AUFTRAG");
   order.SetAccountId(giro_);
-  banking::CZahlung item;
-  item.SetAmount(100);
-  ASSERT_TRUE(order.AddItem(item));
+  for (int32_t cents : {100000, 55646}) {
+    banking::CZahlung item;
+    item.SetAmount(cents);
+    ASSERT_TRUE(order.AddItem(item));
+  }
   ASSERT_TRUE(order.Append());
   ASSERT_TRUE(order.SaveItems());
   const uintmax_t before = Size("sammel.dat");
   auto view = Open(0);
   ListOf(*view)->SelectOnly(0);
+  const std::vector<std::string> row = Row(*view, 0);
+  int confirmations = 0, jobs = 0;
   OnShown<CSammelDetailsDlg> confirm(CSammelDetailsDlg::kTemplate, [&](CSammelDetailsDlg& dlg) {
+    ++confirmations;
     Type(dlg, CSammelDetailsDlg::kTanEdit, "123456");
     payments_test::Click(dlg, wnd::IDOK);
   });
+  OnShown<online::CHbciDlg> job(140, [&](online::CHbciDlg&) { ++jobs; });  // it closes itself
   Boxes boxes;
-  Command(*view, 32828);
-  EXPECT_TRUE(boxes.texts.empty());
-  EXPECT_EQ(1, ListOf(*view)->GetItemCount());
+  QWidget* button = view->GetDlgItem(32828);
+  ASSERT_NE(nullptr, button);
+  wnd::UpdateDialogControls(view->widget(), view.get(), false);
+  ASSERT_TRUE(button->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(1, confirmations);
+  EXPECT_EQ(1, jobs);
+  EXPECT_EQ(std::vector<std::string>{LangText(325)}, boxes.texts);
+  EXPECT_NE(std::string::npos, LangText(325).find("offener Sammelauftrag"));
+  ASSERT_EQ(1, ListOf(*view)->GetItemCount());
+  EXPECT_EQ(row, Row(*view, 0));
   EXPECT_EQ(before, Size("sammel.dat"));
   banking::CSammelZahlung stored;
   ASSERT_TRUE(stored.FindByNummer(order.GetNummer()));
+  ASSERT_TRUE(stored.LoadItems());
   EXPECT_EQ(banking::CSammelZahlung::kOpen, stored.GetStatus());
+  EXPECT_EQ("AUFTRAG", stored.GetName());
+  EXPECT_EQ(2, stored.GetCount());
+  EXPECT_EQ(155646, stored.GetTotal());
   EXPECT_EQ("", stored.GetTan());
 }
 

@@ -5,11 +5,14 @@
 #include <QComboBox>
 #include <QImage>
 
+#include <filesystem>
+
 #include "controls/new_list_ctrl2.h"
 #include "payments/payments_test_support.h"
 #include "platform/qt/list_boxes.h"
 #include "platform/qt/qt_test_app.h"
 #include "tests/support/render_path.h"
+#include "tests/support/testdata.h"
 #include "ui/text/lang_string.h"
 
 namespace payments {
@@ -177,6 +180,39 @@ TEST_F(PaymentDialogTest, BankCodeLookupFillsOnceAndMovesToTheAmount) {
   EXPECT_EQ("Postbank Berlin mit einem s", first);
   EXPECT_EQ(kAmountEdit, focus);
   EXPECT_EQ("Eigene", second);
+}
+
+// The table the build made from the institute list, beside the program.
+TEST_F(PaymentDialogTest, TheBuiltBankCodeTableNamesTheBankOfAListedCode) {
+#ifndef PENNARO_BANKBLZ_FILE
+  GTEST_SKIP() << "bankblz.dat was not built: no institute list in " << testsupport::TestDataDir() / "institutes"
+               << "; set PENNARO_TESTDATA_DIR to run this test";
+#else
+  std::filesystem::copy_file(PENNARO_BANKBLZ_FILE, user_.Root() / "bankblz.dat");
+  banking::GetBankBlzBase().Reset();
+  struct Case {
+    const char* code;
+    std::string name;
+  };
+  const Case kCases[] = {{"10010010", "Postbank"},
+                         {"14051362", payments_test::W("Sparkasse Parchim-Lübz")},
+                         {"10020890", "UniCredit Bank - HypoVerein"},  // cut to 27 characters
+                         {"99999999", ""}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.code);
+    std::string name;
+    OnShown<CUeberweisungEditDlg> editor(CUeberweisungEditDlg::kTemplate, [&](CUeberweisungEditDlg& dlg) {
+      Type(dlg, kBankCodeEdit, c.code);
+      payments_test::MoveFocus(dlg, kHolderEdit);
+      name = payments_test::Text(dlg, CUeberweisungEditDlg::kBankNameEdit);
+      dlg.EndDialog(wnd::IDCANCEL);
+    });
+    banking::CZahlung payment;
+    EditDialog(payment, nullptr, false);
+    EXPECT_EQ(c.name, name);
+  }
+  banking::GetBankBlzBase().Reset();
+#endif
 }
 
 TEST_F(PaymentDialogTest, DetailsOfASinglyExecutedPayment) {

@@ -272,7 +272,10 @@ TEST_F(TransfersViewTest, ExecutingANewPaymentKeepsItOpenAndSaysSo) {
     Type(dlg, kHolderEdit, "FRANZ MEIER");
     Type(dlg, kAccountEdit, "12345");
     Type(dlg, kBankCodeEdit, "10010010");
-    payments_test::Click(dlg, CUeberweisungEditDlg::kExecuteButton);
+    // "&Jetzt ausführen" by its mnemonic, from the edit that has the focus.
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(dlg.GetDlgItem(kBankCodeEdit), focus);
+    QTest::keyClick(focus, Qt::Key_J, Qt::AltModifier);
   });
   int jobs = 0;
   OnShown<online::CHbciDlg> job(140, [&](online::CHbciDlg&) { ++jobs; });  // it closes itself
@@ -288,6 +291,7 @@ TEST_F(TransfersViewTest, ExecutingANewPaymentKeepsItOpenAndSaysSo) {
   EXPECT_FALSE(stored.IsExecuted());
   EXPECT_EQ("RECHNUNG 17", stored.GetPurpose1());
   EXPECT_EQ(giro_, stored.GetExtern());
+  EXPECT_EQ("10010010", stored.GetAccountRef().GetBlz());  // the J was no text
   EXPECT_FALSE(std::filesystem::exists(user_.UserFile("empfaenger.dat")) &&
                std::filesystem::file_size(user_.UserFile("empfaenger.dat")) > 0);  // not sent: no payee remembered
 }

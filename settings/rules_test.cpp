@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -230,6 +231,34 @@ TEST_F(RulesTest, NewAndChangedRulesSetTheChangedFlagDeletingDoesNot) {
   EXPECT_EQ(0, stored.GetGroup());  // a new rule's group is the first category
   ASSERT_TRUE(stored.Read(first));
   EXPECT_EQ("Strom <neu>", stored.GetName());
+}
+
+// "&Neue Regel" by its mnemonic: Alt+N wherever the focus is; the plain N
+// only where the focused control takes no characters (not the list).
+TEST_F(RulesTest, AltNMakesANewRuleAsTheButtonDoes) {
+  EditAnswer edit(CRegelEditDlg::kTemplate, [&](CRegelEditDlg& dlg) {
+    Type(dlg, CRegelEditDlg::kName, "Gehalt");
+    Click(dlg, wnd::IDOK);
+  });
+  ListAnswer list(CRegelnDlg::kTemplate, [&](CRegelnDlg& dlg) {
+    controls::CNewListCtrl2* l = dlg.list();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(0, l->GetItemCount());
+    l->widget()->setFocus();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(nullptr, focus);
+    ASSERT_TRUE(focus == l->widget() || l->widget()->isAncestorOf(focus));
+    QTest::keyClick(focus, Qt::Key_N);
+    EXPECT_EQ(0, edit.seen());
+    QTest::keyClick(focus, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(1, edit.seen());
+    ASSERT_EQ(1, l->GetItemCount());
+    EXPECT_EQ("Gehalt", l->GetCellText(0, 0));
+    Click(dlg, wnd::IDOK);
+  });
+  CRegelnDlg rules(nullptr);
+  EXPECT_EQ(wnd::IDOK, rules.DoModal());
+  EXPECT_TRUE(rules.Changed);
 }
 
 }  // namespace

@@ -12,13 +12,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <cstdio>
-#include <set>
 #include <utility>
 #include <vector>
 
+#include "platform/qt/dialog_keys.h"
 #include "platform/qt/resources.h"
 #include "platform/qt/template_controls.h"
+#include "platform/qt/template_diagnostics.h"
 
 namespace wnd {
 
@@ -74,12 +74,6 @@ void ComboString(DataExchange& dx, int id, std::string& value, bool exact) {
   else if (combo->isEditable()) SetWindowText(combo, value);
 }
 
-void ReportRunWithoutRadios(const QWidget* dialog, int id) {
-  static std::set<std::pair<int, int>> reported;
-  if (reported.emplace(GetDlgCtrlID(dialog), id).second)
-    std::fprintf(stderr, "dialog %d: the WS_GROUP run of control %d has no radio buttons\n", GetDlgCtrlID(dialog), id);
-}
-
 // The radio buttons from first up to the next control with WS_GROUP.
 std::vector<QRadioButton*> RadioRun(QWidget* first) {
   std::vector<QRadioButton*> run;
@@ -110,7 +104,7 @@ void DDX_Radio(DataExchange& dx, int id, int& value) {
   if (!first || dx.failed()) return;
   const std::vector<QRadioButton*> run = RadioRun(first);
   if (run.empty()) {
-    ReportRunWithoutRadios(dx.dialog()->widget(), id);
+    ReportTemplateProblem(GetDlgCtrlID(dx.dialog()->widget()), id, "the WS_GROUP run has no radio buttons");
     return;
   }
   if (dx.save()) {
@@ -164,6 +158,7 @@ void KeepSize(QDialog* dlg) {
 DialogWidget::DialogWidget(Dialog* owner, QWidget* parent, bool child) : QDialog(parent), owner_(owner) {
   if (child) setWindowFlags(Qt::Widget);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  InstallDialogKeys();
 }
 
 DialogWidget::~DialogWidget() {

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/qt/list_boxes.h"
 #include "platform/qt/resources.h"
 #include "platform/qt/template_controls.h"
+#include "platform/qt/template_diagnostics.h"
 #include "platform/qt/window.h"
 
 namespace wnd {
@@ -274,10 +276,12 @@ TEST(ListBoxes, HelpersOnCombosAndListsAndOtherWidgets) {
   EXPECT_FALSE(LimitText(&combo, 4));  // a drop-down list has no edit field
 }
 
-TEST(BadTemplates, UnknownClassesHiddenTabStopsAndRunsWithoutRadiosAreReportedOnce) {
+// The same faults in two templates: one built while the developers' switch is
+// off (a user's run of a release build), one while it is on.
+TEST(BadTemplates, UnknownClassesHiddenTabStopsAndRunsWithoutRadiosAreReportedOnceOnlyWhenAsked) {
   std::string error;
-  ASSERT_TRUE(RegisterDialogTemplates(R"(
-9104 DIALOGEX 0, 0, 100, 50
+  for (int id : {9104, 9105}) {
+    ASSERT_TRUE(RegisterDialogTemplates(std::to_string(id) + R"( DIALOGEX 0, 0, 100, 50
 STYLE DS_SETFONT | WS_CHILD
 FONT 8, "MS Shell Dlg"
 BEGIN
@@ -286,26 +290,41 @@ BEGIN
     CONTROL "Name",12,"Static",SS_LEFT | WS_GROUP,4,34,40,8
 END
 )", &error)) << error;
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE(round);
+  }
+  auto build = [](int id) {
     testing::internal::CaptureStderr();
-    Dialog dlg(9104);
-    ASSERT_TRUE(dlg.Create(9104, nullptr));
+    Dialog dlg(id);
+    EXPECT_TRUE(dlg.Create(id, nullptr));
     EXPECT_TRUE(dynamic_cast<OwnerDrawWidget*>(dlg.GetDlgItem(10)));
     int value = 3;
     DataExchange dx(&dlg, true);
     DDX_Radio(dx, 12, value);
     EXPECT_EQ(value, 3);
     dlg.DestroyWindow();
-    const std::string out = testing::internal::GetCapturedStderr();
+    return testing::internal::GetCapturedStderr();
+  };
+  unsetenv("PENNARO_DEBUG_TEMPLATES");
+#ifdef NDEBUG
+  EXPECT_FALSE(TemplateDiagnosticsWanted());
+  EXPECT_EQ("", build(9105));
+#else
+  EXPECT_TRUE(TemplateDiagnosticsWanted());  // a debug build always reports
+#endif
+  setenv("PENNARO_DEBUG_TEMPLATES", "1", 1);
+  EXPECT_TRUE(TemplateDiagnosticsWanted());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const std::string out = build(9104);
     if (round == 0) {
-      EXPECT_NE(out.find("control 10: unknown window class \"RichEdit20A\""), std::string::npos) << out;
-      EXPECT_NE(out.find("control 11: tab stop on a hidden control"), std::string::npos) << out;
-      EXPECT_NE(out.find("control 12 has no radio buttons"), std::string::npos) << out;
+      EXPECT_NE(out.find("dialog template 9104, control 10: unknown window class \"RichEdit20A\""), std::string::npos) << out;
+      EXPECT_NE(out.find("dialog template 9104, control 11: tab stop on a hidden control"), std::string::npos) << out;
+      EXPECT_NE(out.find("dialog template 9104, control 12: the WS_GROUP run has no radio buttons"), std::string::npos)
+          << out;
     } else {
       EXPECT_EQ(out, "");
     }
   }
+  unsetenv("PENNARO_DEBUG_TEMPLATES");
 }
 
 class ClosingView : public Dialog {

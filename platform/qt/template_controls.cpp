@@ -21,15 +21,12 @@
 #include <QTextCharFormat>
 #include <QTreeWidget>
 
-#include <cstdio>
-#include <set>
-#include <tuple>
-
 #include "platform/clock.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/owner_draw_items.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/resources.h"
+#include "platform/qt/template_diagnostics.h"
 #include "platform/qt/window.h"
 
 namespace wnd {
@@ -64,13 +61,6 @@ constexpr const char* kKnownClasses[] = {"Button",        "Static",           "E
 bool IsRadio(const ControlTemplate& c) {
   const uint32_t type = c.style & BS_TYPEMASK;
   return SameClass(c.class_name, "Button") && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
-}
-
-// Each problem of a template once per process, however often it is built.
-void ReportOnce(int template_id, int control_id, const char* what) {
-  static std::set<std::tuple<int, int, std::string>> reported;
-  if (!reported.emplace(template_id, control_id, what).second) return;
-  std::fprintf(stderr, "dialog template %d, control %d: %s\n", template_id, control_id, what);
 }
 
 // The radio buttons of one WS_GROUP run are exclusive among themselves, and as
@@ -324,8 +314,8 @@ void BuildFromTemplate(const DialogTemplate& t, QWidget* parent) {
   bool run_tab_stop = false;
   for (const ControlTemplate& c : t.controls) {
     if (!IsKnownControlClass(c.class_name))
-      ReportOnce(t.id, c.id, ("unknown window class \"" + c.class_name + "\", made an owner-drawn control").c_str());
-    if ((c.style & WS_TABSTOP) && !(c.style & WS_VISIBLE)) ReportOnce(t.id, c.id, "tab stop on a hidden control");
+      ReportTemplateProblem(t.id, c.id, "unknown window class \"" + c.class_name + "\", made an owner-drawn control");
+    if ((c.style & WS_TABSTOP) && !(c.style & WS_VISIBLE)) ReportTemplateProblem(t.id, c.id, "tab stop on a hidden control");
     QWidget* w = CreateTemplateControl(c, parent);
     if (c.style & WS_GROUP) {
       MakeRadioRun(run, run_tab_stop, parent);

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "payments/collective_dialogs.h"
 #include "payments/payee_dialogs.h"
 #include "payments/payment_dialogs.h"
+#include "platform/printf_format.h"
 #include "platform/qt/window.h"
 #include "program/farben_dlg.h"
 #include "program/pennaro_app.h"
@@ -325,8 +327,18 @@ void RemainingDialogs() {
         QMainWindow* w = MainWindow(pennaro);
         ASSERT_TRUE(ChooseMenu(w, "&Hilfe", "&Info über Pennaro..."));
         EXPECT_TRUE(WaitUntil([&] { return answers.pending() == 0; }));
+        // No manual in the program folder: the box says where it was looked for.
+        ExpectBoxText(answers,
+                      platform::FormatPrintf(StringText(29044), std::string("index.htm"), fs::absolute("handbuch").string()),
+                      wnd::IDOK, kStep, "manual_missing");
+        PressKey(w, Qt::Key_F1);
+        EXPECT_TRUE(WaitUntil([&] { return answers.pending() == 0; }));
+        EXPECT_TRUE(opened.empty());
+        fs::create_directories("handbuch");
+        std::ofstream("handbuch/index.htm") << "<html></html>";
         PressKey(w, Qt::Key_F1);
         EXPECT_TRUE(WaitUntil([&] { return !opened.empty(); }));
+        fs::remove_all("handbuch");
 
         // The further accounts, from the overview the program starts in.
         accounts::CHomeDlg* overview = Overview(pennaro);
