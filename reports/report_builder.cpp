@@ -259,6 +259,12 @@ struct CReportBuilder::Booking {
 };
 
 void CReportBuilder::BuildDetailReport() {
+  // Room for four rows of every record of the file (three purpose lines and
+  // the separator) with a few for each category and the end, so that a long
+  // report does not copy its rows as it grows; reserved pages that stay
+  // unused cost nothing.
+  list_.ReserveRows(static_cast<int>(std::min<int64_t>(
+      int64_t{4} * std::max(app::CUmsatz().GetCount(), 0) + 64 + 6 * static_cast<int64_t>(order_.size()), 1 << 28)));
   if (def_.list_accounts) AddAccountList();
   std::vector<int> order(static_cast<size_t>(list_.RowCount()));
   for (size_t r = 0; r < order.size(); ++r) order[r] = static_cast<int>(r);
