@@ -154,7 +154,7 @@ void Growth(benchmark::State& state, const Figure& f, int n) {
 // of rounds keeps the run short and still gives a median.
 void Rounds(benchmark::internal::Benchmark* b, int n) {
   b->UseManualTime()->Unit(benchmark::kMillisecond);
-  if (n >= 1000000) b->Iterations(7);
+  b->Iterations(n >= 1000000 ? 7 : n >= 100000 ? 15 : 40);
 }
 
 const bool kRegistered = [] {

@@ -56,8 +56,9 @@ inline BenchFolder& Folder() {
 
 // Writes n transactions straight into the current user's "umsatz.dat"
 // (serialised and scrambled as the store writes them, in pieces so that a
-// file of a million records is never held whole) for `accounts` accounts; every 1000th carries a
-// rare rule term, and with marker_every > 0 every such one the word TREFFER.
+// file of a million records is never held whole) for `accounts` accounts;
+// every 1000th carries a rare rule term, and with marker_every > 0 every such
+// one the word TREFFER.
 // With categories set, transaction i is in category i % 10.
 inline void MakeTransactionFile(int n, int accounts = 3, int marker_every = 0, bool categories = false) {
   std::ofstream out(app::GetUmsatzBase().GetFileName(), std::ios::binary | std::ios::trunc);
