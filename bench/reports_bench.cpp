@@ -33,8 +33,6 @@ namespace {
 
 using bench::Folder;
 
-constexpr int kSizes[] = {10000, 100000, 1000000};
-
 // Ten income categories: three main ones, the others their sub-categories.
 void MakeCategoryFile() {
   app::CGruppenTabelle table;
@@ -145,33 +143,14 @@ void Growth(benchmark::State& state, const Figure& f, int n) {
   const Job small_job = OnFile(smaller, f.make);
   const Job job = OnFile(n, f.make);
   bench::Alternate(state, small_job, job, "report");
-  // Both sides per transaction.
-  state.counters["growth"] = state.counters["ratio"] * smaller / n;
-  state.counters["cpu_growth"] = state.counters["cpu_ratio"] * smaller / n;
-}
-
-// A round over a million transactions takes a second or more: a fixed number
-// of rounds keeps the run short and still gives a median.
-void Rounds(benchmark::internal::Benchmark* b, int n) {
-  b->UseManualTime()->Unit(benchmark::kMillisecond);
-  b->Iterations(n >= 1000000 ? 7 : n >= 100000 ? 15 : 40);
+  bench::SetGrowth(state);
 }
 
 const bool kRegistered = [] {
   for (const Figure& f : kFigures) {
-    for (int n : kSizes) {
-      const std::string size = "/" + std::to_string(n);
-      Rounds(benchmark::RegisterBenchmark((f.name + size).c_str(),
-                                          [&f, n](benchmark::State& s) { AgainstWalk(s, f, n); }),
-             n);
-    }
-    for (int n : kSizes) {
-      if (n == kSizes[0]) continue;
-      const std::string size = "/" + std::to_string(n);
-      Rounds(benchmark::RegisterBenchmark((std::string(f.name) + "Growth" + size).c_str(),
-                                          [&f, n](benchmark::State& s) { Growth(s, f, n); }),
-             n);
-    }
+    bench::RegisterSizes(
+        f.name, [&f](benchmark::State& s, int n) { AgainstWalk(s, f, n); },
+        [&f](benchmark::State& s, int n) { Growth(s, f, n); });
   }
   return true;
 }();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/current_user.h"
@@ -115,6 +116,36 @@ inline void BM_BareWalk(benchmark::State& state) {
     if (BareWalk() != kSearchRecords) state.SkipWithError("walk did not see every record");
   }
   state.SetItemsProcessed(state.iterations() * kSearchRecords);
+}
+
+// The sizes of the files whose figures are compared per transaction.
+inline constexpr int kGrowthSizes[] = {10000, 100000, 1000000};
+
+// Registers name/<n>, run by against(state, n), for each size, and
+// nameGrowth/<n>, run by growth(state, n), for each but the first; both in
+// manual time. A round over a million transactions takes a second or more: a
+// fixed number of rounds keeps the run short and still gives a median.
+inline void RegisterSizes(const std::string& name, const std::function<void(benchmark::State&, int)>& against,
+                          const std::function<void(benchmark::State&, int)>& growth) {
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int n : kGrowthSizes) {
+      if (pass == 1 && n == kGrowthSizes[0]) continue;
+      const auto& run = pass == 0 ? against : growth;
+      benchmark::RegisterBenchmark((name + (pass == 0 ? "/" : "Growth/") + std::to_string(n)).c_str(),
+                                   [run, n](benchmark::State& s) { run(s, n); })
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(n >= 1000000 ? 7 : n >= 100000 ? 15 : 40);
+    }
+  }
+}
+
+// After an alternation of a figure over n / 10 (baseline) and n (subject)
+// transactions: `growth` and `cpu_growth`, the cost per transaction at n over
+// that at n / 10.
+inline void SetGrowth(benchmark::State& state) {
+  state.counters["growth"] = state.counters["ratio"] / 10;
+  state.counters["cpu_growth"] = state.counters["cpu_ratio"] / 10;
 }
 
 }  // namespace bench

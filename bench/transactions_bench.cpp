@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kSizes[] = {10000, 100000, 1000000};
-
 int UserOf(int n) { return n / 10000 + 1; }
 
 // The file of n transactions, made once a run, its owner logged in.
@@ -123,30 +121,14 @@ void Growth(benchmark::State& state, const Figure& f, int n) {
   bench::Alternate(
       state, work, [&] { f.run(*small_view); }, [&] { f.run(*view); }, "view");
   if (small_view->wrong || view->wrong) state.SkipWithError("a list missed transactions");
-  state.counters["growth"] = state.counters["ratio"] * smaller / n;
-  state.counters["cpu_growth"] = state.counters["cpu_ratio"] * smaller / n;
-}
-
-// A round over a million transactions takes a second or more: a fixed number
-// of rounds keeps the run short and still gives a median.
-void Rounds(benchmark::internal::Benchmark* b, int n) {
-  b->UseManualTime()->Unit(benchmark::kMillisecond);
-  b->Iterations(n >= 1000000 ? 7 : n >= 100000 ? 15 : 40);
+  bench::SetGrowth(state);
 }
 
 const bool kRegistered = [] {
   for (const Figure& f : kFigures) {
-    for (int n : kSizes) {
-      Rounds(benchmark::RegisterBenchmark((std::string(f.name) + "/" + std::to_string(n)).c_str(),
-                                          [&f, n](benchmark::State& s) { AgainstWalk(s, f, n); }),
-             n);
-    }
-    for (int n : kSizes) {
-      if (n == kSizes[0]) continue;
-      Rounds(benchmark::RegisterBenchmark((std::string(f.name) + "Growth/" + std::to_string(n)).c_str(),
-                                          [&f, n](benchmark::State& s) { Growth(s, f, n); }),
-             n);
-    }
+    bench::RegisterSizes(
+        f.name, [&f](benchmark::State& s, int n) { AgainstWalk(s, f, n); },
+        [&f](benchmark::State& s, int n) { Growth(s, f, n); });
   }
   return true;
 }();
