@@ -39,8 +39,9 @@ bool CKontoListCtrl::Bind(int id, QWidget* parent) {
   return true;
 }
 
-std::string CKontoListCtrl::GetDisplayText(int row, int column) const {
-  return MarkupDisplayText(model().CellText(row, column));
+std::string_view CKontoListCtrl::ShownText(int row, int column, std::string& scratch) const {
+  scratch = MarkupDisplayText(model().CellText(row, column));
+  return scratch;
 }
 
 int CKontoListCtrl::GetCellTextWidth(int row, int column) const {

@@ -33,7 +33,7 @@ class CKontoListCtrl : public controls::CNewListCtrl3 {
   // height from the parent's WM_MEASUREITEM answer (34 when it gives none).
   bool Bind(int id, QWidget* parent);
 
-  std::string GetDisplayText(int row, int column) const override;
+  std::string_view ShownText(int row, int column, std::string& scratch) const override;
   int GetCellTextWidth(int row, int column) const override;
   // Rows x 34 + 20: the height that shows every row below the header.
   int GetWantedHeight() const { return WantedListHeight(GetItemCount()); }

@@ -10,7 +10,8 @@
 //
 // Register such a benchmark with UseManualTime(): the time it reports is the
 // subject's. Work that neither side should be charged with goes before the
-// call or, per round, through Sample and Alternation directly.
+// call, or per round into a RoundWork: its before_* right before each side
+// (input made afresh), its after once both sides ran (a check of results).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,25 +85,43 @@ class Alternation {
   std::vector<Sample> subject_;
 };
 
+// Untimed work of each round; empty parts are skipped.
+struct RoundWork {
+  std::function<void()> before_baseline;
+  std::function<void()> before_subject;
+  std::function<void()> after;
+};
+
 template <class Baseline, class Subject>
-void Alternate(benchmark::State& state, Baseline&& baseline, Subject&& subject, const std::string& name = "subject",
-               double scale = 1e3, const std::string& unit = "ms") {
+void Alternate(benchmark::State& state, const RoundWork& work, Baseline&& baseline, Subject&& subject,
+               const std::string& name = "subject", double scale = 1e3, const std::string& unit = "ms") {
+  auto run = [](const std::function<void()>& before, auto& side) {
+    if (before) before();
+    return Time(side);
+  };
   Alternation rounds;
   bool baseline_first = true;
   for (auto _ : state) {
     Sample s;
     if (baseline_first) {
-      rounds.AddBaseline(Time(baseline));
-      s = Time(subject);
+      rounds.AddBaseline(run(work.before_baseline, baseline));
+      s = run(work.before_subject, subject);
     } else {
-      s = Time(subject);
-      rounds.AddBaseline(Time(baseline));
+      s = run(work.before_subject, subject);
+      rounds.AddBaseline(run(work.before_baseline, baseline));
     }
+    if (work.after) work.after();
     rounds.AddSubject(s);
     state.SetIterationTime(s.wall);
     baseline_first = !baseline_first;
   }
   rounds.Report(state, name, scale, unit);
+}
+
+template <class Baseline, class Subject>
+void Alternate(benchmark::State& state, Baseline&& baseline, Subject&& subject, const std::string& name = "subject",
+               double scale = 1e3, const std::string& unit = "ms") {
+  Alternate(state, RoundWork{}, baseline, subject, name, scale, unit);
 }
 
 }  // namespace bench

@@ -1,8 +1,10 @@
 // List benchmark: 100,000 rows of five columns. Filling the list, sorting by a
 // date column and by an amount column against std::stable_sort of the same
-// rows by keys parsed beforehand, and painting one screen of rows against
-// plain QPainter::drawText of the same cell texts, each baseline in the same
-// run so the ratio is the figure.
+// rows by keys parsed beforehand (goal: at most 2.5x), the markup list's own
+// Sort against the bare sort of its rows (goal: at most 1.2x), and painting
+// one screen of rows against plain QPainter::drawText of the same cell texts.
+// Each ratio's two sides are measured in alternating rounds of one run and
+// the figure is the ratio of their medians (`ratio`, `cpu_ratio`).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,11 +13,11 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/alternate.h"
 #include "controls/list_sort.h"
 #include "controls/new_list_ctrl3.h"
 #include "platform/qt/fonts.h"
@@ -138,12 +140,8 @@ void BM_StableSortPreparsed(benchmark::State& state) {
 }
 BENCHMARK(BM_StableSortPreparsed)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
-double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
-// Both sorts in each iteration, alternately, so the ratio comes from one run
-// under the same load; the time reported is the list's sort.
+// Both sorts in alternating rounds, each on rows set up afresh outside the
+// clock; the figure is the ratio of the medians, the time reported the list's.
 void BM_SortOverStableSortRatio(benchmark::State& state) {
   controls::ListModel base;
   Fill(base);
@@ -151,36 +149,49 @@ void BM_SortOverStableSortRatio(benchmark::State& state) {
   const std::vector<PreparsedRow> rows = Preparse(base, column);
   controls::ListModel m;
   std::vector<PreparsedRow> copy;
-  double list = 0, plain = 0;
-  for (auto _ : state) {
-    // Each sort runs right after its own rows were set up.
-    copy = rows;
-    const auto t0 = std::chrono::steady_clock::now();
-    StableSortPreparsed(copy);
-    const auto t1 = std::chrono::steady_clock::now();
-    m = base;
-    const auto t2 = std::chrono::steady_clock::now();
-    controls::SortRows(m, column, nullptr);
-    const auto t3 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(m.GetItemData(0));
-    benchmark::DoNotOptimize(copy.front().data);
-    // Both must give the same order; a sort that is fast and wrong is no figure.
+  bench::RoundWork work;
+  work.before_baseline = [&] { copy = rows; };
+  work.before_subject = [&] { m = base; };
+  // Both must give the same order; a sort that is fast and wrong is no figure.
+  work.after = [&] {
     for (int r = 0; r < kRows; ++r) {
       if (m.GetItemData(r) != copy[size_t(r)].data) {
         state.SkipWithError("list order differs from the baseline's");
         break;
       }
     }
-    plain += Seconds(t0, t1);
-    list += Seconds(t2, t3);
-    state.SetIterationTime(Seconds(t2, t3));
-  }
-  const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  state.counters["list_ms"] = list * 1000 / n;
-  state.counters["stable_sort_ms"] = plain * 1000 / n;
-  state.counters["ratio"] = plain > 0 ? list / plain : 0;
+  };
+  bench::Alternate(
+      state, work, [&] { StableSortPreparsed(copy); }, [&] { controls::SortRows(m, column, nullptr); }, "list");
 }
 BENCHMARK(BM_SortOverStableSortRatio)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The markup list's own Sort (through the texts it shows) against the bare
+// sort of the same rows by their stored texts, which hold no markup here.
+void BM_ControlSortOverBareSortRatio(benchmark::State& state) {
+  App();
+  QWidget parent;
+  controls::CNewListCtrl3 list;
+  list.Create(&parent, wnd::Rect{0, 0, 600, 400}, 1);
+  controls::ListModel base;
+  Fill(base);
+  const int column = int(state.range(0));
+  controls::ListModel m;
+  bench::RoundWork work;
+  work.before_baseline = [&] { m = base; };
+  work.before_subject = [&] { list.model() = base; };
+  work.after = [&] {
+    for (int r = 0; r < kRows; ++r) {
+      if (m.GetItemData(r) != list.model().GetItemData(r)) {
+        state.SkipWithError("the control's order differs from the bare sort's");
+        break;
+      }
+    }
+  };
+  bench::Alternate(
+      state, work, [&] { controls::SortRows(m, column, nullptr); }, [&] { list.Sort(column); }, "control");
+}
+BENCHMARK(BM_ControlSortOverBareSortRatio)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 constexpr int kScreenRows = 40;
 
@@ -232,25 +243,11 @@ void BM_PlainDrawText(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainDrawText)->Unit(benchmark::kMicrosecond);
 
-// Both paints in each iteration, alternately; the time reported is the list's.
+// Both paints in alternating rounds; the time reported is the list's.
 void BM_PaintOverDrawTextRatio(benchmark::State& state) {
   App();
   PaintFixture f;
-  double list = 0, plain = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f.PaintPlain();
-    const auto t1 = std::chrono::steady_clock::now();
-    f.PaintList();
-    const auto t2 = std::chrono::steady_clock::now();
-    plain += Seconds(t0, t1);
-    list += Seconds(t1, t2);
-    state.SetIterationTime(Seconds(t1, t2));
-  }
-  const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  state.counters["list_us"] = list * 1e6 / n;
-  state.counters["draw_text_us"] = plain * 1e6 / n;
-  state.counters["ratio"] = plain > 0 ? list / plain : 0;
+  bench::Alternate(state, [&] { f.PaintPlain(); }, [&] { f.PaintList(); }, "list", 1e6, "us");
 }
 BENCHMARK(BM_PaintOverDrawTextRatio)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

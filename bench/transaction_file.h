@@ -1,7 +1,9 @@
 // The transaction file the bookkeeping benchmarks share: a scratch program
-// folder with user 1 logged in, "umsatz.dat" written straight in the stored
-// form, and BM_BareWalk, the walk that loads every record, as the baseline
-// each benchmark program measures in its own run. Header only.
+// folder with user 1 logged in (UseUser switches to another user's folder, so
+// files of several sizes can lie side by side), "umsatz.dat" written straight
+// in the stored form, and the bare walk that loads every record (BareWalk,
+// BM_BareWalk) as the baseline each benchmark program measures in its own
+// run. Header only.
 #ifndef PENNARO_BENCH_TRANSACTION_FILE_H_
 #define PENNARO_BENCH_TRANSACTION_FILE_H_
 
@@ -10,12 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/current_user.h"
 #include "app/umsatz.h"
 #include "store/paths.h"
 #include "store/record_buffer.h"
+#include "store/user_file_path.h"
 
 namespace bench {
 
@@ -34,7 +38,13 @@ class BenchFolder {
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
   }
-  std::string UserFile(const std::string& n) const { return root_ + "/daten/000001/" + n; }
+  // A file of the current user.
+  std::string UserFile(const std::string& n) const { return store::GetUserFilePath(n); }
+  // Logs user in, making the user's folder when it is missing.
+  void UseUser(int32_t user) {
+    std::filesystem::create_directories(app::GetUserFolder(user));
+    app::CurrentUser(user);
+  }
 
  private:
   std::string root_;
@@ -45,13 +55,15 @@ inline BenchFolder& Folder() {
   return folder;
 }
 
-// Writes n transactions straight into "umsatz.dat" (serialised and scrambled
-// as the store writes them) for `accounts` accounts; every 1000th carries a
-// rare rule term, and with marker_every > 0 every such one the word TREFFER.
+// Writes n transactions straight into the current user's "umsatz.dat"
+// (serialised and scrambled as the store writes them, in pieces so that a
+// file of a million records is never held whole) for `accounts` accounts;
+// every 1000th carries a rare rule term, and with marker_every > 0 every such
+// one the word TREFFER.
 // With categories set, transaction i is in category i % 10.
 inline void MakeTransactionFile(int n, int accounts = 3, int marker_every = 0, bool categories = false) {
+  std::ofstream out(app::GetUmsatzBase().GetFileName(), std::ios::binary | std::ios::trunc);
   std::string bytes;
-  bytes.reserve(static_cast<size_t>(n) * 512);
   app::CUmsatz t;
   for (int i = 0; i < n; ++i) {
     t.Clear();
@@ -79,18 +91,21 @@ inline void MakeTransactionFile(int n, int accounts = 3, int marker_every = 0, b
     t.Serialize(buf);
     store::ScrambleBytes(buf.Data(), buf.GetLength());
     bytes.append(reinterpret_cast<const char*>(buf.Data()), static_cast<size_t>(buf.GetLength()));
+    if (bytes.size() >= (size_t(4) << 20) || i + 1 == n) {
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      bytes.clear();
+    }
   }
-  std::ofstream out(Folder().UserFile("umsatz.dat"), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline constexpr int kSearchRecords = 100000;
 
-// Loads every record of the file; the number of records.
+// Loads every record of the current user's file; the count of them.
 inline int BareWalk() {
   app::CUmsatz t;
   int n = 0;
   while (t.Iterate(nullptr, false)) ++n;
+  benchmark::DoNotOptimize(n);
   return n;
 }
 
@@ -98,11 +113,39 @@ inline void BM_BareWalk(benchmark::State& state) {
   Folder();
   MakeTransactionFile(kSearchRecords);
   for (auto _ : state) {
-    const int n = BareWalk();
-    benchmark::DoNotOptimize(n);
-    if (n != kSearchRecords) state.SkipWithError("walk did not see every record");
+    if (BareWalk() != kSearchRecords) state.SkipWithError("walk did not see every record");
   }
   state.SetItemsProcessed(state.iterations() * kSearchRecords);
+}
+
+// The sizes of the files whose figures are compared per transaction.
+inline constexpr int kGrowthSizes[] = {10000, 100000, 1000000};
+
+// Registers name/<n>, run by against(state, n), for each size, and
+// nameGrowth/<n>, run by growth(state, n), for each but the first; both in
+// manual time. A round over a million transactions takes a second or more: a
+// fixed number of rounds keeps the run short and still gives a median.
+inline void RegisterSizes(const std::string& name, const std::function<void(benchmark::State&, int)>& against,
+                          const std::function<void(benchmark::State&, int)>& growth) {
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int n : kGrowthSizes) {
+      if (pass == 1 && n == kGrowthSizes[0]) continue;
+      const auto& run = pass == 0 ? against : growth;
+      benchmark::RegisterBenchmark((name + (pass == 0 ? "/" : "Growth/") + std::to_string(n)).c_str(),
+                                   [run, n](benchmark::State& s) { run(s, n); })
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(n >= 1000000 ? 7 : n >= 100000 ? 15 : 40);
+    }
+  }
+}
+
+// After an alternation of a figure over n / 10 (baseline) and n (subject)
+// transactions: `growth` and `cpu_growth`, the cost per transaction at n over
+// that at n / 10.
+inline void SetGrowth(benchmark::State& state) {
+  state.counters["growth"] = state.counters["ratio"] / 10;
+  state.counters["cpu_growth"] = state.counters["cpu_ratio"] / 10;
 }
 
 }  // namespace bench

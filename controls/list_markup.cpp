@@ -20,7 +20,9 @@ RowKind ReadRowKind(std::string_view text, std::string_view* rest) {
   return RowKind::kOrdinary;
 }
 
-std::string MarkupDisplayText(std::string_view raw) {
+std::string_view MarkupDisplayView(std::string_view raw) {
+  // Every prefix opens with '<'.
+  if (raw.empty() || raw[0] != '<') return raw;
   std::string_view t = raw;
   TakePrefix(t, "<b>", &t);
   TakePrefix(t, "<tab>", &t);
@@ -30,15 +32,17 @@ std::string MarkupDisplayText(std::string_view raw) {
   switch (ReadRowKind(t, &rest)) {
     case RowKind::kGroup:
     case RowKind::kSubgroup:
-      return std::string(rest);
+      return rest;
     case RowKind::kLine:
-      return std::string();
+      return {};
     case RowKind::kOrdinary:
       break;
   }
-  if (TakePrefix(t, "<proz>")) return std::string();
-  return std::string(t);
+  if (TakePrefix(t, "<proz>")) return {};
+  return t;
 }
+
+std::string MarkupDisplayText(std::string_view raw) { return std::string(MarkupDisplayView(raw)); }
 
 int LeadingInt(std::string_view text) {
   size_t i = 0;

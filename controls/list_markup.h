@@ -23,6 +23,8 @@ RowKind ReadRowKind(std::string_view text, std::string_view* rest);
 // then "<green>" or else "<red>" are removed; a group or subgroup text gives
 // its rest, a line and a percentage cell give "".
 std::string MarkupDisplayText(std::string_view raw);
+// The same as a view of raw.
+std::string_view MarkupDisplayView(std::string_view raw);
 
 // The integer at the start of text (blanks skipped, optional sign, decimal
 // digits), 0 when there is none; clamped to the 32-bit range.

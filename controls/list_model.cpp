@@ -189,16 +189,8 @@ void ListModel::CompactTexts() {
 
 ListRow* ListModel::MutableRow(int row) { return row >= 0 && row < RowCount() ? &rows_[size_t(row)] : nullptr; }
 
-const ListRow* ListModel::Row(int row) const { return row >= 0 && row < RowCount() ? &rows_[size_t(row)] : nullptr; }
-
 const ListColumn* ListModel::Column(int column) const {
   return column >= 0 && column < ColumnCount() ? &columns_[size_t(column)] : nullptr;
-}
-
-const ListModel::Cell* ListModel::CellAt(int row, int column) const {
-  const ListRow* r = Row(row);
-  if (!r || column < 0 || size_t(column) >= stride_) return nullptr;
-  return &cells_[r->first_cell + size_t(column)];
 }
 
 ListModel::Cell* ListModel::MutableCell(int row, int column) {
@@ -225,11 +217,6 @@ void ListModel::PutCellText(int row, int column, std::string_view text) {
 
 void ListModel::MoveCellText(int row, int column, std::string text) { PutCellText(row, column, text); }
 
-std::string_view ListModel::CellText(int row, int column) const {
-  const Cell* c = CellAt(row, column);
-  return c ? std::string_view(c->text, c->size) : std::string_view();
-}
-
 std::string ListModel::GetCellText(int row, int column) const { return std::string(CellText(row, column)); }
 
 void ListModel::SetCellImage(int row, int column, int image) {
@@ -243,11 +230,6 @@ int ListModel::GetCellImage(int row, int column) const {
 
 void ListModel::SetItemData(int row, int32_t data) {
   if (ListRow* r = MutableRow(row)) r->data = data;
-}
-
-int32_t ListModel::GetItemData(int row) const {
-  const ListRow* r = Row(row);
-  return r ? r->data : 0;
 }
 
 int ListModel::FindRowByData(int32_t data) const {

@@ -132,11 +132,17 @@ class ListModel {
   // outside the list.
   std::string GetCellText(int row, int column) const;
   // A view of the raw text, for readers that must not copy (painting, sort).
-  std::string_view CellText(int row, int column) const;
+  std::string_view CellText(int row, int column) const {
+    const Cell* c = CellAt(row, column);
+    return c ? std::string_view(c->text, c->size) : std::string_view();
+  }
   void SetCellImage(int row, int column, int image);
   int GetCellImage(int row, int column) const;
   void SetItemData(int row, int32_t data);
-  int32_t GetItemData(int row) const;
+  int32_t GetItemData(int row) const {
+    const ListRow* r = Row(row);
+    return r ? r->data : 0;
+  }
   int FindRowByData(int32_t data) const;
 
   bool IsRowSelected(int row) const;
@@ -155,7 +161,8 @@ class ListModel {
   // anything else leaves the rows as they are). Rows are moved, not copied.
   void Reorder(const std::vector<int>& order);
 
-  const ListRow* Row(int row) const;
+  // Inline, as sorting reads one of each per row.
+  const ListRow* Row(int row) const { return row >= 0 && row < RowCount() ? &rows_[size_t(row)] : nullptr; }
   const ListColumn* Column(int column) const;
   // Asks the memory for a cell's record, or with `characters` for its text
   // (whose record should have been asked for a while before), so that a walk
@@ -172,7 +179,11 @@ class ListModel {
 
   ListRow* MutableRow(int row);
   Cell* MutableCell(int row, int column);
-  const Cell* CellAt(int row, int column) const;
+  const Cell* CellAt(int row, int column) const {
+    const ListRow* r = Row(row);
+    if (!r || column < 0 || size_t(column) >= stride_) return nullptr;
+    return &cells_[r->first_cell + size_t(column)];
+  }
   void SetText(Cell& cell, std::string_view text);
   // Gives the cells of a deleted row back for the next inserted one.
   void ReleaseCells(uint32_t first);

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <charconv>
 #include <deque>
+#include <functional>
 #include <limits>
 
 #include "platform/large_memory.h"
@@ -113,20 +114,46 @@ std::string_view Fold(std::string_view text, FoldedTexts& store) {
   return store.back();
 }
 
-// The text of a row for sorting; a display function's result is kept in
-// `owned` (moved to the back of it when keep is set).
-std::string_view ReadText(const ListModel& model, int row, int column, const DisplayTextFn& text, bool keep,
-                          FoldedTexts& owned, std::string& scratch) {
-  if (row < 0) return {};
-  if (!text) return model.CellText(row, column);
-  if (!keep) {
-    scratch = text(row, column);
-    return scratch;
+// Where a sort reads its texts: the stored ones, a display function's, or
+// those a list shows. A text kept for the sort is lower-cased; one made for
+// the sort (in the scratch string) is then copied into `owned`.
+class TextReader {
+ public:
+  TextReader(const ListModel& model, int column, const DisplayTextFn* text, const ShownTexts* shown)
+      : model_(model), column_(column), text_(text && *text ? text : nullptr), shown_(shown) {}
+
+  // Valid until the next read.
+  std::string_view Read(int row) {
+    if (row < 0) return {};
+    if (shown_) {
+      scratch_.clear();
+      return shown_->ShownText(row, column_, scratch_);
+    }
+    if (text_) {
+      scratch_ = (*text_)(row, column_);
+      return scratch_;
+    }
+    return model_.CellText(row, column_);
   }
-  owned.push_back(text(row, column));
-  for (char& c : owned.back()) c = platform::ToLower1252(c);
-  return owned.back();
-}
+
+  // Lower-cased, valid while `owned` lives.
+  std::string_view ReadKept(int row, FoldedTexts& owned) {
+    const std::string_view t = Read(row);
+    const std::less_equal<const char*> le;
+    if (!scratch_.empty() && le(scratch_.data(), t.data()) && le(t.data(), scratch_.data() + scratch_.size())) {
+      owned.push_back(platform::ToLower1252(t));
+      return owned.back();
+    }
+    return Fold(t, owned);
+  }
+
+ private:
+  const ListModel& model_;
+  const int column_;
+  const DisplayTextFn* const text_;
+  const ShownTexts* const shown_;
+  std::string scratch_;
+};
 
 // After a sort the rows' cells and texts lie in no order, so reading them row
 // by row waits on memory at every row. Asking for the cell some rows ahead,
@@ -235,12 +262,16 @@ double ParseNumber(std::string_view s, bool comma_is_point) {
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
   const size_t body = i;
+  // The digits are gathered as they are read: most texts have few enough of
+  // them and no exponent, and then need no second pass.
   size_t digits = 0;
+  size_t decimals = 0;
+  uint64_t m = 0;
   size_t point = std::string_view::npos;
-  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  for (; i < s.size() && IsDigit(s[i]); ++i, ++digits) m = m * 10 + uint64_t(s[i] - '0');
   if (i < s.size() && (s[i] == '.' || (comma_is_point && s[i] == ','))) {
     point = i++;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+    for (; i < s.size() && IsDigit(s[i]); ++i, ++digits, ++decimals) m = m * 10 + uint64_t(s[i] - '0');
   }
   if (digits == 0) return 0;
   size_t end = i;
@@ -257,13 +288,6 @@ double ParseNumber(std::string_view s, bool comma_is_point) {
   if (end == i && digits <= 15) {
     static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    uint64_t m = 0;
-    size_t decimals = 0;
-    for (size_t k = body; k < end; ++k) {
-      if (k == point) continue;
-      m = m * 10 + uint64_t(s[k] - '0');
-      if (point != std::string_view::npos && k > point) ++decimals;
-    }
     const double value = double(m) / kTens[decimals];
     return negative ? -value : value;
   }
@@ -300,24 +324,25 @@ int CompareItems(const ListModel& model, int32_t a, int32_t b, int sort_column, 
   const Kind kind = KindOf(type, has_columns);
   if (kind == Kind::kNone) return 0;
   FoldedTexts owned;
-  std::string scratch;
-  const bool keep = kind == Kind::kText;
-  std::string_view ta = ReadText(model, model.FindRowByData(a), sort_column, text, keep, owned, scratch);
+  TextReader reader(model, sort_column, &text, nullptr);
   if (kind == Kind::kValue) {
-    uint64_t ka = ValueKeyOf(ta, type);
-    uint64_t kb = ValueKeyOf(ReadText(model, model.FindRowByData(b), sort_column, text, false, owned, scratch), type);
+    uint64_t ka = ValueKeyOf(reader.Read(model.FindRowByData(a)), type);
+    uint64_t kb = ValueKeyOf(reader.Read(model.FindRowByData(b)), type);
     uint32_t ia = TieOf(a, tie_break), ib = TieOf(b, tie_break);
     if (Descending(type)) ka = ~ka, kb = ~kb, ia = ~ia, ib = ~ib;
     return Sign(ka < kb || (ka == kb && ia < ib), ka > kb || (ka == kb && ia > ib));
   }
-  std::string_view tb = ReadText(model, model.FindRowByData(b), sort_column, text, keep, owned, scratch);
-  if (!text) ta = Fold(ta, owned), tb = Fold(tb, owned);
+  const std::string_view ta = reader.ReadKept(model.FindRowByData(a), owned);
+  const std::string_view tb = reader.ReadKept(model.FindRowByData(b), owned);
   uint64_t ka = TextKeyOf(ta, type, has_columns), kb = TextKeyOf(tb, type, has_columns);
   if (Descending(type)) ka = ~ka, kb = ~kb;
   return Sign(ka < kb || (ka == kb && ta < tb), ka > kb || (ka == kb && ta > tb));
 }
 
-std::vector<int> SortOrder(const ListModel& model, int sort_column, const DisplayTextFn& text, bool tie_break) {
+namespace {
+
+std::vector<int> Order(const ListModel& model, int sort_column, const DisplayTextFn* text, const ShownTexts* shown,
+                       bool tie_break) {
   const int n = model.RowCount();
   const int type = model.GetColumnType(sort_column);
   const bool has_columns = model.ColumnCount() >= 1;
@@ -332,7 +357,7 @@ std::vector<int> SortOrder(const ListModel& model, int sort_column, const Displa
   // the key of that first row, as a lookup by item data would find it.
   std::vector<int32_t, platform::LargeAllocator<int32_t>> data(static_cast<size_t>(n));
   FoldedTexts owned;
-  std::string scratch;
+  TextReader reader(model, sort_column, text, shown);
   // A display function mostly reads the cell it is asked for; when it does
   // not, the prefetch costs little.
   const bool prefetch = sort_column >= 0;
@@ -342,7 +367,7 @@ std::vector<int> SortOrder(const ListModel& model, int sort_column, const Displa
       if (prefetch) Prefetch(model, r, sort_column);
       ValueKey& k = keys[size_t(r)];
       data[size_t(r)] = model.GetItemData(r);
-      k.key = ValueKeyOf(ReadText(model, r, sort_column, text, false, owned, scratch), type);
+      k.key = ValueKeyOf(reader.Read(r), type);
       k.tie = TieOf(data[size_t(r)], tie_break);
       if (descending) k.key = ~k.key, k.tie = ~k.tie;
       k.row = r;
@@ -357,8 +382,7 @@ std::vector<int> SortOrder(const ListModel& model, int sort_column, const Displa
     if (prefetch) Prefetch(model, r, sort_column);
     TextKey& k = keys[size_t(r)];
     data[size_t(r)] = model.GetItemData(r);
-    std::string_view t = ReadText(model, r, sort_column, text, true, owned, scratch);
-    k.text = text ? t : Fold(t, owned);
+    k.text = reader.ReadKept(r, owned);
     k.key = TextKeyOf(k.text, type, has_columns);
     if (descending) k.key = ~k.key;
     k.row = r;
@@ -372,8 +396,22 @@ std::vector<int> SortOrder(const ListModel& model, int sort_column, const Displa
   return order;
 }
 
+}  // namespace
+
+std::vector<int> SortOrder(const ListModel& model, int sort_column, const DisplayTextFn& text, bool tie_break) {
+  return Order(model, sort_column, &text, nullptr, tie_break);
+}
+
+std::vector<int> SortOrder(const ListModel& model, int sort_column, const ShownTexts& shown, bool tie_break) {
+  return Order(model, sort_column, nullptr, &shown, tie_break);
+}
+
 void SortRows(ListModel& model, int sort_column, const DisplayTextFn& text, bool tie_break) {
   model.Reorder(SortOrder(model, sort_column, text, tie_break));
+}
+
+void SortRows(ListModel& model, int sort_column, const ShownTexts& shown, bool tie_break) {
+  model.Reorder(SortOrder(model, sort_column, shown, tie_break));
 }
 
 void SortRows(ListModel& model, const std::function<int(int32_t, int32_t)>& compare) {

@@ -20,6 +20,15 @@ namespace controls {
 // The text that sorting, measuring, exports and totals see for a cell.
 using DisplayTextFn = std::function<std::string(int row, int column)>;
 
+// The texts a list shows, read for sorting without a string per row: a view
+// of the cell's stored text, or of `scratch` where the text has to be made.
+// The view stays valid until the next call.
+class ShownTexts {
+ public:
+  virtual ~ShownTexts() = default;
+  virtual std::string_view ShownText(int row, int column, std::string& scratch) const = 0;
+};
+
 // The C library's decimal conversion, locale-free: leading blanks skipped, the
 // longest prefix of sign, digits, point and exponent that forms a number; 0
 // when there is none. Out-of-range values give the largest finite value.
@@ -35,11 +44,13 @@ int CompareItems(const ListModel& model, int32_t a, int32_t b, int sort_column, 
 // lower-cased text), then the keys are stably sorted; the order is the same
 // as CompareItems gives pair by pair.
 std::vector<int> SortOrder(const ListModel& model, int sort_column, const DisplayTextFn& text, bool tie_break = true);
+std::vector<int> SortOrder(const ListModel& model, int sort_column, const ShownTexts& shown, bool tie_break = true);
 
 // Sorts the model's rows in place, moving them (no text is copied); with a
 // comparison of the caller's it is used on the item data in place of
 // CompareItems.
 void SortRows(ListModel& model, int sort_column, const DisplayTextFn& text, bool tie_break = true);
+void SortRows(ListModel& model, int sort_column, const ShownTexts& shown, bool tie_break = true);
 void SortRows(ListModel& model, const std::function<int(int32_t, int32_t)>& compare);
 
 }  // namespace controls

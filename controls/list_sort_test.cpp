@@ -258,6 +258,45 @@ TEST(ListSort, MarkupIsRemovedAndTieBreakCanBeOff) {
   EXPECT_GT(CompareItems(m, 1, 77, 1, markup), 0);
 }
 
+// A list's shown texts sort as the same texts through a display function do,
+// whether they are views of the stored texts or made for each row.
+TEST(ListSort, ShownTextsSortAsTheDisplayFunction) {
+  platform::ScopedFixedClock clock(2026, 12, 15);
+  struct Views : ShownTexts {
+    const ListModel* m;
+    std::string_view ShownText(int r, int c, std::string&) const override { return MarkupDisplayView(m->CellText(r, c)); }
+  };
+  struct Made : ShownTexts {
+    const ListModel* m;
+    std::string_view ShownText(int r, int c, std::string& scratch) const override {
+      scratch = MarkupDisplayText(m->CellText(r, c));
+      return std::string_view(scratch).substr(0);
+    }
+  };
+  const char* pool[] = {"<b>3,50",   "<red>-3,5", "12,05",      "<tab>Konto 7", "konto 12", "<b><red>\xC4pfel",
+                        "\xE4pfel",  "<line>",    "<group>B",   "1234567,89",   "0,05",     "<b>01.02.2026",
+                        "1.2.2026",  "12:30",     "<proz>50",   "<icon>9:05",   "",         "<green>-0,01"};
+  for (int type = 0; type <= 8; ++type) {
+    SCOPED_TRACE(type);
+    ListModel m;
+    m.SetColumnCount(2);
+    m.SetColumn(1, "Wert", LVCFMT_LEFT, type);
+    for (int i = 0; i < 200; ++i) {
+      int r = m.InsertRow(std::to_string(i), -1);
+      m.PutCellText(r, 1, pool[(i * 7 + i / 11) % std::size(pool)]);
+      m.SetItemData(r, (i * 37) % 150 - 70);  // some data repeat
+    }
+    DisplayTextFn markup = [&](int r, int c) { return MarkupDisplayText(m.CellText(r, c)); };
+    Views views;
+    views.m = &m;
+    Made made;
+    made.m = &m;
+    const std::vector<int> expected = SortOrder(m, 1, markup);
+    EXPECT_EQ(expected, SortOrder(m, 1, views));
+    EXPECT_EQ(expected, SortOrder(m, 1, made));
+  }
+}
+
 TEST(ListSort, CallersComparisonReplacesTheBuiltInOne) {
   ListModel m = MakeList(kColText, {{"a", 1}, {"b", 3}, {"c", 2}});
   SortRows(m, [](int32_t a, int32_t b) { return b - a; });

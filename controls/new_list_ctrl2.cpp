@@ -305,7 +305,7 @@ void CNewListCtrl2::Sort(int column, const std::function<int(int32_t, int32_t)>&
   if (compare) {
     SortRows(model_, compare);
   } else {
-    SortRows(model_, SortColumn, DisplayText(), TieBreak);
+    SortRows(model_, SortColumn, static_cast<const ShownTexts&>(*this), TieBreak);
   }
   if (view_) view_->viewport()->update();
 }

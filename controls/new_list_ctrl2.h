@@ -4,7 +4,7 @@
 // the parent (WM_LISTSELCHANGED, posted with the row or -1 and the control id
 // whenever a row's selected state changes). Rows and columns live in a
 // ListModel; sorting, widths, totals go through the model's functions with
-// this control's GetDisplayText, which subclasses override. The widget is a
+// the texts this control shows (ShownText, which subclasses override). The widget is a
 // ListView; AttachDlgItem puts one in place of a template's list view.
 //
 // It behaves as the list view does: extended styles with their Windows bits
@@ -31,6 +31,7 @@
 #include "controls/list_model.h"
 #include "controls/list_print.h"
 #include "controls/list_selection.h"
+#include "controls/list_sort.h"
 #include "controls/list_styles.h"
 #include "controls/list_view.h"
 #include "platform/qt/image_list.h"
@@ -42,7 +43,7 @@ namespace controls {
 
 inline constexpr uint32_t WM_LISTSELCHANGED = wnd::WM_USER + 102;
 
-class CNewListCtrl2 : public wnd::Window, public ListViewClient {
+class CNewListCtrl2 : public wnd::Window, public ListViewClient, public ShownTexts {
  public:
   CNewListCtrl2() = default;
   ~CNewListCtrl2() override;
@@ -67,7 +68,16 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient {
   ListModel& model() { return model_; }
   const ListModel& model() const { return model_; }
 
-  virtual std::string GetDisplayText(int row, int column) const { return model_.GetCellText(row, column); }
+  // The text a cell shows: here its stored text; a list with markup shows it
+  // without. Sorting reads it this way, other readers through GetDisplayText.
+  std::string_view ShownText(int row, int column, std::string& scratch) const override {
+    (void)scratch;
+    return model_.CellText(row, column);
+  }
+  std::string GetDisplayText(int row, int column) const {
+    std::string scratch;
+    return std::string(ShownText(row, column, scratch));
+  }
   virtual int GetCellTextWidth(int row, int column) const;
   virtual void SetColumnCount(int count);
 

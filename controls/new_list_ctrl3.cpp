@@ -43,8 +43,8 @@ wnd::LogFont CNewListCtrl3::BoldFont() const {
   return f;
 }
 
-std::string CNewListCtrl3::GetDisplayText(int row, int column) const {
-  return MarkupDisplayText(model().CellText(row, column));
+std::string_view CNewListCtrl3::ShownText(int row, int column, std::string& /*scratch*/) const {
+  return MarkupDisplayView(model().CellText(row, column));
 }
 
 int CNewListCtrl3::GetCellTextWidth(int row, int column) const {

@@ -3,7 +3,7 @@
 // a row a group heading, a subgroup heading or a separator line; each cell
 // can be bold, indented, green, red, a row of icons or a percentage bar.
 // Column 0 carries the check box and the row's image; a drop-highlighted row
-// shows the insertion mark of a row drag along its top. GetDisplayText
+// shows the insertion mark of a row drag along its top. ShownText
 // removes the markup, so sorting, widths, exports and totals see plain text.
 // Colours are read from the colour table once, at construction.
 // GUI thread only. Exports return false and leave no partial file on failure.
@@ -33,7 +33,7 @@ class CNewListCtrl3 : public CNewListCtrl2 {
  public:
   CNewListCtrl3();
 
-  std::string GetDisplayText(int row, int column) const override;
+  std::string_view ShownText(int row, int column, std::string& scratch) const override;
   int GetCellTextWidth(int row, int column) const override;
 
   void SetRowColors(int row, COLORREF background, COLORREF text);

@@ -209,8 +209,9 @@ void CNewJpgListCtrl::SetRowImage(int row, std::string_view picture_path) {
   SetItemImage(row, picture_path.empty() ? -1 : FindOrAddImage(picture_path));
 }
 
-std::string CNewJpgListCtrl::GetDisplayText(int row, int column) const {
-  return PictureDisplayText(GetCellText(row, column));
+std::string_view CNewJpgListCtrl::ShownText(int row, int column, std::string& scratch) const {
+  scratch = PictureDisplayText(model().CellText(row, column));
+  return scratch;
 }
 
 int CNewJpgListCtrl::GetCellTextWidth(int row, int column) const {

@@ -75,7 +75,7 @@ class CNewJpgListCtrl : public CNewListCtrl3 {
   int FindOrAddImage(std::string_view path);
   const std::vector<std::string>& pictures() const { return pictures_; }
 
-  std::string GetDisplayText(int row, int column) const override;
+  std::string_view ShownText(int row, int column, std::string& scratch) const override;
   int GetCellTextWidth(int row, int column) const override;
   int DrawMarkupText(wnd::Dc& dc, const wnd::Rect& r, std::string_view text, int alignment);
   bool ExportCsv(const std::string& path) const;

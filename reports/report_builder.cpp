@@ -7,7 +7,6 @@
 #include "app/umsatz.h"
 #include "banking/bank_konto.h"
 #include "banking/konto_namen_cache.h"
-#include "controls/cell_texts.h"
 #include "controls/list_model.h"
 #include "platform/large_memory.h"
 #include "platform/printf_format.h"
@@ -53,16 +52,6 @@ std::vector<std::string_view> Lines(std::string_view text) {
 bool IsNameBreak(char c) { return c == ' ' || c == ',' || c == ';' || c == '-'; }
 
 }  // namespace
-
-// The texts are views of the report's own store: a file of 100,000s of
-// bookings would otherwise make two heap texts per booking.
-struct CReportBuilder::Booking {
-  std::string_view date;  // as the list shows it
-  int32_t amount = 0;
-  int32_t group = -1;
-  std::string_view partner;
-  std::string_view purpose;
-};
 
 int CategorySlot(int32_t group) { return group >= 0 && group < app::kGroupSlots ? group : kNoCategory; }
 
@@ -257,14 +246,38 @@ int CReportBuilder::AddRow(const std::string& text, int image, int64_t income, i
   return r;
 }
 
+// A booking's rows are written into the list as the walk meets it, followed by
+// one empty row (the separator to the next booking of its category, or for the
+// last one the empty row that ends the category), so that its texts are stored
+// once; the categories' own rows follow, and one reordering at the end puts
+// every row in its place.
+struct CReportBuilder::Booking {
+  double date = 0;       // DateSortKey of the date cell
+  int32_t position = 0;  // among the bookings in file order; breaks ties of dates
+  int32_t first_row = 0;
+  int32_t separator = 0;  // the empty row after its own rows
+};
+
 void CReportBuilder::BuildDetailReport() {
-  controls::CellTexts texts;
-  Bookings set;
-  // Room for every record of the file: pages that stay unused cost nothing.
-  set.reserve(static_cast<size_t>(std::max(app::CUmsatz().GetCount(), 0)));
-  std::array<std::vector<int32_t>, kCategoryArray> by_slot;
+  // Room for four rows of every record of the file (three purpose lines and
+  // the separator) with a few for each category and the end, so that a long
+  // report does not copy its rows as it grows; reserved pages that stay
+  // unused cost nothing.
+  list_.ReserveRows(static_cast<int>(std::min<int64_t>(
+      int64_t{4} * std::max(app::CUmsatz().GetCount(), 0) + 64 + 6 * static_cast<int64_t>(order_.size()), 1 << 28)));
+  if (def_.list_accounts) AddAccountList();
+  std::vector<int> order(static_cast<size_t>(list_.RowCount()));
+  for (size_t r = 0; r < order.size(); ++r) order[r] = static_cast<int>(r);
+
+  // Categories the display order does not list count in the sums only.
+  std::array<bool, kCategoryArray> listed{};
+  listed[Index(kNoCategory)] = true;
+  for (int c : order_) listed[Index(CategorySlot(c))] = true;
+
+  std::array<Bookings, kCategoryArray> by_slot;
   Sums sum{};
   int64_t total_income = 0, total_expense = 0;
+  int32_t position = 0;
   app::CUmsatzFilter filter;
   filter.from = def_.period.from;
   filter.to = def_.period.to;
@@ -286,19 +299,16 @@ void CReportBuilder::BuildDetailReport() {
     if (kind == 2) continue;
     sum[Index(g)] += t.GetAmount();
     (kind == 1 ? total_expense : total_income) += t.GetAmount();
-    // Bookings of one category in file order; their set position breaks ties
-    // of equal dates.
-    by_slot[Index(g)].push_back(static_cast<int32_t>(set.size()));
-    set.push_back(Booking{texts.Store(t.GetDate().Format()), t.GetAmount(), t.GetGroup(), texts.Store(t.GetPartnerName()),
-                          texts.Store(t.GetPurpose())});
+    if (listed[Index(g)]) {
+      Booking b;
+      b.position = position;
+      b.first_row = AddTransactionRows(t, position);
+      b.separator = AddTextRow("");
+      b.date = DateSortKey(list_.CellText(b.first_row, 0));
+      by_slot[Index(g)].push_back(b);
+    }
+    ++position;
   }
-
-  // Each booking's rows, a separator, and a few for each category and the end.
-  size_t rows = 64 + 6 * order_.size();
-  for (const Booking& b : set) rows += 2 + static_cast<size_t>(std::count(b.purpose.begin(), b.purpose.end(), '\n'));
-  list_.ReserveRows(list_.RowCount() + static_cast<int>(std::min<size_t>(rows, 1u << 30)));
-
-  if (def_.list_accounts) AddAccountList();
 
   double vat_income_total = 0, vat_expense_total = 0;
   for (int p = -1; p < static_cast<int>(order_.size()); ++p) {
@@ -310,11 +320,12 @@ void CReportBuilder::BuildDetailReport() {
       (groups_.GetType(c) != 0 ? vat_expense_total : vat_income_total) += v;
       vat = VatToCents(v);
     }
-    if (!by_slot[Index(slot)].empty()) AddDetailGroup(c, set, by_slot[Index(slot)], sum[Index(slot)], vat);
+    if (!by_slot[Index(slot)].empty()) AddDetailGroup(c, by_slot[Index(slot)], sum[Index(slot)], vat, order);
   }
   const int64_t vat_income_cents = VatToCents(vat_income_total);
   const int64_t vat_expense_cents = VatToCents(vat_expense_total);
 
+  const int totals = list_.RowCount();
   AddTextRow("");
   AddTextRow("<group>" + LangText(kTotal));
   if (def_.income) {
@@ -336,38 +347,42 @@ void CReportBuilder::BuildDetailReport() {
     }
   }
   AddTextRow("");
+  for (int r = totals; r < list_.RowCount(); ++r) order.push_back(r);
+  list_.Reorder(order);
 }
 
-void CReportBuilder::AddDetailGroup(int c, const Bookings& set, const std::vector<int32_t>& positions,
-                                    int64_t sum, int64_t vat) {
+void CReportBuilder::AddDetailGroup(int c, Bookings& set, int64_t sum, int64_t vat, std::vector<int>& order) {
   const int parent = c < 0 ? -1 : groups_.GetParent(c);
   const std::string own = c < 0 ? LangText(kNoGroup) : Name(c);
   const std::string title = parent < 0 ? own : Name(parent) + " - " + own;
 
-  CReportTable table;
-  for (int32_t position : positions) table.Add(std::string(set[static_cast<size_t>(position)].date), position);
-  table.Sort(1, false);
+  // Oldest first, equal dates in file order.
+  std::sort(set.begin(), set.end(), [](const Booking& a, const Booking& b) {
+    return a.date < b.date || (a.date == b.date && a.position < b.position);
+  });
 
-  AddTextRow("<group>" + title);
-  for (int i = 0; i < table.Count(); ++i) {
-    if (i > 0) AddTextRow("");
-    const int32_t position = table.GetValue(i);
-    AddTransactionRows(set[static_cast<size_t>(position)], position);
+  order.push_back(AddTextRow("<group>" + title));
+  for (size_t i = 0; i < set.size(); ++i) {
+    for (int r = set[i].first_row; r < set[i].separator; ++r) order.push_back(r);
+    if (i + 1 < set.size()) order.push_back(set[i].separator);
   }
-  AddTextRow("<line>");
+  order.push_back(AddTextRow("<line>"));
   const int r = AddTextRow("");
   list_.PutCellText(r, 2, "<b>" + own + ":");
   SetAmountCell(r, 3, sum, true);
   if (vat != 0 && def_.vat) SetAmountCell(r, 4, vat, true);
   list_.SetItemData(r, -1);
-  AddTextRow("");
+  order.push_back(r);
+  order.push_back(set.back().separator);
 }
 
-int CReportBuilder::AddTransactionRows(const Booking& t, int32_t position) {
-  int r = AddTextRow(t.date);
-  const std::string purpose = MarkupOutsideText(t.purpose);
+// The booking's rows; returns the first.
+int CReportBuilder::AddTransactionRows(const app::CUmsatz& t, int32_t position) {
+  const int first = AddTextRow(t.GetDate().Format());
+  int r = first;
+  const std::string purpose = MarkupOutsideText(t.GetPurpose());
   const std::vector<std::string_view> lines = Lines(purpose);
-  std::string name = MarkupOutsideText(t.partner);
+  std::string name = MarkupOutsideText(t.GetPartnerName());
   std::string second;
   if (name.size() > kNameWidth) {
     size_t i = std::min(name.size(), kNameWidth + 1);
@@ -381,9 +396,9 @@ int CReportBuilder::AddTransactionRows(const Booking& t, int32_t position) {
     }
   }
   list_.PutCellText(r, 1, name);
-  SetAmountCell(r, 3, t.amount, false);
-  if (def_.vat && t.group >= 0 && groups_.GetVatFlag(t.group)) {
-    SetAmountCell(r, 4, CalcVatCents(t.amount, groups_.GetVatRate(t.group)), false);
+  SetAmountCell(r, 3, t.GetAmount(), false);
+  if (def_.vat && t.GetGroup() >= 0 && groups_.GetVatFlag(t.GetGroup())) {
+    SetAmountCell(r, 4, CalcVatCents(t.GetAmount(), groups_.GetVatRate(t.GetGroup())), false);
   }
   list_.SetItemData(r, position);
   list_.PutCellText(r, 2, lines[0]);
@@ -393,7 +408,7 @@ int CReportBuilder::AddTransactionRows(const Booking& t, int32_t position) {
     list_.PutCellText(r, 2, lines[j]);
     if (j == 1 && !second.empty()) list_.PutCellText(r, 1, second);
   }
-  return r;
+  return first;
 }
 
 void CReportBuilder::SetAmountCell(int row, int column, int64_t amount, bool bold) {

@@ -24,6 +24,7 @@
 
 namespace app {
 class CGruppenTabelle;
+class CUmsatz;
 }
 namespace banking {
 class CKontoNamenCache;
@@ -69,9 +70,10 @@ class CReportBuilder {
   int AddRow(const std::string& text, int image, int64_t income, int64_t vat_income, int64_t expense,
              int64_t vat_expense, int32_t data, bool bold, bool tab, bool with_result);
   void BuildDetailReport();
-  void AddDetailGroup(int c, const Bookings& set, const std::vector<int32_t>& positions, int64_t sum,
-                      int64_t vat);
-  int AddTransactionRows(const Booking& t, int32_t position);
+  // Sorts the category's bookings and appends its own rows, then the order
+  // of all of them to `order`.
+  void AddDetailGroup(int c, Bookings& set, int64_t sum, int64_t vat, std::vector<int>& order);
+  int AddTransactionRows(const app::CUmsatz& t, int32_t position);
   void SetAmountCell(int row, int column, int64_t amount, bool bold);
   void AddAccountList();
   int AddTextRow(std::string_view text);

@@ -150,6 +150,62 @@ TEST_F(ReportBuilderTest, DetailReportListsBookingsByDateWithCategoryVat) {
   EXPECT_EQ(0, list_.GetItemData(5));
 }
 
+// The bookings of each category in display order (none first), each category
+// by date with equal dates in file order; a category the display order does
+// not list counts in the totals only, and item data count every booking.
+TEST_F(ReportBuilderTest, DetailReportOrdersCategoriesAndBookings) {
+  WriteCategories({{4, "Zinsen", 0}, {1, "Arbeit", 0}, {2, "Bonus", 0, 1}});
+  AddAccount("Giro", "12345");
+  AddBooking(Aug(5), 100, 2, 1, "", "b\nzwei");
+  AddBooking(Aug(5), 200, 1, 1, "Firma");
+  AddBooking(Aug(3), 300, -1);
+  AddBooking(Aug(4), 400, 2);
+  AddBooking(Aug(5), 500, 2, 1, "", "a");
+  AddBooking(Aug(1), 600, 9);
+  AddBooking(Aug(2), 700, 4);
+  CBerichtDaten def;
+  def.expenses = 0;
+  def.vat = 0;
+  def.display_mode = 2;
+  const Rows expected = {
+      {"<group>Ausgewertete Bankkonten:", "", "", ""},
+      {"<subgroup>    Giro 12345", "", "", ""},
+      {"", "", "", ""},
+      {"<group>Keine Gruppe", "", "", ""},
+      {"03.08.2024", "", "", "3.00 EUR"},
+      {"<line>", "", "", ""},
+      {"", "", "<b>Keine Gruppe:", "<b>3.00 EUR"},
+      {"", "", "", ""},
+      {"<group>Arbeit", "", "", ""},
+      {"05.08.2024", "Firma", "", "2.00 EUR"},
+      {"<line>", "", "", ""},
+      {"", "", "<b>Arbeit:", "<b>2.00 EUR"},
+      {"", "", "", ""},
+      {"<group>Arbeit - Bonus", "", "", ""},
+      {"04.08.2024", "", "", "4.00 EUR"},
+      {"", "", "", ""},
+      {"05.08.2024", "", "b", "1.00 EUR"},
+      {"", "", "zwei", ""},
+      {"", "", "", ""},
+      {"05.08.2024", "", "a", "5.00 EUR"},
+      {"<line>", "", "", ""},
+      {"", "", "<b>Bonus:", "<b>10.00 EUR"},
+      {"", "", "", ""},
+      {"<group>Zinsen", "", "", ""},
+      {"02.08.2024", "", "", "7.00 EUR"},
+      {"<line>", "", "", ""},
+      {"", "", "<b>Zinsen:", "<b>7.00 EUR"},
+      {"", "", "", ""},
+      {"", "", "", ""},
+      {"<group>Gesamt", "", "", ""},
+      {"Einnahmen", "", "", "<b>28.00 EUR"},
+      {"", "", "", ""},
+  };
+  EXPECT_EQ(expected, Build(def));
+  const std::vector<int32_t> data = {0, 0, 0, 0, 2, 0, -1, 0, 0, 1, 0, -1, 0, 0, 3, 0, 0, 0, 0, 4, 0, -1, 0, 0, 6};
+  for (size_t r = 0; r < data.size(); ++r) EXPECT_EQ(data[r], list_.GetItemData(int(r))) << "row " << r;
+}
+
 TEST_F(ReportBuilderTest, TransfersOnlyShowResultColumns) {
   WriteCategories({{2, "Sparen", 2}});
   AddBooking(Aug(2), -5000, 2);

@@ -10,16 +10,15 @@
 namespace reports {
 namespace {
 
-// Dates as a number that orders them; empty or unreadable texts below all.
-double DateKey(const std::string& text) {
+int Sign(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
+
+}  // namespace
+
+double DateSortKey(std::string_view text) {
   store::CDatum d;
   if (text.empty() || !d.Parse(text) || d.IsEmpty()) return -1;
   return d.GetYear() * 10000.0 + d.GetMonth() * 100.0 + d.GetDay();
 }
-
-int Sign(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
-
-}  // namespace
 
 void CReportTable::Clear() {
   texts_.clear();
@@ -59,7 +58,7 @@ int CReportTable::Compare(int i, int j, int kind, bool descending) const {
   const size_t a = static_cast<size_t>(i), b = static_cast<size_t>(j);
   int r = 0;
   if (kind == 1) {
-    r = Sign(DateKey(texts_[a]), DateKey(texts_[b]));
+    r = Sign(DateSortKey(texts_[a]), DateSortKey(texts_[b]));
     if (r == 0) r = Sign(values_[a], values_[b]);
   } else if (kind == 2) {
     r = Sign(store::CGlobalDaten::ParseDouble(texts_[a]), store::CGlobalDaten::ParseDouble(texts_[b]));
@@ -74,7 +73,7 @@ void CReportTable::Sort(int kind, bool descending) {
   const size_t n = texts_.size();
   keys_.assign(n, 0);
   for (size_t i = 0; i < n && (kind == 1 || kind == 2); ++i) {
-    keys_[i] = kind == 1 ? DateKey(texts_[i]) : store::CGlobalDaten::ParseDouble(texts_[i]);
+    keys_[i] = kind == 1 ? DateSortKey(texts_[i]) : store::CGlobalDaten::ParseDouble(texts_[i]);
   }
   std::vector<size_t> order(n);
   std::iota(order.begin(), order.end(), size_t{0});

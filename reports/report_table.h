@@ -8,9 +8,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace reports {
+
+// The key sort kind 1 orders a date text by: the date read by the
+// date-format setting as yyyymmdd, -1 for an empty or unreadable text.
+double DateSortKey(std::string_view text);
 
 class CReportTable {
  public:
