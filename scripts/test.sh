@@ -2,28 +2,66 @@
 # Builds and runs every test: a normal build, then every library and test
 # program (the GUI ones too, on the offscreen platform) with AddressSanitizer
 # and UndefinedBehaviorSanitizer, then the fuzz targets.
+# Prints how long each stage took as it ends, and all of them at the end.
 # Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/deps.sh"
 jobs="$(nproc)"
+echo "test.sh: $jobs cores"
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$(mktemp -d)"
 chmod 700 "$XDG_RUNTIME_DIR"
+# gold links the large test programs in about half the time of the default linker.
+link=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
 
-run() {  # run BUILD_DIR CMAKE_ARGS...
-  local dir="$1"; shift
-  cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
+stages=()      # "stage <name>: <time>" of each stage that ended
+results=()     # ctest's closing line of each tree
+summary() {
+  local line
+  echo
+  for line in "${stages[@]}" "${results[@]}"; do echo "$line"; done
+}
+trap summary EXIT
+
+stage() {  # stage NAME COMMAND...: runs the command and notes how long it took
+  local name="$1" start=$SECONDS rc=0 took
+  shift
+  echo "=== stage $name"
+  "$@" || rc=$?
+  took=$((SECONDS - start))
+  stages+=("stage $name: $((took / 60))m$((took % 60))s$([ "$rc" = 0 ] || echo " (failed)")")
+  echo "${stages[-1]}"
+  return "$rc"
 }
 
-run "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build() {  # build BUILD_DIR CMAKE_ARGS...
+  local dir="$1"; shift
+  cmake -S "$root" -B "$dir" -G Ninja "${link[@]}" "$@" >/dev/null && cmake --build "$dir" -j "$jobs"
+}
+
+tests() {  # tests BUILD_DIR LABEL
+  local log="$1/ctest.log" rc=0
+  ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 300 2>&1 | tee "$log" || rc=$?
+  results+=("$2: $(grep -E 'tests passed|tests failed' "$log" | tail -1)")
+  return "$rc"
+}
+
+stage deps bash "$root/scripts/deps.sh"
+# On CI (a fresh clone that nobody debugs) the normal tree goes without debug
+# information: the same -O2 code builds about a fifth faster, and the sanitizer
+# tree keeps it for its reports. A developer's build/ keeps it.
+normal=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+[ "${CI:-}" = true ] && normal+=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG")
+stage build build "$root/build" "${normal[@]}"
+stage tests tests "$root/build" "tests"
 if [ "${PENNARO_SKIP_SANITIZE:-0}" != 1 ]; then
+  stage asan-build build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DPENNARO_SANITIZE=ON \
+    -DPENNARO_BENCH=OFF -DPENNARO_GUI=ON
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
-    run "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DPENNARO_SANITIZE=ON -DPENNARO_BENCH=OFF -DPENNARO_GUI=ON
+    stage asan-tests tests "$root/build-asan" "asan tests"
 fi
 
 # Fuzz targets of the parsers of outside input, each for FUZZ_SECONDS under ASan.
-bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
+stage fuzz-build bash "$root/scripts/fuzz.sh" build
+stage fuzz-runs bash "$root/scripts/fuzz.sh" run "${FUZZ_SECONDS:-30}"
