@@ -89,6 +89,8 @@ TEST(BankErrors, ABanksTagsShowAsText) {
 
 TEST(BankErrors, TheProtocolOpensAndTheDialogStays) {
   SetProtocolPath("");
+  // A log that is there: a missing one is told in a box instead.
+  WriteProtocol("log");
   // The desktop's handler of local files is replaced by one that only notes
   // the address: a text browser's setSource slot, which reads no file.
   struct UrlCatcher : QTextBrowser {
@@ -113,6 +115,7 @@ TEST(BankErrors, TheProtocolOpensAndTheDialogStays) {
   EXPECT_TRUE(opened.isLocalFile());
   EXPECT_EQ(opened.toLocalFile().toStdString(), ProtocolPath());
   EXPECT_TRUE(opened.toLocalFile().endsWith("/protokoll.txt"));
+  DeleteProtocolFile();
 }
 
 TEST(BankErrors, AWorkersDialogStandsAboveTheModalJobWindow) {

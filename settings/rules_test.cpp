@@ -244,6 +244,9 @@ TEST_F(RulesTest, AltNMakesANewRuleAsTheButtonDoes) {
     controls::CNewListCtrl2* l = dlg.list();
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(0, l->GetItemCount());
+    // A test run alone starts with no active window, and keys go to the focus
+    // of the active one.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.widget()));
     l->widget()->setFocus();
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(nullptr, focus);
