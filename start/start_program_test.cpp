@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/home_dlg.h"
 #include "app/current_account.h"
 #include "app/current_user.h"
 #include "app/user.h"
@@ -279,6 +280,26 @@ void CheckStrips(const frame::CMainChildDlg& view, const QImage& shot) {
   }
 }
 
+// The overview's sum line: a text too wide for it wraps, so its ink stands in
+// more than one run of rows, or runs off its left edge.
+void CheckSumLine(const frame::CMainChildDlg& view, const QImage& shot) {
+  QWidget* sum = view.GetDlgItem(accounts::kHomeSumLine);
+  if (!sum || !sum->isVisible() || dynamic_cast<const controls::CColumnWnd*>(wnd::WindowFromWidget(sum))) return;
+  SCOPED_TRACE(wnd::GetWindowText(sum));
+  const wnd::Rect r = RectIn(sum, view.widget());
+  EXPECT_TRUE(Inside(r, wnd::Rect{0, 0, view.widget()->width(), view.widget()->height()}));
+  const wnd::COLORREF background = wnd::FromQColor(shot.pixelColor(r.left, r.top));
+  EXPECT_EQ(0, Ink(shot, {r.left, r.top, r.left + 3, r.bottom}, {background}));
+  int runs = 0;
+  bool in_run = false;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const bool ink = Ink(shot, {r.left, y, r.right, y + 1}, {background}) > 0;
+    runs += ink && !in_run ? 1 : 0;
+    in_run = ink;
+  }
+  EXPECT_EQ(1, runs);
+}
+
 // Every view in the real main window at three window sizes: the tool-bar band
 // and the side bar stay where they are between views, every tool-bar button
 // has its picture, and the footers, sum strips and button captions are drawn
@@ -337,6 +358,7 @@ TEST_F(StartProgramTest, EveryViewIsWholeAtThreeWindowSizes) {
       const QImage shot = view->widget()->grab().toImage();
       CheckButtons(*view, shot);
       CheckStrips(*view, shot);
+      CheckSumLine(*view, shot);
     }
   }
   qInstallMessageHandler(old_handler);
