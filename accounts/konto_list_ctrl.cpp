@@ -69,10 +69,10 @@ bool CKontoListCtrl::DrawMarkupText(wnd::Dc& dc, int left, int top, int right, i
 }
 
 void CKontoListCtrl::PaintRows(wnd::Dc& dc, int first, int last, int top) {
-  for (int r = first; r <= last; ++r) DrawItem(dc, r, top);
+  for (int r = first; r <= last; ++r) DrawRow(dc, r, top);
 }
 
-void CKontoListCtrl::DrawItem(wnd::Dc& dc, int row, int top) {
+void CKontoListCtrl::DrawRow(wnd::Dc& dc, int row, int top) {
   const controls::ListModel& m = model();
   const int n = m.ColumnCount();
   if (n == 0) return;

@@ -56,7 +56,7 @@ class CKontoListCtrl : public controls::CNewListCtrl3 {
   wnd::ImageList SymbolImages;
 
  private:
-  void DrawItem(wnd::Dc& dc, int row, int top);
+  void DrawRow(wnd::Dc& dc, int row, int top);
   wnd::COLORREF RowColor(int row) const { return row % 2 ? OddRowColor : EvenRowColor; }
 };
 

@@ -222,7 +222,7 @@ TEST(Umsatz, ColumnTexts) {
   CUmsatz t = Booking();
   t.SetGroup(4);
   const char* expected[] = {"0005", "24.12.2010", "Miete",
-                            "Hans M\xFCller\nMiete Dezember\nWohnung Stra\xDF" "e 5",
+                            ("Hans M\xFCller\nMiete Dezember\nWohnung Stra\xDF" "e 5"),
                             "Kto: 987654\nBlz: 50010060", "<green>bezahlt", "GUTSCHRIFT", "<red>-12.50 EUR", ""};
   for (int c = 0; c < 9; ++c) {
     SCOPED_TRACE(c);

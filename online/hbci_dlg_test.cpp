@@ -52,7 +52,7 @@ class HbciDlgTest : public driver_test::OnlineFixture {
   // Runs fn on the GUI thread every few milliseconds while a job dialog is up.
   void WhileShown(std::function<void(CHbciDlg&)> fn) {
     watch_.setInterval(5);
-    QObject::connect(&watch_, &QTimer::timeout, [this, fn] {
+    QObject::connect(&watch_, &QTimer::timeout, [fn] {
       auto* dlg = dynamic_cast<CHbciDlg*>(wnd::WindowFromWidget(QApplication::activeModalWidget()));
       if (dlg) fn(*dlg);
     });

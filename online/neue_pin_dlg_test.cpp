@@ -68,7 +68,9 @@ TEST(NewPinDialog, AShortTanIsToldThenSixCharactersEndIt) {
 
 TEST(NewPinDialog, ARepetitionInOtherCaseOrAShortPinIsTold) {
   const banking::CBankKonto account = online_test::TestAccount();
-  for (const auto& [pin, repeat] : {std::pair{"abcde", "ABCDE"}, std::pair{"abcd", "abcd"}}) {
+  for (const auto& entry : {std::pair{"abcde", "ABCDE"}, std::pair{"abcd", "abcd"}}) {
+    const char* pin = entry.first;
+    const char* repeat = entry.second;
     SCOPED_TRACE(pin);
     Boxes boxes;
     NewPinAnswer answer(CNeuePinDlg::kTemplate, [&](CNeuePinDlg& dlg) {

@@ -116,7 +116,7 @@ TEST_F(ReportBuilderTest, ExpenseCategorySumsRefundsAndNoCategoryBlockComesFirst
   EXPECT_EQ((std::vector<std::string>{"<b>Keine Gruppe Gesamt:", "<b>7.00 EUR", "", "<b>7.00 EUR"}), rows[3]);
   EXPECT_EQ((std::vector<std::string>{"<tab>Auto", "", "-30.00 EUR", ""}), rows[6]);
   EXPECT_EQ((std::vector<std::string>{"<b>Auto Gesamt:", "", "<b>-30.00 EUR", "<b><red>-30.00 EUR"}), rows[8]);
-  const Rows::const_reference result = rows[rows.size() - 2];
+  Rows::const_reference result = rows[rows.size() - 2];
   EXPECT_EQ((std::vector<std::string>{"<b>Ergebnis:", "", "", "<b><red>-23.00 EUR"}), result);
 }
 

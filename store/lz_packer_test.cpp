@@ -150,7 +150,7 @@ class ReferenceEncoder {
 std::string BookingLikeText(size_t size, uint32_t seed) {
   static const char* const kWords[] = {"Lastschrift ", "Gutschrift ", "Miete ", "Stadtwerke ", "REWE Markt ",
                                        "Gehalt ", "Dauerauftrag ", "\x01", "Kartenzahlung ", "Strom ",
-                                       "\xDC" "berweisung ", "EUR ", ";", "\r\n"};
+                                       ("\xDC" "berweisung "), "EUR ", ";", "\r\n"};
   std::mt19937 rng(seed);
   std::string s;
   while (s.size() < size) {
@@ -179,7 +179,12 @@ std::string RecordLikeBytes(int records, uint32_t seed) {
     std::string r(512, '\0');
     r[0] = 1;
     for (int k = 0; k < 4; ++k) r[1 + k] = static_cast<char>((i + 1) >> (8 * k));
-    const uint32_t date = 1 + rng() % 28 + (1 + rng() % 12) * 256 + (2015 + rng() % 12) * 65536;
+    // One draw per statement, in the order the fixture streams were made with:
+    // the operands of + have no order of evaluation, and compilers differ.
+    const uint32_t day = 1 + rng() % 28;
+    const uint32_t year = 2015 + rng() % 12;
+    const uint32_t month = 1 + rng() % 12;
+    const uint32_t date = day + month * 256 + year * 65536;
     const uint32_t cents = rng() % 200000;
     for (int k = 0; k < 4; ++k) r[53 + k] = static_cast<char>(date >> (8 * k));
     for (int k = 0; k < 4; ++k) r[61 + k] = static_cast<char>(cents >> (8 * k));

@@ -216,7 +216,7 @@ TEST(ScrambleTables, ScrambleByPositionAndUnscrambleRestores) {
   std::string text(600, 'A');
   buf.Bytes(text.data(), 600);
   buf.Scramble();
-  for (int i = 0; i < 600; ++i) ASSERT_EQ(kScrambleTable[i % 8]['A'], buf.Data()[i]) << i;
+  for (int i = 0; i < 600; ++i) ASSERT_EQ(kScrambleTable[i % 8][uint8_t{'A'}], buf.Data()[i]) << i;
   // The same byte comes out differently in each of the eight positions.
   EXPECT_EQ(8u, std::set<int>(buf.Data(), buf.Data() + 8).size());
   buf.Unscramble(600);

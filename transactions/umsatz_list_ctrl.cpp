@@ -33,12 +33,12 @@ const StoredTexts& CUmsatzListCtrl::Stored() const {
 void CUmsatzListCtrl::PaintRows(wnd::Dc& dc, int first, int last, int top) {
   for (int r = first; r <= last; ++r) {
     dc.SaveDC();
-    DrawItem(dc, r, top);
+    DrawRow(dc, r, top);
     dc.RestoreDC();
   }
 }
 
-void CUmsatzListCtrl::DrawItem(wnd::Dc& dc, int row, int top) {
+void CUmsatzListCtrl::DrawRow(wnd::Dc& dc, int row, int top) {
   const controls::ListModel& m = model();
   const int n = m.ColumnCount();
   if (n == 0 || row < 0 || row >= m.RowCount()) return;

@@ -54,7 +54,7 @@ class CUmsatzListCtrl : public controls::CNewListCtrl3 {
   bool Alternate = true;
 
  private:
-  void DrawItem(wnd::Dc& dc, int row, int top);
+  void DrawRow(wnd::Dc& dc, int row, int top);
   const StoredTexts& Stored() const;
 
   const StoredTexts* stored_ = nullptr;
