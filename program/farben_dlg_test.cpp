@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "program/color_sets.h"
 #include "program/registry_profile.h"
@@ -28,15 +30,29 @@ class ClosingWindow : public QWidget {
   }
 };
 
-// Presses a key in the active modal window once it is up.
-void PressInModal(Qt::Key key, std::function<void(QWidget*)> before = {}) {
-  QTimer::singleShot(20, [key, before] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w) return;
-    if (before) before(w);
-    QTest::keyClick(w, key);
-  });
-}
+// Presses the keys in turn, one in each modal window that comes up, the first
+// after `before` has seen it. A timer looks for the next window instead of
+// waiting a fixed time, which a slow sanitizer build can outlast.
+class ModalKeys {
+ public:
+  explicit ModalKeys(std::vector<Qt::Key> keys, std::function<void(QWidget*)> before = {})
+      : keys_(std::move(keys)), before_(std::move(before)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || !w->isVisible() || w->property("pressed").toBool() || next_ == keys_.size()) return;
+      w->setProperty("pressed", true);
+      if (next_ == 0 && before_) before_(w);
+      QTest::keyClick(w, keys_[next_++]);
+    });
+    timer_.start(5);
+  }
+
+ private:
+  std::vector<Qt::Key> keys_;
+  std::function<void(QWidget*)> before_;
+  size_t next_ = 0;
+  QTimer timer_;
+};
 
 class FarbenDlgTest : public ::testing::Test {
  protected:
@@ -58,7 +74,7 @@ TEST_F(FarbenDlgTest, TheComboShowsTheFourSchemesAndGivesTheChosenNumber) {
   dlg.Scheme = 1;
   QStringList items;
   int shown = -1;
-  PressInModal(Qt::Key_Return, [&](QWidget* w) {
+  ModalKeys keys({Qt::Key_Return}, [&](QWidget* w) {
     auto* combo = qobject_cast<QComboBox*>(wnd::GetDlgItem(w, CFarbenDlg::kComboId));
     ASSERT_NE(nullptr, combo);
     for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
@@ -73,10 +89,7 @@ TEST_F(FarbenDlgTest, TheComboShowsTheFourSchemesAndGivesTheChosenNumber) {
 
 TEST_F(FarbenDlgTest, OkWithTheSameSchemeStillStoresItTellsTheUserAndCloses) {
   ClosingWindow main;
-  PressInModal(Qt::Key_Return);  // the dialog, unchanged
-  QTimer::singleShot(200, [] {   // then the box
-    if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
-  });
+  ModalKeys keys({Qt::Key_Return, Qt::Key_Return});  // the dialog, unchanged, then the box
   EXPECT_TRUE(ChangeColorSet(nullptr, &main));
   QApplication::processEvents();
   EXPECT_EQ(1, main.closes);
@@ -85,7 +98,7 @@ TEST_F(FarbenDlgTest, OkWithTheSameSchemeStillStoresItTellsTheUserAndCloses) {
 
 TEST_F(FarbenDlgTest, CancelChangesNothing) {
   ClosingWindow main;
-  PressInModal(Qt::Key_Escape);
+  ModalKeys keys({Qt::Key_Escape});
   EXPECT_FALSE(ChangeColorSet(nullptr, &main));
   QApplication::processEvents();
   EXPECT_EQ(0, main.closes);
