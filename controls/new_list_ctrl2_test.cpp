@@ -273,10 +273,10 @@ TEST(ListStyles, StylesCarryTheirWindowsBits) {
   EXPECT_EQ(100, f.list.GetItemData(0));
   f.list.SetSortableHeader(true);
   EXPECT_TRUE(f.list.view()->HeaderClickable());
-  emit f.list.view()->header()->sectionClicked(1);
+  Q_EMIT f.list.view()->header()->sectionClicked(1);
   EXPECT_EQ((std::vector<int32_t>{101, 102, 100}),
             (std::vector<int32_t>{f.list.GetItemData(0), f.list.GetItemData(1), f.list.GetItemData(2)}));
-  emit f.list.view()->header()->sectionClicked(1);
+  Q_EMIT f.list.view()->header()->sectionClicked(1);
   EXPECT_EQ(101, f.list.GetItemData(0));
   EXPECT_EQ(1, f.list.SortColumn);
 }

@@ -175,14 +175,14 @@ TEST_F(FrameTest, CommandsTakeTheRouteViewChildFrameApplication) {
 TEST_F(FrameTest, UpdateHandlersEnableMenuItemsAndToolButtons) {
   auto* view = new TestView("A");
   child()->SetView(view, "A");
-  emit FirstPopup()->aboutToShow();
+  Q_EMIT FirstPopup()->aboutToShow();
   EXPECT_TRUE(MenuItem(frame_test::kViewCommand)->isEnabled());
   EXPECT_TRUE(MenuItem(kFrameCommand)->isEnabled());
   EXPECT_TRUE(MenuItem(kAppCommand)->isEnabled());
   EXPECT_FALSE(MenuItem(9106)->isEnabled());  // nobody handles it
 
   view->view_enabled = false;
-  emit FirstPopup()->aboutToShow();
+  Q_EMIT FirstPopup()->aboutToShow();
   EXPECT_FALSE(MenuItem(frame_test::kViewCommand)->isEnabled());
 
   // On idle: the tool bar and the view's own controls.

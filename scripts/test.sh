@@ -55,8 +55,10 @@ normal=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 stage build build "$root/build" "${normal[@]}"
 stage tests tests "$root/build" "tests"
 if [ "${PENNARO_SKIP_SANITIZE:-0}" != 1 ]; then
-  stage asan-build build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DPENNARO_SANITIZE=ON \
-    -DPENNARO_BENCH=OFF -DPENNARO_GUI=ON
+  # clang builds the sanitizer tree in about two thirds of GCC's time, and with
+  # precompiled headers faster still; it also brings a second compiler's warnings.
+  stage asan-build build "$root/build-asan" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=Debug -DPENNARO_SANITIZE=ON -DPENNARO_BENCH=OFF -DPENNARO_GUI=ON -DPENNARO_PCH=ON
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
     stage asan-tests tests "$root/build-asan" "asan tests"

@@ -75,7 +75,7 @@ void Type(QWidget* edit, const char* text) {
 void Pick(QWidget* combo, int index) {
   auto* box = qobject_cast<QComboBox*>(combo);
   box->setCurrentIndex(index);
-  emit box->activated(index);
+  Q_EMIT box->activated(index);
 }
 
 // The groups page in its sheet, with the user's actions run once it shows.

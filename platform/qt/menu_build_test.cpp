@@ -171,7 +171,7 @@ TEST(MenuBuild, UpdateHandlersRunBeforeAPopupShows) {
   QAction* locked = FindMenuAction(view, 59394);
   EXPECT_FALSE(bar->isChecked());
   EXPECT_TRUE(locked->isEnabled());
-  emit view->aboutToShow();
+  Q_EMIT view->aboutToShow();
   EXPECT_TRUE(bar->isChecked());
   EXPECT_EQ(status->text(), "Status&leiste aus");
   EXPECT_FALSE(locked->isEnabled());
