@@ -238,8 +238,9 @@ TEST(ListSort, KeyedSortAgreesWithTheRulesOnAMixedTable) {
 }
 
 // The order every column type gives a table of awkward cells, both with and
-// without the tie-break, kept as it was before the sort was last reworked, so
-// a faster sort has to give the very same rows in the very same places.
+// without the tie-break, written down once from the sort that lists have
+// always had: a faster sort has to put the very same rows in the very same
+// places.
 TEST(ListSort, OrderOfAwkwardCellsStaysAsItWas) {
   platform::ScopedFixedClock clock(2026, 12, 15);
   const char* cells[] = {"",
