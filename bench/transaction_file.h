@@ -140,6 +140,18 @@ inline void RegisterSizes(const std::string& name, const std::function<void(benc
   }
 }
 
+// RegisterSizes for each figure of `figures` under its `name`, run by
+// against(state, figure, n) and growth(state, figure, n). The figures must
+// outlive the run, as a static table does.
+template <typename Figures, typename Run>
+void RegisterFigures(const Figures& figures, Run against, Run growth) {
+  for (const auto& f : figures) {
+    RegisterSizes(
+        f.name, [&f, against](benchmark::State& s, int n) { against(s, f, n); },
+        [&f, growth](benchmark::State& s, int n) { growth(s, f, n); });
+  }
+}
+
 // After an alternation of a figure over n / 10 (baseline) and n (subject)
 // transactions: `growth` and `cpu_growth`, the cost per transaction at n over
 // that at n / 10.

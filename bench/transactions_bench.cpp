@@ -124,13 +124,6 @@ void Growth(benchmark::State& state, const Figure& f, int n) {
   bench::SetGrowth(state);
 }
 
-const bool kRegistered = [] {
-  for (const Figure& f : kFigures) {
-    bench::RegisterSizes(
-        f.name, [&f](benchmark::State& s, int n) { AgainstWalk(s, f, n); },
-        [&f](benchmark::State& s, int n) { Growth(s, f, n); });
-  }
-  return true;
-}();
+const bool kRegistered = (bench::RegisterFigures(kFigures, AgainstWalk, Growth), true);
 
 }  // namespace

@@ -197,16 +197,6 @@ ListModel::Cell* ListModel::MutableCell(int row, int column) {
   return const_cast<Cell*>(std::as_const(*this).CellAt(row, column));
 }
 
-void ListModel::PrefetchCell(int row, int column, bool characters) const {
-  const Cell* c = CellAt(row, column);
-  if (!c) return;
-  if (characters) {
-    __builtin_prefetch(c->text);
-  } else {
-    __builtin_prefetch(c);
-  }
-}
-
 void ListModel::PutCellText(int row, int column, std::string_view text) {
   Cell* c = MutableCell(row, column);
   if (!c) return;

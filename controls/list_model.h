@@ -167,7 +167,15 @@ class ListModel {
   // Asks the memory for a cell's record, or with `characters` for its text
   // (whose record should have been asked for a while before), so that a walk
   // over the rows in a sorted order need not wait at every row.
-  void PrefetchCell(int row, int column, bool characters) const;
+  void PrefetchCell(int row, int column, bool characters) const {
+    const Cell* c = CellAt(row, column);
+    if (!c) return;
+    if (characters) {
+      __builtin_prefetch(c->text);
+    } else {
+      __builtin_prefetch(c);
+    }
+  }
 
  private:
   static constexpr size_t kMaxCellText = 1022;
