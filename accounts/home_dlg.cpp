@@ -40,7 +40,6 @@ constexpr int kSyncAgain = 278;
 constexpr int kSyncDone = 279;
 constexpr int kSyncFailed = 280;
 constexpr int kPinChanged = 227;
-constexpr int kHomeViewType = 2;
 constexpr char kDeleteQuestion[] = "Konto wirklich l\xF6schen?";
 
 std::vector<banking::CBankKonto> ReadAccounts() {
@@ -330,7 +329,7 @@ void CHomeDlg::OnDblClkList() {
 }
 
 void RegisterViews() {
-  program::SetViewFactory(kHomeViewType, [](int32_t) -> frame::CMainChildDlg* { return new CHomeDlg; });
+  program::SetViewFactory(program::view::kAccountOverview, [](int32_t) -> frame::CMainChildDlg* { return new CHomeDlg; });
 }
 
 }  // namespace accounts

@@ -66,7 +66,7 @@ class StartupTest : public ::testing::Test {
     app::SetLoginComplete(false);
   }
   void TearDown() override {
-    SetViewFactory(2, nullptr);
+    SetViewFactory(view::kAccountOverview, nullptr);
     frame::CNewFrame::SetSideBarFactory(nullptr);
     app::SetLoginComplete(false);
     setenv("XDG_CONFIG_HOME", old_config_.c_str(), 1);
@@ -84,7 +84,7 @@ class StartupTest : public ::testing::Test {
   // The account overview stands in as a small view with the overview's menu,
   // tool bar and side-bar menu.
   static void InstallOverview() {
-    SetViewFactory(2, [](int32_t) {
+    SetViewFactory(view::kAccountOverview, [](int32_t) {
       auto* v = new frame_test::TestView("overview", 128, 133);
       v->ToolbarId = 128;
       v->ToolbarBitmapId = 223;
@@ -108,7 +108,7 @@ TEST_F(StartupTest, FirstStartMakesUserOneShowsTheFrameAndClosingSavesAccountAnd
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
   EXPECT_EQ(QStringLiteral("&Pennaro"), w->menuBar()->actions().front()->menu()->title());
-  EXPECT_EQ(2, pennaro.main_frame()->CurrentViewType);
+  EXPECT_EQ(view::kAccountOverview, pennaro.main_frame()->CurrentViewType);
   EXPECT_TRUE(pennaro.main_frame()->type_history().empty());
   EXPECT_EQ(2, store::UiStyleLevel(0));
 
