@@ -174,7 +174,7 @@ TEST_F(AccountDialogsTest, TheOptionsPageListsTheOfferedJobsOfASynchronisedAccou
   banking::CBankKonto account;
   account.Clear();
   account.SetName("Giro");
-  for (int job : {0, 1, 2}) account.SetJobFlag(job, 1);
+  for (int job : {banking::kJobSynchronised, banking::kJobBalance, banking::kJobStatements}) account.SetJobFlag(job, 1);
   account.SetFetchFromDate(store::CDatum(1, 2, 2024));
   boxes_test::DialogAnswerer<dialog::CBgPropertySheet> answer(
       dialog::kSheetTemplateId, [](dialog::CBgPropertySheet& sheet) {

@@ -19,7 +19,6 @@ namespace payments {
 
 namespace {
 
-constexpr int kCollectiveTransferJob = 5;
 constexpr int kTanWrong = 163;
 
 }  // namespace
@@ -55,7 +54,8 @@ bool CSammelEditDlg::OnInitDialog() {
     list->SetMultiSelect(true);
     while (list->GetItemCount() > 0) list->DeleteRow(0);
   }
-  settings::FillAccountCombo(GetDlgItem(kAccountCombo), true, kCollectiveTransferJob + (debit ? 1 : 0));
+  settings::FillAccountCombo(GetDlgItem(kAccountCombo), true,
+                             debit ? banking::kJobCollectiveDebit : banking::kJobCollectiveTransfer);
   banking::CZahlung item;
   while (Order->NextItem(item)) SetItemRow(item, -1);
   UpdateTotalsLine();

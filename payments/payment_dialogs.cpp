@@ -25,7 +25,6 @@ constexpr int kBankNameLength = 27;
 constexpr int kInvalidCharacters = 271;
 constexpr int kTanWrong = 163;
 constexpr int kOrderMissing = 262;
-constexpr int kTransferJob = 3;
 
 void ShowControl(QWidget* w, bool show) {
   if (w) w->setVisible(show);
@@ -41,7 +40,7 @@ bool CUeberweisungEditDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
   last_bank_code_ = Fields.bank_code;
   QWidget* combo = GetDlgItem(kOwnAccountCombo);
-  settings::FillAccountCombo(combo, true, kTransferJob + (debit ? 1 : 0));
+  settings::FillAccountCombo(combo, true, debit ? banking::kJobDirectDebit : banking::kJobTransfer);
   SelectAccount(combo, Fields.own_account);
   if (Fields.is_template) {
     ShowControl(GetDlgItem(kNameEdit), true);

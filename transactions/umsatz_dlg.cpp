@@ -92,7 +92,7 @@ bool CUmsatzDlg::OnInitDialog() {
   AddToolbarDropdown(kOutput, kOutputMenu);
 
   if (QWidget* combo = GetDlgItem(kAccounts)) {
-    settings::FillAccountCombo(combo, false, 0);
+    settings::FillAccountCombo(combo, false, app::kNoJob);
     const int count = wnd::GetCount(combo);
     int chosen = -1;
     for (int i = 0; i < count; ++i) {
