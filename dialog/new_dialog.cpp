@@ -45,12 +45,12 @@ COLORREF GrayTextColor() { return FromQColor(QApplication::palette().color(QPale
 
 CNewDialog::CNewDialog(int template_id, QWidget* parent)
     : wnd::Dialog(template_id, parent),
-      OuterColor(GetColor(3)),
-      BackColor(GetColor(4)),
-      FrameColor(GetColor(6)),
-      TextColor(GetColor(5)),
-      HeadBackColor(GetColor(39)),
-      HeadTextColor(GetColor(40)) {}
+      OuterColor(GetColor(ColorSlot::kDialogOuter)),
+      BackColor(GetColor(ColorSlot::kDialogBack)),
+      FrameColor(GetColor(ColorSlot::kDialogFrame)),
+      TextColor(GetColor(ColorSlot::kDialogText)),
+      HeadBackColor(GetColor(ColorSlot::kHeadBack)),
+      HeadTextColor(GetColor(ColorSlot::kHeadText)) {}
 
 CNewDialog::~CNewDialog() = default;
 

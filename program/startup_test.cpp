@@ -124,7 +124,7 @@ TEST_F(StartupTest, TheColourSchemeIsInPlaceBeforeTheFirstWindowIsBuilt) {
   std::ofstream(dir_.path() / "config" / "dravelund" / "pennaro.ini") << "[Pennaro]\r\nColorSet=2\r\n";
   COLORREF side_bar_colour = 0;
   frame::CNewFrame::SetSideBarFactory([&](QWidget* parent, int) {
-    side_bar_colour = GetColor(7);
+    side_bar_colour = GetColor(ColorSlot::kSideBarBack);
     return frame::SideBar{new QWidget(parent), std::make_shared<frame_test::FakeSideBar>()};
   });
   CpennaroApp pennaro(&login_);
@@ -173,10 +173,10 @@ TEST_F(StartupTest, PictureOfTheMainWindow) {
   frame::CIE4Bar* tools = pennaro.main_frame()->child_frame()->tool_bar();
   ASSERT_NE(nullptr, tools);
   EXPECT_TRUE(tools->isVisible());
-  EXPECT_EQ(GetColor(35), colour(tools, tools->width() - 5, tools->height() / 2));
+  EXPECT_EQ(GetColor(ColorSlot::kToolBarBack), colour(tools, tools->width() - 5, tools->height() / 2));
   QWidget* side = pennaro.main_frame()->side_bar_dock()->widget();
   EXPECT_EQ(133, pennaro.main_frame()->side_bar()->ShownMenuId());  // the view's side-bar groups
-  EXPECT_EQ(GetColor(7), colour(side, side->width() / 2, side->height() - 5));
+  EXPECT_EQ(GetColor(ColorSlot::kSideBarBack), colour(side, side->width() / 2, side->height() - 5));
   QStatusBar* status = w->statusBar();
   EXPECT_TRUE(status->isVisible());
   EXPECT_GT(status->height(), 10);
