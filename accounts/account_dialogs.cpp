@@ -49,7 +49,8 @@ bool EditAccountDialog(banking::CBankKonto& account, QWidget* /*parent*/) {
   CKontoOptionPage options;
   options.FetchFrom = account.GetFetchFromDate();
   options.OnlineUse = account.IsOnlineEnabled();
-  for (int i = 0; i <= 6; ++i) options.JobFlags[size_t(i)] = uint32_t(account.GetJobFlag(i));
+  for (int i = banking::kJobSynchronised; i <= banking::kJobCollectiveDebit; ++i)
+    options.JobFlags[size_t(i)] = uint32_t(account.GetJobFlag(i));
 
   dialog::CBgPropertySheet sheet(uint32_t(kSheetCaption), nullptr, 0);
   sheet.AddPage(&page);

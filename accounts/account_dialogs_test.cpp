@@ -81,7 +81,7 @@ TEST_F(AccountDialogsTest, NewAccountLooksTheBankUpAndTakesTheAccessData) {
     for (int y = heading.top; y < heading.bottom; ++y)
       for (int x = heading.left; x < heading.right; ++x) dark += qGray(img.pixel(x, y)) < 80;
     EXPECT_GT(dark, 40);
-    EXPECT_EQ(GetColor(18), dlg.OuterColor);
+    EXPECT_EQ(GetColor(ColorSlot::kSheetBack), dlg.OuterColor);
     dlg.OnOK();
   });
   ASSERT_TRUE(NewAccountDialog(account, nullptr));
@@ -174,7 +174,7 @@ TEST_F(AccountDialogsTest, TheOptionsPageListsTheOfferedJobsOfASynchronisedAccou
   banking::CBankKonto account;
   account.Clear();
   account.SetName("Giro");
-  for (int job : {0, 1, 2}) account.SetJobFlag(job, 1);
+  for (int job : {banking::kJobSynchronised, banking::kJobBalance, banking::kJobStatements}) account.SetJobFlag(job, 1);
   account.SetFetchFromDate(store::CDatum(1, 2, 2024));
   boxes_test::DialogAnswerer<dialog::CBgPropertySheet> answer(
       dialog::kSheetTemplateId, [](dialog::CBgPropertySheet& sheet) {

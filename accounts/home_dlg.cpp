@@ -18,8 +18,8 @@
 #include "online/neue_pin_dlg.h"
 #include "program/color_sets.h"
 #include "program/main_frame.h"
+#include "text/lang_string.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace accounts {
 
@@ -40,7 +40,6 @@ constexpr int kSyncAgain = 278;
 constexpr int kSyncDone = 279;
 constexpr int kSyncFailed = 280;
 constexpr int kPinChanged = 227;
-constexpr int kHomeViewType = 2;
 constexpr char kDeleteQuestion[] = "Konto wirklich l\xF6schen?";
 
 std::vector<banking::CBankKonto> ReadAccounts() {
@@ -330,7 +329,7 @@ void CHomeDlg::OnDblClkList() {
 }
 
 void RegisterViews() {
-  program::SetViewFactory(kHomeViewType, [](int32_t) -> frame::CMainChildDlg* { return new CHomeDlg; });
+  program::SetViewFactory(program::view::kAccountOverview, [](int32_t) -> frame::CMainChildDlg* { return new CHomeDlg; });
 }
 
 }  // namespace accounts

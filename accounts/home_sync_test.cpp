@@ -139,7 +139,7 @@ TEST_F(HomeSyncTest, AccountsStoredAtTheSameBankAreNoCandidates) {
   banking::CBankKonto other = Account();
   other.SetNummer(0);
   other.SetAccountNumber("9876543210");
-  other.SetJobFlag(0, 1);
+  other.SetJobFlag(banking::kJobSynchronised, 1);
   ASSERT_TRUE(other.Append());
   other.SetAccountNumber("55555");
   ASSERT_TRUE(other.Append());
@@ -173,7 +173,7 @@ TEST_F(HomeSyncTest, UpdateAllFetchesAndShowsTheNewBalances) {
   banking::CBankKonto account = Account();
   account.SetNummer(0);
   account.SetStoredPin("geheim");
-  account.SetJobFlag(0, 1);
+  account.SetJobFlag(banking::kJobSynchronised, 1);
   ASSERT_TRUE(account.Append());
   PushFetch(account, "20261201", driver_test::Statement("261201", {{"261203", false, "750,00", "MIETE"}}));
   view_ = new CHomeDlg;

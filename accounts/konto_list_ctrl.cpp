@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kSymbolRoom = 40;      // column 0's text starts right of the symbol
 constexpr int kSymbolMeasure = 36;   // what column 0's measured width adds for it
-constexpr int kSelectedColor = 33;
-constexpr int kLinkColor = 44;
 
 wnd::LogFont MarkupFont(int points, bool bold, bool underline, int dpi) {
   wnd::LogFont font = wnd::PointFont("MS Sans Serif", points, dpi);
@@ -25,7 +23,7 @@ wnd::LogFont MarkupFont(int points, bool bold, bool underline, int dpi) {
 
 }  // namespace
 
-CKontoListCtrl::CKontoListCtrl() : LinkColor(GetColor(kLinkColor)), SymbolImages(kSymbolSize, kSymbolSize) {
+CKontoListCtrl::CKontoListCtrl() : LinkColor(GetColor(ColorSlot::kLink)), SymbolImages(kSymbolSize, kSymbolSize) {
   SymbolImages.Add(wnd::LoadBitmapResource(kSymbolBitmap), wnd::kStripMaskColor);
 }
 
@@ -78,7 +76,7 @@ void CKontoListCtrl::DrawRow(wnd::Dc& dc, int row, int top) {
   if (n == 0) return;
   const wnd::Rect cell0 = CellRect(row, 0, top);
   const wnd::Rect item{cell0.left, cell0.top, CellRect(row, n - 1, top).right, cell0.bottom};
-  const wnd::COLORREF back = m.IsRowSelected(row) ? GetColor(kSelectedColor) : RowColor(row);
+  const wnd::COLORREF back = m.IsRowSelected(row) ? GetColor(ColorSlot::kSelectionFill) : RowColor(row);
   dc.FillSolidRect(item, back);
   const int image = m.GetCellImage(row, 0);
   if (image >= 0 && !SymbolImages.IsEmpty()) {

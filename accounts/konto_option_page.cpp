@@ -14,7 +14,6 @@ constexpr int kJobList = 1006;
 constexpr int kNotSynchronised = 1177;
 constexpr int kFirstJobText = 2222;
 constexpr int kFunctionTitle = 2238;
-constexpr int kShownJobs = 6;
 
 }  // namespace
 
@@ -48,7 +47,7 @@ void CKontoOptionPage::FillJobList() {
   controls::CNewListCtrl2* list = GetListCtrl(kJobList);
   if (!list) return;
   while (list->GetItemCount() > 0) list->DeleteRow(0);
-  for (int job = 1; job <= kShownJobs; ++job) {
+  for (int job = banking::kJobBalance; job <= banking::kJobCollectiveDebit; ++job) {
     const int row = list->InsertRowFromString(kFirstJobText + job, -1);
     list->SetCellText(row, 1, JobFlags[size_t(job)] ? "<green>Ja" : "<red>Nein");
   }

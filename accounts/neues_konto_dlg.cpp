@@ -64,7 +64,7 @@ bool CNeuesKontoDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
   // Colour 18 is a pale fill colour in every scheme (that of the property
   // sheets): it goes around the content, the heading keeps the text colour.
-  OuterColor = GetColor(18);
+  OuterColor = GetColor(ColorSlot::kSheetBack);
   return true;
 }
 

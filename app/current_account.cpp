@@ -32,7 +32,7 @@ std::vector<AccountChoice> ListAccountChoices(int job) {
   std::vector<AccountChoice> out;
   banking::CBankKonto account;
   while (account.Iterate(nullptr, false)) {
-    if (job != 0 && account.GetJobFlag(banking::kJobSynchronised) != 0 && account.GetJobFlag(job) == 0) continue;
+    if (job != kNoJob && account.GetJobFlag(banking::kJobSynchronised) != 0 && account.GetJobFlag(job) == 0) continue;
     if (account.IsOnlineEnabled() == 0) continue;
     out.push_back({account.GetName() + " " + account.GetAccountNumber(), account.GetNummer()});
   }

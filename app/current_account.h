@@ -25,10 +25,13 @@ struct AccountChoice {
   int32_t nummer = 0;
 };
 
-// The accounts an account combo offers for a job (0 none, 3 transfer, 4 direct
-// debit, 5 and 6 collective orders), in file order: accounts enabled for online
-// banking, and for a job other than 0 only those whose offered jobs are not
-// known yet (not synchronised) or include the job.
+// The job of ListAccountChoices that asks for none.
+inline constexpr int kNoJob = 0;
+
+// The accounts an account combo offers for a job (kNoJob, or the job flag of
+// banking::kJobTransfer to kJobCollectiveDebit), in file order: accounts
+// enabled for online banking, and for a job other than kNoJob only those whose
+// offered jobs are not known yet (not synchronised) or include the job.
 std::vector<AccountChoice> ListAccountChoices(int job);
 
 }  // namespace app

@@ -16,8 +16,8 @@ class CurrentAccountTest : public ::testing::Test {
     k.SetBankCode("10020030");
     k.SetAccountNumber(number);
     k.SetOnlineEnabled(online);
-    k.SetJobFlag(0, synchronised);
-    k.SetJobFlag(3, transfer);
+    k.SetJobFlag(banking::kJobSynchronised, synchronised);
+    k.SetJobFlag(banking::kJobTransfer, transfer);
     EXPECT_TRUE(k.Append());
     return k.GetNummer();
   }
@@ -50,9 +50,9 @@ TEST_F(CurrentAccountTest, AccountChoicesByJob) {
     for (const AccountChoice& c : list) out.push_back(c.nummer);
     return out;
   };
-  EXPECT_EQ((std::vector<int32_t>{unknown, no_transfer, transfer}), numbers(ListAccountChoices(0)));
-  EXPECT_EQ((std::vector<int32_t>{unknown, transfer}), numbers(ListAccountChoices(3)));
-  EXPECT_EQ("Neu 1", ListAccountChoices(0)[0].text);
+  EXPECT_EQ((std::vector<int32_t>{unknown, no_transfer, transfer}), numbers(ListAccountChoices(kNoJob)));
+  EXPECT_EQ((std::vector<int32_t>{unknown, transfer}), numbers(ListAccountChoices(banking::kJobTransfer)));
+  EXPECT_EQ("Neu 1", ListAccountChoices(kNoJob)[0].text);
 }
 
 }  // namespace

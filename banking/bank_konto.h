@@ -48,7 +48,15 @@ namespace banking {
 
 inline constexpr int32_t kBankKontoRecordSize = 1096;
 inline constexpr int kJobFlagCount = 40;
+// The job flags that have a meaning (7-39 stay 0): whether the account has been
+// synchronised with the bank, then the jobs the bank offers for it.
 inline constexpr int kJobSynchronised = 0;
+inline constexpr int kJobBalance = 1;
+inline constexpr int kJobStatements = 2;
+inline constexpr int kJobTransfer = 3;
+inline constexpr int kJobDirectDebit = 4;
+inline constexpr int kJobCollectiveTransfer = 5;
+inline constexpr int kJobCollectiveDebit = 6;
 inline constexpr size_t kMaxCustomerSystemId = 74;
 inline constexpr size_t kMaxStoredPin = 6;
 

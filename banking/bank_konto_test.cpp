@@ -64,9 +64,9 @@ TEST(BankKonto, FieldsAtTheirOffsets) {
   k.SetCustomerId("kunde7");
   k.SetBalance(-12345);
   k.SetBalanceDate(store::CDatum(24, 12, 2010));
-  k.SetJobFlag(0, 1);
-  k.SetJobFlag(3, 1);
-  k.SetJobFlag(39, 1);
+  k.SetJobFlag(kJobSynchronised, 1);
+  k.SetJobFlag(kJobTransfer, 1);
+  k.SetJobFlag(kJobFlagCount - 1, 1);
   k.SetOnlineEnabled(0);
   k.SetCustomerSystemId("SYS1");
   k.SetHbciVersion(300);
@@ -96,7 +96,7 @@ TEST(BankKonto, FieldsAtTheirOffsets) {
   CBankKonto back;
   Load(back, b);
   EXPECT_EQ("9876543210", back.GetAccountNumber());
-  EXPECT_EQ(1, back.GetJobFlag(39));
+  EXPECT_EQ(1, back.GetJobFlag(kJobFlagCount - 1));
   EXPECT_EQ(0, back.IsOnlineEnabled());
   EXPECT_TRUE(back.GetBalanceDate() == store::CDatum(24, 12, 2010));
 }
@@ -228,7 +228,7 @@ TEST_F(BankKontoFileTest, LostKeyGivesEmptyPinAndEveryOtherFieldUnchanged) {
   k.SetAccountNumber("1234567");
   k.SetBalance(4200);
   k.SetHbciVersion(300);
-  k.SetJobFlag(2, 1);
+  k.SetJobFlag(kJobStatements, 1);
   k.SetStoredPin("1111");
   ASSERT_TRUE(k.Append());
   std::filesystem::remove(user_.PinKeyFile());
@@ -241,7 +241,7 @@ TEST_F(BankKontoFileTest, LostKeyGivesEmptyPinAndEveryOtherFieldUnchanged) {
   EXPECT_EQ("1234567", back.GetAccountNumber());
   EXPECT_EQ(4200, back.GetBalance());
   EXPECT_EQ(300, back.GetHbciVersion());
-  EXPECT_EQ(1, back.GetJobFlag(2));
+  EXPECT_EQ(1, back.GetJobFlag(kJobStatements));
   EXPECT_EQ(k.GetNummer(), back.GetNummer());
   EXPECT_TRUE(back.HasUnopenedPin());
   // The sealed block goes with the object: it stores the slot's bytes.

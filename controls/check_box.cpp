@@ -33,7 +33,7 @@ void CNewCheckBox::Paint(wnd::Dc& dc, const wnd::Rect& client, bool disabled) {
   const int saved = dc.SaveDC();
   dc.SetBkMode(wnd::OPAQUE);
   dc.SetBkColor(BackColor);
-  dc.SetTextColor(disabled ? GetColor(24) : TextColor);
+  dc.SetTextColor(disabled ? GetColor(ColorSlot::kButtonDisabledText) : TextColor);
   dc.DrawText(GetWindowText(), &text, wnd::DT_SINGLELINE | wnd::DT_TOP | wnd::DT_NOPREFIX);
   dc.RestoreDC(saved);
 }

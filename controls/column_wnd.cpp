@@ -4,8 +4,8 @@
 
 #include "controls/list_markup.h"
 #include "controls/new_list_ctrl2.h"
+#include "text/lang_string.h"
 #include "ui/color_table.h"
-#include "ui/text/lang_string.h"
 
 namespace controls {
 
@@ -30,7 +30,10 @@ bool OutOfView(const wnd::Rect& r, const wnd::Rect& client) {
 
 }  // namespace
 
-CColumnWnd::CColumnWnd() : BkColor(GetColor(36)), TextColor(GetColor(38)), FrameColor(GetColor(37)) {
+CColumnWnd::CColumnWnd()
+    : BkColor(GetColor(ColorSlot::kColumnStripBack)),
+      TextColor(GetColor(ColorSlot::kColumnStripText)),
+      FrameColor(GetColor(ColorSlot::kColumnStripFrame)) {
   highlight_text_.fill(TextColor);
   highlight_bk_.fill(BkColor);
 }

@@ -34,13 +34,13 @@ wnd::LogFont EntryMeasureFont() { return ControlFont("MS Sans Serif", 8); }
 }  // namespace
 
 CNewGroupCtrl::CNewGroupCtrl()
-    : FrameColor(GetColor(12)),
-      SeparatorColor(GetColor(13)),
-      TitleBackColor(GetColor(16)),
-      EntryBackColor(GetColor(11)),
-      TitleTextColor(GetColor(17)),
-      EntryTextColor(GetColor(14)),
-      HoverTextColor(GetColor(15)) {
+    : FrameColor(GetColor(ColorSlot::kGroupFrame)),
+      SeparatorColor(GetColor(ColorSlot::kGroupSeparator)),
+      TitleBackColor(GetColor(ColorSlot::kGroupTitleBack)),
+      EntryBackColor(GetColor(ColorSlot::kGroupEntryBack)),
+      TitleTextColor(GetColor(ColorSlot::kGroupTitleText)),
+      EntryTextColor(GetColor(ColorSlot::kGroupEntryText)),
+      HoverTextColor(GetColor(ColorSlot::kGroupHoverText)) {
   icons_.fill(-1);
 }
 

@@ -8,8 +8,8 @@
 #include "platform/qt/frame.h"
 #include "platform/qt/resources.h"
 #include "store/paths.h"
+#include "text/lang_string.h"
 #include "ui/color_table.h"
-#include "ui/text/lang_string.h"
 
 namespace controls {
 
@@ -53,7 +53,10 @@ int WheelGroupList(int delta, int pos, int max) {
 // ---- CNewGroupList ----
 
 CNewGroupList::CNewGroupList()
-    : EntryBitmapId(GetBitmapId(6)), CursorId(GetBitmapId(0)), HeaderBitmapId(GetBitmapId(5)), BackColor(GetColor(10)) {}
+    : EntryBitmapId(GetBitmapId(6)),
+      CursorId(GetBitmapId(0)),
+      HeaderBitmapId(GetBitmapId(5)),
+      BackColor(GetColor(ColorSlot::kGroupListBack)) {}
 
 // The groups are children of the list's widget and delete themselves with it.
 CNewGroupList::~CNewGroupList() = default;
@@ -240,7 +243,8 @@ void CNewGroupList::OnSize(int cx, int cy) {
 
 // ---- CNewDialogBar ----
 
-CNewDialogBar::CNewDialogBar() : BackColor(GetColor(7)), FrameColor(GetColor(9)) {}
+CNewDialogBar::CNewDialogBar()
+    : BackColor(GetColor(ColorSlot::kSideBarBack)), FrameColor(GetColor(ColorSlot::kSideBarFrame)) {}
 
 bool CNewDialogBar::Create(QWidget* parent, const wnd::Rect& r) {
   if (!CreateChild(parent, r, 0, wnd::WS_VISIBLE, {}, "Static")) return false;

@@ -259,7 +259,7 @@ TEST_F(SideBarTest, HoverUnderlinesTheEntryUntilTheMouseLeaves) {
   EXPECT_EQ(2, group(1).hover_entry());
   EXPECT_TRUE(g->testAttribute(Qt::WA_SetCursor));
   QImage img = controls_test::Grab(g);
-  EXPECT_GT(controls_test::CountColor(img, Rect{34, e.y - 8, 150, e.y + 12}, GetColor(15)), 0);
+  EXPECT_GT(controls_test::CountColor(img, Rect{34, e.y - 8, 150, e.y + 12}, GetColor(ColorSlot::kGroupHoverText)), 0);
   controls_test::Leave(g);
   EXPECT_EQ(-1, group(1).hover_entry());
 }
@@ -287,10 +287,10 @@ TEST_F(SideBarTest, TheSideBarWithOneGroupOpenAndOneCollapsed) {
   EXPECT_GE(wrapped, 2 * line + 6);
   EXPECT_EQ(0, (wrapped - 6) % line);
   // Bar background between the groups, title band and frame of the groups.
-  EXPECT_EQ(GetColor(7), Px(img, 1 + 5, 1 + g0.bottom + 5));
-  EXPECT_EQ(GetColor(16), Px(img, 1 + g1.left + 5, 1 + g1.top + 5));
-  EXPECT_EQ(GetColor(12), Px(img, 1 + g1.left, 1 + g1.top + 12));
-  EXPECT_EQ(GetColor(11), Px(img, 1 + g0.left + 5, 1 + g0.top + 28));  // entry area of the open group
+  EXPECT_EQ(GetColor(ColorSlot::kSideBarBack), Px(img, 1 + 5, 1 + g0.bottom + 5));
+  EXPECT_EQ(GetColor(ColorSlot::kGroupTitleBack), Px(img, 1 + g1.left + 5, 1 + g1.top + 5));
+  EXPECT_EQ(GetColor(ColorSlot::kGroupFrame), Px(img, 1 + g1.left, 1 + g1.top + 12));
+  EXPECT_EQ(GetColor(ColorSlot::kGroupEntryBack), Px(img, 1 + g0.left + 5, 1 + g0.top + 28));  // the open group
 
   // A wider bar measures again: the long entry needs fewer lines.
   bar.widget()->resize(400, 400);
@@ -320,7 +320,7 @@ TEST_F(SideBarTest, TheLogoBelowTheListIsACommandButton) {
   // The list makes room for the logo and its 15 pixels.
   EXPECT_EQ(400 - 47 - 2, wnd::GetWindowRectInParent(list().widget()).Height());
   const QImage img = controls_test::Grab(bar.widget());
-  EXPECT_NE(GetColor(7), Px(img, logo.left + 16, logo.top + 16));
+  EXPECT_NE(GetColor(ColorSlot::kSideBarBack), Px(img, logo.left + 16, logo.top + 16));
   controls_test::Move(bar.widget(), logo.left + 5, logo.top + 5);
   EXPECT_TRUE(bar.widget()->testAttribute(Qt::WA_SetCursor));
   controls_test::Click(bar.widget(), logo.left + 5, logo.top + 5);

@@ -31,7 +31,8 @@ LineLayout LayOutLine(const wnd::Rect& r) {
 
 // ---- CNewHeadlineCtrl ----
 
-CNewHeadlineCtrl::CNewHeadlineCtrl() : BackColor(GetColor(39)), TextColor(GetColor(40)) {}
+CNewHeadlineCtrl::CNewHeadlineCtrl()
+    : BackColor(GetColor(ColorSlot::kHeadBack)), TextColor(GetColor(ColorSlot::kHeadText)) {}
 
 void CNewHeadlineCtrl::SetText(std::string_view text) {
   first_.clear();
@@ -94,7 +95,7 @@ void CNewHeadlineCtrl::OnDestroy() {
 
 // ---- CLineCtrl ----
 
-CLineCtrl::CLineCtrl() : BackColor(GetColor(4)), LineColor(GetColor(58)) {}
+CLineCtrl::CLineCtrl() : BackColor(GetColor(ColorSlot::kDialogBack)), LineColor(GetColor(ColorSlot::kLine)) {}
 
 void CLineCtrl::Paint(wnd::Dc& dc, const wnd::Rect& client) {
   const LineLayout l = LayOutLine(client);
@@ -118,7 +119,7 @@ intptr_t CLineCtrl::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) 
 
 // ---- CImagelistButton ----
 
-CImagelistButton::CImagelistButton() : BitmapId(GetBitmapId(7)), BackColor(GetColor(4)) {}
+CImagelistButton::CImagelistButton() : BitmapId(GetBitmapId(7)), BackColor(GetColor(ColorSlot::kDialogBack)) {}
 
 bool CImagelistButton::SetImageSize(int size) {
   if (size > 0) ImageSize = size;

@@ -62,14 +62,14 @@ int CNewButtonCtrl2::FittingWidth() const {
 }
 
 CNewButtonCtrl2::CNewButtonCtrl2()
-    : FrameColor(GetColor(25)),
-      FillColor(GetColor(20)),
-      TextColor(GetColor(21)),
-      DisabledFrameColor(GetColor(22)),
-      DisabledFillColor(GetColor(23)),
-      DisabledTextColor(GetColor(24)),
-      HoverFrameColor(GetColor(26)),
-      HoverTextColor(GetColor(27)) {}
+    : FrameColor(GetColor(ColorSlot::kButtonOutline)),
+      FillColor(GetColor(ColorSlot::kButtonFace)),
+      TextColor(GetColor(ColorSlot::kButtonText)),
+      DisabledFrameColor(GetColor(ColorSlot::kButtonDisabledOutline)),
+      DisabledFillColor(GetColor(ColorSlot::kButtonDisabledFace)),
+      DisabledTextColor(GetColor(ColorSlot::kButtonDisabledText)),
+      HoverFrameColor(GetColor(ColorSlot::kButtonHoverFrame)),
+      HoverTextColor(GetColor(ColorSlot::kButtonHoverText)) {}
 
 void CNewButtonCtrl2::OnAttached() {
   // Rounded corners show the parent behind them, as an unerased button does.
@@ -128,7 +128,7 @@ void CNewButtonCtrl2::Paint(wnd::Dc& dc, const wnd::Rect& client, uint32_t state
     dc.FillSolidRect(r, fill);
   } else {
     if (action == wnd::ODA_FOCUS) {
-      dc.SelectPen(wnd::SolidPen(GetColor(51)));
+      dc.SelectPen(wnd::SolidPen(GetColor(ColorSlot::kHighlightBack)));
       dc.SelectBrush(wnd::NullBrush());
       Shape(dc, r, rounded);
       r.Deflate(1, 1);

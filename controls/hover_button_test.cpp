@@ -117,7 +117,8 @@ TEST_F(HoverButtonTest, HoverAndPressedLooksFollowTheMouse) {
   CNewButtonCtrl2 b;
   ASSERT_TRUE(b.CreateChild(parent.w(), Rect{10, 10, 110, 34}, 1001, wnd::WS_VISIBLE | wnd::BS_OWNERDRAW, "Weiter"));
   QWidget* w = b.widget();
-  const COLORREF hover_frame = GetColor(26), frame = GetColor(25), fill = GetColor(20);
+  const COLORREF hover_frame = GetColor(ColorSlot::kButtonHoverFrame), frame = GetColor(ColorSlot::kButtonOutline),
+                 fill = GetColor(ColorSlot::kButtonFace);
 
   QImage img = controls_test::Grab(w);
   EXPECT_EQ(frame, Px(img, 0, 12));
@@ -131,7 +132,7 @@ TEST_F(HoverButtonTest, HoverAndPressedLooksFollowTheMouse) {
   EXPECT_EQ(frame, Px(img, 0, 12));
   EXPECT_EQ(hover_frame, Px(img, 1, 12));
   EXPECT_NE(hover_frame, Px(img, 2, 12));  // the mixed frame inside it
-  EXPECT_GT(controls_test::CountColor(img, Rect{20, 4, 80, 20}, GetColor(27)), 0);  // hover text colour
+  EXPECT_GT(controls_test::CountColor(img, Rect{20, 4, 80, 20}, GetColor(ColorSlot::kButtonHoverText)), 0);
 
   // Pressed: shadow along the top and left, content moved down and right.
   controls_test::Mouse(w, QEvent::MouseButtonPress, 50, 12);
@@ -161,12 +162,12 @@ TEST_F(HoverButtonTest, EveryLookIsRenderedAndCheckedAtKeyPixels) {
   disabled.IconIndex = 1;
   disabled.CreateChild(parent.w(), r, 3, wnd::BS_OWNERDRAW, "Gesperrt");
   link.LinkLook = true;
-  link.FillColor = GetColor(0);
-  link.TextColor = GetColor(44);
-  link.HoverTextColor = GetColor(45);
+  link.FillColor = GetColor(ColorSlot::kViewBack);
+  link.TextColor = GetColor(ColorSlot::kLink);
+  link.HoverTextColor = GetColor(ColorSlot::kLinkHover);
   link.CreateChild(parent.w(), r, 4, wnd::BS_OWNERDRAW, "Verweis");
   newstyle.NewStyle = true;
-  newstyle.FillColor = GetColor(0);
+  newstyle.FillColor = GetColor(ColorSlot::kViewBack);
   newstyle.CreateChild(parent.w(), r, 5, wnd::BS_OWNERDRAW, "Neu");
   bigbold.CreateChild(parent.w(), r, 6, wnd::BS_OWNERDRAW, "<big><b>Gross");
 
@@ -196,8 +197,8 @@ TEST_F(HoverButtonTest, EveryLookIsRenderedAndCheckedAtKeyPixels) {
   ASSERT_TRUE(sheet.save(QString::fromStdString(testsupport::RenderPath("hover_button_looks"))));
 
   const QImage& focus = shots[1].img;
-  EXPECT_EQ(GetColor(51), Px(focus, 0, 13));   // focus frame outside
-  EXPECT_EQ(GetColor(25), Px(focus, 1, 13));   // outline one pixel in
+  EXPECT_EQ(GetColor(ColorSlot::kHighlightBack), Px(focus, 0, 13));   // focus frame outside
+  EXPECT_EQ(GetColor(ColorSlot::kButtonOutline), Px(focus, 1, 13));   // outline one pixel in
   const QImage& icon = shots[3].img;
   // "<left>": the icon at x 4, nothing of the caption left of 28.
   const QImage* icon1 = GetSmallImageList()->Image(1);
@@ -208,26 +209,26 @@ TEST_F(HoverButtonTest, EveryLookIsRenderedAndCheckedAtKeyPixels) {
   EXPECT_EQ(0, controls_test::CountDark(icon, Rect{21, 2, 28, 24}));
   EXPECT_GT(controls_test::CountDark(icon, Rect{28, 2, 60, 24}), 0);
   const QImage& grey = shots[4].img;
-  EXPECT_EQ(GetColor(22), Px(grey, 0, 13));
-  EXPECT_EQ(GetColor(23), Px(grey, 1, 13));
+  EXPECT_EQ(GetColor(ColorSlot::kButtonDisabledOutline), Px(grey, 0, 13));
+  EXPECT_EQ(GetColor(ColorSlot::kButtonDisabledFace), Px(grey, 1, 13));
   EXPECT_EQ(0, controls_test::CountColor(grey, r, wnd::RGB(40, 160, 40)));  // the icon is grey
   EXPECT_GT(controls_test::CountColor(grey, r, wnd::RGB(128, 128, 128)), 0);
-  EXPECT_GT(controls_test::CountColor(grey, r, GetColor(24)), 0);
+  EXPECT_GT(controls_test::CountColor(grey, r, GetColor(ColorSlot::kButtonDisabledText)), 0);
   const QImage& lk = shots[5].img;
-  EXPECT_EQ(GetColor(0), Px(lk, 0, 0));  // no frame of any kind
-  EXPECT_EQ(GetColor(0), Px(lk, 1, 13));
-  EXPECT_GT(controls_test::CountColor(lk, r, GetColor(44)), 0);
+  EXPECT_EQ(GetColor(ColorSlot::kViewBack), Px(lk, 0, 0));  // no frame of any kind
+  EXPECT_EQ(GetColor(ColorSlot::kViewBack), Px(lk, 1, 13));
+  EXPECT_GT(controls_test::CountColor(lk, r, GetColor(ColorSlot::kLink)), 0);
   const QImage& ns = shots[6].img;
-  EXPECT_EQ(GetColor(0), Px(ns, 0, 13));  // no outline
+  EXPECT_EQ(GetColor(ColorSlot::kViewBack), Px(ns, 0, 13));  // no outline
   // Bold 10 points is wider than the plain caption of the same text.
   EXPECT_GT(controls_test::CountDark(shots[7].img, r), controls_test::CountDark(Look(normal, 0, 0), r) / 2);
   const QImage& hv = shots.back().img;
-  EXPECT_EQ(GetColor(26), Px(hv, 1, 13));
+  EXPECT_EQ(GetColor(ColorSlot::kButtonHoverFrame), Px(hv, 1, 13));
   // Under the mouse a disabled button keeps its grey look without hover frames.
   controls_test::Move(disabled.widget(), 30, 10);
   const QImage grey_hover = Look(disabled, wnd::ODS_DISABLED, wnd::ODA_DRAWENTIRE);
-  EXPECT_EQ(GetColor(23), Px(grey_hover, 1, 13));
-  EXPECT_EQ(GetColor(23), Px(grey_hover, 2, 13));
+  EXPECT_EQ(GetColor(ColorSlot::kButtonDisabledFace), Px(grey_hover, 1, 13));
+  EXPECT_EQ(GetColor(ColorSlot::kButtonDisabledFace), Px(grey_hover, 2, 13));
 }
 
 TEST_F(HoverButtonTest, RoundedFromStyleLevelTwo) {
@@ -235,11 +236,11 @@ TEST_F(HoverButtonTest, RoundedFromStyleLevelTwo) {
   b.CreateChild(parent.w(), Rect{0, 0, 80, 24}, 1, wnd::BS_OWNERDRAW, "Rund");
   EXPECT_EQ(0, b.WindowProc(wnd::WM_ERASEBKGND, 0, 0));  // below level 2 the background is erased
   QImage square = Look(b, 0, 0);
-  EXPECT_EQ(GetColor(25), Px(square, 0, 0));
+  EXPECT_EQ(GetColor(ColorSlot::kButtonOutline), Px(square, 0, 0));
   store::UiStyleLevel(2);
   QImage round = Look(b, 0, 0);
   EXPECT_EQ(wnd::RGB(255, 255, 255), Px(round, 0, 0));  // the corner is left alone
-  EXPECT_EQ(GetColor(25), Px(round, 0, 12));
+  EXPECT_EQ(GetColor(ColorSlot::kButtonOutline), Px(round, 0, 12));
   EXPECT_EQ(1, b.WindowProc(wnd::WM_ERASEBKGND, 0, 0));  // not erased
   store::UiStyleLevel(1);
 }
@@ -278,7 +279,7 @@ TEST_F(HoverButtonTest, APushButtonOfATemplateIsReplacedInPlace) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.widget()));
   controls_test::Leave(w);  // wherever the offscreen pointer stands
   const QImage img = controls_test::Grab(w);
-  EXPECT_EQ(GetColor(25), Px(img, 0, img.height() / 2));
+  EXPECT_EQ(GetColor(ColorSlot::kButtonOutline), Px(img, 0, img.height() / 2));
   EXPECT_GT(controls_test::CountDark(img, Rect{4, 2, img.width() - 4, img.height() - 2}), 0);
   dlg.DestroyWindow();  // the button deletes itself with its widget
 }

@@ -53,13 +53,13 @@ wnd::LogFont LinkFont(bool bold) { return ControlFont("Ms Sans Serif", 8, bold);
 }  // namespace
 
 CLinkButtonCtrl::CLinkButtonCtrl()
-    : FrameColor(GetColor(46)),
-      FillColor(GetColor(39)),
-      TextColor(GetColor(40)),
-      HoverFillColor(GetColor(48)),
-      HoverTextColor(GetColor(49)),
-      SelectedFillColor(GetColor(39)),
-      SelectedTextColor(GetColor(40)) {}
+    : FrameColor(GetColor(ColorSlot::kLinkListOutline)),
+      FillColor(GetColor(ColorSlot::kHeadBack)),
+      TextColor(GetColor(ColorSlot::kHeadText)),
+      HoverFillColor(GetColor(ColorSlot::kLinkListHoverFace)),
+      HoverTextColor(GetColor(ColorSlot::kLinkListHoverText)),
+      SelectedFillColor(GetColor(ColorSlot::kHeadBack)),
+      SelectedTextColor(GetColor(ColorSlot::kHeadText)) {}
 
 // The background is erased as for any button: links need not cover it all.
 void CLinkButtonCtrl::OnAttached() { widget()->setAttribute(Qt::WA_OpaquePaintEvent, false); }

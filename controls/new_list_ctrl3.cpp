@@ -29,10 +29,10 @@ int ProzBarWidth(int width, int percent) {
 }
 
 CNewListCtrl3::CNewListCtrl3()
-    : GroupBkColor(GetColor(42)),
-      GroupTextColor(GetColor(43)),
-      HighlightBkColor(GetColor(51)),
-      HighlightTextColor(GetColor(52)),
+    : GroupBkColor(GetColor(ColorSlot::kListGroupBack)),
+      GroupTextColor(GetColor(ColorSlot::kListGroupText)),
+      HighlightBkColor(GetColor(ColorSlot::kHighlightBack)),
+      HighlightTextColor(GetColor(ColorSlot::kHighlightText)),
       CheckImages(13, 0) {
   CheckImages.Add(wnd::LoadBitmapResource(GetBitmapId(1)), wnd::kStripMaskColor);
 }

@@ -229,7 +229,7 @@ TEST(ColorLegend, SwatchesAndDottedSeparators) {
   }
   EXPECT_GT(grey, 20);
   EXPECT_EQ(dark, 0);
-  EXPECT_EQ(image.pixel(sep.left + 3, sep.top + 2), QColor(wnd::ToQColor(GetColor(33))).rgb());
+  EXPECT_EQ(image.pixel(sep.left + 3, sep.top + 2), QColor(wnd::ToQColor(GetColor(ColorSlot::kSelectionFill))).rgb());
 }
 
 class PiePrintTest : public testing::Test {

@@ -1,9 +1,9 @@
 #include "controls/tab_ctrl.h"
 
 #include "platform/qt/resources.h"
+#include "text/lang_string.h"
 #include "ui/color_table.h"
 #include "ui/draw_gradient.h"
-#include "ui/text/lang_string.h"
 
 namespace controls {
 
@@ -46,12 +46,12 @@ int HitTestTabs(const TabLayout& layout, int x, int y) {
 }
 
 CMyTabCtrl::CMyTabCtrl()
-    : TabColor(GetColor(56)),
-      TextColor(GetColor(57)),
-      BkColor(GetColor(0)),
-      SelTextColor(GetColor(1)),
-      SeparatorColor(GetColor(55)),
-      OutlineColor(GetColor(54)) {
+    : TabColor(GetColor(ColorSlot::kTabFill)),
+      TextColor(GetColor(ColorSlot::kTabText)),
+      BkColor(GetColor(ColorSlot::kViewBack)),
+      SelTextColor(GetColor(ColorSlot::kViewText)),
+      SeparatorColor(GetColor(ColorSlot::kTabSeparator)),
+      OutlineColor(GetColor(ColorSlot::kTabOutline)) {
   // Without the program's cursor the system's hand stands in.
   if (!wnd::LoadCursorResource(GetBitmapId(0), &hand_)) hand_ = QCursor(Qt::PointingHandCursor);
 }

@@ -215,7 +215,7 @@ TEST(TabCtrl, PaintsOutlineSeparatorsAndTheOpenSelectedTab) {
   ASSERT_EQ(4, tab.layout().count);
   const auto& r = tab.layout().rects;
   const int b = 27;
-  EXPECT_EQ(GetColor(0), tab.BkColor);
+  EXPECT_EQ(GetColor(ColorSlot::kViewBack), tab.BkColor);
   EXPECT_EQ(tab.BkColor, Pixel(img, 0, 0));
   EXPECT_EQ(tab.BkColor, Pixel(img, r[0].left + 3, r[0].top - 3));
   // Outline: along the bottom, round the selected tab, on to the right.
@@ -305,8 +305,8 @@ TEST(TabCtrl, CaptionsFromTheStringTableAndColoursFromTheTable) {
   ASSERT_EQ(1, tab.layout().count);
   EXPECT_EQ("203", tab.layout().captions[0]);
 
-  SetColor(54, wnd::RGB(1, 2, 3));
-  SetColor(56, wnd::RGB(4, 5, 6));
+  SetColor(ColorSlot::kTabOutline, wnd::RGB(1, 2, 3));
+  SetColor(ColorSlot::kTabFill, wnd::RGB(4, 5, 6));
   CMyTabCtrl later;
   EXPECT_EQ(wnd::RGB(1, 2, 3), later.OutlineColor);
   EXPECT_EQ(wnd::RGB(4, 5, 6), later.TabColor);

@@ -12,8 +12,8 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/resources.h"
 #include "store/paths.h"
+#include "text/lang_string.h"
 #include "ui/color_table.h"
-#include "ui/text/lang_string.h"
 #include "ui/text_box.h"
 
 namespace dialog {
@@ -45,12 +45,12 @@ COLORREF GrayTextColor() { return FromQColor(QApplication::palette().color(QPale
 
 CNewDialog::CNewDialog(int template_id, QWidget* parent)
     : wnd::Dialog(template_id, parent),
-      OuterColor(GetColor(3)),
-      BackColor(GetColor(4)),
-      FrameColor(GetColor(6)),
-      TextColor(GetColor(5)),
-      HeadBackColor(GetColor(39)),
-      HeadTextColor(GetColor(40)) {}
+      OuterColor(GetColor(ColorSlot::kDialogOuter)),
+      BackColor(GetColor(ColorSlot::kDialogBack)),
+      FrameColor(GetColor(ColorSlot::kDialogFrame)),
+      TextColor(GetColor(ColorSlot::kDialogText)),
+      HeadBackColor(GetColor(ColorSlot::kHeadBack)),
+      HeadTextColor(GetColor(ColorSlot::kHeadText)) {}
 
 CNewDialog::~CNewDialog() = default;
 

@@ -31,7 +31,7 @@
 #include "ui/color_table.h"
 #include "ui/html_ctrl.h"
 #include "ui/html_text_ctrl.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 #include "ui/text_box.h"
 
 namespace dialog {
@@ -170,7 +170,7 @@ TEST_F(NewDialogTest, ConvertsTheTemplateKeepingIdsGeometryAndTabOrder) {
     ASSERT_NE(nullptr, more);
     EXPECT_TRUE(more->LinkLook);
     EXPECT_EQ("Mehr", more->GetWindowText());
-    EXPECT_EQ(GetColor(44), more->TextColor);
+    EXPECT_EQ(GetColor(ColorSlot::kLink), more->TextColor);
     EXPECT_NE(nullptr, d.GetControl<controls::CNewButtonCtrl2>(IDCANCEL));
     QWidget* note = d.GetDlgItem(1104);
     EXPECT_EQ(SS_OWNERDRAW, GetStyle(note) & SS_TYPEMASK);
@@ -287,7 +287,7 @@ TEST_F(NewDialogTest, RoundedContentAreaShowsTheOuterColourInItsCorners) {
   EXPECT_EQ(dlg.FrameColor, Pixel(level1, c.left, c.top));
   EXPECT_EQ(dlg.FrameColor, Pixel(level1, c.right - 1, c.bottom - 1));
   // The "<head>" box in the headline colours.
-  EXPECT_EQ(GetColor(39), Pixel(level2, 25, 22));
+  EXPECT_EQ(GetColor(ColorSlot::kHeadBack), Pixel(level2, 25, 22));
 }
 
 TEST_F(NewDialogTest, WithoutContentAreaAPlainDialogIsFilledWithItsBackground) {
@@ -334,7 +334,7 @@ TEST_F(NewDialogTest, HeaderBitmapStandsAtEightSix) {
   for (int y = 0; y < picture.height() && px < 0; ++y) {
     for (int x = 0; x < picture.width(); ++x) {
       const COLORREF c = FromQColor(picture.pixelColor(x, y));
-      if (c != RGB(128, 0, 128) && c != GetColor(4)) {
+      if (c != RGB(128, 0, 128) && c != GetColor(ColorSlot::kDialogBack)) {
         px = x;
         py = y;
         break;

@@ -8,8 +8,8 @@
 #include "controls/hover_button.h"
 #include "dialog/convert_controls.h"
 #include "platform/qt/resources.h"
+#include "text/lang_string.h"
 #include "ui/color_table.h"
-#include "ui/text/lang_string.h"
 
 namespace dialog {
 
@@ -75,7 +75,7 @@ CBgPropertySheet::CBgPropertySheet(uint32_t caption_id, QWidget* parent, int fir
     : CBgPropertySheet(LangText(caption_id), parent, first_page) {}
 
 CBgPropertySheet::CBgPropertySheet(std::string caption, QWidget* parent, int first_page)
-    : wnd::Dialog(kSheetTemplateId, parent), BackColor(GetColor(18)), caption_(std::move(caption)),
+    : wnd::Dialog(kSheetTemplateId, parent), BackColor(GetColor(ColorSlot::kSheetBack)), caption_(std::move(caption)),
       first_page_(first_page) {}
 
 void CBgPropertySheet::AddPage(CBgPropertyPage* page) {

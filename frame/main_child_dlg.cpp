@@ -15,10 +15,10 @@
 namespace frame {
 
 CMainChildDlg::CMainChildDlg() {
-  OuterColor = GetColor(53);
-  BackColor = GetColor(0);
-  FrameColor = GetColor(2);
-  TextColor = GetColor(1);
+  OuterColor = GetColor(ColorSlot::kViewOuter);
+  BackColor = GetColor(ColorSlot::kViewBack);
+  FrameColor = GetColor(ColorSlot::kViewFrame);
+  TextColor = GetColor(ColorSlot::kViewText);
   IsView = true;
 }
 CMainChildDlg::~CMainChildDlg() = default;

@@ -14,8 +14,8 @@
 #include "platform/qt/menu_build.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/resources.h"
+#include "text/lang_string.h"
 #include "ui/color_table.h"
-#include "ui/text/lang_string.h"
 
 namespace frame {
 
@@ -149,7 +149,7 @@ void CMainChildFrame::BuildToolBar(CMainChildDlg* view) {
           bar->SetDropDownMenu(view->DropDownCommands[size_t(i)], view->DropDownMenus[size_t(i)]);
       }
       bar->setStyleSheet(QStringLiteral("QToolBar { background: %1; border: none; }")
-                             .arg(wnd::ToQColor(GetColor(35)).name()));
+                             .arg(wnd::ToQColor(GetColor(ColorSlot::kToolBarBack)).name()));
       bar->on_drop_down = [this](int id) { OnToolbarDropDown(id); };
       main_->addToolBar(Qt::TopToolBarArea, bar);
       bar->setVisible(tool_bar_shown_);

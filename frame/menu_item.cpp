@@ -4,7 +4,7 @@
 
 #include "platform/qt/dc.h"
 #include "platform/qt/image_list.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "ui/color_table.h"
 
 namespace frame {
@@ -50,14 +50,14 @@ void PaintMenuItem(wnd::Dc& dc, const wnd::Rect& r, const MenuItemPaint& item) {
   t.left = c.right;
 
   if (item.selected) {
-    dc.SelectPen(wnd::SolidPen(GetColor(32)));
-    dc.SelectBrush(wnd::SolidBrush(GetColor(33)));
+    dc.SelectPen(wnd::SolidPen(GetColor(ColorSlot::kMenuSelectionFrame)));
+    dc.SelectBrush(wnd::SolidBrush(GetColor(ColorSlot::kSelectionFill)));
     dc.Rectangle(r);
   } else if (bar) {
     dc.FillSolidRect(r, kSystemMenuColor);
   } else {
     dc.FillSolidRect(c, kSystemMenuColor);
-    dc.FillSolidRect(t, GetColor(28));
+    dc.FillSolidRect(t, GetColor(ColorSlot::kMenuBack));
   }
 
   t.left += 8;
@@ -67,12 +67,12 @@ void PaintMenuItem(wnd::Dc& dc, const wnd::Rect& r, const MenuItemPaint& item) {
 
   if (v.kind == kMenuSeparator) {
     const int y = t.top + t.Height() / 2 - 1;
-    dc.SelectPen(wnd::SolidPen(GetColor(34)));
+    dc.SelectPen(wnd::SolidPen(GetColor(ColorSlot::kMenuSeparator)));
     dc.MoveTo(t.left, y);
     dc.LineTo(t.right, y);
   } else {
     dc.SetBkMode(wnd::TRANSPARENT);
-    dc.SetTextColor(GetColor(item.grayed ? 31 : 30));
+    dc.SetTextColor(GetColor(item.grayed ? ColorSlot::kMenuGrayedText : ColorSlot::kMenuText));
     std::string text = item.text;
     const size_t tab = text.find('\t');
     if (tab != std::string::npos) {

@@ -52,12 +52,12 @@ class MenuPaintTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetColorTable();
-    SetColor(28, RGB(255, 255, 200));  // text area
-    SetColor(30, RGB(0, 0, 255));      // text
-    SetColor(31, RGB(255, 0, 0));      // greyed text
-    SetColor(32, RGB(0, 128, 0));      // selection frame
-    SetColor(33, RGB(200, 230, 255));  // selection fill
-    SetColor(34, RGB(128, 0, 255));    // separator
+    SetColor(ColorSlot::kMenuBack, RGB(255, 255, 200));  // text area
+    SetColor(ColorSlot::kMenuText, RGB(0, 0, 255));      // text
+    SetColor(ColorSlot::kMenuGrayedText, RGB(255, 0, 0));      // greyed text
+    SetColor(ColorSlot::kMenuSelectionFrame, RGB(0, 128, 0));      // selection frame
+    SetColor(ColorSlot::kSelectionFill, RGB(200, 230, 255));  // selection fill
+    SetColor(ColorSlot::kMenuSeparator, RGB(128, 0, 255));    // separator
     QImage icon(16, 16, QImage::Format_RGB32);
     icon.fill(QColor(0, 200, 0));
     QImage strip(32, 16, QImage::Format_RGB32);

@@ -71,7 +71,8 @@ void CMenuStyle::drawControl(ControlElement element, const QStyleOption* option,
     }
   }
   if (element == CE_MenuBarEmptyArea || element == CE_MenuEmptyArea) {
-    painter->fillRect(option->rect, wnd::ToQColor(element == CE_MenuBarEmptyArea ? kSystemMenuColor : GetColor(28)));
+    painter->fillRect(option->rect, wnd::ToQColor(element == CE_MenuBarEmptyArea ? kSystemMenuColor
+                                                                                 : GetColor(ColorSlot::kMenuBack)));
     return;
   }
   QProxyStyle::drawControl(element, option, painter, widget);
@@ -80,11 +81,12 @@ void CMenuStyle::drawControl(ControlElement element, const QStyleOption* option,
 void CMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
   if (element == PE_PanelMenu || element == PE_PanelMenuBar) {
-    painter->fillRect(option->rect, wnd::ToQColor(element == PE_PanelMenu ? GetColor(28) : kSystemMenuColor));
+    painter->fillRect(option->rect,
+                      wnd::ToQColor(element == PE_PanelMenu ? GetColor(ColorSlot::kMenuBack) : kSystemMenuColor));
     return;
   }
   if (element == PE_FrameMenu) {
-    painter->setPen(wnd::ToQColor(GetColor(34)));
+    painter->setPen(wnd::ToQColor(GetColor(ColorSlot::kMenuSeparator)));
     painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
     return;
   }

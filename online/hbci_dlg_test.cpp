@@ -160,7 +160,7 @@ TEST_F(HbciDlgTest, SynchronizeListsTheBankAccounts) {
   dlg.Prompts = &prompts_;
   EXPECT_TRUE(dlg.Synchronize(account));
   EXPECT_EQ((std::vector<std::string>{"1234567"}), dlg.BankAccounts);
-  EXPECT_EQ(1, account.GetJobFlag(0));
+  EXPECT_EQ(1, account.GetJobFlag(banking::kJobSynchronised));
   EXPECT_EQ(std::vector<std::string>{"Giro 1 1234567890 - Synchronisieren"}, status.seen);
 }
 

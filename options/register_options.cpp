@@ -7,14 +7,8 @@
 
 namespace options {
 
-namespace {
-
-constexpr int kOptionsView = 7;
-
-}  // namespace
-
 void RegisterOptions() {
-  program::SetViewFactory(kOptionsView, [](int32_t) -> frame::CMainChildDlg* { return new COptionDlg(); });
+  program::SetViewFactory(program::view::kOptions, [](int32_t) -> frame::CMainChildDlg* { return new COptionDlg(); });
   settings::SetBasicSettingsRunner(EditGrundeinstellungen);
 }
 

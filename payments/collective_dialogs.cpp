@@ -9,17 +9,16 @@
 #include "payments/payment_dialogs.h"
 #include "payments/view_support.h"
 #include "platform/printf_format.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "settings/account_combo.h"
 #include "store/amount.h"
+#include "text/lang_string.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace payments {
 
 namespace {
 
-constexpr int kCollectiveTransferJob = 5;
 constexpr int kTanWrong = 163;
 
 }  // namespace
@@ -55,7 +54,8 @@ bool CSammelEditDlg::OnInitDialog() {
     list->SetMultiSelect(true);
     while (list->GetItemCount() > 0) list->DeleteRow(0);
   }
-  settings::FillAccountCombo(GetDlgItem(kAccountCombo), true, kCollectiveTransferJob + (debit ? 1 : 0));
+  settings::FillAccountCombo(GetDlgItem(kAccountCombo), true,
+                             debit ? banking::kJobCollectiveDebit : banking::kJobCollectiveTransfer);
   banking::CZahlung item;
   while (Order->NextItem(item)) SetItemRow(item, -1);
   UpdateTotalsLine();

@@ -9,13 +9,13 @@
 #include "payments/payee_dialogs.h"
 #include "payments/view_support.h"
 #include "platform/printf_format.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "settings/account_combo.h"
 #include "store/amount.h"
 #include "store/text_helpers.h"
+#include "text/lang_string.h"
 #include "ui/dialog_ddx.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace payments {
 
@@ -25,7 +25,6 @@ constexpr int kBankNameLength = 27;
 constexpr int kInvalidCharacters = 271;
 constexpr int kTanWrong = 163;
 constexpr int kOrderMissing = 262;
-constexpr int kTransferJob = 3;
 
 void ShowControl(QWidget* w, bool show) {
   if (w) w->setVisible(show);
@@ -41,7 +40,7 @@ bool CUeberweisungEditDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
   last_bank_code_ = Fields.bank_code;
   QWidget* combo = GetDlgItem(kOwnAccountCombo);
-  settings::FillAccountCombo(combo, true, kTransferJob + (debit ? 1 : 0));
+  settings::FillAccountCombo(combo, true, debit ? banking::kJobDirectDebit : banking::kJobTransfer);
   SelectAccount(combo, Fields.own_account);
   if (Fields.is_template) {
     ShowControl(GetDlgItem(kNameEdit), true);

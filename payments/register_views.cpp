@@ -7,9 +7,9 @@
 namespace payments {
 
 void RegisterViews() {
-  program::SetViewFactory(3, [](int32_t) { return new CUeberweisungDlg(banking::CZahlung::kTransfer); });
-  program::SetViewFactory(4, [](int32_t) { return new CUeberweisungDlg(banking::CZahlung::kDirectDebit); });
-  program::SetViewFactory(6, [](int32_t kind) {
+  program::SetViewFactory(program::view::kTransfers, [](int32_t) { return new CUeberweisungDlg(banking::CZahlung::kTransfer); });
+  program::SetViewFactory(program::view::kDirectDebits, [](int32_t) { return new CUeberweisungDlg(banking::CZahlung::kDirectDebit); });
+  program::SetViewFactory(program::view::kCollectiveOrders, [](int32_t kind) {
     return new CSammelDlg(kind == banking::CSammelZahlung::kDirectDebits ? kind : banking::CSammelZahlung::kTransfers);
   });
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "program/registry_profile.h"
 #include "tests/support/testdata.h"
@@ -39,21 +41,24 @@ class ColorSetTest : public ::testing::Test {
 TEST_F(ColorSetTest, SchemeZeroSetsOnlyItsFiveEntriesThenFiftyOneAndFiftyTwo) {
   ApplyColorSet();
   EXPECT_EQ(0, GetColorSet());
-  EXPECT_EQ(RGB(0xEB, 0xEE, 0xF2), GetColor(20));
-  EXPECT_EQ(RGB(0xFF, 0xFF, 0xFF), GetColor(0));
-  EXPECT_EQ(RGB(0xF5, 0xF5, 0xF5), GetColor(53));
-  EXPECT_EQ(RGB(0xFF, 0xFF, 0xFF), GetColor(36));
-  EXPECT_EQ(RGB(0, 0, 0), GetColor(38));
-  EXPECT_EQ(GetColor(39), GetColor(51));
-  EXPECT_EQ(GetColor(40), GetColor(52));
+  EXPECT_EQ(RGB(0xEB, 0xEE, 0xF2), GetColor(ColorSlot::kButtonFace));
+  EXPECT_EQ(RGB(0xFF, 0xFF, 0xFF), GetColor(ColorSlot::kViewBack));
+  EXPECT_EQ(RGB(0xF5, 0xF5, 0xF5), GetColor(ColorSlot::kViewOuter));
+  EXPECT_EQ(RGB(0xFF, 0xFF, 0xFF), GetColor(ColorSlot::kColumnStripBack));
+  EXPECT_EQ(RGB(0, 0, 0), GetColor(ColorSlot::kColumnStripText));
+  EXPECT_EQ(GetColor(ColorSlot::kHeadBack), GetColor(ColorSlot::kHighlightBack));
+  EXPECT_EQ(GetColor(ColorSlot::kHeadText), GetColor(ColorSlot::kHighlightText));
   // Every other entry keeps the table's default.
   std::vector<COLORREF> after;
-  for (int i = 0; i < kColorCount; ++i) after.push_back(GetColor(i));
+  for (int i = 0; i < kColorCount; ++i) after.push_back(GetColor(ColorSlot(i)));
   ResetColorTable();
+  const std::vector<ColorSlot> set = {
+      ColorSlot::kButtonFace,      ColorSlot::kViewBack,      ColorSlot::kViewOuter,    ColorSlot::kColumnStripBack,
+      ColorSlot::kColumnStripText, ColorSlot::kHighlightBack, ColorSlot::kHighlightText};
   for (int i = 0; i < kColorCount; ++i) {
-    if (i == 20 || i == 0 || i == 53 || i == 36 || i == 38 || i == 51 || i == 52) continue;
+    if (std::find(set.begin(), set.end(), ColorSlot(i)) != set.end()) continue;
     SCOPED_TRACE(i);
-    EXPECT_EQ(GetColor(i), after[size_t(i)]);
+    EXPECT_EQ(GetColor(ColorSlot(i)), after[size_t(i)]);
   }
 }
 
@@ -64,25 +69,34 @@ TEST_F(ColorSetTest, NumbersOutsideOneToThreeGiveSchemeZero) {
     ResetColorSetCache();
     Store(stored);
     ApplyColorSet();
-    EXPECT_EQ(RGB(0xEB, 0xEE, 0xF2), GetColor(20));
-    EXPECT_EQ(GetColor(3), RGB(190, 197, 209));  // scheme 0 leaves entry 3
+    EXPECT_EQ(RGB(0xEB, 0xEE, 0xF2), GetColor(ColorSlot::kButtonFace));
+    EXPECT_EQ(GetColor(ColorSlot::kDialogOuter), RGB(190, 197, 209));  // scheme 0 leaves entry 3
   }
 }
 
 TEST_F(ColorSetTest, SchemesOneToThreeSetTheirColumns) {
   struct Case {
-    int scheme, entry;
+    int scheme;
+    ColorSlot entry;
     COLORREF color;
   };
   const Case cases[] = {
-      {1, 7, RGB(0xFF, 0xCC, 0x00)},  {1, 1, RGB(0x00, 0x00, 0x91)},  {1, 30, RGB(0x00, 0x00, 0x91)},
-      {1, 15, RGB(0x00, 0x00, 0xFF)},  // scheme 1 leaves 15, 32, 33 and 44 at their defaults
-      {1, 33, RGB(0xB5, 0xBE, 0xD6)}, {2, 20, RGB(0xD4, 0x0C, 0x0C)},  {2, 33, RGB(0xFF, 0x37, 0x37)},
-      {2, 12, RGB(0xE2, 0xE2, 0xE2)}, {3, 38, RGB(0xFF, 0xFF, 0xFF)},  {3, 44, RGB(0xDE, 0x61, 0x10)},
-      {3, 53, RGB(0xFF, 0xFF, 0xFF)}, {3, 51, RGB(0x00, 0x33, 0x99)},  {2, 52, RGB(0xFF, 0xFF, 0xFF)},
+      {1, ColorSlot::kSideBarBack, RGB(0xFF, 0xCC, 0x00)},
+      {1, ColorSlot::kViewText, RGB(0x00, 0x00, 0x91)},
+      {1, ColorSlot::kMenuText, RGB(0x00, 0x00, 0x91)},
+      {1, ColorSlot::kGroupHoverText, RGB(0x00, 0x00, 0xFF)},  // scheme 1 leaves 15, 32, 33 and 44 at their defaults
+      {1, ColorSlot::kSelectionFill, RGB(0xB5, 0xBE, 0xD6)},
+      {2, ColorSlot::kButtonFace, RGB(0xD4, 0x0C, 0x0C)},
+      {2, ColorSlot::kSelectionFill, RGB(0xFF, 0x37, 0x37)},
+      {2, ColorSlot::kGroupFrame, RGB(0xE2, 0xE2, 0xE2)},
+      {3, ColorSlot::kColumnStripText, RGB(0xFF, 0xFF, 0xFF)},
+      {3, ColorSlot::kLink, RGB(0xDE, 0x61, 0x10)},
+      {3, ColorSlot::kViewOuter, RGB(0xFF, 0xFF, 0xFF)},
+      {3, ColorSlot::kHighlightBack, RGB(0x00, 0x33, 0x99)},
+      {2, ColorSlot::kHighlightText, RGB(0xFF, 0xFF, 0xFF)},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.scheme) + "/" + std::to_string(c.entry));
+    SCOPED_TRACE(std::to_string(c.scheme) + "/" + std::to_string(int(c.entry)));
     ResetColorTable();
     ResetColorSetCache();
     Store(std::to_string(c.scheme));

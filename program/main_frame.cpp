@@ -39,14 +39,16 @@ enum : uint32_t {
 // The commands that only switch the view: type and parameter.
 struct ViewCommand {
   uint32_t id;
-  int type;
+  view::Type type;
   int32_t parameter;
 };
 constexpr ViewCommand kViewCommands[] = {
-    {kShowAccounts, 2, -1},       {kReport, 5, 0},         {kGroupStatistics, 8, -1},
-    {kYearStatistics, 9, -1},     {kSettings, 7, -1},      {kReportIncome, 5, 1},
-    {kReportExpenses, 5, 2},      {kTransfers, 3, -1},     {kDirectDebits, 4, -1},
-    {kCollectiveTransfers, 6, 0}, {kCollectiveDebits, 6, 1},
+    {kShowAccounts, view::kAccountOverview, -1},       {kReport, view::kReports, 0},
+    {kGroupStatistics, view::kGroupStatistics, -1},    {kYearStatistics, view::kYearStatistics, -1},
+    {kSettings, view::kOptions, -1},                   {kReportIncome, view::kReports, 1},
+    {kReportExpenses, view::kReports, 2},              {kTransfers, view::kTransfers, -1},
+    {kDirectDebits, view::kDirectDebits, -1},          {kCollectiveTransfers, view::kCollectiveOrders, 0},
+    {kCollectiveDebits, view::kCollectiveOrders, 1},
 };
 
 struct Icon {
@@ -71,11 +73,13 @@ SearchDialog& Search() {
   return d;
 }
 
-bool AlwaysRebuilt(int type) { return type == 1 || type == 5 || type == 6; }
+bool AlwaysRebuilt(view::Type type) {
+  return type == view::kTransactions || type == view::kReports || type == view::kCollectiveOrders;
+}
 
 }  // namespace
 
-void SetViewFactory(int type, ViewFactory factory) {
+void SetViewFactory(view::Type type, ViewFactory factory) {
   if (type >= 1 && type <= kViewTypes) Factories()[size_t(type)] = std::move(factory);
 }
 
@@ -91,7 +95,7 @@ CMainFrame::CMainFrame() {
   for (const Icon& i : kIcons) SetCommandIcon(i.command, i.icon);
 }
 
-int CMainFrame::ShowView(int type, int32_t parameter, int from_history) {
+int CMainFrame::ShowView(view::Type type, int32_t parameter, int from_history) {
   if (type == CurrentViewType && !AlwaysRebuilt(type)) return 1;
   if (type != CurrentViewType && !from_history) {
     type_history_.push_back(CurrentViewType);
@@ -108,7 +112,7 @@ int CMainFrame::ShowView(int type, int32_t parameter, int from_history) {
 
 void CMainFrame::OnBack() {
   if (type_history_.empty()) return;
-  const int type = type_history_.back();
+  const view::Type type = view::Type(type_history_.back());
   const int32_t parameter = parameter_history_.back();
   type_history_.pop_back();
   parameter_history_.pop_back();
@@ -121,7 +125,7 @@ void CMainFrame::OnSearch() {
   int32_t amount = 0;
   if (!Search()(main_window(), &text, &amount)) return;
   TransactionListMode() = TransactionListRequest{1, text, amount};
-  ShowView(1, -1, 0);
+  ShowView(view::kTransactions, -1, 0);
 }
 
 void CMainFrame::OnDestroy() {
@@ -142,10 +146,10 @@ bool CMainFrame::OnCommand(uint32_t id, int code) {
   switch (id) {
     case kShowTransactions:
       TransactionListMode().mode = 0;
-      ShowView(1, -1, 0);
+      ShowView(view::kTransactions, -1, 0);
       return true;
     case kOwnReports:
-      ShowView(5, app::GetLastReport(), 0);
+      ShowView(view::kReports, app::GetLastReport(), 0);
       return true;
     case kSearch:
       OnSearch();

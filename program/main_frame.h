@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "frame/new_frame.h"
+#include "program/view_type.h"
 
 class QWidget;
 
@@ -32,7 +33,7 @@ inline constexpr int kTitleBase = 2048;
 // kind; -1 where the type takes none); null when it cannot.
 using ViewFactory = std::function<frame::CMainChildDlg*(int32_t parameter)>;
 // Installs (or with an empty function removes) the factory of type 1-9.
-void SetViewFactory(int type, ViewFactory factory);
+void SetViewFactory(view::Type type, ViewFactory factory);
 
 // The transaction view's list mode and search, set before it is built: mode 0
 // the current account, 1 search results with text and amount (cents, 0 none).
@@ -53,7 +54,7 @@ class CMainFrame : public frame::CNewFrame {
   CMainFrame();
 
   // Nonzero when the view of that type is shown afterwards.
-  int ShowView(int type, int32_t parameter, int from_history);
+  int ShowView(view::Type type, int32_t parameter, int from_history);
   void OnBack();
 
   void OnDestroy() override;

@@ -24,7 +24,7 @@ class MainFrameTest : public ::testing::Test {
     frame_test::RegisterTestResources();
     Log().clear();
     for (int type = 1; type <= kViewTypes; ++type) {
-      SetViewFactory(type, [this, type](int32_t parameter) {
+      SetViewFactory(view::Type(type), [this, type](int32_t parameter) {
         parameters_.push_back(parameter);
         if (type == broken_type_) return new TestView("kaputt", frame_test::kMenuA, 133, frame_test::kMissingTemplate);
         return new TestView(std::to_string(type));
@@ -38,7 +38,7 @@ class MainFrameTest : public ::testing::Test {
   void TearDown() override {
     frame_->Close();
     frame_.reset();
-    for (int type = 1; type <= kViewTypes; ++type) SetViewFactory(type, nullptr);
+    for (int type = 1; type <= kViewTypes; ++type) SetViewFactory(view::Type(type), nullptr);
   }
   int Created() const { return int(std::count_if(Log().begin(), Log().end(), [](const std::string& s) {
     return s.rfind("create", 0) == 0;
@@ -50,15 +50,15 @@ class MainFrameTest : public ::testing::Test {
   }
   void Command(uint32_t id) { EXPECT_TRUE(frame_->OnCmdMsg(id, 0, nullptr)); }
 
-  static constexpr int kMissingType = 9;
+  static constexpr view::Type kMissingType = view::kYearStatistics;
   int broken_type_ = 0;
   std::vector<int32_t> parameters_;
   std::unique_ptr<CMainFrame> frame_;
 };
 
 TEST_F(MainFrameTest, StartViewMakesNoHistoryAndTheSameCommandTwiceChangesNothing) {
-  ASSERT_TRUE(frame_->ShowView(2, -1, 1));
-  EXPECT_EQ(2, frame_->CurrentViewType);
+  ASSERT_TRUE(frame_->ShowView(view::kAccountOverview, -1, 1));
+  EXPECT_EQ(view::kAccountOverview, frame_->CurrentViewType);
   EXPECT_FALSE(BackEnabled());
   EXPECT_EQ("Kontenübersicht", std::string(wnd::ToQString(frame_->child_frame()->title()).toStdString()));
   Command(32784);  // "&Kontenübersicht" while it is shown
@@ -67,7 +67,7 @@ TEST_F(MainFrameTest, StartViewMakesNoHistoryAndTheSameCommandTwiceChangesNothin
 }
 
 TEST_F(MainFrameTest, TransactionsReportsAndCollectiveOrdersAreAlwaysRebuilt) {
-  frame_->ShowView(1, -1, 1);
+  frame_->ShowView(view::kTransactions, -1, 1);
   TransactionListMode().mode = 1;
   Command(32772);
   EXPECT_EQ(0, TransactionListMode().mode);
@@ -77,49 +77,49 @@ TEST_F(MainFrameTest, TransactionsReportsAndCollectiveOrdersAreAlwaysRebuilt) {
   Command(32887);               // report 2: same type, rebuilt, no entry
   EXPECT_EQ(4, Created());
   EXPECT_EQ(2, frame_->view_parameter());
-  EXPECT_EQ((std::vector<int32_t>{1}), frame_->type_history());
+  EXPECT_EQ((std::vector<int32_t>{view::kTransactions}), frame_->type_history());
   Command(32930);  // collective direct debits
   EXPECT_EQ(1, frame_->view_parameter());
-  frame_->ShowView(6, 1, 0);
+  frame_->ShowView(view::kCollectiveOrders, 1, 0);
   EXPECT_EQ(6, Created());
 }
 
 TEST_F(MainFrameTest, BackWalksTheHistoryAndRestoresParameters) {
-  frame_->ShowView(2, -1, 1);
+  frame_->ShowView(view::kAccountOverview, -1, 1);
   Command(32795);  // options
   Command(32954);  // group statistics
   EXPECT_TRUE(BackEnabled());
   Command(32974);
-  EXPECT_EQ(7, frame_->CurrentViewType);
+  EXPECT_EQ(view::kOptions, frame_->CurrentViewType);
   Command(32974);
-  EXPECT_EQ(2, frame_->CurrentViewType);
+  EXPECT_EQ(view::kAccountOverview, frame_->CurrentViewType);
   EXPECT_FALSE(BackEnabled());
   Command(32974);  // nothing left: nothing happens
-  EXPECT_EQ(2, frame_->CurrentViewType);
+  EXPECT_EQ(view::kAccountOverview, frame_->CurrentViewType);
 
   Command(32887);  // report 2
   Command(32821);  // transfers
   Command(32832);  // direct debits: another type, another entry
-  EXPECT_EQ((std::vector<int32_t>{2, 5, 3}), frame_->type_history());
+  EXPECT_EQ((std::vector<int32_t>{view::kAccountOverview, view::kReports, view::kTransfers}), frame_->type_history());
   Command(32974);
   Command(32974);
-  EXPECT_EQ(5, frame_->CurrentViewType);
+  EXPECT_EQ(view::kReports, frame_->CurrentViewType);
   EXPECT_EQ(2, frame_->view_parameter());
   EXPECT_EQ(2, parameters_.back());
 }
 
 TEST_F(MainFrameTest, AViewThatIsNotThereKeepsTheOldOneAndItsHistoryEntry) {
-  frame_->ShowView(2, -1, 1);
+  frame_->ShowView(view::kAccountOverview, -1, 1);
   EXPECT_EQ(0, frame_->ShowView(kMissingType, -1, 0));
-  EXPECT_EQ(2, frame_->CurrentViewType);
-  EXPECT_EQ((std::vector<int32_t>{2}), frame_->type_history());
-  EXPECT_EQ(0, frame_->ShowView(12, -1, 1));
+  EXPECT_EQ(view::kAccountOverview, frame_->CurrentViewType);
+  EXPECT_EQ((std::vector<int32_t>{view::kAccountOverview}), frame_->type_history());
+  EXPECT_EQ(0, frame_->ShowView(view::Type(12), -1, 1));  // outside the table
 
-  broken_type_ = 7;
+  broken_type_ = view::kOptions;
   const frame::CMainChildDlg* hosted = frame_->child_frame()->view();
-  EXPECT_EQ(0, frame_->ShowView(7, -1, 0));
+  EXPECT_EQ(0, frame_->ShowView(view::kOptions, -1, 0));
   EXPECT_EQ(hosted, frame_->child_frame()->view());
-  EXPECT_EQ(2, frame_->CurrentViewType);
+  EXPECT_EQ(view::kAccountOverview, frame_->CurrentViewType);
   EXPECT_EQ(2u, frame_->type_history().size());
 }
 
@@ -138,9 +138,9 @@ TEST_F(MainFrameTest, CommandIconsAndAlwaysEnabledCommands) {
 }
 
 TEST_F(MainFrameTest, SearchWithoutDialogDoesNothingAndWithOneShowsTheResults) {
-  frame_->ShowView(2, -1, 1);
+  frame_->ShowView(view::kAccountOverview, -1, 1);
   Command(32801);
-  EXPECT_EQ(2, frame_->CurrentViewType);
+  EXPECT_EQ(view::kAccountOverview, frame_->CurrentViewType);
   SetSearchDialog([](QWidget*, std::string* text, int32_t* amount) {
     *text = "Miete";
     *amount = 1250;
@@ -148,7 +148,7 @@ TEST_F(MainFrameTest, SearchWithoutDialogDoesNothingAndWithOneShowsTheResults) {
   });
   Command(32801);
   SetSearchDialog(nullptr);
-  EXPECT_EQ(1, frame_->CurrentViewType);
+  EXPECT_EQ(view::kTransactions, frame_->CurrentViewType);
   EXPECT_EQ(1, TransactionListMode().mode);
   EXPECT_EQ("Miete", TransactionListMode().search_text);
   EXPECT_EQ(1250, TransactionListMode().search_amount);

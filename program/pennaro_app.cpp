@@ -12,7 +12,7 @@
 #include "controls/print_doc.h"
 #include "frame/main_child_frame.h"
 #include "platform/qt/idle.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "program/color_sets.h"
 #include "program/main_frame.h"
 #include "program/window_placement.h"
@@ -25,7 +25,6 @@ namespace {
 
 constexpr uint32_t kAppExit = 57665;
 constexpr int kMainResource = 128;
-constexpr int kAccountOverview = 2;
 
 // Print layouts saved as PDF ask for the file in the program's file-save dialog.
 bool ChoosePdfFile(const std::string& filter, const std::string& extension, const std::string& proposal,
@@ -87,7 +86,7 @@ bool CpennaroApp::InitInstance() {
     return false;
   }
   app::SetCurrentAccount(app::GetActiveAccount());
-  frame_->ShowView(kAccountOverview, -1, 1);
+  frame_->ShowView(view::kAccountOverview, -1, 1);
   idle_handle_ = wnd::AddIdleHandler([this] { OnIdle(); });
   return true;
 }

@@ -66,7 +66,7 @@ class StartupTest : public ::testing::Test {
     app::SetLoginComplete(false);
   }
   void TearDown() override {
-    SetViewFactory(2, nullptr);
+    SetViewFactory(view::kAccountOverview, nullptr);
     frame::CNewFrame::SetSideBarFactory(nullptr);
     app::SetLoginComplete(false);
     setenv("XDG_CONFIG_HOME", old_config_.c_str(), 1);
@@ -84,7 +84,7 @@ class StartupTest : public ::testing::Test {
   // The account overview stands in as a small view with the overview's menu,
   // tool bar and side-bar menu.
   static void InstallOverview() {
-    SetViewFactory(2, [](int32_t) {
+    SetViewFactory(view::kAccountOverview, [](int32_t) {
       auto* v = new frame_test::TestView("overview", 128, 133);
       v->ToolbarId = 128;
       v->ToolbarBitmapId = 223;
@@ -108,7 +108,7 @@ TEST_F(StartupTest, FirstStartMakesUserOneShowsTheFrameAndClosingSavesAccountAnd
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
   EXPECT_EQ(QStringLiteral("&Pennaro"), w->menuBar()->actions().front()->menu()->title());
-  EXPECT_EQ(2, pennaro.main_frame()->CurrentViewType);
+  EXPECT_EQ(view::kAccountOverview, pennaro.main_frame()->CurrentViewType);
   EXPECT_TRUE(pennaro.main_frame()->type_history().empty());
   EXPECT_EQ(2, store::UiStyleLevel(0));
 
@@ -124,7 +124,7 @@ TEST_F(StartupTest, TheColourSchemeIsInPlaceBeforeTheFirstWindowIsBuilt) {
   std::ofstream(dir_.path() / "config" / "dravelund" / "pennaro.ini") << "[Pennaro]\r\nColorSet=2\r\n";
   COLORREF side_bar_colour = 0;
   frame::CNewFrame::SetSideBarFactory([&](QWidget* parent, int) {
-    side_bar_colour = GetColor(7);
+    side_bar_colour = GetColor(ColorSlot::kSideBarBack);
     return frame::SideBar{new QWidget(parent), std::make_shared<frame_test::FakeSideBar>()};
   });
   CpennaroApp pennaro(&login_);
@@ -173,10 +173,10 @@ TEST_F(StartupTest, PictureOfTheMainWindow) {
   frame::CIE4Bar* tools = pennaro.main_frame()->child_frame()->tool_bar();
   ASSERT_NE(nullptr, tools);
   EXPECT_TRUE(tools->isVisible());
-  EXPECT_EQ(GetColor(35), colour(tools, tools->width() - 5, tools->height() / 2));
+  EXPECT_EQ(GetColor(ColorSlot::kToolBarBack), colour(tools, tools->width() - 5, tools->height() / 2));
   QWidget* side = pennaro.main_frame()->side_bar_dock()->widget();
   EXPECT_EQ(133, pennaro.main_frame()->side_bar()->ShownMenuId());  // the view's side-bar groups
-  EXPECT_EQ(GetColor(7), colour(side, side->width() / 2, side->height() - 5));
+  EXPECT_EQ(GetColor(ColorSlot::kSideBarBack), colour(side, side->width() / 2, side->height() - 5));
   QStatusBar* status = w->statusBar();
   EXPECT_TRUE(status->isVisible());
   EXPECT_GT(status->height(), 10);

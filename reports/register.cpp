@@ -7,9 +7,9 @@
 namespace reports {
 
 void RegisterViews() {
-  program::SetViewFactory(5, [](int32_t type) -> frame::CMainChildDlg* { return new CReportDlg(type); });
-  program::SetViewFactory(8, [](int32_t) -> frame::CMainChildDlg* { return new CStat1Dlg(); });
-  program::SetViewFactory(9, [](int32_t) -> frame::CMainChildDlg* { return new CStat2Dlg(); });
+  program::SetViewFactory(program::view::kReports, [](int32_t type) -> frame::CMainChildDlg* { return new CReportDlg(type); });
+  program::SetViewFactory(program::view::kGroupStatistics, [](int32_t) -> frame::CMainChildDlg* { return new CStat1Dlg(); });
+  program::SetViewFactory(program::view::kYearStatistics, [](int32_t) -> frame::CMainChildDlg* { return new CStat2Dlg(); });
 }
 
 }  // namespace reports

@@ -27,7 +27,8 @@ class RegisteredViewsTest : public ReportFolder {
   void TearDown() override {
     frame_->Close();
     frame_.reset();
-    for (int type : {5, 8, 9}) program::SetViewFactory(type, nullptr);
+    for (program::view::Type type : {program::view::kReports, program::view::kGroupStatistics, program::view::kYearStatistics})
+      program::SetViewFactory(type, nullptr);
   }
   void Command(uint32_t id) { EXPECT_TRUE(frame_->OnCmdMsg(id, 0, nullptr)); }
   std::unique_ptr<program::CMainFrame> frame_;
@@ -35,7 +36,7 @@ class RegisteredViewsTest : public ReportFolder {
 
 TEST_F(RegisteredViewsTest, FrameCommandsOpenReportsAndStatistics) {
   Command(32886);  // "Einnahmen"
-  EXPECT_EQ(5, frame_->CurrentViewType);
+  EXPECT_EQ(program::view::kReports, frame_->CurrentViewType);
   EXPECT_EQ(1, frame_->view_parameter());
   auto* report = dynamic_cast<CReportDlg*>(frame_->child_frame()->view());
   ASSERT_NE(nullptr, report);
@@ -46,10 +47,10 @@ TEST_F(RegisteredViewsTest, FrameCommandsOpenReportsAndStatistics) {
   Command(32952);  // "&Eigene Berichte": the last own report
   EXPECT_EQ(8, frame_->view_parameter());
   Command(32954);
-  EXPECT_EQ(8, frame_->CurrentViewType);
+  EXPECT_EQ(program::view::kGroupStatistics, frame_->CurrentViewType);
   EXPECT_NE(nullptr, dynamic_cast<CStat1Dlg*>(frame_->child_frame()->view()));
   Command(32966);
-  EXPECT_EQ(9, frame_->CurrentViewType);
+  EXPECT_EQ(program::view::kYearStatistics, frame_->CurrentViewType);
   EXPECT_NE(nullptr, dynamic_cast<CStat2Dlg*>(frame_->child_frame()->view()));
 }
 

@@ -4,8 +4,9 @@
 // would read the Nummer as value and icon) and fills it with the accounts
 // app::ListAccountChoices(job) offers, in file order: "<name> <account
 // number>" with the account's Nummer as item data.
-// Job 0 offers every account enabled for online banking; jobs 3-6 drop the
-// synchronised accounts that do not offer the job. With with_prompt string
+// app::kNoJob offers every account enabled for online banking; the jobs
+// banking::kJobTransfer to kJobCollectiveDebit drop the synchronised accounts
+// that do not offer the job. With with_prompt string
 // 162 "Eigenes Konto wählen..." stands first with item data 0. A combo that
 // sorts keeps the prompt at the top. GUI thread only.
 //

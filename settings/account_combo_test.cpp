@@ -8,12 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/current_account.h"
 #include "app/test_user_folder.h"
 #include "banking/bank_konto.h"
 #include "platform/qt/list_boxes.h"
 #include "platform/qt/qt_test_app.h"
-#include "platform/qt/win_constants.h"
 #include "platform/qt/window.h"
+#include "platform/win_constants.h"
 
 namespace settings {
 namespace {
@@ -34,8 +35,8 @@ class AccountComboTest : public ::testing::Test {
     k.SetBankCode("10020030");
     k.SetAccountNumber(number);
     k.SetOnlineEnabled(online);
-    k.SetJobFlag(0, synchronised);
-    k.SetJobFlag(3, transfer);
+    k.SetJobFlag(banking::kJobSynchronised, synchronised);
+    k.SetJobFlag(banking::kJobTransfer, transfer);
     EXPECT_TRUE(k.Append());
     return k.GetNummer();
   }
@@ -50,16 +51,16 @@ TEST_F(AccountComboTest, OffersOnlineAccountsByJobWithTheOptionalPrompt) {
 
   QComboBox combo;
   combo.addItem("alt");
-  FillAccountCombo(&combo, false, 0);
+  FillAccountCombo(&combo, false, app::kNoJob);
   EXPECT_EQ((Rows{{"Neu 1", unknown}, {"Spar 2", no_transfer}, {"Giro 3", transfer}}), RowsOf(&combo));
 
-  FillAccountCombo(&combo, true, 3);
+  FillAccountCombo(&combo, true, banking::kJobTransfer);
   EXPECT_EQ((Rows{{"Eigenes Konto w\xE4hlen...", 0}, {"Neu 1", unknown}, {"Giro 3", transfer}}), RowsOf(&combo));
 
   // A sorting combo sorts the accounts and keeps the prompt first.
   QComboBox sorted;
   wnd::SetStyle(&sorted, wnd::CBS_SORT);
-  FillAccountCombo(&sorted, true, 0);
+  FillAccountCombo(&sorted, true, app::kNoJob);
   EXPECT_EQ((Rows{{"Eigenes Konto w\xE4hlen...", 0}, {"Giro 3", transfer}, {"Neu 1", unknown}, {"Spar 2", no_transfer}}),
             RowsOf(&sorted));
 
@@ -71,9 +72,9 @@ TEST_F(AccountComboTest, OffersOnlineAccountsByJobWithTheOptionalPrompt) {
 
 TEST_F(AccountComboTest, WithoutAccountsOnlyThePromptStays) {
   QComboBox combo;
-  FillAccountCombo(&combo, true, 4);
+  FillAccountCombo(&combo, true, banking::kJobDirectDebit);
   EXPECT_EQ((Rows{{"Eigenes Konto w\xE4hlen...", 0}}), RowsOf(&combo));
-  FillAccountCombo(&combo, false, 0);
+  FillAccountCombo(&combo, false, app::kNoJob);
   EXPECT_EQ(0, combo.count());
 }
 

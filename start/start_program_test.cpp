@@ -52,6 +52,7 @@ namespace start {
 namespace {
 
 namespace fs = std::filesystem;
+namespace view = program::view;
 
 class StartProgramTest : public ::testing::Test {
  protected:
@@ -98,7 +99,7 @@ TEST_F(StartProgramTest, AUserWithAPasswordLogsInAndOpensTheOptions) {
   QMainWindow* w = pennaro.main_frame()->main_window();
   w->resize(900, 620);
   EXPECT_TRUE(wnd::RouteCommand(w, 32795, 0));
-  EXPECT_EQ(7, pennaro.main_frame()->CurrentViewType);
+  EXPECT_EQ(view::kOptions, pennaro.main_frame()->CurrentViewType);
   QTest::qWait(50);
   const QImage shot = w->grab().toImage();
   EXPECT_TRUE(shot.save(QString::fromStdString(testsupport::RenderPath("options_in_main_window"))));
@@ -143,7 +144,7 @@ TEST_F(StartProgramTest, ASuccessfulRestoreEndsTheProgramOverTheRestoredData) {
   ASSERT_TRUE(pennaro.InitInstance());  // no user records: user 1 without a dialog
   QMainWindow* w = pennaro.main_frame()->main_window();
   ASSERT_TRUE(wnd::RouteCommand(w, 32795, 0));
-  ASSERT_EQ(7, pennaro.main_frame()->CurrentViewType);
+  ASSERT_EQ(view::kOptions, pennaro.main_frame()->CurrentViewType);
   EXPECT_TRUE(wnd::RouteCommand(w, 32950, 0));
   QTest::qWait(50);
   SetFileDialogRunnerForTest(nullptr);
@@ -165,8 +166,8 @@ TEST_F(StartProgramTest, EveryViewsToolBarNamesEachButton) {
   RegisterProgramParts();
   program::CpennaroApp pennaro(options::LoginDialog());
   ASSERT_TRUE(pennaro.InitInstance());
-  for (int type = 1; type <= 9; ++type) {
-    pennaro.main_frame()->ShowView(type, 0, 0);
+  for (int type = 1; type <= program::kViewTypes; ++type) {
+    pennaro.main_frame()->ShowView(view::Type(type), 0, 0);
     ASSERT_EQ(type, pennaro.main_frame()->CurrentViewType);
     const frame::CIE4Bar* bar = pennaro.main_frame()->child_frame()->tool_bar();
     ASSERT_NE(nullptr, bar);
@@ -187,11 +188,13 @@ void CollectWarnings(QtMsgType type, const QMessageLogContext&, const QString& t
 }
 
 struct ViewCase {
-  int type;
+  view::Type type;
   int32_t parameter;
 };
-constexpr ViewCase kViews[] = {{1, -1}, {2, -1}, {3, -1}, {4, -1}, {5, 0}, {5, 1},
-                               {6, 0},  {6, 1},  {7, -1}, {8, -1}, {9, -1}};
+constexpr ViewCase kViews[] = {{view::kTransactions, -1},    {view::kAccountOverview, -1}, {view::kTransfers, -1},
+                               {view::kDirectDebits, -1},    {view::kReports, 0},          {view::kReports, 1},
+                               {view::kCollectiveOrders, 0}, {view::kCollectiveOrders, 1}, {view::kOptions, -1},
+                               {view::kGroupStatistics, -1}, {view::kYearStatistics, -1}};
 constexpr QSize kSizes[] = {{800, 600}, {1600, 1000}, {1920, 1200}};
 
 // Pixels of rectangle r of the picture that differ from every colour given.

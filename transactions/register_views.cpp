@@ -7,7 +7,7 @@
 namespace transactions {
 
 void RegisterViews() {
-  program::SetViewFactory(1, [](int32_t) -> frame::CMainChildDlg* { return new CUmsatzDlg(); });
+  program::SetViewFactory(program::view::kTransactions, [](int32_t) -> frame::CMainChildDlg* { return new CUmsatzDlg(); });
   program::SetSearchDialog(&RunSearchDialog);
 }
 

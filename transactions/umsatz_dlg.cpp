@@ -21,12 +21,12 @@
 #include "settings/regel_edit_dlg.h"
 #include "settings/regeln_dlg.h"
 #include "settings/zeitraum_dlg.h"
+#include "text/lang_string.h"
 #include "transactions/umsatz_edit_dlg.h"
 #include "transactions/umsatz_period.h"
 #include "ui/color_table.h"
 #include "ui/html_text_ctrl.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace transactions {
 
@@ -92,7 +92,7 @@ bool CUmsatzDlg::OnInitDialog() {
   AddToolbarDropdown(kOutput, kOutputMenu);
 
   if (QWidget* combo = GetDlgItem(kAccounts)) {
-    settings::FillAccountCombo(combo, false, 0);
+    settings::FillAccountCombo(combo, false, app::kNoJob);
     const int count = wnd::GetCount(combo);
     int chosen = -1;
     for (int i = 0; i < count; ++i) {
@@ -133,11 +133,11 @@ void CUmsatzDlg::ApplyColourScheme() {
   const int32_t scheme = program::GetColorSet();
   if (scheme == 0) return;
   if (scheme == 3) list_.EvenRowColor = wnd::RGB(181, 195, 229);
-  list_.OddRowColor = GetColor(29);
+  list_.OddRowColor = GetColor(ColorSlot::kOddRow);
   if (auto* header = GetControl<CHtmlTextCtrl>(kHeader)) {
-    header->BackColor = GetColor(39);
-    header->TextColor = GetColor(40);
-    header->LinkColor = GetColor(40);
+    header->BackColor = GetColor(ColorSlot::kHeadBack);
+    header->TextColor = GetColor(ColorSlot::kHeadText);
+    header->LinkColor = GetColor(ColorSlot::kHeadText);
   }
 }
 
@@ -166,7 +166,7 @@ void CUmsatzDlg::OnPaint(wnd::Dc& dc) {
   if (program::GetColorSet() == 0) return;
   if (QWidget* band = GetDlgItem(kHeaderBand)) {
     const QRect r = band->geometry();
-    dc.FillSolidRect(wnd::Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, GetColor(39));
+    dc.FillSolidRect(wnd::Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, GetColor(ColorSlot::kHeadBack));
   }
 }
 

@@ -8,7 +8,6 @@ namespace transactions {
 
 namespace {
 
-constexpr int kSelectedColor = 33;
 constexpr int kCellInset = 4;
 
 uint32_t Alignment(int format) {
@@ -48,7 +47,7 @@ void CUmsatzListCtrl::DrawRow(wnd::Dc& dc, int row, int top) {
   const int margin = dc.GetTextExtent("0").cx;
   const bool selected = m.IsRowSelected(row);
   wnd::COLORREF fill = (Alternate && row % 2 == 1) ? OddRowColor : EvenRowColor;
-  if (selected) fill = GetColor(kSelectedColor);
+  if (selected) fill = GetColor(ColorSlot::kSelectionFill);
   const wnd::Rect bounds = ItemRect(row, 0, controls::LVIR_BOUNDS, top);
   const wnd::Rect last_cell = CellRect(row, n - 1, top);
   dc.FillSolidRect(wnd::Rect{bounds.left, bounds.top, last_cell.right, bounds.bottom}, fill);

@@ -28,7 +28,7 @@ constexpr std::array<COLORREF, kColorCount> kDefaultColors = {
 };
 
 std::array<COLORREF, kColorCount> g_colors = kDefaultColors;
-bool g_color53_set = false;
+bool g_view_outer_set = false;
 
 std::array<int32_t, 11> g_bitmap_ids = {101, 104, 107, 102, 108, 103, 102, 0, 0, 0, 0};
 
@@ -47,21 +47,23 @@ int32_t Atol(const std::string& line) {
 int32_t ViewLeftEdgeFlag = 1;
 int32_t ClassicFrameFlag = 0;
 
-COLORREF GetColor(int index) {
+COLORREF GetColor(ColorSlot slot) {
+  const int index = int(slot);
   if (index < 0 || index >= kColorCount) return RGB(255, 255, 255);
-  if (index == 53 && !g_color53_set) return g_colors[3];
+  if (slot == ColorSlot::kViewOuter && !g_view_outer_set) return g_colors[size_t(ColorSlot::kDialogOuter)];
   return g_colors[size_t(index)];
 }
 
-void SetColor(int index, COLORREF color) {
+void SetColor(ColorSlot slot, COLORREF color) {
+  const int index = int(slot);
   if (index < 0 || index >= kColorCount) return;
   g_colors[size_t(index)] = color;
-  if (index == 53) g_color53_set = true;
+  if (slot == ColorSlot::kViewOuter) g_view_outer_set = true;
 }
 
 void ResetColorTable() {
   g_colors = kDefaultColors;
-  g_color53_set = false;
+  g_view_outer_set = false;
 }
 
 bool LoadColorTable(const std::string& path) {

@@ -14,16 +14,17 @@
 #include <string>
 
 #include "platform/qt/image_list.h"
-#include "platform/qt/win_types.h"
+#include "platform/win_types.h"
+#include "ui/color_slot.h"
 
 using wnd::COLORREF;
 
 inline constexpr int kColorCount = 60;
 
-// Index 53 reads entry 3 until index 53 has been set once.
-COLORREF GetColor(int index);
-void SetColor(int index, COLORREF color);
-// Back to the defaults (and index 53 to following entry 3); for tests.
+// kViewOuter reads kDialogOuter until kViewOuter has been set once.
+COLORREF GetColor(ColorSlot slot);
+void SetColor(ColorSlot slot, COLORREF color);
+// Back to the defaults (and kViewOuter to following kDialogOuter); for tests.
 void ResetColorTable();
 
 // The colour file: one decimal number a line, in index order. Loading reads at

@@ -22,37 +22,38 @@ class ColorTableTest : public ::testing::Test {
 };
 
 TEST_F(ColorTableTest, DefaultsAndBounds) {
-  EXPECT_EQ(GetColor(0), RGB(211, 217, 230));
-  EXPECT_EQ(GetColor(39), RGB(40, 77, 130));
-  EXPECT_EQ(GetColor(44), RGB(20, 60, 255));
-  EXPECT_EQ(GetColor(58), RGB(0, 40, 120));
-  EXPECT_EQ(GetColor(59), RGB(0, 0, 0));
-  EXPECT_EQ(GetColor(-1), RGB(255, 255, 255));
-  EXPECT_EQ(GetColor(60), RGB(255, 255, 255));
-  SetColor(60, 1);
-  SetColor(-1, 1);
-  EXPECT_EQ(GetColor(60), RGB(255, 255, 255));
+  EXPECT_EQ(GetColor(ColorSlot::kViewBack), RGB(211, 217, 230));
+  EXPECT_EQ(GetColor(ColorSlot::kHeadBack), RGB(40, 77, 130));
+  EXPECT_EQ(GetColor(ColorSlot::kLink), RGB(20, 60, 255));
+  EXPECT_EQ(GetColor(ColorSlot::kLine), RGB(0, 40, 120));
+  EXPECT_EQ(GetColor(ColorSlot::kHeadWindowText), RGB(0, 0, 0));
+  const ColorSlot below = ColorSlot(-1), past = ColorSlot(kColorCount);
+  EXPECT_EQ(GetColor(below), RGB(255, 255, 255));
+  EXPECT_EQ(GetColor(past), RGB(255, 255, 255));
+  SetColor(past, 1);
+  SetColor(below, 1);
+  EXPECT_EQ(GetColor(past), RGB(255, 255, 255));
 }
 
 TEST_F(ColorTableTest, Index53FollowsEntry3UntilSetOnce) {
-  EXPECT_EQ(GetColor(53), GetColor(3));
-  SetColor(3, RGB(1, 2, 3));
-  EXPECT_EQ(GetColor(53), RGB(1, 2, 3));
-  SetColor(53, RGB(9, 9, 9));
-  EXPECT_EQ(GetColor(53), RGB(9, 9, 9));
-  SetColor(53, 0);
-  SetColor(3, RGB(7, 7, 7));
-  EXPECT_EQ(GetColor(53), 0u);
+  EXPECT_EQ(GetColor(ColorSlot::kViewOuter), GetColor(ColorSlot::kDialogOuter));
+  SetColor(ColorSlot::kDialogOuter, RGB(1, 2, 3));
+  EXPECT_EQ(GetColor(ColorSlot::kViewOuter), RGB(1, 2, 3));
+  SetColor(ColorSlot::kViewOuter, RGB(9, 9, 9));
+  EXPECT_EQ(GetColor(ColorSlot::kViewOuter), RGB(9, 9, 9));
+  SetColor(ColorSlot::kViewOuter, 0);
+  SetColor(ColorSlot::kDialogOuter, RGB(7, 7, 7));
+  EXPECT_EQ(GetColor(ColorSlot::kViewOuter), 0u);
 }
 
 TEST_F(ColorTableTest, FileRoundTripAndShortFile) {
   testsupport::ScratchDir dir;
   const std::string path = (dir.path() / "farben.txt").string();
-  for (int i = 0; i < kColorCount; ++i) SetColor(i, COLORREF(i * 1000 + 7));
+  for (int i = 0; i < kColorCount; ++i) SetColor(ColorSlot(i), COLORREF(i * 1000 + 7));
   ASSERT_TRUE(SaveColorTable(path));
-  for (int i = 0; i < kColorCount; ++i) SetColor(i, 0);
+  for (int i = 0; i < kColorCount; ++i) SetColor(ColorSlot(i), 0);
   ASSERT_TRUE(LoadColorTable(path));
-  for (int i = 0; i < kColorCount; ++i) EXPECT_EQ(GetColor(i), COLORREF(i * 1000 + 7)) << i;
+  for (int i = 0; i < kColorCount; ++i) EXPECT_EQ(GetColor(ColorSlot(i)), COLORREF(i * 1000 + 7)) << i;
 
   ResetColorTable();
   {
@@ -61,9 +62,9 @@ TEST_F(ColorTableTest, FileRoundTripAndShortFile) {
     out << "junk";  // an 11th line that atol reads as 0
   }
   ASSERT_TRUE(LoadColorTable((dir.path() / "kurz.txt").string()));
-  EXPECT_EQ(GetColor(9), 10u);
-  EXPECT_EQ(GetColor(10), 0u);
-  EXPECT_EQ(GetColor(11), RGB(230, 230, 230));
+  EXPECT_EQ(GetColor(ColorSlot(9)), 10u);
+  EXPECT_EQ(GetColor(ColorSlot(10)), 0u);
+  EXPECT_EQ(GetColor(ColorSlot(11)), RGB(230, 230, 230));
   EXPECT_FALSE(LoadColorTable((dir.path() / "fehlt.txt").string()));
   EXPECT_FALSE(SaveColorTable((dir.path() / "kein" / "ordner.txt").string()));
 }

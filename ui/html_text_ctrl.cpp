@@ -4,7 +4,7 @@
 #include "ui/color_table.h"
 #include "ui/draw_gradient.h"
 
-CHtmlTextCtrl::CHtmlTextCtrl() : LinkColor(GetColor(44)), LineColor(GetColor(58)) {
+CHtmlTextCtrl::CHtmlTextCtrl() : LinkColor(GetColor(ColorSlot::kLink)), LineColor(GetColor(ColorSlot::kLine)) {
   have_cursor_ = wnd::LoadCursorResource(GetBitmapId(0), &hand_);
 }
 

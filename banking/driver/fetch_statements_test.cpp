@@ -99,7 +99,7 @@ TEST_F(FetchStatementsTest, AnAccountWithoutSystemIdIsSynchronisedFirst) {
   CBankKonto account = Account();
   account.SetCustomerSystemId("");
   account.SetStoredPin("geheim");
-  for (int flag = 3; flag <= 6; ++flag) account.SetJobFlag(flag, 1);
+  for (int flag = banking::kJobTransfer; flag <= banking::kJobCollectiveDebit; ++flag) account.SetJobFlag(flag, 1);
   const std::string with_id = hbcitest::InitOk("HIRMS:12:2:5+3920::Verfahren.:999'HISYN:13:4:5+SYSNEU'");
   hbcitest::Expect end;
   end.job = hbcitest::Expect::kEnd;
@@ -117,10 +117,11 @@ TEST_F(FetchStatementsTest, AnAccountWithoutSystemIdIsSynchronisedFirst) {
   CHbciClient client = Client();
   EXPECT_EQ(1, banking::FetchStatements(account, client, prompts_));
   EXPECT_EQ("SYSNEU", account.GetCustomerSystemId());
-  EXPECT_EQ(0, account.GetJobFlag(0));
-  EXPECT_EQ(1, account.GetJobFlag(1));
-  EXPECT_EQ(1, account.GetJobFlag(2));
-  for (int flag = 3; flag <= 6; ++flag) EXPECT_EQ(0, account.GetJobFlag(flag)) << flag;
+  EXPECT_EQ(0, account.GetJobFlag(banking::kJobSynchronised));
+  EXPECT_EQ(1, account.GetJobFlag(banking::kJobBalance));
+  EXPECT_EQ(1, account.GetJobFlag(banking::kJobStatements));
+  for (int flag = banking::kJobTransfer; flag <= banking::kJobCollectiveDebit; ++flag)
+    EXPECT_EQ(0, account.GetJobFlag(flag)) << flag;
   EXPECT_EQ(1u, StoredOf(1).size());
 }
 

@@ -112,9 +112,9 @@ int32_t Synchronise(CBankKonto& account, CHbciClient& client, COnlinePrompts& pr
       return 0;
     }
   }
-  account.SetJobFlag(1, 1);
-  account.SetJobFlag(2, 1);
-  for (int flag = 3; flag <= 6; ++flag) account.SetJobFlag(flag, 0);
+  account.SetJobFlag(kJobBalance, 1);
+  account.SetJobFlag(kJobStatements, 1);
+  for (int flag = kJobTransfer; flag <= kJobCollectiveDebit; ++flag) account.SetJobFlag(flag, 0);
   return 1;
 }
 
@@ -135,8 +135,8 @@ int32_t GetBankAccounts(CBankKonto& account, CHbciClient& client, std::vector<st
     return -1;
   }
   for (const std::string& number : record.m_FurtherAccounts) accounts.push_back(number);
-  for (int flag = 0; flag <= 2; ++flag) account.SetJobFlag(flag, 1);
-  for (int flag = 3; flag <= 6; ++flag) account.SetJobFlag(flag, 0);
+  for (int flag = kJobSynchronised; flag <= kJobStatements; ++flag) account.SetJobFlag(flag, 1);
+  for (int flag = kJobTransfer; flag <= kJobCollectiveDebit; ++flag) account.SetJobFlag(flag, 0);
   return 1;
 }
 

@@ -151,7 +151,7 @@ TEST_F(DriverBankTest, ARefusedSynchronisationShowsTheErrorsAndKeepsTheAccountUn
   CBankKonto account = Account();
   account.SetCustomerSystemId("");
   account.SetStoredPin("geheim");
-  account.SetJobFlag(0, 1);
+  account.SetJobFlag(banking::kJobSynchronised, 1);
   hbcitest::Expect init;
   const std::string refusal = "HIRMG:2:2+9050::Die Nachricht enth\xE4lt Fehler.'HIRMS:3:2:4+9010::Gesperrt.'";
   bank_.Push(init, hbcitest::Hbci(refusal));
@@ -159,7 +159,7 @@ TEST_F(DriverBankTest, ARefusedSynchronisationShowsTheErrorsAndKeepsTheAccountUn
   std::vector<std::string> accounts{"stale"};
   EXPECT_EQ(-1, banking::GetBankAccounts(account, client, accounts, prompts_));
   EXPECT_TRUE(accounts.empty());
-  EXPECT_EQ(0, account.GetJobFlag(0));
+  EXPECT_EQ(0, account.GetJobFlag(banking::kJobSynchronised));
   ASSERT_EQ(1u, prompts_.errors.size());
   EXPECT_EQ(0u, prompts_.errors[0][0].rfind("9050,", 0));
 

@@ -29,7 +29,8 @@ std::string UpdateState(const banking::CBankKonto& k) {
   std::string s = std::to_string(k.GetBalance()) + " " + k.GetBalanceDate().FormatGerman() + " from " +
                   k.GetFetchFromDate().FormatGerman() + " id " + k.GetCustomerSystemId() + " upd " +
                   std::to_string(k.GetUpdVersion()) + " flags";
-  for (int flag = 0; flag <= 6; ++flag) s += " " + std::to_string(k.GetJobFlag(flag));
+  for (int flag = banking::kJobSynchronised; flag <= banking::kJobCollectiveDebit; ++flag)
+    s += " " + std::to_string(k.GetJobFlag(flag));
   return s;
 }
 
