@@ -6,6 +6,7 @@
 #ifndef PENNARO_APP_UMSATZ_COLUMN_TABLE_H_
 #define PENNARO_APP_UMSATZ_COLUMN_TABLE_H_
 
+#include <cstdint>
 #include <iterator>
 
 #include "store/list_column.h"
@@ -24,17 +25,19 @@ enum UmsatzColumn : int {
   kUmsatzColOwnAccount = 8,
 };
 
+inline constexpr uint32_t kUmsatzColumnTitles = 2092;  // + j
+
 // The own account's sample is a label of eight letters, a blank and ten zeros.
 inline constexpr store::ListColumnSpec kUmsatzColumns[] = {
-    {2092, "00000XX", store::kColNumberAsc, store::LVCFMT_LEFT, "UmsatzFeld0", false},
-    {2093, "00.00.0000XX", store::kColDateDesc, store::LVCFMT_LEFT, "UmsatzFeld1", true},
-    {2094, "LANGE RUBRIKBEZEIC", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld2", true},
-    {2095, "XXXXXXXXXXXXXXXXXXXXXXXXXXX", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld3", true},
-    {2096, "KTO: 00000000000X", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld4", false},
-    {2097, "XXXXXXXXXXXXXXXXXX", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld5", false},
-    {2098, "GUTSCHRIFT XXXX", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld6", false},
-    {2099, "0000000,00 EUR", store::kColNumberAsc, store::LVCFMT_RIGHT, "UmsatzFeld7", true},
-    {2100, "XXXXXXXX 0000000000", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld8", false},
+    {kUmsatzColumnTitles + 0, "00000XX", store::kColNumberAsc, store::LVCFMT_LEFT, "UmsatzFeld0", false},
+    {kUmsatzColumnTitles + 1, "00.00.0000XX", store::kColDateDesc, store::LVCFMT_LEFT, "UmsatzFeld1", true},
+    {kUmsatzColumnTitles + 2, "LANGE RUBRIKBEZEIC", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld2", true},
+    {kUmsatzColumnTitles + 3, "XXXXXXXXXXXXXXXXXXXXXXXXXXX", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld3", true},
+    {kUmsatzColumnTitles + 4, "KTO: 00000000000X", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld4", false},
+    {kUmsatzColumnTitles + 5, "XXXXXXXXXXXXXXXXXX", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld5", false},
+    {kUmsatzColumnTitles + 6, "GUTSCHRIFT XXXX", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld6", false},
+    {kUmsatzColumnTitles + 7, "0000000,00 EUR", store::kColNumberAsc, store::LVCFMT_RIGHT, "UmsatzFeld7", true},
+    {kUmsatzColumnTitles + 8, "XXXXXXXX 0000000000", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld8", false},
 };
 
 inline constexpr int kListColumns = int(std::size(kUmsatzColumns));
