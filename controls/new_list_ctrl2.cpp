@@ -349,6 +349,12 @@ void CNewListCtrl2::SetColumnWidths(int stretch_column, const std::vector<std::s
   FitColumns(-1, -1);
 }
 
+void CNewListCtrl2::SetColumnWidths(int stretch_column, std::span<const store::ListColumnSpec> table,
+                                    const std::vector<int>* shown) {
+  const std::vector<std::string> samples = ColumnSamples(table, shown);
+  SetColumnWidths(stretch_column, &samples);
+}
+
 void CNewListCtrl2::SetColumnWidthsInDigits(int stretch_column, const std::vector<int>* counts) {
   if (!counts) return AutoSizeColumns(stretch_column);
   StretchColumn = stretch_column;

@@ -94,7 +94,8 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient, public ShownTex
   bool SetColumnTitles(int first_string_id);
   // The columns of a list's table (store/list_column.h): all of them in order,
   // or those whose indices `shown` lists, in its order; titles from their
-  // strings. ColumnSamples gives the same columns' width samples.
+  // strings. ColumnSamples gives the same columns' width samples ("" where a
+  // column has none), which SetColumnWidths with the table measures.
   void SetColumns(std::span<const store::ListColumnSpec> table, const std::vector<int>* shown = nullptr);
   static std::vector<std::string> ColumnSamples(std::span<const store::ListColumnSpec> table,
                                                 const std::vector<int>* shown = nullptr);
@@ -176,6 +177,8 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient, public ShownTex
   void Sort(int column, const std::function<int(int32_t, int32_t)>& compare = nullptr);
   void AutoSizeColumns(int stretch_column);
   void SetColumnWidths(int stretch_column, const std::vector<std::string>* samples);
+  void SetColumnWidths(int stretch_column, std::span<const store::ListColumnSpec> table,
+                       const std::vector<int>* shown = nullptr);
   void SetColumnWidthsInDigits(int stretch_column, const std::vector<int>* counts);
   void SetEqualColumnWidths();
   int GetColumnWidthInDigits(int column) const;

@@ -94,8 +94,7 @@ void CSammelDlg::SelectTab(int tab) {
   amount_column_ = int(std::find(shown_.begin(), shown_.end(), int(kTotal)) - shown_.begin());
   if (controls::CNewListCtrl2* list = List()) {
     list->SetColumns(kColumns, &shown_);
-    const std::vector<std::string> samples = controls::CNewListCtrl2::ColumnSamples(kColumns, &shown_);
-    list->SetColumnWidths(-1, &samples);
+    list->SetColumnWidths(-1, kColumns, &shown_);
   }
   UpdateHeader();
   FillList();

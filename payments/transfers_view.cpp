@@ -155,8 +155,7 @@ void CUeberweisungDlg::SetupColumns() {
   if (!list) return;
   list->SetContextMenu(kTabTable[tab_].menu, wnd::WindowFromWidget(GetParent()));
   list->SetColumns(kColumns, &shown_);
-  const std::vector<std::string> samples = controls::CNewListCtrl2::ColumnSamples(kColumns, &shown_);
-  list->SetColumnWidths(-1, &samples);
+  list->SetColumnWidths(-1, kColumns, &shown_);
 }
 
 bool CUeberweisungDlg::BelongsToTab(const banking::CZahlung& payment) const {

@@ -52,12 +52,6 @@ void ApplyColumns(controls::ListModel& model, const ColumnLayout& layout) {
   }
 }
 
-std::vector<std::string> WidthSamples(const ColumnLayout& layout) {
-  std::vector<std::string> samples;
-  for (int j : layout.visible) samples.emplace_back(app::kUmsatzColumns[j].sample);
-  return samples;
-}
-
 int RowHeight(int lines, int font_height) {
   const int line = font_height != 0 ? std::abs(font_height) + 2 : 14;
   return line * lines + (lines > 1 ? 8 : 0);

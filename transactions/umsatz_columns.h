@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "app/umsatz_column_table.h"
@@ -37,8 +36,6 @@ std::array<int32_t, app::kListColumns> ReadColumnSettings();
 // Gives the model the layout's columns: title, alignment and sort type from
 // the table.
 void ApplyColumns(controls::ListModel& model, const ColumnLayout& layout);
-// The width samples of the shown columns, in order.
-std::vector<std::string> WidthSamples(const ColumnLayout& layout);
 
 // Row height in pixels for a view font of font_height (0: the view has none):
 // the line is |height| + 2 (14 without font); more than one line adds 8.
