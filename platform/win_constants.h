@@ -2,8 +2,9 @@
 // window and control styles, messages and notifications, text-drawing flags,
 // message-box flags and results. The values are those of the platform headers,
 // so stored style words, template files and call sites keep their meaning.
-#ifndef PENNARO_PLATFORM_QT_WIN_CONSTANTS_H_
-#define PENNARO_PLATFORM_QT_WIN_CONSTANTS_H_
+// No Qt here: the PDF writer takes its text-drawing flags from this header too.
+#ifndef PENNARO_PLATFORM_WIN_CONSTANTS_H_
+#define PENNARO_PLATFORM_WIN_CONSTANTS_H_
 
 #include <cstdint>
 
@@ -325,4 +326,4 @@ inline constexpr int IDNO = 7;
 
 }  // namespace wnd
 
-#endif  // PENNARO_PLATFORM_QT_WIN_CONSTANTS_H_
+#endif  // PENNARO_PLATFORM_WIN_CONSTANTS_H_
