@@ -2,6 +2,7 @@
 
 #include "controls/check_box.h"
 #include "controls/new_list_ctrl2.h"
+#include "store/list_column.h"
 #include "ui/dialog_ddx.h"
 
 namespace accounts {
@@ -14,6 +15,8 @@ constexpr int kJobList = 1006;
 constexpr int kNotSynchronised = 1177;
 constexpr int kFirstJobText = 2222;
 constexpr int kFunctionTitle = 2238;
+// Each online function and whether the bank offers it.
+constexpr store::ListColumnSpec kJobColumns[] = {{kFunctionTitle}, {kFunctionTitle + 1}};
 
 }  // namespace
 
@@ -30,8 +33,7 @@ void CKontoOptionPage::DoDataExchange(wnd::DataExchange& dx) {
 bool CKontoOptionPage::OnInitDialog() {
   CBgPropertyPage::OnInitDialog();
   if (controls::CNewListCtrl2* list = GetListCtrl(kJobList)) {
-    list->SetColumnCount(2);
-    list->SetColumnTitles(kFunctionTitle);
+    list->SetColumns(kJobColumns);
     FillJobList();
     list->AutoSizeColumns(-1);
     if (JobFlags[banking::kJobSynchronised] == 0) {

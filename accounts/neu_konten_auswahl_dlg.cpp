@@ -1,6 +1,7 @@
 #include "accounts/neu_konten_auswahl_dlg.h"
 
 #include "controls/new_list_ctrl2.h"
+#include "store/list_column.h"
 #include "ui/markup_escape.h"
 
 namespace accounts {
@@ -9,6 +10,8 @@ namespace {
 
 constexpr int kList = 1006;
 constexpr int kNumberTitle = 2272;
+// A candidate's account number and name.
+constexpr store::ListColumnSpec kColumns[] = {{kNumberTitle}, {kNumberTitle + 1}};
 
 }  // namespace
 
@@ -19,8 +22,7 @@ bool CNeuKontenAuswahlDlg::OnInitDialog() {
   controls::CNewListCtrl2* list = GetListCtrl(kList);
   if (!list || !Candidates) return true;
   list->SetCheckBoxes(true);
-  list->SetColumnCount(2);
-  list->SetColumnTitles(kNumberTitle);
+  list->SetColumns(kColumns);
   for (size_t i = 0; i < Candidates->size(); ++i) {
     const banking::CBankKonto& candidate = (*Candidates)[i];
     if (!candidate.IsUsed()) continue;

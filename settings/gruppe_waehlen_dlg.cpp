@@ -6,6 +6,7 @@
 #include "controls/new_list_ctrl2.h"
 #include "platform/win_constants.h"
 #include "settings/basic_settings_hook.h"
+#include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
 
@@ -14,6 +15,8 @@ namespace settings {
 namespace {
 
 constexpr int kTitleName = 2124;
+// Both lists, of main categories and of the chosen one's subcategories, show the name.
+constexpr store::ListColumnSpec kColumns[] = {{kTitleName}};
 constexpr int kNoGroupText = 204;
 
 void EmptyList(controls::CNewListCtrl2* l) {
@@ -39,8 +42,7 @@ bool CGruppeWaehlenDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
   for (controls::CNewListCtrl2* l : {main_list(), sub_list()}) {
     if (!l) continue;
-    l->SetColumnCount(1);
-    l->SetColumnFromString(0, kTitleName, 0, 0);
+    l->SetColumns(kColumns);
     l->AutoSizeColumns(0);
   }
   if (QWidget* change = GetDlgItem(kChangeButton)) change->setEnabled(HasBasicSettingsRunner());

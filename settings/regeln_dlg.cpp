@@ -9,6 +9,7 @@
 #include "platform/win_constants.h"
 #include "settings/regel_edit_dlg.h"
 #include "settings/rule_header.h"
+#include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
 
@@ -19,6 +20,8 @@ namespace {
 constexpr int kHeaderText = 155;
 constexpr int kTitleName = 2116;
 constexpr int kTitleGroup = 2117;
+// A rule's name and the category it gives.
+constexpr store::ListColumnSpec kColumns[] = {{kTitleName}, {kTitleGroup}};
 constexpr unsigned kAskDelete = wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2;
 
 }  // namespace
@@ -30,9 +33,7 @@ bool CRegelnDlg::OnInitDialog() {
   ShowRuleHeader(*this, kHeaderText);
   controls::CNewListCtrl2* l = list();
   if (!l) return true;
-  l->SetColumnCount(2);
-  l->SetColumnFromString(0, kTitleName, 0, 0);
-  l->SetColumnFromString(1, kTitleGroup, 0, 0);
+  l->SetColumns(kColumns);
   app::CRegel rule;
   while (rule.Iterate(nullptr, false)) SetRow(-1, rule);
   l->AutoSizeColumns(-1);

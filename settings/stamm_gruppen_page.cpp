@@ -12,6 +12,7 @@
 #include "settings/group_edit.h"
 #include "settings/gruppe_edit_dlg.h"
 #include "store/amount.h"
+#include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
 
@@ -22,6 +23,12 @@ namespace {
 constexpr int kTitleName = 2124;
 constexpr int kTitleType = 2125;
 constexpr int kTitleVat = 2126;
+// A category's name, its type (income or expense) and its VAT rate.
+constexpr store::ListColumnSpec kColumns[] = {
+    {kTitleName, "a"},
+    {kTitleType, "Einnahme"},
+    {kTitleVat, "00.00XXX", store::kColText, store::LVCFMT_RIGHT},
+};
 constexpr int kTypeNames = 2162;  // + type
 constexpr int kFullText = 212;
 constexpr int kDeleteMainText = 213;
@@ -36,12 +43,8 @@ bool CStammGruppenPage::OnInitDialog() {
   CBgPropertyPage::OnInitDialog();
   controls::CNewListCtrl2* l = list();
   if (!l) return true;
-  l->SetColumnCount(3);
-  l->SetColumnFromString(0, kTitleName, 0, 0);
-  l->SetColumnFromString(1, kTitleType, 0, 0);
-  l->SetColumnFromString(2, kTitleVat, 1, 0);
-  const std::vector<std::string> samples = {"a", "Einnahme", "00.00XXX"};
-  l->SetColumnWidths(0, &samples);
+  l->SetColumns(kColumns);
+  l->SetColumnWidths(0, kColumns);
   FillList();
   HandleNotify(kList, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnEdit(); });
   return true;

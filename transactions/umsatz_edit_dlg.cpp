@@ -10,6 +10,7 @@
 #include "platform/qt/qt_text.h"
 #include "settings/gruppe_waehlen_dlg.h"
 #include "store/amount.h"
+#include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
 #include "ui/text_box.h"
@@ -20,6 +21,11 @@ namespace {
 
 constexpr uint32_t kNoGroupText = 204;
 constexpr uint32_t kDescriptionTitle = 2108;
+// The details of the transaction: what each line is and its value.
+constexpr store::ListColumnSpec kDetailColumns[] = {
+    {kDescriptionTitle, "Buchungstext XX"},
+    {kDescriptionTitle + 1, "a"},
+};
 constexpr int kSymbols = 102;
 constexpr int kDetailsMenu = 188;
 constexpr size_t kNoteLength = 79;
@@ -76,10 +82,8 @@ bool CUmsatzEditDlg::OnInitDialog() {
   const bool result = dialog::CNewDialog::OnInitDialog();
   ShowGroup();
   if (controls::CNewListCtrl2* list = GetListCtrl(kDetails)) {
-    list->SetColumnCount(2);
-    list->SetColumnTitles(kDescriptionTitle);
-    const std::vector<std::string> samples = {"Buchungstext XX", "a"};
-    list->SetColumnWidths(1, &samples);
+    list->SetColumns(kDetailColumns);
+    list->SetColumnWidths(1, kDetailColumns);
     list->SetContextMenu(kDetailsMenu, this);
     for (const DetailRow& row : DetailRows(Transaction)) {
       const int r = list->InsertRow(row.label, -1);
