@@ -12,6 +12,7 @@
 
 #include "program/color_sets.h"
 #include "program/registry_profile.h"
+#include "res/ids/controls.h"
 #include "tests/support/testdata.h"
 
 namespace program {
@@ -59,7 +60,7 @@ TEST_F(FarbenDlgTest, TheComboShowsTheFourSchemesAndGivesTheChosenNumber) {
   QStringList items;
   int shown = -1;
   PressInModal(Qt::Key_Return, [&](QWidget* w) {
-    auto* combo = qobject_cast<QComboBox*>(wnd::GetDlgItem(w, CFarbenDlg::kComboId));
+    auto* combo = qobject_cast<QComboBox*>(wnd::GetDlgItem(w, IDC_FARBEN_COMBO));
     ASSERT_NE(nullptr, combo);
     for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
     shown = combo->currentIndex();
