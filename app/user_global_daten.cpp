@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "app/current_user.h"
+#include "res/ids/strings.h"
 #include "store/user_file_path.h"
 #include "ui/text/lang_string.h"
 
 namespace app {
 namespace {
 
-constexpr uint32_t kFirstColumnTitle = 2092;
 constexpr int32_t kColumnFormat[kListColumns] = {0, 0, 0, 0, 0, 0, 0, 1, 0};
 constexpr int32_t kColumnSortType[kListColumns] = {1, 6, 0, 0, 0, 0, 0, 1, 0};
 
@@ -60,7 +60,7 @@ bool CUserGlobalDaten::WriteSearchAmount(int32_t cents) { return WriteInt("SUCHE
 int32_t CUserGlobalDaten::GetListColumnFormat(int i) { return ValidColumn(i) ? kColumnFormat[i] : 0; }
 int32_t CUserGlobalDaten::GetListColumnSortType(int i) { return ValidColumn(i) ? kColumnSortType[i] : 0; }
 std::string CUserGlobalDaten::GetListColumnTitle(int i) {
-  return ValidColumn(i) ? LangText(kFirstColumnTitle + static_cast<uint32_t>(i)) : std::string();
+  return ValidColumn(i) ? LangText(IDS_FIRST_FIELD_TITLE + static_cast<uint32_t>(i)) : std::string();
 }
 
 int32_t GetActiveAccount() { return CUserGlobalDaten().GetInt("AKTIV", -1); }
