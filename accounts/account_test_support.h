@@ -22,6 +22,7 @@
 #include "boxes/message_box.h"
 #include "platform/qt/dialog.h"
 #include "platform/qt/qt_text.h"
+#include "res/ids/dialogs.h"
 #include "tests/support/render_path.h"
 
 namespace accounts_test {
@@ -80,7 +81,7 @@ class Boxes {
  public:
   explicit Boxes(std::vector<int> answers = {})
       : answers_(std::move(answers)),
-        answerer_(CMyMessageBoxDlg::kTemplate, [this](CMyMessageBoxDlg& box) {
+        answerer_(IDD_MESSAGE_BOX, [this](CMyMessageBoxDlg& box) {
           texts.push_back(box.Text);
           const int answer = next_ < answers_.size() ? answers_[next_++] : wnd::IDOK;
           box.EndDialog(answer);

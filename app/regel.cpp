@@ -4,14 +4,13 @@
 #include <cstring>
 
 #include "app/umsatz.h"
+#include "res/ids/strings.h"
 #include "store/split_string.h"
 #include "store/user_file_path.h"
 #include "text/lang_string.h"
 
 namespace app {
 namespace {
-
-constexpr uint32_t kNewRuleName = 158;  // "Neue Regel"
 
 int64_t Abs64(int32_t v) { return std::llabs(static_cast<int64_t>(v)); }
 
@@ -144,7 +143,7 @@ bool ApplyRules() { return ApplyRules(LoadPreparedRules(), nullptr); }
 
 CRegel MakeRuleFromBooking(const CUmsatz* t, int32_t current_account) {
   CRegel rule;
-  rule.SetName(LangText(kNewRuleName));
+  rule.SetName(LangText(IDS_NEW_RULE_NAME));
   if (t != nullptr) {
     const std::string partner = t->GetPartnerName();
     if (!partner.empty()) {

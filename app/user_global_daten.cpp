@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/current_user.h"
+#include "res/ids/strings.h"
 #include "store/user_file_path.h"
 #include "text/lang_string.h"
 

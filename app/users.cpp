@@ -3,13 +3,12 @@
 #include <cstdio>
 
 #include "app/user.h"
+#include "res/ids/strings.h"
 #include "store/global_daten.h"
 #include "text/lang_string.h"
 
 namespace app {
 namespace {
-
-constexpr uint32_t kAdministratorName = 286;  // "Administrator"
 
 store::CGlobalDaten GlobalIni() {
   store::CGlobalDaten ini;
@@ -87,7 +86,7 @@ bool EnsureMainAdministrator() {
   CUser admin;
   if (admin.FindByNummer(1)) return true;
   admin.Clear();
-  admin.SetName(LangText(kAdministratorName));
+  admin.SetName(LangText(IDS_ADMINISTRATOR_NAME));
   admin.SetAdmin(1);
   return admin.Append();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/text_case.h"
+#include "res/ids/strings.h"
 #include "text/lang_string.h"
 
 namespace app {
@@ -17,7 +18,7 @@ bool HasVersionSwitch(int argc, const char* const* argv) {
 }
 
 bool RunVersionSwitch(const std::string& path, std::FILE* out) {
-  const std::string version = LangText(100);
+  const std::string version = LangText(IDS_VERSION);
   if (!platform::WriteFileAtomic(path, version)) return false;
   std::fprintf(out, "Version %s\n", version.c_str());
   std::fflush(out);

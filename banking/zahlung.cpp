@@ -2,16 +2,13 @@
 
 #include <cstring>
 
+#include "res/ids/strings.h"
 #include "store/amount.h"
 #include "store/record_buffer.h"
 #include "store/user_file_path.h"
 #include "text/lang_string.h"
 
 namespace banking {
-namespace {
-constexpr uint32_t kCollectiveDateText = 261;  // "%s (Sammel.%d)"
-}  // namespace
-
 
 CZahlung::CZahlung(const CZahlung& other) : store::CDataSet() {
   CZahlung::Clear();
@@ -83,7 +80,7 @@ std::string CZahlung::GetColumnText(int column) {
       const std::string date = date_.Format();
       if (IsExecuted() && collective_total_ > 0) {
         std::string text;
-        if (FormatLangString(&text, kCollectiveDateText, date, collective_no_)) return text;
+        if (FormatLangString(&text, IDS_COLLECTIVE_DATE_TEXT, date, collective_no_)) return text;
       }
       return date;
     }

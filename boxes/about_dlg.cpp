@@ -2,6 +2,9 @@
 
 #include "platform/qt/image_list.h"
 #include "platform/qt/resources.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "store/datum.h"
 #include "store/paths.h"
 #include "text/lang_string.h"
@@ -10,9 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kAboutString = 29011;
-constexpr uint32_t kUpdatesString = 29015;
-constexpr uint32_t kProductString = 57344;
 // The resource-id table's entry of the header picture.
 constexpr int kHeaderBitmapEntry = 2;
 
@@ -20,17 +20,17 @@ constexpr int kHeaderBitmapEntry = 2;
 
 std::string AboutText(int year) {
   std::string text;
-  FormatLangString(&text, kAboutString, LangText(kProductString), store::GetVersionText(), year);
-  return text + LangText(kUpdatesString);
+  FormatLangString(&text, IDS_ABOUT_STRING, LangText(IDS_APP_TITLE), store::GetVersionText(), year);
+  return text + LangText(IDS_UPDATES_STRING);
 }
 
-CMyInfoDlg::CMyInfoDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+CMyInfoDlg::CMyInfoDlg(QWidget* parent) : CNewDialog(IDD_ABOUT, parent) {}
 
 bool CMyInfoDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
   store::CDatum today;
   today.SetToday();
-  if (auto* view = GetControl<CNewHtmlCtrl>(kView)) {
+  if (auto* view = GetControl<CNewHtmlCtrl>(IDC_VIEW)) {
     // The picture's purple key shows the view's background.
     view->SetHeadingBitmap(
         wnd::ApplyMask(wnd::LoadBitmapResource(GetBitmapId(kHeaderBitmapEntry)), wnd::kStripMaskColor));

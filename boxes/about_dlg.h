@@ -1,4 +1,4 @@
-// The about box: CMyInfoDlg on template 106 shows one markup text with the
+// The about box: CMyInfoDlg on template IDD_ABOUT shows one markup text with the
 // header picture at its head: the product name, the version, the current
 // year with the maker's name and the maker's web address. Modal; OK and
 // Escape close it. GUI thread.
@@ -9,16 +9,13 @@
 
 #include "dialog/new_dialog.h"
 
-// String 29011 formatted with the product name (string 57344), the version
-// text and the year ("%04d"), followed by string 29015; translated while a
+// String IDS_ABOUT_STRING formatted with the product name (IDS_APP_TITLE), the version
+// text and the year ("%04d"), followed by IDS_UPDATES_STRING; translated while a
 // language is loaded.
 std::string AboutText(int year);
 
 class CMyInfoDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 106;
-  static constexpr int kView = 2000;
-
   explicit CMyInfoDlg(QWidget* parent = nullptr);
   bool OnInitDialog() override;
 };

@@ -7,6 +7,10 @@
 #include <algorithm>
 
 #include "platform/qt/resources.h"
+#include "res/ids/bitmaps.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/standard.h"
 
 // ---- CDisplayCtrl
 
@@ -51,19 +55,19 @@ namespace {
 // The dialog's keys as its buttons' commands; 0 for any other key.
 int CommandOfKey(const QKeyEvent& e) {
   const int key = e.key();
-  if (key >= Qt::Key_0 && key <= Qt::Key_9) return CMyRechnerDlg::kDigit0 + (key - Qt::Key_0);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return IDC_DIGIT0 + (key - Qt::Key_0);
   switch (key) {
-    case Qt::Key_Plus: return CMyRechnerDlg::kAdd;
-    case Qt::Key_Minus: return CMyRechnerDlg::kSubtract;
+    case Qt::Key_Plus: return IDC_CALCULATOR_ADD;
+    case Qt::Key_Minus: return IDC_SUBTRACT;
     case Qt::Key_Asterisk:
-    case Qt::Key_X: return CMyRechnerDlg::kMultiply;
-    case Qt::Key_Slash: return CMyRechnerDlg::kDivide;
+    case Qt::Key_X: return IDC_MULTIPLY;
+    case Qt::Key_Slash: return IDC_DIVIDE;
     case Qt::Key_Comma:
-    case Qt::Key_Period: return CMyRechnerDlg::kComma;
-    case Qt::Key_Percent: return CMyRechnerDlg::kPercent;
+    case Qt::Key_Period: return IDC_COMMA;
+    case Qt::Key_Percent: return IDC_PERCENT;
     case Qt::Key_Equal:
     case Qt::Key_Return:
-    case Qt::Key_Enter: return CMyRechnerDlg::kEquals;
+    case Qt::Key_Enter: return IDOK;
     default: return 0;
   }
 }
@@ -94,7 +98,7 @@ class CalculatorKeys : public QObject {
 
 }  // namespace
 
-CMyRechnerDlg::CMyRechnerDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+CMyRechnerDlg::CMyRechnerDlg(QWidget* parent) : CNewDialog(IDD_CALCULATOR, parent) {}
 
 CMyRechnerDlg::~CMyRechnerDlg() {
   if (key_filter_ && qApp) qApp->removeEventFilter(key_filter_.get());
@@ -102,8 +106,8 @@ CMyRechnerDlg::~CMyRechnerDlg() {
 
 bool CMyRechnerDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
-  display_.SubclassDlgItem(kDisplay, widget());
-  display_.SetDigitBitmap(kGlyphBitmap, 12);
+  display_.SubclassDlgItem(IDC_DISPLAY, widget());
+  display_.SetDigitBitmap(IDB_DISPLAY_GLYPHS, 12);
   display_.SetRightAligned(true);
   Show();
   key_filter_ = std::make_unique<CalculatorKeys>(this);
@@ -119,20 +123,20 @@ void CMyRechnerDlg::Show() {
 bool CMyRechnerDlg::OnCommand(uint32_t id, int code) {
   if (code != wnd::BN_CLICKED) return CNewDialog::OnCommand(id, code);
   const int cmd = int(id);
-  if (cmd >= kDigit0 && cmd <= kDigit0 + 9) {
-    calc_.Digit(char('0' + (cmd - kDigit0)));
+  if (cmd >= IDC_DIGIT0 && cmd <= IDC_DIGIT0 + 9) {
+    calc_.Digit(char('0' + (cmd - IDC_DIGIT0)));
   } else {
     switch (cmd) {
-      case kComma: calc_.Digit(','); break;
-      case kAdd: calc_.ApplyOperator(boxes::Calculator::kAdd); break;
-      case kSubtract: calc_.ApplyOperator(boxes::Calculator::kSubtract); break;
-      case kMultiply: calc_.ApplyOperator(boxes::Calculator::kMultiply); break;
-      case kDivide: calc_.ApplyOperator(boxes::Calculator::kDivide); break;
-      case kEquals: calc_.ApplyOperator(boxes::Calculator::kEquals); break;
-      case kPercent: calc_.Percent(); break;
-      case kClear: calc_.Clear(); break;
-      case kClearAll: calc_.ClearAll(); break;
-      case kOk:
+      case IDC_COMMA: calc_.Digit(','); break;
+      case IDC_CALCULATOR_ADD: calc_.ApplyOperator(boxes::Calculator::kAdd); break;
+      case IDC_SUBTRACT: calc_.ApplyOperator(boxes::Calculator::kSubtract); break;
+      case IDC_MULTIPLY: calc_.ApplyOperator(boxes::Calculator::kMultiply); break;
+      case IDC_DIVIDE: calc_.ApplyOperator(boxes::Calculator::kDivide); break;
+      case IDOK: calc_.ApplyOperator(boxes::Calculator::kEquals); break;
+      case IDC_PERCENT: calc_.Percent(); break;
+      case IDC_CLEAR: calc_.Clear(); break;
+      case IDC_CLEAR_ALL: calc_.ClearAll(); break;
+      case IDC_OK:
         calc_.ApplyOperator(boxes::Calculator::kEquals);
         Show();
         EndDialog(wnd::IDOK);

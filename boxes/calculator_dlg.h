@@ -1,4 +1,4 @@
-// The calculator dialog: CMyRechnerDlg on template 24582 runs a Calculator
+// The calculator dialog: CMyRechnerDlg on template IDD_CALCULATOR runs a Calculator
 // (calculator.h) from its buttons and keys and shows it in CDisplayCtrl, a
 // display drawn with digit pictures. "OK" applies the pending operator and
 // ends with OK; the result then reads as hundredths or thousandths. Keys: the
@@ -39,22 +39,6 @@ class CDisplayCtrl : public wnd::Window {
 
 class CMyRechnerDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 24582;
-  static constexpr int kDisplay = 49177;
-  static constexpr int kGlyphBitmap = 24583;
-  // Buttons: digits 0..9 are 49158..49167.
-  static constexpr int kDigit0 = 49158;
-  static constexpr int kPercent = 49168;
-  static constexpr int kComma = 49169;
-  static constexpr int kDivide = 49170;
-  static constexpr int kMultiply = 49171;
-  static constexpr int kSubtract = 49172;
-  static constexpr int kAdd = 49173;
-  static constexpr int kClear = 49174;
-  static constexpr int kClearAll = 49175;
-  static constexpr int kOk = 49176;
-  static constexpr int kEquals = 1;
-
   explicit CMyRechnerDlg(QWidget* parent = nullptr);
   ~CMyRechnerDlg() override;
 

@@ -1,9 +1,11 @@
 #include "boxes/calendar_dlg.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 
 #include <QCalendarWidget>
 #include <QDate>
 
-CMyKalenderDlg::CMyKalenderDlg(QWidget* parent) : CMyKalenderDlg(kTemplate, kCalendar, parent) {}
+CMyKalenderDlg::CMyKalenderDlg(QWidget* parent) : CMyKalenderDlg(IDD_CALENDAR, IDC_CALENDAR_CALENDAR, parent) {}
 
 CMyKalenderDlg::CMyKalenderDlg(int template_id, int calendar_id, QWidget* parent)
     : CNewDialog(template_id, parent), calendar_id_(calendar_id) {

@@ -1,4 +1,4 @@
-// The date picker: CMyKalenderDlg on template 24576, a month calendar
+// The date picker: CMyKalenderDlg on template IDD_CALENDAR, a month calendar
 // (QCalendarWidget with ISO week numbers, today not marked). A click on a day
 // stores it in Date and ends the dialog with OK; moving between months does
 // not. Escape and the close box end it with Cancel and leave Date as it was.
@@ -8,6 +8,7 @@
 #define PENNARO_BOXES_CALENDAR_DLG_H_
 
 #include "dialog/new_dialog.h"
+#include "res/ids/controls.h"
 #include "store/datum.h"
 
 class QCalendarWidget;
@@ -15,9 +16,6 @@ class QDate;
 
 class CMyKalenderDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 24576;
-  static constexpr int kCalendar = 49152;
-
   explicit CMyKalenderDlg(QWidget* parent = nullptr);
   CMyKalenderDlg(int template_id, int calendar_id, QWidget* parent = nullptr);
 
@@ -29,7 +27,7 @@ class CMyKalenderDlg : public dialog::CNewDialog {
 
  private:
   void OnSelect(const QDate& day);
-  int calendar_id_ = kCalendar;
+  int calendar_id_ = IDC_CALENDAR_CALENDAR;
 };
 
 // Runs the picker with no parent, showing *date (today when it is empty). OK:

@@ -15,6 +15,8 @@
 #include "boxes/calendar_dlg.h"
 #include "platform/clock.h"
 #include "platform/qt/qt_text.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "tests/support/render_path.h"
 #include "ui/html_ctrl.h"
 
@@ -46,8 +48,8 @@ TEST(AboutBox, TextNamesProductVersionAndTodaysYear) {
             "<tab40>www.pennaro.de<br><br><tab40>Information und Programmupdates finden Sie unter: www.pennaro.de");
   EXPECT_NE(AboutText(987).find("(c) 0987 "), std::string::npos);
 
-  boxes_test::DialogAnswerer<CMyInfoDlg> answer(CMyInfoDlg::kTemplate, [](CMyInfoDlg& dlg) {
-    auto* view = dlg.GetControl<CNewHtmlCtrl>(CMyInfoDlg::kView);
+  boxes_test::DialogAnswerer<CMyInfoDlg> answer(IDD_ABOUT, [](CMyInfoDlg& dlg) {
+    auto* view = dlg.GetControl<CNewHtmlCtrl>(IDC_VIEW);
     ASSERT_NE(view, nullptr);
     EXPECT_NE(view->GetWindowText().find("(c) 2031 Pennaro-Projekt"), std::string::npos);
     const QImage shot = Grab(dlg);
@@ -91,7 +93,7 @@ QPoint CellOf(QAbstractItemView* table, int day) {
 TEST(DatePicker, ShowsISOWeeksAndAClickedDayEndsWithIt) {
   FixedDay today(15, 12, 2026);
   store::CDatum date(10, 1, 2021);
-  CalendarAnswer answer(CMyKalenderDlg::kTemplate, [](CMyKalenderDlg& dlg) {
+  CalendarAnswer answer(IDD_CALENDAR, [](CMyKalenderDlg& dlg) {
     QCalendarWidget* cal = dlg.calendar();
     ASSERT_NE(cal, nullptr);
     EXPECT_EQ(cal->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);
@@ -134,7 +136,7 @@ TEST(DatePicker, ShowsISOWeeksAndAClickedDayEndsWithIt) {
 TEST(DatePicker, AnEmptyDateShowsTodayAndEscapeKeepsTheDate) {
   FixedDay today(15, 12, 2026);
   store::CDatum date;
-  CalendarAnswer answer(CMyKalenderDlg::kTemplate, [](CMyKalenderDlg& dlg) {
+  CalendarAnswer answer(IDD_CALENDAR, [](CMyKalenderDlg& dlg) {
     EXPECT_EQ(dlg.calendar()->selectedDate(), QDate(2026, 12, 15));
     QTest::keyClick(dlg.widget(), Qt::Key_Escape);
   });
@@ -152,10 +154,10 @@ void Click(CMyRechnerDlg& dlg, int id) {
 }
 
 TEST(CalculatorDialog, ButtonsAndKeysReachTheDisplayAndOkGivesHundredths) {
-  CalculatorAnswer answer(CMyRechnerDlg::kTemplate, [](CMyRechnerDlg& dlg) {
+  CalculatorAnswer answer(IDD_CALCULATOR, [](CMyRechnerDlg& dlg) {
     EXPECT_EQ(dlg.display().GetWindowText(), "0");
-    Click(dlg, CMyRechnerDlg::kDigit0 + 5);
-    Click(dlg, CMyRechnerDlg::kAdd);
+    Click(dlg, IDC_DIGIT0 + 5);
+    Click(dlg, IDC_CALCULATOR_ADD);
     QTest::keyClick(dlg.widget()->focusWidget() ? dlg.widget()->focusWidget() : dlg.widget(), Qt::Key_3);
     QCoreApplication::processEvents();
     EXPECT_EQ(dlg.display().GetWindowText(), "3");
@@ -176,7 +178,7 @@ TEST(CalculatorDialog, ButtonsAndKeysReachTheDisplayAndOkGivesHundredths) {
     for (int y = d.top; y < d.bottom; ++y)
       for (int x = d.left + d.Width() / 2; x < d.right; ++x) lit += qGreen(shot.pixel(x, y)) > 150;
     EXPECT_GT(lit, 40);
-    Click(dlg, CMyRechnerDlg::kOk);
+    Click(dlg, IDC_OK);
   });
   int32_t cents = 0;
   EXPECT_TRUE(CalculatorGetCents(&cents));
@@ -184,11 +186,11 @@ TEST(CalculatorDialog, ButtonsAndKeysReachTheDisplayAndOkGivesHundredths) {
 }
 
 TEST(CalculatorDialog, PercentCommaAndThousandths) {
-  CalculatorAnswer answer(CMyRechnerDlg::kTemplate, [](CMyRechnerDlg& dlg) {
-    for (int id : {CMyRechnerDlg::kDigit0 + 1, CMyRechnerDlg::kComma, CMyRechnerDlg::kDigit0 + 2,
-                   CMyRechnerDlg::kDigit0 + 5, CMyRechnerDlg::kMultiply, CMyRechnerDlg::kDigit0 + 3})
+  CalculatorAnswer answer(IDD_CALCULATOR, [](CMyRechnerDlg& dlg) {
+    for (int id : {IDC_DIGIT0 + 1, IDC_COMMA, IDC_DIGIT0 + 2,
+                   IDC_DIGIT0 + 5, IDC_MULTIPLY, IDC_DIGIT0 + 3})
       Click(dlg, id);
-    Click(dlg, CMyRechnerDlg::kOk);
+    Click(dlg, IDC_OK);
   });
   int32_t milli = 0;
   EXPECT_TRUE(CalculatorGetMilli(&milli));
@@ -197,17 +199,17 @@ TEST(CalculatorDialog, PercentCommaAndThousandths) {
 
 TEST(CalculatorDialog, CancelAndAnOverflowLeaveTheValue) {
   {
-    CalculatorAnswer answer(CMyRechnerDlg::kTemplate, [](CMyRechnerDlg& dlg) {
-      Click(dlg, CMyRechnerDlg::kDigit0 + 4);
+    CalculatorAnswer answer(IDD_CALCULATOR, [](CMyRechnerDlg& dlg) {
+      Click(dlg, IDC_DIGIT0 + 4);
       QTest::keyClick(dlg.widget(), Qt::Key_Escape);
     });
     int32_t cents = 77;
     EXPECT_FALSE(CalculatorGetCents(&cents));
     EXPECT_EQ(cents, 77);
   }
-  CalculatorAnswer answer(CMyRechnerDlg::kTemplate, [](CMyRechnerDlg& dlg) {
-    for (int i = 0; i < 11; ++i) Click(dlg, CMyRechnerDlg::kDigit0 + 9);
-    Click(dlg, CMyRechnerDlg::kOk);
+  CalculatorAnswer answer(IDD_CALCULATOR, [](CMyRechnerDlg& dlg) {
+    for (int i = 0; i < 11; ++i) Click(dlg, IDC_DIGIT0 + 9);
+    Click(dlg, IDC_OK);
   });
   int32_t cents = 77;
   EXPECT_FALSE(CalculatorGetCents(&cents));

@@ -5,14 +5,16 @@
 #include "controls/bitmap_combo.h"
 #include "platform/printf_format.h"
 #include "platform/qt/qt_text.h"
+#include "res/ids/bitmaps.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "store/datum.h"
 #include "text/lang_string.h"
 #include "ui/dialog_ddx.h"
 
 namespace {
 
-constexpr uint32_t kFirstPattern = 29500;
-constexpr uint32_t kFirstLanguageName = 29852;
 constexpr int kDateFormats = 5;
 
 void ReplaceAll(std::string* text, std::string_view what, std::string_view with) {
@@ -23,7 +25,7 @@ void ReplaceAll(std::string* text, std::string_view what, std::string_view with)
 }  // namespace
 
 std::string DateFormatChoiceText(int code, int day, int month, int year) {
-  const std::string pattern = LangText(kFirstPattern + uint32_t(code));
+  const std::string pattern = LangText(IDS_DD_MM_YYYY + uint32_t(code));
   std::string text = pattern;
   ReplaceAll(&text, "dd", platform::FormatPrintf("%02d", day));
   ReplaceAll(&text, "mm", platform::FormatPrintf("%02d", month));
@@ -31,22 +33,22 @@ std::string DateFormatChoiceText(int code, int day, int month, int year) {
   return text + " (" + pattern + ")";
 }
 
-CMySpracheDlg::CMySpracheDlg(QWidget* parent) : CNewDialog(kTemplate, parent) { BackColor = wnd::RGB(255, 255, 255); }
+CMySpracheDlg::CMySpracheDlg(QWidget* parent) : CNewDialog(IDD_LANGUAGE, parent) { BackColor = wnd::RGB(255, 255, 255); }
 
 bool CMySpracheDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
-  if (auto* languages = qobject_cast<QComboBox*>(GetDlgItem(kLanguageCombo))) {
+  if (auto* languages = qobject_cast<QComboBox*>(GetDlgItem(IDC_LANGUAGE_COMBO))) {
     languages->clear();
     // The conversion made it the icon combo; it draws the flags.
-    if (auto* combo = GetControl<controls::CBitmapCombo>(kLanguageCombo)) combo->LoadImages(kFlagStrip, 16);
+    if (auto* combo = GetControl<controls::CBitmapCombo>(IDC_LANGUAGE_COMBO)) combo->LoadImages(IDB_FLAGS, 16);
     int index = 0;
     for (int language = 0; language < int(Available.size()); ++language) {
       if (language != 0 && !Available[size_t(language)]) continue;
-      controls::InsertIconItem(languages, index++, LangText(kFirstLanguageName + uint32_t(language)), language,
+      controls::InsertIconItem(languages, index++, LangText(IDS_FIRST_LANGUAGE_NAME + uint32_t(language)), language,
                                uint32_t(language));
     }
   }
-  if (auto* formats = qobject_cast<QComboBox*>(GetDlgItem(kDateFormatCombo))) {
+  if (auto* formats = qobject_cast<QComboBox*>(GetDlgItem(IDC_DATE_FORMAT_COMBO))) {
     formats->clear();
     store::CDatum today;
     today.SetToday();
@@ -59,7 +61,7 @@ bool CMySpracheDlg::OnInitDialog() {
 
 void CMySpracheDlg::DoDataExchange(wnd::DataExchange& dx) {
   CNewDialog::DoDataExchange(dx);
-  ui::DDX_ComboItemValue(dx, kLanguageCombo, Language);
-  wnd::DDX_CBIndex(dx, kDateFormatCombo, DateFormat);
+  ui::DDX_ComboItemValue(dx, IDC_LANGUAGE_COMBO, Language);
+  wnd::DDX_CBIndex(dx, IDC_DATE_FORMAT_COMBO, DateFormat);
   if (dx.save() && DateFormat < 0) DateFormat = 0;
 }

@@ -1,4 +1,4 @@
-// The language dialog: CMySpracheDlg on template 24584 offers the languages
+// The language dialog: CMySpracheDlg on template IDD_LANGUAGE offers the languages
 // whose Available entry is set (German always) with their flags, and the five
 // date formats, each shown with today's date. The language combo keeps
 // language * 256 + flag as item data. Modal; OK ends only after a good
@@ -11,17 +11,12 @@
 
 #include "dialog/new_dialog.h"
 
-// Text 29500 + code with "dd", "mm" and "yyyy" replaced by the day, month
+// Text IDS_DD_MM_YYYY + code with "dd", "mm" and "yyyy" replaced by the day, month
 // ("%02d") and year ("%04d"), then " (" + the pattern + ")".
 std::string DateFormatChoiceText(int code, int day, int month, int year);
 
 class CMySpracheDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 24584;
-  static constexpr int kLanguageCombo = 49160;
-  static constexpr int kDateFormatCombo = 49159;
-  static constexpr int kFlagStrip = 24595;
-
   explicit CMySpracheDlg(QWidget* parent = nullptr);
 
   std::array<bool, 6> Available = {true, true, true, true, true, true};

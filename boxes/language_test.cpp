@@ -17,6 +17,9 @@
 #include "controls/bitmap_combo.h"
 #include "platform/clock.h"
 #include "platform/qt/qt_text.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "store/paths.h"
 #include "tests/support/render_path.h"
 #include "text/lang_string.h"
@@ -51,7 +54,7 @@ class LanguageTest : public testing::Test {
 // Collects the message boxes shown meanwhile, answering each with OK.
 struct Boxes {
   Boxes()
-      : answerer(CMyMessageBoxDlg::kTemplate, [this](CMyMessageBoxDlg& box) {
+      : answerer(IDD_MESSAGE_BOX, [this](CMyMessageBoxDlg& box) {
           texts.push_back(box.Text);
           box.EndDialog(1);
         }) {}
@@ -79,7 +82,7 @@ TEST_F(LanguageTest, AMissingFileShowsTheFileErrorAndKeepsTheGermanTexts) {
   EXPECT_NE(boxes.texts[0].find("Datei nicht gefunden (Fehler Nr.2)"), std::string::npos);
   EXPECT_TRUE(GetTranslation().Columns[0].empty());
   CurrentLanguage(2);
-  EXPECT_EQ(LangText(57344), "Pennaro");
+  EXPECT_EQ(LangText(IDS_APP_TITLE), "Pennaro");
 }
 
 TEST_F(LanguageTest, SettingsFallBackToGermanAndWriteTheDateFormatBack) {
@@ -101,7 +104,7 @@ TEST_F(LanguageTest, SettingsFallBackToGermanAndWriteTheDateFormatBack) {
   EXPECT_TRUE(LoadLanguageSettings(profile, path));
   EXPECT_EQ(CurrentLanguage(-1), 2);
   EXPECT_EQ(GetDateFormatCode(), 3);
-  EXPECT_EQ(LangText(57344), "Pennaro EN");
+  EXPECT_EQ(LangText(IDS_APP_TITLE), "Pennaro EN");
   EXPECT_FALSE(LoadLanguageSettings(profile, path));  // nothing changed
 
   CurrentLanguage(1);
@@ -144,12 +147,12 @@ TEST_F(LanguageTest, TheDialogOffersTheAvailableLanguagesAndTodaysDateInEachForm
   const AppProfile profile{&ini, "Pennaro"};
   const std::string path = Write("sprachen.txt", "item=Pennaro#Pennaro NL#Pennaro EN\n");
   {
-  boxes_test::DialogAnswerer<CMySpracheDlg> answer(CMySpracheDlg::kTemplate, [&](CMySpracheDlg& dlg) {
-    auto* languages = qobject_cast<QComboBox*>(dlg.GetDlgItem(CMySpracheDlg::kLanguageCombo));
-    auto* formats = qobject_cast<QComboBox*>(dlg.GetDlgItem(CMySpracheDlg::kDateFormatCombo));
+  boxes_test::DialogAnswerer<CMySpracheDlg> answer(IDD_LANGUAGE, [&](CMySpracheDlg& dlg) {
+    auto* languages = qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_LANGUAGE_COMBO));
+    auto* formats = qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_DATE_FORMAT_COMBO));
     ASSERT_TRUE(languages && formats);
     EXPECT_EQ(ComboTexts(languages), (std::vector<std::string>{"Deutsch", "Nederlands", "English"}));
-    auto* combo = dlg.GetControl<controls::CBitmapCombo>(CMySpracheDlg::kLanguageCombo);
+    auto* combo = dlg.GetControl<controls::CBitmapCombo>(IDC_LANGUAGE_COMBO);
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->Images.Count(), 6);
     for (int i = 0; i < languages->count(); ++i) {
@@ -167,7 +170,7 @@ TEST_F(LanguageTest, TheDialogOffersTheAvailableLanguagesAndTodaysDateInEachForm
     // The white background the dialog asks for, and the pictures beside the
     // combos.
     EXPECT_EQ(shot.pixel(dlg.ContentRect.left + 3, dlg.ContentRect.bottom - 3) & 0xFFFFFF, 0xFFFFFFu);
-    const QWidget* flag_combo = dlg.GetDlgItem(CMySpracheDlg::kLanguageCombo);
+    const QWidget* flag_combo = dlg.GetDlgItem(IDC_LANGUAGE_COMBO);
     int ink = 0;
     for (int y = flag_combo->y() - 6; y < flag_combo->y() + 24; ++y)
       for (int x = dlg.ContentRect.left + 8; x < dlg.ContentRect.left + 44; ++x) ink += qGray(shot.pixel(x, y)) < 160;
@@ -180,13 +183,13 @@ TEST_F(LanguageTest, TheDialogOffersTheAvailableLanguagesAndTodaysDateInEachForm
   EXPECT_EQ(answer.seen(), 1);
   EXPECT_EQ(CurrentLanguage(-1), 2);
   EXPECT_EQ(GetDateFormatCode(), 3);
-  EXPECT_EQ(LangText(57344), "Pennaro EN");
+  EXPECT_EQ(LangText(IDS_APP_TITLE), "Pennaro EN");
   std::string written;
   ASSERT_TRUE(ini.Read("Pennaro", "Language", &written));
   EXPECT_EQ(written, "2");
   }
 
-  boxes_test::DialogAnswerer<CMySpracheDlg> cancel(CMySpracheDlg::kTemplate, [&](CMySpracheDlg& dlg) {
+  boxes_test::DialogAnswerer<CMySpracheDlg> cancel(IDD_LANGUAGE, [&](CMySpracheDlg& dlg) {
     QTest::keyClick(dlg.widget(), Qt::Key_Escape);
   });
   EXPECT_FALSE(ChooseLanguage(profile, path, nullptr));

@@ -12,6 +12,7 @@
 #include "platform/qt/gui_thread.h"
 #include "boxes/box_answer_test.h"
 #include "boxes/message_box.h"
+#include "res/ids/dialogs.h"
 #include "ui/status_progress.h"
 
 namespace {
@@ -37,7 +38,7 @@ void Press(CMyMessageBoxDlg& box, size_t i) {
 TEST_F(LayerMessagesTest, StoreMessagesShowInTheBoxAndUninstallRestoresTheDefault) {
   boxes::InstallLayerMessages();  // a second install changes nothing
   EXPECT_NE(dynamic_cast<boxes::LayerMessages*>(store::GetStoreUi()), nullptr);
-  Answerer answerer(CMyMessageBoxDlg::kTemplate, [](CMyMessageBoxDlg& box) {
+  Answerer answerer(IDD_MESSAGE_BOX, [](CMyMessageBoxDlg& box) {
     EXPECT_EQ(box.view()->GetWindowText().substr(0, 6), "<img3>");
     Press(box, 1);
   });
@@ -56,7 +57,7 @@ TEST_F(LayerMessagesTest, WorkerMessageReturnsTheButtonWhileTheGuiThreadRunsAMod
   QDialog job_dialog;
   std::atomic<int> answer{0};
   std::thread worker;
-  Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
+  Answerer answerer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
     EXPECT_TRUE(wnd::IsGuiThread());
     // Plain text of the store: its angle brackets stay text, its line breaks.
     EXPECT_EQ(TextOf(box), "Umsatz \x8B" "1\x9B<br>\xFC" "bernehmen?");
@@ -77,7 +78,7 @@ TEST_F(LayerMessagesTest, WorkerMessageReturnsTheButtonWhileTheGuiThreadRunsAMod
 
 TEST_F(LayerMessagesTest, QueuedMessagesAppearAfterTheMainWindowInOrder) {
   std::vector<std::string> shown;
-  Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
+  Answerer answerer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
     shown.push_back(TextOf(box));
     Press(box, 0);
   });
@@ -101,7 +102,7 @@ TEST_F(LayerMessagesTest, QueuedMessagesAppearAfterTheMainWindowInOrder) {
 
 TEST_F(LayerMessagesTest, MissingHbciVariableShowsAWarningFromTheWorker) {
   std::vector<std::string> shown;
-  Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
+  Answerer answerer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
     shown.push_back(TextOf(box));
     EXPECT_EQ(box.view()->GetWindowText().substr(0, 6), "<img3>");
     EXPECT_EQ(box.Results, (std::array<int, 3>{1, 0, 0}));

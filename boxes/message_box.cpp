@@ -3,17 +3,14 @@
 #include <QApplication>
 
 #include "platform/qt/gui_thread.h"
+#include "res/ids/bitmaps.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "store/store_ui.h"
 #include "text/lang_string.h"
 
-namespace {
-
-constexpr int kYesString = 29029;
-constexpr int kNoString = 29030;
-
-}  // namespace
-
-CMyMessageBoxDlg::CMyMessageBoxDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+CMyMessageBoxDlg::CMyMessageBoxDlg(QWidget* parent) : CNewDialog(IDD_MESSAGE_BOX, parent) {}
 
 bool CMyMessageBoxDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
@@ -21,15 +18,15 @@ bool CMyMessageBoxDlg::OnInitDialog() {
   const boxes::MessageBoxSetup setup = boxes::SetupFromStyle(Style);
   Results = setup.results;
   if (setup.yes_no) {
-    wnd::SetWindowText(GetDlgItem(boxes::kButtonFirst), LangText(kYesString));
-    wnd::SetWindowText(GetDlgItem(boxes::kButtonSecond), LangText(kNoString));
+    wnd::SetWindowText(GetDlgItem(IDC_BUTTON_FIRST), LangText(IDS_YES_STRING));
+    wnd::SetWindowText(GetDlgItem(IDC_BUTTON_SECOND), LangText(IDS_NO_STRING));
   }
   for (size_t i = 1; i < boxes::kBoxButtons.size(); ++i)
     if (QWidget* button = GetDlgItem(boxes::kBoxButtons[i])) button->setVisible(Results[i] != 0);
   LayoutButtons();
 
   if (CNewHtmlCtrl* view = this->view()) {
-    view->SetImageList(kImageStrip, kImageSize);
+    view->SetImageList(IDB_MESSAGE_ICONS, kImageSize);
     view->SetWindowText(boxes::MessageBoxMarkup(Text, setup.image));
   }
   GrowToText();
@@ -52,7 +49,7 @@ bool CMyMessageBoxDlg::OnCommand(uint32_t id, int code) {
 }
 
 void CMyMessageBoxDlg::LayoutButtons() {
-  QWidget* first = GetDlgItem(boxes::kButtonFirst);
+  QWidget* first = GetDlgItem(IDC_BUTTON_FIRST);
   if (!first) return;
   int count = 0;
   for (int r : Results) count += r != 0;

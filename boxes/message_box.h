@@ -1,5 +1,5 @@
-// The program's message box: CMyMessageBoxDlg on template 112 (a CNewDialog,
-// whose conversion makes control 2000 the markup view) shows a markup text with one of the four message images and one to three
+// The program's message box: CMyMessageBoxDlg on template IDD_MESSAGE_BOX (a CNewDialog,
+// whose conversion makes control IDC_VIEW the markup view) shows a markup text with one of the four message images and one to three
 // buttons chosen by a style word of Windows message-box flags, and returns the
 // Windows result of the button chosen: 1 OK, 2 Cancel, 6 Yes, 7 No, and 2 also
 // for Escape and the close box. message_box_layout.h holds the rules.
@@ -21,21 +21,18 @@
 
 #include "boxes/message_box_layout.h"
 #include "dialog/new_dialog.h"
+#include "res/ids/controls.h"
 #include "ui/html_ctrl.h"
 
 class CMyMessageBoxDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 112;
-  static constexpr int kView = 2000;
-  static constexpr int kContent = 1000;
-  static constexpr int kImageStrip = 113;
   static constexpr int kImageSize = 32;
 
   explicit CMyMessageBoxDlg(QWidget* parent = nullptr);
 
   std::string Text;
   unsigned Style = 0;
-  // The results of buttons 2010, 2011 and 2009; 0: the button is not used.
+  // The results of buttons IDC_BUTTON_FIRST, IDC_BUTTON_SECOND and IDC_BUTTON_THIRD; 0: the button is not used.
   std::array<int, 3> Results = {0, 0, 0};
 
   bool OnInitDialog() override;
@@ -44,8 +41,8 @@ class CMyMessageBoxDlg : public dialog::CNewDialog {
   void LayoutButtons();
   void GrowToText();
 
-  // The markup view the conversion made of control 2000; null before.
-  CNewHtmlCtrl* view() const { return GetControl<CNewHtmlCtrl>(kView); }
+  // The markup view the conversion made of control IDC_VIEW; null before.
+  CNewHtmlCtrl* view() const { return GetControl<CNewHtmlCtrl>(IDC_VIEW); }
 };
 
 // A text of the string table (an id without a string shows an empty text).

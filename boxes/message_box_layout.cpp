@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/printf_format.h"
+#include "res/ids/controls.h"
 #include "ui/markup_escape.h"
 
 namespace boxes {
@@ -20,7 +21,7 @@ MessageBoxSetup SetupFromStyle(unsigned style) {
 
   const unsigned def = style & 0xF00;
   const int wanted = def == 0x100 ? 1 : def == 0x200 ? 2 : 0;
-  s.default_id = s.results[size_t(wanted)] != 0 ? kBoxButtons[size_t(wanted)] : kButtonFirst;
+  s.default_id = s.results[size_t(wanted)] != 0 ? kBoxButtons[size_t(wanted)] : IDC_BUTTON_FIRST;
 
   switch (style & 0xF0) {
     case 0x10: s.image = 2; break;

@@ -15,23 +15,22 @@
 #include <string>
 #include <string_view>
 
+#include "res/ids/controls.h"
+
 namespace boxes {
 
-// The button ids of template 112, in the order of MessageBoxSetup::results.
-inline constexpr int kButtonFirst = 2010;
-inline constexpr int kButtonSecond = 2011;
-inline constexpr int kButtonThird = 2009;
-inline constexpr std::array<int, 3> kBoxButtons = {kButtonFirst, kButtonSecond, kButtonThird};
+// The button ids of template IDD_MESSAGE_BOX, in the order of MessageBoxSetup::results.
+inline constexpr std::array<int, 3> kBoxButtons = {IDC_BUTTON_FIRST, IDC_BUTTON_SECOND, IDC_BUTTON_THIRD};
 
 struct MessageBoxSetup {
-  // The results of buttons 2010, 2011 and 2009; 0 hides the button.
+  // The results of buttons IDC_BUTTON_FIRST, IDC_BUTTON_SECOND and IDC_BUTTON_THIRD; 0 hides the button.
   std::array<int, 3> results = {1, 0, 0};
-  // Yes/No: 2010 and 2011 show strings 29029 and 29030 instead of their
+  // Yes/No: IDC_BUTTON_FIRST and IDC_BUTTON_SECOND show IDS_YES_STRING and IDS_NO_STRING instead of their
   // template texts.
   bool yes_no = false;
   // The id of the default button; always one with a result.
-  int default_id = kButtonFirst;
-  // The index into the four images of bitmap 113: 0 information, 1 question,
+  int default_id = IDC_BUTTON_FIRST;
+  // The index into the four images of bitmap IDB_MESSAGE_ICONS: 0 information, 1 question,
   // 2 error, 3 warning.
   int image = 3;
 
@@ -48,7 +47,7 @@ std::string MessageBoxMarkup(std::string_view text, int image);
 // of the box: nothing of it can become a tag, and each line break is a "<br>".
 std::string PlainTextAsMarkup(std::string_view text);
 
-// The left edges of the visible buttons, all as wide as button 2010 (width),
+// The left edges of the visible buttons, all as wide as button IDC_BUTTON_FIRST (width),
 // centred in the client width with 8-pixel gaps; divisions truncate.
 std::array<int, 3> ButtonLefts(int count, int client_width, int width);
 

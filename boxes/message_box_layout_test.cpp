@@ -1,4 +1,5 @@
 #include "boxes/message_box_layout.h"
+#include "res/ids/controls.h"
 
 #include <gtest/gtest.h>
 
@@ -18,27 +19,27 @@ TEST(MessageBoxSetup, StyleWordGivesButtonsDefaultAndImage) {
     int image;
   };
   const Case cases[] = {
-      {0x0, {1, 0, 0}, false, 2010, 3},
-      {0x1, {1, 2, 0}, false, 2010, 3},
-      {0x3, {6, 7, 2}, true, 2010, 3},
-      {0x21, {1, 2, 0}, false, 2010, 1},
-      {0x24, {6, 7, 0}, true, 2010, 1},
-      {0x30, {1, 0, 0}, false, 2010, 3},
-      {0x40, {1, 0, 0}, false, 2010, 0},
-      {0x10, {1, 0, 0}, false, 2010, 2},
-      {0x101, {1, 2, 0}, false, 2011, 3},
-      {0x121, {1, 2, 0}, false, 2011, 1},
-      {0x203, {6, 7, 2}, true, 2009, 3},
+      {0x0, {1, 0, 0}, false, IDC_BUTTON_FIRST, 3},
+      {0x1, {1, 2, 0}, false, IDC_BUTTON_FIRST, 3},
+      {0x3, {6, 7, 2}, true, IDC_BUTTON_FIRST, 3},
+      {0x21, {1, 2, 0}, false, IDC_BUTTON_FIRST, 1},
+      {0x24, {6, 7, 0}, true, IDC_BUTTON_FIRST, 1},
+      {0x30, {1, 0, 0}, false, IDC_BUTTON_FIRST, 3},
+      {0x40, {1, 0, 0}, false, IDC_BUTTON_FIRST, 0},
+      {0x10, {1, 0, 0}, false, IDC_BUTTON_FIRST, 2},
+      {0x101, {1, 2, 0}, false, IDC_BUTTON_SECOND, 3},
+      {0x121, {1, 2, 0}, false, IDC_BUTTON_SECOND, 1},
+      {0x203, {6, 7, 2}, true, IDC_BUTTON_THIRD, 3},
       // The kinds the program never asks for, as the bit tests make them.
-      {0x2, {1, 0, 0}, false, 2010, 3},
-      {0x5, {6, 7, 2}, true, 2010, 3},
-      {0x6, {6, 7, 0}, true, 2010, 3},
+      {0x2, {1, 0, 0}, false, IDC_BUTTON_FIRST, 3},
+      {0x5, {6, 7, 2}, true, IDC_BUTTON_FIRST, 3},
+      {0x6, {6, 7, 0}, true, IDC_BUTTON_FIRST, 3},
       // A default naming a hidden button falls back to the first.
-      {0x201, {1, 2, 0}, false, 2010, 3},
-      {0x204, {6, 7, 0}, true, 2010, 3},
-      {0x100, {1, 0, 0}, false, 2010, 3},
+      {0x201, {1, 2, 0}, false, IDC_BUTTON_FIRST, 3},
+      {0x204, {6, 7, 0}, true, IDC_BUTTON_FIRST, 3},
+      {0x100, {1, 0, 0}, false, IDC_BUTTON_FIRST, 3},
       // The icon is the whole field: 0x50 is no icon and shows the warning.
-      {0x50, {1, 0, 0}, false, 2010, 3},
+      {0x50, {1, 0, 0}, false, IDC_BUTTON_FIRST, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.style);

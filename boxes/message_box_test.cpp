@@ -20,6 +20,8 @@
 #include "boxes/box_answer_test.h"
 #include "platform/qt/qt_test_app.h"
 #include "platform/qt/qt_text.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "tests/support/render_path.h"
 
 namespace {
@@ -50,7 +52,7 @@ Shown Inspect(CMyMessageBoxDlg& box) {
 enum class Act { kEnter, kEscape, kClose, kClickLast };
 
 int RunBox(unsigned style, Act act, Shown* shown) {
-  Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
+  Answerer answerer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
     *shown = Inspect(box);
     switch (act) {
       case Act::kEnter: QTest::keyClick(box.widget(), Qt::Key_Return); break;
@@ -80,20 +82,20 @@ TEST(MessageBox, ButtonsDefaultImageAndAnswersByStyleWord) {
     int enter, escape, close, click_last;
   };
   const Case cases[] = {
-      {0x0, V{"OK"}, 2010, 3, 1, 2, 2, 1},
-      {0x1, V{"OK", "&Abbrechen"}, 2010, 3, 1, 2, 2, 2},
-      {0x3, V{"Ja", "Nein", "Abbrechen"}, 2010, 3, 6, 2, 2, 2},
-      {0x21, V{"OK", "&Abbrechen"}, 2010, 1, 1, 2, 2, 2},
-      {0x24, V{"Ja", "Nein"}, 2010, 1, 6, 2, 2, 7},
-      {0x30, V{"OK"}, 2010, 3, 1, 2, 2, 1},
-      {0x40, V{"OK"}, 2010, 0, 1, 2, 2, 1},
-      {0x101, V{"OK", "&Abbrechen"}, 2011, 3, 2, 2, 2, 2},
-      {0x121, V{"OK", "&Abbrechen"}, 2011, 1, 2, 2, 2, 2},
-      {0x213, V{"Ja", "Nein", "Abbrechen"}, 2009, 2, 2, 2, 2, 2},
-      {0x2, V{"OK"}, 2010, 3, 1, 2, 2, 1},
-      {0x5, V{"Ja", "Nein", "Abbrechen"}, 2010, 3, 6, 2, 2, 2},
-      {0x6, V{"Ja", "Nein"}, 2010, 3, 6, 2, 2, 7},
-      {0x204, V{"Ja", "Nein"}, 2010, 3, 6, 2, 2, 7},
+      {0x0, V{"OK"}, IDC_BUTTON_FIRST, 3, 1, 2, 2, 1},
+      {0x1, V{"OK", "&Abbrechen"}, IDC_BUTTON_FIRST, 3, 1, 2, 2, 2},
+      {0x3, V{"Ja", "Nein", "Abbrechen"}, IDC_BUTTON_FIRST, 3, 6, 2, 2, 2},
+      {0x21, V{"OK", "&Abbrechen"}, IDC_BUTTON_FIRST, 1, 1, 2, 2, 2},
+      {0x24, V{"Ja", "Nein"}, IDC_BUTTON_FIRST, 1, 6, 2, 2, 7},
+      {0x30, V{"OK"}, IDC_BUTTON_FIRST, 3, 1, 2, 2, 1},
+      {0x40, V{"OK"}, IDC_BUTTON_FIRST, 0, 1, 2, 2, 1},
+      {0x101, V{"OK", "&Abbrechen"}, IDC_BUTTON_SECOND, 3, 2, 2, 2, 2},
+      {0x121, V{"OK", "&Abbrechen"}, IDC_BUTTON_SECOND, 1, 2, 2, 2, 2},
+      {0x213, V{"Ja", "Nein", "Abbrechen"}, IDC_BUTTON_THIRD, 2, 2, 2, 2, 2},
+      {0x2, V{"OK"}, IDC_BUTTON_FIRST, 3, 1, 2, 2, 1},
+      {0x5, V{"Ja", "Nein", "Abbrechen"}, IDC_BUTTON_FIRST, 3, 6, 2, 2, 2},
+      {0x6, V{"Ja", "Nein"}, IDC_BUTTON_FIRST, 3, 6, 2, 2, 7},
+      {0x204, V{"Ja", "Nein"}, IDC_BUTTON_FIRST, 3, 6, 2, 2, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.style);
@@ -111,7 +113,7 @@ TEST(MessageBox, ButtonsDefaultImageAndAnswersByStyleWord) {
 TEST(MessageBox, ButtonsSitCentredWithEightPixelGaps) {
   for (unsigned style : {0x0u, 0x1u, 0x3u}) {
     SCOPED_TRACE(style);
-    Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
+    Answerer answerer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
       std::vector<wnd::Rect> rects;
       for (int id : boxes::kBoxButtons)
         if (QWidget* b = box.GetDlgItem(id); b->isVisible()) rects.push_back(wnd::GetWindowRectInParent(b));
@@ -145,7 +147,7 @@ TEST(MessageBox, TheBoxGrowsToItsText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 20));
     int view_before = 0;
-    Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
+    Answerer answerer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
       CNewHtmlCtrl& view = *box.view();
       const int client = view.GetClientRect().Height();
       EXPECT_GE(client, c.min_view);
@@ -172,7 +174,7 @@ TEST(MessageBox, TheBoxGrowsToItsText) {
 }
 
 TEST(MessageBox, EveryLineStartsRightOfTheImage) {
-  Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
+  Answerer answerer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
     EXPECT_EQ(box.view()->GetWindowText(),
               "<img0><tab40>eins<br><tab40>zwei<br><tab40>drei<br><tab40>vier");
     QImage image(box.widget()->size(), QImage::Format_ARGB32);
@@ -189,7 +191,7 @@ TEST(MessageBox, AWorkerThreadsBoxRunsOnTheGuiThreadInsideAModalLoop) {
   int answer = 0;
   std::thread::id box_thread;
   std::thread worker;
-  Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
+  Answerer answerer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
     box_thread = std::this_thread::get_id();
     if (box.Style == 0x24) {
       QTest::mouseClick(box.GetDlgItem(2011), Qt::LeftButton);  // Nein
@@ -209,7 +211,7 @@ TEST(MessageBox, AWorkerThreadsBoxRunsOnTheGuiThreadInsideAModalLoop) {
 }
 
 TEST(MessageBox, ShowMessageLoadsItsText) {
-  Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
+  Answerer answerer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
     EXPECT_EQ(box.Text, "Pennaro");
     EXPECT_EQ(box.view()->GetWindowText(), "<img3><tab40>Pennaro");
     box.EndDialog(1);
@@ -244,7 +246,7 @@ TEST(MessageBox, RendersImageTextAndButtons) {
   std::vector<QImage> shots;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
+    Answerer answerer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
       QImage shot(box.widget()->size(), QImage::Format_ARGB32);
       box.widget()->render(&shot);
       const wnd::Rect v = wnd::GetWindowRectInParent(box.view()->widget());
@@ -276,7 +278,7 @@ TEST(MessageBox, RendersImageTextAndButtons) {
 TEST(MessageBox, AnOwnerGoingAwayEndsTheBoxWithCancel) {
   auto* owner = new QDialog;
   int answer = 0;
-  Answerer answerer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
+  Answerer answerer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
     EXPECT_EQ(box.widget()->parentWidget(), owner);
     delete owner;
   });

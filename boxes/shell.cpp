@@ -7,14 +7,13 @@
 #include "boxes/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/win_constants.h"
+#include "res/ids/strings.h"
 #include "store/paths.h"
 #include "text/lang_string.h"
 #include "ui/mail_link.h"
 #include "ui/markup_escape.h"
 
 namespace {
-
-constexpr int kNotOpenedText = 29044;
 
 // A missing file is not handed on: the desktop's opener starts a viewer in
 // the background and would report success for it.
@@ -24,7 +23,7 @@ bool OpenOrSay(const std::string& path) {
   const QFileInfo file(url.toLocalFile());
   if (file.isFile() && OpenUrl(url)) return true;
   std::string text;
-  FormatLangString(&text, kNotOpenedText, MarkupOutsideText(wnd::FromQString(file.fileName())),
+  FormatLangString(&text, IDS_NOT_OPENED_TEXT, MarkupOutsideText(wnd::FromQString(file.fileName())),
                    MarkupOutsideText(wnd::FromQString(QDir::toNativeSeparators(file.absolutePath()))));
   ShowMessageText(text, wnd::MB_OK | wnd::MB_ICONEXCLAMATION);
   return false;

@@ -15,6 +15,7 @@
 #include "boxes/message_box.h"
 #include "boxes/shell.h"
 #include "platform/qt/qt_text.h"
+#include "res/ids/dialogs.h"
 #include "store/paths.h"
 #include "text/lang_string.h"
 #include "ui/mail_link.h"
@@ -38,7 +39,7 @@ class OpenedUrls {
 // The texts of the boxes shown while it lives, each answered with OK.
 struct ShownBoxes {
   std::vector<std::string> texts;
-  boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer{CMyMessageBoxDlg::kTemplate, [this](CMyMessageBoxDlg& box) {
+  boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer{IDD_MESSAGE_BOX, [this](CMyMessageBoxDlg& box) {
                                                          texts.push_back(box.Text);
                                                          box.EndDialog(wnd::IDOK);
                                                        }};
@@ -199,7 +200,7 @@ TEST(FileErrorBoxes, TextsCodesAndEscapedFileNames) {
 
 TEST(FileErrorBoxes, AFailedOpenShowsAWarningWithOk) {
   std::vector<std::string> texts;
-  boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
+  boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
     texts.push_back(box.Text);
     EXPECT_EQ(box.Style, 0x30u);
     EXPECT_EQ(box.Results, (std::array<int, 3>{1, 0, 0}));

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/win_constants.h"
+#include "res/ids/bitmaps.h"
 
 namespace dialog {
 
@@ -89,8 +90,8 @@ void ApplyTag(ConversionChoice& c, std::string_view tag, std::string_view captio
       break;
     case ControlKind::kBitmapButton: {
       const bool sum = SameText(tag, "<sum>");
-      c.bitmap_up = sum ? kCalculatorUpBitmap : kCalendarUpBitmap;
-      c.bitmap_down = sum ? kCalculatorDownBitmap : kCalendarDownBitmap;
+      c.bitmap_up = sum ? IDB_CALCULATOR_UP : IDB_CALENDAR_UP;
+      c.bitmap_down = sum ? IDB_CALCULATOR_DOWN : IDB_CALENDAR_DOWN;
       c.caption.clear();
       break;
     }

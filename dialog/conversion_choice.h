@@ -60,12 +60,6 @@ struct ConversionFlags {
 inline constexpr int kIconStrip = 3;
 inline constexpr int kMarkupIconStrip = 7;
 
-// The pictures of the "<cal>" and "<sum>" buttons: up and down.
-inline constexpr int kCalendarUpBitmap = 24579;
-inline constexpr int kCalendarDownBitmap = 24578;
-inline constexpr int kCalculatorUpBitmap = 24581;
-inline constexpr int kCalculatorDownBitmap = 24580;
-
 // A single-line edit is at most this high after the conversion.
 inline constexpr int kMaxSingleLineEditHeight = 20;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win_constants.h"
+#include "res/ids/bitmaps.h"
 
 namespace dialog {
 namespace {
@@ -113,11 +114,11 @@ TEST(ConversionChoice, CaptionSettings) {
   EXPECT_EQ(kIconStrip, r.icon_strip);
   EXPECT_FALSE(ChooseConversion("Button", kOwner, "<headwnd>Fett", {}).bold);
   r = ChooseConversion("Button", kOwner, "<cal>", {});
-  EXPECT_EQ(kCalendarUpBitmap, r.bitmap_up);
-  EXPECT_EQ(kCalendarDownBitmap, r.bitmap_down);
+  EXPECT_EQ(IDB_CALENDAR_UP, r.bitmap_up);
+  EXPECT_EQ(IDB_CALENDAR_DOWN, r.bitmap_down);
   r = ChooseConversion("Button", kOwner, "<sum>", {});
-  EXPECT_EQ(kCalculatorUpBitmap, r.bitmap_up);
-  EXPECT_EQ(kCalculatorDownBitmap, r.bitmap_down);
+  EXPECT_EQ(IDB_CALCULATOR_UP, r.bitmap_up);
+  EXPECT_EQ(IDB_CALCULATOR_DOWN, r.bitmap_down);
   EXPECT_EQ(HoverLook::kLink, ChooseConversion("Button", kPush, "<U>x", {}).look);
   EXPECT_EQ(HoverLook::kNewStyle, ChooseConversion("Button", kPush, "<newstyle>x", {}).look);
   EXPECT_EQ(HoverLook::kPlain, ChooseConversion("Button", kPush, "x<u>", {}).look);

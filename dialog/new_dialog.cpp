@@ -11,6 +11,7 @@
 #include "dialog/convert_controls.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/resources.h"
+#include "res/ids/controls.h"
 #include "store/paths.h"
 #include "text/lang_string.h"
 #include "ui/color_table.h"
@@ -70,7 +71,7 @@ bool CNewDialog::OnInitDialog() {
 
 void CNewDialog::TakeContentArea() {
   for (QWidget* c = GetFirstChild(widget()); c; c = GetNextSibling(c)) {
-    if (wnd::GetDlgCtrlID(c) != kContentAreaId) continue;
+    if (wnd::GetDlgCtrlID(c) != IDC_CONTENT) continue;
     // The child's client rectangle in the dialog's client coordinates.
     const Rect outer = GetWindowRectInParent(c);
     const Rect client = wnd::GetClientRect(c);

@@ -16,7 +16,7 @@
 //
 // OnInitDialog: the exchange (values into controls), the translation of
 // captions while a language other than 0 is loaded, the content area from
-// static 1000 (kept in ContentRect in client coordinates and hidden), the
+// static IDC_CONTENT (kept in ContentRect in client coordinates and hidden), the
 // conversion while LibraryOption is on, Initialized, and the exchange again so
 // that it reaches the converted controls.
 //
@@ -43,9 +43,6 @@ class CNewListCtrl2;
 namespace dialog {
 
 using wnd::COLORREF;
-
-// The static of a template whose rectangle is the content area.
-inline constexpr int kContentAreaId = 1000;
 
 class CNewDialog : public wnd::Dialog {
  public:
@@ -88,7 +85,7 @@ class CNewDialog : public wnd::Dialog {
   // with widen, short children (not of a view) get the width the longer text
   // needs.
   void TranslateControls(bool widen);
-  // Takes ContentRect from static 1000 and hides it.
+  // Takes ContentRect from static IDC_CONTENT and hides it.
   void TakeContentArea();
   // Paints an owner-drawn static as the dialog's text (also the pages' form).
   static void DrawStaticText(const wnd::DrawItemStruct& dis, COLORREF back, COLORREF text);

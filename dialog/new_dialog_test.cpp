@@ -21,6 +21,7 @@
 #include "controls/check_box.h"
 #include "controls/hover_button.h"
 #include "controls/new_list_ctrl3.h"
+#include "res/ids/controls.h"
 #include "ui/dialog_ddx.h"
 #include "platform/qt/qt_test_app.h"
 #include "platform/qt/resources.h"
@@ -132,7 +133,7 @@ TEST_F(NewDialogTest, ConvertsTheTemplateKeepingIdsGeometryAndTabOrder) {
     QWidget* w = d.widget();
     // Content area: static 1000's rectangle in client pixels, hidden.
     EXPECT_EQ((Rect{11, 11, 440, 274}), d.ContentRect);
-    EXPECT_FALSE(d.GetDlgItem(kContentAreaId)->isVisible());
+    EXPECT_FALSE(d.GetDlgItem(IDC_CONTENT)->isVisible());
 
     auto* head = d.GetControl<CNewTextCtrl>(1100);
     ASSERT_NE(nullptr, head);

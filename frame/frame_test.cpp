@@ -19,6 +19,8 @@
 #include "platform/qt/idle.h"
 #include "platform/qt/menu_build.h"
 #include "platform/qt/qt_text.h"
+#include "res/ids/commands.h"
+#include "res/ids/menus.h"
 #include "ui/color_table.h"
 
 namespace frame {
@@ -126,13 +128,13 @@ TEST_F(FrameTest, AViewThatCannotBeCreatedChangesNothing) {
 }
 
 TEST_F(FrameTest, SideBarKeptForTheSameMenuAndForMenuZero) {
-  child()->SetView(new TestView("A", frame_test::kMenuA, 133), "A");
+  child()->SetView(new TestView("A", frame_test::kMenuA, IDR_SIDEBAR), "A");
   EXPECT_EQ(1, side_bar_.loads);
-  child()->SetView(new TestView("B", frame_test::kMenuA, 133), "B");
+  child()->SetView(new TestView("B", frame_test::kMenuA, IDR_SIDEBAR), "B");
   child()->SetView(new TestView("C", frame_test::kMenuA, 0), "C");
   EXPECT_EQ(1, side_bar_.loads);
   EXPECT_EQ(1, side_bar_.removes);
-  child()->SetView(new TestView("D", frame_test::kMenuA, 191), "D");
+  child()->SetView(new TestView("D", frame_test::kMenuA, IDR_OUTPUT), "D");
   EXPECT_EQ(2, side_bar_.loads);
 }
 
@@ -206,7 +208,7 @@ TEST_F(FrameTest, UpdateHandlersEnableMenuItemsAndToolButtons) {
 }
 
 TEST_F(FrameTest, MenuItemsCarryTheirValueAndTheViewsText) {
-  SetCommandIcon(32772, 11);
+  SetCommandIcon(ID_UMSAETZE, 11);
   auto* view = new TestView("A");
   view->replaced_text = std::string(250, 'x');
   child()->SetView(view, "A");
@@ -214,13 +216,13 @@ TEST_F(FrameTest, MenuItemsCarryTheirValueAndTheViewsText) {
   ASSERT_EQ(2, bar_items.size());
   EXPECT_EQ(PackMenuItemValue(1, kMenuPopup, -1), bar_items[0]->data().toUInt());
   EXPECT_EQ(PackMenuItemValue(1, kMenuCommand, -1), bar_items[1]->data().toUInt());
-  EXPECT_EQ(PackMenuItemValue(0, kMenuCommand, 11), MenuItem(32772)->data().toUInt());
+  EXPECT_EQ(PackMenuItemValue(0, kMenuCommand, 11), MenuItem(ID_UMSAETZE)->data().toUInt());
   const QAction* separator = FirstPopup()->actions()[2];
   EXPECT_EQ(PackMenuItemValue(0, kMenuSeparator, -1), separator->data().toUInt());
   EXPECT_EQ(QString(200, QLatin1Char('x')), MenuItem(frame_test::kSharedCommand)->text());
-  EXPECT_EQ("&Ums\xE4tze\tF5", child()->GetMenuItemText(FirstPopup(), 32772));
+  EXPECT_EQ("&Ums\xE4tze\tF5", child()->GetMenuItemText(FirstPopup(), ID_UMSAETZE));
   EXPECT_EQ(child()->menu_style(), FirstPopup()->style());
-  SetCommandIcon(32772, -1);
+  SetCommandIcon(ID_UMSAETZE, -1);
 }
 
 TEST_F(FrameTest, DropDownButtonIsPressedWhileItsMenuIsOpen) {

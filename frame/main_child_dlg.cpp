@@ -10,6 +10,7 @@
 #include "controls/hover_button.h"
 
 #include "platform/qt/idle.h"
+#include "res/ids/controls.h"
 #include "ui/color_table.h"
 
 namespace frame {
@@ -88,7 +89,7 @@ void CMainChildDlg::OnSize(int, int) {
   if (layout_count_ == 0) return;
   ScaleLayout();
   FitButtons();
-  QWidget* area = GetDlgItem(dialog::kContentAreaId);
+  QWidget* area = GetDlgItem(IDC_CONTENT);
   if (ContentRect.IsEmpty() || !area) return;
   ContentRect = wnd::GetWindowRectInParent(area);
   area->hide();

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "platform/qt/resources.h"
+#include "res/ids/commands.h"
+#include "res/ids/menus.h"
 
 namespace frame {
 namespace {
@@ -67,7 +69,7 @@ class ViewBaseTest : public ::testing::Test {
   QWidget* Item(int id) { return view_->GetDlgItem(id); }
   // As the child frame does: the view's window, shown.
   bool Create(int template_id) {
-    if (!view_->CreateView(template_id, 128, &parent_)) return false;
+    if (!view_->CreateView(template_id, IDR_MAINFRAME, &parent_)) return false;
     view_->widget()->show();
     return true;
   }
@@ -81,7 +83,7 @@ class ViewBaseTest : public ::testing::Test {
 TEST_F(ViewBaseTest, TwiceAsWideDoublesLeftAndWidthCombosAndPicturesKeepTheirSize) {
   ASSERT_TRUE(Create(kLayoutTemplate));
   EXPECT_EQ(kLayoutTemplate, view_->TemplateId);
-  EXPECT_EQ(128, view_->MenuId);
+  EXPECT_EQ(IDR_MAINFRAME, view_->MenuId);
   EXPECT_EQ(5, view_->layout_count());  // the view and four controls with ids
   const wnd::Rect button = wnd::GetWindowRectInParent(Item(1001));
   const wnd::Rect combo = wnd::GetWindowRectInParent(Item(1002));
@@ -141,10 +143,11 @@ TEST_F(ViewBaseTest, EnterAndEscapeDoNothing) {
 }
 
 TEST_F(ViewBaseTest, TenDropDownSlotsAndDestroyView) {
-  for (int i = 0; i < CMainChildDlg::kDropDownSlots; ++i) EXPECT_EQ(1, view_->AddToolbarDropdown(32915 + i, 191));
-  EXPECT_EQ(0, view_->AddToolbarDropdown(40000, 191));
-  EXPECT_EQ(32915, view_->DropDownCommands[0]);
-  EXPECT_EQ(191, view_->DropDownMenus[9]);
+  for (int i = 0; i < CMainChildDlg::kDropDownSlots; ++i)
+    EXPECT_EQ(1, view_->AddToolbarDropdown(ID_AUSGABE_DROPDOWN + i, IDR_OUTPUT));
+  EXPECT_EQ(0, view_->AddToolbarDropdown(40000, IDR_OUTPUT));
+  EXPECT_EQ(ID_AUSGABE_DROPDOWN, view_->DropDownCommands[0]);
+  EXPECT_EQ(IDR_OUTPUT, view_->DropDownMenus[9]);
   EXPECT_EQ(0, view_->DestroyView());  // no window yet: the object stays
   ASSERT_TRUE(Create(kLayoutTemplate));
   QPointer<QWidget> w = view_->widget();

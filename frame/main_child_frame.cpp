@@ -14,6 +14,7 @@
 #include "platform/qt/menu_build.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/resources.h"
+#include "res/ids/strings.h"
 #include "text/lang_string.h"
 #include "ui/color_table.h"
 
@@ -124,7 +125,7 @@ int CMainChildFrame::SetView(CMainChildDlg* view, const std::string& title) {
   title_ = title;
   SetWindowText(title);
   if (main_) {
-    QString caption = wnd::ToQString(LangText(57344));
+    QString caption = wnd::ToQString(LangText(IDS_APP_TITLE));
     if (!title.empty()) caption += QStringLiteral(" - [") + wnd::ToQString(title) + QLatin1Char(']');
     main_->setWindowTitle(caption);
   }

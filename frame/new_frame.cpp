@@ -15,6 +15,8 @@
 #include "platform/qt/menu_build.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/resources.h"
+#include "res/ids/commands.h"
+#include "res/ids/strings.h"
 #include "text/lang_string.h"
 #include "ui/color_table.h"
 #include "ui/status_progress.h"
@@ -23,11 +25,7 @@ namespace frame {
 
 namespace {
 
-constexpr uint32_t kAppAbout = 57664;
-constexpr uint32_t kHelpManual = 40004;
-constexpr uint32_t kViewToolBar = 59392;
-constexpr uint32_t kViewStatusBar = 59393;
-constexpr int kIndicators[] = {59137, 59138, 59139};
+constexpr int kIndicators[] = {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
 SideBarFactory& SideBarMaker() {
   static SideBarFactory f;
@@ -59,8 +57,8 @@ class FrameWidget : public QMainWindow {
 };
 
 CNewFrame::CNewFrame() {
-  SetCommandIcon(kAppAbout, 20);
-  SetCommandIcon(kHelpManual, 42);
+  SetCommandIcon(ID_APP_ABOUT, 20);
+  SetCommandIcon(ID_HANDBUCH, 42);
   SetCommandIcon(49157, 24);
 }
 
@@ -81,7 +79,7 @@ bool CNewFrame::LoadFrame(int resource_id) {
   if (HasWindow()) return false;
   auto* w = new FrameWidget(this);
   w->setObjectName(QStringLiteral("CNewFrame"));
-  w->setWindowTitle(wnd::ToQString(LangText(57344)));
+  w->setWindowTitle(wnd::ToQString(LangText(IDS_APP_TITLE)));
   if (!Attach(w)) {
     delete w;
     return false;
@@ -176,16 +174,16 @@ void CNewFrame::OnHelpManual() { OpenManual(); }
 bool CNewFrame::OnCommand(uint32_t id, int) {
   QMainWindow* w = main_window();
   switch (id) {
-    case kAppAbout:
+    case ID_APP_ABOUT:
       OnAppAbout();
       return true;
-    case kHelpManual:
+    case ID_HANDBUCH:
       OnHelpManual();
       return true;
-    case kViewToolBar:
+    case ID_VIEW_TOOLBAR:
       if (child_) child_->ShowToolBar(!child_->tool_bar_shown());
       return true;
-    case kViewStatusBar:
+    case ID_VIEW_STATUS_BAR:
       if (w && status_) status_->setVisible(!status_->isVisible());
       return true;
     default:
@@ -195,14 +193,14 @@ bool CNewFrame::OnCommand(uint32_t id, int) {
 
 bool CNewFrame::OnUpdateCommand(wnd::CmdUI& ui) {
   switch (ui.id()) {
-    case kAppAbout:
-    case kHelpManual:
+    case ID_APP_ABOUT:
+    case ID_HANDBUCH:
       ui.Enable(true);
       return true;
-    case kViewToolBar:
+    case ID_VIEW_TOOLBAR:
       ui.SetCheck(child_ && child_->tool_bar_shown() ? 1 : 0);
       return true;
-    case kViewStatusBar:
+    case ID_VIEW_STATUS_BAR:
       ui.SetCheck(status_ && !status_->isHidden() ? 1 : 0);
       return true;
     default:

@@ -43,7 +43,6 @@ class CNewFrame : public wnd::FrameWindow {
  public:
   static constexpr int kSideBarTemplate = 114;
   static constexpr int kSideBarBarId = 59397;
-  static constexpr int kProgressIndicator = 59142;
 
   CNewFrame();
   ~CNewFrame() override;

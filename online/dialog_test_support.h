@@ -19,6 +19,7 @@
 #include "dialog/new_dialog.h"
 #include "platform/qt/dialog.h"
 #include "platform/qt/window.h"
+#include "res/ids/dialogs.h"
 #include "tests/support/render_path.h"
 
 namespace online_test {
@@ -37,7 +38,7 @@ inline banking::CBankKonto TestAccount() {
 class Boxes {
  public:
   Boxes()
-      : answerer_(CMyMessageBoxDlg::kTemplate, [this](CMyMessageBoxDlg& box) {
+      : answerer_(IDD_MESSAGE_BOX, [this](CMyMessageBoxDlg& box) {
           texts.push_back(box.Text);
           QTest::keyClick(box.widget(), Qt::Key_Return);
         }) {}

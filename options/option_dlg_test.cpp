@@ -20,6 +20,7 @@
 #include "dialog/property_sheet.h"
 #include "program/farben_dlg.h"
 #include "reports/report_sheet.h"
+#include "res/ids/dialogs.h"
 #include "settings/regeln_dlg.h"
 #include "store/backup.h"
 #include "tests/support/render_path.h"
@@ -138,7 +139,7 @@ TEST_F(OptionViewTest, IconsStandInLinesFromTheTopAndFollowTheWidth) {
 TEST_F(OptionViewTest, AClickOnAnIconRunsItsCommand) {
   controls::ListView* v = view_->list().view();
   int colour_dialogs = 0;
-  boxes_test::DialogAnswerer<program::CFarbenDlg> answer(program::CFarbenDlg::kTemplate,
+  boxes_test::DialogAnswerer<program::CFarbenDlg> answer(IDD_FARBEN,
                                                          [&](program::CFarbenDlg& dlg) {
                                                            ++colour_dialogs;
                                                            dlg.EndDialog(wnd::IDCANCEL);

@@ -17,6 +17,7 @@
 #include "boxes/box_answer_test.h"
 #include "boxes/message_box.h"
 #include "platform/cp1252.h"
+#include "res/ids/dialogs.h"
 
 namespace options_test {
 
@@ -33,7 +34,7 @@ inline int32_t AddUser(const std::string& name, const std::string& password, boo
 // (1 OK, 2 Cancel).
 struct Boxes {
   explicit Boxes(int answer = 1)
-      : answerer(CMyMessageBoxDlg::kTemplate, [this, answer](CMyMessageBoxDlg& box) {
+      : answerer(IDD_MESSAGE_BOX, [this, answer](CMyMessageBoxDlg& box) {
           texts.push_back(box.Text);
           box.EndDialog(answer);
         }) {}

@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/window.h"
+#include "res/ids/dialogs.h"
 
 namespace payments_test {
 
@@ -32,7 +33,7 @@ class Boxes {
  public:
   explicit Boxes(int default_answer = wnd::IDOK) : answer_(default_answer) {
     answerer_ = std::make_unique<boxes_test::DialogAnswerer<CMyMessageBoxDlg>>(
-        CMyMessageBoxDlg::kTemplate, [this](CMyMessageBoxDlg& box) {
+        IDD_MESSAGE_BOX, [this](CMyMessageBoxDlg& box) {
           texts.push_back(box.Text);
           const int answer = next_answers.empty() ? answer_ : next_answers.front();
           if (!next_answers.empty()) next_answers.erase(next_answers.begin());

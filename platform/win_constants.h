@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "res/ids/standard.h"
+
 namespace wnd {
 
 // Window styles.
@@ -316,13 +318,14 @@ inline constexpr uint32_t MB_ICONMASK = 0xF0u;
 inline constexpr uint32_t MB_DEFBUTTON2 = 0x100u;
 inline constexpr uint32_t MB_DEFBUTTON3 = 0x200u;
 
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDABORT = 3;
-inline constexpr int IDRETRY = 4;
-inline constexpr int IDIGNORE = 5;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
+// The dialog ids the resource scripts use too, named once in res/ids.
+using ::IDABORT;
+using ::IDCANCEL;
+using ::IDIGNORE;
+using ::IDNO;
+using ::IDOK;
+using ::IDRETRY;
+using ::IDYES;
 
 }  // namespace wnd
 

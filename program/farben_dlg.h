@@ -1,5 +1,5 @@
-// CFarbenDlg, dialog 217 "Farben": the choice of one of the four colour
-// schemes in combo 1237, whose items are the schemes 0 to 3 in this order
+// CFarbenDlg, dialog IDD_FARBEN "Farben": the choice of one of the four colour
+// schemes in combo IDC_FARBEN_COMBO, whose items are the schemes 0 to 3 in this order
 // (the combo sorts them, and the names sort the same way). The scheme number is
 // exchanged with the combo's selection index. ChangeColorSet is what the
 // options view runs: after OK the number is stored, the user is told that the
@@ -16,9 +16,6 @@ namespace program {
 
 class CFarbenDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 217;
-  static constexpr int kComboId = 1237;
-
   explicit CFarbenDlg(QWidget* parent = nullptr);
   bool OnInitDialog() override;
   void DoDataExchange(wnd::DataExchange& dx) override;
@@ -27,7 +24,7 @@ class CFarbenDlg : public dialog::CNewDialog {
 };
 
 // Runs the dialog with the current scheme; after OK stores the choice (also
-// when it is the current one), shows text 318 and posts a close to main_window.
+// when it is the current one), shows text IDS_RESTART_TEXT and posts a close to main_window.
 // False after Cancel: nothing changes.
 bool ChangeColorSet(QWidget* parent, QWidget* main_window);
 

@@ -14,6 +14,7 @@
 
 #include "program/color_sets.h"
 #include "program/registry_profile.h"
+#include "res/ids/controls.h"
 #include "tests/support/testdata.h"
 
 namespace program {
@@ -75,7 +76,7 @@ TEST_F(FarbenDlgTest, TheComboShowsTheFourSchemesAndGivesTheChosenNumber) {
   QStringList items;
   int shown = -1;
   ModalKeys keys({Qt::Key_Return}, [&](QWidget* w) {
-    auto* combo = qobject_cast<QComboBox*>(wnd::GetDlgItem(w, CFarbenDlg::kComboId));
+    auto* combo = qobject_cast<QComboBox*>(wnd::GetDlgItem(w, IDC_FARBEN_COMBO));
     ASSERT_NE(nullptr, combo);
     for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
     shown = combo->currentIndex();

@@ -11,30 +11,14 @@
 #include "frame/main_child_dlg.h"
 #include "frame/main_child_frame.h"
 #include "program/window_placement.h"
+#include "res/ids/bitmaps.h"
+#include "res/ids/commands.h"
+#include "res/ids/controls.h"
 #include "ui/color_table.h"
 
 namespace program {
 
 namespace {
-
-enum : uint32_t {
-  kShowTransactions = 32772,
-  kShowAccounts = 32784,
-  kSettings = 32795,
-  kSearch = 32801,
-  kTransfers = 32821,
-  kDirectDebits = 32832,
-  kReport = 32882,
-  kReportIncome = 32886,
-  kReportExpenses = 32887,
-  kOutput = 32915,
-  kCollectiveTransfers = 32925,
-  kCollectiveDebits = 32930,
-  kOwnReports = 32952,
-  kGroupStatistics = 32954,
-  kYearStatistics = 32966,
-  kBack = 32974,
-};
 
 // The commands that only switch the view: type and parameter.
 struct ViewCommand {
@@ -43,12 +27,12 @@ struct ViewCommand {
   int32_t parameter;
 };
 constexpr ViewCommand kViewCommands[] = {
-    {kShowAccounts, view::kAccountOverview, -1},       {kReport, view::kReports, 0},
-    {kGroupStatistics, view::kGroupStatistics, -1},    {kYearStatistics, view::kYearStatistics, -1},
-    {kSettings, view::kOptions, -1},                   {kReportIncome, view::kReports, 1},
-    {kReportExpenses, view::kReports, 2},              {kTransfers, view::kTransfers, -1},
-    {kDirectDebits, view::kDirectDebits, -1},          {kCollectiveTransfers, view::kCollectiveOrders, 0},
-    {kCollectiveDebits, view::kCollectiveOrders, 1},
+    {ID_KONTENUEBERSICHT, view::kAccountOverview, -1},  {ID_AUSWERTUNG, view::kReports, 0},
+    {ID_GRUPPENSTATISTIK, view::kGroupStatistics, -1},  {ID_JAHRESSTATISTIK, view::kYearStatistics, -1},
+    {ID_GRUNDEINSTELLUNGEN, view::kOptions, -1},        {ID_BERICHT_EINNAHMEN, view::kReports, 1},
+    {ID_BERICHT_AUSGABEN, view::kReports, 2},           {ID_UEBERWEISUNGEN, view::kTransfers, -1},
+    {ID_LASTSCHRIFTEN, view::kDirectDebits, -1},        {ID_SAMMELUEBERWEISUNG, view::kCollectiveOrders, 0},
+    {ID_SAMMELLASTSCHRIFT, view::kCollectiveOrders, 1},
 };
 
 struct Icon {
@@ -56,11 +40,45 @@ struct Icon {
   int icon;
 };
 constexpr Icon kIcons[] = {
-    {57664, 4},  {40004, 13}, {32884, 20}, {32882, 41}, {57665, 43}, {32886, 47}, {32887, 48}, {32954, 50},
-    {32966, 42}, {32952, 51}, {32781, 37}, {32788, 38}, {32790, 39}, {32784, 36}, {32772, 11}, {32797, 38},
-    {32799, 39}, {32792, 40}, {32925, 52}, {32930, 53}, {32824, 37}, {32828, 1},  {32821, 1},  {32832, 2},
-    {32795, 15}, {32812, 6},  {32919, 45}, {32921, 46}, {32923, 46}, {32956, 49}, {32974, 49}, {32801, 54},
-    {32932, 12}, {32808, 36}, {32816, 11}, {32819, 11}, {32933, 11}, {32885, 15}, {32957, 15},
+    {ID_APP_ABOUT, 4},
+    {ID_HANDBUCH, 13},
+    {ID_DRUCKEN, 20},
+    {ID_AUSWERTUNG, 41},
+    {ID_APP_EXIT, 43},
+    {ID_BERICHT_EINNAHMEN, 47},
+    {ID_BERICHT_AUSGABEN, 48},
+    {ID_GRUPPENSTATISTIK, 50},
+    {ID_JAHRESSTATISTIK, 42},
+    {ID_EIGENE_BERICHTE, 51},
+    {ID_NEUES_KONTO, 37},
+    {ID_KONTODATEN_AENDERN, 38},
+    {ID_KONTO_LOESCHEN, 39},
+    {ID_KONTENUEBERSICHT, 36},
+    {ID_UMSAETZE, 11},
+    {ID_AENDERN, 38},
+    {ID_LOESCHEN, 39},
+    {ID_AKTUALISIEREN, 40},
+    {ID_SAMMELUEBERWEISUNG, 52},
+    {ID_SAMMELLASTSCHRIFT, 53},
+    {ID_VORLAGE_NEU, 37},
+    {ID_AUSFUEHREN, 1},
+    {ID_UEBERWEISUNGEN, 1},
+    {ID_LASTSCHRIFTEN, 2},
+    {ID_GRUNDEINSTELLUNGEN, 15},
+    {ID_ZEITRAUM_WAEHLEN, 6},
+    {ID_HTML_DATEI, 45},
+    {ID_TEXTDATEI, 46},
+    {ID_CSV_DATEI, 46},
+    {IDC_ALL_GROUPS, 49},
+    {ID_ZURUECK, 49},
+    {ID_SUCHEN, 54},
+    {ID_NEU_SYNCHRONISIEREN, 12},
+    {ID_UMSATZDETAILS_ANZEIGEN, 36},
+    {ID_REGELN_BEARBEITEN, 11},
+    {ID_REGEL_AUS_BUCHUNG_ERSTELLEN, 11},
+    {ID_UMSAETZE_ANZEIGEN, 11},
+    {ID_BERICHTOPTIONEN, 15},
+    {ID_STATISTIKOPTIONEN, 15},
 };
 
 std::array<ViewFactory, kViewTypes + 1>& Factories() {
@@ -91,7 +109,7 @@ TransactionListRequest& TransactionListMode() {
 void SetSearchDialog(SearchDialog dialog) { Search() = std::move(dialog); }
 
 CMainFrame::CMainFrame() {
-  SetBitmapId(6, 187);
+  SetBitmapId(6, IDB_COMMAND_ICONS);
   for (const Icon& i : kIcons) SetCommandIcon(i.command, i.icon);
 }
 
@@ -144,17 +162,17 @@ bool CMainFrame::OnCommand(uint32_t id, int code) {
     return true;
   }
   switch (id) {
-    case kShowTransactions:
+    case ID_UMSAETZE:
       TransactionListMode().mode = 0;
       ShowView(view::kTransactions, -1, 0);
       return true;
-    case kOwnReports:
+    case ID_EIGENE_BERICHTE:
       ShowView(view::kReports, app::GetLastReport(), 0);
       return true;
-    case kSearch:
+    case ID_SUCHEN:
       OnSearch();
       return true;
-    case kBack:
+    case ID_ZURUECK:
       OnBack();
       return true;
     default:
@@ -164,11 +182,11 @@ bool CMainFrame::OnCommand(uint32_t id, int code) {
 
 bool CMainFrame::OnUpdateCommand(wnd::CmdUI& ui) {
   const uint32_t id = ui.id();
-  if (id == kBack) {
+  if (id == ID_ZURUECK) {
     ui.Enable(!type_history_.empty());
     return true;
   }
-  bool handled = id == kShowTransactions || id == kOwnReports || id == kSearch || id == kOutput;
+  bool handled = id == ID_UMSAETZE || id == ID_EIGENE_BERICHTE || id == ID_SUCHEN || id == ID_AUSGABE_DROPDOWN;
   for (const ViewCommand& c : kViewCommands) handled = handled || c.id == id;
   if (handled) {
     // The frame's commands are always there; a view that answers first decides.

@@ -1,6 +1,6 @@
 // CMainFrame is the program's main window: the frame of the window framework
 // plus the choice of the main view by type (1-9) and parameter, the back
-// history of (type, parameter) pairs, the navigation commands of menu 128, the
+// history of (type, parameter) pairs, the navigation commands of menu IDR_MAINFRAME, the
 // registration of command icons, and saving the active account and the user
 // when the window goes.
 //

@@ -10,6 +10,9 @@
 #include "platform/qt/menu_build.h"
 #include "platform/qt/qt_test_app.h"
 #include "platform/qt/qt_text.h"
+#include "res/ids/bitmaps.h"
+#include "res/ids/commands.h"
+#include "res/ids/menus.h"
 #include "ui/color_table.h"
 
 namespace program {
@@ -26,13 +29,14 @@ class MainFrameTest : public ::testing::Test {
     for (int type = 1; type <= kViewTypes; ++type) {
       SetViewFactory(view::Type(type), [this, type](int32_t parameter) {
         parameters_.push_back(parameter);
-        if (type == broken_type_) return new TestView("kaputt", frame_test::kMenuA, 133, frame_test::kMissingTemplate);
+        if (type == broken_type_)
+          return new TestView("kaputt", frame_test::kMenuA, IDR_SIDEBAR, frame_test::kMissingTemplate);
         return new TestView(std::to_string(type));
       });
     }
     SetViewFactory(kMissingType, nullptr);
     frame_ = std::make_unique<CMainFrame>();
-    ASSERT_TRUE(frame_->LoadFrame(128));
+    ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME));
     frame_->main_window()->resize(800, 600);
   }
   void TearDown() override {
@@ -44,8 +48,8 @@ class MainFrameTest : public ::testing::Test {
     return s.rfind("create", 0) == 0;
   })); }
   bool BackEnabled() {
-    wnd::CmdUI ui(32974);
-    EXPECT_TRUE(frame_->OnCmdMsg(32974, wnd::CN_UPDATE_COMMAND_UI, &ui));
+    wnd::CmdUI ui(ID_ZURUECK);
+    EXPECT_TRUE(frame_->OnCmdMsg(ID_ZURUECK, wnd::CN_UPDATE_COMMAND_UI, &ui));
     return ui.enabled();
   }
   void Command(uint32_t id) { EXPECT_TRUE(frame_->OnCmdMsg(id, 0, nullptr)); }
@@ -61,7 +65,7 @@ TEST_F(MainFrameTest, StartViewMakesNoHistoryAndTheSameCommandTwiceChangesNothin
   EXPECT_EQ(view::kAccountOverview, frame_->CurrentViewType);
   EXPECT_FALSE(BackEnabled());
   EXPECT_EQ("Kontenübersicht", std::string(wnd::ToQString(frame_->child_frame()->title()).toStdString()));
-  Command(32784);  // "&Kontenübersicht" while it is shown
+  Command(ID_KONTENUEBERSICHT);  // "&Kontenübersicht" while it is shown
   EXPECT_EQ(1, Created());
   EXPECT_FALSE(BackEnabled());
 }
@@ -69,16 +73,16 @@ TEST_F(MainFrameTest, StartViewMakesNoHistoryAndTheSameCommandTwiceChangesNothin
 TEST_F(MainFrameTest, TransactionsReportsAndCollectiveOrdersAreAlwaysRebuilt) {
   frame_->ShowView(view::kTransactions, -1, 1);
   TransactionListMode().mode = 1;
-  Command(32772);
+  Command(ID_UMSAETZE);
   EXPECT_EQ(0, TransactionListMode().mode);
   EXPECT_EQ(2, Created());
-  EXPECT_FALSE(BackEnabled());  // same type: no history entry
-  Command(32882);               // report 0
-  Command(32887);               // report 2: same type, rebuilt, no entry
+  EXPECT_FALSE(BackEnabled());   // same type: no history entry
+  Command(ID_AUSWERTUNG);        // report 0
+  Command(ID_BERICHT_AUSGABEN);  // report 2: same type, rebuilt, no entry
   EXPECT_EQ(4, Created());
   EXPECT_EQ(2, frame_->view_parameter());
   EXPECT_EQ((std::vector<int32_t>{view::kTransactions}), frame_->type_history());
-  Command(32930);  // collective direct debits
+  Command(ID_SAMMELLASTSCHRIFT);  // collective direct debits
   EXPECT_EQ(1, frame_->view_parameter());
   frame_->ShowView(view::kCollectiveOrders, 1, 0);
   EXPECT_EQ(6, Created());
@@ -86,23 +90,23 @@ TEST_F(MainFrameTest, TransactionsReportsAndCollectiveOrdersAreAlwaysRebuilt) {
 
 TEST_F(MainFrameTest, BackWalksTheHistoryAndRestoresParameters) {
   frame_->ShowView(view::kAccountOverview, -1, 1);
-  Command(32795);  // options
-  Command(32954);  // group statistics
+  Command(ID_GRUNDEINSTELLUNGEN);  // options
+  Command(ID_GRUPPENSTATISTIK);  // group statistics
   EXPECT_TRUE(BackEnabled());
-  Command(32974);
+  Command(ID_ZURUECK);
   EXPECT_EQ(view::kOptions, frame_->CurrentViewType);
-  Command(32974);
+  Command(ID_ZURUECK);
   EXPECT_EQ(view::kAccountOverview, frame_->CurrentViewType);
   EXPECT_FALSE(BackEnabled());
-  Command(32974);  // nothing left: nothing happens
+  Command(ID_ZURUECK);  // nothing left: nothing happens
   EXPECT_EQ(view::kAccountOverview, frame_->CurrentViewType);
 
-  Command(32887);  // report 2
-  Command(32821);  // transfers
-  Command(32832);  // direct debits: another type, another entry
+  Command(ID_BERICHT_AUSGABEN);  // report 2
+  Command(ID_UEBERWEISUNGEN);  // transfers
+  Command(ID_LASTSCHRIFTEN);  // direct debits: another type, another entry
   EXPECT_EQ((std::vector<int32_t>{view::kAccountOverview, view::kReports, view::kTransfers}), frame_->type_history());
-  Command(32974);
-  Command(32974);
+  Command(ID_ZURUECK);
+  Command(ID_ZURUECK);
   EXPECT_EQ(view::kReports, frame_->CurrentViewType);
   EXPECT_EQ(2, frame_->view_parameter());
   EXPECT_EQ(2, parameters_.back());
@@ -124,29 +128,29 @@ TEST_F(MainFrameTest, AViewThatIsNotThereKeepsTheOldOneAndItsHistoryEntry) {
 }
 
 TEST_F(MainFrameTest, CommandIconsAndAlwaysEnabledCommands) {
-  EXPECT_EQ(187, GetBitmapId(6));
-  EXPECT_EQ(4, GetCommandIcon(57664));  // replaces the frame base's 20
-  EXPECT_EQ(13, GetCommandIcon(40004));
-  EXPECT_EQ(54, GetCommandIcon(32801));
+  EXPECT_EQ(IDB_COMMAND_ICONS, GetBitmapId(6));
+  EXPECT_EQ(4, GetCommandIcon(ID_APP_ABOUT));  // replaces the frame base's 20
+  EXPECT_EQ(13, GetCommandIcon(ID_HANDBUCH));
+  EXPECT_EQ(54, GetCommandIcon(ID_SUCHEN));
   EXPECT_EQ(24, GetCommandIcon(49157));
-  wnd::CmdUI output(32915);
-  EXPECT_TRUE(frame_->OnCmdMsg(32915, wnd::CN_UPDATE_COMMAND_UI, &output));
+  wnd::CmdUI output(ID_AUSGABE_DROPDOWN);
+  EXPECT_TRUE(frame_->OnCmdMsg(ID_AUSGABE_DROPDOWN, wnd::CN_UPDATE_COMMAND_UI, &output));
   EXPECT_TRUE(output.enabled());
   // Commands only a view handles are disabled without one.
-  wnd::CmdUI new_account(32781);
-  EXPECT_FALSE(frame_->OnCmdMsg(32781, wnd::CN_UPDATE_COMMAND_UI, &new_account));
+  wnd::CmdUI new_account(ID_NEUES_KONTO);
+  EXPECT_FALSE(frame_->OnCmdMsg(ID_NEUES_KONTO, wnd::CN_UPDATE_COMMAND_UI, &new_account));
 }
 
 TEST_F(MainFrameTest, SearchWithoutDialogDoesNothingAndWithOneShowsTheResults) {
   frame_->ShowView(view::kAccountOverview, -1, 1);
-  Command(32801);
+  Command(ID_SUCHEN);
   EXPECT_EQ(view::kAccountOverview, frame_->CurrentViewType);
   SetSearchDialog([](QWidget*, std::string* text, int32_t* amount) {
     *text = "Miete";
     *amount = 1250;
     return true;
   });
-  Command(32801);
+  Command(ID_SUCHEN);
   SetSearchDialog(nullptr);
   EXPECT_EQ(view::kTransactions, frame_->CurrentViewType);
   EXPECT_EQ(1, TransactionListMode().mode);

@@ -16,6 +16,9 @@
 #include "program/color_sets.h"
 #include "program/main_frame.h"
 #include "program/window_placement.h"
+#include "res/ids/commands.h"
+#include "res/ids/menus.h"
+#include "res/ids/strings.h"
 #include "store/paths.h"
 #include "ui/color_table.h"
 
@@ -23,8 +26,6 @@ namespace program {
 
 namespace {
 
-constexpr uint32_t kAppExit = 57665;
-constexpr int kMainResource = 128;
 
 // Print layouts saved as PDF ask for the file in the program's file-save dialog.
 bool ChoosePdfFile(const std::string& filter, const std::string& extension, const std::string& proposal,
@@ -33,8 +34,6 @@ bool ChoosePdfFile(const std::string& filter, const std::string& extension, cons
   return FileSaveDialog(filter, "", extension, &file_name, path);
 }
 
-constexpr int kDataFolderInUse = 326;
-
 // The data folder (made at the first start, an installer's job on Windows),
 // held by this program alone. A second program on it says so and ends before
 // it reads or writes any file.
@@ -42,7 +41,7 @@ constexpr int kDataFolderInUse = 326;
 // folder that cannot be made does.
 bool OpenDataFolder(app::DataFolderHold* hold) {
   const app::DataFolderHold::Result result = hold->Open(store::GetDataFilePath(""), nullptr);
-  if (result == app::DataFolderHold::Result::kInUse) ShowMessage(kDataFolderInUse, wnd::MB_ICONHAND);
+  if (result == app::DataFolderHold::Result::kInUse) ShowMessage(IDS_DATA_FOLDER_IN_USE, wnd::MB_ICONHAND);
   return result == app::DataFolderHold::Result::kHeld;
 }
 
@@ -71,7 +70,7 @@ bool CpennaroApp::InitInstance() {
   ApplyColorSet();
 
   frame_ = std::make_unique<CMainFrame>();
-  if (!frame_->LoadFrame(kMainResource)) {
+  if (!frame_->LoadFrame(IDR_MAINFRAME)) {
     frame_.reset();
     return false;
   }
@@ -114,13 +113,13 @@ void CpennaroApp::EndFrame() {
 }
 
 bool CpennaroApp::OnCommand(uint32_t id, int) {
-  if (id != kAppExit) return false;
+  if (id != ID_APP_EXIT) return false;
   if (frame_) frame_->Close();
   return true;
 }
 
 bool CpennaroApp::OnUpdateCommand(wnd::CmdUI& ui) {
-  if (ui.id() != kAppExit) return false;
+  if (ui.id() != ID_APP_EXIT) return false;
   ui.Enable(true);
   return true;
 }

@@ -1,7 +1,7 @@
 // CpennaroApp is the process's one application object. Start-up, in order:
 // the look of the library, the data folder held for this program
 // (app/data_folder.h), the stored colour scheme (before any window exists),
-// the main frame from resource 128 shown maximised, the login, the user's last
+// the main frame from resource IDR_MAINFRAME shown maximised, the login, the user's last
 // active account, and the account overview without a history entry.
 // Afterwards it only forwards idle processing to the hosted view and handles
 // "&Beenden", which closes the main window. Start-up shows one message of its

@@ -28,6 +28,9 @@
 #include "program/main_frame.h"
 #include "program/registry_profile.h"
 #include "program/window_placement.h"
+#include "res/ids/bitmaps.h"
+#include "res/ids/commands.h"
+#include "res/ids/menus.h"
 #include "store/paths.h"
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"
@@ -85,9 +88,9 @@ class StartupTest : public ::testing::Test {
   // tool bar and side-bar menu.
   static void InstallOverview() {
     SetViewFactory(view::kAccountOverview, [](int32_t) {
-      auto* v = new frame_test::TestView("overview", 128, 133);
-      v->ToolbarId = 128;
-      v->ToolbarBitmapId = 223;
+      auto* v = new frame_test::TestView("overview", IDR_MAINFRAME, IDR_SIDEBAR);
+      v->ToolbarId = IDR_MAINFRAME;
+      v->ToolbarBitmapId = IDB_HOME_TOOLBAR;
       return v;
     });
   }
@@ -113,7 +116,7 @@ TEST_F(StartupTest, FirstStartMakesUserOneShowsTheFrameAndClosingSavesAccountAnd
   EXPECT_EQ(2, store::UiStyleLevel(0));
 
   // "&Beenden" goes to the application, which closes the main window.
-  EXPECT_TRUE(wnd::RouteCommand(w, 57665, 0));
+  EXPECT_TRUE(wnd::RouteCommand(w, ID_APP_EXIT, 0));
   EXPECT_FALSE(pennaro.main_frame()->HasWindow());
   EXPECT_NE(std::string::npos, ReadFile(Data() / "000001" / "data.ini").find("AKTIV=-1\r\n"));
   EXPECT_NE(std::string::npos, ReadFile(Data() / "global.ini").find("user=1\r\n"));

@@ -16,6 +16,7 @@
 #include "dialog/property_sheet.h"
 #include "reports/report_test_support.h"
 #include "reports/statistik_daten.h"
+#include "res/ids/dialogs.h"
 #include "tests/support/render_path.h"
 
 namespace reports {
@@ -181,7 +182,7 @@ TEST_F(ReportSheetTest, AFailedSaveAfterOkShowsTheFileErrorBox) {
     dlg.EndDialog(wnd::IDOK);
   });
   SheetAnswer sheet(dialog::kSheetTemplateId, [](dialog::CBgPropertySheet& s) { s.OnOK(); });
-  boxes_test::DialogAnswerer<CMyMessageBoxDlg> box(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& dlg) {
+  boxes_test::DialogAnswerer<CMyMessageBoxDlg> box(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& dlg) {
     box_text = dlg.Text;
     dlg.EndDialog(wnd::IDOK);
   });

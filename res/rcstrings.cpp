@@ -2,22 +2,27 @@
 // and writes a C++ source file holding the table as Windows-1252 bytes, sorted by
 // number, for the text loader in text/ to compile in.
 //
-//   rcstrings OUTPUT.cpp INPUT.rc...
+//   rcstrings OUTPUT.cpp [--names-only] [--ids HEADER.h]... INPUT.rc...
 //
 // Accepted syntax, per file: "//" line comments and "/* */" comments; blocks
 // "STRINGTABLE [words...]" then "BEGIN" or "{", lines "<id>[,] "text"", then
-// "END" or "}". An id is decimal or 0x hex, 0..65535. Inside a text "" is a
+// "END" or "}". An id is decimal or 0x hex, 0..65535, or a name the id headers
+// (res/id_header.h) define; with --names-only a number is an error, so that
+// every string of the program has its name. Inside a text "" is a
 // quote; \n, \t, \r, \a, \\ and \" are escapes. Any other content, a duplicate
 // id (within or across files), malformed UTF-8 or a character Windows-1252 lacks
 // is an error: the tool names file and line, writes nothing and exits with 1.
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/cp1252.h"
+#include "res/id_header.h"
 
 namespace {
 
@@ -33,8 +38,13 @@ struct Entry {
 
 class Parser {
  public:
-  Parser(std::string file, std::string_view source, std::map<long, Entry>* table)
-      : file_(std::move(file)), src_(source), table_(table) {}
+  struct Names {
+    const res::IdDefinitions* ids = nullptr;
+    bool required = false;  // a bare number is an error
+  };
+
+  Parser(std::string file, std::string_view source, std::map<long, Entry>* table, Names names)
+      : file_(std::move(file)), src_(source), table_(table), names_(names) {}
 
   bool Run() {
     for (;;) {
@@ -103,7 +113,7 @@ class Parser {
       const std::string word = Word();
       if (word == "END" || word == "}") return true;
       long id = 0;
-      if (!ParseId(word, &id)) return Fail("expected a string number or END, found \"" + word + "\"");
+      if (!Id(word, &id)) return false;
       if (!SkipSpace()) return false;
       if (pos_ < src_.size() && src_[pos_] == ',') {
         ++pos_;
@@ -120,6 +130,21 @@ class Parser {
       }
       (*table_)[id] = Entry{std::move(text), Origin{file_, id_line}};
     }
+  }
+
+  // A name of the id headers, or a number where names are not required.
+  bool Id(const std::string& word, long* id) {
+    const bool name = !word.empty() && (std::isalpha(static_cast<unsigned char>(word[0])) || word[0] == '_');
+    if (name) {
+      const auto found = names_.ids ? names_.ids->find(word) : res::IdDefinitions::const_iterator();
+      if (!names_.ids || found == names_.ids->end()) return Fail("unknown string name \"" + word + "\"");
+      if (found->second.value < 0) return Fail("string name \"" + word + "\" has a negative number");
+      *id = found->second.value;
+      return true;
+    }
+    if (!ParseId(word, id)) return Fail("expected a string number or END, found \"" + word + "\"");
+    if (names_.required) return Fail("string " + word + " has a number instead of a name");
+    return true;
   }
 
   static bool ParseId(const std::string& word, long* id) {
@@ -218,6 +243,7 @@ class Parser {
   std::string file_;
   std::string_view src_;
   std::map<long, Entry>* table_;
+  Names names_;
   size_t pos_ = 0;
   int line_ = 1;
 };
@@ -272,18 +298,37 @@ bool Write(const std::string& path, const std::map<long, Entry>& table) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: rcstrings OUTPUT.cpp INPUT.rc...\n");
+    std::fprintf(stderr, "usage: rcstrings OUTPUT.cpp [--names-only] [--ids HEADER.h]... INPUT.rc...\n");
+    return 1;
+  }
+  int i = 2;
+  bool names_only = false;
+  std::vector<std::string> headers;
+  for (; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--names-only") {
+      names_only = true;
+    } else if (arg == "--ids" && i + 1 < argc) {
+      headers.push_back(argv[++i]);
+    } else {
+      break;
+    }
+  }
+  res::IdDefinitions ids;
+  std::string error;
+  if (!res::ReadIdHeaderFiles(headers, &ids, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
   std::map<long, Entry> table;
-  for (int i = 2; i < argc; ++i) {
+  for (; i < argc; ++i) {
     std::ifstream in(argv[i], std::ios::binary);
     if (!in) {
       std::fprintf(stderr, "%s: error: cannot be read\n", argv[i]);
       return 1;
     }
     const std::string source{std::istreambuf_iterator<char>(in), {}};
-    if (!Parser(argv[i], source, &table).Run()) return 1;
+    if (!Parser(argv[i], source, &table, Parser::Names{&ids, names_only}).Run()) return 1;
   }
   if (!Write(argv[1], table)) {
     std::fprintf(stderr, "%s: error: cannot be written\n", argv[1]);

@@ -18,6 +18,7 @@
 #include "boxes/message_box.h"
 #include "platform/clock.h"
 #include "platform/qt/window.h"
+#include "res/ids/dialogs.h"
 #include "tests/support/render_path.h"
 
 namespace settings_test {
@@ -80,7 +81,7 @@ inline QPoint DayCell(QCalendarWidget* cal, int day, QWidget** viewport) {
 class BoxAnswer {
  public:
   explicit BoxAnswer(int result)
-      : answerer_(CMyMessageBoxDlg::kTemplate, [this, result](CMyMessageBoxDlg& box) {
+      : answerer_(IDD_MESSAGE_BOX, [this, result](CMyMessageBoxDlg& box) {
           texts.push_back(box.Text);
           box.EndDialog(result);
         }) {}

@@ -1,6 +1,7 @@
 // The program as it starts: a user with a password logs in through the login
 // dialog, and the settings command shows the options view in the main window;
 // every view there at three window sizes.
+#include "res/ids/dialogs.h"
 #include "start/start_program.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,7 @@ TEST_F(StartProgramTest, ASuccessfulRestoreEndsTheProgramOverTheRestoredData) {
   WriteFile(data_ini, "[GLOBAL]\r\nANZEIGETAGE=99\r\n");
 
   std::vector<std::string> boxes;
-  boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(CMyMessageBoxDlg::kTemplate, [&](CMyMessageBoxDlg& box) {
+  boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
     boxes.push_back(box.Text);
     box.EndDialog(1);
   });

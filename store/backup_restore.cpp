@@ -9,9 +9,9 @@
 #include "platform/atomic_file.h"
 #include "platform/folder.h"
 #include "platform/printf_format.h"
+#include "res/ids/strings.h"
 #include "store/backup.h"
 #include "store/backup_format.h"
-#include "store/backup_strings.h"
 #include "store/file_error_box.h"
 #include "store/file_stream.h"
 #include "store/lz_packer.h"
@@ -108,7 +108,7 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
     return it != planned.end() ? it->second : platform::GetPathKind(folder + relative);
   };
   auto damaged = [&]() {
-    StoreMessageBox(Message(kIdsBackupDamaged, backup_path), kMbOk | kMbIconExclamation);
+    StoreMessageBox(Message(IDS_BACKUP_DAMAGED, backup_path), kMbOk | kMbIconExclamation);
     return false;
   };
 
@@ -133,7 +133,7 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
 
     std::vector<std::string> parts;
     if (!SplitEntryPath(TransformEntryPath(entry.path), &parts)) {
-      StoreMessageBox(Message(kIdsBackupBadName, entry.path), kMbOk | kMbIconExclamation);
+      StoreMessageBox(Message(IDS_BACKUP_BAD_NAME, entry.path), kMbOk | kMbIconExclamation);
       return false;
     }
     RestoreItem item;
@@ -193,7 +193,7 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
     if (!packer->EndMarkSeen()) return damaged();
     if (static_cast<uint32_t>(decoded.count()) != entry.size) {
       std::string text;
-      FormatLangString(&text, kIdsBackupBadLength, entry.path, static_cast<uint32_t>(decoded.count()), entry.size);
+      FormatLangString(&text, IDS_BACKUP_BAD_LENGTH, entry.path, static_cast<uint32_t>(decoded.count()), entry.size);
       StoreMessageBox(text, kMbOk | kMbIconExclamation);
       return false;
     }
@@ -260,7 +260,7 @@ bool CDatenSicherung::RestoreItems(platform::PosixFile* file, const std::string&
     // The first pass saw other bytes: the backup changed in between.
     if (!packer->EndMarkSeen() || static_cast<uint32_t>(output.count()) != item.size || output.sum() != item.sum ||
         item.stream_at + static_cast<uint64_t>(consumed) != item.entry_end) {
-      StoreMessageBox(Message(kIdsBackupChanged, file->path()), kMbOk | kMbIconExclamation);
+      StoreMessageBox(Message(IDS_BACKUP_CHANGED, file->path()), kMbOk | kMbIconExclamation);
       return fail();
     }
     if (!out.Finish(&error)) {

@@ -6,9 +6,9 @@
 #include "platform/atomic_file.h"
 #include "platform/folder.h"
 #include "platform/text_case.h"
+#include "res/ids/strings.h"
 #include "store/backup.h"
 #include "store/backup_format.h"
-#include "store/backup_strings.h"
 #include "store/file_error_box.h"
 #include "store/file_stream.h"
 #include "store/lz_packer.h"
@@ -121,7 +121,7 @@ bool CDatenSicherung::UnpackFileWithPercent(const std::string& source, const std
   if (!packer->EndMarkSeen() || static_cast<uint32_t>(output.offset()) != entry.size) {
     if (show_errors) {
       std::string text;
-      FormatLangString(&text, kIdsBackupDamaged, source);
+      FormatLangString(&text, IDS_BACKUP_DAMAGED, source);
       StoreMessageBox(text, kMbOk | kMbIconExclamation);
     }
     return false;
@@ -143,7 +143,7 @@ bool CDatenSicherung::UnpackFileToFolder(const std::string& source, const std::s
   std::vector<std::string> parts;
   if (!SplitEntryPath(entry.name, &parts) || parts.size() != 1) {
     std::string text;
-    FormatLangString(&text, kIdsBackupBadName, entry.name);
+    FormatLangString(&text, IDS_BACKUP_BAD_NAME, entry.name);
     StoreMessageBox(text, kMbOk | kMbIconExclamation);
     return false;
   }
@@ -165,7 +165,7 @@ bool CDatenSicherung::UnpackFileToFolder(const std::string& source, const std::s
   }
   if (!packer->EndMarkSeen() || static_cast<uint32_t>(output.offset()) != entry.size) {
     std::string text;
-    FormatLangString(&text, kIdsBackupDamaged, source);
+    FormatLangString(&text, IDS_BACKUP_DAMAGED, source);
     StoreMessageBox(text, kMbOk | kMbIconExclamation);
     return false;
   }

@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "platform/clock.h"
+#include "res/ids/strings.h"
 #include "store/datum.h"
 #include "store/number_text.h"
 #include "store/split_string.h"
 #include "text/lang_string.h"
-#include "store/date_strings.h"
 
 namespace store {
 namespace {
@@ -118,11 +118,11 @@ std::string CDatum::FormatLong() const {
 }
 
 std::string CDatum::GetMonthName(int index) {
-  return LangText(kFirstMonthName + (index >= 0 && index <= 11 ? index : 0));
+  return LangText(IDS_FIRST_MONTH_NAME + (index >= 0 && index <= 11 ? index : 0));
 }
 
 std::string CDatum::GetWeekdayName(int index) {
-  return LangText(kFirstWeekdayName + (index >= 0 && index <= 6 ? index : 0));
+  return LangText(IDS_FIRST_WEEKDAY_NAME + (index >= 0 && index <= 6 ? index : 0));
 }
 
 bool CDatum::Parse(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/printf_format.h"
+#include "res/ids/strings.h"
 #include "store/number_text.h"
 #include "text/lang_string.h"
 
@@ -57,7 +58,7 @@ std::string GetManualPath() {
 
 int GetVersionNumber() {
   static const int number = [] {
-    return static_cast<int>(ParseLeadingInt(LangText(100), INT32_MIN, INT32_MAX, Overflow::kClamp));
+    return static_cast<int>(ParseLeadingInt(LangText(IDS_VERSION), INT32_MIN, INT32_MAX, Overflow::kClamp));
   }();
   return number;
 }

@@ -1,7 +1,7 @@
 #include "store/uhrzeit.h"
 
 #include "platform/clock.h"
-#include "store/date_strings.h"
+#include "res/ids/strings.h"
 #include "store/number_text.h"
 #include "text/lang_string.h"
 
@@ -50,7 +50,7 @@ int CUhrzeit::MinutesBetween(const CUhrzeit& a, const CUhrzeit& b) {
 std::string CUhrzeit::Format() const {
   if (IsEmpty()) return std::string();
   std::string text;
-  FormatLangString(&text, kTimeFormat, hour_, minute_);
+  FormatLangString(&text, IDS_TIME_FORMAT, hour_, minute_);
   return text;
 }
 

@@ -2,6 +2,7 @@
 // resource-script syntax, and that it refuses what would give a wrong table.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -32,7 +33,7 @@ class RcStringsTest : public ::testing::Test {
 
   ToolRun Run(std::initializer_list<std::string> inputs) const {
     std::string command = std::string("'") + RCSTRINGS_TOOL + "' '" + Path("out.cpp") + "'";
-    for (const std::string& in : inputs) command += " '" + Path(in) + "'";
+    for (const std::string& in : inputs) command += " '" + (in.rfind("--", 0) == 0 ? in : Path(in)) + "'";
     command += " 2>'" + Path("err.txt") + "'";
     ToolRun run;
     run.status = std::system(command.c_str());
@@ -80,7 +81,7 @@ TEST_F(RcStringsTest, RefusesBrokenTables) {
       {"no END", "STRINGTABLE\nBEGIN\n 5 \"abc\"\n", "without END"},
       {"no BEGIN", "STRINGTABLE\n", "without BEGIN"},
       {"id too large", "STRINGTABLE\nBEGIN\n 65536 \"a\"\nEND\n", "expected a string number"},
-      {"name as id", "STRINGTABLE\nBEGIN\n IDS_X \"a\"\nEND\n", "expected a string number"},
+      {"unknown name", "STRINGTABLE\nBEGIN\n IDS_X \"a\"\nEND\n", "bad.rc:3: error: unknown string name \"IDS_X\""},
       {"text on next line", "STRINGTABLE\nBEGIN\n 5\n \"a\"\nEND\n", "no quoted text"},
       {"unknown escape", "STRINGTABLE\nBEGIN\n 5 \"\\q\"\nEND\n", "unknown escape"},
       {"other statement", "MENU\n", "expected STRINGTABLE"},
@@ -105,6 +106,40 @@ TEST_F(RcStringsTest, RefusesADuplicateAcrossFiles) {
   EXPECT_NE(0, run.status);
   EXPECT_NE(std::string::npos, run.errors.find("b.rc:4: error: string 9 is defined twice")) << run.errors;
   EXPECT_NE(std::string::npos, run.errors.find("a.rc:3")) << run.errors;
+}
+
+TEST_F(RcStringsTest, ResolvesNamesOfTheIdHeadersAndRequiresThemOnRequest) {
+  WriteFile("ids.h", "// ids\n#ifndef IDS_H_\n#define IDS_H_\ninline constexpr int IDS_A = 300;\n"
+                     "inline constexpr int ID_PRINT = 32884;\n#endif\n");
+  WriteFile("a.rc", "STRINGTABLE\nBEGIN\n IDS_A \"a\"\n ID_PRINT, \"p\"\nEND\n");
+  ToolRun run = Run({"--names-only", "--ids", "ids.h", "a.rc"});
+  ASSERT_EQ(0, run.status) << run.errors;
+  EXPECT_NE(std::string::npos, run.output.find("{300, 1, \"a\"}"));
+  EXPECT_NE(std::string::npos, run.output.find("{32884, 1, \"p\"}"));
+
+  // A bare number passes only where names are not required.
+  WriteFile("b.rc", "STRINGTABLE\nBEGIN\n IDS_A \"a\"\n\n 301 \"b\"\nEND\n");
+  run = Run({"--ids", "ids.h", "b.rc"});
+  EXPECT_EQ(0, run.status) << run.errors;
+  run = Run({"--names-only", "--ids", "ids.h", "b.rc"});
+  EXPECT_NE(0, run.status);
+  EXPECT_NE(std::string::npos, run.errors.find("b.rc:5: error: string 301 has a number instead of a name"))
+      << run.errors;
+
+  // Two names of one string are one string defined twice.
+  WriteFile("c.h", "inline constexpr int IDS_B = 300;\n");
+  WriteFile("c.rc", "STRINGTABLE\nBEGIN\n IDS_A \"a\"\n IDS_B \"b\"\nEND\n");
+  run = Run({"--ids", "ids.h", "--ids", "c.h", "c.rc"});
+  EXPECT_NE(0, run.status);
+  EXPECT_NE(std::string::npos, run.errors.find("c.rc:4: error: string 300 is defined twice")) << run.errors;
+
+  // A name that two headers define stops before any table is read.
+  WriteFile("d.h", "inline constexpr int IDS_A = 301;\n");
+  std::remove(Path("out.cpp").c_str());
+  run = Run({"--ids", "ids.h", "--ids", "d.h", "a.rc"});
+  EXPECT_NE(0, run.status);
+  EXPECT_NE(std::string::npos, run.errors.find("d.h:1: error: IDS_A is defined twice (first at ")) << run.errors;
+  EXPECT_TRUE(run.output.empty());
 }
 
 }  // namespace

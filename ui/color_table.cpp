@@ -6,6 +6,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/qt/resources.h"
+#include "res/ids/bitmaps.h"
 #include "store/number_text.h"
 
 using wnd::RGB;
@@ -30,7 +31,8 @@ constexpr std::array<COLORREF, kColorCount> kDefaultColors = {
 std::array<COLORREF, kColorCount> g_colors = kDefaultColors;
 bool g_view_outer_set = false;
 
-std::array<int32_t, 11> g_bitmap_ids = {101, 104, 107, 102, 108, 103, 102, 0, 0, 0, 0};
+std::array<int32_t, 11> g_bitmap_ids = {
+    101, IDB_CHECK_BOXES, IDB_ABOUT, IDB_SYMBOLS, IDB_MENU_IMAGES, IDB_GROUP_IMAGES, IDB_SYMBOLS, 0, 0, 0, 0};
 
 constexpr int kIconSlots = 200;
 std::array<uint32_t, kIconSlots> g_command_icons{};  // zero-filled: every slot free

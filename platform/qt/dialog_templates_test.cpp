@@ -9,11 +9,15 @@
 #include <QPushButton>
 #include <QTextCharFormat>
 
+#include <map>
+#include <string>
+
 #include "platform/clock.h"
 #include "platform/qt/resource_menus.h"
 #include "platform/qt/resources.h"
 #include "platform/qt/template_controls.h"
 #include "platform/qt/window.h"
+#include "res/id_names.h"
 
 namespace wnd {
 namespace {
@@ -65,8 +69,10 @@ const std::vector<ExpectedDialog>& Expected() {
   return dialogs;
 }
 
-// The loader passes over a file it cannot read; here such a file fails.
-TEST(DialogTemplates, EveryCompiledInScriptReads) {
+// The loader passes over a file it cannot read; here such a file fails. Every
+// id of the program's scripts is a name of res/ids, so that the code and the
+// scripts cannot drift apart by a number.
+TEST(DialogTemplates, EveryCompiledInScriptReadsAndNamesItsIds) {
   int files = 0;
   for (const QString& folder : {QStringLiteral(":/dialogs"), QStringLiteral(":/menus")}) {
     const QDir dir(folder);
@@ -79,12 +85,31 @@ TEST(DialogTemplates, EveryCompiledInScriptReads) {
       std::vector<DialogTemplate> dialogs;
       MenuResources menus;
       std::string error;
-      EXPECT_TRUE(ParseResourceScript(text, &dialogs, &error)) << error;
-      EXPECT_TRUE(ParseMenuResources(text, &menus, &error)) << error;
+      std::vector<int> bare_lines;
+      EXPECT_TRUE(ParseResourceScript(text, &dialogs, &error, &bare_lines)) << error;
+      EXPECT_TRUE(ParseMenuResources(text, &menus, &error, &bare_lines)) << error;
+      for (const int line : bare_lines) ADD_FAILURE() << "line " << line << ": an id is a number, not a name";
       ++files;
     }
   }
   EXPECT_GE(files, 3);
+}
+
+TEST(DialogTemplates, EveryBitmapHasAName) {
+  std::map<int, std::string> names;
+  for (const res::IdName& n : res::IdNames()) {
+    if (std::string_view(n.name).substr(0, 4) == "IDB_") names[n.value] = n.name;
+  }
+  int bitmaps = 0;
+  const QDir dir(QStringLiteral(":/bitmaps"));
+  for (const QString& file : dir.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+    bool number = false;
+    const int id = file.chopped(4).toInt(&number);
+    EXPECT_TRUE(number) << file.toStdString();
+    EXPECT_EQ(1u, names.count(id)) << file.toStdString() << " has no IDB_ name in res/ids/bitmaps.h";
+    ++bitmaps;
+  }
+  EXPECT_GE(bitmaps, 10);
 }
 
 TEST(DialogTemplates, CompiledInTemplatesMatchTheirDialogs) {

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/cp1252.h"
+#include "res/id_names.h"
 
 namespace wnd::rc {
 
@@ -151,10 +152,27 @@ bool ParserBase::Int(int* v) {
   return Advance();
 }
 
+bool ParserBase::IdOf(const Token& t, int* v) {
+  if (t.kind == Tok::kNumber) {
+    if (bare_ids_) bare_ids_->push_back(t.line);
+    *v = int(t.number);
+    return true;
+  }
+  if (t.kind != Tok::kName) return FailAt(t.line, "id expected");
+  const std::optional<int> value = res::IdValue(t.text);
+  if (!value) return FailAt(t.line, "unknown id " + t.text);
+  *v = *value;
+  return true;
+}
+
+bool ParserBase::Id(int* v) { return IdOf(tok_, v) && Advance(); }
+
 bool ParserBase::Text(std::string* v) {
-  if (tok_.kind == Tok::kNumber) {  // a picture static names its bitmap by number
-    *v = std::to_string(tok_.number);
-    return Advance();
+  if (tok_.kind == Tok::kNumber || tok_.kind == Tok::kName) {  // a picture static names its bitmap
+    int id = 0;
+    if (!Id(&id)) return false;
+    *v = std::to_string(id);
+    return true;
   }
   if (tok_.kind != Tok::kString) return Fail("text expected");
   *v = platform::Utf8ToCp1252(tok_.text);

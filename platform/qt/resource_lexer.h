@@ -3,13 +3,17 @@
 // readers of platform/qt. Numbers are decimal or 0x hex with an optional L,
 // at most 32 bits; texts in double quotes ("" a quote, \n \t \\ escapes) end on
 // their line; "//", "/* */" and "#" lines are comments; "{" and "}" read as
-// BEGIN and END. Every failure leaves a message naming the line; nothing throws.
+// BEGIN and END. Where an id belongs (a resource's own, a control's, a command's,
+// a picture's bitmap) a name of res/ids/*.h may stand for its number; an
+// unknown name is an error. Every failure leaves a message naming the line;
+// nothing throws.
 #ifndef PENNARO_PLATFORM_QT_RESOURCE_LEXER_H_
 #define PENNARO_PLATFORM_QT_RESOURCE_LEXER_H_
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wnd::rc {
 
@@ -48,13 +52,26 @@ class ParserBase {
  public:
   ParserBase(std::string_view s, std::string* error) : lex_(s), error_(error) {}
 
+  // Collects the line of every id written as a number instead of a name.
+  void CollectBareIds(std::vector<int>* lines) { bare_ids_ = lines; }
+
  protected:
   bool Advance() { return lex_.Next(&tok_, error_); }
+  // The token after the current one, without moving on.
+  bool Peek(Token* next) {
+    Lexer ahead = lex_;
+    return ahead.Next(next, error_);
+  }
   bool Fail(const std::string& what) { return FailAt(tok_.line, what); }
   bool FailAt(int line, const std::string& what);
   bool ExpectComma();
   bool Int(int* v);
-  // A quoted text as Windows-1252; a number stands for its decimal digits.
+  // An id: a number, or a name of res/ids/*.h.
+  bool Id(int* v);
+  // The number of the id token t (a number or a name), false on an unknown name.
+  bool IdOf(const Token& t, int* v);
+  // A quoted text as Windows-1252; a number or an id name (a picture's bitmap)
+  // stands for the decimal digits of its number.
   bool Text(std::string* v);
   // Any resource this reader does not read: its tokens up to the end of its
   // BEGIN/END block, or up to the next resource when it has none.
@@ -63,6 +80,7 @@ class ParserBase {
   Lexer lex_;
   std::string* error_;
   Token tok_;
+  std::vector<int>* bare_ids_ = nullptr;
 };
 
 }  // namespace wnd::rc

@@ -62,32 +62,30 @@ class Parser : public rc::ParserBase {
   bool Run(MenuResources* out) {
     if (!Advance()) return false;
     while (tok_.kind != Tok::kEnd) {
-      if (tok_.kind == Tok::kNumber) {
-        const int id = int(tok_.number);
-        if (!Advance()) return false;
-        if (NameIs(tok_, "MENU")) {
+      if (tok_.kind == Tok::kNumber || tok_.kind == Tok::kName) {
+        rc::Token next;
+        if (!Peek(&next)) return false;
+        if (NameIs(next, "MENU")) {
           MenuResource m;
-          m.id = id;
-          if (!Advance() || !Header() || !Items(&m.items, 0)) return false;
+          if (!Id(&m.id) || !Advance() || !Header() || !Items(&m.items, 0)) return false;
           out->menus.push_back(std::move(m));
           continue;
         }
-        if (NameIs(tok_, "TOOLBAR")) {
+        if (NameIs(next, "TOOLBAR")) {
           ToolBarResource t;
-          t.id = id;
-          if (!Advance() || !ToolBar(&t)) return false;
+          if (!Id(&t.id) || !Advance() || !ToolBar(&t)) return false;
           out->tool_bars.push_back(std::move(t));
           continue;
         }
-        if (NameIs(tok_, "ACCELERATORS")) {
+        if (NameIs(next, "ACCELERATORS")) {
           AcceleratorTable a;
-          a.id = id;
-          if (!Advance() || !Header() || !Accelerators(&a)) return false;
+          if (!Id(&a.id) || !Advance() || !Header() || !Accelerators(&a)) return false;
           out->accelerators.push_back(std::move(a));
           continue;
         }
-        if (NameIs(tok_, "MENUEX")) return Fail("MENUEX is not supported");
+        if (NameIs(next, "MENUEX")) return FailAt(next.line, "MENUEX is not supported");
       }
+      if (tok_.kind == Tok::kNumber && !Advance()) return false;
       if (!SkipResource()) return false;
     }
     return true;
@@ -105,9 +103,11 @@ class Parser : public rc::ParserBase {
     return Advance();
   }
   bool CommandId(int* id) {
-    if (tok_.kind != Tok::kNumber) return Fail("command id expected");
-    if (tok_.number < 0 || tok_.number > 0xFFFF) return Fail("command id out of range");
-    *id = int(tok_.number);
+    const bool name = tok_.kind == Tok::kName && !NameIs(tok_, "BEGIN") && !NameIs(tok_, "END");
+    if (tok_.kind != Tok::kNumber && !name) return Fail("command id expected");
+    if (tok_.kind == Tok::kNumber && (tok_.number < 0 || tok_.number > 0xFFFF)) return Fail("command id out of range");
+    if (!IdOf(tok_, id)) return false;
+    if (*id < 0 || *id > 0xFFFF) return Fail("command id out of range");
     return Advance();
   }
   // [,] option [[,] option ...] up to the next statement.
@@ -253,9 +253,11 @@ class Parser : public rc::ParserBase {
 
 }  // namespace
 
-bool ParseMenuResources(std::string_view text, MenuResources* out, std::string* error) {
+bool ParseMenuResources(std::string_view text, MenuResources* out, std::string* error,
+                        std::vector<int>* bare_id_lines) {
   std::string ignored;
   Parser p(text, error ? error : &ignored);
+  p.CollectBareIds(bare_id_lines);
   MenuResources result;
   if (!p.Run(&result)) return false;
   for (auto& m : result.menus) out->menus.push_back(std::move(m));

@@ -20,7 +20,7 @@
 //       VK_F1, 40004, VIRTKEY
 //       "^C", 57634
 //   END
-// Ids are numbers. Menu options: CHECKED, GRAYED, INACTIVE, MENUBREAK,
+// Ids are names of res/ids/*.h or numbers. Menu options: CHECKED, GRAYED, INACTIVE, MENUBREAK,
 // MENUBARBREAK, HELP, by commas or blanks. Texts are UTF-8 in the file and
 // Windows-1252 in the result; a "\t" in a menu text starts the accelerator text
 // shown beside it. Other resource blocks (dialogs, string tables) are skipped.
@@ -77,7 +77,10 @@ struct MenuResources {
 };
 
 // Appends what the script holds to *out only when all of it reads.
-bool ParseMenuResources(std::string_view text, MenuResources* out, std::string* error);
+// With bare_id_lines, the lines of ids written as numbers instead of names are
+// appended there.
+bool ParseMenuResources(std::string_view text, MenuResources* out, std::string* error,
+                        std::vector<int>* bare_id_lines = nullptr);
 
 }  // namespace wnd
 

@@ -132,6 +132,27 @@ TEST(ResourceMenus, ReadsNestedMenuToolBarAndAccelerators) {
   EXPECT_EQ(dialogs[0].caption, "Nebenbei");
 }
 
+TEST(ResourceMenus, NamesStandForTheirNumbersAndBareNumbersAreFound) {
+  MenuResources r;
+  std::vector<int> bare_lines;
+  std::string error;
+  ASSERT_TRUE(ParseMenuResources("IDR_OUTPUT MENU\nBEGIN\n POPUP \"A\"\n BEGIN\n  MENUITEM \"&Drucken\", ID_DRUCKEN\n"
+                                 "  MENUITEM \"x\", 7\n END\nEND\n"
+                                 "IDR_MAINFRAME TOOLBAR 22, 20\nBEGIN\n BUTTON ID_APP_ABOUT\n BUTTON 9\nEND\n"
+                                 "IDR_MAINFRAME ACCELERATORS\nBEGIN\n VK_F1, ID_HANDBUCH, VIRTKEY\nEND\n",
+                                 &r, &error, &bare_lines))
+      << error;
+  ASSERT_EQ(r.menus.size(), 1u);
+  EXPECT_EQ(r.menus[0].id, 191);
+  EXPECT_EQ(r.menus[0].items[0].items[0].id, 32884);
+  ASSERT_EQ(r.tool_bars.size(), 1u);
+  EXPECT_EQ(r.tool_bars[0].id, 128);
+  EXPECT_EQ(r.tool_bars[0].buttons, (std::vector<int>{57664, 9}));
+  ASSERT_EQ(r.accelerators.size(), 1u);
+  EXPECT_EQ(r.accelerators[0].entries[0].cmd, 40004);
+  EXPECT_EQ(bare_lines, (std::vector<int>{6, 12}));
+}
+
 TEST(ResourceMenus, MalformedLinesFailNamingTheLine) {
   struct Case {
     const char* name;
@@ -140,7 +161,8 @@ TEST(ResourceMenus, MalformedLinesFailNamingTheLine) {
   };
   const Case cases[] = {
       {"item without id", "1 MENU\nBEGIN\nMENUITEM \"a\"\nEND\n", "line 4: ',' expected"},
-      {"item id not a number", "1 MENU\nBEGIN\n  MENUITEM \"a\", ID_X\nEND\n", "line 3: command id expected"},
+      {"item id not a number", "1 MENU\nBEGIN\n  MENUITEM \"a\", \"b\"\nEND\n", "line 3: command id expected"},
+      {"item id an unknown name", "1 MENU\nBEGIN\n  MENUITEM \"a\", ID_X\nEND\n", "line 3: unknown id ID_X"},
       {"item id too large", "1 MENU\nBEGIN\nMENUITEM \"a\", 70000\nEND\n", "line 3: command id out of range"},
       {"negative id", "1 MENU\nBEGIN\nMENUITEM \"a\", -5\nEND\n", "line 3: command id out of range"},
       {"unknown option", "1 MENU\nBEGIN\nMENUITEM \"a\", 5, BOLD\nEND\n", "line 3: unknown menu option BOLD"},

@@ -51,17 +51,17 @@ class Parser : public rc::ParserBase {
   bool Run(std::vector<DialogTemplate>* out) {
     if (!Advance()) return false;
     while (tok_.kind != Tok::kEnd) {
-      if (tok_.kind == Tok::kNumber) {
-        const int id = int(tok_.number);
-        if (!Advance()) return false;
-        if (NameIs(tok_, "DIALOGEX") || NameIs(tok_, "DIALOG")) {
+      if (tok_.kind == Tok::kNumber || tok_.kind == Tok::kName) {
+        rc::Token next;
+        if (!Peek(&next)) return false;
+        if (NameIs(next, "DIALOGEX") || NameIs(next, "DIALOG")) {
           DialogTemplate d;
-          d.id = id;
-          if (!Advance() || !ParseDialog(&d)) return false;
+          if (!Id(&d.id) || !Advance() || !ParseDialog(&d)) return false;
           out->push_back(std::move(d));
           continue;
         }
       }
+      if (tok_.kind == Tok::kNumber && !Advance()) return false;
       if (!SkipResource()) return false;
     }
     return true;
@@ -132,7 +132,7 @@ class Parser : public rc::ParserBase {
       if (!NameIs(tok_, "CONTROL")) return Fail("CONTROL expected");
       ControlTemplate c;
       c.style = WS_CHILD | WS_VISIBLE;
-      if (!Advance() || !Text(&c.text) || !ExpectComma() || !Int(&c.id) || !ExpectComma()) return false;
+      if (!Advance() || !Text(&c.text) || !ExpectComma() || !Id(&c.id) || !ExpectComma()) return false;
       if (tok_.kind != Tok::kString) return Fail("class name expected");
       c.class_name = tok_.text;
       if (!Advance() || !ExpectComma() || !Style(&c.style) || !ExpectComma() || !Int(&c.x) ||
@@ -161,9 +161,11 @@ std::optional<uint32_t> StyleValue(std::string_view name) {
   return it->second;
 }
 
-bool ParseResourceScript(std::string_view text, std::vector<DialogTemplate>* out, std::string* error) {
+bool ParseResourceScript(std::string_view text, std::vector<DialogTemplate>* out, std::string* error,
+                         std::vector<int>* bare_id_lines) {
   std::string ignored;
   Parser p(text, error ? error : &ignored);
+  p.CollectBareIds(bare_id_lines);
   std::vector<DialogTemplate> result;
   if (!p.Run(&result)) return false;
   for (auto& d : result) out->push_back(std::move(d));

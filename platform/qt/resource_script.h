@@ -1,12 +1,12 @@
 // Reader of the resource-script syntax in which res/ keeps dialog templates:
-//   112 DIALOGEX 0, 0, 274, 63
+//   IDD_MESSAGE_BOX DIALOGEX 0, 0, 274, 63
 //   STYLE DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION
 //   CAPTION "Hinweis"
 //   FONT 8, "MS Sans Serif"
 //   BEGIN
-//       CONTROL "OK",2010,"Button",BS_DEFPUSHBUTTON | WS_TABSTOP,60,42,50,14
+//       CONTROL "OK",IDC_BUTTON_FIRST,"Button",BS_DEFPUSHBUTTON | WS_TABSTOP,60,42,50,14
 //   END
-// Style words are "|"-joined Windows names or numbers, with "NOT name" to
+// Ids are names of res/ids/*.h or numbers. Style words are "|"-joined Windows names or numbers, with "NOT name" to
 // clear a bit; a CONTROL always has WS_CHILD and WS_VISIBLE unless cleared.
 // Texts are UTF-8 in the file ("" is a quote; \n, \t, \\ escapes) and
 // Windows-1252 in the result. Other resource blocks are skipped. Bad input
@@ -44,7 +44,10 @@ struct DialogTemplate {
   std::vector<ControlTemplate> controls;
 };
 
-bool ParseResourceScript(std::string_view text, std::vector<DialogTemplate>* out, std::string* error);
+// With bare_id_lines, the lines of ids written as numbers instead of names
+// (the dialog's own, a control's, a picture's bitmap) are appended there.
+bool ParseResourceScript(std::string_view text, std::vector<DialogTemplate>* out, std::string* error,
+                         std::vector<int>* bare_id_lines = nullptr);
 
 // The value of a Windows style name the scripts may use, or nothing.
 std::optional<uint32_t> StyleValue(std::string_view name);

@@ -47,6 +47,36 @@ END
   EXPECT_EQ(d.controls[2].style, WS_CHILD | WS_VISIBLE | ES_NUMBER | ES_PASSWORD);
 }
 
+TEST(ResourceScript, NamesOfTheIdHeadersStandForTheirNumbers) {
+  const char* script = R"(IDD_ABOUT DIALOGEX 0, 0, 10, 10
+BEGIN
+    CONTROL "OK",IDCANCEL,"Button",BS_DEFPUSHBUTTON,1,1,5,5
+    CONTROL IDB_LANGUAGE,IDC_STATIC,"Static",SS_BITMAP,1,1,5,5
+    CONTROL "",1000,"Static",SS_BLACKFRAME,1,1,5,5
+END
+7 DIALOGEX 0, 0, 10, 10
+BEGIN
+END
+)";
+  std::vector<DialogTemplate> out;
+  std::vector<int> bare_lines;
+  std::string error;
+  ASSERT_TRUE(ParseResourceScript(script, &out, &error, &bare_lines)) << error;
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].id, 106);
+  ASSERT_EQ(out[0].controls.size(), 3u);
+  EXPECT_EQ(out[0].controls[0].id, IDCANCEL);
+  EXPECT_EQ(out[0].controls[1].text, "24593");
+  EXPECT_EQ(out[0].controls[1].id, -1);
+  EXPECT_EQ(bare_lines, (std::vector<int>{5, 7}));
+
+  EXPECT_FALSE(ParseResourceScript("IDD_NONE DIALOGEX 0,0,1,1\nBEGIN\nEND\n", &out, &error));
+  EXPECT_EQ(error, "line 1: unknown id IDD_NONE");
+  EXPECT_FALSE(ParseResourceScript("1 DIALOGEX 0,0,1,1\nBEGIN\n CONTROL \"\",IDC_NONE,\"Button\",0,1,2,3,4\nEND\n",
+                                   &out, &error));
+  EXPECT_EQ(error, "line 3: unknown id IDC_NONE");
+}
+
 TEST(ResourceScript, BadInputNamesTheLine) {
   struct Case {
     const char* name;

@@ -16,6 +16,7 @@
 #include "boxes/message_box.h"
 #include "platform/qt/window.h"
 #include "program/pennaro_app.h"
+#include "res/ids/dialogs.h"
 #include "tests/e2e/drive.h"
 #include "tests/e2e/modal_answers.h"
 #include "tests/e2e/program_run.h"
@@ -51,7 +52,7 @@ void SynchronisedAccount() {
     EXPECT_TRUE(Shot(dlg.widget(), "3", "new_account"));
     TypeInto(dlg.GetDlgItem(kBankCode), "1203000");
     Click(dlg.GetDlgItem(kAccountNumber));
-    EXPECT_TRUE(WaitUntil([&] { return answers.answered(CMyMessageBoxDlg::kTemplate) == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return answers.answered(IDD_MESSAGE_BOX) == 1; }));
     TypeInto(dlg.GetDlgItem(kBankCode), "12030000");
     Click(dlg.GetDlgItem(kAccountNumber));
     EXPECT_EQ("https://banking-dkb.s-fints-pt-dkb.de/fints30", wnd::GetWindowText(dlg.GetDlgItem(kServer)));

@@ -27,6 +27,7 @@
 #include "platform/win_constants.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
+#include "res/ids/dialogs.h"
 #include "settings/regeln_dlg.h"
 #include "store/backup.h"
 #include "store/datum.h"
@@ -178,7 +179,7 @@ void Restore() {
         options::COptionDlg* view = ShowOptions(pennaro);
         ASSERT_NE(nullptr, view);
         ASSERT_TRUE(ClickOption(*view, "Daten wiederherstellen"));
-        ASSERT_TRUE(WaitUntil([&] { return answers.answered(CMyMessageBoxDlg::kTemplate) == 2; }));
+        ASSERT_TRUE(WaitUntil([&] { return answers.answered(IDD_MESSAGE_BOX) == 2; }));
         ASSERT_TRUE(SettleIdle());
         EXPECT_EQ(0, CountAccounts());
         ASSERT_TRUE(ClickOption(*view, "Daten wiederherstellen"));

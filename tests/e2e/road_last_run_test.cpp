@@ -39,6 +39,8 @@
 #include "program/farben_dlg.h"
 #include "program/pennaro_app.h"
 #include "reports/report_sheet.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "settings/gruppe_edit_dlg.h"
 #include "settings/gruppe_waehlen_dlg.h"
 #include "settings/regel_edit_dlg.h"
@@ -191,9 +193,9 @@ void ExpectPayeeBook(ModalAnswers& answers) {
 // halfway makes the next look-up fail.
 // The colour schemes offered in a combo box, left with Cancel.
 void ExpectColourScheme(ModalAnswers& answers) {
-  answers.Expect(program::CFarbenDlg::kTemplate, [](wnd::Dialog& colours) {
+  answers.Expect(IDD_FARBEN, [](wnd::Dialog& colours) {
     EXPECT_EQ("Farben", Title(colours));
-    auto* schemes = qobject_cast<QComboBox*>(colours.GetDlgItem(program::CFarbenDlg::kComboId));
+    auto* schemes = qobject_cast<QComboBox*>(colours.GetDlgItem(IDC_FARBEN_COMBO));
     ASSERT_NE(nullptr, schemes);
     EXPECT_GT(schemes->count(), 1);
     EXPECT_TRUE(Shot(colours.widget(), kStep, "colour_scheme"));
@@ -309,8 +311,8 @@ void RemainingDialogs() {
   road_bank.PushSynchronisation({"1234567891", "1234567892"}, kRoadUpdVersion);
   std::vector<std::string> accounts_before;  // read once a user has logged in
   ModalAnswers answers(30000);
-  answers.Expect(CMyInfoDlg::kTemplate, [](wnd::Dialog& about) {
-    const std::string text = wnd::GetWindowText(about.GetDlgItem(CMyInfoDlg::kView));
+  answers.Expect(IDD_ABOUT, [](wnd::Dialog& about) {
+    const std::string text = wnd::GetWindowText(about.GetDlgItem(IDC_VIEW));
     EXPECT_NE(std::string::npos, text.find("2.03")) << text;
     EXPECT_NE(std::string::npos, text.find("2026")) << text;  // the year of the road's day
     EXPECT_TRUE(Shot(about.widget(), kStep, "about"));

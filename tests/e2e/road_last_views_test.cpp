@@ -20,6 +20,7 @@
 #include "platform/qt/window.h"
 #include "program/pennaro_app.h"
 #include "reports/stat_views.h"
+#include "res/ids/dialogs.h"
 #include "settings/zeitraum_dlg.h"
 #include "tests/e2e/drive.h"
 #include "tests/e2e/modal_answers.h"
@@ -60,7 +61,7 @@ void ExpectLogin(ModalAnswers& answers) {
     ChooseUser(login, kSecondUser, "falsch");
     EXPECT_TRUE(Shot(login.widget(), kStep, "login"));
     Click(login.GetDlgItem(wnd::IDOK));
-    EXPECT_EQ(1, answers.answered(CMyMessageBoxDlg::kTemplate));
+    EXPECT_EQ(1, answers.answered(IDD_MESSAGE_BOX));
     EXPECT_TRUE(login.widget()->isVisible());
     ChooseUser(login, "Administrator", "");
     Click(login.GetDlgItem(wnd::IDOK));

@@ -35,6 +35,7 @@
 #include "platform/qt/window.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
+#include "res/ids/dialogs.h"
 #include "tests/e2e/drive.h"
 #include "tests/e2e/modal_answers.h"
 #include "tests/e2e/program_run.h"
@@ -274,7 +275,7 @@ void Dtaus() {
         EXPECT_TRUE(Shot(w, "9", "collective_transfers"));
 
         ASSERT_TRUE(ChooseMenu(w, "&Sammelauftrag", "&DTA-Datei importieren"));
-        ASSERT_TRUE(WaitUntil([&] { return answers.answered(CMyMessageBoxDlg::kTemplate) == 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return answers.answered(IDD_MESSAGE_BOX) == 1; }));
         ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
         EXPECT_EQ(0, list->GetItemCount());
         EXPECT_FALSE(fs::exists("daten/000001/sz000001.dat"));

@@ -1,3 +1,4 @@
+#include "res/ids/dialogs.h"
 #include "tests/e2e/road_support.h"
 
 #include <QImage>
@@ -92,7 +93,7 @@ void ExpectBox(ModalAnswers& answers, int id, int result, const std::string& ste
 
 void ExpectBoxText(ModalAnswers& answers, const std::string& text, int result, const std::string& step,
                    const std::string& name) {
-  answers.Expect(CMyMessageBoxDlg::kTemplate, [=](wnd::Dialog& box) {
+  answers.Expect(IDD_MESSAGE_BOX, [=](wnd::Dialog& box) {
     EXPECT_EQ(text, MessageBoxText(box)) << name;
     EXPECT_TRUE(Shot(box.widget(), step, name));
     EXPECT_TRUE(ClickBoxButton(box, result)) << name;
