@@ -18,8 +18,8 @@
 #include "online/neue_pin_dlg.h"
 #include "program/color_sets.h"
 #include "program/main_frame.h"
+#include "text/lang_string.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace accounts {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/qt/win_types.h"
+#include "platform/win_types.h"
 
 namespace accounts {
 

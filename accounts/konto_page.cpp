@@ -6,7 +6,7 @@
 #include "accounts/neues_konto_dlg.h"
 #include "hbci/institute.h"
 #include "platform/qt/qt_text.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace accounts {
 

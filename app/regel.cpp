@@ -6,7 +6,7 @@
 #include "app/umsatz.h"
 #include "store/split_string.h"
 #include "store/user_file_path.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace app {
 namespace {

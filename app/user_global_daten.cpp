@@ -4,7 +4,7 @@
 
 #include "app/current_user.h"
 #include "store/user_file_path.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace app {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "app/user.h"
 #include "store/global_daten.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace app {
 namespace {

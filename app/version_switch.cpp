@@ -2,7 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/text_case.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include "store/amount.h"
 #include "store/record_buffer.h"
 #include "store/user_file_path.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace banking {
 namespace {

@@ -4,9 +4,9 @@
 #include "platform/qt/resources.h"
 #include "store/datum.h"
 #include "store/paths.h"
+#include "text/lang_string.h"
 #include "ui/color_table.h"
 #include "ui/html_ctrl.h"
-#include "ui/text/lang_string.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/atomic_file.h"
 #include "platform/posix_file.h"
 #include "store/paths.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The user-interface language and the date format, kept in the application's
 // profile, and the translation file that fills the translation table of
-// ui/text/lang_string.h. This program never leaves language 0; the facilities
+// text/lang_string.h. This program never leaves language 0; the facilities
 // are the library's. GUI thread, while no worker runs.
 #ifndef PENNARO_BOXES_LANGUAGE_H_
 #define PENNARO_BOXES_LANGUAGE_H_

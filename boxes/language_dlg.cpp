@@ -6,8 +6,8 @@
 #include "platform/printf_format.h"
 #include "platform/qt/qt_text.h"
 #include "store/datum.h"
+#include "text/lang_string.h"
 #include "ui/dialog_ddx.h"
-#include "ui/text/lang_string.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/qt/qt_text.h"
 #include "store/paths.h"
 #include "tests/support/render_path.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace {
 

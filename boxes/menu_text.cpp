@@ -7,8 +7,8 @@
 #include "platform/qt/menu_build.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/window.h"
+#include "text/lang_string.h"
 #include "ui/color_table.h"
-#include "ui/text/lang_string.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/qt/gui_thread.h"
 #include "store/store_ui.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "boxes/message_box.h"
 #include "platform/qt/qt_text.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "store/paths.h"
+#include "text/lang_string.h"
 #include "ui/mail_link.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace {
 

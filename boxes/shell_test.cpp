@@ -16,8 +16,8 @@
 #include "boxes/shell.h"
 #include "platform/qt/qt_text.h"
 #include "store/paths.h"
+#include "text/lang_string.h"
 #include "ui/mail_link.h"
-#include "ui/text/lang_string.h"
 
 namespace {
 

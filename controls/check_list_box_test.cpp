@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "platform/qt/list_boxes.h"
-#include "platform/qt/win_constants.h"
 #include "platform/qt/window.h"
+#include "platform/win_constants.h"
 #include "tests/support/render_path.h"
 
 namespace controls {

@@ -4,8 +4,8 @@
 
 #include "controls/list_markup.h"
 #include "controls/new_list_ctrl2.h"
+#include "text/lang_string.h"
 #include "ui/color_table.h"
-#include "ui/text/lang_string.h"
 
 namespace controls {
 

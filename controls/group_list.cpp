@@ -8,8 +8,8 @@
 #include "platform/qt/frame.h"
 #include "platform/qt/resources.h"
 #include "store/paths.h"
+#include "text/lang_string.h"
 #include "ui/color_table.h"
-#include "ui/text/lang_string.h"
 
 namespace controls {
 

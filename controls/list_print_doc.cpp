@@ -8,7 +8,7 @@
 #include "controls/list_print_layout.h"
 #include "controls/new_list_ctrl3.h"
 #include "store/paths.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace controls {
 namespace {

@@ -6,7 +6,7 @@
 #ifndef PENNARO_CONTROLS_LIST_SELECTION_H_
 #define PENNARO_CONTROLS_LIST_SELECTION_H_
 
-#include "platform/qt/win_types.h"
+#include "platform/win_types.h"
 
 namespace controls {
 

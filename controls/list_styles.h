@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "platform/qt/template_controls.h"
-#include "platform/qt/win_types.h"
+#include "platform/win_types.h"
 
 namespace controls {
 

@@ -10,8 +10,8 @@
 #include "controls/list_widths.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/resources.h"
+#include "text/lang_string.h"
 #include "ui/color_table.h"
-#include "ui/text/lang_string.h"
 
 namespace controls {
 

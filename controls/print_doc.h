@@ -31,7 +31,7 @@
 
 #include "pdf/pdf_document.h"
 #include "platform/qt/dc.h"
-#include "platform/qt/win_types.h"
+#include "platform/win_types.h"
 
 class QWidget;
 

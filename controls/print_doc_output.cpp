@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "controls/print_doc.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 #include "ui/printer.h"
 
 namespace controls {

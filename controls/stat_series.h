@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-#include "platform/qt/win_types.h"
+#include "platform/win_types.h"
 #include "store/datum.h"
 
 namespace controls {

@@ -1,9 +1,9 @@
 #include "controls/tab_ctrl.h"
 
 #include "platform/qt/resources.h"
+#include "text/lang_string.h"
 #include "ui/color_table.h"
 #include "ui/draw_gradient.h"
-#include "ui/text/lang_string.h"
 
 namespace controls {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 
 namespace dialog {
 

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "platform/qt/win_types.h"
+#include "platform/win_types.h"
 
 class QWidget;
 

@@ -12,8 +12,8 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/resources.h"
 #include "store/paths.h"
+#include "text/lang_string.h"
 #include "ui/color_table.h"
-#include "ui/text/lang_string.h"
 #include "ui/text_box.h"
 
 namespace dialog {

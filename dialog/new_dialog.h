@@ -34,7 +34,7 @@
 
 #include "platform/qt/dialog.h"
 #include "platform/qt/image_list.h"
-#include "platform/qt/win_types.h"
+#include "platform/win_types.h"
 
 namespace controls {
 class CNewListCtrl2;

@@ -31,7 +31,7 @@
 #include "ui/color_table.h"
 #include "ui/html_ctrl.h"
 #include "ui/html_text_ctrl.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 #include "ui/text_box.h"
 
 namespace dialog {

@@ -3,7 +3,7 @@
 #include "dialog/convert_controls.h"
 #include "dialog/property_sheet.h"
 #include "platform/qt/resources.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace dialog {
 

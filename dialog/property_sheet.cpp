@@ -8,8 +8,8 @@
 #include "controls/hover_button.h"
 #include "dialog/convert_controls.h"
 #include "platform/qt/resources.h"
+#include "text/lang_string.h"
 #include "ui/color_table.h"
-#include "ui/text/lang_string.h"
 
 namespace dialog {
 

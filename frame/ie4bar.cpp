@@ -17,7 +17,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/resources.h"
 #include "boxes/message_box.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace frame {
 

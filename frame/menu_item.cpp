@@ -4,7 +4,7 @@
 
 #include "platform/qt/dc.h"
 #include "platform/qt/image_list.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "ui/color_table.h"
 
 namespace frame {

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/qt/win_types.h"
+#include "platform/win_types.h"
 
 namespace wnd {
 class Dc;

@@ -15,9 +15,9 @@
 #include "platform/qt/menu_build.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/resources.h"
+#include "text/lang_string.h"
 #include "ui/color_table.h"
 #include "ui/status_progress.h"
-#include "ui/text/lang_string.h"
 
 namespace frame {
 

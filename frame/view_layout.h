@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/qt/win_types.h"
+#include "platform/win_types.h"
 
 namespace frame {
 

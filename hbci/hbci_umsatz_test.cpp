@@ -4,7 +4,7 @@
 
 #include "hbci/mt940.h"
 #include "platform/clock.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 TEST(HbciUmsatzListe, SizesAndEmpties) {
   CHbciUmsatzListe list;

@@ -8,7 +8,7 @@
 #include "dialog/convert_controls.h"
 #include "online/job_prompts.h"
 #include "platform/qt/gui_thread.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace online {
 

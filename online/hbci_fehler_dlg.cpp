@@ -6,9 +6,9 @@
 #include "hbci/protocol_log.h"
 #include "platform/printf_format.h"
 #include "platform/qt/gui_thread.h"
+#include "text/lang_string.h"
 #include "ui/html_ctrl.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace online {
 

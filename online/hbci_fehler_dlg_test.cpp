@@ -13,8 +13,8 @@
 #include "hbci/protocol_log.h"
 #include "online/dialog_test_support.h"
 #include "platform/qt/gui_thread.h"
+#include "text/lang_string.h"
 #include "ui/html_ctrl.h"
-#include "ui/text/lang_string.h"
 
 namespace online {
 namespace {

@@ -4,9 +4,9 @@
 #include "boxes/message_box.h"
 #include "online/hbci_fehler_dlg.h"
 #include "online/pin_dlg.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
+#include "text/lang_string.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace online {
 

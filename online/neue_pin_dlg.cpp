@@ -4,8 +4,8 @@
 
 #include "online/entry_refusal.h"
 #include "online/pin_rules.h"
+#include "text/lang_string.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace online {
 

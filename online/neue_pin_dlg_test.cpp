@@ -6,8 +6,8 @@
 
 #include "online/dialog_test_support.h"
 #include "online/pin_rules.h"
+#include "text/lang_string.h"
 #include "ui/html_ctrl.h"
-#include "ui/text/lang_string.h"
 
 namespace online {
 namespace {

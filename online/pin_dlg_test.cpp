@@ -10,7 +10,7 @@
 #include "online/pin_rules.h"
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/qt_test_app.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace online {
 namespace {

@@ -7,7 +7,7 @@
 #include "online/dialog_test_support.h"
 #include "online/neue_pin_dlg.h"
 #include "online/pin_rules.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace online {
 namespace {

@@ -6,13 +6,13 @@
 #include "app/users.h"
 #include "boxes/file_dialogs.h"
 #include "boxes/message_box.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "store/backup.h"
 #include "store/datum.h"
 #include "store/paths.h"
 #include "store/number_text.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace options {
 

@@ -9,10 +9,10 @@
 #include "controls/list_styles.h"
 #include "controls/new_list_ctrl2.h"
 #include "options/user_edit_dlg.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "store/backup.h"
+#include "text/lang_string.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace options {
 

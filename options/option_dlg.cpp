@@ -9,11 +9,11 @@
 #include "options/benutzer_dlg.h"
 #include "options/grundeinstellungen.h"
 #include "payments/payee_dialogs.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "program/farben_dlg.h"
 #include "reports/report_sheet.h"
 #include "settings/regeln_dlg.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace options {
 

@@ -7,7 +7,7 @@
 #include "platform/printf_format.h"
 #include "platform/qt/list_boxes.h"
 #include "store/number_text.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace options {
 

@@ -4,9 +4,9 @@
 
 #include "boxes/message_box.h"
 #include "platform/qt/list_boxes.h"
-#include "platform/qt/win_constants.h"
 #include "platform/qt/qt_text.h"
 #include "platform/text_case.h"
+#include "platform/win_constants.h"
 
 namespace options {
 

@@ -10,7 +10,7 @@
 #include "payments/payments_test_support.h"
 #include "platform/qt/qt_test_app.h"
 #include "tests/support/render_path.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace payments {
 namespace {

@@ -15,12 +15,12 @@
 #include "payments/collective_dialogs.h"
 #include "payments/view_support.h"
 #include "platform/printf_format.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "settings/zeitraum_dlg.h"
 #include "store/amount.h"
 #include "store/uhrzeit.h"
+#include "text/lang_string.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace payments {
 

@@ -3,7 +3,7 @@
 #include "platform/printf_format.h"
 #include "platform/qt/dc.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "ui/printer.h"
 
 namespace payments {

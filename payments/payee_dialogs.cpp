@@ -6,9 +6,9 @@
 #include "boxes/message_box.h"
 #include "controls/new_list_ctrl2.h"
 #include "payments/view_support.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
+#include "text/lang_string.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace payments {
 

@@ -9,13 +9,13 @@
 #include "payments/payee_dialogs.h"
 #include "payments/view_support.h"
 #include "platform/printf_format.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "settings/account_combo.h"
 #include "store/amount.h"
 #include "store/text_helpers.h"
+#include "text/lang_string.h"
 #include "ui/dialog_ddx.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace payments {
 

@@ -13,7 +13,7 @@
 #include "platform/qt/qt_test_app.h"
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace payments {
 namespace {

@@ -24,7 +24,7 @@
 #include "platform/qt/qt_test_app.h"
 #include "platform/qt/resources.h"
 #include "tests/support/render_path.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace payments {
 namespace {

@@ -24,8 +24,8 @@
 
 #include "pdf/pdf_image.h"
 #include "pdf/pdf_stream.h"
-#include "platform/qt/win_constants.h"
-#include "platform/qt/win_types.h"
+#include "platform/win_constants.h"
+#include "platform/win_types.h"
 
 namespace pdf {
 

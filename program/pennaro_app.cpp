@@ -12,7 +12,7 @@
 #include "controls/print_doc.h"
 #include "frame/main_child_frame.h"
 #include "platform/qt/idle.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "program/color_sets.h"
 #include "program/main_frame.h"
 #include "program/window_placement.h"

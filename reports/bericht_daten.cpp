@@ -7,7 +7,7 @@
 #include "platform/printf_format.h"
 #include "store/global_daten.h"
 #include "store/split_string.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace reports {
 namespace {

@@ -13,8 +13,8 @@
 #include "reports/report_table.h"
 #include "reports/vat.h"
 #include "store/amount.h"
+#include "text/lang_string.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace reports {
 namespace {

@@ -7,7 +7,7 @@
 #include "controls/new_list_ctrl3.h"
 #include "controls/tab_ctrl.h"
 #include "platform/qt/list_boxes.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "reports/report_sheet.h"
 #include "settings/zeitraum_dlg.h"
 #include "ui/markup_escape.h"

@@ -11,10 +11,10 @@
 #include "controls/new_list_ctrl3.h"
 #include "dialog/property_sheet.h"
 #include "platform/qt/list_boxes.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "reports/statistik_daten.h"
+#include "text/lang_string.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace reports {
 namespace {

@@ -8,13 +8,13 @@
 #include "controls/stat_series.h"
 #include "controls/tab_ctrl.h"
 #include "platform/qt/up_down.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "reports/report_sheet.h"
 #include "settings/zeitraum_dlg.h"
 #include "store/amount.h"
+#include "text/lang_string.h"
 #include "ui/markup_escape.h"
 #include "ui/printer.h"
-#include "ui/text/lang_string.h"
 
 namespace reports {
 namespace {

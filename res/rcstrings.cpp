@@ -1,6 +1,6 @@
 // Build-time tool: reads the STRINGTABLE blocks of resource-script files (UTF-8)
 // and writes a C++ source file holding the table as Windows-1252 bytes, sorted by
-// number, for the text loader in ui/text to compile in.
+// number, for the text loader in text/ to compile in.
 //
 //   rcstrings OUTPUT.cpp [--names-only] [--ids HEADER.h]... INPUT.rc...
 //
@@ -272,8 +272,8 @@ std::string Literal(const std::string& bytes) {
 bool Write(const std::string& path, const std::map<long, Entry>& table) {
   std::string out =
       "// Generated from res/strings/*.rc by rcstrings; do not edit.\n"
-      "#include \"ui/text/string_table.h\"\n\n"
-      "namespace uitext_detail {\n\n"
+      "#include \"text/string_table.h\"\n\n"
+      "namespace text_detail {\n\n"
       "const StringTableEntry kStringTable[] = {\n";
   for (const auto& [id, entry] : table) {
     out += "    {" + std::to_string(id) + ", " + std::to_string(entry.text.size()) + ", " +
@@ -282,7 +282,7 @@ bool Write(const std::string& path, const std::map<long, Entry>& table) {
   }
   out += "    {0, 0, \"\"},  // end mark, not counted\n};\n\n";
   out += "const size_t kStringTableSize = " + std::to_string(table.size()) + ";\n\n";
-  out += "}  // namespace uitext_detail\n";
+  out += "}  // namespace text_detail\n";
   const std::string temp = path + ".tmp";
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return false;

@@ -3,7 +3,7 @@
 #include "app/current_account.h"
 #include "banking/bank_konto.h"
 #include "platform/qt/list_boxes.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace settings {
 

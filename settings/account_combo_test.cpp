@@ -12,8 +12,8 @@
 #include "banking/bank_konto.h"
 #include "platform/qt/list_boxes.h"
 #include "platform/qt/qt_test_app.h"
-#include "platform/qt/win_constants.h"
 #include "platform/qt/window.h"
+#include "platform/win_constants.h"
 
 namespace settings {
 namespace {

@@ -6,10 +6,10 @@
 #include "controls/bitmap_combo.h"
 #include "controls/check_box.h"
 #include "platform/qt/list_boxes.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
+#include "text/lang_string.h"
 #include "ui/dialog_ddx.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace settings {
 

@@ -4,10 +4,10 @@
 
 #include "controls/list_styles.h"
 #include "controls/new_list_ctrl2.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "settings/basic_settings_hook.h"
+#include "text/lang_string.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace settings {
 

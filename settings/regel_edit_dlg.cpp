@@ -4,14 +4,14 @@
 
 #include "controls/check_box.h"
 #include "platform/qt/list_boxes.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "settings/account_combo.h"
 #include "settings/gruppe_waehlen_dlg.h"
 #include "settings/rule_header.h"
 #include "store/amount.h"
+#include "text/lang_string.h"
 #include "ui/dialog_ddx.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 #include "ui/text_box.h"
 
 namespace settings {

@@ -6,11 +6,11 @@
 #include "boxes/message_box.h"
 #include "controls/list_styles.h"
 #include "controls/new_list_ctrl2.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "settings/regel_edit_dlg.h"
 #include "settings/rule_header.h"
+#include "text/lang_string.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace settings {
 

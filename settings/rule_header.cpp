@@ -2,8 +2,8 @@
 
 #include "platform/qt/image_list.h"
 #include "platform/qt/resources.h"
+#include "text/lang_string.h"
 #include "ui/html_ctrl.h"
-#include "ui/text/lang_string.h"
 
 namespace settings {
 

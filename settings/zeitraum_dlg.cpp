@@ -7,7 +7,7 @@
 #include "controls/hover_button.h"
 #include "dialog/bitmap_button.h"
 #include "platform/qt/menu_build.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "ui/dialog_ddx.h"
 
 namespace settings {

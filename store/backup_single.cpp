@@ -13,7 +13,7 @@
 #include "store/file_stream.h"
 #include "store/lz_packer.h"
 #include "store/store_ui.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace store {
 

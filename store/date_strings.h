@@ -1,5 +1,5 @@
 // The string numbers of the texts that dates and times are shown with; they are
-// loaded through the translating text loader (ui/text/lang_string.h).
+// loaded through the translating text loader (text/lang_string.h).
 #ifndef PENNARO_STORE_DATE_STRINGS_H_
 #define PENNARO_STORE_DATE_STRINGS_H_
 

@@ -4,7 +4,7 @@
 // The calendar makes every fourth year a leap year (1900 and 2100 have a 29
 // February); it agrees with the real one from March 1900 to February 2100.
 //
-// Texts follow the program's date-format code (ui/text), 0 being German
+// Texts follow the program's date-format code (text/lang_string.h), 0 being German
 // day.month.year; today comes from platform::Now(). A two-digit year goes to the
 // century that puts it at most 20 years after today's year (WidenYear).
 //

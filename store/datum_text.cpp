@@ -8,7 +8,7 @@
 #include "store/datum.h"
 #include "store/number_text.h"
 #include "store/split_string.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 #include "store/date_strings.h"
 
 namespace store {

@@ -4,7 +4,7 @@
 
 #include "platform/clock.h"
 #include "store/datum.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace store {
 namespace {

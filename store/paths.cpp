@@ -8,7 +8,7 @@
 
 #include "platform/printf_format.h"
 #include "store/number_text.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace store {
 namespace {

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "tests/support/testdata.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace {
 

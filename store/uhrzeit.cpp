@@ -3,7 +3,7 @@
 #include "platform/clock.h"
 #include "store/date_strings.h"
 #include "store/number_text.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace store {
 

@@ -21,12 +21,12 @@
 #include "settings/regel_edit_dlg.h"
 #include "settings/regeln_dlg.h"
 #include "settings/zeitraum_dlg.h"
+#include "text/lang_string.h"
 #include "transactions/umsatz_edit_dlg.h"
 #include "transactions/umsatz_period.h"
 #include "ui/color_table.h"
 #include "ui/html_text_ctrl.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace transactions {
 

@@ -10,8 +10,8 @@
 #include "platform/qt/qt_text.h"
 #include "settings/gruppe_waehlen_dlg.h"
 #include "store/amount.h"
+#include "text/lang_string.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 #include "ui/text_box.h"
 
 namespace transactions {

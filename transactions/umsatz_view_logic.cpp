@@ -5,8 +5,8 @@
 #include "controls/list_sort.h"
 #include "platform/printf_format.h"
 #include "store/amount.h"
+#include "text/lang_string.h"
 #include "ui/markup_escape.h"
-#include "ui/text/lang_string.h"
 
 namespace transactions {
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/qt/image_list.h"
-#include "platform/qt/win_types.h"
+#include "platform/win_types.h"
 
 using wnd::COLORREF;
 

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "platform/qt/qt_text.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace {
 

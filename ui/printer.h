@@ -28,7 +28,7 @@
 #include <string_view>
 
 #include "platform/qt/dc.h"
-#include "platform/qt/win_types.h"
+#include "platform/win_types.h"
 
 class QPrinter;
 

@@ -6,7 +6,7 @@
 
 #include "platform/printf_format.h"
 #include "platform/qt/resources.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 void DrawTextBox(wnd::Dc& dc, const wnd::Rect& rect, const std::string& text_in, wnd::COLORREF fill,
                  wnd::COLORREF text_color, uint32_t alignment, int points, const std::string& face,

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "platform/qt/fonts.h"
-#include "platform/qt/win_constants.h"
-#include "platform/qt/win_types.h"
+#include "platform/win_constants.h"
+#include "platform/win_types.h"
 
 namespace wnd {
 

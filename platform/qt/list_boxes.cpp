@@ -5,8 +5,8 @@
 #include <QListWidget>
 
 #include "platform/qt/qt_text.h"
-#include "platform/qt/win_constants.h"
 #include "platform/qt/window.h"
+#include "platform/win_constants.h"
 
 namespace wnd {
 

@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 
 namespace wnd {
 

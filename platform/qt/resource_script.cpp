@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/qt/resource_lexer.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 
 namespace wnd {
 

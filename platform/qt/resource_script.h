@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/qt/win_types.h"
+#include "platform/win_types.h"
 
 namespace wnd {
 

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 
 namespace wnd {
 

@@ -33,8 +33,8 @@
 
 #include "platform/qt/command.h"
 #include "platform/qt/dc.h"
-#include "platform/qt/win_constants.h"
-#include "platform/qt/win_types.h"
+#include "platform/win_constants.h"
+#include "platform/win_types.h"
 
 class QTimer;
 class QScrollBar;

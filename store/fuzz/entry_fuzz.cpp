@@ -8,7 +8,7 @@
 #include "store/ddx.h"
 #include "store/split_string.h"
 #include "store/text_helpers.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace {
 

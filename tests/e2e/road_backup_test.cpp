@@ -24,7 +24,7 @@
 #include "payments/collective_view.h"
 #include "payments/transfers_view.h"
 #include "platform/qt/qt_text.h"
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
 #include "settings/regeln_dlg.h"

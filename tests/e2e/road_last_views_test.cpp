@@ -26,7 +26,7 @@
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/road_last_run.h"
 #include "tests/e2e/road_support.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace e2e {
 namespace {

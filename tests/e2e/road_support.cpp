@@ -23,7 +23,7 @@
 #include "program/pennaro_app.h"
 #include "tests/e2e/drive.h"
 #include "tests/support/render_path.h"
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace e2e {
 

@@ -16,7 +16,7 @@
 #include <map>
 #include <string>
 
-#include "platform/qt/win_constants.h"
+#include "platform/win_constants.h"
 #include "program/pennaro_app.h"
 #include "tests/e2e/drive.h"
 #include "tests/e2e/modal_answers.h"

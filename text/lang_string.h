@@ -11,8 +11,8 @@
 // (the online worker formats dates). The translation table is filled on the
 // user-interface thread before any worker runs. Nothing throws; a missing
 // string is reported by a false result and leaves the target unchanged.
-#ifndef PENNARO_UI_TEXT_LANG_STRING_H_
-#define PENNARO_UI_TEXT_LANG_STRING_H_
+#ifndef PENNARO_TEXT_LANG_STRING_H_
+#define PENNARO_TEXT_LANG_STRING_H_
 
 #include <array>
 #include <cstdint>
@@ -92,4 +92,4 @@ bool FormatLangString(std::string* out, uint32_t id, const Args&... args) {
   return true;
 }
 
-#endif  // PENNARO_UI_TEXT_LANG_STRING_H_
+#endif  // PENNARO_TEXT_LANG_STRING_H_

@@ -1,8 +1,8 @@
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/text/string_table.h"
+#include "text/string_table.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ TEST_F(LangStringTest, FindsTextsByNumber) {
   EXPECT_FALSE(FindResourceString(0xFFFFFFFFu, &text));
   EXPECT_EQ("kept", text);
   // The generated rows are sorted and unique, which the search relies on.
-  for (size_t i = 1; i < uitext_detail::kStringTableSize; ++i)
-    EXPECT_LT(uitext_detail::kStringTable[i - 1].id, uitext_detail::kStringTable[i].id);
+  for (size_t i = 1; i < text_detail::kStringTableSize; ++i)
+    EXPECT_LT(text_detail::kStringTable[i - 1].id, text_detail::kStringTable[i].id);
 }
 
 TEST_F(LangStringTest, LoadStringLeavesTheTextAloneWhenMissing) {

@@ -1,10 +1,10 @@
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 #include <atomic>
 
 #include "platform/printf_format.h"
 #include "platform/text_case.h"
-#include "ui/text/string_table.h"
+#include "text/string_table.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
-// Plain value types of the window layer: colours in the Windows COLORREF layout
-// (red in the low byte, then green, then blue), and rectangles whose right and
-// bottom edges are exclusive, as the drawing code of the program expects them.
+// Plain value types of the window layer (platform/qt/) and the PDF writer
+// (pdf/): colours in the Windows COLORREF layout (red in the low byte, then
+// green, then blue), and rectangles whose right and bottom edges are exclusive,
+// as the drawing code of the program expects them.
 // No Qt here, so headless code and tests can use them freely.
-#ifndef PENNARO_PLATFORM_QT_WIN_TYPES_H_
-#define PENNARO_PLATFORM_QT_WIN_TYPES_H_
+#ifndef PENNARO_PLATFORM_WIN_TYPES_H_
+#define PENNARO_PLATFORM_WIN_TYPES_H_
 
 #include <cstdint>
 
@@ -53,4 +54,4 @@ struct Rect {
 
 }  // namespace wnd
 
-#endif  // PENNARO_PLATFORM_QT_WIN_TYPES_H_
+#endif  // PENNARO_PLATFORM_WIN_TYPES_H_

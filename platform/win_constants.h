@@ -2,8 +2,9 @@
 // window and control styles, messages and notifications, text-drawing flags,
 // message-box flags and results. The values are those of the platform headers,
 // so stored style words, template files and call sites keep their meaning.
-#ifndef PENNARO_PLATFORM_QT_WIN_CONSTANTS_H_
-#define PENNARO_PLATFORM_QT_WIN_CONSTANTS_H_
+// No Qt here: the PDF writer takes its text-drawing flags from this header too.
+#ifndef PENNARO_PLATFORM_WIN_CONSTANTS_H_
+#define PENNARO_PLATFORM_WIN_CONSTANTS_H_
 
 #include <cstdint>
 
@@ -328,4 +329,4 @@ using ::IDYES;
 
 }  // namespace wnd
 
-#endif  // PENNARO_PLATFORM_QT_WIN_CONSTANTS_H_
+#endif  // PENNARO_PLATFORM_WIN_CONSTANTS_H_

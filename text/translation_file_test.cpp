@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/text/lang_string.h"
+#include "text/lang_string.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "ui/text/string_table.h"
+#include "text/string_table.h"
 
 #include <algorithm>
 
 bool FindResourceString(uint32_t id, std::string_view* text) {
-  using uitext_detail::kStringTable;
-  const auto* end = kStringTable + uitext_detail::kStringTableSize;
+  using text_detail::kStringTable;
+  const auto* end = kStringTable + text_detail::kStringTableSize;
   const auto* row = std::lower_bound(kStringTable, end, id,
                                      [](const auto& entry, uint32_t key) { return entry.id < key; });
   if (row == end || row->id != id) return false;

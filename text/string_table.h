@@ -1,9 +1,9 @@
 // The program's string table: every text of res/strings/*.rc, turned into
 // Windows-1252 bytes when the program is built and compiled in, found by its
 // number. The table is constant data; any thread may read it. Callers normally
-// load texts through CLangString (ui/text/lang_string.h), which also translates.
-#ifndef PENNARO_UI_TEXT_STRING_TABLE_H_
-#define PENNARO_UI_TEXT_STRING_TABLE_H_
+// load texts through CLangString (text/lang_string.h), which also translates.
+#ifndef PENNARO_TEXT_STRING_TABLE_H_
+#define PENNARO_TEXT_STRING_TABLE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +13,7 @@
 // table has no such string; *text is then left as it was.
 bool FindResourceString(uint32_t id, std::string_view* text);
 
-namespace uitext_detail {
+namespace text_detail {
 
 // One row of the generated table; rows are sorted by id, ids are unique.
 struct StringTableEntry {
@@ -25,6 +25,6 @@ struct StringTableEntry {
 extern const StringTableEntry kStringTable[];
 extern const size_t kStringTableSize;
 
-}  // namespace uitext_detail
+}  // namespace text_detail
 
-#endif  // PENNARO_UI_TEXT_STRING_TABLE_H_
+#endif  // PENNARO_TEXT_STRING_TABLE_H_
