@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/gruppen_tabelle.h"
+#include "app/umsatz_column_table.h"
 #include "platform/text_case.h"
 #include "store/amount.h"
 #include "store/text_helpers.h"
@@ -185,24 +186,24 @@ bool CUmsatz::IsSameBooking(const CUmsatz& o) const {
 
 std::string CUmsatz::GetColumnText(int column, const CGruppenTabelle& groups) const {
   switch (column) {
-    case 0:
+    case kUmsatzColCode:
       return Code4(GetExtern());
-    case 1:
+    case kUmsatzColDate:
       return date_.Format();
-    case 2:
+    case kUmsatzColGroup:
       return groups.GetName(group_);
-    case 3: {
+    case kUmsatzColPartner: {
       std::string text = partner_name_.Get();
       if (!text.empty()) text += '\n';
       return text + purpose_.Get();
     }
-    case 4:
+    case kUmsatzColBank:
       return "Kto: " + partner_account_no_.Get() + "\nBlz: " + partner_blz_.Get();
-    case 5:
+    case kUmsatzColNote:
       return note_.Empty() ? std::string() : "<green>" + note_.Get();
-    case 6:
+    case kUmsatzColText:
       return GetName();
-    case 7:
+    case kUmsatzColAmount:
       return (amount_ < 0 ? "<red>" : "") + store::FormatAmount(amount_);
     default:
       return std::string();

@@ -9,13 +9,7 @@
 namespace app {
 namespace {
 
-constexpr uint32_t kFirstColumnTitle = 2092;
-constexpr int32_t kColumnFormat[kListColumns] = {0, 0, 0, 0, 0, 0, 0, 1, 0};
-constexpr int32_t kColumnSortType[kListColumns] = {1, 6, 0, 0, 0, 0, 0, 1, 0};
-
 bool ValidColumn(int i) { return i >= 0 && i < kListColumns; }
-
-std::string ColumnKey(int i) { return "UmsatzFeld" + std::to_string(i); }
 
 std::string SingleLine(std::string_view text) {
   std::string out;
@@ -38,12 +32,12 @@ bool CUserGlobalDaten::WriteString(std::string_view key, std::string_view value)
 
 int32_t CUserGlobalDaten::GetListColumn(int i) {
   if (!ValidColumn(i)) return 0;
-  const int32_t def = (i == 1 || i == 2 || i == 3 || i == 7) ? 1 : 0;
-  return GetInt(ColumnKey(i), def) != 0 ? 1 : 0;
+  const store::ListColumnSpec& column = kUmsatzColumns[i];
+  return GetInt(column.key, column.shown ? 1 : 0) != 0 ? 1 : 0;
 }
 
 bool CUserGlobalDaten::WriteListColumn(int i, int32_t on) {
-  return ValidColumn(i) && WriteInt(ColumnKey(i), on ? 1 : 0);
+  return ValidColumn(i) && WriteInt(kUmsatzColumns[i].key, on ? 1 : 0);
 }
 
 int32_t CUserGlobalDaten::GetListPeriodMode() { return std::clamp(GetInt("UMSATZANZEIGE", 1), 0, 1); }
@@ -57,10 +51,12 @@ bool CUserGlobalDaten::WriteSearchText(const std::string& text) { return WriteSt
 int32_t CUserGlobalDaten::GetSearchAmount() { return GetInt("SUCHENBETRAG", 0); }
 bool CUserGlobalDaten::WriteSearchAmount(int32_t cents) { return WriteInt("SUCHENBETRAG", cents); }
 
-int32_t CUserGlobalDaten::GetListColumnFormat(int i) { return ValidColumn(i) ? kColumnFormat[i] : 0; }
-int32_t CUserGlobalDaten::GetListColumnSortType(int i) { return ValidColumn(i) ? kColumnSortType[i] : 0; }
+int32_t CUserGlobalDaten::GetListColumnFormat(int i) {
+  return ValidColumn(i) && kUmsatzColumns[i].format == store::LVCFMT_RIGHT ? 1 : 0;
+}
+int32_t CUserGlobalDaten::GetListColumnSortType(int i) { return ValidColumn(i) ? kUmsatzColumns[i].type : 0; }
 std::string CUserGlobalDaten::GetListColumnTitle(int i) {
-  return ValidColumn(i) ? LangText(kFirstColumnTitle + static_cast<uint32_t>(i)) : std::string();
+  return ValidColumn(i) ? LangText(kUmsatzColumns[i].title) : std::string();
 }
 
 int32_t GetActiveAccount() { return CUserGlobalDaten().GetInt("AKTIV", -1); }

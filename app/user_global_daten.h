@@ -15,11 +15,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/umsatz_column_table.h"
 #include "store/global_daten.h"
 
 namespace app {
-
-inline constexpr int kListColumns = 9;
 
 class CUserGlobalDaten : public store::CGlobalDaten {
  public:
@@ -28,7 +27,8 @@ class CUserGlobalDaten : public store::CGlobalDaten {
   std::string GetIniPath() override;
   bool WriteString(std::string_view key, std::string_view value) override;
 
-  // "UmsatzFeld%d": whether column i (0-8) of the transaction list is shown.
+  // "UmsatzFeld%d": whether column i (0-8) of the transaction list is shown
+  // (the key and its default from kUmsatzColumns).
   int32_t GetListColumn(int i);
   bool WriteListColumn(int i, int32_t on);
   // "UMSATZANZEIGE": 0 the current month, 1 the last N days.
@@ -46,10 +46,10 @@ class CUserGlobalDaten : public store::CGlobalDaten {
   int32_t GetSearchAmount();
   bool WriteSearchAmount(int32_t cents);
 
-  // Fixed per column: 1 right-aligned, 0 left; the list's sort type.
+  // Fixed per column in kUmsatzColumns: 1 right-aligned, 0 left; the list's
+  // sort type; the title.
   static int32_t GetListColumnFormat(int i);
   static int32_t GetListColumnSortType(int i);
-  // The column's title (string 2092 + i).
   static std::string GetListColumnTitle(int i);
 };
 

@@ -86,6 +86,8 @@ TEST_F(UserGlobalDatenTest, ColumnTable) {
     EXPECT_EQ(titles[i], CUserGlobalDaten::GetListColumnTitle(i));
     EXPECT_EQ(i == 7 ? 1 : 0, CUserGlobalDaten::GetListColumnFormat(i));
     EXPECT_EQ(sort[i], CUserGlobalDaten::GetListColumnSortType(i));
+    // The stored key of column i is "UmsatzFeld" and i, whatever order the table is edited in.
+    EXPECT_EQ("UmsatzFeld" + std::to_string(i), kUmsatzColumns[i].key);
   }
 }
 

@@ -58,7 +58,7 @@ struct View {
   bool wrong = false;
 
   View(int size, const transactions::ListQuery& q) : n(size) {
-    std::array<int32_t, transactions::kColumns> defaults{0, 1, 1, 1, 0, 0, 0, 1, 0};
+    std::array<int32_t, app::kListColumns> defaults{0, 1, 1, 1, 0, 0, 0, 1, 0};
     logic.SetQuery(q);
     logic.SetLayout(transactions::LayoutColumns(defaults, q.mode));
     transactions::ApplyColumns(*model, logic.layout());

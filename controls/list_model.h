@@ -26,27 +26,25 @@
 
 #include "controls/cell_texts.h"
 #include "platform/large_memory.h"
+#include "store/list_column.h"
 
 namespace controls {
 
-// Column format bits of the list view.
-inline constexpr int LVCFMT_LEFT = 0;
-inline constexpr int LVCFMT_RIGHT = 1;
-inline constexpr int LVCFMT_CENTER = 2;
-inline constexpr int LVCFMT_JUSTIFYMASK = 3;
-
-// The value type of a column, which the sort comparison goes by.
-enum ColumnType : int {
-  kColText = 0,
-  kColNumberAsc = 1,
-  kColDateAsc = 2,
-  kColTimeAsc = 3,
-  kColDayMonth = 4,
-  kColNumberDesc = 5,
-  kColDateDesc = 6,
-  kColTrailingAsc = 7,
-  kColTrailingDesc = 8,
-};
+// The column vocabulary, shared with the lists' column tables.
+using store::ColumnType;
+using store::kColDateAsc;
+using store::kColDateDesc;
+using store::kColDayMonth;
+using store::kColNumberAsc;
+using store::kColNumberDesc;
+using store::kColText;
+using store::kColTimeAsc;
+using store::kColTrailingAsc;
+using store::kColTrailingDesc;
+using store::LVCFMT_CENTER;
+using store::LVCFMT_JUSTIFYMASK;
+using store::LVCFMT_LEFT;
+using store::LVCFMT_RIGHT;
 
 class ColumnStrip {
  public:

@@ -24,6 +24,14 @@ constexpr COLORREF kGridLineColor = wnd::RGB(220, 220, 220);
 constexpr int kIconCellExtraWidth = 44;
 constexpr int kIconGap = 4;
 
+// The table's indices the columns come from: `shown`, or every one.
+std::vector<int> TableColumns(std::span<const store::ListColumnSpec> table, const std::vector<int>* shown) {
+  if (shown) return *shown;
+  std::vector<int> all(table.size());
+  for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
+  return all;
+}
+
 }  // namespace
 
 CNewListCtrl2::~CNewListCtrl2() {
@@ -219,6 +227,22 @@ bool CNewListCtrl2::SetColumnTitles(int first_string_id) {
   return true;
 }
 
+void CNewListCtrl2::SetColumns(std::span<const store::ListColumnSpec> table, const std::vector<int>* shown) {
+  const std::vector<int> columns = TableColumns(table, shown);
+  SetColumnCount(int(columns.size()));
+  for (size_t p = 0; p < columns.size(); ++p) {
+    const store::ListColumnSpec& c = table[size_t(columns[p])];
+    SetColumnFromString(int(p), int(c.title), c.format, c.type);
+  }
+}
+
+std::vector<std::string> CNewListCtrl2::ColumnSamples(std::span<const store::ListColumnSpec> table,
+                                                      const std::vector<int>* shown) {
+  std::vector<std::string> samples;
+  for (int i : TableColumns(table, shown)) samples.emplace_back(table[size_t(i)].sample ? table[size_t(i)].sample : "");
+  return samples;
+}
+
 bool CNewListCtrl2::SetColumnFromString(int column, int string_id, int format, int type) {
   CLangString title;
   title.LoadString(uint32_t(string_id));
@@ -323,6 +347,12 @@ void CNewListCtrl2::SetColumnWidths(int stretch_column, const std::vector<std::s
   StretchColumn = stretch_column;
   SampleStoredWidths(model_, [this](std::string_view t) { return StringWidth(t); }, *samples, CheckBoxes);
   FitColumns(-1, -1);
+}
+
+void CNewListCtrl2::SetColumnWidths(int stretch_column, std::span<const store::ListColumnSpec> table,
+                                    const std::vector<int>* shown) {
+  const std::vector<std::string> samples = ColumnSamples(table, shown);
+  SetColumnWidths(stretch_column, &samples);
 }
 
 void CNewListCtrl2::SetColumnWidthsInDigits(int stretch_column, const std::vector<int>* counts) {

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "controls/list_view.h"
 #include "platform/qt/image_list.h"
 #include "platform/qt/window.h"
+#include "store/list_column.h"
 
 class QMenu;
 
@@ -90,6 +92,13 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient, public ShownTex
   // Titles from strings first, first + 1, ...; a string that is missing keeps
   // its column as it is. Always true.
   bool SetColumnTitles(int first_string_id);
+  // The columns of a list's table (store/list_column.h): all of them in order,
+  // or those whose indices `shown` lists, in its order; titles from their
+  // strings. ColumnSamples gives the same columns' width samples ("" where a
+  // column has none), which SetColumnWidths with the table measures.
+  void SetColumns(std::span<const store::ListColumnSpec> table, const std::vector<int>* shown = nullptr);
+  static std::vector<std::string> ColumnSamples(std::span<const store::ListColumnSpec> table,
+                                                const std::vector<int>* shown = nullptr);
 
   int InsertRow(std::string_view text, int image, int index = -1);
   int InsertRowFromString(int string_id, int image, int index = -1);
@@ -168,6 +177,8 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient, public ShownTex
   void Sort(int column, const std::function<int(int32_t, int32_t)>& compare = nullptr);
   void AutoSizeColumns(int stretch_column);
   void SetColumnWidths(int stretch_column, const std::vector<std::string>* samples);
+  void SetColumnWidths(int stretch_column, std::span<const store::ListColumnSpec> table,
+                       const std::vector<int>* shown = nullptr);
   void SetColumnWidthsInDigits(int stretch_column, const std::vector<int>* counts);
   void SetEqualColumnWidths();
   int GetColumnWidthInDigits(int column) const;

@@ -460,6 +460,32 @@ TEST(ListStyles, GridLinesReachTheFooterAndTextsComeFromTheStringTable) {
   EXPECT_EQ(2, f.list.GetSelectedCount());
 }
 
+TEST(ListStyles, ColumnsComeFromTheListsTableAllOrTheShownOnesInTheirOrder) {
+  constexpr store::ListColumnSpec kTable[] = {
+      {2093, "00.00.0000", kColDateDesc, LVCFMT_LEFT},
+      {2094, nullptr, kColText, LVCFMT_LEFT},
+      {2099, "0000,00 EUR", kColNumberAsc, LVCFMT_RIGHT},
+  };
+  Fixture f(2);
+  f.list.SetColumns(kTable);
+  ASSERT_EQ(3, f.list.model().ColumnCount());
+  EXPECT_EQ("Datum", f.list.GetColumnTitle(0));
+  EXPECT_EQ(kColDateDesc, f.list.model().GetColumnType(0));
+  EXPECT_EQ("Rubrik", f.list.GetColumnTitle(1));
+  EXPECT_EQ(LVCFMT_RIGHT, f.list.GetColumnFormat(2));
+  EXPECT_EQ((std::vector<std::string>{"00.00.0000", "", "0000,00 EUR"}), CNewListCtrl2::ColumnSamples(kTable));
+
+  const std::vector<int> shown = {2, 0};
+  f.list.SetColumns(kTable, &shown);
+  ASSERT_EQ(2, f.list.model().ColumnCount());
+  EXPECT_EQ("Betrag", f.list.GetColumnTitle(0));
+  EXPECT_EQ(kColNumberAsc, f.list.model().GetColumnType(0));
+  EXPECT_EQ(LVCFMT_RIGHT, f.list.GetColumnFormat(0));
+  EXPECT_EQ("Datum", f.list.GetColumnTitle(1));
+  EXPECT_EQ(LVCFMT_LEFT, f.list.GetColumnFormat(1));
+  EXPECT_EQ((std::vector<std::string>{"0000,00 EUR", "00.00.0000"}), CNewListCtrl2::ColumnSamples(kTable, &shown));
+}
+
 TEST(ListIconMode, CellsFromTheTopAsManyToALineAsTheWidthHoldsAndClicksHitTheirItem) {
   Parent parent;
   CNewListCtrl2 list;

@@ -17,7 +17,6 @@ enum : uint32_t {
   kDaysUnit = 149,
   kCurrentMonth = 150,
   kLastDays = 151,
-  kFirstFieldTitle = 2092,
 };
 
 constexpr const char* kRowLinesNames[] = {"zweizeilig", "dreizeilig", "vierzeilig"};
@@ -33,7 +32,7 @@ bool CStammUmsatzPage::OnInitDialog() {
   dialog::CBgPropertyPage::OnInitDialog();
   if (fields_.Attach(GetDlgItem(kFieldList))) {
     for (int i = 0; i < app::kListColumns; ++i)
-      fields_.AddString(LangText(kFirstFieldTitle + uint32_t(i)), Columns[size_t(i)] != 0);
+      fields_.AddString(app::CUserGlobalDaten::GetListColumnTitle(i), Columns[size_t(i)] != 0);
   }
   FillDisplayCombo();
   ShowDaysControls();

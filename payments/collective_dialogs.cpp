@@ -12,6 +12,7 @@
 #include "platform/win_constants.h"
 #include "settings/account_combo.h"
 #include "store/amount.h"
+#include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
 
@@ -21,6 +22,20 @@ namespace {
 
 constexpr int kCollectiveTransferJob = 5;
 constexpr int kTanWrong = 163;
+
+// The items while an order is edited: the payee ("Empfänger", for direct
+// debits the payer), the purpose and the amount; one table per kind.
+constexpr store::ListColumnSpec kItemColumns[2][3] = {
+    {{236, "XXXXXXXXXXXXXXXXXXXX"},
+     {238, "XXXXXXXXXXXXXXXXXXXX"},
+     {239, "000000.00 EUR", store::kColText, store::LVCFMT_RIGHT}},
+    {{237, "XXXXXXXXXXXXXXXXXXXX"},
+     {238, "XXXXXXXXXXXXXXXXXXXX"},
+     {239, "000000.00 EUR", store::kColText, store::LVCFMT_RIGHT}},
+};
+// The items of an order's details: payee, amount and state.
+constexpr store::ListColumnSpec kDetailsItemColumns[] = {
+    {2214}, {2215, nullptr, store::kColText, store::LVCFMT_RIGHT}, {2216}};
 
 }  // namespace
 
@@ -46,12 +61,8 @@ bool CSammelEditDlg::OnInitDialog() {
   const bool debit = kind_ == banking::CSammelZahlung::kDirectDebits;
   if (QWidget* heading = GetDlgItem(1078)) wnd::SetWindowText(heading, LangText(debit ? 233 : 232));
   if (controls::CNewListCtrl2* list = GetListCtrl(kList)) {
-    list->SetColumnCount(3);
-    list->SetColumnFromString(0, debit ? 237 : 236, 0, 0);
-    list->SetColumnFromString(1, 238, 0, 0);
-    list->SetColumnFromString(2, 239, 1, 0);
-    const std::vector<std::string> samples = {"XXXXXXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXXXXXX", "000000.00 EUR"};
-    list->SetColumnWidths(-1, &samples);
+    list->SetColumns(kItemColumns[debit ? 1 : 0]);
+    list->SetColumnWidths(-1, kItemColumns[debit ? 1 : 0]);
     list->SetMultiSelect(true);
     while (list->GetItemCount() > 0) list->DeleteRow(0);
   }
@@ -187,10 +198,7 @@ bool CSammelDetailsDlg::OnInitDialog() {
   const bool debit = order.GetTyp() == banking::CSammelZahlung::kDirectDebits;
   if (auto* tabs = GetControl<controls::CMyTabCtrl>(kTabs)) tabs->SetTabColor(0, wnd::RGB(190, 195, 205));
   if (controls::CNewListCtrl2* items = GetListCtrl(kItems)) {
-    items->SetColumnCount(3);
-    items->SetColumnFromString(0, 2214, 0, 0);
-    items->SetColumnFromString(1, 2215, 1, 0);
-    items->SetColumnFromString(2, 2216, 0, 0);
+    items->SetColumns(kDetailsItemColumns);
     banking::CZahlung item;
     while (order.NextItem(item)) {
       const int row = items->InsertRow(MarkupOutsideText(item.GetAccountRef().GetInhaber()), -1);
@@ -204,9 +212,7 @@ bool CSammelDetailsDlg::OnInitDialog() {
   const std::string date = order.GetDate().Format();
   const std::string time = order.GetTime().Format();
   if (controls::CNewListCtrl2* overview = GetListCtrl(kOverview)) {
-    overview->SetColumnCount(2);
-    overview->SetColumnFromString(0, 2108, 0, 0);
-    overview->SetColumnFromString(1, 2109, 0, 0);
+    overview->SetColumns(kDetailsColumns);
     auto add = [overview](const std::string& description, const std::string& value) {
       const int row = overview->InsertRow(description, -1);
       overview->SetCellText(row, 1, value);

@@ -1,7 +1,9 @@
 #include "payments/collective_view.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/win_constants.h"
 #include "settings/zeitraum_dlg.h"
 #include "store/amount.h"
+#include "store/list_column.h"
 #include "store/uhrzeit.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
@@ -33,16 +36,15 @@ constexpr int kShowExecuted = 32836;
 constexpr int kPeriodCmd = 32812;
 constexpr int kNotExecutedText = 325;
 
-struct ColumnInfo {
-  const char* sample;
-  int type;
-  bool right;
+// The order's date shows on the executed tab only.
+enum Column : int { kDate, kName, kAccount, kCount, kTotal };
+constexpr store::ListColumnSpec kColumns[] = {
+    {2002, "00.00.0000", store::kColDateDesc},
+    {2003, "XXXXXXXXXXXXXXXX"},
+    {2004, "XXXXXXXXXXXXXXXXXXX"},
+    {2005, "0000", store::kColNumberAsc, store::LVCFMT_RIGHT},
+    {2006, "0000000,00 EUR", store::kColNumberAsc, store::LVCFMT_RIGHT},
 };
-constexpr ColumnInfo kColumns[5] = {{"00.00.0000", 6, false},
-                                    {"XXXXXXXXXXXXXXXX", 0, false},
-                                    {"XXXXXXXXXXXXXXXXXXX", 0, false},
-                                    {"0000", 1, true},
-                                    {"0000000,00 EUR", 1, true}};
 
 std::string Upper(std::string text) {
   for (char& c : text) {
@@ -85,19 +87,14 @@ void CSammelDlg::SelectTab(int tab) {
   tab_ = tab;
   auto* tabs = GetControl<controls::CMyTabCtrl>(kTabs);
   if (tabs && tabs->GetCurSel() != tab) tabs->SetCurSel(tab);
-  shown_ = {tab == 1, true, true, true, true};
-  amount_column_ = tab == 0 ? 3 : 4;
-  shown_count_ = tab == 0 ? 4 : 5;
+  shown_.clear();
+  for (int c = 0; c < int(std::size(kColumns)); ++c) {
+    if (c != kDate || tab == 1) shown_.push_back(c);
+  }
+  amount_column_ = int(std::find(shown_.begin(), shown_.end(), int(kTotal)) - shown_.begin());
   if (controls::CNewListCtrl2* list = List()) {
-    list->SetColumnCount(shown_count_);
-    std::vector<std::string> samples;
-    int position = 0;
-    for (int c = 0; c < 5; ++c) {
-      if (!shown_[size_t(c)]) continue;
-      list->SetColumnFromString(position++, 2002 + c, kColumns[c].right ? 1 : 0, kColumns[c].type);
-      samples.push_back(kColumns[c].sample);
-    }
-    list->SetColumnWidths(-1, &samples);
+    list->SetColumns(kColumns, &shown_);
+    list->SetColumnWidths(-1, kColumns, &shown_);
   }
   UpdateHeader();
   FillList();
@@ -119,23 +116,20 @@ void CSammelDlg::FillList() {
 int CSammelDlg::AddOrderRow(banking::CSammelZahlung& order, int row) {
   controls::CNewListCtrl2* list = List();
   if (!list) return -1;
-  int position = 0;
-  for (int c = 0; c < 5; ++c) {
-    if (!shown_[size_t(c)]) continue;
+  for (size_t position = 0; position < shown_.size(); ++position) {
     std::string text;
-    switch (c) {
-      case 0: text = order.GetDate().Format(); break;
-      case 1: text = MarkupOutsideText(order.GetName()); break;
-      case 2: text = MarkupOutsideText(names_.GetText(order.GetAccountId())); break;
-      case 3: text = std::to_string(order.GetCount()); break;
+    switch (shown_[position]) {
+      case kDate: text = order.GetDate().Format(); break;
+      case kName: text = MarkupOutsideText(order.GetName()); break;
+      case kAccount: text = MarkupOutsideText(names_.GetText(order.GetAccountId())); break;
+      case kCount: text = std::to_string(order.GetCount()); break;
       default: text = store::FormatAmount(order.GetTotal()); break;
     }
     if (row < 0) {
       row = list->InsertRow(text, -1);
     } else {
-      list->SetCellText(row, position, text);
+      list->SetCellText(row, int(position), text);
     }
-    ++position;
   }
   if (row >= 0) list->SetItemData(row, order.GetNummer());
   return row;
@@ -157,7 +151,7 @@ void CSammelDlg::UpdateHeader() {
 void CSammelDlg::UpdateSum() {
   controls::CNewListCtrl2* list = List();
   if (!list || !list->Footer) return;
-  for (int c = 0; c < shown_count_; ++c) list->Footer->SetColumnText(c, "", false);
+  for (size_t c = 0; c < shown_.size(); ++c) list->Footer->SetColumnText(int(c), "", false);
   list->Footer->SetColumnText(0, LangText(218), false);
   list->Footer->SetColumnText(amount_column_, store::FormatAmount(int32_t(SumAmountColumn(*list, amount_column_))),
                               true);

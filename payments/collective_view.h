@@ -9,8 +9,8 @@
 #ifndef PENNARO_PAYMENTS_COLLECTIVE_VIEW_H_
 #define PENNARO_PAYMENTS_COLLECTIVE_VIEW_H_
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "app/zeitraum.h"
 #include "banking/konto_namen_cache.h"
@@ -59,12 +59,11 @@ class CSammelDlg : public frame::CMainChildDlg {
   void OnImportDta();
   void OnChoosePeriod();
 
-  std::array<bool, 5> shown_{};
+  std::vector<int> shown_;  // the columns of the tab, in order
   banking::CKontoNamenCache names_;
   int32_t kind_;
   int tab_ = -1;
   int amount_column_ = 3;
-  int shown_count_ = 0;
 };
 
 }  // namespace payments

@@ -7,6 +7,7 @@
 #include "controls/new_list_ctrl2.h"
 #include "payments/view_support.h"
 #include "platform/win_constants.h"
+#include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
 
@@ -15,6 +16,12 @@ namespace payments {
 namespace {
 
 constexpr int kNameTitle = 2262;
+// Name, bank code and account number of a payee.
+constexpr store::ListColumnSpec kColumns[] = {
+    {kNameTitle + 0, "a"},
+    {kNameTitle + 1, "00000000"},
+    {kNameTitle + 2, "0000000000"},
+};
 constexpr int kCloseText = 165;
 constexpr int kBankCodeWrong = 267;
 constexpr int kAccountMissing = 268;
@@ -30,10 +37,8 @@ CBankDatenDlg::CBankDatenDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
 bool CBankDatenDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
   if (controls::CNewListCtrl2* list = GetListCtrl(kList)) {
-    list->SetColumnCount(3);
-    for (int c = 0; c < 3; ++c) list->SetColumnFromString(c, kNameTitle + c, 0, 0);
-    const std::vector<std::string> samples = {"a", "00000000", "0000000000"};
-    list->SetColumnWidths(0, &samples);
+    list->SetColumns(kColumns);
+    list->SetColumnWidths(0, kColumns);
     list->SetMultiSelect(true);
   }
   HandleMessage(controls::WM_LISTSELCHANGED, [this](uintptr_t, intptr_t) { UpdateButtons(); });

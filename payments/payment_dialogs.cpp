@@ -196,9 +196,7 @@ void CUeberweisungDetailsDlg::FillDetails() {
   if (!list || !Payment) return;
   banking::CZahlung& p = *Payment;
   const bool debit = p.GetTyp() == 1;
-  list->SetColumnCount(2);
-  list->SetColumnFromString(0, 2108, 0, 0);
-  list->SetColumnFromString(1, 2109, 0, 0);
+  list->SetColumns(kDetailsColumns);
   auto add = [list](const std::string& description, const std::string& value) {
     const int row = list->InsertRow(description, -1);
     list->SetCellText(row, 1, value);

@@ -1,5 +1,7 @@
 #include "payments/transfers_view.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "platform/win_constants.h"
 #include "settings/zeitraum_dlg.h"
 #include "store/amount.h"
+#include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
 
@@ -49,16 +52,17 @@ constexpr int kColumnTitles = 2148;
 constexpr int kTitleTexts = 2156;
 constexpr int kNotExecutedText = 324;
 
-struct ColumnInfo {
-  const char* sample;
-  int type;
-  bool right;
+// The columns of CZahlung::GetColumnText; each tab shows four of them.
+constexpr store::ListColumnSpec kColumns[] = {
+    {kColumnTitles + 0, "00.00.0000", store::kColDateDesc},
+    {kColumnTitles + 1, "XXXXXXXXXXXXXXXXXXX"},
+    {kColumnTitles + 2, "XXXXXXXXXXXXXXXXXXX"},
+    {kColumnTitles + 3, "XXXXXXXXXXXXXXXXXXX"},
+    {kColumnTitles + 4, "XXXXXXXXXXXXXXXXXXX"},
+    {kColumnTitles + 5, "0000000,00 EUR", store::kColNumberAsc, store::LVCFMT_RIGHT},
+    {kColumnTitles + 6, "000000"},
 };
-constexpr ColumnInfo kColumns[7] = {
-    {"00.00.0000", 6, false},          {"XXXXXXXXXXXXXXXXXXX", 0, false}, {"XXXXXXXXXXXXXXXXXXX", 0, false},
-    {"XXXXXXXXXXXXXXXXXXX", 0, false}, {"XXXXXXXXXXXXXXXXXXX", 0, false}, {"0000000,00 EUR", 1, true},
-    {"000000", 0, false},
-};
+constexpr int kAmountColumn = 5;
 
 struct TabInfo {
   std::array<int, 4> columns;
@@ -146,23 +150,12 @@ void CUeberweisungDlg::UpdateTitle() {
 
 void CUeberweisungDlg::SetupColumns() {
   controls::CNewListCtrl2* list = List();
-  shown_.fill(false);
-  for (int c : kTabTable[tab_].columns) shown_[size_t(c)] = true;
-  amount_column_ = 3;
-  shown_count_ = 0;
-  for (bool on : shown_) shown_count_ += on ? 1 : 0;
+  shown_.assign(kTabTable[tab_].columns.begin(), kTabTable[tab_].columns.end());
+  amount_column_ = int(std::find(shown_.begin(), shown_.end(), kAmountColumn) - shown_.begin());
   if (!list) return;
   list->SetContextMenu(kTabTable[tab_].menu, wnd::WindowFromWidget(GetParent()));
-  list->SetColumnCount(shown_count_);
-  std::vector<std::string> samples;
-  int position = 0;
-  for (int c = 0; c < 7; ++c) {
-    if (!shown_[size_t(c)]) continue;
-    list->SetColumnFromString(position, kColumnTitles + c, kColumns[c].right ? 1 : 0, kColumns[c].type);
-    samples.push_back(kColumns[c].sample);
-    ++position;
-  }
-  list->SetColumnWidths(-1, &samples);
+  list->SetColumns(kColumns, &shown_);
+  list->SetColumnWidths(-1, kColumns, &shown_);
 }
 
 bool CUeberweisungDlg::BelongsToTab(const banking::CZahlung& payment) const {
@@ -187,17 +180,14 @@ void CUeberweisungDlg::FillList() {
 int CUeberweisungDlg::SetRow(banking::CZahlung& payment, int row) {
   controls::CNewListCtrl2* list = List();
   if (!list) return -1;
-  int position = 0;
-  for (int c = 0; c < 7; ++c) {
-    if (!shown_[size_t(c)]) continue;
+  for (size_t position = 0; position < shown_.size(); ++position) {
     // Names and purposes come from outside (typed, imported): never markup.
-    const std::string text = MarkupOutsideText(payment.GetColumnText(c));
+    const std::string text = MarkupOutsideText(payment.GetColumnText(shown_[position]));
     if (row < 0) {
       row = list->InsertRow(text, -1);
     } else {
-      list->SetCellText(row, position, text);
+      list->SetCellText(row, int(position), text);
     }
-    ++position;
   }
   if (row >= 0) list->SetItemData(row, payment.GetDnr());
   return row;
@@ -206,7 +196,7 @@ int CUeberweisungDlg::SetRow(banking::CZahlung& payment, int row) {
 void CUeberweisungDlg::UpdateSum() {
   controls::CNewListCtrl2* list = List();
   if (!list || !list->Footer) return;
-  for (int c = 0; c < shown_count_; ++c) list->Footer->SetColumnText(c, "", false);
+  for (size_t c = 0; c < shown_.size(); ++c) list->Footer->SetColumnText(int(c), "", false);
   std::string text;
   if (tab_ != 2) FormatLangString(&text, 231, store::FormatAmount(int32_t(SumAmountColumn(*list, amount_column_))));
   list->Footer->SetColumnText(amount_column_, text, true);

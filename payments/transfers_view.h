@@ -9,9 +9,9 @@
 #ifndef PENNARO_PAYMENTS_TRANSFERS_VIEW_H_
 #define PENNARO_PAYMENTS_TRANSFERS_VIEW_H_
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "banking/zahlung.h"
 #include "frame/main_child_dlg.h"
@@ -65,8 +65,7 @@ class CUeberweisungDlg : public frame::CMainChildDlg {
 
   int32_t kind_;
   int tab_ = -1;
-  std::array<bool, 7> shown_{};
-  int shown_count_ = 0;
+  std::vector<int> shown_;  // the columns of the tab, in order
   int amount_column_ = 0;
 };
 

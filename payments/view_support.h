@@ -1,11 +1,14 @@
 // What the payment views and dialogs share: the first selected row of a list,
-// the sum of an amount column read back from its texts, and the own account
-// chosen in an account combo. GUI thread only.
+// the sum of an amount column read back from its texts, the own account
+// chosen in an account combo, and the columns of the details lists. GUI
+// thread only.
 #ifndef PENNARO_PAYMENTS_VIEW_SUPPORT_H_
 #define PENNARO_PAYMENTS_VIEW_SUPPORT_H_
 
 #include <cstdint>
 #include <string_view>
+
+#include "store/list_column.h"
 
 class QWidget;
 
@@ -14,6 +17,9 @@ class CNewListCtrl2;
 }
 
 namespace payments {
+
+// The details of a payment or a collective order: a description and its value.
+inline constexpr store::ListColumnSpec kDetailsColumns[] = {{2108}, {2109}};
 
 // The topmost selected row, -1 when none is selected or there is no list.
 int FirstSelectedRow(const controls::CNewListCtrl2* list);

@@ -7,15 +7,7 @@
 
 namespace transactions {
 
-namespace {
-
-// An account label of eight letters, a blank and ten zeros.
-constexpr const char* kSamples[kColumns] = {
-    "00000XX",        "00.00.0000XX",       "LANGE RUBRIKBEZEIC", "XXXXXXXXXXXXXXXXXXXXXXXXXXX",
-    "KTO: 00000000000X", "XXXXXXXXXXXXXXXXXX", "GUTSCHRIFT XXXX", "0000000,00 EUR",
-    "XXXXXXXX 0000000000"};
-
-}  // namespace
+using app::kListColumns;
 
 int ColumnLayout::Position(int j) const {
   for (size_t p = 0; p < visible.size(); ++p) {
@@ -24,29 +16,29 @@ int ColumnLayout::Position(int j) const {
   return -1;
 }
 
-ColumnLayout LayoutColumns(const std::array<int32_t, kColumns>& shown, int32_t mode) {
-  std::array<bool, kColumns> on{};
+ColumnLayout LayoutColumns(const std::array<int32_t, kListColumns>& shown, int32_t mode) {
+  std::array<bool, kListColumns> on{};
   bool any = false;
-  for (int j = 0; j < kColumns; ++j) {
-    on[size_t(j)] = shown[size_t(j)] != 0 || (mode == kModeSearch && j == kOwnAccountColumn);
+  for (int j = 0; j < kListColumns; ++j) {
+    on[size_t(j)] = shown[size_t(j)] != 0 || (mode == kModeSearch && j == app::kUmsatzColOwnAccount);
     any = any || on[size_t(j)];
   }
-  if (!any) on[1] = on[3] = on[7] = true;
+  if (!any) on[app::kUmsatzColDate] = on[app::kUmsatzColPartner] = on[app::kUmsatzColAmount] = true;
   ColumnLayout layout;
-  for (int j = 0; j < kColumns; ++j) {
+  for (int j = 0; j < kListColumns; ++j) {
     if (!on[size_t(j)]) continue;
-    if (j <= 3) layout.stretch_column = int(layout.visible.size());
+    if (j <= app::kUmsatzColPartner) layout.stretch_column = int(layout.visible.size());
     layout.visible.push_back(j);
   }
-  layout.sort_column = std::max(0, layout.Position(kDateColumn));
-  layout.amount_position = layout.Position(kAmountColumn);
+  layout.sort_column = std::max(0, layout.Position(app::kUmsatzColDate));
+  layout.amount_position = layout.Position(app::kUmsatzColAmount);
   return layout;
 }
 
-std::array<int32_t, kColumns> ReadColumnSettings() {
+std::array<int32_t, kListColumns> ReadColumnSettings() {
   app::CUserGlobalDaten settings;
-  std::array<int32_t, kColumns> shown{};
-  for (int j = 0; j < kColumns; ++j) shown[size_t(j)] = settings.GetListColumn(j);
+  std::array<int32_t, kListColumns> shown{};
+  for (int j = 0; j < kListColumns; ++j) shown[size_t(j)] = settings.GetListColumn(j);
   return shown;
 }
 
@@ -58,12 +50,6 @@ void ApplyColumns(controls::ListModel& model, const ColumnLayout& layout) {
     model.SetColumn(int(p), app::CUserGlobalDaten::GetListColumnTitle(j), format,
                     app::CUserGlobalDaten::GetListColumnSortType(j));
   }
-}
-
-std::vector<std::string> WidthSamples(const ColumnLayout& layout) {
-  std::vector<std::string> samples;
-  for (int j : layout.visible) samples.emplace_back(kSamples[j]);
-  return samples;
 }
 
 int RowHeight(int lines, int font_height) {

@@ -1,6 +1,5 @@
-// The column set of the transaction list: nine fixed columns (0 code, 1 date,
-// 2 category, 3 partner and purpose, 4 partner's bank, 5 note, 6 booking text,
-// 7 amount, 8 own account), of which the user's settings show some. A layout
+// The column set of the transaction list: the fixed columns of
+// app::kUmsatzColumns, of which the user's settings show some. A layout
 // says which are shown, in order, where the sort and stretch columns stand and
 // where the amount column is. Pure functions; nothing fails.
 #ifndef PENNARO_TRANSACTIONS_UMSATZ_COLUMNS_H_
@@ -8,17 +7,12 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
+#include "app/umsatz_column_table.h"
 #include "controls/list_model.h"
 
 namespace transactions {
-
-inline constexpr int kColumns = 9;
-inline constexpr int kDateColumn = 1;
-inline constexpr int kAmountColumn = 7;
-inline constexpr int kOwnAccountColumn = 8;
 
 // The list modes: the current account's statement, or search results.
 inline constexpr int32_t kModeStatement = 0;
@@ -35,14 +29,13 @@ struct ColumnLayout {
 
 // From the nine "UmsatzFeld" flags: search mode always shows the own account;
 // with nothing shown, date, partner/purpose and amount are.
-ColumnLayout LayoutColumns(const std::array<int32_t, kColumns>& shown, int32_t mode);
+ColumnLayout LayoutColumns(const std::array<int32_t, app::kListColumns>& shown, int32_t mode);
 // Reads the flags from the user's settings.
-std::array<int32_t, kColumns> ReadColumnSettings();
+std::array<int32_t, app::kListColumns> ReadColumnSettings();
 
-// Gives the model the layout's columns: titles 2092 + j, alignment, sort type.
+// Gives the model the layout's columns: title, alignment and sort type from
+// the table.
 void ApplyColumns(controls::ListModel& model, const ColumnLayout& layout);
-// The width samples of the shown columns, in order.
-std::vector<std::string> WidthSamples(const ColumnLayout& layout);
 
 // Row height in pixels for a view font of font_height (0: the view has none):
 // the line is |height| + 2 (14 without font); more than one line adds 8.

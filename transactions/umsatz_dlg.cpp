@@ -175,8 +175,7 @@ void CUmsatzDlg::SetupColumns() {
   list_.SetColumnCount(int(logic_.layout().visible.size()));
   ApplyColumns(list_.model(), logic_.layout());
   list_.SortColumn = logic_.layout().sort_column;
-  const std::vector<std::string> samples = WidthSamples(logic_.layout());
-  list_.SetColumnWidths(logic_.layout().stretch_column, &samples);
+  list_.SetColumnWidths(logic_.layout().stretch_column, app::kUmsatzColumns, &logic_.layout().visible);
 }
 
 void CUmsatzDlg::FillList() {

@@ -51,7 +51,7 @@ class UmsatzListTest : public transactions_test::UmsatzFixture {
     ASSERT_TRUE(logic_.LoadAccounts());
   }
   void Fill(std::initializer_list<int> columns) {
-    std::array<int32_t, kColumns> flags{};
+    std::array<int32_t, app::kListColumns> flags{};
     for (int j : columns) flags[size_t(j)] = 1;
     ListQuery q;
     q.account = giro_;

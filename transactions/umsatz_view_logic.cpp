@@ -106,10 +106,10 @@ int CUmsatzViewLogic::AddRow(controls::ListModel& model, int row, const app::CUm
   bool escaped = false;
   for (size_t p = 0; p < n; ++p) {
     const int j = layout_.visible[p];
-    texts[p] = j == kOwnAccountColumn ? OwnAccountText(t.GetNummer()) : t.GetColumnText(j, groups_);
+    texts[p] = j == app::kUmsatzColOwnAccount ? OwnAccountText(t.GetNummer()) : t.GetColumnText(j, groups_);
     std::string_view rest = texts[p];
-    if ((j == 5 && controls::TakePrefix(rest, "<green>", &rest)) ||
-        (j == kAmountColumn && controls::TakePrefix(rest, "<red>", &rest))) {
+    if ((j == app::kUmsatzColNote && controls::TakePrefix(rest, "<green>", &rest)) ||
+        (j == app::kUmsatzColAmount && controls::TakePrefix(rest, "<red>", &rest))) {
       prefix[p] = texts[p].size() - rest.size();
     }
     escaped = escaped || HasAngleBracket(rest);

@@ -13,8 +13,8 @@ namespace {
 using transactions_test::Booking;
 using transactions_test::UmsatzFixture;
 
-std::array<int32_t, kColumns> Flags(std::initializer_list<int> on) {
-  std::array<int32_t, kColumns> f{};
+std::array<int32_t, app::kListColumns> Flags(std::initializer_list<int> on) {
+  std::array<int32_t, app::kListColumns> f{};
   for (int j : on) f[size_t(j)] = 1;
   return f;
 }
@@ -22,7 +22,7 @@ std::array<int32_t, kColumns> Flags(std::initializer_list<int> on) {
 TEST(UmsatzColumns, LayoutFollowsTheFlagsAndTheMode) {
   struct Case {
     const char* name;
-    std::array<int32_t, kColumns> flags;
+    std::array<int32_t, app::kListColumns> flags;
     int32_t mode;
     std::vector<int> visible;
     int sort, stretch, amount;
@@ -120,7 +120,7 @@ class UmsatzLogicTest : public UmsatzFixture {
     logic_.SetQuery(q);
     Layout(Flags({1, 2, 3, 7}), mode);
   }
-  void Layout(const std::array<int32_t, kColumns>& flags, int32_t mode = kModeStatement) {
+  void Layout(const std::array<int32_t, app::kListColumns>& flags, int32_t mode = kModeStatement) {
     logic_.SetLayout(LayoutColumns(flags, mode));
     ApplyColumns(model_, logic_.layout());
   }
