@@ -20,6 +20,7 @@
 #include "dialog/property_sheet.h"
 #include "program/farben_dlg.h"
 #include "reports/report_sheet.h"
+#include "res/ids/dialogs.h"
 #include "settings/regeln_dlg.h"
 #include "store/backup.h"
 #include "tests/support/render_path.h"
@@ -196,7 +197,7 @@ TEST_F(OptionViewTest, ANormalUserIsRefusedTheUserManagementAndTheRestoreButBack
 
 TEST_F(OptionViewTest, TheRulesAndTheBasicSettingsOpenTheirDialogs) {
   int rules = 0, sheets = 0;
-  boxes_test::DialogAnswerer<settings::CRegelnDlg> rule_list(settings::CRegelnDlg::kTemplate,
+  boxes_test::DialogAnswerer<settings::CRegelnDlg> rule_list(IDD_REGELN,
                                                               [&](settings::CRegelnDlg& dlg) {
                                                                 ++rules;
                                                                 dlg.EndDialog(wnd::IDOK);

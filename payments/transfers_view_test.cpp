@@ -20,6 +20,8 @@
 #include "payments/collective_dialogs.h"
 #include "payments/payment_dialogs.h"
 #include "payments/payments_test_support.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "settings/zeitraum_dlg.h"
 #include "platform/qt/qt_test_app.h"
 #include "platform/qt/resources.h"
@@ -150,9 +152,9 @@ TEST_F(TransfersViewTest, AChosenPeriodRefillsTheExecutedTab) {
   auto view = Open(0);
   Command(*view, 32836);
   ASSERT_EQ(1, ListOf(*view)->GetItemCount());
-  OnShown<settings::CZeitraumDlg> period(settings::CZeitraumDlg::kTemplate, [&](settings::CZeitraumDlg& dlg) {
-    Type(dlg, settings::CZeitraumDlg::kFromEdit, "01.12.2026");
-    Type(dlg, settings::CZeitraumDlg::kToEdit, "16.12.2026");
+  OnShown<settings::CZeitraumDlg> period(IDD_ZEITRAUM, [&](settings::CZeitraumDlg& dlg) {
+    Type(dlg, IDC_FROM_EDIT, "01.12.2026");
+    Type(dlg, IDC_TO_EDIT, "16.12.2026");
     payments_test::Click(dlg, wnd::IDOK);
   });
   Command(*view, 32812);

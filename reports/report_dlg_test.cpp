@@ -21,6 +21,8 @@
 #include "platform/qt/qt_test_app.h"
 #include "reports/report_sheet.h"
 #include "reports/report_test_support.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "settings/zeitraum_dlg.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/render_path.h"
@@ -145,9 +147,9 @@ TEST_F(ReportViewTest, PrintsAndExportsTheList) {
 TEST_F(ReportViewTest, PeriodLinkAndOptionsRebuildTheReport) {
   CReportDlg* view = Open(3);
   {
-    boxes_test::DialogAnswerer<settings::CZeitraumDlg> period(settings::CZeitraumDlg::kTemplate,
+    boxes_test::DialogAnswerer<settings::CZeitraumDlg> period(IDD_ZEITRAUM,
                                                               [](settings::CZeitraumDlg& dlg) {
-      wnd::SetWindowText(dlg.GetDlgItem(settings::CZeitraumDlg::kFromEdit), "03.08.2024");
+      wnd::SetWindowText(dlg.GetDlgItem(IDC_FROM_EDIT), "03.08.2024");
       dlg.OnOK();
     });
     view->OnCommand(CReportDlg::kHeaderId, 0);  // the header's link

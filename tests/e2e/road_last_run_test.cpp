@@ -39,6 +39,8 @@
 #include "program/farben_dlg.h"
 #include "program/pennaro_app.h"
 #include "reports/report_sheet.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "settings/gruppe_edit_dlg.h"
 #include "settings/gruppe_waehlen_dlg.h"
 #include "settings/regel_edit_dlg.h"
@@ -87,17 +89,17 @@ void ExpectCategories(ModalAnswers& answers) {
     ASSERT_NE(nullptr, sheet);
     auto* page = dynamic_cast<settings::CStammGruppenPage*>(sheet->GetActivePage());
     ASSERT_NE(nullptr, page);
-    EXPECT_TRUE(AnyContains(Column(page->GetListCtrl(settings::CStammGruppenPage::kList)), "Gehalt"));
+    EXPECT_TRUE(AnyContains(Column(page->GetListCtrl(IDC_LIST)), "Gehalt"));
     EXPECT_TRUE(Shot(dialog.widget(), kStep, "categories"));
-    answers.Expect(settings::CGruppeEditDlg::kTemplate, [](wnd::Dialog& edit) {
+    answers.Expect(IDD_GRUPPE_EDIT, [](wnd::Dialog& edit) {
       EXPECT_EQ("Gruppe bearbeiten", Title(edit));
-      auto* type = qobject_cast<QComboBox*>(edit.GetDlgItem(settings::CGruppeEditDlg::kType));
+      auto* type = qobject_cast<QComboBox*>(edit.GetDlgItem(IDC_TYPE));
       ASSERT_NE(nullptr, type);
       EXPECT_EQ("Einnahmen", type->itemText(0).toStdString());
       EXPECT_TRUE(Shot(edit.widget(), kStep, "category_edit"));
       Click(edit.GetDlgItem(wnd::IDCANCEL));
     });
-    Click(page->GetDlgItem(settings::CStammGruppenPage::kNewButton));
+    Click(page->GetDlgItem(IDC_NEW_BUTTON));
     Click(dialog.GetDlgItem(wnd::IDCANCEL));
   });
 }
@@ -105,22 +107,22 @@ void ExpectCategories(ModalAnswers& answers) {
 // The rules, a new rule's editor and the category choice it opens; all
 // three left without a change.
 void ExpectCategoryChoice(ModalAnswers& answers) {
-  answers.Expect(settings::CRegelnDlg::kTemplate, [&answers](wnd::Dialog& rules) {
-    answers.Expect(settings::CRegelEditDlg::kTemplate, [&answers](wnd::Dialog& rule) {
-      answers.Expect(settings::CGruppeWaehlenDlg::kTemplate, [](wnd::Dialog& choice) {
+  answers.Expect(IDD_REGELN, [&answers](wnd::Dialog& rules) {
+    answers.Expect(IDD_REGEL_EDIT, [&answers](wnd::Dialog& rule) {
+      answers.Expect(IDD_GRUPPE_WAEHLEN, [](wnd::Dialog& choice) {
         EXPECT_EQ("Gruppe wählen", Title(choice));
         const std::vector<std::string> groups = Column(
-            dynamic_cast<dialog::CNewDialog&>(choice).GetListCtrl(settings::CGruppeWaehlenDlg::kMainList));
+            dynamic_cast<dialog::CNewDialog&>(choice).GetListCtrl(IDC_MAIN_LIST));
         ASSERT_FALSE(groups.empty());
         EXPECT_EQ("Keine Gruppe", groups[0]);
         EXPECT_TRUE(AnyContains(groups, "Wohnung/Haus"));
         EXPECT_TRUE(Shot(choice.widget(), kStep, "category_choice"));
         Click(choice.GetDlgItem(wnd::IDCANCEL));
       });
-      Click(rule.GetDlgItem(settings::CRegelEditDlg::kGroupButton));
+      Click(rule.GetDlgItem(IDC_GROUP_BUTTON));
       Click(rule.GetDlgItem(wnd::IDCANCEL));
     });
-    Click(rules.GetDlgItem(settings::CRegelnDlg::kNewButton));
+    Click(rules.GetDlgItem(IDC_NEW_BUTTON));
     Click(rules.GetDlgItem(wnd::IDOK));  // "Schliessen"
   });
 }

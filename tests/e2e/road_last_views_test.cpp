@@ -20,6 +20,8 @@
 #include "platform/qt/window.h"
 #include "program/pennaro_app.h"
 #include "reports/stat_views.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "settings/zeitraum_dlg.h"
 #include "tests/e2e/drive.h"
 #include "tests/e2e/modal_answers.h"
@@ -80,10 +82,10 @@ std::string TextOf(const frame::CMainChildDlg& view, int id) { return wnd::GetWi
 // The period dialog of the group statistics, and the date picker of its
 // from-date, both cancelled.
 void ExpectPeriod(ModalAnswers& answers) {
-  answers.Expect(settings::CZeitraumDlg::kTemplate, [&answers](wnd::Dialog& period) {
-    EXPECT_THAT(wnd::GetWindowText(period.GetDlgItem(settings::CZeitraumDlg::kFromEdit)), HasSubstr("2026"));
+  answers.Expect(IDD_ZEITRAUM, [&answers](wnd::Dialog& period) {
+    EXPECT_THAT(wnd::GetWindowText(period.GetDlgItem(IDC_FROM_EDIT)), HasSubstr("2026"));
     EXPECT_TRUE(Shot(period.widget(), kStep, "period"));
-    answers.Expect(settings::CKalenderDlg::kTemplate, [](wnd::Dialog& calendar) {
+    answers.Expect(IDD_KALENDER, [](wnd::Dialog& calendar) {
       const auto* picker = dynamic_cast<settings::CKalenderDlg*>(&calendar);
       ASSERT_NE(nullptr, picker);
       ASSERT_NE(nullptr, picker->calendar());
@@ -91,8 +93,8 @@ void ExpectPeriod(ModalAnswers& answers) {
       EXPECT_TRUE(Shot(calendar.widget(), kStep, "calendar"));
       PressKey(calendar.widget(), Qt::Key_Escape);
     });
-    Click(period.GetDlgItem(settings::CZeitraumDlg::kFromButton));
-    EXPECT_EQ(1, answers.answered(settings::CKalenderDlg::kTemplate));
+    Click(period.GetDlgItem(IDC_FROM_BUTTON));
+    EXPECT_EQ(1, answers.answered(IDD_KALENDER));
     Click(period.GetDlgItem(wnd::IDCANCEL));
   });
 }

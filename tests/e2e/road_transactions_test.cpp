@@ -21,6 +21,8 @@
 #include "platform/qt/window.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "settings/gruppe_waehlen_dlg.h"
 #include "settings/zeitraum_dlg.h"
 #include "tests/e2e/drive.h"
@@ -67,9 +69,9 @@ void TransactionsAndPeriod() {
   ASSERT_TRUE(road_bank.started());
   PushStatementUpdate(road_bank, true, "20261212");
   ModalAnswers answers;
-  answers.Expect(settings::CZeitraumDlg::kTemplate, [](wnd::Dialog& period) {
-    TypeInto(period.GetDlgItem(settings::CZeitraumDlg::kFromEdit), "01.12.2026");
-    TypeInto(period.GetDlgItem(settings::CZeitraumDlg::kToEdit), "05.12.2026");
+  answers.Expect(IDD_ZEITRAUM, [](wnd::Dialog& period) {
+    TypeInto(period.GetDlgItem(IDC_FROM_EDIT), "01.12.2026");
+    TypeInto(period.GetDlgItem(IDC_TO_EDIT), "05.12.2026");
     EXPECT_TRUE(Shot(period.widget(), "5", "period"));
     Click(period.GetDlgItem(wnd::IDOK));
   });
@@ -126,14 +128,14 @@ void EditSalary() {
   ModalAnswers answers;
   answers.Expect(transactions::CUmsatzEditDlg::kTemplate, [&answers](wnd::Dialog& editor) {
     EXPECT_TRUE(Shot(editor.widget(), "6", "transaction"));
-    answers.Expect(settings::CGruppeWaehlenDlg::kTemplate, [](wnd::Dialog& chooser) {
+    answers.Expect(IDD_GRUPPE_WAEHLEN, [](wnd::Dialog& chooser) {
       auto& choice = dynamic_cast<settings::CGruppeWaehlenDlg&>(chooser);
       ASSERT_TRUE(ClickRow(*choice.main_list(), FindRow(*choice.main_list(), 0, "Einnahmen")));
       ASSERT_TRUE(WaitUntil([&] { return FindRow(*choice.sub_list(), 0, "Gehalt") >= 0; }));
       ASSERT_TRUE(DoubleClickRow(*choice.sub_list(), FindRow(*choice.sub_list(), 0, "Gehalt")));
     });
     Click(editor.GetDlgItem(transactions::CUmsatzEditDlg::kChooseGroup));
-    ASSERT_TRUE(WaitUntil([&] { return answers.answered(settings::CGruppeWaehlenDlg::kTemplate) == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return answers.answered(IDD_GRUPPE_WAEHLEN) == 1; }));
     EXPECT_EQ(kSalaryGroup, dynamic_cast<transactions::CUmsatzEditDlg&>(editor).Group);
     EXPECT_TRUE(Shot(editor.widget(), "6", "transaction_salary"));
     Click(editor.GetDlgItem(wnd::IDOK));
