@@ -1,26 +1,26 @@
 #include "accounts/neu_konten_auswahl_dlg.h"
 
 #include "controls/new_list_ctrl2.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "ui/markup_escape.h"
 
 namespace accounts {
 
 namespace {
 
-constexpr int kList = 1006;
-constexpr int kNumberTitle = 2272;
-
 }  // namespace
 
-CNeuKontenAuswahlDlg::CNeuKontenAuswahlDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+CNeuKontenAuswahlDlg::CNeuKontenAuswahlDlg(QWidget* parent) : CNewDialog(IDD_NEU_KONTEN_AUSWAHL, parent) {}
 
 bool CNeuKontenAuswahlDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
-  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || !Candidates) return true;
   list->SetCheckBoxes(true);
   list->SetColumnCount(2);
-  list->SetColumnTitles(kNumberTitle);
+  list->SetColumnTitles(IDS_NUMBER_TITLE);
   for (size_t i = 0; i < Candidates->size(); ++i) {
     const banking::CBankKonto& candidate = (*Candidates)[i];
     if (!candidate.IsUsed()) continue;
@@ -34,7 +34,7 @@ bool CNeuKontenAuswahlDlg::OnInitDialog() {
 }
 
 void CNeuKontenAuswahlDlg::OnOK() {
-  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (list && Candidates) {
     for (int row = 0; row < list->GetItemCount(); ++row) {
       const int32_t at = list->GetItemData(row);

@@ -288,7 +288,7 @@ void OnTheirOwn(QMainWindow* w, ModalAnswers& answers) {
 void ExpectFurtherAccounts(ModalAnswers& answers) {
   ExpectBox(answers, kSyncAgain, wnd::IDOK, kStep, "synchronise_again");
   ExpectBox(answers, kSynchronised, wnd::IDOK, kStep, "synchronised_again");
-  answers.Expect(accounts::CNeuKontenAuswahlDlg::kTemplate, [](wnd::Dialog& dialog) {
+  answers.Expect(IDD_NEU_KONTEN_AUSWAHL, [](wnd::Dialog& dialog) {
     const controls::CNewListCtrl2* list = dynamic_cast<dialog::CNewDialog&>(dialog).GetListCtrl(1006);
     ASSERT_NE(nullptr, list);
     EXPECT_EQ((std::vector<std::string>{"1234567891", "1234567892"}), Column(list));
