@@ -357,9 +357,9 @@ void RemainingDialogs() {
         ASSERT_TRUE(SettleIdle());
         EXPECT_EQ(accounts_before.size(), size_t(overview->List.GetItemCount()));
 
-        answers.Expect(transactions::CSuchenDlg::kTemplate, [](wnd::Dialog& search) {
+        answers.Expect(IDD_SUCHEN, [](wnd::Dialog& search) {
           EXPECT_EQ("Suchen", Title(search));
-          EXPECT_TRUE(search.GetDlgItem(transactions::CSuchenDlg::kTextEdit)->isVisible());
+          EXPECT_TRUE(search.GetDlgItem(IDC_TEXT_EDIT)->isVisible());
           EXPECT_TRUE(Shot(search.widget(), kStep, "search"));
           Click(search.GetDlgItem(wnd::IDCANCEL));
         });

@@ -48,7 +48,7 @@ transactions::CUmsatzDlg* TransactionsView(const program::CpennaroApp& pennaro) 
 }
 
 std::string StatusLine(transactions::CUmsatzDlg& view) {
-  auto* footer = dynamic_cast<controls::CColumnWnd*>(wnd::WindowFromWidget(view.GetDlgItem(transactions::CUmsatzDlg::kFooter)));
+  auto* footer = dynamic_cast<controls::CColumnWnd*>(wnd::WindowFromWidget(view.GetDlgItem(IDC_FOOTER)));
   return footer ? footer->GetColumnText(0) : "no status line";
 }
 
@@ -82,7 +82,7 @@ void TransactionsAndPeriod() {
         ASSERT_NE(nullptr, view);
         EXPECT_EQ(QStringLiteral("Pennaro - [Umsätze]"), w->windowTitle());
         // The basic settings' last 30 days.
-        const std::string header = wnd::GetWindowText(view->GetDlgItem(transactions::CUmsatzDlg::kHeader));
+        const std::string header = wnd::GetWindowText(view->GetDlgItem(IDC_UMSATZ_HEADER));
         EXPECT_NE(std::string::npos, header.find("15.11.2026 - 15.12.2026")) << header;
         controls::CNewListCtrl2& list = view->list();
         ASSERT_EQ(3, list.GetItemCount());
@@ -126,7 +126,7 @@ void TransactionsAndPeriod() {
 // record holds it.
 void EditSalary() {
   ModalAnswers answers;
-  answers.Expect(transactions::CUmsatzEditDlg::kTemplate, [&answers](wnd::Dialog& editor) {
+  answers.Expect(IDD_UMSATZ_EDIT, [&answers](wnd::Dialog& editor) {
     EXPECT_TRUE(Shot(editor.widget(), "6", "transaction"));
     answers.Expect(IDD_GRUPPE_WAEHLEN, [](wnd::Dialog& chooser) {
       auto& choice = dynamic_cast<settings::CGruppeWaehlenDlg&>(chooser);
@@ -134,7 +134,7 @@ void EditSalary() {
       ASSERT_TRUE(WaitUntil([&] { return FindRow(*choice.sub_list(), 0, "Gehalt") >= 0; }));
       ASSERT_TRUE(DoubleClickRow(*choice.sub_list(), FindRow(*choice.sub_list(), 0, "Gehalt")));
     });
-    Click(editor.GetDlgItem(transactions::CUmsatzEditDlg::kChooseGroup));
+    Click(editor.GetDlgItem(IDC_CHOOSE_GROUP));
     ASSERT_TRUE(WaitUntil([&] { return answers.answered(IDD_GRUPPE_WAEHLEN) == 1; }));
     EXPECT_EQ(kSalaryGroup, dynamic_cast<transactions::CUmsatzEditDlg&>(editor).Group);
     EXPECT_TRUE(Shot(editor.widget(), "6", "transaction_salary"));
