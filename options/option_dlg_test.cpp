@@ -166,7 +166,7 @@ TEST_F(OptionViewTest, TheReportListAndThePayeeBookOpen) {
                                                                        ++managers;
                                                                        dlg.EndDialog(wnd::IDCANCEL);
                                                                      });
-  boxes_test::DialogAnswerer<payments::CBankDatenDlg> payees(payments::CBankDatenDlg::kTemplate,
+  boxes_test::DialogAnswerer<payments::CBankDatenDlg> payees(IDD_BANK_DATEN,
                                                               [&](payments::CBankDatenDlg& dlg) {
                                                                 ++payee_books;
                                                                 dlg.EndDialog(wnd::IDCANCEL);

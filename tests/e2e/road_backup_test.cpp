@@ -27,6 +27,7 @@
 #include "platform/win_constants.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
+#include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "settings/regeln_dlg.h"
 #include "store/backup.h"
@@ -219,7 +220,7 @@ void ExpectOpenTransfer(program::CpennaroApp& pennaro) {
   ASSERT_TRUE(WaitUntil([&] { return ViewShown<payments::CUeberweisungDlg>(pennaro) != nullptr; }));
   ASSERT_TRUE(SettleIdle());
   controls::CNewListCtrl2* list =
-      ViewShown<payments::CUeberweisungDlg>(pennaro)->GetListCtrl(payments::CUeberweisungDlg::kList);
+      ViewShown<payments::CUeberweisungDlg>(pennaro)->GetListCtrl(IDC_LIST);
   ASSERT_NE(nullptr, list);
   ASSERT_EQ(1, list->GetItemCount());
   EXPECT_EQ("VERMIETER GMBH", Cell(*list, 0, 1));
@@ -234,7 +235,7 @@ void ExpectCollectiveOrder(program::CpennaroApp& pennaro) {
   ASSERT_TRUE(ClickSideBarEntry(pennaro, "Sammelüberweisung"));
   ASSERT_TRUE(WaitUntil([&] { return ViewShown<payments::CSammelDlg>(pennaro) != nullptr; }));
   ASSERT_TRUE(SettleIdle());
-  controls::CNewListCtrl2* list = ViewShown<payments::CSammelDlg>(pennaro)->GetListCtrl(payments::CSammelDlg::kList);
+  controls::CNewListCtrl2* list = ViewShown<payments::CSammelDlg>(pennaro)->GetListCtrl(IDC_LIST);
   ASSERT_NE(nullptr, list);
   ASSERT_EQ(1, list->GetItemCount());
   EXPECT_EQ("2", Cell(*list, 0, 2));

@@ -173,18 +173,18 @@ void ExpectNewUser(ModalAnswers& answers) {
 // The payee book opened for maintenance (only its close button), and the
 // editor of a new payee, cancelled.
 void ExpectPayeeBook(ModalAnswers& answers) {
-  answers.Expect(payments::CBankDatenDlg::kTemplate, [&answers](wnd::Dialog& book) {
+  answers.Expect(IDD_BANK_DATEN, [&answers](wnd::Dialog& book) {
     EXPECT_EQ("Empfängerdaten", Title(book));
     EXPECT_TRUE(Shot(book.widget(), kStep, "payee_book"));
-    answers.Expect(payments::CBankDatenEditDlg::kTemplate, [](wnd::Dialog& edit) {
-      TypeInto(edit.GetDlgItem(payments::CBankDatenEditDlg::kHolder), "VERMIETER GMBH");
-      TypeInto(edit.GetDlgItem(payments::CBankDatenEditDlg::kBankCode), "12030000");
-      TypeInto(edit.GetDlgItem(payments::CBankDatenEditDlg::kAccount), "9876543210");
+    answers.Expect(IDD_BANK_DATEN_EDIT, [](wnd::Dialog& edit) {
+      TypeInto(edit.GetDlgItem(IDC_BANK_DATEN_EDIT_HOLDER), "VERMIETER GMBH");
+      TypeInto(edit.GetDlgItem(IDC_BANK_DATEN_EDIT_BANK_CODE), "12030000");
+      TypeInto(edit.GetDlgItem(IDC_BANK_DATEN_EDIT_ACCOUNT), "9876543210");
       EXPECT_TRUE(Shot(edit.widget(), kStep, "payee_edit"));
       Click(edit.GetDlgItem(wnd::IDCANCEL));
     });
     EXPECT_FALSE(book.GetDlgItem(wnd::IDOK)->isVisible());
-    Click(book.GetDlgItem(payments::CBankDatenDlg::kNew));
+    Click(book.GetDlgItem(IDC_NEW));
     Click(book.GetDlgItem(wnd::IDCANCEL));  // "Schliessen"
   });
 }
@@ -245,9 +245,9 @@ void OnTheirOwn(QMainWindow* w, ModalAnswers& answers) {
   payment.SetAmount(75000);
   payment.SetTan("123456");
   payment.MarkExecutedNow();
-  answers.Expect(payments::CUeberweisungDetailsDlg::kTemplate, [](wnd::Dialog& dialog) {
+  answers.Expect(IDD_UEBERWEISUNG_DETAILS, [](wnd::Dialog& dialog) {
     const std::vector<std::string> values =
-        Column(dynamic_cast<dialog::CNewDialog&>(dialog).GetListCtrl(payments::CUeberweisungDetailsDlg::kList), 1);
+        Column(dynamic_cast<dialog::CNewDialog&>(dialog).GetListCtrl(IDC_LIST), 1);
     EXPECT_TRUE(AnyContains(values, "VERMIETER GMBH"));
     EXPECT_TRUE(AnyContains(values, "750.00"));
     EXPECT_TRUE(AnyContains(values, "15.12.2026"));
@@ -271,9 +271,9 @@ void OnTheirOwn(QMainWindow* w, ModalAnswers& answers) {
   order.SetTan("654321");
   order.MarkExecutedNow();
   order.SetStatus(banking::CSammelZahlung::kExecuted);
-  answers.Expect(payments::CSammelDetailsDlg::kTemplate, [](wnd::Dialog& dialog) {
+  answers.Expect(IDD_SAMMEL_DETAILS, [](wnd::Dialog& dialog) {
     const auto& details = dynamic_cast<dialog::CNewDialog&>(dialog);
-    const std::vector<std::string> values = Column(details.GetListCtrl(payments::CSammelDetailsDlg::kOverview), 1);
+    const std::vector<std::string> values = Column(details.GetListCtrl(IDC_LIST), 1);
     EXPECT_TRUE(AnyContains(values, "350.00")) << ::testing::PrintToString(values);
     EXPECT_TRUE(AnyContains(values, "654321")) << ::testing::PrintToString(values);
     EXPECT_TRUE(Shot(dialog.widget(), kStep, "collective_details"));

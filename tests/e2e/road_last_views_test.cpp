@@ -109,12 +109,12 @@ void RemainingViews() {
 
         auto* debits = ShowBySideBar<payments::CUeberweisungDlg>(pennaro, "Lastschriften");
         ASSERT_NE(nullptr, debits);
-        EXPECT_EQ(LangText(uint32_t(kNewDirectDebitTitle)), TextOf(*debits, payments::CUeberweisungDlg::kTitle));
+        EXPECT_EQ(LangText(uint32_t(kNewDirectDebitTitle)), TextOf(*debits, IDC_NEUE_UEBERWEISUNG_EINGEBEN));
         EXPECT_TRUE(Shot(w, kStep, "direct_debits"));
 
         auto* collective = ShowBySideBar<payments::CSammelDlg>(pennaro, "Sammellastschrift");
         ASSERT_NE(nullptr, collective);
-        EXPECT_EQ(LangText(uint32_t(kOpenCollectiveDebits)), TextOf(*collective, payments::CSammelDlg::kHeader));
+        EXPECT_EQ(LangText(uint32_t(kOpenCollectiveDebits)), TextOf(*collective, IDC_SAMMEL_HEADER));
         EXPECT_TRUE(Shot(w, kStep, "collective_debits"));
 
         auto* groups = ShowBySideBar<reports::CStat1Dlg>(pennaro, "Gruppenstatistik");
