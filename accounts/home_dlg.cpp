@@ -61,9 +61,7 @@ bool CHomeDlg::OnInitDialog() {
     List.SetContextMenu(IDR_HOME_CONTEXT, frame && frame != this ? frame : this);
     List.MenuViaFrame = true;
     dialog::SetFlatBorder(List.widget(), 0, 0);
-    List.SetColumnCount(4);
-    List.SetColumnTitles(IDS_FIRST_COLUMN_TITLE);
-    List.SetColumnFormat(3, controls::LVCFMT_RIGHT);
+    List.SetColumns(kAccountColumns);
     if (program::GetColorSet() == 1) List.OddRowColor = wnd::RGB(0xDF, 0xE5, 0xEF);
     HandleNotify(IDC_HOME_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnDblClkList(); });
   }
@@ -87,14 +85,14 @@ void CHomeDlg::FillList() {
 }
 
 int CHomeDlg::AddAccountRow(const banking::CBankKonto& account, int row) {
-  const std::array<std::string, 4> texts = AccountRowTexts(account);
+  const AccountRow texts = AccountRowTexts(account);
   if (row == -1) {
     row = List.InsertRow(texts[0], account.GetSymbol());
   } else {
     List.SetCellText(row, 0, texts[0]);
     List.SetItemImage(row, account.GetSymbol());
   }
-  for (int c = 1; c < 4; ++c) List.SetCellText(row, c, texts[size_t(c)]);
+  for (size_t c = 1; c < texts.size(); ++c) List.SetCellText(row, int(c), texts[c]);
   List.SetItemData(row, account.GetNummer());
   return row;
 }

@@ -32,8 +32,8 @@ std::vector<size_t> GroupByBank(const std::vector<banking::CBankKonto>& accounts
   return order;
 }
 
-std::array<std::string, 4> AccountRowTexts(const banking::CBankKonto& account) {
-  std::array<std::string, 4> texts;
+AccountRow AccountRowTexts(const banking::CBankKonto& account) {
+  AccountRow texts;
   texts[0] = "<big><b>" + MarkupOutsideText(account.GetName());
   const std::string number = MarkupOutsideText(account.GetAccountNumber());
   if (account.GetJobFlag(banking::kJobSynchronised))

@@ -8,19 +8,32 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "banking/bank_konto.h"
+#include "store/list_column.h"
 
 namespace accounts {
 
 // Positions into accounts, grouped by bank code (compared without case).
 std::vector<size_t> GroupByBank(const std::vector<banking::CBankKonto>& accounts);
 
+// The overview's columns: name, account number with bank, balance date and
+// the balance, right-aligned.
+inline constexpr uint32_t kAccountColumnTitles = 2080;  // + column
+inline constexpr store::ListColumnSpec kAccountColumns[] = {
+    {kAccountColumnTitles + 0},
+    {kAccountColumnTitles + 1},
+    {kAccountColumnTitles + 2},
+    {kAccountColumnTitles + 3, nullptr, store::kColText, store::LVCFMT_RIGHT},
+};
+using AccountRow = std::array<std::string, std::size(kAccountColumns)>;
+
 // Name, account number with bank (or the red call to synchronise), balance
 // date (empty without a fetched balance) and balance.
-std::array<std::string, 4> AccountRowTexts(const banking::CBankKonto& account);
+AccountRow AccountRowTexts(const banking::CBankKonto& account);
 
 // "<b><r>Summe:  <amount>" with the sum in cents.
 std::string SumLineText(int64_t cents);

@@ -3,14 +3,16 @@
 #include "controls/check_box.h"
 #include "controls/new_list_ctrl2.h"
 #include "res/ids/controls.h"
-#include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
+#include "store/list_column.h"
 #include "ui/dialog_ddx.h"
 
 namespace accounts {
 
 namespace {
 
+// Each online function and whether the bank offers it.
+constexpr store::ListColumnSpec kJobColumns[] = {{IDS_FUNCTION_TITLE}, {IDS_FUNCTION_TITLE + 1}};
 constexpr int kShownJobs = 6;
 
 }  // namespace
@@ -28,8 +30,7 @@ void CKontoOptionPage::DoDataExchange(wnd::DataExchange& dx) {
 bool CKontoOptionPage::OnInitDialog() {
   CBgPropertyPage::OnInitDialog();
   if (controls::CNewListCtrl2* list = GetListCtrl(IDC_JOB_LIST)) {
-    list->SetColumnCount(2);
-    list->SetColumnTitles(IDS_FUNCTION_TITLE);
+    list->SetColumns(kJobColumns);
     FillJobList();
     list->AutoSizeColumns(-1);
     if (JobFlags[banking::kJobSynchronised] == 0) {

@@ -1,14 +1,16 @@
 #include "accounts/neu_konten_auswahl_dlg.h"
 
 #include "controls/new_list_ctrl2.h"
-#include "res/ids/controls.h"
-#include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
+#include "store/list_column.h"
 #include "ui/markup_escape.h"
 
 namespace accounts {
 
 namespace {
+
+// A candidate's account number and name.
+constexpr store::ListColumnSpec kColumns[] = {{IDS_NUMBER_TITLE}, {IDS_NUMBER_TITLE + 1}};
 
 }  // namespace
 
@@ -19,8 +21,7 @@ bool CNeuKontenAuswahlDlg::OnInitDialog() {
   controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || !Candidates) return true;
   list->SetCheckBoxes(true);
-  list->SetColumnCount(2);
-  list->SetColumnTitles(IDS_NUMBER_TITLE);
+  list->SetColumns(kColumns);
   for (size_t i = 0; i < Candidates->size(); ++i) {
     const banking::CBankKonto& candidate = (*Candidates)[i];
     if (!candidate.IsUsed()) continue;

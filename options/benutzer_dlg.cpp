@@ -11,6 +11,7 @@
 #include "options/user_edit_dlg.h"
 #include "platform/win_constants.h"
 #include "store/backup.h"
+#include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
 
@@ -29,6 +30,9 @@ enum : uint32_t {
   kRightsTitle = 2281,
 };
 
+// Each user's name and rights.
+constexpr store::ListColumnSpec kColumns[] = {{kNameTitle}, {kRightsTitle}};
+
 }  // namespace
 
 CBenutzerDlg::CBenutzerDlg(QWidget* parent) : dialog::CNewDialog(kTemplate, parent) {}
@@ -38,9 +42,7 @@ bool CBenutzerDlg::OnInitDialog() {
   dialog::CNewDialog::OnInitDialog();
   controls::CNewListCtrl2* list = GetListCtrl(kListId);
   if (!list) return true;
-  list->SetColumnCount(2);
-  list->SetColumnFromString(0, kNameTitle, controls::LVCFMT_LEFT, controls::kColText);
-  list->SetColumnFromString(1, kRightsTitle, controls::LVCFMT_LEFT, controls::kColText);
+  list->SetColumns(kColumns);
   FillList();
   list->AutoSizeColumns(-1);
   HandleNotify<controls::NmListView>(kListId, controls::NM_DBLCLK, [this](controls::NmListView&) { OnDblClkList(); });

@@ -13,6 +13,7 @@
 #include "platform/qt/list_boxes.h"
 #include "platform/win_constants.h"
 #include "reports/statistik_daten.h"
+#include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
 
@@ -28,6 +29,11 @@ constexpr uint32_t kAccountChoice = 302;      // "Kontenauswahl"
 constexpr uint32_t kFirstModeText = 2296;     // "Alle Gruppen", ...
 constexpr uint32_t kManagerTitles = 2288;     // "Bezeichnung", "Konten", "Gruppe"
 constexpr int kCategorySymbols = 102;
+
+// The category page's list of categories to tick.
+constexpr store::ListColumnSpec kGroupColumns[] = {{kTitleName}};
+// The report manager: each report's name, its accounts and its categories.
+constexpr store::ListColumnSpec kManagerColumns[] = {{kManagerTitles}, {kManagerTitles + 1}, {kManagerTitles + 2}};
 
 // Option page controls.
 constexpr int kNameEdit = 1015, kIncomeCheck = 1147, kExpenseCheck = 1143, kTransferCheck = 1144,
@@ -133,8 +139,7 @@ bool CBerichtGruppenPage::OnInitDialog() {
   controls::CNewListCtrl3* l = List();
   if (l) {
     l->SetSmallImages(kCategorySymbols, 16);
-    l->SetColumnCount(1);
-    l->SetColumnFromString(0, kTitleName, 0, controls::kColText);
+    l->SetColumns(kGroupColumns);
     l->SetCheckBoxes(true);
     int r = l->InsertRow(LangText(kNoGroup), -1);
     l->SetItemData(r, kNoCategory);
@@ -281,8 +286,7 @@ bool CBerichtVerwaltenDlg::OnInitDialog() {
   controls::CNewListCtrl3* l = List();
   if (!l) return true;
   l->SetSortableHeader(false);
-  l->SetColumnCount(3);
-  l->SetColumnTitles(kManagerTitles);
+  l->SetColumns(kManagerColumns);
   app::CUserGlobalDaten settings;
   for (int type = 0; type < kReportTypes; ++type) {
     CBerichtDaten def;

@@ -12,6 +12,7 @@
 #include "reports/report_sheet.h"
 #include "settings/zeitraum_dlg.h"
 #include "store/amount.h"
+#include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
 #include "ui/printer.h"
@@ -36,6 +37,11 @@ constexpr uint32_t kIncome = 219;        // "Einnahmen"
 constexpr uint32_t kExpense = 220;       // "Ausgaben"
 constexpr uint32_t kAllGroups = 303;     // "Alle Gruppen"
 constexpr uint32_t kLegendTitles = 2304; // "Gruppenname", "Betrag"
+// The pie chart's legend: each slice's category and its sum.
+constexpr store::ListColumnSpec kLegendColumns[] = {
+    {kLegendTitles, "a"},
+    {kLegendTitles + 1, "0000000.00 EUR", store::kColText, store::LVCFMT_RIGHT},
+};
 constexpr uint32_t kBalanceHeader = 308, kBalanceTitle = 309, kBalanceSeries = 310;
 constexpr uint32_t kIncomeExpenseHeader = 311, kIncomeSeries = 315, kExpenseSeries = 316, kPrintTitle = 320;
 constexpr int kOwnSlices = 19;
@@ -114,11 +120,8 @@ bool CStat1Dlg::OnInitDialog() {
   if (legend.AttachDlgItem(kLegendId, widget())) {
     legend.RowBkColor = BackColor;
     legend.SetSmallImages(kCategorySymbols, 16);
-    legend.SetColumnCount(2);
-    legend.SetColumnFromString(0, kLegendTitles, 0, controls::kColText);
-    legend.SetColumnFromString(1, kLegendTitles + 1, 1, controls::kColText);
-    const std::vector<std::string> samples = {"a", "0000000.00 EUR"};
-    legend.SetColumnWidths(0, &samples);
+    legend.SetColumns(kLegendColumns);
+    legend.SetColumnWidths(0, kLegendColumns);
     legend.ModifyStyle(wnd::WS_BORDER, 0);
   }
   SetMode(0);

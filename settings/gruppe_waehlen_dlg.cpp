@@ -9,12 +9,16 @@
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
 #include "settings/basic_settings_hook.h"
+#include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
 
 namespace settings {
 
 namespace {
+
+// Both lists, of main categories and of the chosen one's subcategories, show the name.
+constexpr store::ListColumnSpec kColumns[] = {{IDS_TITLE_NAME_3}};
 
 void EmptyList(controls::CNewListCtrl2* l) {
   while (l->GetItemCount() > 0) l->DeleteRow(l->GetItemCount() - 1);
@@ -39,8 +43,7 @@ bool CGruppeWaehlenDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
   for (controls::CNewListCtrl2* l : {main_list(), sub_list()}) {
     if (!l) continue;
-    l->SetColumnCount(1);
-    l->SetColumnFromString(0, IDS_TITLE_NAME_3, 0, 0);
+    l->SetColumns(kColumns);
     l->AutoSizeColumns(0);
   }
   if (QWidget* change = GetDlgItem(IDC_CHANGE_BUTTON)) change->setEnabled(HasBasicSettingsRunner());

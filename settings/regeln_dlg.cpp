@@ -12,6 +12,7 @@
 #include "res/ids/strings.h"
 #include "settings/regel_edit_dlg.h"
 #include "settings/rule_header.h"
+#include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
 
@@ -19,6 +20,8 @@ namespace settings {
 
 namespace {
 
+// A rule's name and the category it gives.
+constexpr store::ListColumnSpec kColumns[] = {{IDS_TITLE_NAME_2}, {IDS_RUBRIK}};
 constexpr unsigned kAskDelete = wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2;
 
 }  // namespace
@@ -30,9 +33,7 @@ bool CRegelnDlg::OnInitDialog() {
   ShowRuleHeader(*this, IDS_HEADER_TEXT_2);
   controls::CNewListCtrl2* l = list();
   if (!l) return true;
-  l->SetColumnCount(2);
-  l->SetColumnFromString(0, IDS_TITLE_NAME_2, 0, 0);
-  l->SetColumnFromString(1, IDS_RUBRIK, 0, 0);
+  l->SetColumns(kColumns);
   app::CRegel rule;
   while (rule.Iterate(nullptr, false)) SetRow(-1, rule);
   l->AutoSizeColumns(-1);

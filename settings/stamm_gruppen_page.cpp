@@ -15,6 +15,7 @@
 #include "settings/group_edit.h"
 #include "settings/gruppe_edit_dlg.h"
 #include "store/amount.h"
+#include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
 
@@ -22,6 +23,12 @@ namespace settings {
 
 namespace {
 
+// A category's name, its type (income or expense) and its VAT rate.
+constexpr store::ListColumnSpec kColumns[] = {
+    {IDS_TITLE_NAME_3, "a"},
+    {IDS_TYP, "Einnahme"},
+    {IDS_MWST, "00.00XXX", store::kColText, store::LVCFMT_RIGHT},
+};
 constexpr unsigned kAskOkCancel = wnd::MB_OKCANCEL | wnd::MB_DEFBUTTON2;
 
 }  // namespace
@@ -32,12 +39,8 @@ bool CStammGruppenPage::OnInitDialog() {
   CBgPropertyPage::OnInitDialog();
   controls::CNewListCtrl2* l = list();
   if (!l) return true;
-  l->SetColumnCount(3);
-  l->SetColumnFromString(0, IDS_TITLE_NAME_3, 0, 0);
-  l->SetColumnFromString(1, IDS_TYP, 0, 0);
-  l->SetColumnFromString(2, IDS_MWST, 1, 0);
-  const std::vector<std::string> samples = {"a", "Einnahme", "00.00XXX"};
-  l->SetColumnWidths(0, &samples);
+  l->SetColumns(kColumns);
+  l->SetColumnWidths(0, kColumns);
   FillList();
   HandleNotify(IDC_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnEdit(); });
   return true;

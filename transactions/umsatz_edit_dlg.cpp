@@ -16,6 +16,7 @@
 #include "res/ids/strings.h"
 #include "settings/gruppe_waehlen_dlg.h"
 #include "store/amount.h"
+#include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
 #include "ui/text_box.h"
@@ -24,6 +25,11 @@ namespace transactions {
 
 namespace {
 
+// The details of the transaction: what each line is and its value.
+constexpr store::ListColumnSpec kDetailColumns[] = {
+    {IDS_DESCRIPTION_TITLE, "Buchungstext XX"},
+    {IDS_DESCRIPTION_TITLE + 1, "a"},
+};
 constexpr size_t kNoteLength = 79;
 
 }  // namespace
@@ -78,10 +84,8 @@ bool CUmsatzEditDlg::OnInitDialog() {
   const bool result = dialog::CNewDialog::OnInitDialog();
   ShowGroup();
   if (controls::CNewListCtrl2* list = GetListCtrl(IDC_UMSATZ_EDIT_DETAILS)) {
-    list->SetColumnCount(2);
-    list->SetColumnTitles(IDS_DESCRIPTION_TITLE);
-    const std::vector<std::string> samples = {"Buchungstext XX", "a"};
-    list->SetColumnWidths(1, &samples);
+    list->SetColumns(kDetailColumns);
+    list->SetColumnWidths(1, kDetailColumns);
     list->SetContextMenu(IDR_UMSATZ_DETAILS, this);
     for (const DetailRow& row : DetailRows(Transaction)) {
       const int r = list->InsertRow(row.label, -1);
