@@ -3,6 +3,7 @@
 #include "controls/check_box.h"
 #include "controls/new_list_ctrl2.h"
 #include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
 #include "store/list_column.h"
 #include "ui/dialog_ddx.h"

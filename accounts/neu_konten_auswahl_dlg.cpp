@@ -1,6 +1,8 @@
 #include "accounts/neu_konten_auswahl_dlg.h"
 
 #include "controls/new_list_ctrl2.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
 #include "store/list_column.h"
 #include "ui/markup_escape.h"
