@@ -161,7 +161,7 @@ TEST_F(OptionViewTest, EveryRowsCommandIsEnabled) {
 
 TEST_F(OptionViewTest, TheReportListAndThePayeeBookOpen) {
   int managers = 0, payee_books = 0;
-  boxes_test::DialogAnswerer<reports::CBerichtVerwaltenDlg> manager(reports::CBerichtVerwaltenDlg::kTemplate,
+  boxes_test::DialogAnswerer<reports::CBerichtVerwaltenDlg> manager(IDD_BERICHT_VERWALTEN,
                                                                      [&](reports::CBerichtVerwaltenDlg& dlg) {
                                                                        ++managers;
                                                                        dlg.EndDialog(wnd::IDCANCEL);

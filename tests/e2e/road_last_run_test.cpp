@@ -130,7 +130,7 @@ void ExpectCategoryChoice(ModalAnswers& answers) {
 // The report manager with the thirteen reports; the first one's sheet with
 // its three pages, cancelled.
 void ExpectReports(ModalAnswers& answers) {
-  answers.Expect(reports::CBerichtVerwaltenDlg::kTemplate, [&answers](wnd::Dialog& dialog) {
+  answers.Expect(IDD_BERICHT_VERWALTEN, [&answers](wnd::Dialog& dialog) {
     auto& manager = dynamic_cast<reports::CBerichtVerwaltenDlg&>(dialog);
     ASSERT_NE(nullptr, manager.List());
     const std::vector<std::string> names = Column(manager.List());
@@ -141,7 +141,7 @@ void ExpectReports(ModalAnswers& answers) {
     answers.Expect(dialog::kSheetTemplateId,
                    ShotPagesAndCancel(kStep, "Berichtoptionen", {"report_options", "report_accounts", "report_categories"}));
     ASSERT_TRUE(ClickRow(*manager.List(), 0));
-    Click(dialog.GetDlgItem(reports::CBerichtVerwaltenDlg::kEditId));
+    Click(dialog.GetDlgItem(IDC_EDIT));
     EXPECT_EQ(0, answers.pending());
     Click(dialog.GetDlgItem(wnd::IDOK));  // "Schliessen"
   });

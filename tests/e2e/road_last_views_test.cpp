@@ -119,7 +119,7 @@ void RemainingViews() {
 
         auto* groups = ShowBySideBar<reports::CStat1Dlg>(pennaro, "Gruppenstatistik");
         ASSERT_NE(nullptr, groups);
-        EXPECT_THAT(TextOf(*groups, reports::CStat1Dlg::kHeaderId), HasSubstr("Alle Gruppen"));
+        EXPECT_THAT(TextOf(*groups, IDC_STAT_GROUPS_HEADER), HasSubstr("Alle Gruppen"));
         EXPECT_TRUE(Shot(w, kStep, "group_statistics"));
         answers.Expect(dialog::kSheetTemplateId, ShotPagesAndCancel(kStep, "Statistik", {"statistics_options"}));
         EXPECT_TRUE(ChooseMenu(w, "&Statistik", "&Statistikoptionen"));
@@ -131,7 +131,7 @@ void RemainingViews() {
 
         auto* years = ShowBySideBar<reports::CStat2Dlg>(pennaro, "Jahresstatistik");
         ASSERT_NE(nullptr, years);
-        EXPECT_THAT(TextOf(*years, reports::CStat2Dlg::kHeaderId), HasSubstr("2026"));
+        EXPECT_THAT(TextOf(*years, IDC_STAT_YEAR_HEADER), HasSubstr("2026"));
         EXPECT_TRUE(Shot(w, kStep, "year_statistics"));
       },
       kChildLimitSeconds);
