@@ -5,12 +5,11 @@
 #include "accounts/neues_konto_dlg.h"
 #include "banking/bank_konto.h"
 #include "dialog/property_sheet.h"
+#include "res/ids/strings.h"
 
 namespace accounts {
 
 namespace {
-
-constexpr int kSheetCaption = 129;
 
 }  // namespace
 
@@ -52,7 +51,7 @@ bool EditAccountDialog(banking::CBankKonto& account, QWidget* /*parent*/) {
   for (int i = banking::kJobSynchronised; i <= banking::kJobCollectiveDebit; ++i)
     options.JobFlags[size_t(i)] = uint32_t(account.GetJobFlag(i));
 
-  dialog::CBgPropertySheet sheet(uint32_t(kSheetCaption), nullptr, 0);
+  dialog::CBgPropertySheet sheet(uint32_t(IDS_SHEET_CAPTION), nullptr, 0);
   sheet.AddPage(&page);
   sheet.AddPage(&options);
   if (sheet.DoModal() != wnd::IDOK) return false;

@@ -15,6 +15,8 @@
 #include "accounts/neues_konto_dlg.h"
 #include "controls/new_list_ctrl2.h"
 #include "dialog/property_sheet.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "ui/color_table.h"
 
 namespace accounts {
@@ -42,41 +44,41 @@ class AccountDialogsTest : public ::testing::Test {
 TEST_F(AccountDialogsTest, NewAccountLooksTheBankUpAndTakesTheAccessData) {
   banking::CBankKonto account;
   account.Clear();
-  boxes_test::DialogAnswerer<CNeuesKontoDlg> answer(CNeuesKontoDlg::kTemplate, [](CNeuesKontoDlg& dlg) {
+  boxes_test::DialogAnswerer<CNeuesKontoDlg> answer(IDD_NEUES_KONTO, [](CNeuesKontoDlg& dlg) {
     {
       Boxes boxes;
-      Type(dlg, 1016, "1203000");
-      FocusTo(dlg, 1007);
-      FocusTo(dlg, 1016);
-      FocusTo(dlg, 1007);  // left again without a change: no second box
+      Type(dlg, IDC_NEUES_KONTO_BANK_CODE, "1203000");
+      FocusTo(dlg, IDC_SERVER);
+      FocusTo(dlg, IDC_NEUES_KONTO_BANK_CODE);
+      FocusTo(dlg, IDC_SERVER);  // left again without a change: no second box
       ASSERT_EQ(1u, boxes.texts.size());
       EXPECT_NE(std::string::npos, boxes.texts[0].find("Bank nicht gefunden"));
-      EXPECT_EQ("", Text(dlg, 1007));
+      EXPECT_EQ("", Text(dlg, IDC_SERVER));
     }
-    Type(dlg, 1016, "12030000");
-    FocusTo(dlg, 1003);
-    EXPECT_EQ(kDkbUrl, Text(dlg, 1007));
-    EXPECT_EQ("Fin TS 3.0 PIN/TAN", ComboText(dlg, 1241));
-    EXPECT_EQ(1003, FocusId());  // the move to the next field stays
+    Type(dlg, IDC_NEUES_KONTO_BANK_CODE, "12030000");
+    FocusTo(dlg, IDC_ACCOUNT_NUMBER);
+    EXPECT_EQ(kDkbUrl, Text(dlg, IDC_SERVER));
+    EXPECT_EQ("Fin TS 3.0 PIN/TAN", ComboText(dlg, IDC_VERSION));
+    EXPECT_EQ(IDC_ACCOUNT_NUMBER, FocusId());  // the move to the next field stays
 
-    Type(dlg, 1003, "1234567890");
-    FocusTo(dlg, 1006);
-    EXPECT_EQ("1234567890", Text(dlg, 1004));
-    Type(dlg, 1004, "kunde");
-    Type(dlg, 1003, "0012345678");
-    FocusTo(dlg, 1006);
-    EXPECT_EQ("kunde", Text(dlg, 1004));  // a user ID already typed stays
+    Type(dlg, IDC_ACCOUNT_NUMBER, "1234567890");
+    FocusTo(dlg, IDC_CUSTOMER_ID);
+    EXPECT_EQ("1234567890", Text(dlg, IDC_NEUES_KONTO_USER_ID));
+    Type(dlg, IDC_NEUES_KONTO_USER_ID, "kunde");
+    Type(dlg, IDC_ACCOUNT_NUMBER, "0012345678");
+    FocusTo(dlg, IDC_CUSTOMER_ID);
+    EXPECT_EQ("kunde", Text(dlg, IDC_NEUES_KONTO_USER_ID));  // a user ID already typed stays
 
-    Type(dlg, 1006, "1234567890123456789012345678901");  // 31 characters
-    EXPECT_EQ("123456789012345678901234567890", Text(dlg, 1006));
-    Type(dlg, 1016, "12a30b");
-    EXPECT_EQ("1230", Text(dlg, 1016));  // digits only
-    Type(dlg, 1016, "12030000");
-    Type(dlg, 1008, "12345");
+    Type(dlg, IDC_CUSTOMER_ID, "1234567890123456789012345678901");  // 31 characters
+    EXPECT_EQ("123456789012345678901234567890", Text(dlg, IDC_CUSTOMER_ID));
+    Type(dlg, IDC_NEUES_KONTO_BANK_CODE, "12a30b");
+    EXPECT_EQ("1230", Text(dlg, IDC_NEUES_KONTO_BANK_CODE));  // digits only
+    Type(dlg, IDC_NEUES_KONTO_BANK_CODE, "12030000");
+    Type(dlg, IDC_NEUES_KONTO_PIN, "12345");
     const QImage img = accounts_test::Render(dlg.widget(), "neues_konto_dlg");
     // The heading "Neues Konto anlegen" reads in the dialog's text colour;
     // colour 18, a pale fill, only goes around the content.
-    const wnd::Rect heading = wnd::GetWindowRectInParent(dlg.GetDlgItem(1009));
+    const wnd::Rect heading = wnd::GetWindowRectInParent(dlg.GetDlgItem(IDC_NEUES_KONTO_HEADING));
     int dark = 0;
     for (int y = heading.top; y < heading.bottom; ++y)
       for (int x = heading.left; x < heading.right; ++x) dark += qGray(img.pixel(x, y)) < 80;
@@ -99,10 +101,10 @@ TEST_F(AccountDialogsTest, ACancelledNewAccountChangesNothing) {
   banking::CBankKonto account;
   account.Clear();
   account.SetBankCode("10000000");
-  boxes_test::DialogAnswerer<CNeuesKontoDlg> answer(CNeuesKontoDlg::kTemplate, [](CNeuesKontoDlg& dlg) {
-    EXPECT_EQ("10000000", Text(dlg, 1016));
+  boxes_test::DialogAnswerer<CNeuesKontoDlg> answer(IDD_NEUES_KONTO, [](CNeuesKontoDlg& dlg) {
+    EXPECT_EQ("10000000", Text(dlg, IDC_NEUES_KONTO_BANK_CODE));
     Boxes boxes;
-    Type(dlg, 1003, "42");  // leaves the unknown bank code
+    Type(dlg, IDC_ACCOUNT_NUMBER, "42");  // leaves the unknown bank code
     EXPECT_EQ(1u, boxes.texts.size());
     dlg.EndDialog(wnd::IDCANCEL);
   });
@@ -121,41 +123,41 @@ TEST_F(AccountDialogsTest, TheAccountPageLooksUpEightDigitsOnceAndKeepsWhatTheUs
       dialog::kSheetTemplateId, [](dialog::CBgPropertySheet& sheet) {
         auto& page = *dynamic_cast<CKontoPage*>(sheet.GetPage(0));
         Boxes boxes;
-        EXPECT_EQ("Kein Symbol", ComboText(page, 1023));
-        Type(page, 1000, "1203000");
-        FocusTo(page, 1002);
-        EXPECT_EQ("Alte Bank", Text(page, 1001));
+        EXPECT_EQ("Kein Symbol", ComboText(page, IDC_SYMBOL));
+        Type(page, IDC_KONTO_PAGE_BANK_CODE, "1203000");
+        FocusTo(page, IDC_KONTO_PAGE_NAME);
+        EXPECT_EQ("Alte Bank", Text(page, IDC_BANK_NAME));
 
-        Type(page, 1000, "12030000");
-        FocusTo(page, 1002);
-        EXPECT_EQ(kDkb, Text(page, 1001));
-        EXPECT_EQ(kDkbUrl, Text(page, 1007));
-        EXPECT_EQ("Fin TS 3.0 PIN/TAN", ComboText(page, 1241));
-        EXPECT_EQ(1003, FocusId());
+        Type(page, IDC_KONTO_PAGE_BANK_CODE, "12030000");
+        FocusTo(page, IDC_KONTO_PAGE_NAME);
+        EXPECT_EQ(kDkb, Text(page, IDC_BANK_NAME));
+        EXPECT_EQ(kDkbUrl, Text(page, IDC_SERVER));
+        EXPECT_EQ("Fin TS 3.0 PIN/TAN", ComboText(page, IDC_VERSION));
+        EXPECT_EQ(IDC_ACCOUNT_NUMBER, FocusId());
 
-        Type(page, 1001, "Meine Bank");
-        FocusTo(page, 1000);
-        FocusTo(page, 1002);
-        EXPECT_EQ("Meine Bank", Text(page, 1001));  // the same code is not looked up again
+        Type(page, IDC_BANK_NAME, "Meine Bank");
+        FocusTo(page, IDC_KONTO_PAGE_BANK_CODE);
+        FocusTo(page, IDC_KONTO_PAGE_NAME);
+        EXPECT_EQ("Meine Bank", Text(page, IDC_BANK_NAME));  // the same code is not looked up again
 
-        Type(page, 1000, "10070024");
-        FocusTo(page, 1002);
-        EXPECT_EQ("Deutsche Bank Privat und Gesch\xE4" "ftskunde", Text(page, 1001));
+        Type(page, IDC_KONTO_PAGE_BANK_CODE, "10070024");
+        FocusTo(page, IDC_KONTO_PAGE_NAME);
+        EXPECT_EQ("Deutsche Bank Privat und Gesch\xE4" "ftskunde", Text(page, IDC_BANK_NAME));
 
-        auto* symbols = qobject_cast<QComboBox*>(page.GetDlgItem(1023));
+        auto* symbols = qobject_cast<QComboBox*>(page.GetDlgItem(IDC_SYMBOL));
         symbols->setFocus();
         QTest::keyClick(symbols, Qt::Key_End);
-        EXPECT_EQ("Scheck", ComboText(page, 1023));
+        EXPECT_EQ("Scheck", ComboText(page, IDC_SYMBOL));
         EXPECT_TRUE(boxes.texts.empty());  // the page never shows text 272
         accounts_test::Render(sheet.widget(), "konto_page");
 
         ASSERT_TRUE(sheet.SetActivePage(1));
         auto& options = *dynamic_cast<CKontoOptionPage*>(sheet.GetPage(1));
-        EXPECT_TRUE(options.GetDlgItem(1177)->isVisible());
-        EXPECT_FALSE(options.GetDlgItem(1006)->isVisible());
-        Type(options, 1012, "31.13.2024");
-        FocusTo(options, 1174);
-        EXPECT_EQ("", Text(options, 1012));
+        EXPECT_TRUE(options.GetDlgItem(IDC_NOT_SYNCHRONISED)->isVisible());
+        EXPECT_FALSE(options.GetDlgItem(IDC_JOB_LIST)->isVisible());
+        Type(options, IDC_FETCH_FROM, "31.13.2024");
+        FocusTo(options, IDC_ONLINE_USE);
+        EXPECT_EQ("", Text(options, IDC_FETCH_FROM));
         accounts_test::Render(sheet.widget(), "konto_option_page");
         sheet.OnOK();
       });
@@ -180,8 +182,8 @@ TEST_F(AccountDialogsTest, TheOptionsPageListsTheOfferedJobsOfASynchronisedAccou
       dialog::kSheetTemplateId, [](dialog::CBgPropertySheet& sheet) {
         ASSERT_TRUE(sheet.SetActivePage(1));
         auto& options = *dynamic_cast<CKontoOptionPage*>(sheet.GetPage(1));
-        EXPECT_FALSE(options.GetDlgItem(1177)->isVisible());
-        controls::CNewListCtrl2* list = options.GetListCtrl(1006);
+        EXPECT_FALSE(options.GetDlgItem(IDC_NOT_SYNCHRONISED)->isVisible());
+        controls::CNewListCtrl2* list = options.GetListCtrl(IDC_JOB_LIST);
         ASSERT_NE(nullptr, list);
         ASSERT_EQ(6, list->GetItemCount());
         const std::pair<const char*, const char*> rows[] = {
@@ -191,7 +193,7 @@ TEST_F(AccountDialogsTest, TheOptionsPageListsTheOfferedJobsOfASynchronisedAccou
           EXPECT_EQ(rows[r].second, list->GetCellText(r, 1));
         }
         EXPECT_EQ("Funktion", list->GetColumnTitle(0));
-        EXPECT_EQ("01.02.2024", Text(options, 1012));
+        EXPECT_EQ("01.02.2024", Text(options, IDC_FETCH_FROM));
         accounts_test::Render(sheet.widget(), "konto_option_page_synchronised");
         sheet.EndDialog(wnd::IDCANCEL);
       });
@@ -212,7 +214,7 @@ std::vector<banking::CBankKonto> Candidates() {
 }
 
 int RunChoice(std::vector<banking::CBankKonto>* candidates, const std::function<void(CNeuKontenAuswahlDlg&)>& fn) {
-  boxes_test::DialogAnswerer<CNeuKontenAuswahlDlg> answer(CNeuKontenAuswahlDlg::kTemplate, fn);
+  boxes_test::DialogAnswerer<CNeuKontenAuswahlDlg> answer(IDD_NEU_KONTEN_AUSWAHL, fn);
   CNeuKontenAuswahlDlg dlg;
   dlg.Candidates = candidates;
   return dlg.DoModal();
@@ -221,7 +223,7 @@ int RunChoice(std::vector<banking::CBankKonto>* candidates, const std::function<
 TEST_F(AccountDialogsTest, TheChoiceOfFurtherAccountsStartsCheckedAndUncheckedOnesStayOut) {
   std::vector<banking::CBankKonto> candidates = Candidates();
   EXPECT_EQ(wnd::IDOK, RunChoice(&candidates, [](CNeuKontenAuswahlDlg& dlg) {
-              controls::CNewListCtrl2* list = dlg.GetListCtrl(1006);
+              controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
               ASSERT_EQ(2, list->GetItemCount());
               EXPECT_EQ("111", list->GetCellText(0, 0));
               EXPECT_EQ("333", list->GetCellText(1, 0));
@@ -240,7 +242,7 @@ TEST_F(AccountDialogsTest, TheChoiceOfFurtherAccountsStartsCheckedAndUncheckedOn
 
   candidates = Candidates();
   EXPECT_EQ(wnd::IDOK, RunChoice(&candidates, [](CNeuKontenAuswahlDlg& dlg) {
-              controls::CNewListCtrl2* list = dlg.GetListCtrl(1006);
+              controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
               for (int r = 0; r < list->GetItemCount(); ++r) list->SetCheck(r, false);
               dlg.OnOK();
             }));
@@ -248,7 +250,7 @@ TEST_F(AccountDialogsTest, TheChoiceOfFurtherAccountsStartsCheckedAndUncheckedOn
 
   candidates = Candidates();
   EXPECT_EQ(wnd::IDCANCEL, RunChoice(&candidates, [](CNeuKontenAuswahlDlg& dlg) {
-              dlg.GetListCtrl(1006)->SetCheck(0, false);
+              dlg.GetListCtrl(IDC_LIST)->SetCheck(0, false);
               dlg.EndDialog(wnd::IDCANCEL);
             }));
   EXPECT_TRUE(candidates[0].IsUsed());

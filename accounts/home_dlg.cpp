@@ -18,6 +18,12 @@
 #include "online/neue_pin_dlg.h"
 #include "program/color_sets.h"
 #include "program/main_frame.h"
+#include "res/ids/bitmaps.h"
+#include "res/ids/commands.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/menus.h"
+#include "res/ids/strings.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
 
@@ -25,20 +31,6 @@ namespace accounts {
 
 namespace {
 
-constexpr int kMenu = 128;
-constexpr int kToolbar = 128;
-constexpr int kToolbarBitmap = 223;
-constexpr int kSidebarMenu = 133;
-constexpr int kHeaderBitmap = 136;
-constexpr int kContextMenu = 202;
-constexpr int kNewAccountName = 277;
-constexpr int kSyncNow = 276;
-constexpr int kNotSynchronised = 281;
-constexpr int kDuplicate = 282;
-constexpr int kSyncAgain = 278;
-constexpr int kSyncDone = 279;
-constexpr int kSyncFailed = 280;
-constexpr int kPinChanged = 227;
 constexpr char kDeleteQuestion[] = "Konto wirklich l\xF6schen?";
 
 std::vector<banking::CBankKonto> ReadAccounts() {
@@ -51,26 +43,26 @@ std::vector<banking::CBankKonto> ReadAccounts() {
 }  // namespace
 
 CHomeDlg::CHomeDlg() {
-  SetTemplateId(kHomeTemplate);
-  TemplateId = kHomeTemplate;
-  MenuId = kMenu;
-  ToolbarId = kToolbar;
-  ToolbarBitmapId = kToolbarBitmap;
-  SidebarMenuId = kSidebarMenu;
+  SetTemplateId(IDD_HOME);
+  TemplateId = IDD_HOME;
+  MenuId = IDR_MAINFRAME;
+  ToolbarId = IDR_MAINFRAME;
+  ToolbarBitmapId = IDB_HOME_TOOLBAR;
+  SidebarMenuId = IDR_SIDEBAR;
   ConvertLists = false;
 }
 
 bool CHomeDlg::OnInitDialog() {
   CMainChildDlg::OnInitDialog();
-  SetHeaderBitmap(kHeaderBitmap);
-  if (List.Bind(kHomeList, widget())) {
+  SetHeaderBitmap(IDB_HOME_HEADER);
+  if (List.Bind(IDC_HOME_LIST, widget())) {
     wnd::Window* frame = wnd::WindowFromWidget(widget()->window());
-    List.SetContextMenu(kContextMenu, frame && frame != this ? frame : this);
+    List.SetContextMenu(IDR_HOME_CONTEXT, frame && frame != this ? frame : this);
     List.MenuViaFrame = true;
     dialog::SetFlatBorder(List.widget(), 0, 0);
     List.SetColumns(kAccountColumns);
     if (program::GetColorSet() == 1) List.OddRowColor = wnd::RGB(0xDF, 0xE5, 0xEF);
-    HandleNotify(kHomeList, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnDblClkList(); });
+    HandleNotify(IDC_HOME_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnDblClkList(); });
   }
   FillList();
   LayoutControls();
@@ -105,7 +97,7 @@ int CHomeDlg::AddAccountRow(const banking::CBankKonto& account, int row) {
 }
 
 void CHomeDlg::UpdateSum() {
-  if (QWidget* sum = GetDlgItem(kHomeSumLine)) {
+  if (QWidget* sum = GetDlgItem(IDC_HOME_SUM_LINE)) {
     wnd::SetWindowText(sum, SumLineText(List.SumColumn(3)));
     sum->update();
   }
@@ -113,7 +105,7 @@ void CHomeDlg::UpdateSum() {
 
 void CHomeDlg::LayoutControls() {
   QWidget* list = List.widget();
-  QWidget* button = GetDlgItem(kCmdNewAccount);
+  QWidget* button = GetDlgItem(IDC_CMD_NEW_ACCOUNT);
   if (!list || !button) return;
   FitButtons();
   const wnd::Rect list_rect = wnd::GetWindowRectInParent(list);
@@ -126,8 +118,8 @@ void CHomeDlg::LayoutControls() {
     const wnd::Rect r = wnd::GetWindowRectInParent(w);
     wnd::MoveWindow(w, wnd::Rect{r.left, top, r.right, top + r.Height()});
   };
-  for (int id : {kCmdNewAccount, kCmdEditAccount, kCmdDeleteAccount}) move_to(GetDlgItem(id), layout.button_top);
-  move_to(GetDlgItem(kHomeSumLine), layout.sum_top);
+  for (int id : {IDC_CMD_NEW_ACCOUNT, IDC_CMD_EDIT_ACCOUNT, IDC_CMD_DELETE_ACCOUNT}) move_to(GetDlgItem(id), layout.button_top);
+  move_to(GetDlgItem(IDC_HOME_SUM_LINE), layout.sum_top);
   Invalidate();
 }
 
@@ -142,21 +134,21 @@ void CHomeDlg::OnSize(int cx, int cy) {
 }
 
 bool CHomeDlg::OnMeasureItem(int id, wnd::MeasureItemStruct& mis) {
-  if (id != kHomeList) return CMainChildDlg::OnMeasureItem(id, mis);
+  if (id != IDC_HOME_LIST) return CMainChildDlg::OnMeasureItem(id, mis);
   mis.item_height = kKontoRowHeight;
   return true;
 }
 
 bool CHomeDlg::OnCommand(uint32_t id, int code) {
   switch (id) {
-    case kCmdNewAccount: OnNewAccount(); return true;
-    case kCmdEditAccount: OnEditAccount(); return true;
-    case kCmdDeleteAccount: OnDeleteAccount(); return true;
-    case kCmdUpdateAll: OnUpdateAll(); return true;
-    case kCmdChangePin: OnChangePin(); return true;
-    case kCmdActivateTanList: OnActivateTanList(); return true;
-    case kCmdSynchronize: OnSynchronize(); return true;
-    case kCmdShowStatements: OnShowStatements(); return true;
+    case ID_NEUES_KONTO: OnNewAccount(); return true;
+    case ID_KONTODATEN_AENDERN: OnEditAccount(); return true;
+    case ID_KONTO_LOESCHEN: OnDeleteAccount(); return true;
+    case ID_AKTUALISIEREN: OnUpdateAll(); return true;
+    case ID_PIN_AENDERN: OnChangePin(); return true;
+    case ID_TANLISTE_AKTIVIEREN: OnActivateTanList(); return true;
+    case ID_NEU_SYNCHRONISIEREN: OnSynchronize(); return true;
+    case ID_UMSAETZE_ANZEIGEN: OnShowStatements(); return true;
     default: return CMainChildDlg::OnCommand(id, code);
   }
 }
@@ -164,24 +156,24 @@ bool CHomeDlg::OnCommand(uint32_t id, int code) {
 bool CHomeDlg::OnUpdateCommand(wnd::CmdUI& ui) {
   const int32_t selected = GetSelectedAccountId();
   switch (ui.id()) {
-    case kCmdNewAccount:
+    case ID_NEUES_KONTO:
       ui.Enable(true);
       return true;
-    case kCmdEditAccount:
-    case kCmdDeleteAccount:
-    case kCmdActivateTanList:
+    case ID_KONTODATEN_AENDERN:
+    case ID_KONTO_LOESCHEN:
+    case ID_TANLISTE_AKTIVIEREN:
       ui.Enable(selected > 0);
       return true;
-    case kCmdShowStatements:
+    case ID_UMSAETZE_ANZEIGEN:
       ui.Enable(selected >= 0);
       return true;
-    case kCmdUpdateAll:
+    case ID_AKTUALISIEREN:
       ui.Enable(true);
       return true;
-    case kCmdChangePin:
+    case ID_PIN_AENDERN:
       ui.Enable(selected > 0);
       return true;
-    case kCmdSynchronize:
+    case ID_NEU_SYNCHRONISIEREN:
       ui.Enable(selected >= 0);
       return true;
     default:
@@ -202,7 +194,7 @@ void CHomeDlg::OnNewAccount() {
   banking::CBankKonto account;
   account.Clear();
   account.SetSymbol(1);
-  account.SetName(LangText(kNewAccountName));
+  account.SetName(LangText(IDS_NEW_ACCOUNT_NAME));
   if (!NewAccountDialog(account, widget())) return;
   banking::CBankKonto stored;
   bool duplicate = false;
@@ -213,7 +205,7 @@ void CHomeDlg::OnNewAccount() {
   }
   if (duplicate) {
     std::string text;
-    FormatLangString(&text, kDuplicate, MarkupOutsideText(account.GetAccountNumber()),
+    FormatLangString(&text, IDS_KONTO_SCHON_VORHANDEN_DIESES, MarkupOutsideText(account.GetAccountNumber()),
                      MarkupOutsideText(account.GetBankCode()));
     if (ShowMessageText(text, wnd::MB_OKCANCEL | wnd::MB_DEFBUTTON2) != wnd::IDOK) return;
   }
@@ -222,8 +214,8 @@ void CHomeDlg::OnNewAccount() {
   RowsChanged();
   List.SelectOnly(row);
   List.EnsureRowVisible(row, false);
-  if (ShowMessage(kSyncNow, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION) == wnd::IDOK)
-    PostMessage(wnd::WM_COMMAND, kCmdSynchronize);
+  if (ShowMessage(IDS_JETZT_SYNCHRONISIEREN_BEVOR, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION) == wnd::IDOK)
+    PostMessage(wnd::WM_COMMAND, ID_NEU_SYNCHRONISIEREN);
 }
 
 void CHomeDlg::OnEditAccount() {
@@ -266,7 +258,7 @@ void CHomeDlg::OnChangePin() {
   request.NewPin = dlg.NewPin;
   request.Tan = dlg.Tan;
   online::CHbciDlg job(widget());
-  if (job.ChangePin(request)) ShowMessage(kPinChanged, wnd::MB_OK);
+  if (job.ChangePin(request)) ShowMessage(IDS_PIN_ERFOLGREICH_GEAENDERT_DIE, wnd::MB_OK);
 }
 
 void CHomeDlg::OnSynchronize() {
@@ -275,18 +267,18 @@ void CHomeDlg::OnSynchronize() {
   banking::CBankKonto account;
   if (row < 0 || !ReadSelected(&account, 1)) return;
   if (account.GetJobFlag(banking::kJobSynchronised) &&
-      ShowMessage(kSyncAgain, wnd::MB_OKCANCEL | wnd::MB_DEFBUTTON2) != wnd::IDOK)
+      ShowMessage(IDS_SYNCHRONISIEREN_DAS_GEWAEHLTE, wnd::MB_OKCANCEL | wnd::MB_DEFBUTTON2) != wnd::IDOK)
     return;
   online::CHbciDlg job(widget());
   const bool ran = job.Synchronize(account);
   if (ran && !account.GetJobFlag(banking::kJobSynchronised)) account.Write();
   if (!ran || !account.GetJobFlag(banking::kJobSynchronised)) {
-    if (ShowMessage(kSyncFailed, wnd::MB_YESNO | wnd::MB_ICONQUESTION) == wnd::IDYES)
-      PostMessage(wnd::WM_COMMAND, kCmdSynchronize);
+    if (ShowMessage(IDS_FEHLER_BEIM_SYNCHRONISIEREN, wnd::MB_YESNO | wnd::MB_ICONQUESTION) == wnd::IDYES)
+      PostMessage(wnd::WM_COMMAND, ID_NEU_SYNCHRONISIEREN);
     return;
   }
-  ShowMessage(kSyncDone, wnd::MB_OK);
-  const std::string new_name = LangText(kNewAccountName);
+  ShowMessage(IDS_ERFOLGREICH_SYNCHRONISIERT_DAS, wnd::MB_OK);
+  const std::string new_name = LangText(IDS_NEW_ACCOUNT_NAME);
   std::vector<banking::CBankKonto> candidates = MakeCandidates(job.BankAccounts, new_name);
   TakeOutSynchronised(candidates, account, new_name);
   if (account.Write()) AddAccountRow(account, row);
@@ -310,7 +302,7 @@ void CHomeDlg::OnShowStatements() {
   banking::CBankKonto account;
   if (!ReadSelected(&account, 0)) return;
   app::SetCurrentAccount(account.GetNummer());
-  PostToMainWindow(kCmdTransactions);
+  PostToMainWindow(ID_UMSAETZE);
 }
 
 void CHomeDlg::OnDblClkList() {
@@ -318,11 +310,11 @@ void CHomeDlg::OnDblClkList() {
   if (!ReadSelected(&account, 0)) return;
   if (account.GetJobFlag(banking::kJobSynchronised)) {
     app::SetCurrentAccount(account.GetNummer());
-    PostToMainWindow(kCmdTransactions);
+    PostToMainWindow(ID_UMSAETZE);
     return;
   }
-  const bool now = ShowMessage(kNotSynchronised, wnd::MB_YESNO | wnd::MB_ICONQUESTION) == wnd::IDYES;
-  PostMessage(wnd::WM_COMMAND, now ? kCmdSynchronize : kCmdEditAccount);
+  const bool now = ShowMessage(IDS_KONTO_NICHT_SYNCHRON_BEVOR, wnd::MB_YESNO | wnd::MB_ICONQUESTION) == wnd::IDYES;
+  PostMessage(wnd::WM_COMMAND, now ? ID_NEU_SYNCHRONISIEREN : ID_KONTODATEN_AENDERN);
 }
 
 void RegisterViews() {

@@ -19,19 +19,6 @@
 
 namespace accounts {
 
-inline constexpr int kHomeTemplate = 132;
-inline constexpr int kHomeList = 1006;
-inline constexpr int kHomeSumLine = 1034;
-inline constexpr int kCmdNewAccount = 32781;
-inline constexpr int kCmdEditAccount = 32788;
-inline constexpr int kCmdDeleteAccount = 32790;
-inline constexpr int kCmdUpdateAll = 32792;
-inline constexpr int kCmdChangePin = 32911;
-inline constexpr int kCmdActivateTanList = 32913;
-inline constexpr int kCmdSynchronize = 32932;
-inline constexpr int kCmdShowStatements = 32933;
-inline constexpr int kCmdTransactions = 32772;
-
 class CHomeDlg : public frame::CMainChildDlg {
  public:
   CHomeDlg();

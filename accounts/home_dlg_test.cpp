@@ -11,6 +11,10 @@
 #include "accounts/konto_page.h"
 #include "accounts/neues_konto_dlg.h"
 #include "controls/hover_button.h"
+#include "res/ids/commands.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/menus.h"
 #include "ui/color_table.h"
 #include "app/current_account.h"
 #include "dialog/property_sheet.h"
@@ -26,7 +30,7 @@ using accounts_test::StoredAccounts;
 class TestHome : public CHomeDlg {
  public:
   bool OnCommand(uint32_t id, int code) override {
-    if (catch_posted && (id == kCmdSynchronize || id == kCmdEditAccount)) {
+    if (catch_posted && (id == ID_NEU_SYNCHRONISIEREN || id == ID_KONTODATEN_AENDERN)) {
       posted.push_back(id);
       return true;
     }
@@ -42,7 +46,7 @@ class HomeTest : public ::testing::Test {
  protected:
   void Open(int width = 712, int height = 471) {
     view_ = new TestHome;
-    ASSERT_TRUE(view_->CreateView(kHomeTemplate, 128, main_.widget()));
+    ASSERT_TRUE(view_->CreateView(IDD_HOME, IDR_MAINFRAME, main_.widget()));
     view_->widget()->resize(width, height);
     view_->widget()->show();
     QCoreApplication::processEvents();
@@ -56,7 +60,7 @@ class HomeTest : public ::testing::Test {
     for (int r = 0; r < view_->List.GetItemCount(); ++r) out.push_back(view_->List.GetCellText(r, c));
     return out;
   }
-  std::string SumLine() const { return wnd::GetWindowText(view_->GetDlgItem(kHomeSumLine)); }
+  std::string SumLine() const { return wnd::GetWindowText(view_->GetDlgItem(IDC_HOME_SUM_LINE)); }
   wnd::Rect RectOf(int id) const { return wnd::GetWindowRectInParent(view_->GetDlgItem(id)); }
   void DoubleClickRow(int row) {
     QWidget* vp = view_->List.view()->viewport();
@@ -86,8 +90,8 @@ TEST_F(HomeTest, AccountsStandByBankWithBalancesAndTheirSum) {
   EXPECT_EQ("Bezeichnung", view_->List.GetColumnTitle(0));
   EXPECT_EQ(kKontoRowHeight, view_->List.view()->RowHeight());
   const QImage img = accounts_test::Render(view_->widget(), "home_overview");
-  EXPECT_EQ(kKontoLineColor, accounts_test::Pixel(img, RectOf(kHomeList).left + 60,
-                                                  RectOf(kHomeList).top + view_->List.view()->viewport()->y() + 33));
+  EXPECT_EQ(kKontoLineColor, accounts_test::Pixel(img, RectOf(IDC_HOME_LIST).left + 60,
+                                                  RectOf(IDC_HOME_LIST).top + view_->List.view()->viewport()->y() + 33));
 }
 
 TEST_F(HomeTest, NamesFromOutsideCannotBecomeTags) {
@@ -119,16 +123,16 @@ TEST_F(HomeTest, TheListFollowsItsRowsAndTheButtonsAndSumFollowTheList) {
 
   for (int i = 0; i < 7; ++i) StoreAccount("K" + std::to_string(i), "10000000", std::to_string(100 + i));
   Open();
-  const int button = RectOf(kCmdNewAccount).Height();
-  const wnd::Rect list = RectOf(kHomeList);
+  const int button = RectOf(IDC_CMD_NEW_ACCOUNT).Height();
+  const wnd::Rect list = RectOf(IDC_HOME_LIST);
   EXPECT_EQ(std::min(34 * 7 + 20, 471 - 4 * button - list.top), list.Height());
-  for (int id : {kCmdNewAccount, kCmdEditAccount, kCmdDeleteAccount}) EXPECT_EQ(list.bottom + button / 2, RectOf(id).top);
-  EXPECT_EQ(list.bottom + button * 3 / 4, RectOf(kHomeSumLine).top);
+  for (int id : {IDC_CMD_NEW_ACCOUNT, IDC_CMD_EDIT_ACCOUNT, IDC_CMD_DELETE_ACCOUNT}) EXPECT_EQ(list.bottom + button / 2, RectOf(id).top);
+  EXPECT_EQ(list.bottom + button * 3 / 4, RectOf(IDC_HOME_SUM_LINE).top);
 
   // A smaller window cuts the list.
   view_->widget()->resize(712, 360);
   QCoreApplication::processEvents();
-  EXPECT_EQ(360 - 4 * RectOf(kCmdNewAccount).Height() - RectOf(kHomeList).top, RectOf(kHomeList).Height());
+  EXPECT_EQ(360 - 4 * RectOf(IDC_CMD_NEW_ACCOUNT).Height() - RectOf(IDC_HOME_LIST).top, RectOf(IDC_HOME_LIST).Height());
 }
 
 TEST_F(HomeTest, DeletingTheLastAccountLeavesAnEmptyListAndNoSum) {
@@ -137,20 +141,20 @@ TEST_F(HomeTest, DeletingTheLastAccountLeavesAnEmptyListAndNoSum) {
   view_->List.SelectOnly(0);
   {
     Boxes boxes({wnd::IDCANCEL});
-    view_->OnCommand(kCmdDeleteAccount, 0);
+    view_->OnCommand(ID_KONTO_LOESCHEN, 0);
     ASSERT_EQ(1u, boxes.texts.size());
     EXPECT_EQ("Konto wirklich l\xF6schen?", boxes.texts[0]);
   }
   EXPECT_EQ(1u, StoredAccounts().size());
   {
     Boxes boxes({wnd::IDOK});
-    view_->OnCommand(kCmdDeleteAccount, 0);
+    view_->OnCommand(ID_KONTO_LOESCHEN, 0);
   }
   EXPECT_EQ(0, view_->List.GetItemCount());
   EXPECT_TRUE(StoredAccounts().empty());
   EXPECT_EQ("<b><r>Summe:  0.00 EUR", SumLine());
   // Nothing selected: the commands on an account do nothing and are disabled.
-  wnd::CmdUI ui(kCmdEditAccount);
+  wnd::CmdUI ui(ID_KONTODATEN_AENDERN);
   view_->OnUpdateCommand(ui);
   EXPECT_FALSE(ui.enabled());
 }
@@ -159,9 +163,9 @@ TEST_F(HomeTest, DeletingTheLastAccountLeavesAnEmptyListAndNoSum) {
 class NewAccountAnswer {
  public:
   NewAccountAnswer(const char* bank_code, const char* number, bool ok = true)
-      : answerer_(CNeuesKontoDlg::kTemplate, [=](CNeuesKontoDlg& dlg) {
-          accounts_test::Type(dlg, 1016, bank_code);
-          accounts_test::Type(dlg, 1003, number);
+      : answerer_(IDD_NEUES_KONTO, [=](CNeuesKontoDlg& dlg) {
+          accounts_test::Type(dlg, IDC_NEUES_KONTO_BANK_CODE, bank_code);
+          accounts_test::Type(dlg, IDC_ACCOUNT_NUMBER, number);
           if (ok) dlg.OnOK();
           else dlg.EndDialog(wnd::IDCANCEL);
         }) {}
@@ -177,7 +181,7 @@ TEST_F(HomeTest, ANewAccountThatIsStoredAlreadyIsOnlyAddedWhenTheUserInsists) {
   {
     NewAccountAnswer answer("12030000", "0001234567");
     Boxes boxes({wnd::IDCANCEL});
-    view_->OnCommand(kCmdNewAccount, 0);
+    view_->OnCommand(ID_NEUES_KONTO, 0);
     ASSERT_EQ(1u, boxes.texts.size());
     EXPECT_NE(std::string::npos, boxes.texts[0].find("(KTO: 0001234567, BLZ: 12030000)"));
   }
@@ -189,7 +193,7 @@ TEST_F(HomeTest, ANewAccountThatIsStoredAlreadyIsOnlyAddedWhenTheUserInsists) {
   {
     NewAccountAnswer answer("12030000", "9876543210");
     Boxes boxes({wnd::IDCANCEL});  // 276: not now
-    view_->OnCommand(kCmdNewAccount, 0);
+    view_->OnCommand(ID_NEUES_KONTO, 0);
     ASSERT_EQ(1u, boxes.texts.size());
     EXPECT_NE(std::string::npos, boxes.texts[0].find("Jetzt synchronisieren"));
   }
@@ -210,16 +214,16 @@ TEST_F(HomeTest, ANewAccountThatIsStoredAlreadyIsOnlyAddedWhenTheUserInsists) {
   {
     NewAccountAnswer answer("30000000", "42");
     Boxes boxes({wnd::IDOK});
-    view_->OnCommand(kCmdNewAccount, 0);
+    view_->OnCommand(ID_NEUES_KONTO, 0);
   }
   QCoreApplication::processEvents();
-  EXPECT_EQ((std::vector<uint32_t>{kCmdSynchronize}), view_->posted);
+  EXPECT_EQ((std::vector<uint32_t>{ID_NEU_SYNCHRONISIEREN}), view_->posted);
 
   // A cancelled dialog stores nothing.
   {
     NewAccountAnswer answer("12030000", "43", false);
     Boxes boxes;
-    view_->OnCommand(kCmdNewAccount, 0);
+    view_->OnCommand(ID_NEUES_KONTO, 0);
     EXPECT_TRUE(boxes.texts.empty());
   }
   EXPECT_EQ(5u, StoredAccounts().size());
@@ -232,45 +236,45 @@ TEST_F(HomeTest, ANewRowShowsWholeAndTheListButtonsAndSumFollowItsCount) {
   for (int i = 0; i < 5; ++i)
     StoreAccount("Haushaltskonto mit langem Namen " + std::to_string(i), "10000000", std::to_string(100 + i));
   Open(500, 471);
-  const int button = RectOf(kCmdNewAccount).Height();
-  EXPECT_EQ(195, RectOf(kHomeList).Height());
+  const int button = RectOf(IDC_CMD_NEW_ACCOUNT).Height();
+  EXPECT_EQ(195, RectOf(IDC_HOME_LIST).Height());
   {
     NewAccountAnswer answer("10010010", "1122334455");
     Boxes boxes({wnd::IDCANCEL});  // 276: not now
-    view_->OnCommand(kCmdNewAccount, 0);
+    view_->OnCommand(ID_NEUES_KONTO, 0);
   }
   ASSERT_EQ(6, view_->List.GetItemCount());
   EXPECT_EQ("<red>1122334455 (Synchronisieren)", view_->List.GetCellText(5, 1));
   // The cell draws 4 pixels in from each side of its column.
   EXPECT_GE(view_->List.model().ShownWidth(1), view_->List.GetCellTextWidth(5, 1) + 8);
-  const wnd::Rect list = RectOf(kHomeList);
+  const wnd::Rect list = RectOf(IDC_HOME_LIST);
   EXPECT_EQ(6 * 34 + 20, list.Height());
-  for (int id : {kCmdNewAccount, kCmdEditAccount, kCmdDeleteAccount}) EXPECT_EQ(list.bottom + button / 2, RectOf(id).top);
-  EXPECT_EQ(list.bottom + button * 3 / 4, RectOf(kHomeSumLine).top);
+  for (int id : {ID_NEUES_KONTO, ID_KONTODATEN_AENDERN, ID_KONTO_LOESCHEN}) EXPECT_EQ(list.bottom + button / 2, RectOf(id).top);
+  EXPECT_EQ(list.bottom + button * 3 / 4, RectOf(IDC_HOME_SUM_LINE).top);
   accounts_test::Render(view_->widget(), "home_overview_new_row");
 
   view_->List.SelectOnly(5);
   {
     Boxes boxes({wnd::IDOK});
-    view_->OnCommand(kCmdDeleteAccount, 0);
+    view_->OnCommand(ID_KONTO_LOESCHEN, 0);
   }
   ASSERT_EQ(5, view_->List.GetItemCount());
-  EXPECT_EQ(195, RectOf(kHomeList).Height());
-  EXPECT_EQ(RectOf(kHomeList).bottom + button / 2, RectOf(kCmdDeleteAccount).top);
+  EXPECT_EQ(195, RectOf(IDC_HOME_LIST).Height());
+  EXPECT_EQ(RectOf(IDC_HOME_LIST).bottom + button / 2, RectOf(ID_KONTO_LOESCHEN).top);
 }
 
 // With the command icons the program registers, a window narrower than the
 // template scales the buttons below what icon and caption need: they grow to
 // show both, in one row with its gaps, the icon inside its button.
 TEST_F(HomeTest, TheButtonsShowTheirIconAndWholeCaptionInANarrowWindow) {
-  SetCommandIcon(kCmdNewAccount, 37);
-  SetCommandIcon(kCmdEditAccount, 38);
-  SetCommandIcon(kCmdDeleteAccount, 39);
+  SetCommandIcon(ID_NEUES_KONTO, 37);
+  SetCommandIcon(ID_KONTODATEN_AENDERN, 38);
+  SetCommandIcon(ID_KONTO_LOESCHEN, 39);
   StoreAccount("Giro", "10000000", "111");
   Open(560, 471);
   const QImage img = accounts_test::Render(view_->widget(), "home_overview_narrow");
   int previous_right = -1;
-  for (int id : {kCmdNewAccount, kCmdEditAccount, kCmdDeleteAccount}) {
+  for (int id : {ID_NEUES_KONTO, ID_KONTODATEN_AENDERN, ID_KONTO_LOESCHEN}) {
     SCOPED_TRACE(id);
     const auto* button = view_->GetControl<controls::CNewButtonCtrl2>(id);
     ASSERT_NE(nullptr, button);
@@ -287,8 +291,8 @@ TEST_F(HomeTest, TheButtonsShowTheirIconAndWholeCaptionInANarrowWindow) {
     EXPECT_GT(icon, 2);
   }
   // The caption starts right of the icon: nothing of it is drawn under it.
-  const wnd::Rect edit = RectOf(kCmdEditAccount);
-  const auto* button = view_->GetControl<controls::CNewButtonCtrl2>(kCmdEditAccount);
+  const wnd::Rect edit = RectOf(ID_KONTODATEN_AENDERN);
+  const auto* button = view_->GetControl<controls::CNewButtonCtrl2>(ID_KONTODATEN_AENDERN);
   int text_left = edit.right;
   for (int y = edit.top + 2; y < edit.bottom - 2; ++y)
     for (int x = edit.left + 21; x < edit.right - 2; ++x)
@@ -308,13 +312,13 @@ TEST_F(HomeTest, ADoubleClickOpensTheTransactionsOfASynchronisedAccountOnly) {
     EXPECT_NE(std::string::npos, boxes.texts[0].find("Konto nicht synchron"));
   }
   QCoreApplication::processEvents();
-  EXPECT_EQ((std::vector<uint32_t>{kCmdEditAccount}), view_->posted);
+  EXPECT_EQ((std::vector<uint32_t>{ID_KONTODATEN_AENDERN}), view_->posted);
   {
     Boxes boxes({wnd::IDYES});
     DoubleClickRow(1);
   }
   QCoreApplication::processEvents();
-  EXPECT_EQ((std::vector<uint32_t>{kCmdEditAccount, kCmdSynchronize}), view_->posted);
+  EXPECT_EQ((std::vector<uint32_t>{ID_KONTODATEN_AENDERN, ID_NEU_SYNCHRONISIEREN}), view_->posted);
   EXPECT_TRUE(main_.commands.empty());
   EXPECT_EQ(-1, app::GetCurrentAccount());
 
@@ -325,11 +329,11 @@ TEST_F(HomeTest, ADoubleClickOpensTheTransactionsOfASynchronisedAccountOnly) {
   }
   QCoreApplication::processEvents();
   EXPECT_EQ(synced.GetNummer(), app::GetCurrentAccount());
-  EXPECT_EQ((std::vector<uint32_t>{kCmdTransactions}), main_.commands);
+  EXPECT_EQ((std::vector<uint32_t>{ID_UMSAETZE}), main_.commands);
 
   // "Umsätze anzeigen" does the same for any account.
   view_->List.SelectOnly(1);
-  view_->OnCommand(kCmdShowStatements, 0);
+  view_->OnCommand(ID_UMSAETZE_ANZEIGEN, 0);
   QCoreApplication::processEvents();
   EXPECT_EQ(unsynced.GetNummer(), app::GetCurrentAccount());
   EXPECT_EQ(2u, main_.commands.size());
@@ -344,10 +348,10 @@ TEST_F(HomeTest, ChangedAccountDataIsWrittenAndItsRowRebuilt) {
   boxes_test::DialogAnswerer<dialog::CBgPropertySheet> sheet(dialog::kSheetTemplateId, [](dialog::CBgPropertySheet& s) {
     auto* page = dynamic_cast<CKontoPage*>(s.GetPage(0));
     ASSERT_NE(nullptr, page);
-    accounts_test::Type(*page, 1002, "Depot <alt>");
+    accounts_test::Type(*page, IDC_KONTO_PAGE_NAME, "Depot <alt>");
     s.OnOK();
   });
-  view_->OnCommand(kCmdEditAccount, 0);
+  view_->OnCommand(ID_KONTODATEN_AENDERN, 0);
   EXPECT_EQ(1, sheet.seen());
   banking::CBankKonto stored;
   ASSERT_TRUE(stored.FindByNummer(depot.GetNummer()));

@@ -10,6 +10,10 @@
 #include "controls/new_list_ctrl2.h"
 #include "online/hbci_fehler_dlg.h"
 #include "online/neue_pin_dlg.h"
+#include "res/ids/commands.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/menus.h"
 
 namespace accounts {
 namespace {
@@ -48,10 +52,10 @@ class HomeSyncTest : public driver_test::OnlineFixture {
   }
   void OpenAndSynchronizeRow(int row) {
     view_ = new CHomeDlg;
-    ASSERT_TRUE(view_->CreateView(kHomeTemplate, 128, main_.widget()));
+    ASSERT_TRUE(view_->CreateView(IDD_HOME, IDR_MAINFRAME, main_.widget()));
     view_->widget()->show();
     view_->List.SelectOnly(row);
-    view_->OnCommand(kCmdSynchronize, 0);
+    view_->OnCommand(ID_NEU_SYNCHRONISIEREN, 0);
   }
 
   static constexpr char kTwoMore[] =
@@ -65,7 +69,7 @@ class HomeSyncTest : public driver_test::OnlineFixture {
 TEST_F(HomeSyncTest, TheBankReportsOnlyThisAccount) {
   const banking::CBankKonto own = StoreOwn();
   PushSync();
-  boxes_test::DialogAnswerer<CNeuKontenAuswahlDlg> choice(CNeuKontenAuswahlDlg::kTemplate,
+  boxes_test::DialogAnswerer<CNeuKontenAuswahlDlg> choice(IDD_NEU_KONTEN_AUSWAHL,
                                                           [](CNeuKontenAuswahlDlg& d) { d.EndDialog(wnd::IDOK); });
   Boxes boxes;
   OpenAndSynchronizeRow(0);
@@ -86,8 +90,8 @@ TEST_F(HomeSyncTest, FurtherAccountsAreOfferedCheckedAndTakenOverWithTheSameAcce
   PushSync();
   std::vector<std::string> offered;
   boxes_test::DialogAnswerer<CNeuKontenAuswahlDlg> choice(
-      CNeuKontenAuswahlDlg::kTemplate, [&](CNeuKontenAuswahlDlg& d) {
-        controls::CNewListCtrl2* list = d.GetListCtrl(1006);
+      IDD_NEU_KONTEN_AUSWAHL, [&](CNeuKontenAuswahlDlg& d) {
+        controls::CNewListCtrl2* list = d.GetListCtrl(IDC_LIST);
         for (int r = 0; r < list->GetItemCount(); ++r) {
           offered.push_back(list->GetCellText(r, 0));
           EXPECT_TRUE(list->GetCheck(r));
@@ -121,8 +125,8 @@ TEST_F(HomeSyncTest, NothingCheckedAddsNothingAndStoredAccountsAreNotOfferedAgai
   StoreOwn();
   PushSync(kTwoMore);
   boxes_test::DialogAnswerer<CNeuKontenAuswahlDlg> choice(
-      CNeuKontenAuswahlDlg::kTemplate, [&](CNeuKontenAuswahlDlg& d) {
-        controls::CNewListCtrl2* list = d.GetListCtrl(1006);
+      IDD_NEU_KONTEN_AUSWAHL, [&](CNeuKontenAuswahlDlg& d) {
+        controls::CNewListCtrl2* list = d.GetListCtrl(IDC_LIST);
         for (int r = 0; r < list->GetItemCount(); ++r) list->SetCheck(r, false);
         d.OnOK();
       });
@@ -144,7 +148,7 @@ TEST_F(HomeSyncTest, AccountsStoredAtTheSameBankAreNoCandidates) {
   other.SetAccountNumber("55555");
   ASSERT_TRUE(other.Append());
   PushSync(kTwoMore);
-  boxes_test::DialogAnswerer<CNeuKontenAuswahlDlg> choice(CNeuKontenAuswahlDlg::kTemplate,
+  boxes_test::DialogAnswerer<CNeuKontenAuswahlDlg> choice(IDD_NEU_KONTEN_AUSWAHL,
                                                           [](CNeuKontenAuswahlDlg& d) { d.OnOK(); });
   Boxes boxes;
   OpenAndSynchronizeRow(0);
@@ -177,13 +181,13 @@ TEST_F(HomeSyncTest, UpdateAllFetchesAndShowsTheNewBalances) {
   ASSERT_TRUE(account.Append());
   PushFetch(account, "20261201", driver_test::Statement("261201", {{"261203", false, "750,00", "MIETE"}}));
   view_ = new CHomeDlg;
-  ASSERT_TRUE(view_->CreateView(kHomeTemplate, 128, main_.widget()));
+  ASSERT_TRUE(view_->CreateView(IDD_HOME, IDR_MAINFRAME, main_.widget()));
   EXPECT_EQ("0.00 EUR", view_->List.GetCellText(0, 3));
   Boxes boxes;
-  view_->OnCommand(kCmdUpdateAll, 0);
+  view_->OnCommand(ID_AKTUALISIEREN, 0);
   EXPECT_EQ("1234.56 EUR", view_->List.GetCellText(0, 3));
   EXPECT_EQ("15.12.2026", view_->List.GetCellText(0, 2));
-  EXPECT_EQ("<b><r>Summe:  1234.56 EUR", wnd::GetWindowText(view_->GetDlgItem(kHomeSumLine)));
+  EXPECT_EQ("<b><r>Summe:  1234.56 EUR", wnd::GetWindowText(view_->GetDlgItem(IDC_HOME_SUM_LINE)));
 }
 
 TEST_F(HomeSyncTest, AChangedPinGoesToTheJobDialogWhichRefusesItForNow) {
@@ -196,9 +200,9 @@ TEST_F(HomeSyncTest, AChangedPinGoesToTheJobDialogWhichRefusesItForNow) {
   });
   Boxes boxes;
   view_ = new CHomeDlg;
-  ASSERT_TRUE(view_->CreateView(kHomeTemplate, 128, main_.widget()));
+  ASSERT_TRUE(view_->CreateView(IDD_HOME, IDR_MAINFRAME, main_.widget()));
   view_->List.SelectOnly(0);
-  view_->OnCommand(kCmdChangePin, 0);
+  view_->OnCommand(ID_PIN_AENDERN, 0);
   EXPECT_EQ(1, pin.seen());
   EXPECT_TRUE(boxes.texts.empty());  // no "Pin erfolgreich geändert"
   EXPECT_EQ("geheim", StoredAccounts()[0].GetStoredPin());

@@ -5,6 +5,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/resources.h"
+#include "res/ids/bitmaps.h"
 #include "ui/color_table.h"
 
 namespace accounts {
@@ -24,7 +25,7 @@ wnd::LogFont MarkupFont(int points, bool bold, bool underline, int dpi) {
 }  // namespace
 
 CKontoListCtrl::CKontoListCtrl() : LinkColor(GetColor(ColorSlot::kLink)), SymbolImages(kSymbolSize, kSymbolSize) {
-  SymbolImages.Add(wnd::LoadBitmapResource(kSymbolBitmap), wnd::kStripMaskColor);
+  SymbolImages.Add(wnd::LoadBitmapResource(IDB_ACCOUNT_SYMBOLS), wnd::kStripMaskColor);
 }
 
 bool CKontoListCtrl::Bind(int id, QWidget* parent) {

@@ -17,7 +17,6 @@
 namespace accounts {
 
 inline constexpr int kKontoRowHeight = 34;
-inline constexpr int kSymbolBitmap = 194;
 inline constexpr int kSymbolSize = 32;
 inline constexpr int kSymbolCount = 8;
 inline constexpr wnd::COLORREF kKontoLineColor = wnd::RGB(140, 140, 140);

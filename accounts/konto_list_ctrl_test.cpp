@@ -13,6 +13,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_test_app.h"
 #include "platform/qt/qt_text.h"
+#include "res/ids/controls.h"
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"
 
@@ -69,7 +70,7 @@ COLORREF Pixel(const QImage& img, int x, int y) { return wnd::FromQColor(img.pix
 struct Fixture {
   Fixture() {
     parent.resize(420, 320);
-    list.Create(&parent, wnd::Rect{0, 0, 400, 300}, 1006);
+    list.Create(&parent, wnd::Rect{0, 0, 400, 300}, IDC_HOME_LIST);
     list.view()->SetRowHeight(kKontoRowHeight);
     list.SetColumnCount(4);
     for (int c = 0; c < 4; ++c) list.SetColumn(c, "Spalte", c == 3 ? controls::LVCFMT_RIGHT : 0, 0);
@@ -181,7 +182,7 @@ TEST(KontoListCtrl, TheParentChoosesTheRowHeight) {
   class Parent : public wnd::Window {
    public:
     bool OnMeasureItem(int id, wnd::MeasureItemStruct& mis) override {
-      if (id != 1006) return false;
+      if (id != IDC_HOME_LIST) return false;
       mis.item_height = 34;
       return true;
     }
@@ -189,9 +190,9 @@ TEST(KontoListCtrl, TheParentChoosesTheRowHeight) {
   QWidget w;
   parent.Attach(&w);
   QWidget* old = new QWidget(&w);
-  wnd::SetDlgCtrlID(old, 1006);
+  wnd::SetDlgCtrlID(old, IDC_HOME_LIST);
   CKontoListCtrl list;
-  ASSERT_TRUE(list.Bind(1006, &w));
+  ASSERT_TRUE(list.Bind(IDC_HOME_LIST, &w));
   EXPECT_EQ(34, list.view()->RowHeight());
   parent.Detach();
 }

@@ -2,6 +2,9 @@
 
 #include "controls/check_box.h"
 #include "controls/new_list_ctrl2.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "store/list_column.h"
 #include "ui/dialog_ddx.h"
 
@@ -9,36 +12,30 @@ namespace accounts {
 
 namespace {
 
-constexpr int kOnlineUse = 1174;
-constexpr int kFetchFrom = 1012;
-constexpr int kJobList = 1006;
-constexpr int kNotSynchronised = 1177;
-constexpr int kFirstJobText = 2222;
-constexpr int kFunctionTitle = 2238;
 // Each online function and whether the bank offers it.
-constexpr store::ListColumnSpec kJobColumns[] = {{kFunctionTitle}, {kFunctionTitle + 1}};
+constexpr store::ListColumnSpec kJobColumns[] = {{IDS_FUNCTION_TITLE}, {IDS_FUNCTION_TITLE + 1}};
 
 }  // namespace
 
-CKontoOptionPage::CKontoOptionPage() : CBgPropertyPage(kTemplate) {
+CKontoOptionPage::CKontoOptionPage() : CBgPropertyPage(IDD_KONTO_OPTION_PAGE) {
   FetchFrom.SetToday();
   FetchFrom.SetDay(1);
 }
 
 void CKontoOptionPage::DoDataExchange(wnd::DataExchange& dx) {
-  controls::DDX_NewCheck(dx, kOnlineUse, OnlineUse);
-  ui::DDX_Date(dx, kFetchFrom, FetchFrom);
+  controls::DDX_NewCheck(dx, IDC_ONLINE_USE, OnlineUse);
+  ui::DDX_Date(dx, IDC_FETCH_FROM, FetchFrom);
 }
 
 bool CKontoOptionPage::OnInitDialog() {
   CBgPropertyPage::OnInitDialog();
-  if (controls::CNewListCtrl2* list = GetListCtrl(kJobList)) {
+  if (controls::CNewListCtrl2* list = GetListCtrl(IDC_JOB_LIST)) {
     list->SetColumns(kJobColumns);
     FillJobList();
     list->AutoSizeColumns(-1);
     if (JobFlags[banking::kJobSynchronised] == 0) {
       list->ShowWindow(false);
-      if (QWidget* note = GetDlgItem(kNotSynchronised)) note->show();
+      if (QWidget* note = GetDlgItem(IDC_NOT_SYNCHRONISED)) note->show();
     }
   }
   UpdateData(false);
@@ -46,17 +43,17 @@ bool CKontoOptionPage::OnInitDialog() {
 }
 
 void CKontoOptionPage::FillJobList() {
-  controls::CNewListCtrl2* list = GetListCtrl(kJobList);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_JOB_LIST);
   if (!list) return;
   while (list->GetItemCount() > 0) list->DeleteRow(0);
   for (int job = banking::kJobBalance; job <= banking::kJobCollectiveDebit; ++job) {
-    const int row = list->InsertRowFromString(kFirstJobText + job, -1);
+    const int row = list->InsertRowFromString(IDS_FIRST_JOB_TEXT + job, -1);
     list->SetCellText(row, 1, JobFlags[size_t(job)] ? "<green>Ja" : "<red>Nein");
   }
 }
 
 bool CKontoOptionPage::OnCommand(uint32_t id, int code) {
-  if (code == wnd::EN_KILLFOCUS && id == kFetchFrom) {
+  if (code == wnd::EN_KILLFOCUS && id == IDC_FETCH_FROM) {
     OnKillFocusDate();
     return true;
   }

@@ -18,7 +18,6 @@ namespace accounts {
 
 class CKontoOptionPage : public dialog::CBgPropertyPage {
  public:
-  static constexpr int kTemplate = 195;
   CKontoOptionPage();
 
   void DoDataExchange(wnd::DataExchange& dx) override;

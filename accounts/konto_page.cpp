@@ -6,56 +6,45 @@
 #include "accounts/neues_konto_dlg.h"
 #include "hbci/institute.h"
 #include "platform/qt/qt_text.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "text/lang_string.h"
 
 namespace accounts {
 
 namespace {
 
-constexpr int kName = 1002;
-constexpr int kBankCode = 1000;
-constexpr int kBankName = 1001;
-constexpr int kAccountNumber = 1003;
-constexpr int kHolder = 1004;
-constexpr int kUserId = 1005;
-constexpr int kCustomerId = 1006;
-constexpr int kServer = 1007;
-constexpr int kPin = 1008;
-constexpr int kSymbol = 1023;
-constexpr int kVersion = 1241;
-constexpr int kNoSymbolText = 137;
-constexpr int kFirstSymbolText = 2246;
-
 }  // namespace
 
-CKontoPage::CKontoPage() : CBgPropertyPage(kTemplate) {}
+CKontoPage::CKontoPage() : CBgPropertyPage(IDD_KONTO_PAGE) {}
 
 void CKontoPage::DoDataExchange(wnd::DataExchange& dx) {
   const struct {
     int id;
     std::string* value;
     int limit;
-  } texts[] = {{kName, &Name, 39},        {kBankCode, &BankCode, 8},     {kBankName, &BankName, 39},
-               {kAccountNumber, &AccountNumber, 10}, {kHolder, &Holder, 27}, {kUserId, &UserId, 30},
-               {kCustomerId, &CustomerId, 30},       {kServer, &ServerAddress, 499}, {kPin, &Pin, 6}};
+  } texts[] = {{IDC_KONTO_PAGE_NAME, &Name, 39},        {IDC_KONTO_PAGE_BANK_CODE, &BankCode, 8},     {IDC_BANK_NAME, &BankName, 39},
+               {IDC_ACCOUNT_NUMBER, &AccountNumber, 10}, {IDC_KONTO_PAGE_HOLDER, &Holder, 27}, {IDC_KONTO_PAGE_USER_ID, &UserId, 30},
+               {IDC_CUSTOMER_ID, &CustomerId, 30},       {IDC_SERVER, &ServerAddress, 499}, {IDC_KONTO_PAGE_PIN, &Pin, 6}};
   for (const auto& t : texts) {
     wnd::DDX_Text(dx, t.id, *t.value);
     wnd::DDX_LimitText(dx, t.id, t.limit);
   }
   int index = Symbol + 1;
-  wnd::DDX_CBIndex(dx, kSymbol, index);
+  wnd::DDX_CBIndex(dx, IDC_SYMBOL, index);
   if (dx.save()) Symbol = index - 1;
-  wnd::DDX_CBIndex(dx, kVersion, VersionChoice);
+  wnd::DDX_CBIndex(dx, IDC_VERSION, VersionChoice);
 }
 
 bool CKontoPage::OnInitDialog() {
   PreviousBankCode = BankCode;
-  if (auto* symbols = qobject_cast<QComboBox*>(GetDlgItem(kSymbol))) {
+  if (auto* symbols = qobject_cast<QComboBox*>(GetDlgItem(IDC_SYMBOL))) {
     symbols->clear();
-    symbols->addItem(wnd::ToQString(LangText(kNoSymbolText)));
-    for (int i = 0; i < kSymbolCount; ++i) symbols->addItem(wnd::ToQString(LangText(kFirstSymbolText + i)));
+    symbols->addItem(wnd::ToQString(LangText(IDS_NO_SYMBOL_TEXT)));
+    for (int i = 0; i < kSymbolCount; ++i) symbols->addItem(wnd::ToQString(LangText(IDS_FIRST_SYMBOL_TEXT + i)));
   }
-  FillVersionList(GetDlgItem(kVersion));
+  FillVersionList(GetDlgItem(IDC_VERSION));
   VersionChoice = VersionChoiceOf(Version);
   return CBgPropertyPage::OnInitDialog();
 }
@@ -63,7 +52,7 @@ bool CKontoPage::OnInitDialog() {
 void CKontoPage::OnSheetOK() { Version = VersionOfChoice(VersionChoice); }
 
 bool CKontoPage::OnCommand(uint32_t id, int code) {
-  if (code == wnd::EN_KILLFOCUS && id == kBankCode) {
+  if (code == wnd::EN_KILLFOCUS && id == IDC_KONTO_PAGE_BANK_CODE) {
     OnKillFocusBankCode();
     return true;
   }
@@ -80,7 +69,7 @@ void CKontoPage::OnKillFocusBankCode() {
   BankName = info.name.substr(0, 39);
   VersionChoice = VersionChoiceOf(info.hbci_version);
   UpdateData(false);
-  if (QWidget* next = GetDlgItem(kAccountNumber)) next->setFocus();
+  if (QWidget* next = GetDlgItem(IDC_ACCOUNT_NUMBER)) next->setFocus();
 }
 
 }  // namespace accounts

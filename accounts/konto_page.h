@@ -18,7 +18,6 @@ namespace accounts {
 
 class CKontoPage : public dialog::CBgPropertyPage {
  public:
-  static constexpr int kTemplate = 131;
   CKontoPage();
 
   void DoDataExchange(wnd::DataExchange& dx) override;

@@ -1,6 +1,9 @@
 #include "accounts/neu_konten_auswahl_dlg.h"
 
 #include "controls/new_list_ctrl2.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "store/list_column.h"
 #include "ui/markup_escape.h"
 
@@ -8,18 +11,16 @@ namespace accounts {
 
 namespace {
 
-constexpr int kList = 1006;
-constexpr int kNumberTitle = 2272;
 // A candidate's account number and name.
-constexpr store::ListColumnSpec kColumns[] = {{kNumberTitle}, {kNumberTitle + 1}};
+constexpr store::ListColumnSpec kColumns[] = {{IDS_NUMBER_TITLE}, {IDS_NUMBER_TITLE + 1}};
 
 }  // namespace
 
-CNeuKontenAuswahlDlg::CNeuKontenAuswahlDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+CNeuKontenAuswahlDlg::CNeuKontenAuswahlDlg(QWidget* parent) : CNewDialog(IDD_NEU_KONTEN_AUSWAHL, parent) {}
 
 bool CNeuKontenAuswahlDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
-  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || !Candidates) return true;
   list->SetCheckBoxes(true);
   list->SetColumns(kColumns);
@@ -36,7 +37,7 @@ bool CNeuKontenAuswahlDlg::OnInitDialog() {
 }
 
 void CNeuKontenAuswahlDlg::OnOK() {
-  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (list && Candidates) {
     for (int row = 0; row < list->GetItemCount(); ++row) {
       const int32_t at = list->GetItemData(row);

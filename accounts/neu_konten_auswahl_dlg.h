@@ -16,7 +16,6 @@ namespace accounts {
 
 class CNeuKontenAuswahlDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 201;
   explicit CNeuKontenAuswahlDlg(QWidget* parent = nullptr);
 
   bool OnInitDialog() override;

@@ -6,20 +6,15 @@
 #include "boxes/message_box.h"
 #include "hbci/institute.h"
 #include "platform/qt/qt_text.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "ui/color_table.h"
 
 namespace accounts {
 
 namespace {
 
-constexpr int kBankCode = 1016;
-constexpr int kServer = 1007;
-constexpr int kAccountNumber = 1003;
-constexpr int kUserId = 1004;
-constexpr int kCustomerId = 1006;
-constexpr int kPin = 1008;
-constexpr int kVersion = 1241;
-constexpr int kBankNotFound = 272;
 constexpr size_t kServerWidth = 499;
 
 // Runs fn and puts the focus back where it was: refilling the controls must
@@ -41,25 +36,25 @@ void FillVersionList(QWidget* w) {
   combo->addItem(QStringLiteral("Fin TS 3.0 PIN/TAN"));
 }
 
-CNeuesKontoDlg::CNeuesKontoDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+CNeuesKontoDlg::CNeuesKontoDlg(QWidget* parent) : CNewDialog(IDD_NEUES_KONTO, parent) {}
 
 void CNeuesKontoDlg::DoDataExchange(wnd::DataExchange& dx) {
-  wnd::DDX_Text(dx, kBankCode, BankCode);
-  wnd::DDX_LimitText(dx, kBankCode, 8);
-  wnd::DDX_Text(dx, kServer, ServerAddress);
-  wnd::DDX_Text(dx, kAccountNumber, AccountNumber);
-  wnd::DDX_LimitText(dx, kAccountNumber, 10);
-  wnd::DDX_Text(dx, kUserId, UserId);
-  wnd::DDX_LimitText(dx, kUserId, 30);
-  wnd::DDX_Text(dx, kCustomerId, CustomerId);
-  wnd::DDX_LimitText(dx, kCustomerId, 30);
-  wnd::DDX_Text(dx, kPin, Pin);
-  wnd::DDX_LimitText(dx, kPin, 6);
-  wnd::DDX_CBIndex(dx, kVersion, VersionChoice);
+  wnd::DDX_Text(dx, IDC_NEUES_KONTO_BANK_CODE, BankCode);
+  wnd::DDX_LimitText(dx, IDC_NEUES_KONTO_BANK_CODE, 8);
+  wnd::DDX_Text(dx, IDC_SERVER, ServerAddress);
+  wnd::DDX_Text(dx, IDC_ACCOUNT_NUMBER, AccountNumber);
+  wnd::DDX_LimitText(dx, IDC_ACCOUNT_NUMBER, 10);
+  wnd::DDX_Text(dx, IDC_NEUES_KONTO_USER_ID, UserId);
+  wnd::DDX_LimitText(dx, IDC_NEUES_KONTO_USER_ID, 30);
+  wnd::DDX_Text(dx, IDC_CUSTOMER_ID, CustomerId);
+  wnd::DDX_LimitText(dx, IDC_CUSTOMER_ID, 30);
+  wnd::DDX_Text(dx, IDC_NEUES_KONTO_PIN, Pin);
+  wnd::DDX_LimitText(dx, IDC_NEUES_KONTO_PIN, 6);
+  wnd::DDX_CBIndex(dx, IDC_VERSION, VersionChoice);
 }
 
 bool CNeuesKontoDlg::OnInitDialog() {
-  FillVersionList(GetDlgItem(kVersion));
+  FillVersionList(GetDlgItem(IDC_VERSION));
   VersionChoice = VersionChoiceOf(Version);
   CNewDialog::OnInitDialog();
   // Colour 18 is a pale fill colour in every scheme (that of the property
@@ -75,11 +70,11 @@ void CNeuesKontoDlg::OnOK() {
 }
 
 bool CNeuesKontoDlg::OnCommand(uint32_t id, int code) {
-  if (code == wnd::EN_KILLFOCUS && id == kBankCode) {
+  if (code == wnd::EN_KILLFOCUS && id == IDC_NEUES_KONTO_BANK_CODE) {
     OnKillFocusBankCode();
     return true;
   }
-  if (code == wnd::EN_KILLFOCUS && id == kAccountNumber) {
+  if (code == wnd::EN_KILLFOCUS && id == IDC_ACCOUNT_NUMBER) {
     OnKillFocusAccountNumber();
     return true;
   }
@@ -91,7 +86,7 @@ void CNeuesKontoDlg::OnKillFocusBankCode() {
   PreviousBankCode = BankCode;
   CInstitutInfo info;
   if (BankCode.size() < 8 || !FindInstitute(BankCode, info)) {
-    ShowMessage(kBankNotFound, wnd::MB_OK);
+    ShowMessage(IDS_BANK_NICHT_GEFUNDEN_BITTE, wnd::MB_OK);
     return;
   }
   ServerAddress = info.pin_tan_url.substr(0, kServerWidth);

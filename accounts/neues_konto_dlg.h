@@ -19,7 +19,6 @@ namespace accounts {
 
 class CNeuesKontoDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 200;
   explicit CNeuesKontoDlg(QWidget* parent = nullptr);
 
   void DoDataExchange(wnd::DataExchange& dx) override;

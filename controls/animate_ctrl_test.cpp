@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "controls/control_test_support.h"
+#include "res/ids/bitmaps.h"
 #include "tests/support/render_path.h"
 
 namespace controls {
@@ -28,7 +29,7 @@ class AnimateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(anim.CreateChild(parent.w(), Rect{5, 5, 100, 100}, 1015, wnd::WS_VISIBLE | wnd::BS_OWNERDRAW));
-    for (int id = 145; id <= 155; ++id) ASSERT_TRUE(anim.AddFrame(id));
+    for (int id = IDB_ONLINE_FRAME_1; id <= IDB_ONLINE_FRAME_11; ++id) ASSERT_TRUE(anim.AddFrame(id));
     anim.SizeToFrame();
   }
   QImage Paint() {
@@ -95,8 +96,8 @@ TEST_F(AnimateTest, TheRealTimerRepaintsEvery200Milliseconds) {
 
 TEST_F(AnimateTest, DestroyingTheWindowStopsItAndTwentyFramesAreTheMost) {
   EXPECT_TRUE(anim.Start());
-  for (int i = 11; i < 20; ++i) EXPECT_TRUE(anim.AddFrame(145));
-  EXPECT_FALSE(anim.AddFrame(145));
+  for (int i = 11; i < 20; ++i) EXPECT_TRUE(anim.AddFrame(IDB_ONLINE_FRAME_1));
+  EXPECT_FALSE(anim.AddFrame(IDB_ONLINE_FRAME_1));
   EXPECT_FALSE(anim.AddFrame(99999));  // missing pictures add nothing
   EXPECT_EQ(20, anim.frame_count());
   anim.DestroyWindow();

@@ -9,6 +9,7 @@
 #include "platform/qt/frame.h"
 #include "platform/qt/menu_build.h"
 #include "platform/qt/resources.h"
+#include "res/ids/bitmaps.h"
 #include "store/split_string.h"
 
 namespace controls {
@@ -119,7 +120,7 @@ void CButtonBar::Layout(wnd::Dc& dc, const wnd::Rect& client) {
 void CButtonBar::Paint(wnd::Dc& dc, const wnd::Rect& client) {
   if (!tried_arrows_) {
     tried_arrows_ = true;
-    const QImage strip = LoadControlBitmap(24596);
+    const QImage strip = LoadControlBitmap(IDB_BAR_ARROWS);
     if (!strip.isNull()) arrows_.Add(strip, wnd::kStripMaskColor);
   }
   if (arrows_.IsEmpty()) return;

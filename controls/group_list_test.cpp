@@ -7,6 +7,7 @@
 #include "controls/control_test_support.h"
 #include "platform/qt/frame.h"
 #include "platform/qt/resources.h"
+#include "res/ids/commands.h"
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"
 
@@ -128,7 +129,7 @@ class SideBarTest : public ::testing::Test {
       return true;
     }();
     (void)registered;
-    SetCommandIcon(32801, 0);
+    SetCommandIcon(ID_SUCHEN, 0);
     SetCommandIcon(32802, 4);
     SetCommandIcon(32811, 6);
     frame_widget.resize(400, 500);

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "controls/control_test_support.h"
+#include "res/ids/bitmaps.h"
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"
 
@@ -72,7 +73,7 @@ TEST_F(SmallControlsTest, HeadlinesSideBySideOrOneBelowTheOther) {
     h->TextColor = 0;
   }
   h1.SideBySide = true;
-  pic.BitmapId = 107;  // 32 x 32
+  pic.BitmapId = IDB_ABOUT;  // 32 x 32
   ASSERT_TRUE(h1.CreateChild(parent.w(), Rect{0, 0, 300, 40}, 1, wnd::BS_OWNERDRAW, "Konten\nalle Banken"));
   ASSERT_TRUE(h2.CreateChild(parent.w(), Rect{0, 0, 300, 40}, 2, wnd::BS_OWNERDRAW, "Konten\nalle Banken"));
   ASSERT_TRUE(pic.CreateChild(parent.w(), Rect{0, 0, 300, 40}, 3, wnd::BS_OWNERDRAW, "Konten"));
@@ -139,7 +140,7 @@ TEST_F(SmallControlsTest, LineControlDrawsRowSevenOfFifteenAndSwallowsPresses) {
 TEST_F(SmallControlsTest, ImageButtonShowsOneSquareOfTheStrip) {
   // The bar's 30 x 10 strip: up, down, dot.
   CImagelistButton b;
-  b.BitmapId = 24596;
+  b.BitmapId = IDB_BAR_ARROWS;
   b.BackColor = wnd::RGB(255, 255, 255);
   ASSERT_TRUE(b.CreateChild(parent.w(), Rect{0, 0, 40, 40}, 1500, wnd::WS_VISIBLE | wnd::BS_OWNERDRAW, ""));
   EXPECT_TRUE(b.SetImageSize(10));

@@ -7,6 +7,7 @@
 #include "controls/list_markup.h"
 #include "controls/list_print_layout.h"
 #include "controls/new_list_ctrl3.h"
+#include "res/ids/strings.h"
 #include "store/paths.h"
 #include "text/lang_string.h"
 
@@ -172,7 +173,7 @@ class Layout {
     y_ += title_height_;
     if (pages_ >= 1) {
       std::string text;
-      FormatLangString(&text, 29043, page, pages_);
+      FormatLangString(&text, IDS_SEITE_VON, page, pages_);
       Text(text, Rect{area_.left, area_.top, area_.right, y_ - 2},
            wnd::DT_RIGHT | wnd::DT_SINGLELINE | wnd::DT_BOTTOM, false, kBlack);
     }

@@ -15,6 +15,7 @@
 
 #include "platform/qt/menu_build.h"
 #include "platform/qt/resources.h"
+#include "res/ids/bitmaps.h"
 
 namespace controls {
 namespace {
@@ -298,7 +299,7 @@ TEST(ListStyles, TemplateStylesDecideHeaderAndSelection) {
 TEST(ListImages, ImageListsComeFromBitmapsOrTheCaller) {
   Fixture f(2);
   EXPECT_EQ(nullptr, f.list.GetImageList(LVSIL_SMALL));
-  f.list.SetSmallImages(102, 24);
+  f.list.SetSmallImages(IDB_SYMBOLS, 24);
   ASSERT_NE(nullptr, f.list.GetImageList(LVSIL_SMALL));
   EXPECT_EQ(&f.list.SmallImages, f.list.GetImageList(LVSIL_SMALL));
   EXPECT_EQ(16, f.list.SmallImages.Width());
@@ -325,7 +326,7 @@ wnd::COLORREF Pixel(const QImage& img, int x, int y) { return wnd::FromQColor(im
 
 TEST(ListImages, BaseListPaintsBoxesImagesAndGridLines) {
   Fixture f(3, true, true);
-  f.list.SetSmallImages(102, 24);
+  f.list.SetSmallImages(IDB_SYMBOLS, 24);
   f.list.EnableGridLines();
   f.list.SetItemImage(0, 0);
   f.list.SetCellImage(1, 1, 0);

@@ -8,6 +8,7 @@
 
 
 #include "platform/qt/qt_test_app.h"
+#include "res/ids/bitmaps.h"
 #include "tests/support/testdata.h"
 #include "tests/support/render_path.h"
 
@@ -172,7 +173,7 @@ TEST(NewListCtrl, MarkupListDrawsBoxesImagesIconCellsAndTheDropMark) {
   CNewListCtrl3 list;
   ASSERT_TRUE(list.Create(&parent, wnd::Rect{0, 0, 340, 200}, 1));
   list.SetCheckBoxes(true);
-  list.SetSmallImages(102, 24);
+  list.SetSmallImages(IDB_SYMBOLS, 24);
   list.EnableGridLines();
   list.SetColumnCount(3);
   list.SetColumn(0, "Konto", LVCFMT_LEFT, kColText);
@@ -262,7 +263,7 @@ TEST(NewListCtrl, DragImageIsTheRowInBlackOnWhite) {
   QWidget parent;
   CNewListCtrl3 list;
   ASSERT_TRUE(list.Create(&parent, wnd::Rect{0, 0, 300, 120}, 1));
-  list.SetSmallImages(102, 24);
+  list.SetSmallImages(IDB_SYMBOLS, 24);
   list.SetColumnCount(2);
   list.model().SetShownWidth(0, 100);
   list.model().SetShownWidth(1, 80);

@@ -161,12 +161,12 @@ TEST_F(OptionViewTest, EveryRowsCommandIsEnabled) {
 
 TEST_F(OptionViewTest, TheReportListAndThePayeeBookOpen) {
   int managers = 0, payee_books = 0;
-  boxes_test::DialogAnswerer<reports::CBerichtVerwaltenDlg> manager(reports::CBerichtVerwaltenDlg::kTemplate,
+  boxes_test::DialogAnswerer<reports::CBerichtVerwaltenDlg> manager(IDD_BERICHT_VERWALTEN,
                                                                      [&](reports::CBerichtVerwaltenDlg& dlg) {
                                                                        ++managers;
                                                                        dlg.EndDialog(wnd::IDCANCEL);
                                                                      });
-  boxes_test::DialogAnswerer<payments::CBankDatenDlg> payees(payments::CBankDatenDlg::kTemplate,
+  boxes_test::DialogAnswerer<payments::CBankDatenDlg> payees(IDD_BANK_DATEN,
                                                               [&](payments::CBankDatenDlg& dlg) {
                                                                 ++payee_books;
                                                                 dlg.EndDialog(wnd::IDCANCEL);
@@ -197,7 +197,7 @@ TEST_F(OptionViewTest, ANormalUserIsRefusedTheUserManagementAndTheRestoreButBack
 
 TEST_F(OptionViewTest, TheRulesAndTheBasicSettingsOpenTheirDialogs) {
   int rules = 0, sheets = 0;
-  boxes_test::DialogAnswerer<settings::CRegelnDlg> rule_list(settings::CRegelnDlg::kTemplate,
+  boxes_test::DialogAnswerer<settings::CRegelnDlg> rule_list(IDD_REGELN,
                                                               [&](settings::CRegelnDlg& dlg) {
                                                                 ++rules;
                                                                 dlg.EndDialog(wnd::IDOK);

@@ -10,6 +10,9 @@
 #include "payments/view_support.h"
 #include "platform/printf_format.h"
 #include "platform/win_constants.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "settings/account_combo.h"
 #include "store/amount.h"
 #include "store/list_column.h"
@@ -20,30 +23,29 @@ namespace payments {
 
 namespace {
 
-constexpr int kTanWrong = 163;
 
 // The items while an order is edited: the payee ("Empfänger", for direct
 // debits the payer), the purpose and the amount; one table per kind.
 constexpr store::ListColumnSpec kItemColumns[2][3] = {
-    {{236, "XXXXXXXXXXXXXXXXXXXX"},
-     {238, "XXXXXXXXXXXXXXXXXXXX"},
-     {239, "000000.00 EUR", store::kColText, store::LVCFMT_RIGHT}},
-    {{237, "XXXXXXXXXXXXXXXXXXXX"},
-     {238, "XXXXXXXXXXXXXXXXXXXX"},
-     {239, "000000.00 EUR", store::kColText, store::LVCFMT_RIGHT}},
+    {{IDS_EMPFAENGER_2, "XXXXXXXXXXXXXXXXXXXX"},
+     {IDS_VERWENDUNG, "XXXXXXXXXXXXXXXXXXXX"},
+     {IDS_BETRAG, "000000.00 EUR", store::kColText, store::LVCFMT_RIGHT}},
+    {{IDS_ZAHLUNGSPFLICHTIGER, "XXXXXXXXXXXXXXXXXXXX"},
+     {IDS_VERWENDUNG, "XXXXXXXXXXXXXXXXXXXX"},
+     {IDS_BETRAG, "000000.00 EUR", store::kColText, store::LVCFMT_RIGHT}},
 };
 // The items of an order's details: payee, amount and state.
 constexpr store::ListColumnSpec kDetailsItemColumns[] = {
-    {2214}, {2215, nullptr, store::kColText, store::LVCFMT_RIGHT}, {2216}};
+    {IDS_EMPFAENGER_3}, {IDS_BETRAG_3, nullptr, store::kColText, store::LVCFMT_RIGHT}, {IDS_STATUS}};
 
 }  // namespace
 
-CSammelEditDlg::CSammelEditDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+CSammelEditDlg::CSammelEditDlg(QWidget* parent) : CNewDialog(IDD_SAMMEL_EDIT, parent) {}
 
 void CSammelEditDlg::DoDataExchange(wnd::DataExchange& dx) {
-  wnd::DDX_Text(dx, kNameEdit, name_);
-  wnd::DDX_LimitText(dx, kNameEdit, 39);
-  QWidget* combo = GetDlgItem(kAccountCombo);
+  wnd::DDX_Text(dx, IDC_NAME_EDIT, name_);
+  wnd::DDX_LimitText(dx, IDC_NAME_EDIT, 39);
+  QWidget* combo = GetDlgItem(IDC_ACCOUNT_COMBO);
   if (dx.save()) {
     own_account_ = SelectedAccount(combo);
   } else {
@@ -58,31 +60,31 @@ bool CSammelEditDlg::OnInitDialog() {
   own_account_ = Order->GetAccountId();
   name_ = Order->GetName();
   const bool debit = kind_ == banking::CSammelZahlung::kDirectDebits;
-  if (QWidget* heading = GetDlgItem(1078)) wnd::SetWindowText(heading, LangText(debit ? 233 : 232));
-  if (controls::CNewListCtrl2* list = GetListCtrl(kList)) {
+  if (QWidget* heading = GetDlgItem(IDC_SAMMELUEBERWEISUNG)) wnd::SetWindowText(heading, LangText(debit ? IDS_SAMMELLASTSCHRIFT : IDS_SAMMELUEBERWEISUNG));
+  if (controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST)) {
     list->SetColumns(kItemColumns[debit ? 1 : 0]);
     list->SetColumnWidths(-1, kItemColumns[debit ? 1 : 0]);
     list->SetMultiSelect(true);
     while (list->GetItemCount() > 0) list->DeleteRow(0);
   }
-  settings::FillAccountCombo(GetDlgItem(kAccountCombo), true,
+  settings::FillAccountCombo(GetDlgItem(IDC_ACCOUNT_COMBO), true,
                              debit ? banking::kJobCollectiveDebit : banking::kJobCollectiveTransfer);
   banking::CZahlung item;
   while (Order->NextItem(item)) SetItemRow(item, -1);
   UpdateTotalsLine();
   if (ReadOnly) {
-    if (QWidget* name = GetDlgItem(kNameEdit)) name->setEnabled(false);
-    for (int id : {kAdd, kEdit, kDelete}) {
+    if (QWidget* name = GetDlgItem(IDC_NAME_EDIT)) name->setEnabled(false);
+    for (int id : {IDC_SAMMEL_EDIT_ADD, IDC_EDIT, IDC_DELETE}) {
       if (QWidget* button = GetDlgItem(id)) button->hide();
     }
   }
-  HandleNotify(kList, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnEditItem(); });
+  HandleNotify(IDC_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnEditItem(); });
   UpdateData(false);
   return true;
 }
 
 void CSammelEditDlg::SetItemRow(banking::CZahlung& payment, int row) {
-  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return;
   const std::string holder = MarkupOutsideText(payment.GetAccountRef().GetInhaber());
   if (row < 0) {
@@ -96,10 +98,10 @@ void CSammelEditDlg::SetItemRow(banking::CZahlung& payment, int row) {
 }
 
 void CSammelEditDlg::UpdateTotalsLine() {
-  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || !list->Footer || !Order) return;
   std::string count;
-  FormatLangString(&count, kind_ == banking::CSammelZahlung::kDirectDebits ? 235 : 234, Order->GetCount());
+  FormatLangString(&count, kind_ == banking::CSammelZahlung::kDirectDebits ? IDS_LASTSCHRIFTEN : IDS_UEBERWEISUNG_3, Order->GetCount());
   list->Footer->SetColumnText(0, count, false);
   list->Footer->SetColumnText(2, store::FormatAmount(Order->GetTotal()), true);
 }
@@ -112,16 +114,16 @@ void CSammelEditDlg::OnOK() {
     EndDialog(wnd::IDOK);
     return;
   }
-  ShowMessage(kind_ == banking::CSammelZahlung::kDirectDebits ? 174 : 173, wnd::MB_OK);
-  GotoDlgCtrl(GetDlgItem(kAccountCombo));
+  ShowMessage(kind_ == banking::CSammelZahlung::kDirectDebits ? IDS_EIGENES_KONTO_WAEHLEN_BITTE_2 : IDS_EIGENES_KONTO_WAEHLEN_BITTE, wnd::MB_OK);
+  GotoDlgCtrl(GetDlgItem(IDC_ACCOUNT_COMBO));
 }
 
 bool CSammelEditDlg::OnCommand(uint32_t id, int code) {
   if (code == wnd::BN_CLICKED) {
     switch (id) {
-      case kAdd: OnAdd(); return true;
-      case kEdit: OnEditItem(); return true;
-      case kDelete: OnDelete(); return true;
+      case IDC_SAMMEL_EDIT_ADD: OnAdd(); return true;
+      case IDC_EDIT: OnEditItem(); return true;
+      case IDC_DELETE: OnDelete(); return true;
       default: break;
     }
   }
@@ -146,7 +148,7 @@ void CSammelEditDlg::OnAdd() {
 void CSammelEditDlg::OnEditItem() {
   if (ReadOnly || !Order) return;
   UpdateData(true);
-  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   const int row = FirstSelectedRow(list);
   if (row < 0) return;
   const int32_t position = list->GetItemData(row);
@@ -162,10 +164,10 @@ void CSammelEditDlg::OnEditItem() {
 void CSammelEditDlg::OnDelete() {
   if (ReadOnly || !Order) return;
   UpdateData(true);
-  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || list->GetSelectedCount() == 0) return;
   std::string question;
-  FormatLangString(&question, kind_ == banking::CSammelZahlung::kDirectDebits ? 241 : 240, list->GetSelectedCount());
+  FormatLangString(&question, kind_ == banking::CSammelZahlung::kDirectDebits ? IDS_WOLLEN_SIE_WIRKLICH_2 : IDS_WOLLEN_SIE_WIRKLICH, list->GetSelectedCount());
   if (ShowMessageText(question, wnd::MB_OKCANCEL) != wnd::IDOK) return;
   for (int row = 0; row < list->GetItemCount();) {
     if (list->IsRowSelected(row)) {
@@ -184,11 +186,11 @@ void CSammelEditDlg::OnDelete() {
   UpdateTotalsLine();
 }
 
-CSammelDetailsDlg::CSammelDetailsDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+CSammelDetailsDlg::CSammelDetailsDlg(QWidget* parent) : CNewDialog(IDD_SAMMEL_DETAILS, parent) {}
 
 void CSammelDetailsDlg::DoDataExchange(wnd::DataExchange& dx) {
-  wnd::DDX_Text(dx, kTanEdit, Tan);
-  wnd::DDX_LimitText(dx, kTanEdit, 6);
+  wnd::DDX_Text(dx, IDC_SAMMEL_DETAILS_TAN_EDIT, Tan);
+  wnd::DDX_LimitText(dx, IDC_SAMMEL_DETAILS_TAN_EDIT, 6);
 }
 
 bool CSammelDetailsDlg::OnInitDialog() {
@@ -196,28 +198,28 @@ bool CSammelDetailsDlg::OnInitDialog() {
   if (!Order) return true;
   banking::CSammelZahlung& order = *Order;
   const bool debit = order.GetTyp() == banking::CSammelZahlung::kDirectDebits;
-  if (auto* tabs = GetControl<controls::CMyTabCtrl>(kTabs)) tabs->SetTabColor(0, wnd::RGB(190, 195, 205));
-  if (controls::CNewListCtrl2* items = GetListCtrl(kItems)) {
+  if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS)) tabs->SetTabColor(0, wnd::RGB(190, 195, 205));
+  if (controls::CNewListCtrl2* items = GetListCtrl(IDC_ITEMS)) {
     items->SetColumns(kDetailsItemColumns);
     banking::CZahlung item;
     while (order.NextItem(item)) {
       const int row = items->InsertRow(MarkupOutsideText(item.GetAccountRef().GetInhaber()), -1);
       items->SetCellText(row, 1, store::FormatAmount(item.GetAmount()));
-      items->SetCellText(row, 2, LangText(item.IsExecuted() ? 264 : 263));
+      items->SetCellText(row, 2, LangText(item.IsExecuted() ? IDS_AUSGEFUEHRT : IDS_OFFEN));
       items->SetItemData(row, item.GetDnr());
     }
     items->AutoSizeColumns(-1);
-    HandleNotify(kItems, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnItemDetails(); });
+    HandleNotify(IDC_ITEMS, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnItemDetails(); });
   }
   const std::string date = order.GetDate().Format();
   const std::string time = order.GetTime().Format();
-  if (controls::CNewListCtrl2* overview = GetListCtrl(kOverview)) {
+  if (controls::CNewListCtrl2* overview = GetListCtrl(IDC_LIST)) {
     overview->SetColumns(kDetailsColumns);
     auto add = [overview](const std::string& description, const std::string& value) {
       const int row = overview->InsertRow(description, -1);
       overview->SetCellText(row, 1, value);
     };
-    add("<group>" + LangText(debit ? 250 : 249), "");
+    add("<group>" + LangText(debit ? IDS_SAMMELLASTSCHRIFT_2 : IDS_SAMMELUEBERWEISUNG_2), "");
     add("Name:", MarkupOutsideText(order.GetName()));
     add("Anzahl:", platform::FormatPrintf("%d Posten", order.GetCount()));
     add("Gesamt:", store::FormatAmount(order.GetTotal()));
@@ -237,13 +239,13 @@ bool CSammelDetailsDlg::OnInitDialog() {
     overview->AutoSizeColumns(-1);
   }
   if (ReadOnly) {
-    for (int id : {kTanLabel, kTanEdit}) {
+    for (int id : {IDC_SAMMEL_DETAILS_TAN_LABEL, IDC_SAMMEL_DETAILS_TAN_EDIT}) {
       if (QWidget* w = GetDlgItem(id)) w->hide();
     }
-    if (QWidget* text = GetDlgItem(kText))
+    if (QWidget* text = GetDlgItem(IDC_VIEW))
       wnd::SetWindowText(text, platform::FormatPrintf("Der Sammelauftrag wurde am %s um %s mit der TAN %s ausgef\xFChrt.",
                                                       date, time, MarkupOutsideText(order.GetTan())));
-    if (QWidget* ok = GetDlgItem(wnd::IDOK)) wnd::SetWindowText(ok, LangText(165));
+    if (QWidget* ok = GetDlgItem(wnd::IDOK)) wnd::SetWindowText(ok, LangText(IDS_CLOSE_TEXT));
     if (QWidget* cancel = GetDlgItem(wnd::IDCANCEL)) cancel->hide();
   }
   return true;
@@ -251,22 +253,22 @@ bool CSammelDetailsDlg::OnInitDialog() {
 
 void CSammelDetailsDlg::ShowTab(int tab) {
   if (tab < 0) return;
-  if (QWidget* overview = GetDlgItem(kOverview)) overview->setVisible(tab == 0);
-  if (QWidget* items = GetDlgItem(kItems)) items->setVisible(tab == 1);
-  if (QWidget* details = GetDlgItem(kDetails)) details->setVisible(tab == 1);
+  if (QWidget* overview = GetDlgItem(IDC_LIST)) overview->setVisible(tab == 0);
+  if (QWidget* items = GetDlgItem(IDC_ITEMS)) items->setVisible(tab == 1);
+  if (QWidget* details = GetDlgItem(IDC_SAMMEL_DETAILS_DETAILS)) details->setVisible(tab == 1);
 }
 
 bool CSammelDetailsDlg::OnCommand(uint32_t id, int code) {
   if (code == wnd::BN_CLICKED) {
-    if (id == uint32_t(kTabs)) {
-      if (auto* tabs = GetControl<controls::CMyTabCtrl>(kTabs)) ShowTab(tabs->GetCurSel());
+    if (id == uint32_t(IDC_TABS)) {
+      if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS)) ShowTab(tabs->GetCurSel());
       return true;
     }
-    if (id == uint32_t(kDetails)) {
+    if (id == uint32_t(IDC_SAMMEL_DETAILS_DETAILS)) {
       OnItemDetails();
       return true;
     }
-    if (id == uint32_t(kPrint)) {
+    if (id == uint32_t(IDC_PRINT)) {
       OnPrint();
       return true;
     }
@@ -275,7 +277,7 @@ bool CSammelDetailsDlg::OnCommand(uint32_t id, int code) {
 }
 
 void CSammelDetailsDlg::OnItemDetails() {
-  controls::CNewListCtrl2* items = GetListCtrl(kItems);
+  controls::CNewListCtrl2* items = GetListCtrl(IDC_ITEMS);
   const int row = FirstSelectedRow(items);
   if (row < 0 || !Order) return;
   banking::CZahlung item;
@@ -287,11 +289,11 @@ void CSammelDetailsDlg::OnItemDetails() {
 }
 
 void CSammelDetailsDlg::OnPrint() {
-  auto* tabs = GetControl<controls::CMyTabCtrl>(kTabs);
-  controls::CNewListCtrl2* list = GetListCtrl(tabs && tabs->GetCurSel() == 1 ? kItems : kOverview);
+  auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS);
+  controls::CNewListCtrl2* list = GetListCtrl(tabs && tabs->GetCurSel() == 1 ? IDC_ITEMS : IDC_LIST);
   if (!list || !Order) return;
   controls::CListPrintInfo info;
-  info.title = LangText(Order->GetTyp() == banking::CSammelZahlung::kDirectDebits ? 250 : 249);
+  info.title = LangText(Order->GetTyp() == banking::CSammelZahlung::kDirectDebits ? IDS_SAMMELLASTSCHRIFT_2 : IDS_SAMMELUEBERWEISUNG_2);
   list->PrintList(info);
 }
 
@@ -301,8 +303,8 @@ void CSammelDetailsDlg::OnOK() {
     EndDialog(wnd::IDOK);
     return;
   }
-  ShowMessage(kTanWrong, wnd::MB_OK);
-  GotoDlgCtrl(GetDlgItem(kTanEdit));
+  ShowMessage(IDS_TAN_WRONG_TEXT, wnd::MB_OK);
+  GotoDlgCtrl(GetDlgItem(IDC_SAMMEL_DETAILS_TAN_EDIT));
 }
 
 bool EditDialog(banking::CSammelZahlung& order, QWidget* parent, bool read_only) {

@@ -17,14 +17,6 @@ namespace payments {
 
 class CSammelEditDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 192;
-  static constexpr int kNameEdit = 1015;
-  static constexpr int kAccountCombo = 1017;
-  static constexpr int kList = 1006;
-  static constexpr int kAdd = 1066;
-  static constexpr int kEdit = 1020;
-  static constexpr int kDelete = 49174;
-
   explicit CSammelEditDlg(QWidget* parent = nullptr);
 
   bool OnInitDialog() override;
@@ -49,16 +41,6 @@ class CSammelEditDlg : public dialog::CNewDialog {
 
 class CSammelDetailsDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 194;
-  static constexpr int kTabs = 1076;
-  static constexpr int kOverview = 1006;
-  static constexpr int kItems = 1007;
-  static constexpr int kText = 2000;
-  static constexpr int kTanLabel = 1169;
-  static constexpr int kTanEdit = 1089;
-  static constexpr int kPrint = 1091;
-  static constexpr int kDetails = 1173;
-
   explicit CSammelDetailsDlg(QWidget* parent = nullptr);
 
   bool OnInitDialog() override;

@@ -9,6 +9,9 @@
 #include "payments/payment_dialogs.h"
 #include "payments/payments_test_support.h"
 #include "platform/qt/qt_test_app.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "tests/support/render_path.h"
 #include "text/lang_string.h"
 
@@ -35,7 +38,7 @@ class CollectiveDialogTest : public payments_test::PaymentsTest {
     }
   }
   static std::string Strip(CSammelEditDlg& dlg, int column) {
-    return dlg.GetListCtrl(CSammelEditDlg::kList)->Footer->GetColumnText(column);
+    return dlg.GetListCtrl(IDC_LIST)->Footer->GetColumnText(column);
   }
   banking::CSammelZahlung order_;
   int32_t giro_ = 0;
@@ -46,17 +49,17 @@ TEST_F(CollectiveDialogTest, AddingAnItemUpdatesCountAndTotalAtOnce) {
   ASSERT_EQ(3000, order_.GetTotal());
   std::string count, total;
   int item_account_enabled = -1;
-  OnShown<CUeberweisungEditDlg> item_editor(CUeberweisungEditDlg::kTemplate, [&](CUeberweisungEditDlg& dlg) {
-    item_account_enabled = dlg.GetDlgItem(kOwnAccountCombo)->isEnabled();
-    Type(dlg, kAmountEdit, "10,50");
-    Type(dlg, kPurpose1Edit, "NACHZAHLUNG");
-    Type(dlg, kHolderEdit, "FRANZ MEIER");
-    Type(dlg, kAccountEdit, "12345");
-    Type(dlg, kBankCodeEdit, "10010010");
+  OnShown<CUeberweisungEditDlg> item_editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& dlg) {
+    item_account_enabled = dlg.GetDlgItem(IDC_UEBERWEISEN_VON_KONTO_COMBOBOX)->isEnabled();
+    Type(dlg, IDC_BETRAG_EDIT, "10,50");
+    Type(dlg, IDC_VERWENDUNGSZWECK_EDIT, "NACHZAHLUNG");
+    Type(dlg, IDC_NAME_DES_EMPFAENGERS_EDIT, "FRANZ MEIER");
+    Type(dlg, IDC_KONTONUMMER_EDIT, "12345");
+    Type(dlg, IDC_BANKLEITZAHL_EDIT, "10010010");
     payments_test::Click(dlg, wnd::IDOK);
   });
-  OnShown<CSammelEditDlg> editor(CSammelEditDlg::kTemplate, [&](CSammelEditDlg& dlg) {
-    payments_test::Click(dlg, CSammelEditDlg::kAdd);
+  OnShown<CSammelEditDlg> editor(IDD_SAMMEL_EDIT, [&](CSammelEditDlg& dlg) {
+    payments_test::Click(dlg, IDC_SAMMEL_EDIT_ADD);
     count = Strip(dlg, 0);
     total = Strip(dlg, 2);
     QImage image(dlg.widget()->size(), QImage::Format_ARGB32);
@@ -75,11 +78,11 @@ TEST_F(CollectiveDialogTest, DeletingAllItemsLeavesNothing) {
   std::string count, total;
   int rows = -1;
   Boxes boxes;
-  OnShown<CSammelEditDlg> editor(CSammelEditDlg::kTemplate, [&](CSammelEditDlg& dlg) {
-    controls::CNewListCtrl2* list = dlg.GetListCtrl(CSammelEditDlg::kList);
+  OnShown<CSammelEditDlg> editor(IDD_SAMMEL_EDIT, [&](CSammelEditDlg& dlg) {
+    controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
     list->SetRowSelected(0, true);
     list->SetRowSelected(1, true);
-    payments_test::Click(dlg, CSammelEditDlg::kDelete);
+    payments_test::Click(dlg, IDC_DELETE);
     rows = list->GetItemCount();
     count = Strip(dlg, 0);
     total = Strip(dlg, 2);
@@ -97,20 +100,20 @@ TEST_F(CollectiveDialogTest, DeletingAllItemsLeavesNothing) {
 TEST_F(CollectiveDialogTest, ReadOnlyFormChangesTheOwnAccountOnly) {
   bool name_enabled = true, add_visible = true, delete_visible = true;
   Boxes boxes;
-  OnShown<CSammelEditDlg> editor(CSammelEditDlg::kTemplate, [&](CSammelEditDlg& dlg) {
-    name_enabled = dlg.GetDlgItem(CSammelEditDlg::kNameEdit)->isEnabled();
-    add_visible = dlg.GetDlgItem(CSammelEditDlg::kAdd)->isVisible();
-    delete_visible = dlg.GetDlgItem(CSammelEditDlg::kDelete)->isVisible();
-    payments_test::Click(dlg, CSammelEditDlg::kAdd);  // nothing happens
+  OnShown<CSammelEditDlg> editor(IDD_SAMMEL_EDIT, [&](CSammelEditDlg& dlg) {
+    name_enabled = dlg.GetDlgItem(IDC_NAME_EDIT)->isEnabled();
+    add_visible = dlg.GetDlgItem(IDC_SAMMEL_EDIT_ADD)->isVisible();
+    delete_visible = dlg.GetDlgItem(IDC_DELETE)->isVisible();
+    payments_test::Click(dlg, IDC_SAMMEL_EDIT_ADD);  // nothing happens
     payments_test::Click(dlg, wnd::IDOK);             // no own account yet
-    qobject_cast<QComboBox*>(dlg.GetDlgItem(CSammelEditDlg::kAccountCombo))->setCurrentIndex(1);
+    qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_ACCOUNT_COMBO))->setCurrentIndex(1);
     payments_test::Click(dlg, wnd::IDOK);
   });
   EXPECT_TRUE(EditDialog(order_, nullptr, true));
   EXPECT_FALSE(name_enabled);
   EXPECT_FALSE(add_visible);
   EXPECT_FALSE(delete_visible);
-  EXPECT_EQ(std::vector<std::string>{LangText(173)}, boxes.texts);
+  EXPECT_EQ(std::vector<std::string>{LangText(IDS_EIGENES_KONTO_WAEHLEN_BITTE)}, boxes.texts);
   EXPECT_EQ(giro_, order_.GetAccountId());
   EXPECT_EQ("MIETEN", order_.GetName());
   EXPECT_EQ(2, order_.GetCount());
@@ -124,11 +127,11 @@ TEST_F(CollectiveDialogTest, ExecutedOrderDetailsShowDateAndTanAndOnlyClose) {
   std::vector<std::string> rows;
   bool cancel_visible = true, tan_visible = true;
   std::string ok_text;
-  OnShown<CSammelDetailsDlg> details(CSammelDetailsDlg::kTemplate, [&](CSammelDetailsDlg& dlg) {
-    controls::CNewListCtrl2* list = dlg.GetListCtrl(CSammelDetailsDlg::kOverview);
+  OnShown<CSammelDetailsDlg> details(IDD_SAMMEL_DETAILS, [&](CSammelDetailsDlg& dlg) {
+    controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
     for (int r = 0; r < list->GetItemCount(); ++r) rows.push_back(list->GetCellText(r, 0) + "|" + list->GetCellText(r, 1));
     cancel_visible = dlg.GetDlgItem(wnd::IDCANCEL)->isVisible();
-    tan_visible = dlg.GetDlgItem(CSammelDetailsDlg::kTanEdit)->isVisible();
+    tan_visible = dlg.GetDlgItem(IDC_SAMMEL_DETAILS_TAN_EDIT)->isVisible();
     ok_text = payments_test::Text(dlg, wnd::IDOK);
     QImage image(dlg.widget()->size(), QImage::Format_ARGB32);
     dlg.widget()->render(&image);
@@ -147,14 +150,14 @@ TEST_F(CollectiveDialogTest, ExecutedOrderDetailsShowDateAndTanAndOnlyClose) {
 
 TEST_F(CollectiveDialogTest, ConfirmationRefusesAShortTan) {
   Boxes boxes;
-  OnShown<CSammelDetailsDlg> details(CSammelDetailsDlg::kTemplate, [&](CSammelDetailsDlg& dlg) {
-    Type(dlg, CSammelDetailsDlg::kTanEdit, "12345");
+  OnShown<CSammelDetailsDlg> details(IDD_SAMMEL_DETAILS, [&](CSammelDetailsDlg& dlg) {
+    Type(dlg, IDC_SAMMEL_DETAILS_TAN_EDIT, "12345");
     payments_test::Click(dlg, wnd::IDOK);
-    Type(dlg, CSammelDetailsDlg::kTanEdit, "123456");
+    Type(dlg, IDC_SAMMEL_DETAILS_TAN_EDIT, "123456");
     payments_test::Click(dlg, wnd::IDOK);
   });
   EXPECT_TRUE(ConfirmDialog(order_, nullptr));
-  EXPECT_EQ(std::vector<std::string>{LangText(163)}, boxes.texts);
+  EXPECT_EQ(std::vector<std::string>{LangText(IDS_TAN_WRONG_TEXT)}, boxes.texts);
   EXPECT_EQ("123456", order_.GetTan());
 }
 

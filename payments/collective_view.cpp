@@ -18,6 +18,12 @@
 #include "payments/view_support.h"
 #include "platform/printf_format.h"
 #include "platform/win_constants.h"
+#include "res/ids/bitmaps.h"
+#include "res/ids/commands.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/menus.h"
+#include "res/ids/strings.h"
 #include "settings/zeitraum_dlg.h"
 #include "store/amount.h"
 #include "store/list_column.h"
@@ -29,21 +35,14 @@ namespace payments {
 
 namespace {
 
-constexpr int kEditCmd = 32797;
-constexpr int kExecuteCmd = 32828;
-constexpr int kShowOpen = 32845;
-constexpr int kShowExecuted = 32836;
-constexpr int kPeriodCmd = 32812;
-constexpr int kNotExecutedText = 325;
-
 // The order's date shows on the executed tab only.
 enum Column : int { kDate, kName, kAccount, kCount, kTotal };
 constexpr store::ListColumnSpec kColumns[] = {
-    {2002, "00.00.0000", store::kColDateDesc},
-    {2003, "XXXXXXXXXXXXXXXX"},
-    {2004, "XXXXXXXXXXXXXXXXXXX"},
-    {2005, "0000", store::kColNumberAsc, store::LVCFMT_RIGHT},
-    {2006, "0000000,00 EUR", store::kColNumberAsc, store::LVCFMT_RIGHT},
+    {IDS_DATUM, "00.00.0000", store::kColDateDesc},
+    {IDS_NAME, "XXXXXXXXXXXXXXXX"},
+    {IDS_KONTO, "XXXXXXXXXXXXXXXXXXX"},
+    {IDS_ANZAHL, "0000", store::kColNumberAsc, store::LVCFMT_RIGHT},
+    {IDS_BETRAG_2, "0000000,00 EUR", store::kColNumberAsc, store::LVCFMT_RIGHT},
 };
 
 std::string Upper(std::string text) {
@@ -61,22 +60,22 @@ std::string Upper(std::string text) {
 }  // namespace
 
 CSammelDlg::CSammelDlg(int32_t kind) : kind_(kind) {
-  TemplateId = kTemplate;
-  MenuId = 192;
-  ToolbarId = 128;
-  SidebarMenuId = 133;
+  TemplateId = IDD_SAMMEL;
+  MenuId = IDR_SAMMEL;
+  ToolbarId = IDR_MAINFRAME;
+  SidebarMenuId = IDR_SIDEBAR;
 }
 
-controls::CNewListCtrl2* CSammelDlg::List() const { return GetListCtrl(kList); }
+controls::CNewListCtrl2* CSammelDlg::List() const { return GetListCtrl(IDC_LIST); }
 
 bool CSammelDlg::OnInitDialog() {
   CMainChildDlg::OnInitDialog();
-  SetHeaderBitmap(kind_ == banking::CSammelZahlung::kDirectDebits ? 207 : 206);
-  if (auto* tabs = GetControl<controls::CMyTabCtrl>(kTabs)) tabs->SetCaptions(uint32_t(306 + kind_));
+  SetHeaderBitmap(kind_ == banking::CSammelZahlung::kDirectDebits ? IDB_COLLECTIVE_DEBITS_HEADER : IDB_COLLECTIVE_TRANSFERS_HEADER);
+  if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS)) tabs->SetCaptions(uint32_t(IDS_OFFENE_SAMMELUEBERWEISUNGEN_2 + kind_));
   if (controls::CNewListCtrl2* list = List()) {
     list->SetMultiSelect(true);
-    HandleNotify(kList, controls::NM_DBLCLK,
-                 [this](wnd::NmHdr&) { PostMessage(wnd::WM_COMMAND, wnd::MAKEWPARAM(kEditCmd, 0)); });
+    HandleNotify(IDC_LIST, controls::NM_DBLCLK,
+                 [this](wnd::NmHdr&) { PostMessage(wnd::WM_COMMAND, wnd::MAKEWPARAM(ID_AENDERN, 0)); });
   }
   SelectTab(0);
   return true;
@@ -85,7 +84,7 @@ bool CSammelDlg::OnInitDialog() {
 void CSammelDlg::SelectTab(int tab) {
   if (tab == tab_ || tab < 0 || tab > 1) return;
   tab_ = tab;
-  auto* tabs = GetControl<controls::CMyTabCtrl>(kTabs);
+  auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS);
   if (tabs && tabs->GetCurSel() != tab) tabs->SetCurSel(tab);
   shown_.clear();
   for (int c = 0; c < int(std::size(kColumns)); ++c) {
@@ -136,13 +135,13 @@ int CSammelDlg::AddOrderRow(banking::CSammelZahlung& order, int row) {
 }
 
 void CSammelDlg::UpdateHeader() {
-  QWidget* header = GetDlgItem(kHeader);
+  QWidget* header = GetDlgItem(IDC_SAMMEL_HEADER);
   if (!header) return;
   std::string text;
   if (tab_ == 0) {
-    text = LangText(uint32_t(242 + kind_));
+    text = LangText(uint32_t(IDS_OFFENE_SAMMELUEBERWEISUNGEN + kind_));
   } else {
-    FormatLangString(&text, uint32_t(244 + kind_), period.GetText());
+    FormatLangString(&text, uint32_t(IDS_AUSGEFUEHRTE + kind_), period.GetText());
   }
   wnd::SetWindowText(header, text);
   header->update();
@@ -152,7 +151,7 @@ void CSammelDlg::UpdateSum() {
   controls::CNewListCtrl2* list = List();
   if (!list || !list->Footer) return;
   for (size_t c = 0; c < shown_.size(); ++c) list->Footer->SetColumnText(int(c), "", false);
-  list->Footer->SetColumnText(0, LangText(218), false);
+  list->Footer->SetColumnText(0, LangText(IDS_GESAMT), false);
   list->Footer->SetColumnText(amount_column_, store::FormatAmount(int32_t(SumAmountColumn(*list, amount_column_))),
                               true);
 }
@@ -205,14 +204,14 @@ void CSammelDlg::OnExecuteNow() {
   banking::CSammelZahlung order;
   if (nummer <= 0 || !order.FindByNummer(nummer) || !order.LoadItems()) return;
   if (order.GetCount() == 0) {
-    ShowMessage(266, wnd::MB_OK);
+    ShowMessage(IDS_LEERER_SAMMELAUFTRAG_DER, wnd::MB_OK);
     return;
   }
   if (!ConfirmDialog(order, widget())) return;
   online::CHbciDlg job(widget());
   if (!job.Execute(order)) {
     // The user typed a TAN: say that nothing went out; the order stays open as it was.
-    ShowMessage(kNotExecutedText, wnd::MB_OK | wnd::MB_ICONEXCLAMATION);
+    ShowMessage(IDS_NOT_EXECUTED_TEXT_2, wnd::MB_OK | wnd::MB_ICONEXCLAMATION);
     return;
   }
   order.MarkExecutedNow();
@@ -224,7 +223,7 @@ void CSammelDlg::OnExecuteNow() {
     AddOrderRow(order, row);
   }
   UpdateSum();
-  ShowMessage(251, wnd::MB_OK | wnd::MB_ICONINFORMATION);
+  ShowMessage(IDS_ERFOLGREICH_AUSGEFUEHRT_DER, wnd::MB_OK | wnd::MB_ICONINFORMATION);
 }
 
 void CSammelDlg::OnImportDta() {
@@ -233,7 +232,7 @@ void CSammelDlg::OnImportDta() {
   if (!FileOpenDialog("Alle Dateien (*.*)|*.*||", "", &file_name, &path)) return;
   banking::CDtausDatei file;
   if (!file.Read(path)) {
-    ShowMessage(252, wnd::MB_OK | wnd::MB_ICONEXCLAMATION);
+    ShowMessage(IDS_DTA_DATEI_NICHT_IMPORTIERBAR, wnd::MB_OK | wnd::MB_ICONEXCLAMATION);
     return;
   }
   banking::CSammelZahlung order;
@@ -267,7 +266,7 @@ void CSammelDlg::OnImportDta() {
   if (!EditDialog(order, widget(), false)) return;
   if (!StoreNewOrder(order)) return;
   if (tab_ == 1 || order.GetTyp() != kind_) {
-    ShowMessage(253, wnd::MB_OK | wnd::MB_ICONINFORMATION);
+    ShowMessage(IDS_NEUER_SAMMELAUFTRAG, wnd::MB_OK | wnd::MB_ICONINFORMATION);
     return;
   }
   AddOrderRow(order, -1);
@@ -283,17 +282,17 @@ void CSammelDlg::OnChoosePeriod() {
 bool CSammelDlg::OnCommand(uint32_t id, int code) {
   if (code != wnd::BN_CLICKED) return CMainChildDlg::OnCommand(id, code);
   switch (int(id)) {
-    case kNewOrder: OnNewOrder(); return true;
-    case kImport: OnImportDta(); return true;
-    case kEditCmd: OnEditOrder(); return true;
-    case kExecuteCmd: OnExecuteNow(); return true;
-    case kShowOpen: SelectTab(0); return true;
-    case kShowExecuted: SelectTab(1); return true;
-    case kPeriodCmd: OnChoosePeriod(); return true;
-    case kTabs:
-      if (auto* tabs = GetControl<controls::CMyTabCtrl>(kTabs); tabs && tabs->GetCurSel() >= 0) SelectTab(tabs->GetCurSel());
+    case IDC_NEW_ORDER: OnNewOrder(); return true;
+    case ID_DTA_DATEI_IMPORTIEREN: OnImportDta(); return true;
+    case ID_AENDERN: OnEditOrder(); return true;
+    case ID_AUSFUEHREN: OnExecuteNow(); return true;
+    case ID_OFFENE: SelectTab(0); return true;
+    case ID_AUSGEFUEHRTE: SelectTab(1); return true;
+    case ID_ZEITRAUM_WAEHLEN: OnChoosePeriod(); return true;
+    case IDC_TABS:
+      if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS); tabs && tabs->GetCurSel() >= 0) SelectTab(tabs->GetCurSel());
       return true;
-    case kHeader:
+    case IDC_SAMMEL_HEADER:
       if (tab_ == 1) OnChoosePeriod();
       return true;
     default: return CMainChildDlg::OnCommand(id, code);
@@ -304,13 +303,13 @@ bool CSammelDlg::OnUpdateCommand(wnd::CmdUI& ui) {
   controls::CNewListCtrl2* list = List();
   const int selected = list ? list->GetSelectedCount() : 0;
   switch (int(ui.id())) {
-    case kNewOrder:
-    case kImport: ui.Enable(true); return true;
-    case kEditCmd: ui.Enable(selected > 0); return true;
-    case kExecuteCmd: ui.Enable(tab_ == 0 && selected == 1); return true;
-    case kShowOpen: ui.SetCheck(tab_ == 0); return true;
-    case kShowExecuted: ui.SetCheck(tab_ == 1); return true;
-    case kPeriodCmd: ui.Enable(tab_ == 1); return true;
+    case IDC_NEW_ORDER:
+    case ID_DTA_DATEI_IMPORTIEREN: ui.Enable(true); return true;
+    case ID_AENDERN: ui.Enable(selected > 0); return true;
+    case ID_AUSFUEHREN: ui.Enable(tab_ == 0 && selected == 1); return true;
+    case ID_OFFENE: ui.SetCheck(tab_ == 0); return true;
+    case ID_AUSGEFUEHRTE: ui.SetCheck(tab_ == 1); return true;
+    case ID_ZEITRAUM_WAEHLEN: ui.Enable(tab_ == 1); return true;
     default: return CMainChildDlg::OnUpdateCommand(ui);
   }
 }

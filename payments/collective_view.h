@@ -25,13 +25,6 @@ namespace payments {
 
 class CSammelDlg : public frame::CMainChildDlg {
  public:
-  static constexpr int kTemplate = 193;
-  static constexpr int kList = 1006;
-  static constexpr int kHeader = 1105;
-  static constexpr int kTabs = 1076;
-  static constexpr int kNewOrder = 1164;
-  static constexpr int kImport = 32928;
-
   explicit CSammelDlg(int32_t kind = banking::CSammelZahlung::kTransfers);
 
   bool OnInitDialog() override;

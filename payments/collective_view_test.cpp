@@ -15,6 +15,10 @@
 #include "payments/payments_test_support.h"
 #include "platform/qt/idle.h"
 #include "platform/qt/qt_test_app.h"
+#include "res/ids/commands.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"
 #include "text/lang_string.h"
@@ -43,7 +47,7 @@ class CollectiveViewTest : public payments_test::PaymentsTest {
     host_->show();
     return view;
   }
-  static controls::CNewListCtrl2* ListOf(CSammelDlg& v) { return v.GetListCtrl(CSammelDlg::kList); }
+  static controls::CNewListCtrl2* ListOf(CSammelDlg& v) { return v.GetListCtrl(IDC_LIST); }
   static std::vector<std::string> Row(CSammelDlg& v, int row) {
     std::vector<std::string> out;
     controls::CNewListCtrl2* list = ListOf(v);
@@ -62,9 +66,9 @@ class CollectiveViewTest : public payments_test::PaymentsTest {
   // The editor shown by an import: its rows, then an own account and OK (or Cancel).
   int editor_rows_ = -1;
   std::unique_ptr<OnShown<CSammelEditDlg>> AnswerEditor(bool ok) {
-    return std::make_unique<OnShown<CSammelEditDlg>>(CSammelEditDlg::kTemplate, [this, ok](CSammelEditDlg& dlg) {
-      editor_rows_ = dlg.GetListCtrl(CSammelEditDlg::kList)->GetItemCount();
-      qobject_cast<QComboBox*>(dlg.GetDlgItem(CSammelEditDlg::kAccountCombo))->setCurrentIndex(1);
+    return std::make_unique<OnShown<CSammelEditDlg>>(IDD_SAMMEL_EDIT, [this, ok](CSammelEditDlg& dlg) {
+      editor_rows_ = dlg.GetListCtrl(IDC_LIST)->GetItemCount();
+      qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_ACCOUNT_COMBO))->setCurrentIndex(1);
       payments_test::Click(dlg, ok ? wnd::IDOK : wnd::IDCANCEL);
     });
   }
@@ -82,7 +86,7 @@ TEST_F(CollectiveViewTest, ImportOfATransferFileAddsOneOrderWithItsItemFile) {
   Choose(DtaFile("testParserTimestamp_teststring1.dta"));
   auto editor = AnswerEditor(true);
   Boxes boxes;
-  Command(*view, CSammelDlg::kImport);
+  Command(*view, ID_DTA_DATEI_IMPORTIEREN);
   EXPECT_TRUE(boxes.texts.empty());
   EXPECT_EQ(2, editor_rows_);
   ASSERT_EQ(1, ListOf(*view)->GetItemCount());
@@ -103,8 +107,8 @@ TEST_F(CollectiveViewTest, DirectDebitFileInTheTransfersViewIsStoredAndAnnounced
   Choose(DtaFile("testParserBasicDebit_teststring1.dta"));
   auto editor = AnswerEditor(true);
   Boxes boxes;
-  Command(*view, CSammelDlg::kImport);
-  EXPECT_EQ(std::vector<std::string>{LangText(253)}, boxes.texts);
+  Command(*view, ID_DTA_DATEI_IMPORTIEREN);
+  EXPECT_EQ(std::vector<std::string>{LangText(IDS_NEUER_SAMMELAUFTRAG)}, boxes.texts);
   EXPECT_EQ(0, ListOf(*view)->GetItemCount());
   banking::CSammelZahlung order;
   ASSERT_TRUE(order.FindByNummer(1));
@@ -117,7 +121,7 @@ TEST_F(CollectiveViewTest, CancelInTheEditorWritesNothing) {
   auto view = Open(0);
   Choose(DtaFile("testParserTimestamp_teststring1.dta"));
   auto editor = AnswerEditor(false);
-  Command(*view, CSammelDlg::kImport);
+  Command(*view, ID_DTA_DATEI_IMPORTIEREN);
   EXPECT_EQ(2, editor_rows_);
   EXPECT_EQ(0u, Size("sammel.dat"));
   EXPECT_FALSE(std::filesystem::exists(user_.UserFile("sz000001.dat")));
@@ -134,8 +138,8 @@ TEST_F(CollectiveViewTest, RejectedFilesAreNamedAndNothingIsStored) {
     SCOPED_TRACE(name);
     Choose(DtaFile(name));
     Boxes boxes;
-    Command(*view, CSammelDlg::kImport);
-    EXPECT_EQ(std::vector<std::string>{LangText(252)}, boxes.texts);
+    Command(*view, ID_DTA_DATEI_IMPORTIEREN);
+    EXPECT_EQ(std::vector<std::string>{LangText(IDS_DTA_DATEI_NICHT_IMPORTIERBAR)}, boxes.texts);
   }
   EXPECT_EQ(0u, Size("sammel.dat"));
 }
@@ -147,7 +151,7 @@ TEST_F(CollectiveViewTest, AnItemFileThatCannotBeWrittenLeavesNoOrder) {
   Choose(DtaFile("testParserTimestamp_teststring1.dta"));
   auto editor = AnswerEditor(true);
   Boxes boxes;
-  Command(*view, CSammelDlg::kImport);
+  Command(*view, ID_DTA_DATEI_IMPORTIEREN);
   ASSERT_EQ(1u, boxes.texts.size());
   EXPECT_NE(std::string::npos, boxes.texts[0].find("sz000001.dat")) << boxes.texts[0];
   EXPECT_EQ(0, ListOf(*view)->GetItemCount());
@@ -174,7 +178,7 @@ TEST_F(CollectiveViewTest, ExecuteOnlyForOneOpenOrderAndEmptyOrdersRefused) {
   controls::CNewListCtrl2* list = ListOf(*view);
   ASSERT_EQ(2, list->GetItemCount());
   auto enabled = [&] {
-    wnd::CmdUI ui(32828);
+    wnd::CmdUI ui(ID_AUSFUEHREN);
     view->OnUpdateCommand(ui);
     return ui.enabled();
   };
@@ -186,10 +190,10 @@ TEST_F(CollectiveViewTest, ExecuteOnlyForOneOpenOrderAndEmptyOrdersRefused) {
   list->SelectOnly(list->GetCellText(0, 0) == "LEER" ? 0 : 1);
   {
     Boxes boxes;
-    Command(*view, 32828);
-    EXPECT_EQ(std::vector<std::string>{LangText(266)}, boxes.texts);
+    Command(*view, ID_AUSFUEHREN);
+    EXPECT_EQ(std::vector<std::string>{LangText(IDS_LEERER_SAMMELAUFTRAG_DER)}, boxes.texts);
   }
-  Command(*view, 32836);
+  Command(*view, ID_AUSGEFUEHRTE);
   EXPECT_EQ(1, view->current_tab());
   EXPECT_EQ("Datum", list->GetColumnTitle(0));
   EXPECT_EQ(0, list->GetItemCount());
@@ -210,13 +214,13 @@ TEST_F(CollectiveViewTest, DoubleClickEditsAnOpenOrderAndShowsAnExecutedOne) {
   }
   auto view = Open(0);
   ListOf(*view)->SelectOnly(0);
-  OnShown<CSammelEditDlg> editor(CSammelEditDlg::kTemplate, [&](CSammelEditDlg& dlg) {
-    Type(dlg, CSammelEditDlg::kNameEdit, "UMBENANNT");
-    qobject_cast<QComboBox*>(dlg.GetDlgItem(CSammelEditDlg::kAccountCombo))->setCurrentIndex(1);
+  OnShown<CSammelEditDlg> editor(IDD_SAMMEL_EDIT, [&](CSammelEditDlg& dlg) {
+    Type(dlg, IDC_NAME_EDIT, "UMBENANNT");
+    qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_ACCOUNT_COMBO))->setCurrentIndex(1);
     payments_test::Click(dlg, wnd::IDOK);
   });
-  wnd::NmHdr hdr{ListOf(*view)->widget(), CSammelDlg::kList, controls::NM_DBLCLK};
-  wnd::SendMessage(view->widget(), wnd::WM_NOTIFY, CSammelDlg::kList, reinterpret_cast<intptr_t>(&hdr));
+  wnd::NmHdr hdr{ListOf(*view)->widget(), IDC_LIST, controls::NM_DBLCLK};
+  wnd::SendMessage(view->widget(), wnd::WM_NOTIFY, IDC_LIST, reinterpret_cast<intptr_t>(&hdr));
   QTest::qWait(50);
   EXPECT_EQ((std::vector<std::string>{"UMBENANNT", "Giro 4711", "1", "5.00 EUR"}), Row(*view, 0));
   banking::CSammelZahlung stored;
@@ -224,16 +228,16 @@ TEST_F(CollectiveViewTest, DoubleClickEditsAnOpenOrderAndShowsAnExecutedOne) {
   EXPECT_EQ("UMBENANNT", stored.GetName());
   EXPECT_EQ(giro_, stored.GetAccountId());
 
-  Command(*view, 32836);
+  Command(*view, ID_AUSGEFUEHRTE);
   ASSERT_EQ(1, ListOf(*view)->GetItemCount());
   ListOf(*view)->SelectOnly(0);
   int details = 0;
-  OnShown<CSammelDetailsDlg> shown(CSammelDetailsDlg::kTemplate, [&](CSammelDetailsDlg& dlg) {
+  OnShown<CSammelDetailsDlg> shown(IDD_SAMMEL_DETAILS, [&](CSammelDetailsDlg& dlg) {
     ++details;
     EXPECT_TRUE(dlg.ReadOnly);
     payments_test::Click(dlg, wnd::IDOK);
   });
-  Command(*view, 32797);
+  Command(*view, ID_AENDERN);
   EXPECT_EQ(1, details);
 }
 
@@ -254,22 +258,22 @@ TEST_F(CollectiveViewTest, FailedExecutionIsToldAndLeavesTheOrderOpenAndUnchange
   ListOf(*view)->SelectOnly(0);
   const std::vector<std::string> row = Row(*view, 0);
   int confirmations = 0, jobs = 0;
-  OnShown<CSammelDetailsDlg> confirm(CSammelDetailsDlg::kTemplate, [&](CSammelDetailsDlg& dlg) {
+  OnShown<CSammelDetailsDlg> confirm(IDD_SAMMEL_DETAILS, [&](CSammelDetailsDlg& dlg) {
     ++confirmations;
-    Type(dlg, CSammelDetailsDlg::kTanEdit, "123456");
+    Type(dlg, IDC_SAMMEL_DETAILS_TAN_EDIT, "123456");
     payments_test::Click(dlg, wnd::IDOK);
   });
-  OnShown<online::CHbciDlg> job(140, [&](online::CHbciDlg&) { ++jobs; });  // it closes itself
+  OnShown<online::CHbciDlg> job(IDD_HBCI, [&](online::CHbciDlg&) { ++jobs; });  // it closes itself
   Boxes boxes;
-  QWidget* button = view->GetDlgItem(32828);
+  QWidget* button = view->GetDlgItem(IDC_EXECUTE_CMD);
   ASSERT_NE(nullptr, button);
   wnd::UpdateDialogControls(view->widget(), view.get(), false);
   ASSERT_TRUE(button->isEnabled());
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(1, confirmations);
   EXPECT_EQ(1, jobs);
-  EXPECT_EQ(std::vector<std::string>{LangText(325)}, boxes.texts);
-  EXPECT_NE(std::string::npos, LangText(325).find("offener Sammelauftrag"));
+  EXPECT_EQ(std::vector<std::string>{LangText(IDS_NOT_EXECUTED_TEXT_2)}, boxes.texts);
+  EXPECT_NE(std::string::npos, LangText(IDS_NOT_EXECUTED_TEXT_2).find("offener Sammelauftrag"));
   ASSERT_EQ(1, ListOf(*view)->GetItemCount());
   EXPECT_EQ(row, Row(*view, 0));
   EXPECT_EQ(before, Size("sammel.dat"));

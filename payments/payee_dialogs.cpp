@@ -7,6 +7,9 @@
 #include "controls/new_list_ctrl2.h"
 #include "payments/view_support.h"
 #include "platform/win_constants.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
@@ -15,47 +18,41 @@ namespace payments {
 
 namespace {
 
-constexpr int kNameTitle = 2262;
 // Name, bank code and account number of a payee.
 constexpr store::ListColumnSpec kColumns[] = {
-    {kNameTitle + 0, "a"},
-    {kNameTitle + 1, "00000000"},
-    {kNameTitle + 2, "0000000000"},
+    {IDS_NAME_TITLE + 0, "a"},
+    {IDS_NAME_TITLE + 1, "00000000"},
+    {IDS_NAME_TITLE + 2, "0000000000"},
 };
-constexpr int kCloseText = 165;
-constexpr int kBankCodeWrong = 267;
-constexpr int kAccountMissing = 268;
-constexpr int kHolderMissing = 269;
-constexpr int kDeleteQuestion = 270;
 constexpr int kBankNameLength = 27;
 constexpr int kHolderLength = 29;
 
 }  // namespace
 
-CBankDatenDlg::CBankDatenDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+CBankDatenDlg::CBankDatenDlg(QWidget* parent) : CNewDialog(IDD_BANK_DATEN, parent) {}
 
 bool CBankDatenDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
-  if (controls::CNewListCtrl2* list = GetListCtrl(kList)) {
+  if (controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST)) {
     list->SetColumns(kColumns);
     list->SetColumnWidths(0, kColumns);
     list->SetMultiSelect(true);
   }
   HandleMessage(controls::WM_LISTSELCHANGED, [this](uintptr_t, intptr_t) { UpdateButtons(); });
-  HandleNotify(kList, controls::NM_DBLCLK, [this](wnd::NmHdr&) {
-    PostMessage(wnd::WM_COMMAND, Maintenance ? kEdit : wnd::IDOK);
+  HandleNotify(IDC_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) {
+    PostMessage(wnd::WM_COMMAND, Maintenance ? IDC_EDIT : wnd::IDOK);
   });
   FillList();
   UpdateButtons();
   if (Maintenance) {
     if (QWidget* ok = GetDlgItem(wnd::IDOK)) ok->hide();
-    if (QWidget* cancel = GetDlgItem(wnd::IDCANCEL)) wnd::SetWindowText(cancel, LangText(kCloseText));
+    if (QWidget* cancel = GetDlgItem(wnd::IDCANCEL)) wnd::SetWindowText(cancel, LangText(IDS_CLOSE_TEXT));
   }
   return true;
 }
 
 void CBankDatenDlg::FillList() {
-  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return;
   while (list->GetItemCount() > 0) list->DeleteRow(0);
   banking::CBankDaten payee;
@@ -64,7 +61,7 @@ void CBankDatenDlg::FillList() {
 }
 
 int CBankDatenDlg::AddRow(banking::CBankDaten& payee, int row) {
-  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return -1;
   if (row < 0) {
     row = list->InsertRow(MarkupOutsideText(payee.GetName()), -1);
@@ -78,9 +75,9 @@ int CBankDatenDlg::AddRow(banking::CBankDaten& payee, int row) {
 }
 
 void CBankDatenDlg::UpdateButtons() {
-  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   const bool selected = list && list->GetSelectedCount() > 0;
-  for (int id : {kEdit, wnd::IDOK, kDelete}) {
+  for (int id : {IDC_EDIT, wnd::IDOK, IDC_DELETE}) {
     if (QWidget* button = GetDlgItem(id)) button->setEnabled(selected);
   }
 }
@@ -88,9 +85,9 @@ void CBankDatenDlg::UpdateButtons() {
 bool CBankDatenDlg::OnCommand(uint32_t id, int code) {
   if (code == wnd::BN_CLICKED) {
     switch (id) {
-      case kNew: OnNew(); return true;
-      case kEdit: OnEditEntry(); return true;
-      case kDelete: OnDelete(); return true;
+      case IDC_NEW: OnNew(); return true;
+      case IDC_EDIT: OnEditEntry(); return true;
+      case IDC_DELETE: OnDelete(); return true;
       default: break;
     }
   }
@@ -106,7 +103,7 @@ void CBankDatenDlg::OnNew() {
 }
 
 void CBankDatenDlg::OnEditEntry() {
-  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return;
   const int row = FirstSelectedRow(list);
   if (row < 0) return;
@@ -118,9 +115,9 @@ void CBankDatenDlg::OnEditEntry() {
 }
 
 void CBankDatenDlg::OnDelete() {
-  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || list->GetSelectedCount() == 0) return;
-  if (ShowMessage(kDeleteQuestion, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) != wnd::IDOK) return;
+  if (ShowMessage(IDS_DELETE_QUESTION_2, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) != wnd::IDOK) return;
   for (int row = 0; row < list->GetItemCount();) {
     if (!list->IsRowSelected(row)) {
       ++row;
@@ -141,7 +138,7 @@ void CBankDatenDlg::OnDelete() {
 
 void CBankDatenDlg::OnOK() {
   if (!UpdateData(true)) return;
-  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return;
   const int row = FirstSelectedRow(list);
   if (row < 0) return;
@@ -155,7 +152,7 @@ void CBankDatenDlg::OnOK() {
   EndDialog(wnd::IDOK);
 }
 
-CBankDatenEditDlg::CBankDatenEditDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+CBankDatenEditDlg::CBankDatenEditDlg(QWidget* parent) : CNewDialog(IDD_BANK_DATEN_EDIT, parent) {}
 
 bool CBankDatenEditDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
@@ -164,18 +161,18 @@ bool CBankDatenEditDlg::OnInitDialog() {
 }
 
 void CBankDatenEditDlg::DoDataExchange(wnd::DataExchange& dx) {
-  wnd::DDX_Text(dx, kHolder, Holder);
-  wnd::DDX_LimitText(dx, kHolder, 27);
-  wnd::DDX_Text(dx, kBankCode, BankCode);
-  wnd::DDX_LimitText(dx, kBankCode, 8);
-  wnd::DDX_Text(dx, kBankName, BankName);
-  wnd::DDX_LimitText(dx, kBankName, kBankNameLength);
-  wnd::DDX_Text(dx, kAccount, Account);
-  wnd::DDX_LimitText(dx, kAccount, 10);
+  wnd::DDX_Text(dx, IDC_BANK_DATEN_EDIT_HOLDER, Holder);
+  wnd::DDX_LimitText(dx, IDC_BANK_DATEN_EDIT_HOLDER, 27);
+  wnd::DDX_Text(dx, IDC_BANK_DATEN_EDIT_BANK_CODE, BankCode);
+  wnd::DDX_LimitText(dx, IDC_BANK_DATEN_EDIT_BANK_CODE, 8);
+  wnd::DDX_Text(dx, IDC_BANK_NAME, BankName);
+  wnd::DDX_LimitText(dx, IDC_BANK_NAME, kBankNameLength);
+  wnd::DDX_Text(dx, IDC_BANK_DATEN_EDIT_ACCOUNT, Account);
+  wnd::DDX_LimitText(dx, IDC_BANK_DATEN_EDIT_ACCOUNT, 10);
 }
 
 bool CBankDatenEditDlg::OnCommand(uint32_t id, int code) {
-  if (id == uint32_t(kBankCode) && code == wnd::EN_KILLFOCUS) {
+  if (id == uint32_t(IDC_BANK_DATEN_EDIT_BANK_CODE) && code == wnd::EN_KILLFOCUS) {
     OnKillFocusBankCode();
     return true;
   }
@@ -190,7 +187,7 @@ void CBankDatenEditDlg::OnKillFocusBankCode() {
   BankName = entry.GetName().substr(0, kBankNameLength);
   previous_bank_code_ = BankCode;
   UpdateData(false);
-  GotoDlgCtrl(GetDlgItem(kAccount));
+  GotoDlgCtrl(GetDlgItem(IDC_BANK_DATEN_EDIT_ACCOUNT));
 }
 
 void CBankDatenEditDlg::OnOK() {
@@ -198,14 +195,14 @@ void CBankDatenEditDlg::OnOK() {
   int refusal = 0;
   int focus = 0;
   if (BankCode.size() != 8) {
-    refusal = kBankCodeWrong;
-    focus = kBankCode;
+    refusal = IDS_BLZ_FALSCH_BITTE_GEBEN;
+    focus = IDC_BANK_DATEN_EDIT_BANK_CODE;
   } else if (Account.empty()) {
-    refusal = kAccountMissing;
-    focus = kAccount;
+    refusal = IDS_KONTONUMMER_FEHLT_BITTE_GEBEN;
+    focus = IDC_BANK_DATEN_EDIT_ACCOUNT;
   } else if (Holder.empty()) {
-    refusal = kHolderMissing;
-    focus = kHolder;
+    refusal = IDS_KONTOINHABER_FEHLT_BITTE_GEBEN;
+    focus = IDC_BANK_DATEN_EDIT_HOLDER;
   }
   if (refusal != 0) {
     ShowMessage(refusal, wnd::MB_OK);

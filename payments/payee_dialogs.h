@@ -19,12 +19,6 @@ namespace payments {
 
 class CBankDatenDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 196;
-  static constexpr int kList = 1006;
-  static constexpr int kNew = 1066;
-  static constexpr int kEdit = 1020;
-  static constexpr int kDelete = 49174;
-
   explicit CBankDatenDlg(QWidget* parent = nullptr);
 
   bool OnInitDialog() override;
@@ -47,12 +41,6 @@ class CBankDatenDlg : public dialog::CNewDialog {
 
 class CBankDatenEditDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 197;
-  static constexpr int kHolder = 1015;
-  static constexpr int kBankCode = 1016;
-  static constexpr int kBankName = 1001;
-  static constexpr int kAccount = 1017;
-
   explicit CBankDatenEditDlg(QWidget* parent = nullptr);
 
   bool OnInitDialog() override;

@@ -8,6 +8,9 @@
 #include "controls/new_list_ctrl2.h"
 #include "payments/payments_test_support.h"
 #include "platform/qt/qt_test_app.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "tests/support/render_path.h"
 #include "text/lang_string.h"
 
@@ -47,10 +50,10 @@ TEST_F(PayeeTest, EditorRefusesInOrderAndKeepsTheFocusOnTheField) {
     int focus;
   };
   const Case kCases[] = {
-      {"Meier", "1234567", "42", 267, CBankDatenEditDlg::kBankCode},
-      {"", "1234567", "", 267, CBankDatenEditDlg::kBankCode},
-      {"", "12345678", "", 268, CBankDatenEditDlg::kAccount},
-      {"", "12345678", "42", 269, CBankDatenEditDlg::kHolder},
+      {"Meier", "1234567", "42", IDS_BLZ_FALSCH_BITTE_GEBEN, IDC_BANK_DATEN_EDIT_BANK_CODE},
+      {"", "1234567", "", IDS_BLZ_FALSCH_BITTE_GEBEN, IDC_BANK_DATEN_EDIT_BANK_CODE},
+      {"", "12345678", "", IDS_KONTONUMMER_FEHLT_BITTE_GEBEN, IDC_BANK_DATEN_EDIT_ACCOUNT},
+      {"", "12345678", "42", IDS_KONTOINHABER_FEHLT_BITTE_GEBEN, IDC_BANK_DATEN_EDIT_HOLDER},
       {"Meier", "12345678", "42", 0, 0},
   };
   for (const Case& c : kCases) {
@@ -58,10 +61,10 @@ TEST_F(PayeeTest, EditorRefusesInOrderAndKeepsTheFocusOnTheField) {
     Boxes boxes;
     int focus = -1;
     int result = -1;
-    OnShown<CBankDatenEditDlg> editor(CBankDatenEditDlg::kTemplate, [&](CBankDatenEditDlg& dlg) {
-      Type(dlg, CBankDatenEditDlg::kHolder, c.holder);
-      Type(dlg, CBankDatenEditDlg::kBankCode, c.blz);
-      Type(dlg, CBankDatenEditDlg::kAccount, c.konto);
+    OnShown<CBankDatenEditDlg> editor(IDD_BANK_DATEN_EDIT, [&](CBankDatenEditDlg& dlg) {
+      Type(dlg, IDC_BANK_DATEN_EDIT_HOLDER, c.holder);
+      Type(dlg, IDC_BANK_DATEN_EDIT_BANK_CODE, c.blz);
+      Type(dlg, IDC_BANK_DATEN_EDIT_ACCOUNT, c.konto);
       payments_test::Click(dlg, wnd::IDOK);
       focus = payments_test::FocusId(dlg);
       if (dlg.widget()->isVisible()) dlg.EndDialog(wnd::IDCANCEL);
@@ -89,25 +92,25 @@ TEST_F(PayeeTest, LeavingTheBankCodeFillsTheBankNameOnceAndKeepsATypedOne) {
   AddBank(10010010, "Postbank Berlin mit einem sehr langen Namen");
   std::string first, second, third;
   int focus_after = 0;
-  OnShown<CBankDatenEditDlg> editor(CBankDatenEditDlg::kTemplate, [&](CBankDatenEditDlg& dlg) {
-    Type(dlg, CBankDatenEditDlg::kBankCode, "10010010");
-    payments_test::MoveFocus(dlg, CBankDatenEditDlg::kHolder);
-    first = payments_test::Text(dlg, CBankDatenEditDlg::kBankName);
+  OnShown<CBankDatenEditDlg> editor(IDD_BANK_DATEN_EDIT, [&](CBankDatenEditDlg& dlg) {
+    Type(dlg, IDC_BANK_DATEN_EDIT_BANK_CODE, "10010010");
+    payments_test::MoveFocus(dlg, IDC_BANK_DATEN_EDIT_HOLDER);
+    first = payments_test::Text(dlg, IDC_BANK_NAME);
     focus_after = payments_test::FocusId(dlg);
-    Type(dlg, CBankDatenEditDlg::kBankName, "Meine Bank");
-    payments_test::MoveFocus(dlg, CBankDatenEditDlg::kBankCode);
-    payments_test::MoveFocus(dlg, CBankDatenEditDlg::kHolder);
-    second = payments_test::Text(dlg, CBankDatenEditDlg::kBankName);
-    Type(dlg, CBankDatenEditDlg::kBankName, "");
-    payments_test::MoveFocus(dlg, CBankDatenEditDlg::kBankCode);
-    payments_test::MoveFocus(dlg, CBankDatenEditDlg::kHolder);
-    third = payments_test::Text(dlg, CBankDatenEditDlg::kBankName);
+    Type(dlg, IDC_BANK_NAME, "Meine Bank");
+    payments_test::MoveFocus(dlg, IDC_BANK_DATEN_EDIT_BANK_CODE);
+    payments_test::MoveFocus(dlg, IDC_BANK_DATEN_EDIT_HOLDER);
+    second = payments_test::Text(dlg, IDC_BANK_NAME);
+    Type(dlg, IDC_BANK_NAME, "");
+    payments_test::MoveFocus(dlg, IDC_BANK_DATEN_EDIT_BANK_CODE);
+    payments_test::MoveFocus(dlg, IDC_BANK_DATEN_EDIT_HOLDER);
+    third = payments_test::Text(dlg, IDC_BANK_NAME);
     dlg.EndDialog(wnd::IDCANCEL);
   });
   banking::CBankDaten payee;
   EditDialog(payee, nullptr);
   EXPECT_EQ("Postbank Berlin mit einem s", first);  // 27 characters
-  EXPECT_EQ(CBankDatenEditDlg::kAccount, focus_after);
+  EXPECT_EQ(IDC_BANK_DATEN_EDIT_ACCOUNT, focus_after);
   EXPECT_EQ("Meine Bank", second);
   EXPECT_EQ("Postbank Berlin mit einem s", third);  // emptied by hand: looked up again
 }
@@ -118,19 +121,19 @@ TEST_F(PayeeTest, BookListsSortedTakesOverTheChosenPayeeAndRendersIt) {
   CBankDatenDlg book;
   std::vector<std::string> names;
   bool buttons_off = false, buttons_on = false;
-  OnShown<CBankDatenDlg> shown(CBankDatenDlg::kTemplate, [&](CBankDatenDlg& dlg) {
-    controls::CNewListCtrl2* list = dlg.GetListCtrl(CBankDatenDlg::kList);
+  OnShown<CBankDatenDlg> shown(IDD_BANK_DATEN, [&](CBankDatenDlg& dlg) {
+    controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
     for (int r = 0; r < list->GetItemCount(); ++r) names.push_back(list->GetCellText(r, 0));
-    buttons_off = !dlg.GetDlgItem(wnd::IDOK)->isEnabled() && !dlg.GetDlgItem(CBankDatenDlg::kEdit)->isEnabled();
+    buttons_off = !dlg.GetDlgItem(wnd::IDOK)->isEnabled() && !dlg.GetDlgItem(IDC_EDIT)->isEnabled();
     list->SelectOnly(0);
     QApplication::processEvents();
-    buttons_on = dlg.GetDlgItem(wnd::IDOK)->isEnabled() && dlg.GetDlgItem(CBankDatenDlg::kDelete)->isEnabled();
+    buttons_on = dlg.GetDlgItem(wnd::IDOK)->isEnabled() && dlg.GetDlgItem(IDC_DELETE)->isEnabled();
     QImage image(dlg.widget()->size(), QImage::Format_ARGB32);
     dlg.widget()->render(&image);
     EXPECT_TRUE(image.save(QString::fromStdString(testsupport::RenderPath("payee_book"))));
     // A double click outside maintenance takes the payee over.
-    wnd::NmHdr hdr{list->widget(), CBankDatenDlg::kList, controls::NM_DBLCLK};
-    wnd::SendMessage(dlg.widget(), wnd::WM_NOTIFY, CBankDatenDlg::kList, reinterpret_cast<intptr_t>(&hdr));
+    wnd::NmHdr hdr{list->widget(), IDC_LIST, controls::NM_DBLCLK};
+    wnd::SendMessage(dlg.widget(), wnd::WM_NOTIFY, IDC_LIST, reinterpret_cast<intptr_t>(&hdr));
   });
   EXPECT_EQ(wnd::IDOK, book.DoModal());
   EXPECT_EQ((std::vector<std::string>{W("Müller Franz"), "Zander"}), names);
@@ -147,19 +150,19 @@ TEST_F(PayeeTest, MaintenanceDoubleClickEditsAndOnlyCloses) {
   bool ok_hidden = false;
   std::string close_text;
   int editors = 0;
-  OnShown<CBankDatenEditDlg> editor(CBankDatenEditDlg::kTemplate, [&](CBankDatenEditDlg& dlg) {
+  OnShown<CBankDatenEditDlg> editor(IDD_BANK_DATEN_EDIT, [&](CBankDatenEditDlg& dlg) {
     ++editors;
-    Type(dlg, CBankDatenEditDlg::kHolder, "Neu");
+    Type(dlg, IDC_BANK_DATEN_EDIT_HOLDER, "Neu");
     payments_test::Click(dlg, wnd::IDOK);
   });
   std::string row_after;
-  OnShown<CBankDatenDlg> shown(CBankDatenDlg::kTemplate, [&](CBankDatenDlg& dlg) {
-    controls::CNewListCtrl2* list = dlg.GetListCtrl(CBankDatenDlg::kList);
+  OnShown<CBankDatenDlg> shown(IDD_BANK_DATEN, [&](CBankDatenDlg& dlg) {
+    controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
     ok_hidden = !dlg.GetDlgItem(wnd::IDOK)->isVisible();
     close_text = payments_test::Text(dlg, wnd::IDCANCEL);
     list->SelectOnly(0);
-    wnd::NmHdr hdr{list->widget(), CBankDatenDlg::kList, controls::NM_DBLCLK};
-    wnd::SendMessage(dlg.widget(), wnd::WM_NOTIFY, CBankDatenDlg::kList, reinterpret_cast<intptr_t>(&hdr));
+    wnd::NmHdr hdr{list->widget(), IDC_LIST, controls::NM_DBLCLK};
+    wnd::SendMessage(dlg.widget(), wnd::WM_NOTIFY, IDC_LIST, reinterpret_cast<intptr_t>(&hdr));
     QTest::qWait(100);  // the posted command opens the editor
     row_after = list->GetCellText(0, 0);
     dlg.EndDialog(wnd::IDCANCEL);
@@ -178,10 +181,10 @@ TEST_F(PayeeTest, DeletingThreeSelectedAsksOnceAndRemovesThem) {
     SCOPED_TRACE(answer);
     Boxes boxes(answer);
     int rows = -1;
-    OnShown<CBankDatenDlg> shown(CBankDatenDlg::kTemplate, [&](CBankDatenDlg& dlg) {
-      controls::CNewListCtrl2* list = dlg.GetListCtrl(CBankDatenDlg::kList);
+    OnShown<CBankDatenDlg> shown(IDD_BANK_DATEN, [&](CBankDatenDlg& dlg) {
+      controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
       for (int r = 0; r < 3; ++r) list->SetRowSelected(r, true);
-      payments_test::Click(dlg, CBankDatenDlg::kDelete);
+      payments_test::Click(dlg, IDC_DELETE);
       rows = list->GetItemCount();
       dlg.EndDialog(wnd::IDCANCEL);
     });
@@ -198,16 +201,16 @@ TEST_F(PayeeTest, DeletingThreeSelectedAsksOnceAndRemovesThem) {
 
 TEST_F(PayeeTest, NewEntryIsAppendedAndListedAtTheEnd) {
   AddPayee("Zander", "10010010", "1");
-  OnShown<CBankDatenEditDlg> editor(CBankDatenEditDlg::kTemplate, [&](CBankDatenEditDlg& dlg) {
-    Type(dlg, CBankDatenEditDlg::kHolder, "Anton");
-    Type(dlg, CBankDatenEditDlg::kBankCode, "12030000");
-    Type(dlg, CBankDatenEditDlg::kAccount, "99");
+  OnShown<CBankDatenEditDlg> editor(IDD_BANK_DATEN_EDIT, [&](CBankDatenEditDlg& dlg) {
+    Type(dlg, IDC_BANK_DATEN_EDIT_HOLDER, "Anton");
+    Type(dlg, IDC_BANK_DATEN_EDIT_BANK_CODE, "12030000");
+    Type(dlg, IDC_BANK_DATEN_EDIT_ACCOUNT, "99");
     payments_test::Click(dlg, wnd::IDOK);
   });
   std::vector<std::string> rows;
-  OnShown<CBankDatenDlg> shown(CBankDatenDlg::kTemplate, [&](CBankDatenDlg& dlg) {
-    payments_test::Click(dlg, CBankDatenDlg::kNew);
-    controls::CNewListCtrl2* list = dlg.GetListCtrl(CBankDatenDlg::kList);
+  OnShown<CBankDatenDlg> shown(IDD_BANK_DATEN, [&](CBankDatenDlg& dlg) {
+    payments_test::Click(dlg, IDC_NEW);
+    controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
     for (int r = 0; r < list->GetItemCount(); ++r) rows.push_back(list->GetCellText(r, 0));
     dlg.EndDialog(wnd::IDCANCEL);
   });

@@ -1,16 +1,19 @@
 #include "payments/payment_check.h"
 
+#include "res/ids/controls.h"
+#include "res/ids/strings.h"
+
 namespace payments {
 
 Refusal FirstRefusal(const PaymentFields& f) {
   const int debit = f.kind == 1 ? 1 : 0;
-  if (!f.is_template && !f.in_collective && f.own_account <= 0) return {173 + debit, kOwnAccountCombo};
-  if (f.amount <= 0) return {176 + debit, kAmountEdit};
-  if (f.purpose1.empty() && f.purpose2.empty()) return {180 + debit, kPurpose1Edit};
-  const int payee_missing = 178 + debit;
-  if (f.holder.empty()) return {payee_missing, kHolderEdit};
-  if (f.account.empty()) return {payee_missing, kAccountEdit};
-  if (f.bank_code.size() != 8) return {payee_missing, kBankCodeEdit};
+  if (!f.is_template && !f.in_collective && f.own_account <= 0) return {IDS_EIGENES_KONTO_WAEHLEN_BITTE + debit, IDC_UEBERWEISEN_VON_KONTO_COMBOBOX};
+  if (f.amount <= 0) return {IDS_BETRAG_EINGEBEN_BITTE_GEBEN + debit, IDC_BETRAG_EDIT};
+  if (f.purpose1.empty() && f.purpose2.empty()) return {IDS_KEIN_VERWENDUNGSZWECK + debit, IDC_VERWENDUNGSZWECK_EDIT};
+  const int payee_missing = IDS_EMPFAENGERDATEN_FEHLEN_BITTE + debit;
+  if (f.holder.empty()) return {payee_missing, IDC_NAME_DES_EMPFAENGERS_EDIT};
+  if (f.account.empty()) return {payee_missing, IDC_KONTONUMMER_EDIT};
+  if (f.bank_code.size() != 8) return {payee_missing, IDC_BANKLEITZAHL_EDIT};
   return {};
 }
 

@@ -24,15 +24,6 @@ struct PaymentFields {
   std::string purpose2;
 };
 
-// Control ids of the payment edit dialog (template 173).
-inline constexpr int kOwnAccountCombo = 1017;
-inline constexpr int kAmountEdit = 1039;
-inline constexpr int kPurpose1Edit = 1196;
-inline constexpr int kPurpose2Edit = 1197;
-inline constexpr int kHolderEdit = 1192;
-inline constexpr int kAccountEdit = 1003;
-inline constexpr int kBankCodeEdit = 1016;
-
 struct Refusal {
   int text = 0;  // 0: nothing to mend
   int focus = 0;

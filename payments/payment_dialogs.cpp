@@ -10,6 +10,9 @@
 #include "payments/view_support.h"
 #include "platform/printf_format.h"
 #include "platform/win_constants.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "settings/account_combo.h"
 #include "store/amount.h"
 #include "store/text_helpers.h"
@@ -22,9 +25,6 @@ namespace payments {
 namespace {
 
 constexpr int kBankNameLength = 27;
-constexpr int kInvalidCharacters = 271;
-constexpr int kTanWrong = 163;
-constexpr int kOrderMissing = 262;
 
 void ShowControl(QWidget* w, bool show) {
   if (w) w->setVisible(show);
@@ -32,56 +32,56 @@ void ShowControl(QWidget* w, bool show) {
 
 }  // namespace
 
-CUeberweisungEditDlg::CUeberweisungEditDlg(QWidget* parent) : CNewDialog(kTemplate, parent) { Fields.kind = 1; }
+CUeberweisungEditDlg::CUeberweisungEditDlg(QWidget* parent) : CNewDialog(IDD_UEBERWEISUNG_EDIT, parent) { Fields.kind = 1; }
 
 bool CUeberweisungEditDlg::OnInitDialog() {
   const bool debit = Fields.kind == 1;
   BackColor = debit ? wnd::RGB(255, 215, 215) : wnd::RGB(254, 219, 137);
   CNewDialog::OnInitDialog();
   last_bank_code_ = Fields.bank_code;
-  QWidget* combo = GetDlgItem(kOwnAccountCombo);
+  QWidget* combo = GetDlgItem(IDC_UEBERWEISEN_VON_KONTO_COMBOBOX);
   settings::FillAccountCombo(combo, true, debit ? banking::kJobDirectDebit : banking::kJobTransfer);
   SelectAccount(combo, Fields.own_account);
   if (Fields.is_template) {
-    ShowControl(GetDlgItem(kNameEdit), true);
+    ShowControl(GetDlgItem(IDC_NAME_EDIT), true);
     ShowControl(combo, false);
-    ShowControl(GetDlgItem(kExecuteButton), false);
+    ShowControl(GetDlgItem(IDC_EXECUTE_BUTTON), false);
   } else if (Fields.in_collective) {
     if (combo) combo->setEnabled(false);
-    ShowControl(GetDlgItem(kExecuteButton), false);
+    ShowControl(GetDlgItem(IDC_EXECUTE_BUTTON), false);
   }
-  if (QWidget* heading = GetDlgItem(kHeading))
-    wnd::SetWindowText(heading, LangText(Fields.is_template ? 185 : debit ? 2133 : 2132));
-  if (QWidget* label = GetDlgItem(kAccountLabel))
-    wnd::SetWindowText(label, LangText(Fields.is_template ? 196 : debit ? 2141 : 2140));
-  if (QWidget* label = GetDlgItem(kHolderLabel)) wnd::SetWindowText(label, LangText(debit ? 161 : 160));
+  if (QWidget* heading = GetDlgItem(IDC_UEBERWEISUNG_EDIT_HEADING))
+    wnd::SetWindowText(heading, LangText(Fields.is_template ? IDS_VORLAGE : debit ? IDS_LASTSCHRIFT_3 : IDS_UEBERWEISUNG_4));
+  if (QWidget* label = GetDlgItem(IDC_ACCOUNT_LABEL))
+    wnd::SetWindowText(label, LangText(Fields.is_template ? IDS_NAME_DER_VORLAGE : debit ? IDS_EINZIEHEN_AUF_KONTO : IDS_UEBERWEISEN_VON_KONTO));
+  if (QWidget* label = GetDlgItem(IDC_HOLDER_LABEL)) wnd::SetWindowText(label, LangText(debit ? IDS_NAME_DES_ZAHLUNGSPFLICHTIGEN : IDS_NAME_DES_EMPFAENGERS));
   UpdateData(false);
   return true;
 }
 
 void CUeberweisungEditDlg::DoDataExchange(wnd::DataExchange& dx) {
-  wnd::DDX_Text(dx, kNameEdit, Name);
-  wnd::DDX_LimitText(dx, kNameEdit, 39);
-  wnd::DDX_Text(dx, kHolderEdit, Fields.holder);
-  wnd::DDX_LimitText(dx, kHolderEdit, 27);
-  wnd::DDX_Text(dx, kAccountEdit, Fields.account);
-  wnd::DDX_LimitText(dx, kAccountEdit, 10);
-  wnd::DDX_Text(dx, kBankCodeEdit, Fields.bank_code);
-  wnd::DDX_LimitText(dx, kBankCodeEdit, 8);
-  wnd::DDX_Text(dx, kBankNameEdit, BankName);
-  wnd::DDX_LimitText(dx, kBankNameEdit, kBankNameLength);
-  ui::DDX_Amount(dx, kAmountEdit, Fields.amount, "EUR");
-  wnd::DDX_Text(dx, kPurpose1Edit, Fields.purpose1);
-  wnd::DDX_LimitText(dx, kPurpose1Edit, 27);
-  wnd::DDX_Text(dx, kPurpose2Edit, Fields.purpose2);
-  wnd::DDX_LimitText(dx, kPurpose2Edit, 27);
-  if (dx.save() && !dx.failed()) Fields.own_account = SelectedAccount(GetDlgItem(kOwnAccountCombo));
+  wnd::DDX_Text(dx, IDC_NAME_EDIT, Name);
+  wnd::DDX_LimitText(dx, IDC_NAME_EDIT, 39);
+  wnd::DDX_Text(dx, IDC_NAME_DES_EMPFAENGERS_EDIT, Fields.holder);
+  wnd::DDX_LimitText(dx, IDC_NAME_DES_EMPFAENGERS_EDIT, 27);
+  wnd::DDX_Text(dx, IDC_KONTONUMMER_EDIT, Fields.account);
+  wnd::DDX_LimitText(dx, IDC_KONTONUMMER_EDIT, 10);
+  wnd::DDX_Text(dx, IDC_BANKLEITZAHL_EDIT, Fields.bank_code);
+  wnd::DDX_LimitText(dx, IDC_BANKLEITZAHL_EDIT, 8);
+  wnd::DDX_Text(dx, IDC_BANK_NAME_EDIT, BankName);
+  wnd::DDX_LimitText(dx, IDC_BANK_NAME_EDIT, kBankNameLength);
+  ui::DDX_Amount(dx, IDC_BETRAG_EDIT, Fields.amount, "EUR");
+  wnd::DDX_Text(dx, IDC_VERWENDUNGSZWECK_EDIT, Fields.purpose1);
+  wnd::DDX_LimitText(dx, IDC_VERWENDUNGSZWECK_EDIT, 27);
+  wnd::DDX_Text(dx, IDC_UEBERWEISUNG_EDIT_EDIT, Fields.purpose2);
+  wnd::DDX_LimitText(dx, IDC_UEBERWEISUNG_EDIT_EDIT, 27);
+  if (dx.save() && !dx.failed()) Fields.own_account = SelectedAccount(GetDlgItem(IDC_UEBERWEISEN_VON_KONTO_COMBOBOX));
 }
 
 bool CUeberweisungEditDlg::CheckCharacters(std::string& line, int control) {
   std::string probe = line;
   if (store::CheckHbciText(probe, false)) return true;
-  if (ShowMessage(kInvalidCharacters, wnd::MB_YESNOCANCEL | wnd::MB_ICONQUESTION) == wnd::IDYES) {
+  if (ShowMessage(IDS_UNGUELTIGE_ZEICHEN_DAS_FELD, wnd::MB_YESNOCANCEL | wnd::MB_ICONQUESTION) == wnd::IDYES) {
     store::CheckHbciText(line, true);
     UpdateData(false);
     return true;
@@ -98,7 +98,7 @@ bool CUeberweisungEditDlg::Validate() {
     GotoDlgCtrl(GetDlgItem(refusal.focus));
     return false;
   }
-  return CheckCharacters(Fields.purpose1, kPurpose1Edit) && CheckCharacters(Fields.purpose2, kPurpose2Edit);
+  return CheckCharacters(Fields.purpose1, IDC_VERWENDUNGSZWECK_EDIT) && CheckCharacters(Fields.purpose2, IDC_UEBERWEISUNG_EDIT_EDIT);
 }
 
 void CUeberweisungEditDlg::OnOK() {
@@ -107,18 +107,18 @@ void CUeberweisungEditDlg::OnOK() {
 
 bool CUeberweisungEditDlg::OnCommand(uint32_t id, int code) {
   if (code == wnd::EN_KILLFOCUS) {
-    if (id == uint32_t(kAmountEdit)) OnKillFocusAmount();
-    if (id == uint32_t(kBankCodeEdit)) OnKillFocusBankCode();
-    return id == uint32_t(kAmountEdit) || id == uint32_t(kBankCodeEdit);
+    if (id == uint32_t(IDC_BETRAG_EDIT)) OnKillFocusAmount();
+    if (id == uint32_t(IDC_BANKLEITZAHL_EDIT)) OnKillFocusBankCode();
+    return id == uint32_t(IDC_BETRAG_EDIT) || id == uint32_t(IDC_BANKLEITZAHL_EDIT);
   }
-  if (code == wnd::BN_CLICKED && id == uint32_t(kExecuteButton)) {
+  if (code == wnd::BN_CLICKED && id == uint32_t(IDC_EXECUTE_BUTTON)) {
     if (Validate()) {
       ExecuteNow = true;
       EndDialog(wnd::IDOK);
     }
     return true;
   }
-  if (code == wnd::BN_CLICKED && id == uint32_t(kPayeeButton)) {
+  if (code == wnd::BN_CLICKED && id == uint32_t(IDC_PAYEE_BUTTON)) {
     OnPickPayee();
     return true;
   }
@@ -138,7 +138,7 @@ void CUeberweisungEditDlg::OnKillFocusBankCode() {
   BankName = entry.GetName().substr(0, kBankNameLength);
   last_bank_code_ = Fields.bank_code;
   UpdateData(false);
-  GotoDlgCtrl(GetDlgItem(kAmountEdit));
+  GotoDlgCtrl(GetDlgItem(IDC_BETRAG_EDIT));
 }
 
 void CUeberweisungEditDlg::OnPickPayee() {
@@ -150,14 +150,14 @@ void CUeberweisungEditDlg::OnPickPayee() {
   Fields.account = book.Chosen.GetKonto();
   Fields.holder = book.Chosen.GetInhaber();
   UpdateData(false);
-  GotoDlgCtrl(GetDlgItem(kAmountEdit));
+  GotoDlgCtrl(GetDlgItem(IDC_BETRAG_EDIT));
 }
 
-CUeberweisungDetailsDlg::CUeberweisungDetailsDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+CUeberweisungDetailsDlg::CUeberweisungDetailsDlg(QWidget* parent) : CNewDialog(IDD_UEBERWEISUNG_DETAILS, parent) {}
 
 void CUeberweisungDetailsDlg::DoDataExchange(wnd::DataExchange& dx) {
-  wnd::DDX_Text(dx, kTanEdit, Tan);
-  wnd::DDX_LimitText(dx, kTanEdit, 6);
+  wnd::DDX_Text(dx, IDC_UEBERWEISUNG_DETAILS_TAN_EDIT, Tan);
+  wnd::DDX_LimitText(dx, IDC_UEBERWEISUNG_DETAILS_TAN_EDIT, 6);
 }
 
 bool CUeberweisungDetailsDlg::OnInitDialog() {
@@ -165,33 +165,33 @@ bool CUeberweisungDetailsDlg::OnInitDialog() {
   if (!Payment) return true;
   banking::CZahlung& p = *Payment;
   if (ReadOnly) {
-    if (QWidget* heading = GetDlgItem(1078)) wnd::SetWindowText(heading, LangText(164));
-    if (QWidget* cancel = GetDlgItem(wnd::IDCANCEL)) wnd::SetWindowText(cancel, LangText(165));
+    if (QWidget* heading = GetDlgItem(IDC_UEBERWEISUNG_DETAILS_HEADING)) wnd::SetWindowText(heading, LangText(IDS_AUFTRAGDETAILS));
+    if (QWidget* cancel = GetDlgItem(wnd::IDCANCEL)) wnd::SetWindowText(cancel, LangText(IDS_CLOSE_TEXT));
     if (QWidget* ok = GetDlgItem(wnd::IDOK)) {
-      wnd::SetWindowText(ok, LangText(166));
+      wnd::SetWindowText(ok, LangText(IDS_NOCHMAL_AUSFUEHREN));
       ok->setVisible(OfferRepeat);
     }
-    for (int id : {kTanLabel, kTanEdit, kChange}) ShowControl(GetDlgItem(id), false);
-    ShowControl(GetDlgItem(kPrint), true);
-    const std::string kind = LangText(p.GetTyp() == 1 ? 172 : 171);
+    for (int id : {IDC_UEBERWEISUNG_DETAILS_TAN_LABEL, IDC_UEBERWEISUNG_DETAILS_TAN_EDIT, IDC_UEBERWEISUNG_DETAILS_CHANGE}) ShowControl(GetDlgItem(id), false);
+    ShowControl(GetDlgItem(IDC_PRINT), true);
+    const std::string kind = LangText(p.GetTyp() == 1 ? IDS_LASTSCHRIFT : IDS_UEBERWEISUNG);
     const std::string date = p.GetDate().Format();
     std::string text;
     if (p.IsExecuted() && p.GetCollectiveTotal() > 0) {
-      ShowControl(GetDlgItem(kShowOrder), true);
+      ShowControl(GetDlgItem(IDC_SHOW_ORDER), true);
       text = platform::FormatPrintf("Die %s wurde im Sammelauftrag %d am %s mit der TAN %s erfolgreich ausgef\xFChrt.",
                                     kind, p.GetCollectiveNo(), date, MarkupOutsideText(p.GetTan()));
     } else {
       text = platform::FormatPrintf("Die %s wurde am %s mit der TAN %s erfolgreich ausgef\xFChrt.", kind, date,
                                     MarkupOutsideText(p.GetTan()));
     }
-    if (QWidget* view = GetDlgItem(kText)) wnd::SetWindowText(view, text);
+    if (QWidget* view = GetDlgItem(IDC_VIEW)) wnd::SetWindowText(view, text);
   }
   FillDetails();
   return true;
 }
 
 void CUeberweisungDetailsDlg::FillDetails() {
-  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || !Payment) return;
   banking::CZahlung& p = *Payment;
   const bool debit = p.GetTyp() == 1;
@@ -201,8 +201,8 @@ void CUeberweisungDetailsDlg::FillDetails() {
     list->SetCellText(row, 1, value);
   };
   const auto& ref = p.GetAccountRef();
-  add("<group>" + LangText(debit ? 168 : 167), "");
-  add(LangText(debit ? 170 : 169), MarkupOutsideText(ref.GetInhaber()));
+  add("<group>" + LangText(debit ? IDS_LASTSCHRIFTDATEN : IDS_UEBERWEISUNGSDATEN), "");
+  add(LangText(debit ? IDS_ZAHLUNGSPFL : IDS_EMPFAENGER), MarkupOutsideText(ref.GetInhaber()));
   add("Kto:", ref.GetKonto());
   add("Blz:", ref.GetBlz());
   add("Verwendung:", MarkupOutsideText(p.GetPurpose1()));
@@ -233,22 +233,22 @@ void CUeberweisungDetailsDlg::OnOK() {
     EndDialog(wnd::IDOK);
     return;
   }
-  ShowMessage(kTanWrong, wnd::MB_OK);
-  GotoDlgCtrl(GetDlgItem(kTanEdit));
+  ShowMessage(IDS_TAN_WRONG_TEXT, wnd::MB_OK);
+  GotoDlgCtrl(GetDlgItem(IDC_UEBERWEISUNG_DETAILS_TAN_EDIT));
 }
 
 bool CUeberweisungDetailsDlg::OnCommand(uint32_t id, int code) {
   if (code == wnd::BN_CLICKED) {
-    if (id == uint32_t(kChange)) {
+    if (id == uint32_t(IDC_UEBERWEISUNG_DETAILS_CHANGE)) {
       ChangeRequested = true;
       EndDialog(wnd::IDCANCEL);
       return true;
     }
-    if (id == uint32_t(kShowOrder)) {
+    if (id == uint32_t(IDC_SHOW_ORDER)) {
       OnShowOrder();
       return true;
     }
-    if (id == uint32_t(kPrint)) {
+    if (id == uint32_t(IDC_PRINT)) {
       OnPrint();
       return true;
     }
@@ -259,7 +259,7 @@ bool CUeberweisungDetailsDlg::OnCommand(uint32_t id, int code) {
 void CUeberweisungDetailsDlg::OnShowOrder() {
   banking::CSammelZahlung order;
   if (!Payment || !order.FindByNummer(Payment->GetCollectiveNummer())) {
-    ShowMessage(kOrderMissing, wnd::MB_OK);
+    ShowMessage(IDS_SAMMELAUFTRAG_NICHT_GEFUNDEN, wnd::MB_OK);
     return;
   }
   order.LoadItems();
@@ -267,9 +267,9 @@ void CUeberweisungDetailsDlg::OnShowOrder() {
 }
 
 void CUeberweisungDetailsDlg::OnPrint() {
-  controls::CNewListCtrl2* list = GetListCtrl(kList);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return;
-  std::string title = wnd::GetWindowText(GetDlgItem(1078));
+  std::string title = wnd::GetWindowText(GetDlgItem(IDC_UEBERWEISUNG_DETAILS_HEADING));
   for (const char* tag : {"<big>", "<b>", "</big>", "</b>"}) {
     for (size_t at; (at = title.find(tag)) != std::string::npos;) title.erase(at, std::string(tag).size());
   }

@@ -20,15 +20,6 @@ namespace payments {
 
 class CUeberweisungEditDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 173;
-  static constexpr int kHeading = 1078;
-  static constexpr int kAccountLabel = 1079;
-  static constexpr int kNameEdit = 1015;
-  static constexpr int kHolderLabel = 1084;
-  static constexpr int kPayeeButton = 1188;
-  static constexpr int kBankNameEdit = 1001;
-  static constexpr int kExecuteButton = 1092;
-
   explicit CUeberweisungEditDlg(QWidget* parent = nullptr);
 
   bool OnInitDialog() override;
@@ -55,15 +46,6 @@ class CUeberweisungEditDlg : public dialog::CNewDialog {
 
 class CUeberweisungDetailsDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 175;
-  static constexpr int kList = 1006;
-  static constexpr int kText = 2000;
-  static constexpr int kTanLabel = 1088;
-  static constexpr int kTanEdit = 1089;
-  static constexpr int kChange = 1104;
-  static constexpr int kPrint = 1091;
-  static constexpr int kShowOrder = 1170;
-
   explicit CUeberweisungDetailsDlg(QWidget* parent = nullptr);
 
   bool OnInitDialog() override;

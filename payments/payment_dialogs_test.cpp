@@ -11,6 +11,9 @@
 #include "payments/payments_test_support.h"
 #include "platform/qt/list_boxes.h"
 #include "platform/qt/qt_test_app.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"
 #include "text/lang_string.h"
@@ -33,14 +36,14 @@ struct Typed {
 };
 
 void Fill(CUeberweisungEditDlg& dlg, const Typed& t) {
-  auto* combo = qobject_cast<QComboBox*>(dlg.GetDlgItem(kOwnAccountCombo));
+  auto* combo = qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_UEBERWEISEN_VON_KONTO_COMBOBOX));
   if (combo && combo->isEnabled() && combo->isVisible()) combo->setCurrentIndex(t.choose_account ? 1 : 0);
-  Type(dlg, kAmountEdit, t.amount);
-  Type(dlg, kPurpose1Edit, t.purpose1);
-  Type(dlg, kPurpose2Edit, t.purpose2);
-  Type(dlg, kHolderEdit, t.holder);
-  Type(dlg, kAccountEdit, t.account);
-  Type(dlg, kBankCodeEdit, t.blz);
+  Type(dlg, IDC_BETRAG_EDIT, t.amount);
+  Type(dlg, IDC_VERWENDUNGSZWECK_EDIT, t.purpose1);
+  Type(dlg, IDC_UEBERWEISUNG_EDIT_EDIT, t.purpose2);
+  Type(dlg, IDC_NAME_DES_EMPFAENGERS_EDIT, t.holder);
+  Type(dlg, IDC_KONTONUMMER_EDIT, t.account);
+  Type(dlg, IDC_BANKLEITZAHL_EDIT, t.blz);
 }
 
 class PaymentDialogTest : public payments_test::PaymentsTest {
@@ -49,9 +52,9 @@ class PaymentDialogTest : public payments_test::PaymentsTest {
   // Runs the editor on the payment: fills it, presses OK (or the execute
   // button) and reports the focus, then leaves the dialog when it stays.
   int Run(banking::CZahlung& payment, const Typed& typed, bool in_collective = false, int button = wnd::IDOK) {
-    OnShown<CUeberweisungEditDlg> editor(CUeberweisungEditDlg::kTemplate, [&](CUeberweisungEditDlg& dlg) {
+    OnShown<CUeberweisungEditDlg> editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& dlg) {
       Fill(dlg, typed);
-      execute_visible_ = dlg.GetDlgItem(CUeberweisungEditDlg::kExecuteButton)->isVisible();
+      execute_visible_ = dlg.GetDlgItem(IDC_EXECUTE_BUTTON)->isVisible();
       payments_test::Click(dlg, button);
       focus_ = payments_test::FocusId(dlg);
       if (dlg.widget()->isVisible()) dlg.EndDialog(wnd::IDCANCEL);
@@ -93,17 +96,17 @@ TEST_F(PaymentDialogTest, ChecksRefuseInTheirOrder) {
   Typed bad_line2;
   bad_line2.purpose2 = "ZEILE|ZWEI";
   const Case kCases[] = {
-      {"own account", no_account, 0, {173}, kOwnAccountCombo},
-      {"own account, debit", no_account, 1, {174}, kOwnAccountCombo},
-      {"amount before the payee", zero, 0, {176}, kAmountEdit},
-      {"amount, debit", zero, 1, {177}, kAmountEdit},
-      {"purpose", no_purpose, 0, {180}, kPurpose1Edit},
-      {"holder", no_holder, 0, {178}, kHolderEdit},
-      {"holder, debit", no_holder, 1, {179}, kHolderEdit},
-      {"account number", no_account_number, 0, {178}, kAccountEdit},
-      {"bank code of 7 digits", short_blz, 0, {178}, kBankCodeEdit},
-      {"characters of line 1", bad_line1, 0, {271}, kPurpose1Edit},
-      {"characters of line 2", bad_line2, 0, {271}, kPurpose2Edit},
+      {"own account", no_account, 0, {IDS_EIGENES_KONTO_WAEHLEN_BITTE}, IDC_UEBERWEISEN_VON_KONTO_COMBOBOX},
+      {"own account, debit", no_account, 1, {IDS_EIGENES_KONTO_WAEHLEN_BITTE_2}, IDC_UEBERWEISEN_VON_KONTO_COMBOBOX},
+      {"amount before the payee", zero, 0, {IDS_BETRAG_EINGEBEN_BITTE_GEBEN}, IDC_BETRAG_EDIT},
+      {"amount, debit", zero, 1, {IDS_BETRAG_EINGEBEN_BITTE_GEBEN_2}, IDC_BETRAG_EDIT},
+      {"purpose", no_purpose, 0, {IDS_KEIN_VERWENDUNGSZWECK}, IDC_VERWENDUNGSZWECK_EDIT},
+      {"holder", no_holder, 0, {IDS_EMPFAENGERDATEN_FEHLEN_BITTE}, IDC_NAME_DES_EMPFAENGERS_EDIT},
+      {"holder, debit", no_holder, 1, {IDS_ZAHLUNGSPFLICHTIGER_ANGABEN}, IDC_NAME_DES_EMPFAENGERS_EDIT},
+      {"account number", no_account_number, 0, {IDS_EMPFAENGERDATEN_FEHLEN_BITTE}, IDC_KONTONUMMER_EDIT},
+      {"bank code of 7 digits", short_blz, 0, {IDS_EMPFAENGERDATEN_FEHLEN_BITTE}, IDC_BANKLEITZAHL_EDIT},
+      {"characters of line 1", bad_line1, 0, {IDS_UNGUELTIGE_ZEICHEN_DAS_FELD}, IDC_VERWENDUNGSZWECK_EDIT},
+      {"characters of line 2", bad_line2, 0, {IDS_UNGUELTIGE_ZEICHEN_DAS_FELD}, IDC_UEBERWEISUNG_EDIT_EDIT},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -156,7 +159,7 @@ TEST_F(PaymentDialogTest, TemplateAndCollectiveItemNeedNoOwnAccount) {
 TEST_F(PaymentDialogTest, ExecuteButtonAsksToSendNow) {
   Boxes boxes;
   banking::CZahlung payment;
-  EXPECT_EQ(2, Run(payment, Typed{}, false, CUeberweisungEditDlg::kExecuteButton));
+  EXPECT_EQ(2, Run(payment, Typed{}, false, IDC_EXECUTE_BUTTON));
   EXPECT_EQ(1050, payment.GetAmount());
 }
 
@@ -164,21 +167,21 @@ TEST_F(PaymentDialogTest, BankCodeLookupFillsOnceAndMovesToTheAmount) {
   AddBank(10010010, "Postbank Berlin mit einem sehr langen Namen");
   std::string first, second;
   int focus = 0;
-  OnShown<CUeberweisungEditDlg> editor(CUeberweisungEditDlg::kTemplate, [&](CUeberweisungEditDlg& dlg) {
-    Type(dlg, kBankCodeEdit, "10010010");
-    payments_test::MoveFocus(dlg, kHolderEdit);
-    first = payments_test::Text(dlg, CUeberweisungEditDlg::kBankNameEdit);
+  OnShown<CUeberweisungEditDlg> editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& dlg) {
+    Type(dlg, IDC_BANKLEITZAHL_EDIT, "10010010");
+    payments_test::MoveFocus(dlg, IDC_NAME_DES_EMPFAENGERS_EDIT);
+    first = payments_test::Text(dlg, IDC_BANK_NAME_EDIT);
     focus = payments_test::FocusId(dlg);
-    Type(dlg, CUeberweisungEditDlg::kBankNameEdit, "Eigene");
-    payments_test::MoveFocus(dlg, kBankCodeEdit);
-    payments_test::MoveFocus(dlg, kHolderEdit);
-    second = payments_test::Text(dlg, CUeberweisungEditDlg::kBankNameEdit);
+    Type(dlg, IDC_BANK_NAME_EDIT, "Eigene");
+    payments_test::MoveFocus(dlg, IDC_BANKLEITZAHL_EDIT);
+    payments_test::MoveFocus(dlg, IDC_NAME_DES_EMPFAENGERS_EDIT);
+    second = payments_test::Text(dlg, IDC_BANK_NAME_EDIT);
     dlg.EndDialog(wnd::IDCANCEL);
   });
   banking::CZahlung payment;
   EditDialog(payment, nullptr, false);
   EXPECT_EQ("Postbank Berlin mit einem s", first);
-  EXPECT_EQ(kAmountEdit, focus);
+  EXPECT_EQ(IDC_BETRAG_EDIT, focus);
   EXPECT_EQ("Eigene", second);
 }
 
@@ -201,10 +204,10 @@ TEST_F(PaymentDialogTest, TheBuiltBankCodeTableNamesTheBankOfAListedCode) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.code);
     std::string name;
-    OnShown<CUeberweisungEditDlg> editor(CUeberweisungEditDlg::kTemplate, [&](CUeberweisungEditDlg& dlg) {
-      Type(dlg, kBankCodeEdit, c.code);
-      payments_test::MoveFocus(dlg, kHolderEdit);
-      name = payments_test::Text(dlg, CUeberweisungEditDlg::kBankNameEdit);
+    OnShown<CUeberweisungEditDlg> editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& dlg) {
+      Type(dlg, IDC_BANKLEITZAHL_EDIT, c.code);
+      payments_test::MoveFocus(dlg, IDC_NAME_DES_EMPFAENGERS_EDIT);
+      name = payments_test::Text(dlg, IDC_BANK_NAME_EDIT);
       dlg.EndDialog(wnd::IDCANCEL);
     });
     banking::CZahlung payment;
@@ -230,13 +233,13 @@ TEST_F(PaymentDialogTest, DetailsOfASinglyExecutedPayment) {
   ASSERT_TRUE(payment.Append());
   std::vector<std::string> descriptions;
   bool order_button = true, repeat = false, tan_hidden = false;
-  OnShown<CUeberweisungDetailsDlg> details(CUeberweisungDetailsDlg::kTemplate, [&](CUeberweisungDetailsDlg& dlg) {
-    controls::CNewListCtrl2* list = dlg.GetListCtrl(CUeberweisungDetailsDlg::kList);
+  OnShown<CUeberweisungDetailsDlg> details(IDD_UEBERWEISUNG_DETAILS, [&](CUeberweisungDetailsDlg& dlg) {
+    controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
     for (int r = 0; r < list->GetItemCount(); ++r)
       descriptions.push_back(list->GetCellText(r, 0) + "|" + list->GetCellText(r, 1));
-    order_button = dlg.GetDlgItem(CUeberweisungDetailsDlg::kShowOrder)->isVisible();
+    order_button = dlg.GetDlgItem(IDC_SHOW_ORDER)->isVisible();
     repeat = dlg.GetDlgItem(wnd::IDOK)->isVisible();
-    tan_hidden = !dlg.GetDlgItem(CUeberweisungDetailsDlg::kTanEdit)->isVisible();
+    tan_hidden = !dlg.GetDlgItem(IDC_UEBERWEISUNG_DETAILS_TAN_EDIT)->isVisible();
     QImage image(dlg.widget()->size(), QImage::Format_ARGB32);
     dlg.widget()->render(&image);
     EXPECT_TRUE(image.save(QString::fromStdString(testsupport::RenderPath("payment_details"))));
@@ -270,8 +273,8 @@ TEST_F(PaymentDialogTest, ConfirmationWantsATanOfSixCharacters) {
   for (const char* tan : {"12345", "123456"}) {
     SCOPED_TRACE(tan);
     Boxes boxes;
-    OnShown<CUeberweisungDetailsDlg> details(CUeberweisungDetailsDlg::kTemplate, [&](CUeberweisungDetailsDlg& dlg) {
-      Type(dlg, CUeberweisungDetailsDlg::kTanEdit, tan);
+    OnShown<CUeberweisungDetailsDlg> details(IDD_UEBERWEISUNG_DETAILS, [&](CUeberweisungDetailsDlg& dlg) {
+      Type(dlg, IDC_UEBERWEISUNG_DETAILS_TAN_EDIT, tan);
       payments_test::Click(dlg, wnd::IDOK);
       if (dlg.widget()->isVisible()) dlg.EndDialog(wnd::IDCANCEL);
     });
@@ -282,14 +285,14 @@ TEST_F(PaymentDialogTest, ConfirmationWantsATanOfSixCharacters) {
       EXPECT_TRUE(boxes.texts.empty());
     } else {
       EXPECT_EQ(0, result);
-      EXPECT_EQ(std::vector<std::string>{LangText(163)}, boxes.texts);
+      EXPECT_EQ(std::vector<std::string>{LangText(IDS_TAN_WRONG_TEXT)}, boxes.texts);
     }
   }
 }
 
 TEST_F(PaymentDialogTest, EditorRendersForTransfersAndDirectDebits) {
   for (int kind : {0, 1}) {
-    OnShown<CUeberweisungEditDlg> editor(CUeberweisungEditDlg::kTemplate, [&](CUeberweisungEditDlg& dlg) {
+    OnShown<CUeberweisungEditDlg> editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& dlg) {
       Fill(dlg, Typed{});
       QImage image(dlg.widget()->size(), QImage::Format_ARGB32);
       dlg.widget()->render(&image);

@@ -19,6 +19,12 @@
 #include "payments/view_support.h"
 #include "platform/printf_format.h"
 #include "platform/win_constants.h"
+#include "res/ids/bitmaps.h"
+#include "res/ids/commands.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/menus.h"
+#include "res/ids/strings.h"
 #include "settings/zeitraum_dlg.h"
 #include "store/amount.h"
 #include "store/list_column.h"
@@ -30,37 +36,17 @@ namespace payments {
 namespace {
 
 enum Command : int {
-  kEditCmd = 32797,
-  kDeleteCmd = 32799,
-  kPeriodCmd = 32812,
-  kExecuteCmd = 32828,
-  kShowTemplates = 32833,
-  kShowExecuted = 32836,
-  kUseTemplate = 32839,
-  kNewCmd = 32843,
-  kNewTemplate = 32844,
-  kShowOpen = 32845,
-  kNewPayment = 32852,
-  kDetails = 32853,
-  kChange = 32854,
-  kDeletePayments = 32855,
-  kChangeTemplate = 32856,
-  kDeleteTemplates = 32857,
 };
-
-constexpr int kColumnTitles = 2148;
-constexpr int kTitleTexts = 2156;
-constexpr int kNotExecutedText = 324;
 
 // The columns of CZahlung::GetColumnText; each tab shows four of them.
 constexpr store::ListColumnSpec kColumns[] = {
-    {kColumnTitles + 0, "00.00.0000", store::kColDateDesc},
-    {kColumnTitles + 1, "XXXXXXXXXXXXXXXXXXX"},
-    {kColumnTitles + 2, "XXXXXXXXXXXXXXXXXXX"},
-    {kColumnTitles + 3, "XXXXXXXXXXXXXXXXXXX"},
-    {kColumnTitles + 4, "XXXXXXXXXXXXXXXXXXX"},
-    {kColumnTitles + 5, "0000000,00 EUR", store::kColNumberAsc, store::LVCFMT_RIGHT},
-    {kColumnTitles + 6, "000000"},
+    {IDS_COLUMN_TITLES + 0, "00.00.0000", store::kColDateDesc},
+    {IDS_COLUMN_TITLES + 1, "XXXXXXXXXXXXXXXXXXX"},
+    {IDS_COLUMN_TITLES + 2, "XXXXXXXXXXXXXXXXXXX"},
+    {IDS_COLUMN_TITLES + 3, "XXXXXXXXXXXXXXXXXXX"},
+    {IDS_COLUMN_TITLES + 4, "XXXXXXXXXXXXXXXXXXX"},
+    {IDS_COLUMN_TITLES + 5, "0000000,00 EUR", store::kColNumberAsc, store::LVCFMT_RIGHT},
+    {IDS_COLUMN_TITLES + 6, "000000"},
 };
 constexpr int kAmountColumn = 5;
 
@@ -68,7 +54,9 @@ struct TabInfo {
   std::array<int, 4> columns;
   int menu;
 };
-constexpr TabInfo kTabTable[3] = {{{2, 3, 4, 5}, 176}, {{0, 2, 3, 5}, 177}, {{1, 3, 4, 5}, 175}};
+constexpr TabInfo kTabTable[3] = {{{2, 3, 4, 5}, IDR_UEBERWEISUNG_OPEN},
+                                   {{0, 2, 3, 5}, IDR_UEBERWEISUNG_EXECUTED},
+                                   {{1, 3, 4, 5}, IDR_UEBERWEISUNG_TEMPLATES}};
 
 std::string WithoutAmpersand(const std::string& text) {
   std::string out;
@@ -85,32 +73,32 @@ void SetVisible(QWidget* w, bool on) {
 }  // namespace
 
 CUeberweisungDlg::CUeberweisungDlg(int32_t kind) : kind_(kind) {
-  TemplateId = kTemplate;
-  MenuId = 174;
-  ToolbarId = 174;
-  SidebarMenuId = 133;
+  TemplateId = IDD_UEBERWEISUNG;
+  MenuId = IDR_UEBERWEISUNG;
+  ToolbarId = IDR_UEBERWEISUNG;
+  SidebarMenuId = IDR_SIDEBAR;
   period_end.SetToday();
   period_start = period_end.MinusDays(30);
 }
 
-controls::CNewListCtrl2* CUeberweisungDlg::List() const { return GetListCtrl(kList); }
+controls::CNewListCtrl2* CUeberweisungDlg::List() const { return GetListCtrl(IDC_LIST); }
 
 bool CUeberweisungDlg::OnInitDialog() {
   CMainChildDlg::OnInitDialog();
-  SetHeaderBitmap(kind_ == banking::CZahlung::kDirectDebit ? 172 : 171);
+  SetHeaderBitmap(kind_ == banking::CZahlung::kDirectDebit ? IDB_DEBITS_HEADER : IDB_TRANSFERS_HEADER);
   if (controls::CNewListCtrl2* list = List()) {
     list->SetMultiSelect(true);
-    HandleNotify(kList, controls::NM_DBLCLK, [this](wnd::NmHdr&) { Post(tab_ == 0 ? kExecuteCmd : kEditCmd); });
+    HandleNotify(IDC_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) { Post(tab_ == 0 ? ID_AUSFUEHREN : ID_AENDERN); });
   }
   SelectTab(0);
   if (kind_ == banking::CZahlung::kDirectDebit) {
-    if (auto* tabs = GetControl<controls::CMyTabCtrl>(kTabs)) tabs->SetCaptions(159);
-    const std::pair<int, int> kTexts[] = {{kNewPayment, 184}, {kChange, 197}, {kDeletePayments, 198}};
+    if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS)) tabs->SetCaptions(IDS_OFFENE_LASTSCHRIFTEN);
+    const std::pair<int, int> kTexts[] = {{ID_NEUE_UEBERWEISUNG, IDS_NEUE_LASTSCHRIFT}, {ID_UEBERWEISUNG_AENDERN, IDS_LASTSCHRIFT_AENDERN}, {ID_UEBERWEISUNGEN_LOESCHEN, IDS_LASTSCHRIFT_LOESCHEN}};
     for (auto [id, text] : kTexts) {
       if (QWidget* button = GetDlgItem(id)) wnd::SetWindowText(button, LangText(uint32_t(text)));
     }
   }
-  if (auto* tabs = GetControl<controls::CMyTabCtrl>(kTabs)) tabs->SetCurSel(tab_);
+  if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS)) tabs->SetCurSel(tab_);
   return true;
 }
 
@@ -118,16 +106,16 @@ void CUeberweisungDlg::Post(int command) { PostMessage(wnd::WM_COMMAND, wnd::MAK
 
 void CUeberweisungDlg::SelectTab(int tab) {
   if (tab == tab_ || tab < 0 || tab > 2) return;
-  auto* tabs = GetControl<controls::CMyTabCtrl>(kTabs);
+  auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS);
   if (tabs && tabs->GetCurSel() != tab) tabs->SetCurSel(tab);
   tab_ = tab;
-  SetVisible(GetDlgItem(kNewPayment), tab != 2);
-  SetVisible(GetDlgItem(kChange), tab == 0);
-  SetVisible(GetDlgItem(kDetails), tab == 1);
-  SetVisible(GetDlgItem(kDeletePayments), tab != 2);
-  SetVisible(GetDlgItem(kExecuteCmd), tab != 2);
-  if (QWidget* execute = GetDlgItem(kExecuteCmd)) wnd::SetWindowText(execute, LangText(tab == 0 ? 199 : 166));
-  for (int id : {kNewTemplate, kChangeTemplate, kDeleteTemplates, kUseTemplate}) SetVisible(GetDlgItem(id), tab == 2);
+  SetVisible(GetDlgItem(ID_NEUE_UEBERWEISUNG), tab != 2);
+  SetVisible(GetDlgItem(ID_UEBERWEISUNG_AENDERN), tab == 0);
+  SetVisible(GetDlgItem(ID_DETAILS_ANZEIGEN), tab == 1);
+  SetVisible(GetDlgItem(ID_UEBERWEISUNGEN_LOESCHEN), tab != 2);
+  SetVisible(GetDlgItem(ID_AUSFUEHREN), tab != 2);
+  if (QWidget* execute = GetDlgItem(ID_AUSFUEHREN)) wnd::SetWindowText(execute, LangText(tab == 0 ? IDS_JETZT_AUSFUEHREN : IDS_NOCHMAL_AUSFUEHREN));
+  for (int id : {ID_NEUE_VORLAGE, ID_VORLAGE_AENDERN, ID_VORLAGEN_LOESCHEN, ID_NEUE_UEBERWEISUNG_VON_VORLAGE}) SetVisible(GetDlgItem(id), tab == 2);
   UpdateTitle();
   SetupColumns();
   FillList();
@@ -135,10 +123,10 @@ void CUeberweisungDlg::SelectTab(int tab) {
 }
 
 void CUeberweisungDlg::UpdateTitle() {
-  QWidget* title = GetDlgItem(kTitle);
+  QWidget* title = GetDlgItem(IDC_NEUE_UEBERWEISUNG_EINGEBEN);
   if (!title) return;
   std::string text;
-  const uint32_t id = uint32_t(kTitleTexts + tab_ + 3 * kind_);
+  const uint32_t id = uint32_t(IDS_TITLE_TEXTS + tab_ + 3 * kind_);
   if (tab_ == 1) {
     FormatLangString(&text, id, period_start.Format(), period_end.Format());
   } else {
@@ -198,7 +186,7 @@ void CUeberweisungDlg::UpdateSum() {
   if (!list || !list->Footer) return;
   for (size_t c = 0; c < shown_.size(); ++c) list->Footer->SetColumnText(int(c), "", false);
   std::string text;
-  if (tab_ != 2) FormatLangString(&text, 231, store::FormatAmount(int32_t(SumAmountColumn(*list, amount_column_))));
+  if (tab_ != 2) FormatLangString(&text, IDS_GESAMT_2, store::FormatAmount(int32_t(SumAmountColumn(*list, amount_column_))));
   list->Footer->SetColumnText(amount_column_, text, true);
 }
 
@@ -211,7 +199,7 @@ bool CUeberweisungDlg::ExecutePayment(banking::CZahlung& payment) {
       online::CHbciDlg job(widget());
       if (!job.SendPayment(payment)) {
         // Kept as an open payment, so nothing typed is lost.
-        ShowMessage(kNotExecutedText, wnd::MB_OK | wnd::MB_ICONEXCLAMATION);
+        ShowMessage(IDS_NOT_EXECUTED_TEXT, wnd::MB_OK | wnd::MB_ICONEXCLAMATION);
         return true;
       }
       payment.SetExecuted(true);
@@ -268,9 +256,9 @@ void CUeberweisungDlg::OnEdit() {
 void CUeberweisungDlg::OnDelete() {
   controls::CNewListCtrl2* list = List();
   if (!list || list->GetSelectedCount() == 0) return;
-  const std::string what = LangText(tab_ == 2 ? 188 : kind_ == banking::CZahlung::kDirectDebit ? 190 : 189);
+  const std::string what = LangText(tab_ == 2 ? IDS_VORLAGE_2 : kind_ == banking::CZahlung::kDirectDebit ? IDS_LASTSCHRIFT_2 : IDS_UEBERWEISUNG_2);
   std::string question;
-  FormatLangString(&question, 191, what, list->GetSelectedCount(), what);
+  FormatLangString(&question, IDS_LOESCHEN_WOLLEN_SIE_WIRKLICH, what, list->GetSelectedCount(), what);
   if (ShowMessageText(question, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) != wnd::IDOK) return;
   for (int row = 0; row < list->GetItemCount();) {
     if (list->IsRowSelected(row)) {
@@ -326,7 +314,7 @@ void CUeberweisungDlg::OnExecuteNow() {
     UpdateSum();
     return;
   }
-  const int question = kind_ == banking::CZahlung::kDirectDebit ? 255 : 254;
+  const int question = kind_ == banking::CZahlung::kDirectDebit ? IDS_SAMMELLASTSCHRIFT_ERSTELLEN : IDS_SAMMELUEBERWEISUNG_ERSTELLEN;
   if (ShowMessage(question, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION) == wnd::IDOK) ExecuteAsCollective();
 }
 
@@ -337,7 +325,7 @@ void CUeberweisungDlg::ExecuteAsCollective() {
   banking::CSammelZahlung order;
   order.SetTyp(kind_);
   std::string name;
-  FormatLangString(&name, 256, n);
+  FormatLangString(&name, IDS_SAMMELAUFTRAG, n);
   order.SetName(name);
   std::vector<int32_t> positions;
   int32_t common_account = -1;
@@ -360,12 +348,12 @@ void CUeberweisungDlg::ExecuteAsCollective() {
   if (!job.Execute(order)) return;
   if (order.GetStatus() == banking::CSammelZahlung::kOpen) return;
   if (order.GetStatus() == banking::CSammelZahlung::kPartlyExecuted) {
-    ShowMessage(257, wnd::MB_OK);
+    ShowMessage(IDS_STATUS_UNBEKANNT_DIE_BANK, wnd::MB_OK);
     return;
   }
   order.MarkExecutedNow();
   if (!order.Append()) {
-    ShowMessage(258, wnd::MB_OK);
+    ShowMessage(IDS_FEHLER_BEIM_SPEICHERN_DES, wnd::MB_OK);
     return;
   }
   order.SaveItems();
@@ -384,7 +372,7 @@ void CUeberweisungDlg::ExecuteAsCollective() {
   FillList();
   UpdateSum();
   app::SetSammelNr(n + 1);
-  ShowMessage(kind_ == banking::CZahlung::kDirectDebit ? 260 : 259, wnd::MB_OK | wnd::MB_ICONINFORMATION);
+  ShowMessage(kind_ == banking::CZahlung::kDirectDebit ? IDS_SAMMELLASTSCHRIFT_ERFOLGREICH : IDS_SAMMELUEBERWEISUNG_ERFOLGREICH, wnd::MB_OK | wnd::MB_ICONINFORMATION);
 }
 
 void CUeberweisungDlg::OnChoosePeriod() {
@@ -407,26 +395,26 @@ void CUeberweisungDlg::OnChoosePeriod() {
 bool CUeberweisungDlg::OnCommand(uint32_t id, int code) {
   if (code != wnd::BN_CLICKED) return CMainChildDlg::OnCommand(id, code);
   switch (int(id)) {
-    case kNewPayment: OnNewPayment(false); return true;
-    case kNewTemplate: OnNewPayment(true); return true;
-    case kEditCmd: OnEdit(); return true;
-    case kDetails:
-    case kChange:
-    case kChangeTemplate: Post(kEditCmd); return true;
-    case kDeleteCmd: OnDelete(); return true;
-    case kDeletePayments:
-    case kDeleteTemplates: Post(kDeleteCmd); return true;
-    case kExecuteCmd: OnExecuteNow(); return true;
-    case kUseTemplate: OnUseTemplate(); return true;
-    case kShowOpen: SelectTab(0); return true;
-    case kShowExecuted: SelectTab(1); return true;
-    case kShowTemplates: SelectTab(2); return true;
-    case kPeriodCmd: OnChoosePeriod(); return true;
-    case kNewCmd: Post(tab_ == 2 ? kNewTemplate : kNewPayment); return true;
-    case kTabs:
-      if (auto* tabs = GetControl<controls::CMyTabCtrl>(kTabs); tabs && tabs->GetCurSel() >= 0) SelectTab(tabs->GetCurSel());
+    case ID_NEUE_UEBERWEISUNG: OnNewPayment(false); return true;
+    case ID_NEUE_VORLAGE: OnNewPayment(true); return true;
+    case ID_AENDERN: OnEdit(); return true;
+    case ID_DETAILS_ANZEIGEN:
+    case ID_UEBERWEISUNG_AENDERN:
+    case ID_VORLAGE_AENDERN: Post(ID_AENDERN); return true;
+    case ID_LOESCHEN: OnDelete(); return true;
+    case ID_UEBERWEISUNGEN_LOESCHEN:
+    case ID_VORLAGEN_LOESCHEN: Post(ID_LOESCHEN); return true;
+    case ID_AUSFUEHREN: OnExecuteNow(); return true;
+    case ID_NEUE_UEBERWEISUNG_VON_VORLAGE: OnUseTemplate(); return true;
+    case ID_OFFENE: SelectTab(0); return true;
+    case ID_AUSGEFUEHRTE: SelectTab(1); return true;
+    case ID_VORLAGEN: SelectTab(2); return true;
+    case ID_ZEITRAUM_WAEHLEN: OnChoosePeriod(); return true;
+    case ID_NEU: Post(tab_ == 2 ? ID_NEUE_VORLAGE : ID_NEUE_UEBERWEISUNG); return true;
+    case IDC_TABS:
+      if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS); tabs && tabs->GetCurSel() >= 0) SelectTab(tabs->GetCurSel());
       return true;
-    case kTitle: Post(tab_ == 1 ? kPeriodCmd : kNewCmd); return true;
+    case IDC_NEUE_UEBERWEISUNG_EINGEBEN: Post(tab_ == 1 ? ID_ZEITRAUM_WAEHLEN : ID_NEU); return true;
     default: return CMainChildDlg::OnCommand(id, code);
   }
 }
@@ -435,30 +423,30 @@ bool CUeberweisungDlg::OnUpdateCommand(wnd::CmdUI& ui) {
   controls::CNewListCtrl2* list = List();
   const int selected = list ? list->GetSelectedCount() : 0;
   switch (int(ui.id())) {
-    case kNewPayment:
-    case kNewTemplate:
-    case kNewCmd: ui.Enable(true); return true;
-    case kEditCmd: ui.Enable(selected > 0); return true;
-    case kDetails: ui.Enable(tab_ == 1 && selected > 0); return true;
-    case kChange: ui.Enable(tab_ == 0 && selected > 0); return true;
-    case kChangeTemplate:
-    case kUseTemplate:
-    case kDeleteTemplates: ui.Enable(tab_ == 2 && selected > 0); return true;
-    case kDeleteCmd: ui.Enable(selected > 0); return true;
-    case kDeletePayments: ui.Enable(tab_ != 2 && selected > 0); return true;
-    case kExecuteCmd: ui.Enable((tab_ == 0 || tab_ == 1) && selected > 0); return true;
-    case kShowOpen: ui.SetCheck(tab_ == 0); return true;
-    case kShowExecuted: ui.SetCheck(tab_ == 1); return true;
-    case kShowTemplates: ui.SetCheck(tab_ == 2); return true;
-    case kPeriodCmd: ui.Enable(tab_ == 1); return true;
+    case ID_NEUE_UEBERWEISUNG:
+    case ID_NEUE_VORLAGE:
+    case ID_NEU: ui.Enable(true); return true;
+    case ID_AENDERN: ui.Enable(selected > 0); return true;
+    case ID_DETAILS_ANZEIGEN: ui.Enable(tab_ == 1 && selected > 0); return true;
+    case ID_UEBERWEISUNG_AENDERN: ui.Enable(tab_ == 0 && selected > 0); return true;
+    case ID_VORLAGE_AENDERN:
+    case ID_NEUE_UEBERWEISUNG_VON_VORLAGE:
+    case ID_VORLAGEN_LOESCHEN: ui.Enable(tab_ == 2 && selected > 0); return true;
+    case ID_LOESCHEN: ui.Enable(selected > 0); return true;
+    case ID_UEBERWEISUNGEN_LOESCHEN: ui.Enable(tab_ != 2 && selected > 0); return true;
+    case ID_AUSFUEHREN: ui.Enable((tab_ == 0 || tab_ == 1) && selected > 0); return true;
+    case ID_OFFENE: ui.SetCheck(tab_ == 0); return true;
+    case ID_AUSGEFUEHRTE: ui.SetCheck(tab_ == 1); return true;
+    case ID_VORLAGEN: ui.SetCheck(tab_ == 2); return true;
+    case ID_ZEITRAUM_WAEHLEN: ui.Enable(tab_ == 1); return true;
     default: return CMainChildDlg::OnUpdateCommand(ui);
   }
 }
 
 bool CUeberweisungDlg::GetMenuText(int command_id, std::string& text) {
   if (kind_ != banking::CZahlung::kDirectDebit) return false;
-  const std::pair<int, int> kTexts[] = {{kShowExecuted, 187}, {kUseTemplate, 175}, {kShowOpen, 186},
-                                        {kNewPayment, 184},   {kChange, 197},      {kDeletePayments, 198}};
+  const std::pair<int, int> kTexts[] = {{ID_AUSGEFUEHRTE, IDS_AUSGEFUEHRTE_LASTSCHRIFTEN}, {ID_NEUE_UEBERWEISUNG_VON_VORLAGE, IDS_NEUE_LASTSCHRIFT_VON_VORLAGE}, {ID_OFFENE, IDS_OFFENE_LASTSCHRIFTEN_2},
+                                        {ID_NEUE_UEBERWEISUNG, IDS_NEUE_LASTSCHRIFT},   {ID_UEBERWEISUNG_AENDERN, IDS_LASTSCHRIFT_AENDERN},      {ID_UEBERWEISUNGEN_LOESCHEN, IDS_LASTSCHRIFT_LOESCHEN}};
   for (auto [id, string_id] : kTexts) {
     if (id == command_id) {
       text = LangText(uint32_t(string_id));
@@ -467,7 +455,7 @@ bool CUeberweisungDlg::GetMenuText(int command_id, std::string& text) {
   }
   if (WithoutAmpersand(text) == WithoutAmpersand("\xDC" "berweisen") ||
       WithoutAmpersand(text) == "\xFC" "berweisen") {
-    text = LangText(172);
+    text = LangText(IDS_LASTSCHRIFT);
     return true;
   }
   return false;

@@ -25,12 +25,6 @@ namespace payments {
 
 class CUeberweisungDlg : public frame::CMainChildDlg {
  public:
-  static constexpr int kTemplate = 171;
-  static constexpr int kList = 1006;
-  static constexpr int kTitle = 1105;
-  static constexpr int kStrip = 1034;
-  static constexpr int kTabs = 1076;
-
   explicit CUeberweisungDlg(int32_t kind = banking::CZahlung::kTransfer);
 
   bool OnInitDialog() override;

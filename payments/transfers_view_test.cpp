@@ -20,6 +20,10 @@
 #include "payments/collective_dialogs.h"
 #include "payments/payment_dialogs.h"
 #include "payments/payments_test_support.h"
+#include "res/ids/commands.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "settings/zeitraum_dlg.h"
 #include "platform/qt/qt_test_app.h"
 #include "platform/qt/resources.h"
@@ -65,7 +69,7 @@ class TransfersViewTest : public payments_test::PaymentsTest {
     host_->show();
     return view;
   }
-  static controls::CNewListCtrl2* ListOf(CUeberweisungDlg& v) { return v.GetListCtrl(CUeberweisungDlg::kList); }
+  static controls::CNewListCtrl2* ListOf(CUeberweisungDlg& v) { return v.GetListCtrl(IDC_LIST); }
   static std::vector<std::string> Column(CUeberweisungDlg& v, int column) {
     std::vector<std::string> out;
     controls::CNewListCtrl2* list = ListOf(v);
@@ -77,8 +81,8 @@ class TransfersViewTest : public payments_test::PaymentsTest {
     wnd::SendMessage(v.widget(), wnd::WM_COMMAND, wnd::MAKEWPARAM(uint32_t(id), 0));
   }
   static void DoubleClick(CUeberweisungDlg& v) {
-    wnd::NmHdr hdr{ListOf(v)->widget(), CUeberweisungDlg::kList, controls::NM_DBLCLK};
-    wnd::SendMessage(v.widget(), wnd::WM_NOTIFY, CUeberweisungDlg::kList, reinterpret_cast<intptr_t>(&hdr));
+    wnd::NmHdr hdr{ListOf(v)->widget(), IDC_LIST, controls::NM_DBLCLK};
+    wnd::SendMessage(v.widget(), wnd::WM_NOTIFY, IDC_LIST, reinterpret_cast<intptr_t>(&hdr));
     QTest::qWait(30);
   }
   QImage Render(CUeberweisungDlg& v, const std::string& name) {
@@ -108,24 +112,24 @@ TEST_F(TransfersViewTest, EachKindAndTabSeesItsOwnPayments) {
   // The header picture at (8, 6): the transfer form's paper.
   EXPECT_EQ(QColor(254, 219, 137), Render(*view, "transfers_open").pixelColor(8 + 6, 6 + 10));
 
-  Command(*view, 32836);
+  Command(*view, ID_AUSGEFUEHRTE);
   EXPECT_EQ(1, view->current_tab());
   std::vector<std::string> holders = Column(*view, 2);
   std::sort(holders.begin(), holders.end());
   EXPECT_EQ((std::vector<std::string>{"NO DATE", "ON THE LAST DAY"}), holders);
   EXPECT_EQ(W("Gesamt: 16.00 EUR"), Footer(*view, 3));
   EXPECT_EQ(W("<link>Überweisungen 15.11.2026 - 15.12.2026</link>"),
-            payments_test::Text(*view, CUeberweisungDlg::kTitle));
+            payments_test::Text(*view, IDC_NEUE_UEBERWEISUNG_EINGEBEN));
   Render(*view, "transfers_executed");
 
-  Command(*view, 32833);
+  Command(*view, ID_VORLAGEN);
   EXPECT_EQ((std::vector<std::string>{"TEMPLATE"}), Column(*view, 1));
   EXPECT_EQ("", Footer(*view, 3));
 
   auto debits = Open(1);
   EXPECT_EQ((std::vector<std::string>{"DEBIT OPEN"}), Column(*debits, 1));
   EXPECT_EQ(W("Gesamt: 50.00 EUR"), Footer(*debits, 3));
-  EXPECT_EQ(W("&Neue Lastschrift"), payments_test::Text(*debits, 32852));
+  EXPECT_EQ(W("&Neue Lastschrift"), payments_test::Text(*debits, IDC_NEW_PAYMENT));
   EXPECT_EQ(QColor(255, 215, 215), Render(*debits, "debits_open").pixelColor(8 + 6, 6 + 10));
 }
 
@@ -148,39 +152,39 @@ TEST_F(TransfersViewTest, AChosenPeriodRefillsTheExecutedTab) {
   Add(0, 700, "ON THE LAST DAY", giro_, true, store::CDatum(15, 12, 2026));
   Add(0, 800, "THE DAY AFTER", giro_, true, store::CDatum(16, 12, 2026));
   auto view = Open(0);
-  Command(*view, 32836);
+  Command(*view, ID_AUSGEFUEHRTE);
   ASSERT_EQ(1, ListOf(*view)->GetItemCount());
-  OnShown<settings::CZeitraumDlg> period(settings::CZeitraumDlg::kTemplate, [&](settings::CZeitraumDlg& dlg) {
-    Type(dlg, settings::CZeitraumDlg::kFromEdit, "01.12.2026");
-    Type(dlg, settings::CZeitraumDlg::kToEdit, "16.12.2026");
+  OnShown<settings::CZeitraumDlg> period(IDD_ZEITRAUM, [&](settings::CZeitraumDlg& dlg) {
+    Type(dlg, IDC_FROM_EDIT, "01.12.2026");
+    Type(dlg, IDC_TO_EDIT, "16.12.2026");
     payments_test::Click(dlg, wnd::IDOK);
   });
-  Command(*view, 32812);
+  Command(*view, ID_ZEITRAUM_WAEHLEN);
   EXPECT_EQ(2, ListOf(*view)->GetItemCount());
   EXPECT_EQ(W("<link>Überweisungen 01.12.2026 - 16.12.2026</link>"),
-            payments_test::Text(*view, CUeberweisungDlg::kTitle));
+            payments_test::Text(*view, IDC_NEUE_UEBERWEISUNG_EINGEBEN));
   EXPECT_EQ(W("Gesamt: 15.00 EUR"), Footer(*view, 3));
 }
 
 TEST_F(TransfersViewTest, UsingATemplateStoresAnOpenCopyAndLeavesTheTemplates) {
   Add(0, 400, "MODEL", giro_, false, {}, true);
   auto view = Open(0);
-  Command(*view, 32833);
+  Command(*view, ID_VORLAGEN);
   ListOf(*view)->SelectOnly(0);
   std::string holder_shown;
-  OnShown<CUeberweisungEditDlg> editor(CUeberweisungEditDlg::kTemplate, [&](CUeberweisungEditDlg& dlg) {
-    holder_shown = payments_test::Text(dlg, kHolderEdit);
-    qobject_cast<QComboBox*>(dlg.GetDlgItem(kOwnAccountCombo))->setCurrentIndex(1);
+  OnShown<CUeberweisungEditDlg> editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& dlg) {
+    holder_shown = payments_test::Text(dlg, IDC_NAME_DES_EMPFAENGERS_EDIT);
+    qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_UEBERWEISEN_VON_KONTO_COMBOBOX))->setCurrentIndex(1);
     payments_test::Click(dlg, wnd::IDOK);
   });
-  Command(*view, 32839);
+  Command(*view, ID_NEUE_UEBERWEISUNG_VON_VORLAGE);
   EXPECT_EQ("MODEL", holder_shown);
   EXPECT_EQ((std::vector<std::string>{"MODEL"}), Column(*view, 1));  // still the one template
   banking::CZahlung copy;
   ASSERT_TRUE(copy.Read(1));
   EXPECT_FALSE(copy.IsTemplate());
   EXPECT_EQ(400, copy.GetAmount());
-  Command(*view, 32845);
+  Command(*view, ID_OFFENE);
   EXPECT_EQ((std::vector<std::string>{"MODEL"}), Column(*view, 1));
 }
 
@@ -193,7 +197,7 @@ TEST_F(TransfersViewTest, NamesFromOutsideNeverBecomeListMarkup) {
 TEST_F(TransfersViewTest, DirectDebitMenuTextsAndTransferTextsAsTheyAre) {
   auto debits = Open(1);
   std::string text = "&Neue \xDC" "berweisung";
-  EXPECT_TRUE(debits->GetMenuText(32852, text));
+  EXPECT_TRUE(debits->GetMenuText(ID_NEUE_UEBERWEISUNG, text));
   EXPECT_EQ(W("&Neue Lastschrift"), text);
   text = W("Über&weisen");
   EXPECT_TRUE(debits->GetMenuText(0, text));
@@ -216,7 +220,7 @@ TEST_F(TransfersViewTest, DeletingTwoAdjacentRowsAsksOnceWithTheirCount) {
   list->SetRowSelected(0, true);
   list->SetRowSelected(1, true);
   Boxes boxes;
-  Command(*view, 32799);
+  Command(*view, ID_LOESCHEN);
   ASSERT_EQ(1u, boxes.texts.size());
   EXPECT_EQ(W("<strong>Überweisung(en) löschen</strong><br>Wollen Sie wirklich 2 Überweisung(en) unwiderruflich "
               "löschen?"),
@@ -240,22 +244,22 @@ TEST_F(TransfersViewTest, DoubleClickExecutesInTheOpenTabAndOpensElsewhere) {
   {
     Boxes boxes(wnd::IDCANCEL);
     DoubleClick(*view);
-    EXPECT_EQ(std::vector<std::string>{LangText(254)}, boxes.texts);  // execute: as a collective order?
+    EXPECT_EQ(std::vector<std::string>{LangText(IDS_SAMMELUEBERWEISUNG_ERSTELLEN)}, boxes.texts);  // execute: as a collective order?
   }
   int details = 0, editors = 0;
-  OnShown<CUeberweisungDetailsDlg> shown_details(CUeberweisungDetailsDlg::kTemplate, [&](CUeberweisungDetailsDlg& d) {
+  OnShown<CUeberweisungDetailsDlg> shown_details(IDD_UEBERWEISUNG_DETAILS, [&](CUeberweisungDetailsDlg& d) {
     ++details;
     d.EndDialog(wnd::IDCANCEL);
   });
-  OnShown<CUeberweisungEditDlg> shown_editor(CUeberweisungEditDlg::kTemplate, [&](CUeberweisungEditDlg& d) {
+  OnShown<CUeberweisungEditDlg> shown_editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& d) {
     ++editors;
     d.EndDialog(wnd::IDCANCEL);
   });
-  Command(*view, 32836);
+  Command(*view, ID_AUSGEFUEHRTE);
   ListOf(*view)->SelectOnly(0);
   DoubleClick(*view);
   EXPECT_EQ(1, details);
-  Command(*view, 32833);
+  Command(*view, ID_VORLAGEN);
   ListOf(*view)->SelectOnly(0);
   DoubleClick(*view);
   EXPECT_EQ(1, editors);
@@ -265,25 +269,25 @@ TEST_F(TransfersViewTest, ExecutingANewPaymentKeepsItOpenAndSaysSo) {
   const std::string protocol = ProtocolPath();
   std::ofstream(protocol) << "alt";
   auto view = Open(0);
-  OnShown<CUeberweisungEditDlg> editor(CUeberweisungEditDlg::kTemplate, [&](CUeberweisungEditDlg& dlg) {
-    qobject_cast<QComboBox*>(dlg.GetDlgItem(kOwnAccountCombo))->setCurrentIndex(1);
-    Type(dlg, kAmountEdit, "12,34");
-    Type(dlg, kPurpose1Edit, "RECHNUNG 17");
-    Type(dlg, kHolderEdit, "FRANZ MEIER");
-    Type(dlg, kAccountEdit, "12345");
-    Type(dlg, kBankCodeEdit, "10010010");
+  OnShown<CUeberweisungEditDlg> editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& dlg) {
+    qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_UEBERWEISEN_VON_KONTO_COMBOBOX))->setCurrentIndex(1);
+    Type(dlg, IDC_BETRAG_EDIT, "12,34");
+    Type(dlg, IDC_VERWENDUNGSZWECK_EDIT, "RECHNUNG 17");
+    Type(dlg, IDC_NAME_DES_EMPFAENGERS_EDIT, "FRANZ MEIER");
+    Type(dlg, IDC_KONTONUMMER_EDIT, "12345");
+    Type(dlg, IDC_BANKLEITZAHL_EDIT, "10010010");
     // "&Jetzt ausführen" by its mnemonic, from the edit that has the focus.
     QWidget* focus = QApplication::focusWidget();
-    ASSERT_EQ(dlg.GetDlgItem(kBankCodeEdit), focus);
+    ASSERT_EQ(dlg.GetDlgItem(IDC_BANKLEITZAHL_EDIT), focus);
     QTest::keyClick(focus, Qt::Key_J, Qt::AltModifier);
   });
   int jobs = 0;
-  OnShown<online::CHbciDlg> job(140, [&](online::CHbciDlg&) { ++jobs; });  // it closes itself
+  OnShown<online::CHbciDlg> job(IDD_HBCI, [&](online::CHbciDlg&) { ++jobs; });  // it closes itself
   Boxes boxes;
-  Command(*view, 32852);
+  Command(*view, ID_NEUE_UEBERWEISUNG);
   EXPECT_EQ(1, jobs);
   EXPECT_FALSE(std::filesystem::exists(protocol));
-  EXPECT_EQ(std::vector<std::string>{LangText(324)}, boxes.texts);
+  EXPECT_EQ(std::vector<std::string>{LangText(IDS_NOT_EXECUTED_TEXT)}, boxes.texts);
   EXPECT_EQ((std::vector<std::string>{"FRANZ MEIER"}), Column(*view, 1));
   EXPECT_EQ((std::vector<std::string>{"12.34 EUR"}), Column(*view, 3));
   banking::CZahlung stored;
@@ -305,22 +309,22 @@ TEST_F(TransfersViewTest, ThreeRowsOfTwoAccountsGoAsOneOrderThatFailsAndLeavesNo
   for (int r = 0; r < 3; ++r) ListOf(*view)->SetRowSelected(r, true);
   std::vector<std::string> order_texts;
   int first_account = -2;
-  OnShown<CSammelEditDlg> order_editor(CSammelEditDlg::kTemplate, [&](CSammelEditDlg& dlg) {
-    auto* combo = qobject_cast<QComboBox*>(dlg.GetDlgItem(CSammelEditDlg::kAccountCombo));
+  OnShown<CSammelEditDlg> order_editor(IDD_SAMMEL_EDIT, [&](CSammelEditDlg& dlg) {
+    auto* combo = qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_ACCOUNT_COMBO));
     first_account = combo->currentIndex();
     payments_test::Click(dlg, wnd::IDOK);  // no own account yet: refused
     combo->setCurrentIndex(1);
     payments_test::Click(dlg, wnd::IDOK);
   });
-  OnShown<CSammelDetailsDlg> confirm(CSammelDetailsDlg::kTemplate, [&](CSammelDetailsDlg& dlg) {
-    Type(dlg, CSammelDetailsDlg::kTanEdit, "123456");
+  OnShown<CSammelDetailsDlg> confirm(IDD_SAMMEL_DETAILS, [&](CSammelDetailsDlg& dlg) {
+    Type(dlg, IDC_SAMMEL_DETAILS_TAN_EDIT, "123456");
     payments_test::Click(dlg, wnd::IDOK);
   });
   Boxes boxes;
-  Command(*view, 32828);
+  Command(*view, ID_AUSFUEHREN);
   ASSERT_EQ(2u, boxes.texts.size());
-  EXPECT_EQ(LangText(254), boxes.texts[0]);
-  EXPECT_EQ(LangText(173), boxes.texts[1]);
+  EXPECT_EQ(LangText(IDS_SAMMELUEBERWEISUNG_ERSTELLEN), boxes.texts[0]);
+  EXPECT_EQ(LangText(IDS_EIGENES_KONTO_WAEHLEN_BITTE), boxes.texts[1]);
   EXPECT_EQ(0, first_account);  // "Eigenes Konto wählen..."
   EXPECT_EQ(1, app::GetSammelNr());
   EXPECT_EQ(0u, std::filesystem::exists(user_.UserFile("sammel.dat")) ? std::filesystem::file_size(user_.UserFile("sammel.dat")) : 0u);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "res/ids/strings.h"
 #include "store/list_column.h"
 
 class QWidget;
@@ -19,7 +20,7 @@ class CNewListCtrl2;
 namespace payments {
 
 // The details of a payment or a collective order: a description and its value.
-inline constexpr store::ListColumnSpec kDetailsColumns[] = {{2108}, {2109}};
+inline constexpr store::ListColumnSpec kDetailsColumns[] = {{IDS_DESCRIPTION_TITLE}, {IDS_INHALT}};
 
 // The topmost selected row, -1 when none is selected or there is no list.
 int FirstSelectedRow(const controls::CNewListCtrl2* list);

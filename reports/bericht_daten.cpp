@@ -5,15 +5,13 @@
 #include "app/umsatz.h"
 #include "app/user_global_daten.h"
 #include "platform/printf_format.h"
+#include "res/ids/strings.h"
 #include "store/global_daten.h"
 #include "store/split_string.h"
 #include "text/lang_string.h"
 
 namespace reports {
 namespace {
-
-constexpr uint32_t kFirstPredefinedName = 2194;  // "Umsatzbericht", "Einnahmen", "Ausgaben"
-constexpr uint32_t kOwnReportName = 2197;         // "Eigener Bericht"
 
 struct TypeDefaults {
   int32_t income, expenses, transfers, vat, list_accounts, display_mode;
@@ -155,8 +153,8 @@ bool SaveBerichtDaten(app::CUserGlobalDaten& settings, int type, const CBerichtD
 
 std::string GetBerichtName(app::CUserGlobalDaten& settings, int type) {
   const std::string def = type >= kFirstOwnReport
-                              ? platform::FormatPrintf("%s %d", LangText(kOwnReportName).c_str(), type - 2)
-                              : LangText(kFirstPredefinedName + static_cast<uint32_t>(std::max(type, 0)));
+                              ? platform::FormatPrintf("%s %d", LangText(IDS_OWN_REPORT_NAME).c_str(), type - 2)
+                              : LangText(IDS_FIRST_PREDEFINED_NAME + static_cast<uint32_t>(std::max(type, 0)));
   // A key that is there but empty still names the report: the default only
   // stands in for a missing key.
   constexpr char kMissing[] = "\x01missing";

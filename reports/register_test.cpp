@@ -12,6 +12,8 @@
 #include "reports/report_dlg.h"
 #include "reports/report_test_support.h"
 #include "reports/stat_views.h"
+#include "res/ids/commands.h"
+#include "res/ids/menus.h"
 
 namespace reports {
 namespace {
@@ -21,7 +23,7 @@ class RegisteredViewsTest : public ReportFolder {
   void SetUp() override {
     RegisterViews();
     frame_ = std::make_unique<program::CMainFrame>();
-    ASSERT_TRUE(frame_->LoadFrame(128));
+    ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME));
     frame_->main_window()->resize(900, 650);
   }
   void TearDown() override {
@@ -35,7 +37,7 @@ class RegisteredViewsTest : public ReportFolder {
 };
 
 TEST_F(RegisteredViewsTest, FrameCommandsOpenReportsAndStatistics) {
-  Command(32886);  // "Einnahmen"
+  Command(ID_BERICHT_EINNAHMEN);  // "Einnahmen"
   EXPECT_EQ(program::view::kReports, frame_->CurrentViewType);
   EXPECT_EQ(1, frame_->view_parameter());
   auto* report = dynamic_cast<CReportDlg*>(frame_->child_frame()->view());
@@ -44,12 +46,12 @@ TEST_F(RegisteredViewsTest, FrameCommandsOpenReportsAndStatistics) {
   EXPECT_EQ("Einnahmen", report->definition().name);
 
   ASSERT_TRUE(app::WriteLastReport(8));
-  Command(32952);  // "&Eigene Berichte": the last own report
+  Command(ID_EIGENE_BERICHTE);  // "&Eigene Berichte": the last own report
   EXPECT_EQ(8, frame_->view_parameter());
-  Command(32954);
+  Command(ID_GRUPPENSTATISTIK);
   EXPECT_EQ(program::view::kGroupStatistics, frame_->CurrentViewType);
   EXPECT_NE(nullptr, dynamic_cast<CStat1Dlg*>(frame_->child_frame()->view()));
-  Command(32966);
+  Command(ID_JAHRESSTATISTIK);
   EXPECT_EQ(program::view::kYearStatistics, frame_->CurrentViewType);
   EXPECT_NE(nullptr, dynamic_cast<CStat2Dlg*>(frame_->child_frame()->view()));
 }

@@ -12,6 +12,7 @@
 #include "platform/printf_format.h"
 #include "reports/report_table.h"
 #include "reports/vat.h"
+#include "res/ids/strings.h"
 #include "store/amount.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
@@ -19,15 +20,6 @@
 namespace reports {
 namespace {
 
-constexpr uint32_t kWithoutGroup = 216;   // "Umsätze ohne Gruppe"
-constexpr uint32_t kNoGroup = 217;        // "Keine Gruppe"
-constexpr uint32_t kTotal = 218;          // "Gesamt"
-constexpr uint32_t kIncome = 219;         // "Einnahmen"
-constexpr uint32_t kExpense = 220;        // "Ausgaben"
-constexpr uint32_t kResult = 221;         // "Ergebnis:"
-constexpr uint32_t kAccountsHead = 224;   // "Ausgewertete Bankkonten:"
-constexpr uint32_t kSummaryTitles = 2170; // "Gruppe" ... "MwSt."
-constexpr uint32_t kDetailTitles = 2186;  // "Datum" ... "MwSt."
 constexpr size_t kNameWidth = 27;
 
 // Slots are 0-300 by construction; the bound tells the compiler so.
@@ -63,21 +55,21 @@ ReportColumns SetupColumns(const CBerichtDaten& def) {
     return c.count++;
   };
   if (def.display_mode == 2) {
-    for (uint32_t i = 0; i < (def.vat ? 5u : 4u); ++i) add(kDetailTitles + i, i >= 3 ? 1 : 0);
+    for (uint32_t i = 0; i < (def.vat ? 5u : 4u); ++i) add(IDS_DETAIL_TITLES + i, i >= 3 ? 1 : 0);
     return c;
   }
-  add(kSummaryTitles, 0);
+  add(IDS_SUMMARY_TITLES, 0);
   if (def.income) {
-    c.income = add(kSummaryTitles + 1, 1);
-    if (def.vat) add(kSummaryTitles + 2, 1);
+    c.income = add(IDS_SUMMARY_TITLES + 1, 1);
+    if (def.vat) add(IDS_SUMMARY_TITLES + 2, 1);
   }
   if (def.expenses) {
-    c.expense = add(kSummaryTitles + 3, 1);
-    if (def.vat) add(kSummaryTitles + 4, 1);
+    c.expense = add(IDS_SUMMARY_TITLES + 3, 1);
+    if (def.vat) add(IDS_SUMMARY_TITLES + 4, 1);
   }
   if ((def.income != 0) == (def.expenses != 0)) {
-    c.result = add(kSummaryTitles + 5, 1);
-    if (def.vat) add(kSummaryTitles + 6, 1);
+    c.result = add(IDS_SUMMARY_TITLES + 5, 1);
+    if (def.vat) add(IDS_SUMMARY_TITLES + 6, 1);
   }
   return c;
 }
@@ -147,11 +139,11 @@ void CReportBuilder::BuildGroupReport() {
 
   const size_t none = Index(kNoCategory);
   if (income[none] != 0 || expense[none] != 0) {
-    const std::string no_group = LangText(kNoGroup);
+    const std::string no_group = LangText(IDS_KEINE_GRUPPE);
     if (def_.display_mode == 1) {
-      AddRow(LangText(kWithoutGroup), -1, income[none], 0, expense[none], 0, -1, false, false, true);
+      AddRow(LangText(IDS_UMSAETZE_OHNE_GRUPPE), -1, income[none], 0, expense[none], 0, -1, false, false, true);
     } else {
-      AddTextRow("<group>" + LangText(kWithoutGroup));
+      AddTextRow("<group>" + LangText(IDS_UMSAETZE_OHNE_GRUPPE));
       AddRow(no_group, -1, income[none], 0, expense[none], 0, -1, false, true, false);
       AddTextRow("<line>");
       AddRow(no_group + " Gesamt:", -1, income[none], 0, expense[none], 0, -1, true, false, true);
@@ -167,20 +159,20 @@ void CReportBuilder::BuildGroupReport() {
 
   if (def_.display_mode == 1) {
     AddTextRow("<line>");
-    AddRow(LangText(kResult), -1, total_income, vat_income_cents, total_expense, vat_expense_cents, -1, true, false,
+    AddRow(LangText(IDS_ERGEBNIS), -1, total_income, vat_income_cents, total_expense, vat_expense_cents, -1, true, false,
            true);
   } else {
     AddTextRow("");
-    AddTextRow("<group>" + LangText(kTotal));
+    AddTextRow("<group>" + LangText(IDS_GESAMT));
     if (def_.income) {
-      AddRow(LangText(kIncome), -1, total_income, vat_income_cents, 0, 0, -1, false, true, true);
+      AddRow(LangText(IDS_EINNAHMEN), -1, total_income, vat_income_cents, 0, 0, -1, false, true, true);
     }
     if (def_.expenses) {
-      AddRow(LangText(kExpense), -1, 0, 0, total_expense, vat_expense_cents, -1, false, true, true);
+      AddRow(LangText(IDS_AUSGABEN), -1, 0, 0, total_expense, vat_expense_cents, -1, false, true, true);
     }
     if ((def_.income != 0) == (def_.expenses != 0)) {
       AddTextRow("<line>");
-      const int r = AddRow(LangText(kResult), -1, 0, 0, 0, 0, -1, true, false, false);
+      const int r = AddRow(LangText(IDS_ERGEBNIS), -1, 0, 0, 0, 0, -1, true, false, false);
       if (columns_.result >= 0) {
         list_.PutCellText(r, columns_.result, ResultCell(total_income + total_expense));
         if (def_.vat) list_.PutCellText(r, columns_.result + 1, ResultCell(vat_income_cents + vat_expense_cents));
@@ -327,20 +319,20 @@ void CReportBuilder::BuildDetailReport() {
 
   const int totals = list_.RowCount();
   AddTextRow("");
-  AddTextRow("<group>" + LangText(kTotal));
+  AddTextRow("<group>" + LangText(IDS_GESAMT));
   if (def_.income) {
-    const int r = AddTextRow(LangText(kIncome));
+    const int r = AddTextRow(LangText(IDS_EINNAHMEN));
     SetAmountCell(r, 3, total_income, true);
     if (def_.vat && vat_income_cents != 0) SetAmountCell(r, 4, vat_income_cents, true);
   }
   if (def_.expenses) {
-    const int r = AddTextRow(LangText(kExpense));
+    const int r = AddTextRow(LangText(IDS_AUSGABEN));
     SetAmountCell(r, 3, total_expense, true);
     if (def_.vat && vat_expense_cents != 0) SetAmountCell(r, 4, vat_expense_cents, true);
   }
   if ((def_.income != 0) == (def_.expenses != 0)) {
     AddTextRow("<line>");
-    const int r = AddTextRow("<b>" + LangText(kResult));
+    const int r = AddTextRow("<b>" + LangText(IDS_ERGEBNIS));
     SetAmountCell(r, 3, total_income + total_expense, true);
     if (def_.vat && (vat_income_cents != 0 || vat_expense_cents != 0)) {
       SetAmountCell(r, 4, vat_income_cents + vat_expense_cents, true);
@@ -353,7 +345,7 @@ void CReportBuilder::BuildDetailReport() {
 
 void CReportBuilder::AddDetailGroup(int c, Bookings& set, int64_t sum, int64_t vat, std::vector<int>& order) {
   const int parent = c < 0 ? -1 : groups_.GetParent(c);
-  const std::string own = c < 0 ? LangText(kNoGroup) : Name(c);
+  const std::string own = c < 0 ? LangText(IDS_KEINE_GRUPPE) : Name(c);
   const std::string title = parent < 0 ? own : Name(parent) + " - " + own;
 
   // Oldest first, equal dates in file order.
@@ -417,7 +409,7 @@ void CReportBuilder::SetAmountCell(int row, int column, int64_t amount, bool bol
 }
 
 void CReportBuilder::AddAccountList() {
-  AddTextRow("<group>" + LangText(kAccountsHead));
+  AddTextRow("<group>" + LangText(IDS_ACCOUNTS_HEAD));
   if (def_.all_accounts) {
     banking::CBankKonto account;
     while (account.Iterate(nullptr, false)) {

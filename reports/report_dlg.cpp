@@ -9,55 +9,46 @@
 #include "platform/qt/list_boxes.h"
 #include "platform/win_constants.h"
 #include "reports/report_sheet.h"
+#include "res/ids/bitmaps.h"
+#include "res/ids/commands.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/menus.h"
 #include "settings/zeitraum_dlg.h"
 #include "ui/markup_escape.h"
 
 namespace reports {
 namespace {
 
-constexpr int kMenu = 185;
-constexpr int kToolbar = 185;
-constexpr int kToolbarBitmap = 225;
-constexpr int kSidebarMenu = 133;
-constexpr int kPredefinedPicture = 184;
-constexpr int kOwnPicture = 212;
-constexpr int kOutputCommand = 32915;
-constexpr int kOutputMenu = 191;
-constexpr int kCategorySymbols = 102;
-
-constexpr uint32_t kPrint = 32884;
-constexpr uint32_t kOptions = 32885;
-constexpr uint32_t kPeriod = 32812;
-constexpr uint32_t kExportHtml = 32919;
-constexpr uint32_t kTabCommands[] = {32882, 32886, 32887, 32952};
+constexpr uint32_t kTabCommands[] = {ID_AUSWERTUNG, ID_BERICHT_EINNAHMEN, ID_BERICHT_AUSGABEN, ID_EIGENE_BERICHTE};
 
 }  // namespace
 
 CReportDlg::CReportDlg(int type) : type_(type < 0 || type >= kReportTypes ? 0 : type) {
-  TemplateId = kTemplate;
-  MenuId = kMenu;
-  ToolbarId = kToolbar;
-  ToolbarBitmapId = kToolbarBitmap;
-  SidebarMenuId = kSidebarMenu;
+  TemplateId = IDD_REPORT;
+  MenuId = IDR_REPORT;
+  ToolbarId = IDR_REPORT;
+  ToolbarBitmapId = IDB_REPORT_TOOLBAR;
+  SidebarMenuId = IDR_SIDEBAR;
 }
 
 bool CReportDlg::OnInitDialog() {
   frame::CMainChildDlg::OnInitDialog();
-  SetHeaderBitmap(type_ < kFirstOwnReport ? kPredefinedPicture : kOwnPicture);
-  AddToolbarDropdown(kOutputCommand, kOutputMenu);
-  list_ = dynamic_cast<controls::CNewListCtrl3*>(GetListCtrl(kListId));
-  if (list_) list_->SetSmallImages(kCategorySymbols, 16);
+  SetHeaderBitmap(type_ < kFirstOwnReport ? IDB_REPORT_PREDEFINED : IDB_REPORT_OWN);
+  AddToolbarDropdown(ID_AUSGABE_DROPDOWN, IDR_OUTPUT);
+  list_ = dynamic_cast<controls::CNewListCtrl3*>(GetListCtrl(IDC_LIST));
+  if (list_) list_->SetSmallImages(IDB_SYMBOLS, 16);
 
   app::CUserGlobalDaten settings;
   LoadBerichtDaten(settings, type_, def_);
   if (type_ >= kFirstOwnReport) {
     FillCombo();
-    if (QWidget* combo = GetDlgItem(kComboId)) combo->show();
+    if (QWidget* combo = GetDlgItem(IDC_REPORT_COMBO)) combo->show();
   }
   UpdateHeader();
   SetupColumns();
   Rebuild();
-  if (auto* tabs = GetControl<controls::CMyTabCtrl>(kTabId)) {
+  if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TAB)) {
     const int tab = type_ < kFirstOwnReport ? type_ : 3;
     if (tabs->GetCurSel() != tab) tabs->SetCurSel(tab);
   }
@@ -65,7 +56,7 @@ bool CReportDlg::OnInitDialog() {
 }
 
 void CReportDlg::FillCombo() {
-  QWidget* combo = GetDlgItem(kComboId);
+  QWidget* combo = GetDlgItem(IDC_REPORT_COMBO);
   if (!combo) return;
   combo_active_ = false;
   wnd::ResetContent(combo);
@@ -81,7 +72,7 @@ void CReportDlg::FillCombo() {
 void CReportDlg::UpdateHeader() {
   const std::string name = MarkupOutsideText(def_.name);
   const std::string period = def_.period.GetText();
-  if (auto* header = GetDlgItem(kHeaderId)) {
+  if (auto* header = GetDlgItem(IDC_REPORT_HEADER)) {
     wnd::SetWindowText(header, "  <big><b>" + name + "</b></big>   <link></u>" + period + "</link>");
   }
   print_title_ = def_.name + "  " + period;
@@ -105,26 +96,26 @@ void CReportDlg::Rebuild() {
 
 bool CReportDlg::OnCommand(uint32_t id, int code) {
   switch (id) {
-    case kPrint: OnPrint(); return true;
-    case kOptions: OnOptions(); return true;
-    case kPeriod:
-    case kHeaderId: OnPeriod(); return true;
-    case kExportHtml: OnExportHtml(); return true;
-    case kComboId:
+    case ID_DRUCKEN: OnPrint(); return true;
+    case ID_BERICHTOPTIONEN: OnOptions(); return true;
+    case ID_ZEITRAUM_WAEHLEN:
+    case IDC_REPORT_HEADER: OnPeriod(); return true;
+    case ID_HTML_DATEI: OnExportHtml(); return true;
+    case IDC_REPORT_COMBO:
       if (code == wnd::CBN_SELCHANGE) OnComboChange();
       return true;
-    case kTabId: OnTab(); return true;
+    case IDC_TAB: OnTab(); return true;
     default: return frame::CMainChildDlg::OnCommand(id, code);
   }
 }
 
 bool CReportDlg::OnUpdateCommand(wnd::CmdUI& ui) {
   switch (ui.id()) {
-    case kPrint:
-    case kOptions:
-    case kPeriod:
-    case kExportHtml:
-    case kOutputCommand:
+    case ID_DRUCKEN:
+    case ID_BERICHTOPTIONEN:
+    case ID_ZEITRAUM_WAEHLEN:
+    case ID_HTML_DATEI:
+    case ID_AUSGABE_DROPDOWN:
       ui.Enable(true);
       return true;
     default:
@@ -173,7 +164,7 @@ void CReportDlg::OnExportHtml() {
 }
 
 void CReportDlg::OnComboChange() {
-  QWidget* combo = GetDlgItem(kComboId);
+  QWidget* combo = GetDlgItem(IDC_REPORT_COMBO);
   if (!combo_active_ || !combo) return;
   const int sel = wnd::GetCurSel(combo);
   if (sel < 0) return;
@@ -186,7 +177,7 @@ void CReportDlg::OnComboChange() {
 }
 
 void CReportDlg::OnTab() {
-  auto* tabs = GetControl<controls::CMyTabCtrl>(kTabId);
+  auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TAB);
   const int sel = tabs ? tabs->GetCurSel() : -1;
   if (sel < 0 || sel > 3) return;
   if (QWidget* main = widget()->window()) wnd::PostMessage(main, wnd::WM_COMMAND, kTabCommands[sel], 0);

@@ -25,12 +25,6 @@ namespace reports {
 
 class CReportDlg : public frame::CMainChildDlg {
  public:
-  static constexpr int kTemplate = 182;
-  static constexpr int kListId = 1006;
-  static constexpr int kHeaderId = 1078;
-  static constexpr int kComboId = 1220;
-  static constexpr int kTabId = 1076;
-
   explicit CReportDlg(int type);
   // The view switch deletes the view without destroying its window first, so
   // "LastBericht" is written here.

@@ -21,6 +21,10 @@
 #include "platform/qt/qt_test_app.h"
 #include "reports/report_sheet.h"
 #include "reports/report_test_support.h"
+#include "res/ids/commands.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/menus.h"
 #include "settings/zeitraum_dlg.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/render_path.h"
@@ -41,7 +45,7 @@ class ReportViewTest : public ReportFolder {
   }
   CReportDlg* Open(int type) {
     auto* view = new CReportDlg(type);
-    EXPECT_TRUE(view->CreateView(CReportDlg::kTemplate, 185, &main_));
+    EXPECT_TRUE(view->CreateView(IDD_REPORT, IDR_REPORT, &main_));
     view->widget()->resize(1000, 700);
     main_.show();
     return view;
@@ -66,10 +70,10 @@ TEST_F(ReportViewTest, SummaryReportShowsCategoriesAndTotals) {
   EXPECT_EQ("<b>Miete Gesamt:", rows[11]);
   EXPECT_EQ("<b>-127.73 EUR", view->list()->GetCellText(11, 4));
   EXPECT_EQ("Umsatzbericht  01.08.2024 - 15.08.2024", view->print_title());
-  auto* tabs = view->GetControl<controls::CMyTabCtrl>(CReportDlg::kTabId);
+  auto* tabs = view->GetControl<controls::CMyTabCtrl>(IDC_TAB);
   ASSERT_NE(nullptr, tabs);
   EXPECT_EQ(0, tabs->GetCurSel());
-  EXPECT_FALSE(view->GetDlgItem(CReportDlg::kComboId)->isVisible());
+  EXPECT_FALSE(view->GetDlgItem(IDC_REPORT_COMBO)->isVisible());
 
   QImage picture = main_.grab().toImage();
   ASSERT_TRUE(picture.save(QString::fromStdString(testsupport::RenderPath("report_view"))));
@@ -82,15 +86,15 @@ TEST_F(ReportViewTest, OwnReportsSwitchByComboAndStoreTheLastOne) {
   ASSERT_TRUE(settings.WriteString("BerichtName7", "Nur Miete"));
   ASSERT_TRUE(settings.WriteString("BerichtOption7", "0,1,0,1,2,1,30,0"));
   CReportDlg* view = Open(3);
-  QWidget* combo = view->GetDlgItem(CReportDlg::kComboId);
+  QWidget* combo = view->GetDlgItem(IDC_REPORT_COMBO);
   ASSERT_NE(nullptr, combo);
   EXPECT_TRUE(combo->isVisible());
   EXPECT_EQ(10, wnd::GetCount(combo));
   EXPECT_EQ("Nur Miete", wnd::GetItemText(combo, 4));
-  EXPECT_EQ(3, view->GetControl<controls::CMyTabCtrl>(CReportDlg::kTabId)->GetCurSel());
+  EXPECT_EQ(3, view->GetControl<controls::CMyTabCtrl>(IDC_TAB)->GetCurSel());
 
   wnd::SetCurSel(combo, 4);
-  view->OnCommand(CReportDlg::kComboId, wnd::CBN_SELCHANGE);
+  view->OnCommand(IDC_REPORT_COMBO, wnd::CBN_SELCHANGE);
   EXPECT_EQ(7, view->type());
   EXPECT_EQ(5, view->list()->model().ColumnCount());
   const std::vector<std::string> rows = Column0(*view);
@@ -108,7 +112,7 @@ TEST_F(ReportViewTest, PrintsAndExportsTheList) {
   CReportDlg* view = Open(0);
   const std::string pdf = (user_.Root() / "bericht.pdf").string();
   CPrinter::SetPdfOutput(pdf);
-  view->OnCommand(32884, 0);
+  view->OnCommand(ID_DRUCKEN, 0);
   CPrinter::SetPdfOutput("");
   const std::string text = testsupport::PdfText(pdf);
   EXPECT_NE(std::string::npos, text.find("Umsatzbericht 01.08.2024 - 15.08.2024")) << text;
@@ -129,7 +133,7 @@ TEST_F(ReportViewTest, PrintsAndExportsTheList) {
     opened.push_back(url);
     return true;
   });
-  view->OnCommand(32919, 0);
+  view->OnCommand(ID_HTML_DATEI, 0);
   SetFileDialogRunnerForTest(nullptr);
   SetUrlOpenerForTest(nullptr);
   ASSERT_EQ(1u, opened.size());
@@ -145,12 +149,12 @@ TEST_F(ReportViewTest, PrintsAndExportsTheList) {
 TEST_F(ReportViewTest, PeriodLinkAndOptionsRebuildTheReport) {
   CReportDlg* view = Open(3);
   {
-    boxes_test::DialogAnswerer<settings::CZeitraumDlg> period(settings::CZeitraumDlg::kTemplate,
+    boxes_test::DialogAnswerer<settings::CZeitraumDlg> period(IDD_ZEITRAUM,
                                                               [](settings::CZeitraumDlg& dlg) {
-      wnd::SetWindowText(dlg.GetDlgItem(settings::CZeitraumDlg::kFromEdit), "03.08.2024");
+      wnd::SetWindowText(dlg.GetDlgItem(IDC_FROM_EDIT), "03.08.2024");
       dlg.OnOK();
     });
-    view->OnCommand(CReportDlg::kHeaderId, 0);  // the header's link
+    view->OnCommand(IDC_REPORT_HEADER, 0);  // the header's link
   }
   EXPECT_EQ(store::CDatum(3, 8, 2024), view->definition().period.from);
   EXPECT_NE(std::string::npos, view->print_title().find("03.08.2024 - 15.08.2024"));
@@ -160,13 +164,13 @@ TEST_F(ReportViewTest, PeriodLinkAndOptionsRebuildTheReport) {
   boxes_test::DialogAnswerer<dialog::CBgPropertySheet> sheet(dialog::kSheetTemplateId,
                                                             [](dialog::CBgPropertySheet& s) {
     auto& page = static_cast<CBerichtOptionPage&>(*s.GetPage(0));
-    wnd::SetWindowText(page.GetDlgItem(1015), "Wohnen");
-    wnd::SetCurSel(page.GetDlgItem(1051), 2);
+    wnd::SetWindowText(page.GetDlgItem(IDC_NAME_EDIT), "Wohnen");
+    wnd::SetCurSel(page.GetDlgItem(IDC_MODE_COMBO), 2);
     s.OnOK();
   });
-  view->OnCommand(32885, 0);
-  EXPECT_EQ("Wohnen", wnd::GetItemText(view->GetDlgItem(CReportDlg::kComboId), 0));
-  EXPECT_EQ(0, wnd::GetCurSel(view->GetDlgItem(CReportDlg::kComboId)));
+  view->OnCommand(ID_BERICHTOPTIONEN, 0);
+  EXPECT_EQ("Wohnen", wnd::GetItemText(view->GetDlgItem(IDC_REPORT_COMBO), 0));
+  EXPECT_EQ(0, wnd::GetCurSel(view->GetDlgItem(IDC_REPORT_COMBO)));
   EXPECT_EQ(4, view->list()->model().ColumnCount());  // own reports show no VAT at first
   EXPECT_EQ("Wohnen", app::CUserGlobalDaten().GetString("BerichtName3", ""));
   // The period stays what the user chose; it is not stored.
@@ -184,12 +188,12 @@ TEST_F(ReportViewTest, TabsAskTheMainWindowForAnotherReport) {
     std::vector<uint32_t> commands;
   } main_hook;
   ASSERT_TRUE(main_hook.Attach(&main_));
-  auto* tabs = view->GetControl<controls::CMyTabCtrl>(CReportDlg::kTabId);
+  auto* tabs = view->GetControl<controls::CMyTabCtrl>(IDC_TAB);
   EXPECT_EQ(1, tabs->GetCurSel());
   tabs->SetCurSel(3);
-  view->OnCommand(CReportDlg::kTabId, 0);
+  view->OnCommand(IDC_TAB, 0);
   QCoreApplication::processEvents();
-  EXPECT_EQ((std::vector<uint32_t>{32952}), main_hook.commands);
+  EXPECT_EQ((std::vector<uint32_t>{ID_EIGENE_BERICHTE}), main_hook.commands);
   main_hook.Detach();
   view->DestroyView();
 }

@@ -13,6 +13,10 @@
 #include "platform/qt/list_boxes.h"
 #include "platform/win_constants.h"
 #include "reports/statistik_daten.h"
+#include "res/ids/bitmaps.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
@@ -20,28 +24,10 @@
 namespace reports {
 namespace {
 
-constexpr uint32_t kSheetCaption = 222;       // "Berichtoptionen"
-constexpr uint32_t kStatisticsCaption = 304;  // "Statistik"
-constexpr uint32_t kNoGroup = 217;            // "Keine Gruppe"
-constexpr uint32_t kTitleName = 157;          // "Bezeichnung"
-constexpr uint32_t kAllAccounts = 153;        // "Alle Konten"
-constexpr uint32_t kAccountChoice = 302;      // "Kontenauswahl"
-constexpr uint32_t kFirstModeText = 2296;     // "Alle Gruppen", ...
-constexpr uint32_t kManagerTitles = 2288;     // "Bezeichnung", "Konten", "Gruppe"
-constexpr int kCategorySymbols = 102;
-
 // The category page's list of categories to tick.
-constexpr store::ListColumnSpec kGroupColumns[] = {{kTitleName}};
+constexpr store::ListColumnSpec kGroupColumns[] = {{IDS_TITLE_NAME}};
 // The report manager: each report's name, its accounts and its categories.
-constexpr store::ListColumnSpec kManagerColumns[] = {{kManagerTitles}, {kManagerTitles + 1}, {kManagerTitles + 2}};
-
-// Option page controls.
-constexpr int kNameEdit = 1015, kIncomeCheck = 1147, kExpenseCheck = 1143, kTransferCheck = 1144,
-              kVatCheck = 1145, kModeCombo = 1051, kAccountsCheck = 1146, kFixedNameText = 1154;
-// Accounts page.
-constexpr int kAllAccountsCheck = 1139, kChosenAccountsCheck = 1140, kSelectAll = 1141, kSelectNone = 1142;
-// Category page.
-constexpr int kAllGroupsCheck = 1143, kVatGroupsCheck = 1145, kChosenGroupsCheck = 1146;
+constexpr store::ListColumnSpec kManagerColumns[] = {{IDS_MANAGER_TITLES}, {IDS_MANAGER_TITLES + 1}, {IDS_MANAGER_TITLES + 2}};
 
 void SetCheckState(const dialog::CNewDialog& dlg, int id, bool on) {
   if (auto* box = dlg.GetControl<controls::CNewCheckBox>(id)) {
@@ -59,34 +45,34 @@ void Enable(const dialog::CNewDialog& dlg, int id, bool on) {
 // ---- options page
 
 bool CBerichtOptionPage::OnInitDialog() {
-  if (QWidget* combo = GetDlgItem(kModeCombo)) {
+  if (QWidget* combo = GetDlgItem(IDC_MODE_COMBO)) {
     for (const char* text : {"In Gruppen zusammenfassen", "Nur Hauptgruppen anzeigen", "Einzelums\xE4tze anzeigen"}) {
       wnd::AddString(combo, text);
     }
   }
   dialog::CBgPropertyPage::OnInitDialog();
   if (predefined) {
-    Enable(*this, kNameEdit, false);
-    if (QWidget* text = GetDlgItem(kFixedNameText)) text->show();
+    Enable(*this, IDC_NAME_EDIT, false);
+    if (QWidget* text = GetDlgItem(IDC_DIE_BEZEICHNUNG_KANN)) text->show();
   }
   return true;
 }
 
 void CBerichtOptionPage::DoDataExchange(wnd::DataExchange& dx) {
-  wnd::DDX_Text(dx, kNameEdit, name);
-  controls::DDX_NewCheck(dx, kIncomeCheck, income);
-  controls::DDX_NewCheck(dx, kExpenseCheck, expenses);
-  controls::DDX_NewCheck(dx, kTransferCheck, transfers);
-  controls::DDX_NewCheck(dx, kVatCheck, vat);
-  wnd::DDX_CBIndex(dx, kModeCombo, display_mode);
-  controls::DDX_NewCheck(dx, kAccountsCheck, list_accounts);
+  wnd::DDX_Text(dx, IDC_NAME_EDIT, name);
+  controls::DDX_NewCheck(dx, IDC_INCOME_CHECK, income);
+  controls::DDX_NewCheck(dx, IDC_EXPENSE_CHECK, expenses);
+  controls::DDX_NewCheck(dx, IDC_TRANSFER_CHECK, transfers);
+  controls::DDX_NewCheck(dx, IDC_VAT_CHECK, vat);
+  wnd::DDX_CBIndex(dx, IDC_MODE_COMBO, display_mode);
+  controls::DDX_NewCheck(dx, IDC_ACCOUNTS_CHECK, list_accounts);
 }
 
 // ---- accounts page
 
 bool CBerichtKontenPage::OnInitDialog() {
   dialog::CBgPropertyPage::OnInitDialog();
-  list.Attach(GetDlgItem(kListId));
+  list.Attach(GetDlgItem(IDC_LIST));
   banking::CBankKonto account;
   while (account.Iterate(nullptr, false)) {
     const int32_t nummer = account.GetNummer();
@@ -99,21 +85,21 @@ bool CBerichtKontenPage::OnInitDialog() {
 }
 
 void CBerichtKontenPage::ShowChoice() {
-  SetCheckState(*this, kAllAccountsCheck, all_accounts != 0);
-  SetCheckState(*this, kChosenAccountsCheck, all_accounts == 0);
-  for (int id : {kListId, kSelectAll, kSelectNone}) Enable(*this, id, all_accounts == 0);
+  SetCheckState(*this, IDC_ALL_ACCOUNTS_CHECK, all_accounts != 0);
+  SetCheckState(*this, IDC_CHOSEN_ACCOUNTS_CHECK, all_accounts == 0);
+  for (int id : {IDC_LIST, IDC_SELECT_ALL, IDC_SELECT_NONE}) Enable(*this, id, all_accounts == 0);
 }
 
 bool CBerichtKontenPage::OnCommand(uint32_t id, int code) {
   switch (id) {
-    case kAllAccountsCheck:
-    case kChosenAccountsCheck:
-      all_accounts = id == kAllAccountsCheck ? 1 : 0;
+    case IDC_ALL_ACCOUNTS_CHECK:
+    case IDC_CHOSEN_ACCOUNTS_CHECK:
+      all_accounts = id == IDC_ALL_ACCOUNTS_CHECK ? 1 : 0;
       ShowChoice();
       return true;
-    case kSelectAll:
-    case kSelectNone:
-      for (int i = 0; i < list.GetCount() && i < kAccountSlots; ++i) list.SetCheck(i, id == kSelectAll);
+    case IDC_SELECT_ALL:
+    case IDC_SELECT_NONE:
+      for (int i = 0; i < list.GetCount() && i < kAccountSlots; ++i) list.SetCheck(i, id == IDC_SELECT_ALL);
       return true;
     default:
       return dialog::CBgPropertyPage::OnCommand(id, code);
@@ -131,17 +117,17 @@ void CBerichtKontenPage::OnSheetOK() {
 // ---- category page
 
 controls::CNewListCtrl3* CBerichtGruppenPage::List() const {
-  return dynamic_cast<controls::CNewListCtrl3*>(GetListCtrl(kListId));
+  return dynamic_cast<controls::CNewListCtrl3*>(GetListCtrl(IDC_LIST));
 }
 
 bool CBerichtGruppenPage::OnInitDialog() {
   dialog::CBgPropertyPage::OnInitDialog();
   controls::CNewListCtrl3* l = List();
   if (l) {
-    l->SetSmallImages(kCategorySymbols, 16);
+    l->SetSmallImages(IDB_SYMBOLS, 16);
     l->SetColumns(kGroupColumns);
     l->SetCheckBoxes(true);
-    int r = l->InsertRow(LangText(kNoGroup), -1);
+    int r = l->InsertRow(LangText(IDS_KEINE_GRUPPE), -1);
     l->SetItemData(r, kNoCategory);
     l->SetCheck(r, category_flags[kNoCategory] != 0);
     std::array<int, app::kGroupSlots> order{};
@@ -162,23 +148,23 @@ bool CBerichtGruppenPage::OnInitDialog() {
 }
 
 void CBerichtGruppenPage::ShowMode() {
-  SetCheckState(*this, kAllGroupsCheck, category_mode == 0);
-  SetCheckState(*this, kVatGroupsCheck, category_mode == 1);
-  SetCheckState(*this, kChosenGroupsCheck, category_mode == 2);
-  Enable(*this, kSelectAll, category_mode == 2);
-  Enable(*this, kSelectNone, category_mode == 2);
+  SetCheckState(*this, IDC_ALL_GROUPS_CHECK, category_mode == 0);
+  SetCheckState(*this, IDC_VAT_GROUPS_CHECK, category_mode == 1);
+  SetCheckState(*this, IDC_CHOSEN_GROUPS_CHECK, category_mode == 2);
+  Enable(*this, IDC_SELECT_ALL, category_mode == 2);
+  Enable(*this, IDC_SELECT_NONE, category_mode == 2);
 }
 
 bool CBerichtGruppenPage::OnCommand(uint32_t id, int code) {
   switch (id) {
-    case kAllGroupsCheck: category_mode = 0; ShowMode(); return true;
-    case kVatGroupsCheck: category_mode = 1; ShowMode(); return true;
-    case kChosenGroupsCheck: category_mode = 2; ShowMode(); return true;
-    case kSelectAll:
-    case kSelectNone:
+    case IDC_ALL_GROUPS_CHECK: category_mode = 0; ShowMode(); return true;
+    case IDC_VAT_GROUPS_CHECK: category_mode = 1; ShowMode(); return true;
+    case IDC_CHOSEN_GROUPS_CHECK: category_mode = 2; ShowMode(); return true;
+    case IDC_SELECT_ALL:
+    case IDC_SELECT_NONE:
       if (controls::CNewListCtrl3* l = List()) {
-        for (int i = 0; i < l->GetItemCount(); ++i) l->SetCheck(i, id == kSelectAll);
-        for (size_t i = 0; i < checks_.size(); ++i) checks_[i] = id == kSelectAll;
+        for (int i = 0; i < l->GetItemCount(); ++i) l->SetCheck(i, id == IDC_SELECT_ALL);
+        for (size_t i = 0; i < checks_.size(); ++i) checks_[i] = id == IDC_SELECT_ALL;
       }
       return true;
     default:
@@ -187,7 +173,7 @@ bool CBerichtGruppenPage::OnCommand(uint32_t id, int code) {
 }
 
 bool CBerichtGruppenPage::OnNotify(int id, wnd::NmHdr& hdr, intptr_t* result) {
-  if (id == kListId && hdr.code == controls::NM_CLICK) {
+  if (id == IDC_LIST && hdr.code == controls::NM_CLICK) {
     OnListClick(reinterpret_cast<controls::NmListView&>(hdr).item);
     *result = 0;
     return true;
@@ -227,7 +213,7 @@ void CBerichtGruppenPage::OnSheetOK() {
 // ---- sheets
 
 bool Edit(CBerichtDaten& def, QWidget* parent) {
-  dialog::CBgPropertySheet sheet(kSheetCaption, parent, 0);
+  dialog::CBgPropertySheet sheet(IDS_SHEET_CAPTION_2, parent, 0);
   CBerichtOptionPage options;
   CBerichtKontenPage konten;
   CBerichtGruppenPage gruppen;
@@ -262,7 +248,7 @@ bool Edit(CBerichtDaten& def, QWidget* parent) {
 }
 
 bool EditOptions(CStatistikDaten& stat, QWidget* parent) {
-  dialog::CBgPropertySheet sheet(kStatisticsCaption, parent, 0);
+  dialog::CBgPropertySheet sheet(IDS_STATISTICS_CAPTION, parent, 0);
   CBerichtKontenPage konten;
   konten.all_accounts = stat.all_accounts;
   konten.accounts = stat.accounts;
@@ -275,10 +261,10 @@ bool EditOptions(CStatistikDaten& stat, QWidget* parent) {
 
 // ---- report manager
 
-CBerichtVerwaltenDlg::CBerichtVerwaltenDlg(QWidget* parent) : dialog::CNewDialog(kTemplate, parent) {}
+CBerichtVerwaltenDlg::CBerichtVerwaltenDlg(QWidget* parent) : dialog::CNewDialog(IDD_BERICHT_VERWALTEN, parent) {}
 
 controls::CNewListCtrl3* CBerichtVerwaltenDlg::List() const {
-  return dynamic_cast<controls::CNewListCtrl3*>(GetListCtrl(kListId));
+  return dynamic_cast<controls::CNewListCtrl3*>(GetListCtrl(IDC_LIST));
 }
 
 bool CBerichtVerwaltenDlg::OnInitDialog() {
@@ -303,13 +289,13 @@ void CBerichtVerwaltenDlg::FillRow(int row, const CBerichtDaten& def) {
   controls::CNewListCtrl3* l = List();
   if (!l) return;
   l->SetCellText(row, 0, MarkupOutsideText(def.name));
-  l->SetCellText(row, 1, LangText(def.all_accounts ? kAllAccounts : kAccountChoice));
+  l->SetCellText(row, 1, LangText(def.all_accounts ? IDS_ALL_ACCOUNTS_TEXT : IDS_KONTENAUSWAHL));
   const int mode = def.category_mode >= 0 && def.category_mode <= 2 ? def.category_mode : 0;
-  l->SetCellText(row, 2, LangText(kFirstModeText + uint32_t(mode)));
+  l->SetCellText(row, 2, LangText(IDS_FIRST_MODE_TEXT + uint32_t(mode)));
 }
 
 bool CBerichtVerwaltenDlg::OnCommand(uint32_t id, int code) {
-  if (id == kEditId) {
+  if (id == IDC_EDIT) {
     OnEdit();
     return true;
   }
@@ -317,8 +303,8 @@ bool CBerichtVerwaltenDlg::OnCommand(uint32_t id, int code) {
 }
 
 bool CBerichtVerwaltenDlg::OnNotify(int id, wnd::NmHdr& hdr, intptr_t* result) {
-  if (id == kListId && hdr.code == controls::NM_DBLCLK) {
-    PostMessage(wnd::WM_COMMAND, kEditId, 0);
+  if (id == IDC_LIST && hdr.code == controls::NM_DBLCLK) {
+    PostMessage(wnd::WM_COMMAND, IDC_EDIT, 0);
     *result = 0;
     return true;
   }

@@ -16,6 +16,7 @@
 #include "dialog/new_dialog.h"
 #include "dialog/property_page.h"
 #include "reports/bericht_daten.h"
+#include "res/ids/dialogs.h"
 
 class QWidget;
 
@@ -31,8 +32,7 @@ class CStatistikDaten;
 // mode, list accounts; the name is fixed for the predefined reports.
 class CBerichtOptionPage : public dialog::CBgPropertyPage {
  public:
-  static constexpr int kTemplate = 187;
-  CBerichtOptionPage() : dialog::CBgPropertyPage(kTemplate) {}
+  CBerichtOptionPage() : dialog::CBgPropertyPage(IDD_BERICHT_OPTION_PAGE) {}
   bool OnInitDialog() override;
   void DoDataExchange(wnd::DataExchange& dx) override;
 
@@ -45,9 +45,7 @@ class CBerichtOptionPage : public dialog::CBgPropertyPage {
 // most 30 kept).
 class CBerichtKontenPage : public dialog::CBgPropertyPage {
  public:
-  static constexpr int kTemplate = 185;
-  static constexpr int kListId = 1006;
-  CBerichtKontenPage() : dialog::CBgPropertyPage(kTemplate) {}
+  CBerichtKontenPage() : dialog::CBgPropertyPage(IDD_BERICHT_KONTEN_PAGE) {}
   bool OnInitDialog() override;
   bool OnCommand(uint32_t id, int code) override;
   void OnSheetOK() override;
@@ -63,9 +61,7 @@ class CBerichtKontenPage : public dialog::CBgPropertyPage {
 // Dialog 186 "Gruppen": all categories, the VAT ones, or the ticked ones.
 class CBerichtGruppenPage : public dialog::CBgPropertyPage {
  public:
-  static constexpr int kTemplate = 186;
-  static constexpr int kListId = 1006;
-  CBerichtGruppenPage() : dialog::CBgPropertyPage(kTemplate) {}
+  CBerichtGruppenPage() : dialog::CBgPropertyPage(IDD_BERICHT_GRUPPEN_PAGE) {}
   bool OnInitDialog() override;
   bool OnCommand(uint32_t id, int code) override;
   bool OnNotify(int id, wnd::NmHdr& hdr, intptr_t* result) override;
@@ -92,9 +88,6 @@ bool EditOptions(CStatistikDaten& stat, QWidget* parent);
 // one and saves it at once.
 class CBerichtVerwaltenDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 213;
-  static constexpr int kListId = 1006;
-  static constexpr int kEditId = 1020;
   explicit CBerichtVerwaltenDlg(QWidget* parent = nullptr);
   bool OnInitDialog() override;
   bool OnCommand(uint32_t id, int code) override;

@@ -16,6 +16,7 @@
 #include "dialog/property_sheet.h"
 #include "reports/report_test_support.h"
 #include "reports/statistik_daten.h"
+#include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "tests/support/render_path.h"
 
@@ -42,11 +43,11 @@ TEST_F(ReportSheetTest, AccountsPageKeepsAtMostThirtyTickedAccounts) {
   SheetAnswer answer(dialog::kSheetTemplateId, [&](dialog::CBgPropertySheet& sheet) {
     ASSERT_TRUE(sheet.SetActivePage(1));
     auto& page = static_cast<CBerichtKontenPage&>(*sheet.GetPage(1));
-    list_enabled_before = page.GetDlgItem(CBerichtKontenPage::kListId)->isEnabled();
-    Click(page, 1140);
+    list_enabled_before = page.GetDlgItem(IDC_LIST)->isEnabled();
+    Click(page, IDC_CHOSEN_ACCOUNTS_CHECK);
     EXPECT_EQ(0, page.all_accounts);
-    EXPECT_TRUE(page.GetDlgItem(CBerichtKontenPage::kListId)->isEnabled());
-    page.OnCommand(1141, 0);  // "Alle wählen"
+    EXPECT_TRUE(page.GetDlgItem(IDC_LIST)->isEnabled());
+    page.OnCommand(IDC_SELECT_ALL, 0);  // "Alle wählen"
     for (int i = 0; i < page.list.GetCount(); ++i) ticks.push_back(page.list.GetCheck(i));
     page.list.SetCheck(34, true);
     sheet.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("report_sheet_accounts")));
@@ -67,7 +68,7 @@ TEST_F(ReportSheetTest, ClickOnAMainCategoryCarriesToItsSubCategories) {
   SheetAnswer answer(dialog::kSheetTemplateId, [&](dialog::CBgPropertySheet& sheet) {
     ASSERT_TRUE(sheet.SetActivePage(2));
     auto& page = static_cast<CBerichtGruppenPage&>(*sheet.GetPage(2));
-    auto* list = dynamic_cast<controls::CNewListCtrl3*>(page.GetListCtrl(CBerichtGruppenPage::kListId));
+    auto* list = dynamic_cast<controls::CNewListCtrl3*>(page.GetListCtrl(IDC_LIST));
     ASSERT_NE(nullptr, list);
     for (int r = 0; r < list->GetItemCount(); ++r) rows.push_back(list->GetCellText(r, 0));
     // "Wohnung" is row 2: "Keine Gruppe", "Auto", "Wohnung", "Miete", "Strom".
@@ -100,9 +101,9 @@ TEST_F(ReportSheetTest, OptionsPageFixesPredefinedNamesAndCancelKeepsEverything)
     SheetAnswer answer(dialog::kSheetTemplateId, [&](dialog::CBgPropertySheet& sheet) {
       auto& page = static_cast<CBerichtOptionPage&>(*sheet.GetPage(0));
       sheet.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("report_sheet_options")));
-      name_enabled = page.GetDlgItem(1015)->isEnabled();
-      note_shown = page.GetDlgItem(1154)->isVisible();
-      Click(page, 1144);  // transfers on
+      name_enabled = page.GetDlgItem(IDC_NAME_EDIT)->isEnabled();
+      note_shown = page.GetDlgItem(IDC_DIE_BEZEICHNUNG_KANN)->isVisible();
+      Click(page, IDC_TRANSFER_CHECK);  // transfers on
       sheet.EndDialog(wnd::IDCANCEL);
     });
     EXPECT_FALSE(Edit(def, nullptr));
@@ -113,8 +114,8 @@ TEST_F(ReportSheetTest, OptionsPageFixesPredefinedNamesAndCancelKeepsEverything)
 
   SheetAnswer again(dialog::kSheetTemplateId, [&](dialog::CBgPropertySheet& sheet) {
     auto& page = static_cast<CBerichtOptionPage&>(*sheet.GetPage(0));
-    Click(page, 1144);
-    wnd::SetCurSel(page.GetDlgItem(1051), 0);
+    Click(page, IDC_TRANSFER_CHECK);
+    wnd::SetCurSel(page.GetDlgItem(IDC_MODE_COMBO), 0);
     sheet.OnOK();
   });
   ASSERT_TRUE(Edit(def, nullptr));
@@ -130,7 +131,7 @@ TEST_F(ReportSheetTest, StatisticsOptionsUseTheAccountsPageAlone) {
   SheetAnswer answer(dialog::kSheetTemplateId, [&](dialog::CBgPropertySheet& sheet) {
     pages = sheet.GetPageCount();
     auto& page = static_cast<CBerichtKontenPage&>(*sheet.GetPage(0));
-    Click(page, 1140);
+    Click(page, IDC_CHOSEN_ACCOUNTS_CHECK);
     page.list.SetCheck(0, true);
     sheet.OnOK();
   });
@@ -142,20 +143,20 @@ TEST_F(ReportSheetTest, StatisticsOptionsUseTheAccountsPageAlone) {
 
 TEST_F(ReportSheetTest, ManagerListsAllReportsAndSavesAnEdit) {
   std::vector<std::vector<std::string>> rows, after;
-  boxes_test::DialogAnswerer<CBerichtVerwaltenDlg> manager(CBerichtVerwaltenDlg::kTemplate, [&](CBerichtVerwaltenDlg& dlg) {
+  boxes_test::DialogAnswerer<CBerichtVerwaltenDlg> manager(IDD_BERICHT_VERWALTEN, [&](CBerichtVerwaltenDlg& dlg) {
     rows = Cells(dlg.List()->model());
     dlg.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("report_manager")));
     dlg.List()->SelectOnly(4);
-    dlg.OnCommand(CBerichtVerwaltenDlg::kEditId, 0);
+    dlg.OnCommand(IDC_EDIT, 0);
     after = Cells(dlg.List()->model());
     dlg.EndDialog(wnd::IDOK);
   });
   SheetAnswer sheet_answer(dialog::kSheetTemplateId, [&](dialog::CBgPropertySheet& sheet) {
     auto& page = static_cast<CBerichtOptionPage&>(*sheet.GetPage(0));
-    QWidget* edit = page.GetDlgItem(1015);
+    QWidget* edit = page.GetDlgItem(IDC_NAME_EDIT);
     wnd::SetWindowText(edit, "Haushalt");
     ASSERT_TRUE(sheet.SetActivePage(2));
-    static_cast<CBerichtGruppenPage&>(*sheet.GetPage(2)).OnCommand(1145, 0);
+    static_cast<CBerichtGruppenPage&>(*sheet.GetPage(2)).OnCommand(IDC_VAT_GROUPS_CHECK, 0);
     sheet.OnOK();
   });
   ManageReports(nullptr);
@@ -174,10 +175,10 @@ TEST_F(ReportSheetTest, ManagerListsAllReportsAndSavesAnEdit) {
 
 TEST_F(ReportSheetTest, AFailedSaveAfterOkShowsTheFileErrorBox) {
   std::string box_text;
-  boxes_test::DialogAnswerer<CBerichtVerwaltenDlg> manager(CBerichtVerwaltenDlg::kTemplate, [&](CBerichtVerwaltenDlg& dlg) {
+  boxes_test::DialogAnswerer<CBerichtVerwaltenDlg> manager(IDD_BERICHT_VERWALTEN, [&](CBerichtVerwaltenDlg& dlg) {
     dlg.List()->SelectOnly(5);
     app::SetLoginComplete(false);  // the settings now refuse every write
-    dlg.OnCommand(CBerichtVerwaltenDlg::kEditId, 0);
+    dlg.OnCommand(IDC_EDIT, 0);
     app::SetLoginComplete(true);
     dlg.EndDialog(wnd::IDOK);
   });

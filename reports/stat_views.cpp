@@ -10,6 +10,12 @@
 #include "platform/qt/up_down.h"
 #include "platform/win_constants.h"
 #include "reports/report_sheet.h"
+#include "res/ids/bitmaps.h"
+#include "res/ids/commands.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/menus.h"
+#include "res/ids/strings.h"
 #include "settings/zeitraum_dlg.h"
 #include "store/amount.h"
 #include "store/list_column.h"
@@ -20,38 +26,21 @@
 namespace reports {
 namespace {
 
-constexpr int kMenu = 204;
-constexpr int kToolbar = 208;
-constexpr int kToolbarBitmap = 226;
-constexpr int kSidebarMenu = 133;
-constexpr int kHeaderPicture = 214;
-constexpr int kCategorySymbols = 102;
-
-constexpr uint32_t kPeriod = 32812;
-constexpr uint32_t kOptions = 32957;
-constexpr uint32_t kPrint = 32884;
-
-constexpr uint32_t kNoGroup = 217;       // "Keine Gruppe"
-constexpr uint32_t kTotal = 218;         // "Gesamt"
-constexpr uint32_t kIncome = 219;        // "Einnahmen"
-constexpr uint32_t kExpense = 220;       // "Ausgaben"
-constexpr uint32_t kAllGroups = 303;     // "Alle Gruppen"
-constexpr uint32_t kLegendTitles = 2304; // "Gruppenname", "Betrag"
 // The pie chart's legend: each slice's category and its sum.
 constexpr store::ListColumnSpec kLegendColumns[] = {
-    {kLegendTitles, "a"},
-    {kLegendTitles + 1, "0000000.00 EUR", store::kColText, store::LVCFMT_RIGHT},
+    {IDS_LEGEND_TITLES, "a"},
+    {IDS_LEGEND_TITLES + 1, "0000000.00 EUR", store::kColText, store::LVCFMT_RIGHT},
 };
-constexpr uint32_t kBalanceHeader = 308, kBalanceTitle = 309, kBalanceSeries = 310;
-constexpr uint32_t kIncomeExpenseHeader = 311, kIncomeSeries = 315, kExpenseSeries = 316, kPrintTitle = 320;
+// The texts of the modes 1 to 3 follow these.
+constexpr uint32_t kIncomeExpenseHeader = IDS_EINNAHMEN_SUMME_DER_EINNAHMEN - 1, kPrintTitle = IDS_EINNAHMEN_2 - 1;
 constexpr int kOwnSlices = 19;
 
 void Init(frame::CMainChildDlg& view, int template_id) {
   view.TemplateId = template_id;
-  view.MenuId = kMenu;
-  view.ToolbarId = kToolbar;
-  view.ToolbarBitmapId = kToolbarBitmap;
-  view.SidebarMenuId = kSidebarMenu;
+  view.MenuId = IDR_STAT;
+  view.ToolbarId = IDR_STAT_TOOLBAR;
+  view.ToolbarBitmapId = IDB_STAT_TOOLBAR;
+  view.SidebarMenuId = IDR_SIDEBAR;
 }
 
 store::CDatum Today() {
@@ -105,7 +94,7 @@ bool UpdateHandled(wnd::CmdUI& ui, std::initializer_list<uint32_t> ids) {
 // ---- group statistics
 
 CStat1Dlg::CStat1Dlg() {
-  Init(*this, kTemplate);
+  Init(*this, IDD_STAT_GROUPS);
   // The legend is a colour list, not the markup list the conversion makes.
   ConvertLists = false;
   SetCurrentMonth(stat.period);
@@ -114,12 +103,12 @@ CStat1Dlg::CStat1Dlg() {
 
 bool CStat1Dlg::OnInitDialog() {
   frame::CMainChildDlg::OnInitDialog();
-  SetHeaderBitmap(kHeaderPicture);
-  pie.SubclassDlgItem(kPieId, widget());
+  SetHeaderBitmap(IDB_STAT_HEADER);
+  pie.SubclassDlgItem(IDC_PIE, widget());
   pie.BackgroundColor = BackColor;
-  if (legend.AttachDlgItem(kLegendId, widget())) {
+  if (legend.AttachDlgItem(IDC_LEGEND, widget())) {
     legend.RowBkColor = BackColor;
-    legend.SetSmallImages(kCategorySymbols, 16);
+    legend.SetSmallImages(IDB_SYMBOLS, 16);
     legend.SetColumns(kLegendColumns);
     legend.SetColumnWidths(0, kLegendColumns);
     legend.ModifyStyle(wnd::WS_BORDER, 0);
@@ -136,17 +125,17 @@ void CStat1Dlg::SetMode(int m) {
     stat.income_side = m == 0 ? 1 : 0;
     ShowGroups(-1);
   }
-  SelectTab(*this, kTabId, m);
+  SelectTab(*this, IDC_TAB, m);
 }
 
 void CStat1Dlg::ShowGroups(int filter) {
   stat.category_filter = filter;
   stat.CalcGroupSums();
   const app::CGruppenTabelle groups;
-  const std::string side = LangText(stat.income_side ? kIncome : kExpense);
-  const std::string which = filter < 0 ? LangText(kAllGroups) : MarkupOutsideText(groups.GetName(filter));
-  SetHeader(*this, kHeaderId, "<big><b>" + side + " - " + which + "</b></big>   " + stat.period.GetText());
-  if (QWidget* all = GetDlgItem(kAllGroupsId)) all->setVisible(filter >= 0);
+  const std::string side = LangText(stat.income_side ? IDS_EINNAHMEN : IDS_AUSGABEN);
+  const std::string which = filter < 0 ? LangText(IDS_ALLE_GRUPPEN) : MarkupOutsideText(groups.GetName(filter));
+  SetHeader(*this, IDC_STAT_GROUPS_HEADER, "<big><b>" + side + " - " + which + "</b></big>   " + stat.period.GetText());
+  if (QWidget* all = GetDlgItem(IDC_ALL_GROUPS)) all->setVisible(filter >= 0);
 
   legend.DeleteAllRows();
   pie.Reset();
@@ -157,7 +146,7 @@ void CStat1Dlg::ShowGroups(int filter) {
     if (!stat.IsUsedAt(i)) continue;
     const int slot = stat.GetSlotAt(i);
     const int64_t sum = stat.GetSumAt(i);
-    const int r = legend.InsertRow(slot == kNoCategory ? LangText(kNoGroup) : MarkupOutsideText(groups.GetName(slot)),
+    const int r = legend.InsertRow(slot == kNoCategory ? LangText(IDS_KEINE_GRUPPE) : MarkupOutsideText(groups.GetName(slot)),
                                    -1);
     legend.SetCellText(r, 1, store::FormatAmount(sum));
     legend.SetItemColorIndex(r, slices);
@@ -174,7 +163,7 @@ void CStat1Dlg::ShowGroups(int filter) {
   int r = legend.InsertRow("<line>", -1);
   legend.SetItemColorIndex(r, -1);
   legend.SetItemValue(r, kNoCategory);
-  r = legend.InsertRow(LangText(kTotal), -1);
+  r = legend.InsertRow(LangText(IDS_GESAMT), -1);
   legend.SetCellText(r, 1, store::FormatAmount(total));
   legend.SetItemColorIndex(r, -1);
   legend.SetItemValue(r, kNoCategory);
@@ -222,37 +211,37 @@ void CStat1Dlg::Print() {
 
 bool CStat1Dlg::OnCommand(uint32_t id, int code) {
   switch (id) {
-    case kTabId: {
-      const int sel = SelectedTab(*this, kTabId);
+    case IDC_TAB: {
+      const int sel = SelectedTab(*this, IDC_TAB);
       if (sel >= 0) SetMode(sel);
       return true;
     }
-    case kAllGroupsId: ShowGroups(-1); return true;
-    case kPeriod:
+    case IDC_ALL_GROUPS: ShowGroups(-1); return true;
+    case ID_ZEITRAUM_WAEHLEN:
       if (settings::EditDialog(stat.period, widget())) ShowGroups(stat.category_filter);
       return true;
-    case kOptions:
+    case ID_STATISTIKOPTIONEN:
       if (EditOptions(stat, widget())) {
         if (!stat.SaveOptions()) ShowSettingsWriteError();
         if (mode == 0 || mode == 1) ShowGroups(stat.category_filter);
       }
       return true;
-    case kPrint: Print(); return true;
+    case ID_DRUCKEN: Print(); return true;
     default: return frame::CMainChildDlg::OnCommand(id, code);
   }
 }
 
 bool CStat1Dlg::OnUpdateCommand(wnd::CmdUI& ui) {
-  return UpdateHandled(ui, {kPeriod, kOptions, kPrint}) || frame::CMainChildDlg::OnUpdateCommand(ui);
+  return UpdateHandled(ui, {ID_ZEITRAUM_WAEHLEN, ID_STATISTIKOPTIONEN, ID_DRUCKEN}) || frame::CMainChildDlg::OnUpdateCommand(ui);
 }
 
 bool CStat1Dlg::OnNotify(int id, wnd::NmHdr& hdr, intptr_t* result) {
-  if (id == kLegendId && hdr.code == controls::NM_DBLCLK) {
+  if (id == IDC_LEGEND && hdr.code == controls::NM_DBLCLK) {
     DrillDown();
     *result = 0;
     return true;
   }
-  if (id == kSpinId && hdr.code == wnd::UDN_DELTAPOS) {
+  if (id == IDC_SPIN && hdr.code == wnd::UDN_DELTAPOS) {
     StepPeriod(reinterpret_cast<wnd::NmUpDown&>(hdr).delta);
     *result = 0;
     return true;
@@ -273,7 +262,7 @@ int32_t& CStat2Dlg::SharedMode() {
 }
 
 CStat2Dlg::CStat2Dlg() {
-  Init(*this, kTemplate);
+  Init(*this, IDD_STAT_YEAR);
   if (SharedYear() < 0) SharedYear() = Today().GetYear();
   SetCurrentMonth(stat.period);
   stat.LoadOptions();
@@ -281,8 +270,8 @@ CStat2Dlg::CStat2Dlg() {
 
 bool CStat2Dlg::OnInitDialog() {
   frame::CMainChildDlg::OnInitDialog();
-  SetHeaderBitmap(kHeaderPicture);
-  chart.AttachDlgItem(kChartId, widget());
+  SetHeaderBitmap(IDB_STAT_HEADER);
+  chart.AttachDlgItem(IDC_CHART, widget());
   chart.SetBackgroundColor(BackColor);
   SetMode(SharedMode());
   return true;
@@ -295,7 +284,7 @@ void CStat2Dlg::SetMode(int m) {
   } else if (m >= 1 && m <= 3) {
     ShowIncomeExpense();
   }
-  SelectTab(*this, kTabId, m);
+  SelectTab(*this, IDC_TAB, m);
 }
 
 namespace {
@@ -316,11 +305,11 @@ int Euros(int64_t cents) { return ClampToInt(cents / 100); }
 
 void CStat2Dlg::ShowBalances() {
   const int year = SharedYear();
-  SetHeader(*this, kHeaderId, YearText(kBalanceHeader, year));
+  SetHeader(*this, IDC_STAT_YEAR_HEADER, YearText(IDS_BALANCE_HEADER, year));
   chart.RemoveAll();
   std::array<int64_t, 12> values{};
   const int n = stat.CalcMonthBalances(values, year);
-  controls::CStatSeries s = MakeSeries(kBalanceSeries, year, wnd::RGB(255, 0, 0), false);
+  controls::CStatSeries s = MakeSeries(IDS_SUMME_DER_KONTOSTAENDE_ZUM, year, wnd::RGB(255, 0, 0), false);
   for (int i = 0; i < n; ++i) s.SetValue(i, Euros(values[size_t(i)]));
   chart.AddSeries(s);
   chart.Invalidate();
@@ -329,11 +318,11 @@ void CStat2Dlg::ShowBalances() {
 void CStat2Dlg::ShowIncomeExpense() {
   const int year = SharedYear();
   const int m = SharedMode();
-  SetHeader(*this, kHeaderId, YearText(kIncomeExpenseHeader + uint32_t(m), year));
+  SetHeader(*this, IDC_STAT_YEAR_HEADER, YearText(kIncomeExpenseHeader + uint32_t(m), year));
   const int n = stat.CalcMonthIncomeExpense(year);
   chart.RemoveAll();
-  controls::CStatSeries income = MakeSeries(kIncomeSeries, year, wnd::RGB(20, 160, 80), true);
-  controls::CStatSeries expenses = MakeSeries(kExpenseSeries, year, wnd::RGB(255, 0, 0), true);
+  controls::CStatSeries income = MakeSeries(IDS_MONATLICHE_SUMME_DER_EINNAHMEN, year, wnd::RGB(20, 160, 80), true);
+  controls::CStatSeries expenses = MakeSeries(IDS_MONATLICHE_SUMME_DER_AUSGABEN, year, wnd::RGB(255, 0, 0), true);
   for (int i = 0; i < n; ++i) {
     income.SetValue(i, Euros(stat.monthly_income[size_t(i)]));
     expenses.SetValue(i, Euros(stat.monthly_expenses[size_t(i)]));
@@ -354,37 +343,37 @@ void CStat2Dlg::StepYear(int change) {
 
 void CStat2Dlg::Print() {
   const int m = SharedMode();
-  chart.Print(YearText(m == 0 ? kBalanceTitle : kPrintTitle + uint32_t(m), SharedYear()), chart.GetFirstColumn());
+  chart.Print(YearText(m == 0 ? IDS_BALANCE_TITLE : kPrintTitle + uint32_t(m), SharedYear()), chart.GetFirstColumn());
 }
 
 bool CStat2Dlg::OnCommand(uint32_t id, int code) {
   switch (id) {
-    case kTabId: {
-      const int sel = SelectedTab(*this, kTabId);
+    case IDC_TAB: {
+      const int sel = SelectedTab(*this, IDC_TAB);
       if (sel >= 0) SetMode(sel);
       return true;
     }
-    case kOptions:
+    case ID_STATISTIKOPTIONEN:
       if (EditOptions(stat, widget())) {
         if (!stat.SaveOptions()) ShowSettingsWriteError();
         SetMode(SharedMode());
       }
       return true;
-    case kPrint: Print(); return true;
+    case ID_DRUCKEN: Print(); return true;
     default: return frame::CMainChildDlg::OnCommand(id, code);
   }
 }
 
 bool CStat2Dlg::OnUpdateCommand(wnd::CmdUI& ui) {
-  if (ui.id() == kPeriod) {
+  if (ui.id() == ID_ZEITRAUM_WAEHLEN) {
     ui.Enable(false);
     return true;
   }
-  return UpdateHandled(ui, {kOptions, kPrint}) || frame::CMainChildDlg::OnUpdateCommand(ui);
+  return UpdateHandled(ui, {ID_STATISTIKOPTIONEN, ID_DRUCKEN}) || frame::CMainChildDlg::OnUpdateCommand(ui);
 }
 
 bool CStat2Dlg::OnNotify(int id, wnd::NmHdr& hdr, intptr_t* result) {
-  if (id == kSpinId && hdr.code == wnd::UDN_DELTAPOS) {
+  if (id == IDC_SPIN && hdr.code == wnd::UDN_DELTAPOS) {
     StepYear(reinterpret_cast<wnd::NmUpDown&>(hdr).delta);
     *result = 0;
     return true;

@@ -22,14 +22,6 @@ namespace reports {
 
 class CStat1Dlg : public frame::CMainChildDlg {
  public:
-  static constexpr int kTemplate = 214;
-  static constexpr int kPieId = 1223;
-  static constexpr int kLegendId = 1006;
-  static constexpr int kTabId = 1076;
-  static constexpr int kAllGroupsId = 32956;
-  static constexpr int kHeaderId = 1077;
-  static constexpr int kSpinId = 1228;
-
   CStat1Dlg();
 
   bool OnInitDialog() override;
@@ -52,12 +44,6 @@ class CStat1Dlg : public frame::CMainChildDlg {
 
 class CStat2Dlg : public frame::CMainChildDlg {
  public:
-  static constexpr int kTemplate = 215;
-  static constexpr int kChartId = 1224;
-  static constexpr int kTabId = 1076;
-  static constexpr int kHeaderId = 1077;
-  static constexpr int kSpinId = 1228;
-
   CStat2Dlg();
 
   bool OnInitDialog() override;

@@ -9,6 +9,9 @@
 
 #include "controls/tab_ctrl.h"
 #include "reports/report_test_support.h"
+#include "res/ids/commands.h"
+#include "res/ids/controls.h"
+#include "res/ids/menus.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/render_path.h"
 #include "ui/printer.h"
@@ -22,7 +25,7 @@ class StatViewTest : public ReportFolder {
   template <class View>
   View* Open() {
     auto* view = new View();
-    EXPECT_TRUE(view->CreateView(View::kTemplate, 204, &main_));
+    EXPECT_TRUE(view->CreateView(view->TemplateId, IDR_STAT, &main_));
     view->widget()->resize(1000, 700);
     main_.show();
     return view;
@@ -63,7 +66,7 @@ TEST_F(StatViewTest, TwentyFiveCategoriesShareTheTwentiethSlice) {
 
   const std::string pdf = (user_.Root() / "pie.pdf").string();
   CPrinter::SetPdfOutput(pdf);
-  view->OnCommand(32884, 0);
+  view->OnCommand(ID_DRUCKEN, 0);
   CPrinter::SetPdfOutput("");
   const std::string text = testsupport::PdfText(pdf);
   EXPECT_NE(std::string::npos, text.find("Gruppe 24")) << text;
@@ -82,7 +85,7 @@ TEST_F(StatViewTest, DrillDownIntoAMainCategoryAndBack) {
   view->SetMode(1);
   ASSERT_EQ(4, view->legend.GetItemCount());
   EXPECT_EQ("Wohnung/Haus", view->legend.GetCellText(0, 0));
-  EXPECT_FALSE(view->GetDlgItem(CStat1Dlg::kAllGroupsId)->isVisible());
+  EXPECT_FALSE(view->GetDlgItem(IDC_ALL_GROUPS)->isVisible());
 
   auto double_click = [&](int row) {
     view->legend.RowPressed(row, wnd::Point{40, row * 17 + 8}, Qt::NoModifier, false);
@@ -97,14 +100,14 @@ TEST_F(StatViewTest, DrillDownIntoAMainCategoryAndBack) {
   EXPECT_EQ("Miete", view->legend.GetCellText(0, 0));
   EXPECT_EQ("Strom", view->legend.GetCellText(1, 0));
   EXPECT_EQ("Wohnung/Haus", view->legend.GetCellText(2, 0));
-  EXPECT_TRUE(view->GetDlgItem(CStat1Dlg::kAllGroupsId)->isVisible());
+  EXPECT_TRUE(view->GetDlgItem(IDC_ALL_GROUPS)->isVisible());
   double_click(0);  // a sub-category: nothing
   EXPECT_EQ(0, view->stat.category_filter);
   Render("group_statistics_drilled");
   EXPECT_NE(std::string::npos,
-            wnd::GetWindowText(view->GetDlgItem(CStat1Dlg::kHeaderId)).find("Ausgaben - Wohnung/Haus"));
+            wnd::GetWindowText(view->GetDlgItem(IDC_STAT_GROUPS_HEADER)).find("Ausgaben - Wohnung/Haus"));
 
-  view->OnCommand(CStat1Dlg::kAllGroupsId, 0);
+  view->OnCommand(IDC_ALL_GROUPS, 0);
   EXPECT_EQ(-1, view->stat.category_filter);
   EXPECT_EQ(4, view->legend.GetItemCount());
   view->DestroyView();
@@ -142,7 +145,7 @@ TEST_F(StatViewTest, YearStatisticsStepsBetween2001AndNowAndKeepsYearAndMode) {
   Render("year_statistics_balances");
   const std::string pdf = (user_.Root() / "jahr.pdf").string();
   CPrinter::SetPdfOutput(pdf);
-  view->OnCommand(32884, 0);
+  view->OnCommand(ID_DRUCKEN, 0);
   CPrinter::SetPdfOutput("");
   EXPECT_NE(std::string::npos, testsupport::PdfText(pdf).find("Vermögensentwicklung 2024"));
 
@@ -156,7 +159,7 @@ TEST_F(StatViewTest, YearStatisticsStepsBetween2001AndNowAndKeepsYearAndMode) {
   ASSERT_EQ(2, view->chart.GetSeriesCount());
   EXPECT_EQ(200, view->chart.Series()[0].GetValue(2));
   EXPECT_EQ(controls::CStatSeries::kBars, view->chart.Series()[1].GetType());
-  EXPECT_EQ(3, view->GetControl<controls::CMyTabCtrl>(CStat2Dlg::kTabId)->GetCurSel());
+  EXPECT_EQ(3, view->GetControl<controls::CMyTabCtrl>(IDC_TAB)->GetCurSel());
   Render("year_statistics_umsatz");
   view->SetMode(2);
   CStat2Dlg::SharedYear() = 2019;
@@ -165,8 +168,8 @@ TEST_F(StatViewTest, YearStatisticsStepsBetween2001AndNowAndKeepsYearAndMode) {
   CStat2Dlg* again = Open<CStat2Dlg>();
   EXPECT_EQ(2019, CStat2Dlg::SharedYear());
   EXPECT_EQ(2, CStat2Dlg::SharedMode());
-  EXPECT_EQ(2, again->GetControl<controls::CMyTabCtrl>(CStat2Dlg::kTabId)->GetCurSel());
-  EXPECT_NE(std::string::npos, wnd::GetWindowText(again->GetDlgItem(CStat2Dlg::kHeaderId)).find("Ausgaben 2019"));
+  EXPECT_EQ(2, again->GetControl<controls::CMyTabCtrl>(IDC_TAB)->GetCurSel());
+  EXPECT_NE(std::string::npos, wnd::GetWindowText(again->GetDlgItem(IDC_STAT_YEAR_HEADER)).find("Ausgaben 2019"));
   again->DestroyView();
 }
 

@@ -19,9 +19,6 @@ class QWidget;
 
 namespace settings {
 
-inline constexpr int kAccountPromptText = 162;
-inline constexpr int kAllAccountsText = 153;
-
 void FillAccountCombo(QWidget* combo, bool with_prompt, int job);
 void FillAllAccountsCombo(QWidget* combo);
 

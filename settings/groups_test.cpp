@@ -14,6 +14,8 @@
 #include "dialog/property_sheet.h"
 #include "platform/qt/list_boxes.h"
 #include "platform/qt/qt_text.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "settings/basic_settings_hook.h"
 #include "settings/group_edit.h"
 #include "settings/gruppe_edit_dlg.h"
@@ -139,23 +141,23 @@ TEST_F(GroupsTest, AMainGroupBecomingASubGroupTakesItsSubGroupsAlong) {
 TEST_F(GroupsTest, ANewGroupWithAMainRowSelectedStartsAsItsSubGroup) {
   CStammGruppenPage page;
   int edits = 0;
-  EditAnswer edit(CGruppeEditDlg::kTemplate, [&](CGruppeEditDlg& dlg) {
+  EditAnswer edit(IDD_GRUPPE_EDIT, [&](CGruppeEditDlg& dlg) {
     ++edits;
-    EXPECT_EQ(3, wnd::GetCurSel(dlg.GetDlgItem(CGruppeEditDlg::kType)));
-    QWidget* parents = dlg.GetDlgItem(CGruppeEditDlg::kParent);
+    EXPECT_EQ(3, wnd::GetCurSel(dlg.GetDlgItem(IDC_TYPE)));
+    QWidget* parents = dlg.GetDlgItem(IDC_PARENT);
     EXPECT_TRUE(parents->isVisible());
     EXPECT_EQ("Wohnung/Haus", wnd::GetItemText(parents, wnd::GetCurSel(parents)));
     EXPECT_EQ(2, wnd::GetCount(parents));  // the main groups only
-    EXPECT_EQ(86, wnd::GetCount(dlg.GetDlgItem(CGruppeEditDlg::kSymbol)));
-    EXPECT_FALSE(dlg.GetDlgItem(CGruppeEditDlg::kVatRate)->isEnabled());
-    Type(dlg.GetDlgItem(CGruppeEditDlg::kName), "M\xFCll;abfuhr");
-    Pick(dlg.GetDlgItem(CGruppeEditDlg::kSymbol), 13);  // "Symbol 13", image 12
-    Click(dlg, CGruppeEditDlg::kVatFlag);
+    EXPECT_EQ(86, wnd::GetCount(dlg.GetDlgItem(IDC_SYMBOL)));
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_VAT_RATE)->isEnabled());
+    Type(dlg.GetDlgItem(IDC_GRUPPE_EDIT_NAME), "M\xFCll;abfuhr");
+    Pick(dlg.GetDlgItem(IDC_SYMBOL), 13);  // "Symbol 13", image 12
+    Click(dlg, IDC_VAT_FLAG);
     QCoreApplication::processEvents();  // the box tells the dialog by a posted message
-    EXPECT_TRUE(dlg.GetDlgItem(CGruppeEditDlg::kVatRate)->isEnabled());
-    Type(dlg.GetDlgItem(CGruppeEditDlg::kVatRate), "7,5");
-    dlg.GetDlgItem(CGruppeEditDlg::kName)->setFocus(Qt::TabFocusReason);  // leaving shows it again
-    EXPECT_EQ("7.50 %", wnd::FromQString(qobject_cast<QLineEdit*>(dlg.GetDlgItem(CGruppeEditDlg::kVatRate))->text()));
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_VAT_RATE)->isEnabled());
+    Type(dlg.GetDlgItem(IDC_VAT_RATE), "7,5");
+    dlg.GetDlgItem(IDC_GRUPPE_EDIT_NAME)->setFocus(Qt::TabFocusReason);  // leaving shows it again
+    EXPECT_EQ("7.50 %", wnd::FromQString(qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_VAT_RATE))->text()));
     settings_test::SaveRender(dlg, "group_edit_dialog");
     Click(dlg, wnd::IDOK);
   });
@@ -168,7 +170,7 @@ TEST_F(GroupsTest, ANewGroupWithAMainRowSelectedStartsAsItsSubGroup) {
     EXPECT_EQ("Ausgabe", l->GetCellText(RowOfSlot(l, kHome), 1));
     EXPECT_EQ("-", l->GetCellText(RowOfSlot(l, kHome), 2));
     ClickRow(l, RowOfSlot(l, kHome));
-    Click(p, CStammGruppenPage::kNewButton);
+    Click(p, IDC_NEW_BUTTON);
     const int row = RowOfSlot(l, 8);
     ASSERT_GE(row, 0);
     EXPECT_EQ("<tab>M\xFC" "llabfuhr", l->GetCellText(row, 0));
@@ -204,12 +206,12 @@ TEST_F(GroupsTest, DeletingAMainGroupEmptiesItsSubGroupsAndCancelWritesNothing) 
   const int result = RunPage(page, [&](dialog::CBgPropertySheet& sheet, CStammGruppenPage& p) {
     controls::CNewListCtrl2* l = p.list();
     ClickRow(l, RowOfSlot(l, kIncome));
-    Click(p, CStammGruppenPage::kDeleteButton);
+    Click(p, IDC_DELETE_BUTTON);
     EXPECT_EQ((std::vector<std::string>{"<b>Wohnung/Haus", "<tab>Heizung/Wasser", "<tab>Miete", "<tab>Strom",
                                         "<tab>Telefon"}),
               Column(l, 0));
     ClickRow(l, RowOfSlot(l, kRent));
-    Click(p, CStammGruppenPage::kDeleteButton);
+    Click(p, IDC_DELETE_BUTTON);
     EXPECT_EQ(-1, RowOfSlot(l, kRent));
     EXPECT_EQ(4, l->GetItemCount());
     QTest::keyClick(sheet.widget(), Qt::Key_Escape);
@@ -226,10 +228,10 @@ TEST_F(GroupsTest, DeletingAMainGroupEmptiesItsSubGroupsAndCancelWritesNothing) 
 
 TEST_F(GroupsTest, EditingAMainGroupIntoASubGroupMovesItsSubGroupsWithIt) {
   CStammGruppenPage page;
-  EditAnswer edit(CGruppeEditDlg::kTemplate, [&](CGruppeEditDlg& dlg) {
-    QWidget* parents = dlg.GetDlgItem(CGruppeEditDlg::kParent);
+  EditAnswer edit(IDD_GRUPPE_EDIT, [&](CGruppeEditDlg& dlg) {
+    QWidget* parents = dlg.GetDlgItem(IDC_PARENT);
     EXPECT_FALSE(parents->isVisible());
-    Pick(dlg.GetDlgItem(CGruppeEditDlg::kType), 3);
+    Pick(dlg.GetDlgItem(IDC_TYPE), 3);
     EXPECT_TRUE(parents->isVisible());
     EXPECT_EQ(1, wnd::GetCount(parents));  // not the group itself
     Pick(parents, 0);
@@ -255,30 +257,30 @@ TEST_F(GroupsTest, EditingAMainGroupIntoASubGroupMovesItsSubGroupsWithIt) {
 TEST_F(GroupsTest, NamelessGroupsAndSubGroupsWithoutMainGroupAreRefusedAndAFullTableTakesNoNewGroup) {
   CStammGruppenPage page;
   BoxAnswer box(wnd::IDOK);
-  EditAnswer edit(CGruppeEditDlg::kTemplate, [&](CGruppeEditDlg& dlg) {
-    EXPECT_EQ(0, wnd::GetCurSel(dlg.GetDlgItem(CGruppeEditDlg::kType)));
-    EXPECT_EQ(1, wnd::GetCurSel(dlg.GetDlgItem(CGruppeEditDlg::kSymbol)));  // symbol 0
+  EditAnswer edit(IDD_GRUPPE_EDIT, [&](CGruppeEditDlg& dlg) {
+    EXPECT_EQ(0, wnd::GetCurSel(dlg.GetDlgItem(IDC_TYPE)));
+    EXPECT_EQ(1, wnd::GetCurSel(dlg.GetDlgItem(IDC_SYMBOL)));  // symbol 0
     // A name the table would keep empty: the slot would drop out unseen.
     for (const char* name : {"", ";;"}) {
       SCOPED_TRACE(name);
-      Type(dlg.GetDlgItem(CGruppeEditDlg::kName), name);
-      dlg.GetDlgItem(CGruppeEditDlg::kType)->setFocus();
+      Type(dlg.GetDlgItem(IDC_GRUPPE_EDIT_NAME), name);
+      dlg.GetDlgItem(IDC_TYPE)->setFocus();
       Click(dlg, wnd::IDOK);
       EXPECT_TRUE(dlg.widget()->isVisible());
-      EXPECT_EQ(dlg.GetDlgItem(CGruppeEditDlg::kName), dlg.widget()->focusWidget());
+      EXPECT_EQ(dlg.GetDlgItem(IDC_GRUPPE_EDIT_NAME), dlg.widget()->focusWidget());
     }
-    Type(dlg.GetDlgItem(CGruppeEditDlg::kName), "Sonstiges");
-    Pick(dlg.GetDlgItem(CGruppeEditDlg::kType), 3);
+    Type(dlg.GetDlgItem(IDC_GRUPPE_EDIT_NAME), "Sonstiges");
+    Pick(dlg.GetDlgItem(IDC_TYPE), 3);
     Click(dlg, wnd::IDOK);
     EXPECT_TRUE(dlg.widget()->isVisible());
-    EXPECT_EQ(dlg.GetDlgItem(CGruppeEditDlg::kParent), dlg.widget()->focusWidget());
+    EXPECT_EQ(dlg.GetDlgItem(IDC_PARENT), dlg.widget()->focusWidget());
     QTest::keyClick(dlg.widget(), Qt::Key_Escape);
   });
   RunPage(page, [&](dialog::CBgPropertySheet& sheet, CStammGruppenPage& p) {
-    Click(p, CStammGruppenPage::kNewButton);  // nothing selected
+    Click(p, IDC_NEW_BUTTON);  // nothing selected
     EXPECT_EQ(8, p.list()->GetItemCount());
     for (int s = 8; s < app::kGroupSlots; ++s) p.Table.SetName(s, "G" + std::to_string(s));
-    Click(p, CStammGruppenPage::kNewButton);
+    Click(p, IDC_NEW_BUTTON);
     QTest::keyClick(sheet.widget(), Qt::Key_Escape);
   });
   EXPECT_EQ(1, edit.seen());
@@ -304,8 +306,8 @@ TEST_F(GroupsTest, NamesNeverBecomeMarkup) {
   }
   const std::string shown = "\x8Bred\x9BHaus";
   CStammGruppenPage page;
-  EditAnswer edit(CGruppeEditDlg::kTemplate, [&](CGruppeEditDlg& dlg) {
-    QWidget* parents = dlg.GetDlgItem(CGruppeEditDlg::kParent);
+  EditAnswer edit(IDD_GRUPPE_EDIT, [&](CGruppeEditDlg& dlg) {
+    QWidget* parents = dlg.GetDlgItem(IDC_PARENT);
     EXPECT_EQ(shown, wnd::GetItemText(parents, 1));
     QTest::keyClick(dlg.widget(), Qt::Key_Escape);
   });
@@ -313,11 +315,11 @@ TEST_F(GroupsTest, NamesNeverBecomeMarkup) {
     controls::CNewListCtrl2* l = p.list();
     EXPECT_EQ("<b>" + shown, l->GetCellText(RowOfSlot(l, kHome), 0));
     ClickRow(l, RowOfSlot(l, kRent));
-    Click(p, CStammGruppenPage::kEditButton);
+    Click(p, IDC_EDIT_BUTTON);
     QTest::keyClick(sheet.widget(), Qt::Key_Escape);
   });
   EXPECT_EQ(1, edit.seen());
-  ChoiceAnswer choice(CGruppeWaehlenDlg::kTemplate, [&](CGruppeWaehlenDlg& dlg) {
+  ChoiceAnswer choice(IDD_GRUPPE_WAEHLEN, [&](CGruppeWaehlenDlg& dlg) {
     EXPECT_EQ(shown, dlg.main_list()->GetCellText(dlg.main_list()->FindRowByData(kHome), 0));
     EXPECT_EQ(2, dlg.main_list()->GetItemCount());  // no "Keine Gruppe" when none is not allowed
     QTest::keyClick(dlg.widget(), Qt::Key_Escape);
@@ -328,7 +330,7 @@ TEST_F(GroupsTest, NamesNeverBecomeMarkup) {
 // ---- the choice
 
 TEST_F(GroupsTest, ACurrentSubGroupOpensWithBothListsSelected) {
-  ChoiceAnswer choice(CGruppeWaehlenDlg::kTemplate, [&](CGruppeWaehlenDlg& dlg) {
+  ChoiceAnswer choice(IDD_GRUPPE_WAEHLEN, [&](CGruppeWaehlenDlg& dlg) {
     QCoreApplication::processEvents();
     controls::CNewListCtrl2* main = dlg.main_list();
     controls::CNewListCtrl2* sub = dlg.sub_list();
@@ -337,7 +339,7 @@ TEST_F(GroupsTest, ACurrentSubGroupOpensWithBothListsSelected) {
     EXPECT_TRUE(sub->view()->isVisible());
     EXPECT_EQ((std::vector<std::string>{"Heizung/Wasser", "Miete", "Strom", "Telefon"}), Column(sub, 0));
     EXPECT_TRUE(sub->IsRowSelected(1));
-    EXPECT_FALSE(dlg.GetDlgItem(CGruppeWaehlenDlg::kChangeButton)->isEnabled());  // no sheet handed in
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_CHANGE_BUTTON)->isEnabled());  // no sheet handed in
     const QImage shot = settings_test::SaveRender(dlg, "group_choice");
     // The bolt of "Strom" in the sub-group list.
     const QPoint power = sub->view()->viewport()->mapTo(dlg.widget(), RowPoint(sub, 2));
@@ -347,7 +349,7 @@ TEST_F(GroupsTest, ACurrentSubGroupOpensWithBothListsSelected) {
     EXPECT_EQ((std::vector<std::string>{"Gehalt", "Kindergeld"}), Column(sub, 0));
     ClickRow(main, 0);
     EXPECT_FALSE(sub->view()->isVisible());
-    EXPECT_FALSE(dlg.GetDlgItem(CGruppeWaehlenDlg::kSubLabel)->isVisible());
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_SUB_LABEL)->isVisible());
     Click(dlg, wnd::IDOK);
   });
   EXPECT_EQ(-1, ChooseGroup(nullptr, kRent, true));
@@ -356,7 +358,7 @@ TEST_F(GroupsTest, ACurrentSubGroupOpensWithBothListsSelected) {
 
 TEST_F(GroupsTest, DoubleClicksChooseAndCancelKeepsTheCurrentGroup) {
   int step = 0;
-  ChoiceAnswer choice(CGruppeWaehlenDlg::kTemplate, [&](CGruppeWaehlenDlg& dlg) {
+  ChoiceAnswer choice(IDD_GRUPPE_WAEHLEN, [&](CGruppeWaehlenDlg& dlg) {
     QCoreApplication::processEvents();
     switch (step++) {
       case 0:  // a main group, although a sub-group was current
@@ -384,8 +386,8 @@ TEST_F(GroupsTest, ChangingTheGroupsFromTheChoiceReloadsThem) {
     *selected = 8;
     return true;
   });
-  ChoiceAnswer choice(CGruppeWaehlenDlg::kTemplate, [&](CGruppeWaehlenDlg& dlg) {
-    Click(dlg, CGruppeWaehlenDlg::kChangeButton);
+  ChoiceAnswer choice(IDD_GRUPPE_WAEHLEN, [&](CGruppeWaehlenDlg& dlg) {
+    Click(dlg, IDC_CHANGE_BUTTON);
     QCoreApplication::processEvents();
     EXPECT_TRUE(dlg.Changed);
     EXPECT_EQ((std::vector<std::string>{"Keine Gruppe", "Einnahmen", "Urlaub", "Wohnung/Haus"}),

@@ -7,6 +7,9 @@
 #include "controls/check_box.h"
 #include "platform/qt/list_boxes.h"
 #include "platform/win_constants.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "text/lang_string.h"
 #include "ui/dialog_ddx.h"
 #include "ui/markup_escape.h"
@@ -15,8 +18,6 @@ namespace settings {
 
 namespace {
 
-constexpr int kNoSymbolText = 137;
-constexpr int kSymbolText = 138;
 constexpr int kSymbolCount = 85;
 constexpr int kNoIcon = 255;
 constexpr int kMaxName = 39;
@@ -31,20 +32,20 @@ int IconOf(int32_t symbol) { return symbol >= 0 && symbol < kSymbolCount ? int(s
 
 }  // namespace
 
-CGruppeEditDlg::CGruppeEditDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+CGruppeEditDlg::CGruppeEditDlg(QWidget* parent) : CNewDialog(IDD_GRUPPE_EDIT, parent) {}
 
 void CGruppeEditDlg::FillCombos() {
-  if (QWidget* symbols = GetDlgItem(kSymbol)) {
+  if (QWidget* symbols = GetDlgItem(IDC_SYMBOL)) {
     wnd::ResetContent(symbols);
-    AddIconItem(symbols, LangText(kNoSymbolText), kNoIcon, 0);
-    const std::string word = LangText(kSymbolText);
+    AddIconItem(symbols, LangText(IDS_NO_SYMBOL_TEXT), kNoIcon, 0);
+    const std::string word = LangText(IDS_SYMBOL_TEXT);
     for (int n = 0; n < kSymbolCount; ++n) AddIconItem(symbols, word + " " + std::to_string(n + 1), n, uint32_t(n));
   }
-  if (QWidget* types = GetDlgItem(kType)) {
+  if (QWidget* types = GetDlgItem(IDC_TYPE)) {
     wnd::ResetContent(types);
     for (const char* name : kTypeNames) wnd::AddString(types, name);
   }
-  QWidget* parents = GetDlgItem(kParent);
+  QWidget* parents = GetDlgItem(IDC_PARENT);
   if (parents && Table) {
     wnd::ResetContent(parents);
     for (int s = 0; s < app::kGroupSlots; ++s) {
@@ -62,16 +63,16 @@ bool CGruppeEditDlg::OnInitDialog() {
 }
 
 void CGruppeEditDlg::DoDataExchange(wnd::DataExchange& dx) {
-  wnd::DDX_Text(dx, kName, Values.name);
-  wnd::DDX_LimitText(dx, kName, kMaxName);
+  wnd::DDX_Text(dx, IDC_GRUPPE_EDIT_NAME, Values.name);
+  wnd::DDX_LimitText(dx, IDC_GRUPPE_EDIT_NAME, kMaxName);
   int symbol_index = Values.symbol >= 0 ? Values.symbol + 1 : 0;
-  wnd::DDX_CBIndex(dx, kSymbol, symbol_index);
+  wnd::DDX_CBIndex(dx, IDC_SYMBOL, symbol_index);
   if (dx.save()) Values.symbol = symbol_index > 0 ? symbol_index - 1 : -1;
-  wnd::DDX_CBIndex(dx, kType, Values.type);
-  controls::DDX_NewCheck(dx, kVatFlag, Values.vat_flag);
-  ui::DDX_Amount(dx, kVatRate, Values.vat_rate, "%");
+  wnd::DDX_CBIndex(dx, IDC_TYPE, Values.type);
+  controls::DDX_NewCheck(dx, IDC_VAT_FLAG, Values.vat_flag);
+  ui::DDX_Amount(dx, IDC_VAT_RATE, Values.vat_rate, "%");
   // The main group by its slot; none selected is -1 (slot 0 is a group).
-  if (QWidget* parents = GetDlgItem(kParent)) {
+  if (QWidget* parents = GetDlgItem(IDC_PARENT)) {
     if (dx.save()) {
       const int sel = wnd::GetCurSel(parents);
       Values.parent = sel >= 0 ? int32_t(controls::ItemDataValue(uint32_t(wnd::GetItemData(parents, sel)))) : -1;
@@ -86,17 +87,17 @@ void CGruppeEditDlg::DoDataExchange(wnd::DataExchange& dx) {
 }
 
 void CGruppeEditDlg::UpdateControls() {
-  if (QWidget* rate = GetDlgItem(kVatRate)) rate->setEnabled(Values.vat_flag != 0);
-  if (QWidget* parents = GetDlgItem(kParent)) parents->setVisible(Values.type == kSubGroupType);
+  if (QWidget* rate = GetDlgItem(IDC_VAT_RATE)) rate->setEnabled(Values.vat_flag != 0);
+  if (QWidget* parents = GetDlgItem(IDC_PARENT)) parents->setVisible(Values.type == kSubGroupType);
 }
 
 bool CGruppeEditDlg::OnCommand(uint32_t id, int code) {
-  if ((id == kType && code == wnd::CBN_SELCHANGE) || (id == kVatFlag && code == wnd::BN_CLICKED)) {
+  if ((id == IDC_TYPE && code == wnd::CBN_SELCHANGE) || (id == IDC_VAT_FLAG && code == wnd::BN_CLICKED)) {
     UpdateData(true);
     UpdateControls();
     return true;
   }
-  if (id == kVatRate && code == wnd::EN_KILLFOCUS) {
+  if (id == IDC_VAT_RATE && code == wnd::EN_KILLFOCUS) {
     if (UpdateData(true)) UpdateData(false);
     return true;
   }
@@ -108,14 +109,14 @@ void CGruppeEditDlg::OnOK() {
   // The table drops a group without a name, and with a main group its
   // sub-groups would fall out of every list.
   if (Values.name.find_first_not_of(';') == std::string::npos) {
-    GotoDlgCtrl(GetDlgItem(kName));
+    GotoDlgCtrl(GetDlgItem(IDC_GRUPPE_EDIT_NAME));
     return;
   }
   if (Values.type != kSubGroupType) {
     Values.parent = -1;
   } else if (Values.parent < 0) {
-    ShowMessage(kNoParentText, 0);
-    GotoDlgCtrl(GetDlgItem(kParent));
+    ShowMessage(IDS_NO_PARENT_TEXT, 0);
+    GotoDlgCtrl(GetDlgItem(IDC_PARENT));
     return;
   }
   EndDialog(wnd::IDOK);

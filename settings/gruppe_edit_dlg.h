@@ -21,15 +21,6 @@ namespace settings {
 
 class CGruppeEditDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 158;
-  static constexpr int kName = 1015;
-  static constexpr int kSymbol = 1023;
-  static constexpr int kParent = 1024;
-  static constexpr int kType = 1025;
-  static constexpr int kVatFlag = 1107;
-  static constexpr int kVatRate = 1108;
-  static constexpr int kNoParentText = 211;
-
   explicit CGruppeEditDlg(QWidget* parent = nullptr);
 
   GroupEdit Values;

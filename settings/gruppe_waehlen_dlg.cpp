@@ -5,6 +5,9 @@
 #include "controls/list_styles.h"
 #include "controls/new_list_ctrl2.h"
 #include "platform/win_constants.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "settings/basic_settings_hook.h"
 #include "store/list_column.h"
 #include "text/lang_string.h"
@@ -14,10 +17,8 @@ namespace settings {
 
 namespace {
 
-constexpr int kTitleName = 2124;
 // Both lists, of main categories and of the chosen one's subcategories, show the name.
-constexpr store::ListColumnSpec kColumns[] = {{kTitleName}};
-constexpr int kNoGroupText = 204;
+constexpr store::ListColumnSpec kColumns[] = {{IDS_TITLE_NAME_3}};
 
 void EmptyList(controls::CNewListCtrl2* l) {
   while (l->GetItemCount() > 0) l->DeleteRow(l->GetItemCount() - 1);
@@ -36,7 +37,7 @@ void SelectRow(controls::CNewListCtrl2* l, int row) {
 
 }  // namespace
 
-CGruppeWaehlenDlg::CGruppeWaehlenDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+CGruppeWaehlenDlg::CGruppeWaehlenDlg(QWidget* parent) : CNewDialog(IDD_GRUPPE_WAEHLEN, parent) {}
 
 bool CGruppeWaehlenDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
@@ -45,19 +46,19 @@ bool CGruppeWaehlenDlg::OnInitDialog() {
     l->SetColumns(kColumns);
     l->AutoSizeColumns(0);
   }
-  if (QWidget* change = GetDlgItem(kChangeButton)) change->setEnabled(HasBasicSettingsRunner());
+  if (QWidget* change = GetDlgItem(IDC_CHANGE_BUTTON)) change->setEnabled(HasBasicSettingsRunner());
   FillMainList();
   FillSubList();
   HandleMessage(controls::WM_LISTSELCHANGED, [this](uintptr_t, intptr_t id) {
-    if (id == kMainList) FillSubList();
+    if (id == IDC_MAIN_LIST) FillSubList();
   });
-  HandleNotify(kMainList, controls::NM_DBLCLK, [this](wnd::NmHdr&) {
+  HandleNotify(IDC_MAIN_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) {
     if (controls::CNewListCtrl2* sub = sub_list()) {
       for (int r = 0; r < sub->GetItemCount(); ++r) sub->SetRowSelected(r, false);
     }
     OnOK();
   });
-  HandleNotify(kSubList, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnOK(); });
+  HandleNotify(IDC_SUB_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnOK(); });
   return true;
 }
 
@@ -76,7 +77,7 @@ void CGruppeWaehlenDlg::FillMainList() {
   }
   l->Sort(0);
   if (AllowNone) {
-    const int row = l->InsertRow(LangText(kNoGroupText), -1, 0);
+    const int row = l->InsertRow(LangText(IDS_NO_GROUP_TEXT), -1, 0);
     if (row >= 0) l->SetItemData(row, kNoneRow);
     if (row >= 0 && Chosen == -1) l->SelectOnly(row);
   }
@@ -102,14 +103,14 @@ void CGruppeWaehlenDlg::FillSubList() {
     }
   }
   l->widget()->setVisible(any);
-  if (QWidget* label = GetDlgItem(kSubLabel)) label->setVisible(any);
+  if (QWidget* label = GetDlgItem(IDC_SUB_LABEL)) label->setVisible(any);
   if (!any) return;
   l->Sort(0);
   SelectRow(l, l->FindRowByData(Chosen));
 }
 
 bool CGruppeWaehlenDlg::OnCommand(uint32_t id, int code) {
-  if (id == kChangeButton && code == wnd::BN_CLICKED) {
+  if (id == IDC_CHANGE_BUTTON && code == wnd::BN_CLICKED) {
     OnChangeGroups();
     return true;
   }

@@ -14,6 +14,7 @@
 
 #include "app/gruppen_tabelle.h"
 #include "dialog/new_dialog.h"
+#include "res/ids/controls.h"
 
 namespace controls {
 class CNewListCtrl2;
@@ -23,11 +24,6 @@ namespace settings {
 
 class CGruppeWaehlenDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 181;
-  static constexpr int kMainList = 1006;
-  static constexpr int kSubList = 1007;
-  static constexpr int kSubLabel = 1010;
-  static constexpr int kChangeButton = 1149;
   // The item data of the "Keine Gruppe" row.
   static constexpr int kNoneRow = 300;
 
@@ -42,8 +38,8 @@ class CGruppeWaehlenDlg : public dialog::CNewDialog {
   bool OnCommand(uint32_t id, int code) override;
   void OnOK() override;
 
-  controls::CNewListCtrl2* main_list() const { return GetListCtrl(kMainList); }
-  controls::CNewListCtrl2* sub_list() const { return GetListCtrl(kSubList); }
+  controls::CNewListCtrl2* main_list() const { return GetListCtrl(IDC_MAIN_LIST); }
+  controls::CNewListCtrl2* sub_list() const { return GetListCtrl(IDC_SUB_LIST); }
 
  private:
   void FillMainList();

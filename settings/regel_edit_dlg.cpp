@@ -5,6 +5,9 @@
 #include "controls/check_box.h"
 #include "platform/qt/list_boxes.h"
 #include "platform/win_constants.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "settings/account_combo.h"
 #include "settings/gruppe_waehlen_dlg.h"
 #include "settings/rule_header.h"
@@ -18,8 +21,6 @@ namespace settings {
 
 namespace {
 
-constexpr int kHeaderText = 152;
-constexpr int kNoGroupText = 204;
 constexpr int kMaxText = 39;
 constexpr const char* kDirections[] = {"Gilt f\xFCr Einnahmen und Ausgaben", "Gilt nur bei Einnahmen",
                                        "Gilt nur bei Ausgaben"};
@@ -50,14 +51,14 @@ void AmountField(wnd::DataExchange& dx, int id, Get get, Set set) {
 
 }  // namespace
 
-CRegelEditDlg::CRegelEditDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+CRegelEditDlg::CRegelEditDlg(QWidget* parent) : CNewDialog(IDD_REGEL_EDIT, parent) {}
 
 bool CRegelEditDlg::OnInitDialog() {
-  FillAllAccountsCombo(GetDlgItem(kAccount));
-  for (const char* text : kDirections) wnd::AddString(GetDlgItem(kDirection), text);
-  for (const char* text : kJoins) wnd::AddString(GetDlgItem(kBothTerms), text);
+  FillAllAccountsCombo(GetDlgItem(IDC_REGEL_EDIT_ACCOUNT));
+  for (const char* text : kDirections) wnd::AddString(GetDlgItem(IDC_DIRECTION), text);
+  for (const char* text : kJoins) wnd::AddString(GetDlgItem(IDC_BOTH_TERMS), text);
   CNewDialog::OnInitDialog();
-  ShowRuleHeader(*this, kHeaderText);
+  ShowRuleHeader(*this, IDS_HEADER_TEXT);
   UpdateEnabling();
   ShowGroup();
   return true;
@@ -65,8 +66,8 @@ bool CRegelEditDlg::OnInitDialog() {
 
 void CRegelEditDlg::DoDataExchange(wnd::DataExchange& dx) {
   app::CRegel& r = Rule;
-  TextField(dx, kName, [&] { return r.GetName(); }, [&](const std::string& v) { r.SetName(v); });
-  if (QWidget* accounts = GetDlgItem(kAccount)) {
+  TextField(dx, IDC_REGEL_EDIT_NAME, [&] { return r.GetName(); }, [&](const std::string& v) { r.SetName(v); });
+  if (QWidget* accounts = GetDlgItem(IDC_REGEL_EDIT_ACCOUNT)) {
     if (dx.save()) {
       const int sel = wnd::GetCurSel(accounts);
       if (sel >= 0) r.SetExtern(int32_t(wnd::GetItemData(accounts, sel)));
@@ -79,42 +80,42 @@ void CRegelEditDlg::DoDataExchange(wnd::DataExchange& dx) {
     }
   }
   int direction = r.GetTyp();
-  wnd::DDX_CBIndex(dx, kDirection, direction);
+  wnd::DDX_CBIndex(dx, IDC_DIRECTION, direction);
   if (dx.save() && direction >= 0) r.SetTyp(direction);
-  CheckField(dx, kExactOn, [&] { return r.GetExactOn(); }, [&](int v) { r.SetExactOn(v); });
-  AmountField(dx, kExact, [&] { return r.GetExact(); }, [&](int32_t v) { r.SetExact(v); });
-  CheckField(dx, kMinimumOn, [&] { return r.GetMinimumOn(); }, [&](int v) { r.SetMinimumOn(v); });
-  AmountField(dx, kMinimum, [&] { return r.GetMinimum(); }, [&](int32_t v) { r.SetMinimum(v); });
-  CheckField(dx, kMaximumOn, [&] { return r.GetMaximumOn(); }, [&](int v) { r.SetMaximumOn(v); });
-  AmountField(dx, kMaximum, [&] { return r.GetMaximum(); }, [&](int32_t v) { r.SetMaximum(v); });
-  CheckField(dx, kNameTermOn, [&] { return r.GetNameTermOn(); }, [&](int v) { r.SetNameTermOn(v); });
-  TextField(dx, kNameTerm, [&] { return r.GetNameTerm(); }, [&](const std::string& v) { r.SetNameTerm(v); });
-  CheckField(dx, kTextTermsOn, [&] { return r.GetTextTermsOn(); }, [&](int v) { r.SetTextTermsOn(v); });
-  TextField(dx, kTerm1, [&] { return r.GetTerm1(); }, [&](const std::string& v) { r.SetTerm1(v); });
+  CheckField(dx, IDC_EXACT_ON, [&] { return r.GetExactOn(); }, [&](int v) { r.SetExactOn(v); });
+  AmountField(dx, IDC_EXACT, [&] { return r.GetExact(); }, [&](int32_t v) { r.SetExact(v); });
+  CheckField(dx, IDC_MINIMUM_ON, [&] { return r.GetMinimumOn(); }, [&](int v) { r.SetMinimumOn(v); });
+  AmountField(dx, IDC_MINIMUM, [&] { return r.GetMinimum(); }, [&](int32_t v) { r.SetMinimum(v); });
+  CheckField(dx, IDC_MAXIMUM_ON, [&] { return r.GetMaximumOn(); }, [&](int v) { r.SetMaximumOn(v); });
+  AmountField(dx, IDC_MAXIMUM, [&] { return r.GetMaximum(); }, [&](int32_t v) { r.SetMaximum(v); });
+  CheckField(dx, IDC_NAME_TERM_ON, [&] { return r.GetNameTermOn(); }, [&](int v) { r.SetNameTermOn(v); });
+  TextField(dx, IDC_NAME_TERM, [&] { return r.GetNameTerm(); }, [&](const std::string& v) { r.SetNameTerm(v); });
+  CheckField(dx, IDC_TEXT_TERMS_ON, [&] { return r.GetTextTermsOn(); }, [&](int v) { r.SetTextTermsOn(v); });
+  TextField(dx, IDC_TERM1, [&] { return r.GetTerm1(); }, [&](const std::string& v) { r.SetTerm1(v); });
   int both = r.GetBothTerms();
-  wnd::DDX_CBIndex(dx, kBothTerms, both);
+  wnd::DDX_CBIndex(dx, IDC_BOTH_TERMS, both);
   if (dx.save() && both >= 0) r.SetBothTerms(both);
-  TextField(dx, kTerm2, [&] { return r.GetTerm2(); }, [&](const std::string& v) { r.SetTerm2(v); });
+  TextField(dx, IDC_TERM2, [&] { return r.GetTerm2(); }, [&](const std::string& v) { r.SetTerm2(v); });
 }
 
 void CRegelEditDlg::UpdateEnabling() {
   auto enable = [this](int id, bool on) {
     if (QWidget* w = GetDlgItem(id)) w->setEnabled(on);
   };
-  enable(kExact, Rule.GetExactOn());
-  enable(kMinimum, Rule.GetMinimumOn());
-  enable(kMaximum, Rule.GetMaximumOn());
-  enable(kNameTerm, Rule.GetNameTermOn());
-  for (int id : {kTerm1, kBothTerms, kTerm2}) enable(id, Rule.GetTextTermsOn());
+  enable(IDC_EXACT, Rule.GetExactOn());
+  enable(IDC_MINIMUM, Rule.GetMinimumOn());
+  enable(IDC_MAXIMUM, Rule.GetMaximumOn());
+  enable(IDC_NAME_TERM, Rule.GetNameTermOn());
+  for (int id : {IDC_TERM1, IDC_BOTH_TERMS, IDC_TERM2}) enable(id, Rule.GetTextTermsOn());
 }
 
 void CRegelEditDlg::ShowGroup() {
-  auto* text = GetControl<CTextWnd>(kGroupText);
+  auto* text = GetControl<CTextWnd>(IDC_GRUPPE_BUTTON);
   if (!text) return;
   const int group = Rule.GetGroup();
   if (group < 0) {
     text->SetIcon(-1);
-    text->SetText(LangText(kNoGroupText));
+    text->SetText(LangText(IDS_NO_GROUP_TEXT));
   } else {
     text->SetIcon(Table.GetSymbol(group));
     text->SetText(MarkupOutsideText(Table.GetName(group)));
@@ -123,22 +124,22 @@ void CRegelEditDlg::ShowGroup() {
 
 bool CRegelEditDlg::OnCommand(uint32_t id, int code) {
   switch (id) {
-    case kExactOn:
-    case kMinimumOn:
-    case kMaximumOn:
-    case kTextTermsOn:
-    case kNameTermOn:
+    case IDC_EXACT_ON:
+    case IDC_MINIMUM_ON:
+    case IDC_MAXIMUM_ON:
+    case IDC_TEXT_TERMS_ON:
+    case IDC_NAME_TERM_ON:
       if (code != wnd::BN_CLICKED) break;
       UpdateData(true);
       UpdateEnabling();
       return true;
-    case kExact:
-    case kMinimum:
-    case kMaximum:
+    case IDC_EXACT:
+    case IDC_MINIMUM:
+    case IDC_MAXIMUM:
       if (code != wnd::EN_KILLFOCUS) break;
       if (UpdateData(true)) UpdateData(false);
       return true;
-    case kGroupButton:
+    case IDC_GROUP_BUTTON:
       if (code != wnd::BN_CLICKED) break;
       Rule.SetGroup(ChooseGroup(widget(), Rule.GetGroup(), true));
       Table.Load();

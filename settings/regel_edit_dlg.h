@@ -22,25 +22,6 @@ namespace settings {
 
 class CRegelEditDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 166;
-  static constexpr int kName = 1015;
-  static constexpr int kAccount = 1122;
-  static constexpr int kDirection = 1135;
-  static constexpr int kExactOn = 1121;
-  static constexpr int kExact = 1123;
-  static constexpr int kMinimumOn = 1126;
-  static constexpr int kMinimum = 1127;
-  static constexpr int kMaximumOn = 1124;
-  static constexpr int kMaximum = 1125;
-  static constexpr int kNameTermOn = 1132;
-  static constexpr int kNameTerm = 1133;
-  static constexpr int kTextTermsOn = 1128;
-  static constexpr int kTerm1 = 1129;
-  static constexpr int kBothTerms = 1130;
-  static constexpr int kTerm2 = 1131;
-  static constexpr int kGroupText = 1134;
-  static constexpr int kGroupButton = 1136;
-
   explicit CRegelEditDlg(QWidget* parent = nullptr);
 
   app::CRegel Rule;

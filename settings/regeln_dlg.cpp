@@ -7,6 +7,9 @@
 #include "controls/list_styles.h"
 #include "controls/new_list_ctrl2.h"
 #include "platform/win_constants.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "settings/regel_edit_dlg.h"
 #include "settings/rule_header.h"
 #include "store/list_column.h"
@@ -17,27 +20,24 @@ namespace settings {
 
 namespace {
 
-constexpr int kHeaderText = 155;
-constexpr int kTitleName = 2116;
-constexpr int kTitleGroup = 2117;
 // A rule's name and the category it gives.
-constexpr store::ListColumnSpec kColumns[] = {{kTitleName}, {kTitleGroup}};
+constexpr store::ListColumnSpec kColumns[] = {{IDS_TITLE_NAME_2}, {IDS_RUBRIK}};
 constexpr unsigned kAskDelete = wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2;
 
 }  // namespace
 
-CRegelnDlg::CRegelnDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+CRegelnDlg::CRegelnDlg(QWidget* parent) : CNewDialog(IDD_REGELN, parent) {}
 
 bool CRegelnDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
-  ShowRuleHeader(*this, kHeaderText);
+  ShowRuleHeader(*this, IDS_HEADER_TEXT_2);
   controls::CNewListCtrl2* l = list();
   if (!l) return true;
   l->SetColumns(kColumns);
   app::CRegel rule;
   while (rule.Iterate(nullptr, false)) SetRow(-1, rule);
   l->AutoSizeColumns(-1);
-  HandleNotify(kList, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnEdit(); });
+  HandleNotify(IDC_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnEdit(); });
   return true;
 }
 
@@ -61,9 +61,9 @@ void CRegelnDlg::SetRow(int row, const app::CRegel& rule) {
 bool CRegelnDlg::OnCommand(uint32_t id, int code) {
   if (code == wnd::BN_CLICKED) {
     switch (id) {
-      case kNewButton: OnNew(); return true;
-      case kEditButton: OnEdit(); return true;
-      case kDeleteButton: OnDelete(); return true;
+      case IDC_NEW_BUTTON: OnNew(); return true;
+      case IDC_EDIT_BUTTON: OnEdit(); return true;
+      case IDC_DELETE_BUTTON: OnDelete(); return true;
       default: break;
     }
   }
@@ -102,7 +102,7 @@ void CRegelnDlg::OnDelete() {
   }
   if (rows.empty()) return;
   std::string text;
-  FormatLangString(&text, kDeleteText, int(rows.size()));
+  FormatLangString(&text, IDS_DELETE_TEXT, int(rows.size()));
   if (ShowMessageText(text, kAskDelete) != wnd::IDOK) return;
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     app::CRegel rule;

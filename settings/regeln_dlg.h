@@ -13,6 +13,7 @@
 #include "app/gruppen_tabelle.h"
 #include "app/regel.h"
 #include "dialog/new_dialog.h"
+#include "res/ids/controls.h"
 
 namespace controls {
 class CNewListCtrl2;
@@ -22,13 +23,6 @@ namespace settings {
 
 class CRegelnDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 169;
-  static constexpr int kList = 1006;
-  static constexpr int kNewButton = 1066;
-  static constexpr int kEditButton = 1020;
-  static constexpr int kDeleteButton = 49174;
-  static constexpr int kDeleteText = 154;
-
   explicit CRegelnDlg(QWidget* parent = nullptr);
 
   app::CGruppenTabelle Table;
@@ -37,7 +31,7 @@ class CRegelnDlg : public dialog::CNewDialog {
   bool OnInitDialog() override;
   bool OnCommand(uint32_t id, int code) override;
 
-  controls::CNewListCtrl2* list() const { return GetListCtrl(kList); }
+  controls::CNewListCtrl2* list() const { return GetListCtrl(IDC_LIST); }
 
  private:
   // Shows rule in row (-1: a new row at the end).

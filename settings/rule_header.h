@@ -9,9 +9,6 @@
 
 namespace settings {
 
-inline constexpr int kRuleHeaderId = 2000;
-inline constexpr int kRuleHeaderBitmap = 168;
-
 void ShowRuleHeader(dialog::CNewDialog& dlg, uint32_t text_id);
 
 }  // namespace settings

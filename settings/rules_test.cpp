@@ -13,6 +13,8 @@
 #include "controls/new_list_ctrl2.h"
 #include "platform/qt/list_boxes.h"
 #include "platform/qt/qt_text.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "settings/gruppe_waehlen_dlg.h"
 #include "settings/regel_edit_dlg.h"
 #include "settings/regeln_dlg.h"
@@ -84,7 +86,7 @@ TEST_F(RulesTest, TheEditorShowsAndTakesBackEveryCondition) {
   rule.SetTextTermsOn(1);
   rule.SetTerm1("MIETE");
   rule.SetGroup(kRent);
-  ChoiceAnswer choice(CGruppeWaehlenDlg::kTemplate, [&](CGruppeWaehlenDlg& dlg) {
+  ChoiceAnswer choice(IDD_GRUPPE_WAEHLEN, [&](CGruppeWaehlenDlg& dlg) {
     QCoreApplication::processEvents();
     controls::CNewListCtrl2* sub = dlg.sub_list();
     const int row = sub->FindRowByData(kPower);
@@ -92,23 +94,23 @@ TEST_F(RulesTest, TheEditorShowsAndTakesBackEveryCondition) {
     sub->SelectOnly(row);
     Click(dlg, wnd::IDOK);
   });
-  EditAnswer edit(CRegelEditDlg::kTemplate, [&](CRegelEditDlg& dlg) {
-    QWidget* accounts = dlg.GetDlgItem(CRegelEditDlg::kAccount);
+  EditAnswer edit(IDD_REGEL_EDIT, [&](CRegelEditDlg& dlg) {
+    QWidget* accounts = dlg.GetDlgItem(IDC_REGEL_EDIT_ACCOUNT);
     ASSERT_EQ(3, wnd::GetCount(accounts));
     EXPECT_EQ("Alle Konten", wnd::GetItemText(accounts, 0));
     EXPECT_EQ("Bar 9", wnd::GetItemText(accounts, 2));  // offline accounts too
     EXPECT_EQ("Giro 123", wnd::GetItemText(accounts, wnd::GetCurSel(accounts)));
-    EXPECT_EQ("Gilt nur bei Ausgaben", wnd::GetItemText(dlg.GetDlgItem(CRegelEditDlg::kDirection), 2));
-    EXPECT_EQ(2, wnd::GetCurSel(dlg.GetDlgItem(CRegelEditDlg::kDirection)));
-    EXPECT_EQ("650.00 EUR", Text(dlg, CRegelEditDlg::kExact));
-    EXPECT_TRUE(Enabled(dlg, CRegelEditDlg::kExact));
-    EXPECT_FALSE(Enabled(dlg, CRegelEditDlg::kMinimum));
-    EXPECT_FALSE(Enabled(dlg, CRegelEditDlg::kNameTerm));
-    EXPECT_TRUE(Enabled(dlg, CRegelEditDlg::kTerm2));
-    auto* group = dlg.GetControl<CTextWnd>(CRegelEditDlg::kGroupText);
+    EXPECT_EQ("Gilt nur bei Ausgaben", wnd::GetItemText(dlg.GetDlgItem(IDC_DIRECTION), 2));
+    EXPECT_EQ(2, wnd::GetCurSel(dlg.GetDlgItem(IDC_DIRECTION)));
+    EXPECT_EQ("650.00 EUR", Text(dlg, IDC_EXACT));
+    EXPECT_TRUE(Enabled(dlg, IDC_EXACT));
+    EXPECT_FALSE(Enabled(dlg, IDC_MINIMUM));
+    EXPECT_FALSE(Enabled(dlg, IDC_NAME_TERM));
+    EXPECT_TRUE(Enabled(dlg, IDC_TERM2));
+    auto* group = dlg.GetControl<CTextWnd>(IDC_GRUPPE_BUTTON);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ("Miete", group->GetText());
-    auto* header = dlg.GetControl<CNewHtmlCtrl>(2000);
+    auto* header = dlg.GetControl<CNewHtmlCtrl>(IDC_VIEW);
     ASSERT_NE(header, nullptr);
     EXPECT_NE(header->GetWindowText().find("Regel bearbeiten"), std::string::npos);
     const QImage shot = settings_test::SaveRender(dlg, "rule_edit_dialog");
@@ -120,21 +122,21 @@ TEST_F(RulesTest, TheEditorShowsAndTakesBackEveryCondition) {
     const QRect shown = group->widget()->geometry();
     EXPECT_GT(settings_test::CountColor(shot, QRect(shown.left(), shown.top(), 24, shown.height()), qRgb(40, 40, 60)), 10);
 
-    ClickCheck(dlg, CRegelEditDlg::kExactOn);
-    EXPECT_FALSE(Enabled(dlg, CRegelEditDlg::kExact));
-    ClickCheck(dlg, CRegelEditDlg::kMinimumOn);
-    ASSERT_TRUE(Enabled(dlg, CRegelEditDlg::kMinimum));
-    Type(dlg, CRegelEditDlg::kMinimum, "100,5");
-    dlg.GetDlgItem(CRegelEditDlg::kName)->setFocus(Qt::TabFocusReason);  // leaving shows it again
-    EXPECT_EQ("100.50 EUR", Text(dlg, CRegelEditDlg::kMinimum));
-    ClickCheck(dlg, CRegelEditDlg::kNameTermOn);
-    Type(dlg, CRegelEditDlg::kNameTerm, "Hausverwaltung Schmidt und Partner GmbH Co KG");
-    Type(dlg, CRegelEditDlg::kTerm2, "JUNI");
-    auto* join = qobject_cast<QComboBox*>(dlg.GetDlgItem(CRegelEditDlg::kBothTerms));
+    ClickCheck(dlg, IDC_EXACT_ON);
+    EXPECT_FALSE(Enabled(dlg, IDC_EXACT));
+    ClickCheck(dlg, IDC_MINIMUM_ON);
+    ASSERT_TRUE(Enabled(dlg, IDC_MINIMUM));
+    Type(dlg, IDC_MINIMUM, "100,5");
+    dlg.GetDlgItem(IDC_REGEL_EDIT_NAME)->setFocus(Qt::TabFocusReason);  // leaving shows it again
+    EXPECT_EQ("100.50 EUR", Text(dlg, IDC_MINIMUM));
+    ClickCheck(dlg, IDC_NAME_TERM_ON);
+    Type(dlg, IDC_NAME_TERM, "Hausverwaltung Schmidt und Partner GmbH Co KG");
+    Type(dlg, IDC_TERM2, "JUNI");
+    auto* join = qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_BOTH_TERMS));
     join->setCurrentIndex(1);
     auto* combo = qobject_cast<QComboBox*>(accounts);
     combo->setCurrentIndex(0);
-    Click(dlg, CRegelEditDlg::kGroupButton);
+    Click(dlg, IDC_GROUP_BUTTON);
     EXPECT_EQ("Strom", group->GetText());
     Click(dlg, wnd::IDOK);
   });
@@ -159,10 +161,10 @@ TEST_F(RulesTest, CancelLeavesTheRuleAndAMissingAccountIsKept) {
   rule.SetName("Alt");
   rule.SetExtern(77);  // an account deleted since
   rule.SetGroup(-1);
-  EditAnswer edit(CRegelEditDlg::kTemplate, [&](CRegelEditDlg& dlg) {
-    EXPECT_EQ("Keine Gruppe", dlg.GetControl<CTextWnd>(CRegelEditDlg::kGroupText)->GetText());
-    EXPECT_EQ(-1, wnd::GetCurSel(dlg.GetDlgItem(CRegelEditDlg::kAccount)));
-    Type(dlg, CRegelEditDlg::kName, "Neu");
+  EditAnswer edit(IDD_REGEL_EDIT, [&](CRegelEditDlg& dlg) {
+    EXPECT_EQ("Keine Gruppe", dlg.GetControl<CTextWnd>(IDC_GRUPPE_BUTTON)->GetText());
+    EXPECT_EQ(-1, wnd::GetCurSel(dlg.GetDlgItem(IDC_REGEL_EDIT_ACCOUNT)));
+    Type(dlg, IDC_REGEL_EDIT_NAME, "Neu");
     if (edit.seen() == 1) QTest::keyClick(dlg.widget(), Qt::Key_Escape);
     else Click(dlg, wnd::IDOK);
   });
@@ -176,13 +178,13 @@ TEST_F(RulesTest, CancelLeavesTheRuleAndAMissingAccountIsKept) {
 TEST_F(RulesTest, NewAndChangedRulesSetTheChangedFlagDeletingDoesNot) {
   const int32_t first = AddRule("Strom", kPower);
   AddRule("Miete", kRent);
-  EditAnswer edit(CRegelEditDlg::kTemplate, [&](CRegelEditDlg& dlg) {
-    Type(dlg, CRegelEditDlg::kName, edit.seen() == 1 ? "Gehalt" : "Strom <neu>");
+  EditAnswer edit(IDD_REGEL_EDIT, [&](CRegelEditDlg& dlg) {
+    Type(dlg, IDC_REGEL_EDIT_NAME, edit.seen() == 1 ? "Gehalt" : "Strom <neu>");
     Click(dlg, wnd::IDOK);
   });
   BoxAnswer ok(wnd::IDOK);
   int step = 0;
-  ListAnswer list(CRegelnDlg::kTemplate, [&](CRegelnDlg& dlg) {
+  ListAnswer list(IDD_REGELN, [&](CRegelnDlg& dlg) {
     controls::CNewListCtrl2* l = dlg.list();
     ASSERT_NE(l, nullptr);
     switch (step++) {
@@ -193,21 +195,21 @@ TEST_F(RulesTest, NewAndChangedRulesSetTheChangedFlagDeletingDoesNot) {
         EXPECT_EQ(12, l->GetItemImage(0));  // the symbol of "Strom"
         EXPECT_EQ("Miete", l->GetCellText(1, 1));
         settings_test::SaveRender(dlg, "rules_dialog");
-        ASSERT_NE(dlg.GetControl<CNewHtmlCtrl>(2000), nullptr);
-        EXPECT_EQ(0, dlg.GetControl<CNewHtmlCtrl>(2000)->scroll_max());  // the header's text fits
+        ASSERT_NE(dlg.GetControl<CNewHtmlCtrl>(IDC_VIEW), nullptr);
+        EXPECT_EQ(0, dlg.GetControl<CNewHtmlCtrl>(IDC_VIEW)->scroll_max());  // the header's text fits
         l->SelectOnly(1);
-        Click(dlg, CRegelnDlg::kDeleteButton);
+        Click(dlg, IDC_DELETE_BUTTON);
         EXPECT_EQ(1, l->GetItemCount());
         EXPECT_FALSE(dlg.Changed);
         Click(dlg, wnd::IDOK);
         break;
       case 1:  // a new rule takes the freed slot; changing one renames its row
-        Click(dlg, CRegelnDlg::kNewButton);
+        Click(dlg, IDC_NEW_BUTTON);
         ASSERT_EQ(2, l->GetItemCount());
         EXPECT_EQ("Gehalt", l->GetCellText(1, 0));
         EXPECT_TRUE(dlg.Changed);
         l->SelectOnly(0);
-        Click(dlg, CRegelnDlg::kEditButton);
+        Click(dlg, IDC_EDIT_BUTTON);
         EXPECT_EQ("Strom \x8Bneu\x9B", l->GetCellText(0, 0));
         Click(dlg, wnd::IDOK);
         break;
@@ -236,11 +238,11 @@ TEST_F(RulesTest, NewAndChangedRulesSetTheChangedFlagDeletingDoesNot) {
 // "&Neue Regel" by its mnemonic: Alt+N wherever the focus is; the plain N
 // only where the focused control takes no characters (not the list).
 TEST_F(RulesTest, AltNMakesANewRuleAsTheButtonDoes) {
-  EditAnswer edit(CRegelEditDlg::kTemplate, [&](CRegelEditDlg& dlg) {
-    Type(dlg, CRegelEditDlg::kName, "Gehalt");
+  EditAnswer edit(IDD_REGEL_EDIT, [&](CRegelEditDlg& dlg) {
+    Type(dlg, IDC_REGEL_EDIT_NAME, "Gehalt");
     Click(dlg, wnd::IDOK);
   });
-  ListAnswer list(CRegelnDlg::kTemplate, [&](CRegelnDlg& dlg) {
+  ListAnswer list(IDD_REGELN, [&](CRegelnDlg& dlg) {
     controls::CNewListCtrl2* l = dlg.list();
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(0, l->GetItemCount());

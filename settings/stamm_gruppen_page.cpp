@@ -9,6 +9,9 @@
 #include "controls/list_styles.h"
 #include "controls/new_list_ctrl2.h"
 #include "platform/win_constants.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "settings/group_edit.h"
 #include "settings/gruppe_edit_dlg.h"
 #include "store/amount.h"
@@ -20,24 +23,17 @@ namespace settings {
 
 namespace {
 
-constexpr int kTitleName = 2124;
-constexpr int kTitleType = 2125;
-constexpr int kTitleVat = 2126;
 // A category's name, its type (income or expense) and its VAT rate.
 constexpr store::ListColumnSpec kColumns[] = {
-    {kTitleName, "a"},
-    {kTitleType, "Einnahme"},
-    {kTitleVat, "00.00XXX", store::kColText, store::LVCFMT_RIGHT},
+    {IDS_TITLE_NAME_3, "a"},
+    {IDS_TYP, "Einnahme"},
+    {IDS_MWST, "00.00XXX", store::kColText, store::LVCFMT_RIGHT},
 };
-constexpr int kTypeNames = 2162;  // + type
-constexpr int kFullText = 212;
-constexpr int kDeleteMainText = 213;
-constexpr int kDeleteSubText = 214;
 constexpr unsigned kAskOkCancel = wnd::MB_OKCANCEL | wnd::MB_DEFBUTTON2;
 
 }  // namespace
 
-CStammGruppenPage::CStammGruppenPage() : CBgPropertyPage(kTemplate) {}
+CStammGruppenPage::CStammGruppenPage() : CBgPropertyPage(IDD_STAMM_GRUPPEN_PAGE) {}
 
 bool CStammGruppenPage::OnInitDialog() {
   CBgPropertyPage::OnInitDialog();
@@ -46,7 +42,7 @@ bool CStammGruppenPage::OnInitDialog() {
   l->SetColumns(kColumns);
   l->SetColumnWidths(0, kColumns);
   FillList();
-  HandleNotify(kList, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnEdit(); });
+  HandleNotify(IDC_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnEdit(); });
   return true;
 }
 
@@ -71,7 +67,7 @@ int CStammGruppenPage::SetRow(int slot, int row) {
     l->SetItemImage(row, symbol);
   }
   if (row < 0) return -1;
-  l->SetCellText(row, 1, LangText(uint32_t(kTypeNames + Table.GetType(slot))));
+  l->SetCellText(row, 1, LangText(uint32_t(IDS_TYPE_NAMES + Table.GetType(slot))));
   l->SetCellText(row, 2, Table.GetVatFlag(slot) ? store::FormatCents(Table.GetVatRate(slot), "%") : "-");
   l->SetItemData(row, slot);
   return row;
@@ -95,9 +91,9 @@ void CStammGruppenPage::SelectSlot(int slot) {
 bool CStammGruppenPage::OnCommand(uint32_t id, int code) {
   if (code == wnd::BN_CLICKED) {
     switch (id) {
-      case kEditButton: OnEdit(); return true;
-      case kNewButton: OnNew(); return true;
-      case kDeleteButton: OnDelete(); return true;
+      case IDC_EDIT_BUTTON: OnEdit(); return true;
+      case IDC_NEW_BUTTON: OnNew(); return true;
+      case IDC_DELETE_BUTTON: OnDelete(); return true;
       default: break;
     }
   }
@@ -125,7 +121,7 @@ void CStammGruppenPage::OnNew() {
   int slot = 0;
   while (slot < app::kGroupSlots && Table.IsUsed(slot)) ++slot;
   if (slot >= app::kGroupSlots) {
-    ShowMessage(kFullText, 0);
+    ShowMessage(IDS_FULL_TEXT, 0);
     return;
   }
   const int row = FirstSelectedRow();
@@ -149,14 +145,14 @@ void CStammGruppenPage::OnDelete() {
   if (row < 0) return;
   const int slot = list()->GetItemData(row);
   if (Table.GetParent(slot) < 0) {
-    if (ShowMessage(kDeleteMainText, kAskOkCancel) != wnd::IDOK) return;
+    if (ShowMessage(IDS_DELETE_MAIN_TEXT, kAskOkCancel) != wnd::IDOK) return;
     for (int s = 0; s < app::kGroupSlots; ++s) {
       if (s != slot && Table.IsUsed(s) && Table.GetParent(s) == slot) Table.ClearSlot(s);
     }
     Table.ClearSlot(slot);
     FillList();
   } else {
-    if (ShowMessage(kDeleteSubText, kAskOkCancel) != wnd::IDOK) return;
+    if (ShowMessage(IDS_DELETE_SUB_TEXT, kAskOkCancel) != wnd::IDOK) return;
     Table.ClearSlot(slot);
     list()->DeleteRow(row);
   }

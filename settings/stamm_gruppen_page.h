@@ -16,6 +16,7 @@
 
 #include "app/gruppen_tabelle.h"
 #include "dialog/property_page.h"
+#include "res/ids/controls.h"
 
 namespace controls {
 class CNewListCtrl2;
@@ -25,12 +26,6 @@ namespace settings {
 
 class CStammGruppenPage : public dialog::CBgPropertyPage {
  public:
-  static constexpr int kTemplate = 157;
-  static constexpr int kList = 1006;
-  static constexpr int kEditButton = 1020;
-  static constexpr int kNewButton = 1066;
-  static constexpr int kDeleteButton = 49174;
-
   CStammGruppenPage();
 
   app::CGruppenTabelle Table;
@@ -44,7 +39,7 @@ class CStammGruppenPage : public dialog::CBgPropertyPage {
   void FillList();
   // Shows slot in row (-1: a new row at the end); returns the row.
   int SetRow(int slot, int row);
-  controls::CNewListCtrl2* list() const { return GetListCtrl(kList); }
+  controls::CNewListCtrl2* list() const { return GetListCtrl(IDC_LIST); }
 
  private:
   int FirstSelectedRow() const;

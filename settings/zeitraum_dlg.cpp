@@ -8,20 +8,23 @@
 #include "dialog/bitmap_button.h"
 #include "platform/qt/menu_build.h"
 #include "platform/win_constants.h"
+#include "res/ids/bitmaps.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "ui/dialog_ddx.h"
 
 namespace settings {
 
-CZeitraumDlg::CZeitraumDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+CZeitraumDlg::CZeitraumDlg(QWidget* parent) : CNewDialog(IDD_ZEITRAUM, parent) {}
 
 bool CZeitraumDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
-  for (int id : {kFromButton, kToButton}) {
+  for (int id : {IDC_FROM_BUTTON, IDC_TO_BUTTON}) {
     if (auto* button = GetControl<dialog::CMyBitmapButton>(id)) {
-      if (button->LoadBitmaps(kButtonUpBitmap, kButtonDownBitmap)) button->SizeToContent();
+      if (button->LoadBitmaps(IDB_PERIOD_BUTTON_UP, IDB_PERIOD_BUTTON_DOWN)) button->SizeToContent();
     }
   }
-  if (auto* month = GetControl<controls::CNewButtonCtrl2>(kMonthButton)) {
+  if (auto* month = GetControl<controls::CNewButtonCtrl2>(IDC_MONTH_BUTTON)) {
     month->IconIndex = kMonthIcon;
     month->widget()->update();
   }
@@ -29,16 +32,16 @@ bool CZeitraumDlg::OnInitDialog() {
 }
 
 void CZeitraumDlg::DoDataExchange(wnd::DataExchange& dx) {
-  ui::DDX_Date(dx, kFromEdit, From);
-  ui::DDX_Date(dx, kToEdit, To);
+  ui::DDX_Date(dx, IDC_FROM_EDIT, From);
+  ui::DDX_Date(dx, IDC_TO_EDIT, To);
 }
 
 bool CZeitraumDlg::OnCommand(uint32_t id, int code) {
-  if (code == wnd::BN_CLICKED && (id == kFromButton || id == kToButton)) {
+  if (code == wnd::BN_CLICKED && (id == IDC_FROM_BUTTON || id == IDC_TO_BUTTON)) {
     PickDate(int(id));
     return true;
   }
-  if (code == wnd::BN_CLICKED && id == kMonthButton) {
+  if (code == wnd::BN_CLICKED && id == IDC_MONTH_BUTTON) {
     ShowMonthMenu();
     return true;
   }
@@ -58,9 +61,9 @@ bool CZeitraumDlg::OnCommand(uint32_t id, int code) {
 void CZeitraumDlg::PickDate(int button) {
   UpdateData(true);
   CKalenderDlg calendar(widget());
-  calendar.Date = button == kFromButton ? From : To;
+  calendar.Date = button == IDC_FROM_BUTTON ? From : To;
   if (calendar.DoModal() != wnd::IDOK) return;
-  if (button == kFromButton) {
+  if (button == IDC_FROM_BUTTON) {
     From = calendar.Date;
   } else if (!calendar.Date.IsEmpty()) {
     To = calendar.Date;
@@ -85,7 +88,7 @@ QMenu* CZeitraumDlg::MakeMonthMenu() {
 }
 
 void CZeitraumDlg::ShowMonthMenu() {
-  QWidget* button = GetDlgItem(kMonthButton);
+  QWidget* button = GetDlgItem(IDC_MONTH_BUTTON);
   if (!button) return;
   QMenu* menu = MakeMonthMenu();
   menu->exec(button->mapToGlobal(button->rect().bottomLeft() + QPoint(0, 1)));

@@ -21,6 +21,8 @@
 #include "app/zeitraum.h"
 #include "boxes/calendar_dlg.h"
 #include "dialog/new_dialog.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "store/datum.h"
 
 class QMenu;
@@ -29,21 +31,11 @@ namespace settings {
 
 class CKalenderDlg : public CMyKalenderDlg {
  public:
-  static constexpr int kTemplate = 165;
-  static constexpr int kCalendar = 1028;
-  explicit CKalenderDlg(QWidget* parent = nullptr) : CMyKalenderDlg(kTemplate, kCalendar, parent) {}
+  explicit CKalenderDlg(QWidget* parent = nullptr) : CMyKalenderDlg(IDD_KALENDER, IDC_KALENDER_CALENDAR, parent) {}
 };
 
 class CZeitraumDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 163;
-  static constexpr int kFromEdit = 1054;
-  static constexpr int kToEdit = 1055;
-  static constexpr int kFromButton = 1056;
-  static constexpr int kToButton = 1057;
-  static constexpr int kMonthButton = 1152;
-  static constexpr int kButtonUpBitmap = 164;
-  static constexpr int kButtonDownBitmap = 165;
   static constexpr int kMonthIcon = 44;
 
   explicit CZeitraumDlg(QWidget* parent = nullptr);

@@ -10,6 +10,9 @@
 #include "dialog/bitmap_button.h"
 #include "platform/qt/menu_build.h"
 #include "platform/qt/qt_text.h"
+#include "res/ids/bitmaps.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "settings/settings_test_support.h"
 #include "ui/color_table.h"
 
@@ -47,24 +50,24 @@ TEST(PeriodDialog, TheNewestMonthOfTheMenuClosesWithThatMonth) {
   std::vector<std::string> texts;
   std::vector<int> separators;
   QPoint menu_at, button_corner;
-  PeriodAnswer answer(CZeitraumDlg::kTemplate, [&](CZeitraumDlg& dlg) {
-    EXPECT_EQ("01.06.2024", wnd::FromQString(Edit(dlg, CZeitraumDlg::kFromEdit)->text()));
-    EXPECT_EQ("15.01.2025", wnd::FromQString(Edit(dlg, CZeitraumDlg::kToEdit)->text()));
+  PeriodAnswer answer(IDD_ZEITRAUM, [&](CZeitraumDlg& dlg) {
+    EXPECT_EQ("01.06.2024", wnd::FromQString(Edit(dlg, IDC_FROM_EDIT)->text()));
+    EXPECT_EQ("15.01.2025", wnd::FromQString(Edit(dlg, IDC_TO_EDIT)->text()));
     // The calendar buttons are picture buttons as large as their picture.
-    for (int id : {CZeitraumDlg::kFromButton, CZeitraumDlg::kToButton}) {
+    for (int id : {IDC_FROM_BUTTON, IDC_TO_BUTTON}) {
       ASSERT_NE(dlg.GetControl<dialog::CMyBitmapButton>(id), nullptr) << id;
       EXPECT_EQ(QSize(20, 20), dlg.GetDlgItem(id)->size());
     }
-    auto* month = dlg.GetControl<controls::CNewButtonCtrl2>(CZeitraumDlg::kMonthButton);
+    auto* month = dlg.GetControl<controls::CNewButtonCtrl2>(IDC_MONTH_BUTTON);
     ASSERT_NE(month, nullptr);
     EXPECT_EQ(CZeitraumDlg::kMonthIcon, month->IconIndex);
     const QImage shot = settings_test::SaveRender(dlg, "period_dialog");
     // The picture's red top band stands on the from-button.
-    const QPoint top = dlg.GetDlgItem(CZeitraumDlg::kFromButton)->geometry().topLeft() + QPoint(9, 4);
+    const QPoint top = dlg.GetDlgItem(IDC_FROM_BUTTON)->geometry().topLeft() + QPoint(9, 4);
     EXPECT_GT(qRed(shot.pixel(top)), 150);
     EXPECT_LT(qGreen(shot.pixel(top)), 90);
 
-    QWidget* button = dlg.GetDlgItem(CZeitraumDlg::kMonthButton);
+    QWidget* button = dlg.GetDlgItem(IDC_MONTH_BUTTON);
     button_corner = button->mapToGlobal(QPoint(0, button->height()));
     QTimer::singleShot(20, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -83,7 +86,7 @@ TEST(PeriodDialog, TheNewestMonthOfTheMenuClosesWithThatMonth) {
       EXPECT_EQ(32905, wnd::CommandIdOf(newest));
       QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(newest).center());
     });
-    Click(dlg, CZeitraumDlg::kMonthButton);
+    Click(dlg, IDC_MONTH_BUTTON);
   });
   EXPECT_TRUE(EditDialog(period, nullptr));
   ASSERT_EQ(12u, texts.size());
@@ -98,15 +101,15 @@ TEST(PeriodDialog, TheNewestMonthOfTheMenuClosesWithThatMonth) {
 }
 
 TEST(PeriodDialog, TheMonthButtonShowsACalendarSheetWithEitherIconStrip) {
-  // Strip 102 serves until the main frame sets its command icons, 187.
-  for (int strip : {102, 187}) {
+  // The symbol strip serves until the main frame sets its command icons.
+  for (int strip : {IDB_SYMBOLS, IDB_COMMAND_ICONS}) {
     SCOPED_TRACE(strip);
     SetBitmapId(6, strip);
     FreeSmallImageList();
     int blue = 0;
-    PeriodAnswer answer(CZeitraumDlg::kTemplate, [&](CZeitraumDlg& dlg) {
+    PeriodAnswer answer(IDD_ZEITRAUM, [&](CZeitraumDlg& dlg) {
       const QImage shot = settings_test::Grab(dlg.widget());
-      const QRect button = dlg.GetDlgItem(CZeitraumDlg::kMonthButton)->geometry();
+      const QRect button = dlg.GetDlgItem(IDC_MONTH_BUTTON)->geometry();
       blue = settings_test::CountColor(shot, button, qRgb(40, 77, 130));  // the sheet's top band
       QTest::keyClick(dlg.widget(), Qt::Key_Escape);
     });
@@ -123,7 +126,7 @@ TEST(PeriodDialog, CalendarClicksSetTheDatesAndOkTakesThem) {
   app::CZeitraum period = Period(store::CDatum(1, 12, 2024), store::CDatum(31, 12, 2024));
   std::vector<QDate> shown;
   int picks = 0;
-  CalendarAnswer calendar(CKalenderDlg::kTemplate, [&](CMyKalenderDlg& cal) {
+  CalendarAnswer calendar(IDD_KALENDER, [&](CMyKalenderDlg& cal) {
     ASSERT_NE(cal.calendar(), nullptr);
     shown.push_back(cal.calendar()->selectedDate());
     QWidget* viewport = nullptr;
@@ -131,11 +134,11 @@ TEST(PeriodDialog, CalendarClicksSetTheDatesAndOkTakesThem) {
     ASSERT_NE(viewport, nullptr);
     QTest::mouseClick(viewport, Qt::LeftButton, {}, cell);
   });
-  PeriodAnswer answer(CZeitraumDlg::kTemplate, [&](CZeitraumDlg& dlg) {
-    Click(dlg, CZeitraumDlg::kToButton);
-    EXPECT_EQ("20.12.2024", wnd::FromQString(Edit(dlg, CZeitraumDlg::kToEdit)->text()));
-    Click(dlg, CZeitraumDlg::kFromButton);
-    EXPECT_EQ("14.12.2024", wnd::FromQString(Edit(dlg, CZeitraumDlg::kFromEdit)->text()));
+  PeriodAnswer answer(IDD_ZEITRAUM, [&](CZeitraumDlg& dlg) {
+    Click(dlg, IDC_TO_BUTTON);
+    EXPECT_EQ("20.12.2024", wnd::FromQString(Edit(dlg, IDC_TO_EDIT)->text()));
+    Click(dlg, IDC_FROM_BUTTON);
+    EXPECT_EQ("14.12.2024", wnd::FromQString(Edit(dlg, IDC_FROM_EDIT)->text()));
     Click(dlg, wnd::IDOK);
   });
   EXPECT_TRUE(EditDialog(period, nullptr));
@@ -148,10 +151,10 @@ TEST(PeriodDialog, CalendarClicksSetTheDatesAndOkTakesThem) {
 TEST(PeriodDialog, EmptyToDateMeansTodayWithOpenEndAndBadFromKeepsTheStart) {
   FixedDay today(15, 1, 2025);
   app::CZeitraum period = Period(store::CDatum(1, 12, 2024), store::CDatum(31, 12, 2024));
-  PeriodAnswer answer(CZeitraumDlg::kTemplate, [&](CZeitraumDlg& dlg) {
-    Retype(dlg, CZeitraumDlg::kFromEdit, "kein Datum");
-    Retype(dlg, CZeitraumDlg::kToEdit, "");
-    QTest::keyClick(Edit(dlg, CZeitraumDlg::kToEdit), Qt::Key_Return);
+  PeriodAnswer answer(IDD_ZEITRAUM, [&](CZeitraumDlg& dlg) {
+    Retype(dlg, IDC_FROM_EDIT, "kein Datum");
+    Retype(dlg, IDC_TO_EDIT, "");
+    QTest::keyClick(Edit(dlg, IDC_TO_EDIT), Qt::Key_Return);
   });
   EXPECT_TRUE(EditDialog(period, nullptr));
   EXPECT_EQ(store::CDatum(1, 12, 2024), period.from);
@@ -163,8 +166,8 @@ TEST(PeriodDialog, EmptyToDateMeansTodayWithOpenEndAndBadFromKeepsTheStart) {
 TEST(PeriodDialog, CancelLeavesThePeriod) {
   FixedDay today(15, 1, 2025);
   app::CZeitraum period = Period(store::CDatum(1, 12, 2024), store::CDatum(31, 12, 2024));
-  PeriodAnswer answer(CZeitraumDlg::kTemplate, [&](CZeitraumDlg& dlg) {
-    Retype(dlg, CZeitraumDlg::kFromEdit, "01.01.2020");
+  PeriodAnswer answer(IDD_ZEITRAUM, [&](CZeitraumDlg& dlg) {
+    Retype(dlg, IDC_FROM_EDIT, "01.01.2020");
     QTest::keyClick(dlg.widget(), Qt::Key_Escape);
   });
   EXPECT_FALSE(EditDialog(period, nullptr));

@@ -43,6 +43,7 @@
 #include "program/color_sets.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
+#include "res/ids/controls.h"
 #include "store/backup.h"
 #include "store/paths.h"
 #include "tests/support/render_path.h"
@@ -287,7 +288,7 @@ void CheckStrips(const frame::CMainChildDlg& view, const QImage& shot) {
 // The overview's sum line: a text too wide for it wraps, so its ink stands in
 // more than one run of rows, or runs off its left edge.
 void CheckSumLine(const frame::CMainChildDlg& view, const QImage& shot) {
-  QWidget* sum = view.GetDlgItem(accounts::kHomeSumLine);
+  QWidget* sum = view.GetDlgItem(IDC_HOME_SUM_LINE);
   if (!sum || !sum->isVisible() || dynamic_cast<const controls::CColumnWnd*>(wnd::WindowFromWidget(sum))) return;
   SCOPED_TRACE(wnd::GetWindowText(sum));
   const wnd::Rect r = RectIn(sum, view.widget());

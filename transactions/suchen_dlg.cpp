@@ -3,6 +3,9 @@
 #include "controls/check_box.h"
 #include "app/user_global_daten.h"
 #include "boxes/message_box.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "store/amount.h"
 #include "ui/dialog_ddx.h"
 
@@ -10,12 +13,11 @@ namespace transactions {
 
 namespace {
 
-constexpr int kNoTermText = 145;
 constexpr unsigned kWarning = 0x30;
 
 }  // namespace
 
-CSuchenDlg::CSuchenDlg(QWidget* parent) : dialog::CNewDialog(kTemplate, parent) {
+CSuchenDlg::CSuchenDlg(QWidget* parent) : dialog::CNewDialog(IDD_SUCHEN, parent) {
   app::CUserGlobalDaten settings;
   SearchAmount = settings.GetSearchAmount();
   UseAmount = SearchAmount != 0 ? 1 : 0;
@@ -31,25 +33,25 @@ bool CSuchenDlg::OnInitDialog() {
 }
 
 void CSuchenDlg::DoDataExchange(wnd::DataExchange& dx) {
-  wnd::DDX_Text(dx, kTextEdit, SearchText);
-  controls::DDX_NewCheck(dx, kUseText, UseText);
-  ui::DDX_Amount(dx, kAmountEdit, SearchAmount, store::CurrencyText());
-  controls::DDX_NewCheck(dx, kUseAmount, UseAmount);
+  wnd::DDX_Text(dx, IDC_TEXT_EDIT, SearchText);
+  controls::DDX_NewCheck(dx, IDC_SUCHE_NACH_BUCHUNGEN, UseText);
+  ui::DDX_Amount(dx, IDC_AMOUNT_EDIT, SearchAmount, store::CurrencyText());
+  controls::DDX_NewCheck(dx, IDC_USE_AMOUNT, UseAmount);
 }
 
 void CSuchenDlg::UpdateControls() {
-  if (QWidget* w = GetDlgItem(kTextEdit)) w->setEnabled(UseText != 0);
-  if (QWidget* w = GetDlgItem(kAmountEdit)) w->setEnabled(UseAmount != 0);
+  if (QWidget* w = GetDlgItem(IDC_TEXT_EDIT)) w->setEnabled(UseText != 0);
+  if (QWidget* w = GetDlgItem(IDC_AMOUNT_EDIT)) w->setEnabled(UseAmount != 0);
 }
 
 bool CSuchenDlg::OnCommand(uint32_t id, int code) {
-  if ((id == kUseText || id == kUseAmount) && code == wnd::BN_CLICKED) {
+  if ((id == IDC_SUCHE_NACH_BUCHUNGEN || id == IDC_USE_AMOUNT) && code == wnd::BN_CLICKED) {
     UpdateData(true);
     UpdateControls();
     return true;
   }
   // Leaving the amount shows it in its normalised form.
-  if (id == kAmountEdit && code == wnd::EN_KILLFOCUS) {
+  if (id == IDC_AMOUNT_EDIT && code == wnd::EN_KILLFOCUS) {
     if (UpdateData(true)) UpdateData(false);
     return true;
   }
@@ -59,7 +61,7 @@ bool CSuchenDlg::OnCommand(uint32_t id, int code) {
 void CSuchenDlg::OnOK() {
   if (!UpdateData(true)) return;
   if (!(UseText && !SearchText.empty()) && !(UseAmount && SearchAmount != 0)) {
-    ShowMessage(kNoTermText, kWarning);
+    ShowMessage(IDS_NO_TERM_TEXT, kWarning);
     return;
   }
   if (!UseText) SearchText.clear();

@@ -16,12 +16,6 @@ namespace transactions {
 
 class CSuchenDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 160;
-  static constexpr int kTextEdit = 1016;
-  static constexpr int kUseText = 1036;
-  static constexpr int kAmountEdit = 1039;
-  static constexpr int kUseAmount = 1041;
-
   explicit CSuchenDlg(QWidget* parent = nullptr);
 
   bool OnInitDialog() override;

@@ -12,6 +12,8 @@
 #include "app/test_user_folder.h"
 #include "app/user_global_daten.h"
 #include "platform/qt/qt_text.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "settings/settings_test_support.h"
 
 namespace transactions {
@@ -44,10 +46,10 @@ class SuchenDlgTest : public ::testing::Test {
 TEST_F(SuchenDlgTest, TheFirstSearchStartsWithTheTextAndIsRemembered) {
   bool text_on = false, amount_on = true, amount_enabled = true;
   InModal([&](QWidget* w) {
-    text_on = Edit(w, CSuchenDlg::kTextEdit)->isEnabled();
-    amount_on = Edit(w, CSuchenDlg::kAmountEdit)->isEnabled();
-    amount_enabled = Edit(w, CSuchenDlg::kAmountEdit)->isEnabled();
-    Type(w, CSuchenDlg::kTextEdit, "Miete");
+    text_on = Edit(w, IDC_TEXT_EDIT)->isEnabled();
+    amount_on = Edit(w, IDC_AMOUNT_EDIT)->isEnabled();
+    amount_enabled = Edit(w, IDC_AMOUNT_EDIT)->isEnabled();
+    Type(w, IDC_TEXT_EDIT, "Miete");
     QTest::keyClick(w, Qt::Key_Return);
   });
   std::string text;
@@ -88,11 +90,11 @@ void ClickCheck(CSuchenDlg& dlg, int id) {
 }
 
 TEST_F(SuchenDlgTest, AnAmountSearchReadsEurosAndOpensWithTheAmountNextTime) {
-  Answer answer(CSuchenDlg::kTemplate, [](CSuchenDlg& dlg) {
-    ClickCheck(dlg, CSuchenDlg::kUseText);
-    ClickCheck(dlg, CSuchenDlg::kUseAmount);
-    EXPECT_FALSE(dlg.GetDlgItem(CSuchenDlg::kTextEdit)->isEnabled());
-    Type(dlg.widget(), CSuchenDlg::kAmountEdit, "12 EUR");
+  Answer answer(IDD_SUCHEN, [](CSuchenDlg& dlg) {
+    ClickCheck(dlg, IDC_SUCHE_NACH_BUCHUNGEN);
+    ClickCheck(dlg, IDC_USE_AMOUNT);
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_TEXT_EDIT)->isEnabled());
+    Type(dlg.widget(), IDC_AMOUNT_EDIT, "12 EUR");
     dlg.OnOK();
   });
   std::string text = "x";
@@ -108,8 +110,8 @@ TEST_F(SuchenDlgTest, AnAmountSearchReadsEurosAndOpensWithTheAmountNextTime) {
 TEST_F(SuchenDlgTest, NoTermIsRefusedWithText145AndTheDialogStaysOpen) {
   settings_test::BoxAnswer box(wnd::IDOK);
   bool open_after_refusal = false;
-  Answer answer(CSuchenDlg::kTemplate, [&](CSuchenDlg& dlg) {
-    ClickCheck(dlg, CSuchenDlg::kUseAmount);
+  Answer answer(IDD_SUCHEN, [&](CSuchenDlg& dlg) {
+    ClickCheck(dlg, IDC_USE_AMOUNT);
     dlg.OnOK();
     open_after_refusal = dlg.widget()->isVisible();
     dlg.EndDialog(wnd::IDCANCEL);
@@ -124,9 +126,9 @@ TEST_F(SuchenDlgTest, NoTermIsRefusedWithText145AndTheDialogStaysOpen) {
 }
 
 TEST_F(SuchenDlgTest, ATickedAmountOfZeroSearchesByTheTextAlone) {
-  Answer answer(CSuchenDlg::kTemplate, [](CSuchenDlg& dlg) {
-    Type(dlg.widget(), CSuchenDlg::kTextEdit, "Strom");
-    ClickCheck(dlg, CSuchenDlg::kUseAmount);
+  Answer answer(IDD_SUCHEN, [](CSuchenDlg& dlg) {
+    Type(dlg.widget(), IDC_TEXT_EDIT, "Strom");
+    ClickCheck(dlg, IDC_USE_AMOUNT);
     dlg.OnOK();
   });
   std::string text;

@@ -17,6 +17,12 @@
 #include "platform/qt/up_down.h"
 #include "program/color_sets.h"
 #include "program/main_frame.h"
+#include "res/ids/bitmaps.h"
+#include "res/ids/commands.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/menus.h"
+#include "res/ids/strings.h"
 #include "settings/account_combo.h"
 #include "settings/regel_edit_dlg.h"
 #include "settings/regeln_dlg.h"
@@ -36,41 +42,14 @@ namespace {
 constexpr int kBalanceWidth = 230;
 constexpr int kEndWidth = 16;
 
-enum : uint32_t {
-  kDetails = 32808,
-  kDelete = 32799,
-  kPeriod = 32812,
-  kSearch = 32801,
-  kUpdate = 32792,
-  kEditRules = 32816,
-  kRuleFromBooking = 32819,
-  kPrint = 32884,
-  kExportHtml = 32919,
-  kExportText = 32921,
-  kExportCsv = 32923,
-  kOutput = 32915,
-};
-
-constexpr int kMenu = 134;
-constexpr int kToolbar = 130;
-constexpr int kToolbarBitmap = 224;
-constexpr int kSidebarMenu = 133;
-constexpr int kContextMenu = 207;
-constexpr int kOutputMenu = 191;
-constexpr int kHeaderBitmap = 134;
-constexpr int kSymbols = 102;
-constexpr uint32_t kDeleteQuestion = 142;
-constexpr uint32_t kChangedCount = 205;
-constexpr uint32_t kSavedText = 311;
-
 }  // namespace
 
 CUmsatzDlg::CUmsatzDlg() {
-  TemplateId = kTemplate;
-  MenuId = kMenu;
-  ToolbarId = kToolbar;
-  ToolbarBitmapId = kToolbarBitmap;
-  SidebarMenuId = kSidebarMenu;
+  TemplateId = IDD_UMSATZ;
+  MenuId = IDR_UMSATZ;
+  ToolbarId = IDR_UMSATZ_TOOLBAR;
+  ToolbarBitmapId = IDB_UMSATZ_TOOLBAR;
+  SidebarMenuId = IDR_SIDEBAR;
   ConvertLists = false;
   InitViewPeriodOnce();
   lines_per_row_ = app::CUserGlobalDaten().GetListRowLines();
@@ -88,10 +67,10 @@ CUmsatzDlg::~CUmsatzDlg() = default;
 
 bool CUmsatzDlg::OnInitDialog() {
   const bool result = frame::CMainChildDlg::OnInitDialog();
-  SetHeaderBitmap(kHeaderBitmap);
-  AddToolbarDropdown(kOutput, kOutputMenu);
+  SetHeaderBitmap(IDB_UMSATZ_HEADER);
+  AddToolbarDropdown(ID_AUSGABE_DROPDOWN, IDR_OUTPUT);
 
-  if (QWidget* combo = GetDlgItem(kAccounts)) {
+  if (QWidget* combo = GetDlgItem(IDC_ACCOUNTS)) {
     settings::FillAccountCombo(combo, false, app::kNoJob);
     const int count = wnd::GetCount(combo);
     int chosen = -1;
@@ -107,13 +86,13 @@ bool CUmsatzDlg::OnInitDialog() {
   }
   logic_.LoadAccounts();
 
-  list_.AttachDlgItem(kList, widget());
-  list_.SetSmallImages(kSymbols, 16);
-  list_.SetContextMenu(kContextMenu, this);
+  list_.AttachDlgItem(IDC_LIST, widget());
+  list_.SetSmallImages(IDB_SYMBOLS, 16);
+  list_.SetContextMenu(IDR_UMSATZ_CONTEXT, this);
   list_.MenuViaFrame = true;
   list_.SetStoredTexts(&logic_.stored());
   if (list_.view()) list_.view()->SetRowHeight(RowHeight(lines_per_row_, 0));
-  footer_ = GetControl<controls::CColumnWnd>(kFooter);
+  footer_ = GetControl<controls::CColumnWnd>(IDC_FOOTER);
   list_.FooterStrip = footer_;
   ApplyColourScheme();
 
@@ -123,9 +102,9 @@ bool CUmsatzDlg::OnInitDialog() {
   FillList();
   Reload();
   const bool search = logic_.query().mode == kModeSearch;
-  if (QWidget* w = GetDlgItem(kAccounts)) w->setVisible(!search);
-  if (QWidget* w = GetDlgItem(kAccountsLabel)) w->setVisible(!search);
-  if (QWidget* w = GetDlgItem(kArrows)) w->setEnabled(!search);
+  if (QWidget* w = GetDlgItem(IDC_ACCOUNTS)) w->setVisible(!search);
+  if (QWidget* w = GetDlgItem(IDC_ACCOUNTS_LABEL)) w->setVisible(!search);
+  if (QWidget* w = GetDlgItem(IDC_ARROWS)) w->setEnabled(!search);
   return result;
 }
 
@@ -134,7 +113,7 @@ void CUmsatzDlg::ApplyColourScheme() {
   if (scheme == 0) return;
   if (scheme == 3) list_.EvenRowColor = wnd::RGB(181, 195, 229);
   list_.OddRowColor = GetColor(ColorSlot::kOddRow);
-  if (auto* header = GetControl<CHtmlTextCtrl>(kHeader)) {
+  if (auto* header = GetControl<CHtmlTextCtrl>(IDC_UMSATZ_HEADER)) {
     header->BackColor = GetColor(ColorSlot::kHeadBack);
     header->TextColor = GetColor(ColorSlot::kHeadText);
     header->LinkColor = GetColor(ColorSlot::kHeadText);
@@ -164,7 +143,7 @@ void CUmsatzDlg::OnSize(int cx, int cy) {
 void CUmsatzDlg::OnPaint(wnd::Dc& dc) {
   frame::CMainChildDlg::OnPaint(dc);
   if (program::GetColorSet() == 0) return;
-  if (QWidget* band = GetDlgItem(kHeaderBand)) {
+  if (QWidget* band = GetDlgItem(IDC_HEADER_BAND)) {
     const QRect r = band->geometry();
     dc.FillSolidRect(wnd::Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, GetColor(ColorSlot::kHeadBack));
   }
@@ -186,7 +165,7 @@ void CUmsatzDlg::FillList() {
 }
 
 void CUmsatzDlg::UpdateHeader() {
-  if (auto* header = GetControl<CHtmlTextCtrl>(kHeader)) {
+  if (auto* header = GetControl<CHtmlTextCtrl>(IDC_UMSATZ_HEADER)) {
     header->SetWindowText(logic_.HeaderText(program::GetColorSet()));
     if (header->widget()) header->widget()->update();
   }
@@ -231,7 +210,7 @@ void CUmsatzDlg::RenewRow(const app::CUmsatz& t) {
 void CUmsatzDlg::DeleteSelected(bool ask) {
   const std::vector<int32_t> chosen = SelectedSlots();
   if (chosen.empty()) return;
-  if (ask && ShowMessage(int(kDeleteQuestion), wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) !=
+  if (ask && ShowMessage(IDS_DELETE_QUESTION, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) !=
                  wnd::IDOK) {
     return;
   }
@@ -269,11 +248,11 @@ void CUmsatzDlg::ShowDetails() {
     ++changed;
   }
   Reload();
-  ShowMessageText(platform::FormatPrintf(LangText(kChangedCount), changed), wnd::MB_ICONINFORMATION);
+  ShowMessageText(platform::FormatPrintf(LangText(IDS_UMSAETZE_GEAENDERT), changed), wnd::MB_ICONINFORMATION);
 }
 
 void CUmsatzDlg::ChooseAccount() {
-  QWidget* combo = GetDlgItem(kAccounts);
+  QWidget* combo = GetDlgItem(IDC_ACCOUNTS);
   if (!combo) return;
   const int sel = wnd::GetCurSel(combo);
   const intptr_t id = sel >= 0 ? wnd::GetItemData(combo, sel) : 0;
@@ -326,9 +305,9 @@ void CUmsatzDlg::ExportList(uint32_t command) {
     const char* extension;
     const char* name;
   };
-  static constexpr Kind kKinds[] = {{kExportHtml, "*.html | Htmldokumente ||", ".html", "umsatz.html"},
-                                    {kExportText, "*.txt | Textdatei ||", ".txt", "umsatz.txt"},
-                                    {kExportCsv, "*.csv | CSV-Datei ||", "", "umsatz.csv"}};
+  static constexpr Kind kKinds[] = {{ID_HTML_DATEI, "*.html | Htmldokumente ||", ".html", "umsatz.html"},
+                                    {ID_TEXTDATEI, "*.txt | Textdatei ||", ".txt", "umsatz.txt"},
+                                    {ID_CSV_DATEI, "*.csv | CSV-Datei ||", "", "umsatz.csv"}};
   const Kind* kind = nullptr;
   for (const Kind& k : kKinds) {
     if (k.command == command) kind = &k;
@@ -339,9 +318,9 @@ void CUmsatzDlg::ExportList(uint32_t command) {
   if (!FileSaveDialog(kind->filter, "", kind->extension, &name, &path)) return;
   platform::FileError error;
   bool ok = false;
-  if (command == kExportHtml) {
+  if (command == ID_HTML_DATEI) {
     ok = list_.ExportHtml(path, logic_.ExportTitle(), &error);
-  } else if (command == kExportText) {
+  } else if (command == ID_TEXTDATEI) {
     ok = list_.ExportText(path, &error);
   } else {
     ok = list_.ExportCsv(path, &error);
@@ -350,36 +329,36 @@ void CUmsatzDlg::ExportList(uint32_t command) {
     ShowFileException(error);
     return;
   }
-  if (command == kExportHtml) {
+  if (command == ID_HTML_DATEI) {
     OpenDocument(path);
   } else {
-    ShowMessageText(platform::FormatPrintf(LangText(kSavedText), MarkupOutsideText(path)), wnd::MB_ICONINFORMATION);
+    ShowMessageText(platform::FormatPrintf(LangText(IDS_SAVED_TEXT), MarkupOutsideText(path)), wnd::MB_ICONINFORMATION);
   }
 }
 
 bool CUmsatzDlg::OnCommand(uint32_t id, int code) {
   switch (id) {
-    case kDetails: ShowDetails(); return true;
-    case kDelete: DeleteSelected(); return true;
-    case kPeriod: ChoosePeriod(); return true;
-    case kUpdate: UpdateOnline(); return true;
-    case kEditRules: EditRules(); return true;
-    case kRuleFromBooking: RuleFromBooking(); return true;
-    case kPrint: Print(); return true;
-    case kExportHtml:
-    case kExportText:
-    case kExportCsv: ExportList(id); return true;
-    case kAccounts:
+    case ID_UMSATZDETAILS_ANZEIGEN: ShowDetails(); return true;
+    case ID_LOESCHEN: DeleteSelected(); return true;
+    case ID_ZEITRAUM_WAEHLEN: ChoosePeriod(); return true;
+    case ID_AKTUALISIEREN: UpdateOnline(); return true;
+    case ID_REGELN_BEARBEITEN: EditRules(); return true;
+    case ID_REGEL_AUS_BUCHUNG_ERSTELLEN: RuleFromBooking(); return true;
+    case ID_DRUCKEN: Print(); return true;
+    case ID_HTML_DATEI:
+    case ID_TEXTDATEI:
+    case ID_CSV_DATEI: ExportList(id); return true;
+    case IDC_ACCOUNTS:
       if (code == wnd::CBN_SELCHANGE) ChooseAccount();
       return true;
-    case kHeader:
+    case IDC_UMSATZ_HEADER:
       if (code != wnd::BN_CLICKED) return true;
       if (logic_.query().mode == kModeSearch) {
         if (QWidget* main = widget() ? widget()->window() : nullptr) {
-          wnd::PostMessage(main, wnd::WM_COMMAND, kSearch, 0);
+          wnd::PostMessage(main, wnd::WM_COMMAND, ID_SUCHEN, 0);
         }
       } else {
-        PostMessage(wnd::WM_COMMAND, kPeriod, 0);
+        PostMessage(wnd::WM_COMMAND, ID_ZEITRAUM_WAEHLEN, 0);
       }
       return true;
     default:
@@ -389,29 +368,29 @@ bool CUmsatzDlg::OnCommand(uint32_t id, int code) {
 
 bool CUmsatzDlg::OnUpdateCommand(wnd::CmdUI& ui) {
   switch (ui.id()) {
-    case kDetails:
-    case kDelete: ui.Enable(list_.GetSelectedCount() > 0); return true;
-    case kUpdate: ui.Enable(app::GetCurrentAccount() >= 0); return true;
-    case kPeriod:
-    case kEditRules:
-    case kRuleFromBooking:
-    case kPrint:
-    case kExportHtml:
-    case kExportText:
-    case kExportCsv:
-    case kOutput: ui.Enable(true); return true;
+    case ID_UMSATZDETAILS_ANZEIGEN:
+    case ID_LOESCHEN: ui.Enable(list_.GetSelectedCount() > 0); return true;
+    case ID_AKTUALISIEREN: ui.Enable(app::GetCurrentAccount() >= 0); return true;
+    case ID_ZEITRAUM_WAEHLEN:
+    case ID_REGELN_BEARBEITEN:
+    case ID_REGEL_AUS_BUCHUNG_ERSTELLEN:
+    case ID_DRUCKEN:
+    case ID_HTML_DATEI:
+    case ID_TEXTDATEI:
+    case ID_CSV_DATEI:
+    case ID_AUSGABE_DROPDOWN: ui.Enable(true); return true;
     default: return frame::CMainChildDlg::OnUpdateCommand(ui);
   }
 }
 
 bool CUmsatzDlg::OnNotify(int id, wnd::NmHdr& hdr, intptr_t* result) {
-  if (id == kArrows && hdr.code == wnd::UDN_DELTAPOS) {
+  if (id == IDC_ARROWS && hdr.code == wnd::UDN_DELTAPOS) {
     StepPeriod(reinterpret_cast<wnd::NmUpDown&>(hdr).delta);
     *result = 0;
     return true;
   }
-  if (id == kList && hdr.code == controls::NM_DBLCLK) {
-    PostMessage(wnd::WM_COMMAND, kDetails, 0);
+  if (id == IDC_LIST && hdr.code == controls::NM_DBLCLK) {
+    PostMessage(wnd::WM_COMMAND, ID_UMSATZDETAILS_ANZEIGEN, 0);
     return true;
   }
   return frame::CMainChildDlg::OnNotify(id, hdr, result);

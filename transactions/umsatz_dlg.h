@@ -29,15 +29,6 @@ namespace transactions {
 
 class CUmsatzDlg : public frame::CMainChildDlg {
  public:
-  static constexpr int kTemplate = 130;
-  static constexpr int kList = 1006;
-  static constexpr int kHeader = 1031;
-  static constexpr int kFooter = 1034;
-  static constexpr int kArrows = 1228;
-  static constexpr int kAccounts = 1017;
-  static constexpr int kAccountsLabel = 1009;
-  static constexpr int kHeaderBand = 1238;
-
   CUmsatzDlg();
   ~CUmsatzDlg() override;
 

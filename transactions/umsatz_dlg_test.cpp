@@ -13,6 +13,10 @@
 #include "boxes/file_dialogs.h"
 #include "controls/column_wnd.h"
 #include "program/main_frame.h"
+#include "res/ids/commands.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/menus.h"
 #include "settings/settings_test_support.h"
 #include "transactions/umsatz_edit_dlg.h"
 #include "transactions/umsatz_fixture.h"
@@ -51,7 +55,7 @@ class UmsatzDlgTest : public transactions_test::UmsatzFixture {
     });
     parent_.resize(900, 500);
     view_ = new CUmsatzDlg();
-    ASSERT_TRUE(view_->CreateView(CUmsatzDlg::kTemplate, 134, &parent_));
+    ASSERT_TRUE(view_->CreateView(IDD_UMSATZ, IDR_UMSATZ, &parent_));
     view_->widget()->resize(900, 500);
     parent_.show();
   }
@@ -60,11 +64,11 @@ class UmsatzDlgTest : public transactions_test::UmsatzFixture {
     app::SetCurrentAccount(-1);
   }
   std::string Header() {
-    auto* h = view_->GetControl<CHtmlTextCtrl>(CUmsatzDlg::kHeader);
+    auto* h = view_->GetControl<CHtmlTextCtrl>(IDC_UMSATZ_HEADER);
     return h ? h->GetWindowText() : std::string("(none)");
   }
   std::string Status() {
-    auto* f = view_->GetControl<controls::CColumnWnd>(CUmsatzDlg::kFooter);
+    auto* f = view_->GetControl<controls::CColumnWnd>(IDC_FOOTER);
     return f ? f->GetColumnText(0) : std::string("(none)");
   }
   int Row(int32_t slot) { return view_->list().FindRowByData(slot); }
@@ -84,7 +88,7 @@ TEST_F(UmsatzDlgTest, TheStatementShowsTheAccountsMonthWithHeaderAndStatus) {
       Header());
   EXPECT_EQ("2 neue Ums\xE4tze (-650.00 EUR)", Status());
   EXPECT_EQ("<b>Aktueller Saldo:    1234.56 EUR",
-            view_->GetControl<controls::CColumnWnd>(CUmsatzDlg::kFooter)->GetColumnText(1));
+            view_->GetControl<controls::CColumnWnd>(IDC_FOOTER)->GetColumnText(1));
   settings_test::SaveRender(*view_, "umsatz_view");
 
   view_->StepPeriod(1);
@@ -117,8 +121,8 @@ TEST_F(UmsatzDlgTest, CancellingTheQuestionDeletesNothing) {
 
 TEST_F(UmsatzDlgTest, DetailsOkClearsTheNewFlagAndCutsTheNoteTo79) {
   Select({0});
-  boxes_test::DialogAnswerer<CUmsatzEditDlg> answer(CUmsatzEditDlg::kTemplate, [](CUmsatzEditDlg& dlg) {
-    auto* note = qobject_cast<QLineEdit*>(dlg.GetDlgItem(CUmsatzEditDlg::kNote));
+  boxes_test::DialogAnswerer<CUmsatzEditDlg> answer(IDD_UMSATZ_EDIT, [](CUmsatzEditDlg& dlg) {
+    auto* note = qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_NOTE));
     ASSERT_NE(nullptr, note);
     note->setFocus();
     QTest::keyClicks(note, QString(100, 'n'));
@@ -138,7 +142,7 @@ TEST_F(UmsatzDlgTest, DetailsOkClearsTheNewFlagAndCutsTheNoteTo79) {
 TEST_F(UmsatzDlgTest, MultiEditWithBothChecksOffWritesNothing) {
   Select({0, 4});
   settings_test::BoxAnswer box(wnd::IDOK);
-  boxes_test::DialogAnswerer<CUmsatzMultiEditDlg> answer(CUmsatzMultiEditDlg::kTemplate,
+  boxes_test::DialogAnswerer<CUmsatzMultiEditDlg> answer(IDD_UMSATZ_MULTI_EDIT,
                                                          [](CUmsatzMultiEditDlg& dlg) { dlg.OnOK(); });
   view_->ShowDetails();
   EXPECT_EQ(1, answer.seen());
@@ -150,11 +154,11 @@ TEST_F(UmsatzDlgTest, MultiEditWithBothChecksOffWritesNothing) {
 TEST_F(UmsatzDlgTest, MultiEditNoGroupRemovesTheCategoryAndKeepsTheNewFlag) {
   Select({0, 4});
   settings_test::BoxAnswer box(wnd::IDOK);
-  boxes_test::DialogAnswerer<CUmsatzMultiEditDlg> answer(CUmsatzMultiEditDlg::kTemplate, [](CUmsatzMultiEditDlg& dlg) {
-    EXPECT_FALSE(dlg.GetDlgItem(CUmsatzMultiEditDlg::kChooseGroup)->isEnabled());
-    settings_test::Click(dlg, CUmsatzMultiEditDlg::kChangeGroup);
+  boxes_test::DialogAnswerer<CUmsatzMultiEditDlg> answer(IDD_UMSATZ_MULTI_EDIT, [](CUmsatzMultiEditDlg& dlg) {
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_CHOOSE_GROUP)->isEnabled());
+    settings_test::Click(dlg, IDC_CHANGE_GROUP);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(dlg.GetDlgItem(CUmsatzMultiEditDlg::kChooseGroup)->isEnabled());
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_CHOOSE_GROUP)->isEnabled());
     dlg.Group = -1;  // what "Keine Gruppe" in the choice gives
     dlg.OnOK();
   });
@@ -171,12 +175,12 @@ TEST_F(UmsatzDlgTest, SearchModeListsAllAccountsWithoutPeriodAndTheOwnAccount) {
   view_->DestroyView();
   program::TransactionListMode() = program::TransactionListRequest{1, "", 100};
   view_ = new CUmsatzDlg();
-  ASSERT_TRUE(view_->CreateView(CUmsatzDlg::kTemplate, 134, &parent_));
+  ASSERT_TRUE(view_->CreateView(IDD_UMSATZ, IDR_UMSATZ, &parent_));
   EXPECT_EQ(2, view_->list().GetItemCount());  // +1.00 on the savings, -1.00 in May
   EXPECT_EQ("<big>Suche nach <b>1.00 EUR</b></big>   <link>Neue Suche...</link>", Header());
   EXPECT_EQ("Eigenes Konto", view_->list().GetColumnTitle(4));
   EXPECT_EQ("Sparbuch 9876543210", view_->list().GetCellText(Row(slots_[5]), 4));
-  EXPECT_FALSE(view_->GetDlgItem(CUmsatzDlg::kAccounts)->isVisible());
+  EXPECT_FALSE(view_->GetDlgItem(IDC_ACCOUNTS)->isVisible());
 }
 
 TEST_F(UmsatzDlgTest, ExportsTellSuccessOrShowTheFileErrorAndNothingElse) {
@@ -189,7 +193,7 @@ TEST_F(UmsatzDlgTest, ExportsTellSuccessOrShowTheFileErrorAndNothingElse) {
   });
   {
     settings_test::BoxAnswer box(wnd::IDOK);
-    view_->ExportList(32923);
+    view_->ExportList(ID_CSV_DATEI);
     EXPECT_EQ("umsatz.csv", offered);
     ASSERT_EQ(1u, box.texts.size());
     EXPECT_NE(std::string::npos, box.texts[0].find("gespeichert"));
@@ -198,7 +202,7 @@ TEST_F(UmsatzDlgTest, ExportsTellSuccessOrShowTheFileErrorAndNothingElse) {
   {
     target = (folder_.Root() / "fehlt" / "umsatz.txt").string();
     settings_test::BoxAnswer box(wnd::IDOK);
-    view_->ExportList(32921);
+    view_->ExportList(ID_TEXTDATEI);
     ASSERT_EQ(1u, box.texts.size());
     EXPECT_EQ(std::string::npos, box.texts[0].find("gespeichert"));
     EXPECT_NE(std::string::npos, box.texts[0].find("umsatz.txt"));
@@ -217,7 +221,7 @@ TEST_F(UmsatzDlgTest, UpdateFetchesOnlyTheAccountShown) {
     ASSERT_TRUE(account.Write());
   }
   settings_test::BoxAnswer box(wnd::IDOK);
-  EXPECT_TRUE(view_->OnCommand(32792, 0));
+  EXPECT_TRUE(view_->OnCommand(ID_AKTUALISIEREN, 0));
   ASSERT_EQ(1u, box.texts.size());
   EXPECT_NE(std::string::npos, box.texts[0].find("Girokonto"));
 }

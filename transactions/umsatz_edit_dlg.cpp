@@ -8,6 +8,12 @@
 #include "controls/new_list_ctrl3.h"
 #include "platform/printf_format.h"
 #include "platform/qt/qt_text.h"
+#include "res/ids/bitmaps.h"
+#include "res/ids/commands.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/menus.h"
+#include "res/ids/strings.h"
 #include "settings/gruppe_waehlen_dlg.h"
 #include "store/amount.h"
 #include "store/list_column.h"
@@ -19,15 +25,11 @@ namespace transactions {
 
 namespace {
 
-constexpr uint32_t kNoGroupText = 204;
-constexpr uint32_t kDescriptionTitle = 2108;
 // The details of the transaction: what each line is and its value.
 constexpr store::ListColumnSpec kDetailColumns[] = {
-    {kDescriptionTitle, "Buchungstext XX"},
-    {kDescriptionTitle + 1, "a"},
+    {IDS_DESCRIPTION_TITLE, "Buchungstext XX"},
+    {IDS_DESCRIPTION_TITLE + 1, "a"},
 };
-constexpr int kSymbols = 102;
-constexpr int kDetailsMenu = 188;
 constexpr size_t kNoteLength = 79;
 
 }  // namespace
@@ -66,25 +68,25 @@ std::vector<DetailRow> DetailRows(const app::CUmsatz& t) {
 void ShowGroupIn(QWidget* text_window, const app::CGruppenTabelle& table, int32_t group) {
   auto* wnd_ = dynamic_cast<CTextWnd*>(wnd::WindowFromWidget(text_window));
   if (!wnd_) return;
-  wnd_->SetImageList(kSymbols);
+  wnd_->SetImageList(IDB_SYMBOLS);
   if (group < 0) {
     wnd_->SetIcon(-1);
-    wnd_->SetText(LangText(kNoGroupText));
+    wnd_->SetText(LangText(IDS_NO_GROUP_TEXT));
     return;
   }
   wnd_->SetIcon(table.GetSymbol(group));
   wnd_->SetText(table.GetName(group));
 }
 
-CUmsatzEditDlg::CUmsatzEditDlg(QWidget* parent) : dialog::CNewDialog(kTemplate, parent) {}
+CUmsatzEditDlg::CUmsatzEditDlg(QWidget* parent) : dialog::CNewDialog(IDD_UMSATZ_EDIT, parent) {}
 
 bool CUmsatzEditDlg::OnInitDialog() {
   const bool result = dialog::CNewDialog::OnInitDialog();
   ShowGroup();
-  if (controls::CNewListCtrl2* list = GetListCtrl(kDetails)) {
+  if (controls::CNewListCtrl2* list = GetListCtrl(IDC_UMSATZ_EDIT_DETAILS)) {
     list->SetColumns(kDetailColumns);
     list->SetColumnWidths(1, kDetailColumns);
-    list->SetContextMenu(kDetailsMenu, this);
+    list->SetContextMenu(IDR_UMSATZ_DETAILS, this);
     for (const DetailRow& row : DetailRows(Transaction)) {
       const int r = list->InsertRow(row.label, -1);
       list->PutCellText(r, 1, row.value);
@@ -94,16 +96,16 @@ bool CUmsatzEditDlg::OnInitDialog() {
 }
 
 void CUmsatzEditDlg::DoDataExchange(wnd::DataExchange& dx) {
-  wnd::DDX_Text(dx, kNote, Note);
+  wnd::DDX_Text(dx, IDC_NOTE, Note);
   if (!dx.save()) {
-    if (QWidget* edit = GetDlgItem(kNote)) wnd::LimitText(edit, int(kNoteLength));
+    if (QWidget* edit = GetDlgItem(IDC_NOTE)) wnd::LimitText(edit, int(kNoteLength));
   }
 }
 
-void CUmsatzEditDlg::ShowGroup() { ShowGroupIn(GetDlgItem(kGroupWnd), groups_, Group); }
+void CUmsatzEditDlg::ShowGroup() { ShowGroupIn(GetDlgItem(IDC_GROUP_WND), groups_, Group); }
 
 std::string CUmsatzEditDlg::CopyText() const {
-  controls::CNewListCtrl2* list = GetListCtrl(kDetails);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_UMSATZ_EDIT_DETAILS);
   if (!list) return std::string();
   int position = 0;
   const int row = list->GetNextSelected(&position);
@@ -112,19 +114,19 @@ std::string CUmsatzEditDlg::CopyText() const {
 
 bool CUmsatzEditDlg::OnCommand(uint32_t id, int code) {
   switch (id) {
-    case kChooseGroup:
+    case IDC_CHOOSE_GROUP:
       Group = settings::ChooseGroup(widget(), Group, true);
       groups_.Load();
       ShowGroup();
       return true;
-    case kGroupWnd:
-      if (code == wnd::BN_CLICKED) PostMessage(wnd::WM_COMMAND, kChooseGroup, 0);
+    case IDC_GROUP_WND:
+      if (code == wnd::BN_CLICKED) PostMessage(wnd::WM_COMMAND, IDC_CHOOSE_GROUP, 0);
       return true;
-    case kCopy:
+    case ID_KOPIEREN:
       QGuiApplication::clipboard()->setText(wnd::ToQString(CopyText()));
       return true;
-    case kPrint:
-      if (auto* list = dynamic_cast<controls::CNewListCtrl3*>(GetListCtrl(kDetails))) {
+    case IDC_PRINT:
+      if (auto* list = dynamic_cast<controls::CNewListCtrl3*>(GetListCtrl(IDC_UMSATZ_EDIT_DETAILS))) {
         controls::CMarkupPrintInfo info;
         info.title = "Umsatz";
         info.left = info.top = info.right = info.bottom = 10;
@@ -150,7 +152,7 @@ bool EditDialog(app::CUmsatz& t, QWidget* parent) {
   return true;
 }
 
-CUmsatzMultiEditDlg::CUmsatzMultiEditDlg(QWidget* parent) : dialog::CNewDialog(kTemplate, parent) {}
+CUmsatzMultiEditDlg::CUmsatzMultiEditDlg(QWidget* parent) : dialog::CNewDialog(IDD_UMSATZ_MULTI_EDIT, parent) {}
 
 bool CUmsatzMultiEditDlg::OnInitDialog() {
   const bool result = dialog::CNewDialog::OnInitDialog();
@@ -160,33 +162,33 @@ bool CUmsatzMultiEditDlg::OnInitDialog() {
 }
 
 void CUmsatzMultiEditDlg::DoDataExchange(wnd::DataExchange& dx) {
-  controls::DDX_NewCheck(dx, kChangeGroup, ChangeGroup);
-  controls::DDX_NewCheck(dx, kChangeNote, ChangeNote);
-  wnd::DDX_Text(dx, kNote, Note);
+  controls::DDX_NewCheck(dx, IDC_CHANGE_GROUP, ChangeGroup);
+  controls::DDX_NewCheck(dx, IDC_CHANGE_NOTE, ChangeNote);
+  wnd::DDX_Text(dx, IDC_NOTE, Note);
 }
 
 void CUmsatzMultiEditDlg::UpdateEnabling() {
-  if (QWidget* w = GetDlgItem(kGroupWnd)) w->setEnabled(ChangeGroup != 0);
-  if (QWidget* w = GetDlgItem(kChooseGroup)) w->setEnabled(ChangeGroup != 0);
-  if (QWidget* w = GetDlgItem(kNote)) w->setEnabled(ChangeNote != 0);
+  if (QWidget* w = GetDlgItem(IDC_GROUP_WND)) w->setEnabled(ChangeGroup != 0);
+  if (QWidget* w = GetDlgItem(IDC_CHOOSE_GROUP)) w->setEnabled(ChangeGroup != 0);
+  if (QWidget* w = GetDlgItem(IDC_NOTE)) w->setEnabled(ChangeNote != 0);
 }
 
-void CUmsatzMultiEditDlg::ShowGroup() { ShowGroupIn(GetDlgItem(kGroupWnd), groups_, Group); }
+void CUmsatzMultiEditDlg::ShowGroup() { ShowGroupIn(GetDlgItem(IDC_GROUP_WND), groups_, Group); }
 
 bool CUmsatzMultiEditDlg::OnCommand(uint32_t id, int code) {
   switch (id) {
-    case kChangeGroup:
-    case kChangeNote:
+    case IDC_CHANGE_GROUP:
+    case IDC_CHANGE_NOTE:
       UpdateData(true);
       UpdateEnabling();
       return true;
-    case kChooseGroup:
+    case IDC_CHOOSE_GROUP:
       Group = settings::ChooseGroup(widget(), Group, true);
       groups_.Load();
       ShowGroup();
       return true;
-    case kGroupWnd:
-      if (code == wnd::BN_CLICKED) PostMessage(wnd::WM_COMMAND, kChooseGroup, 0);
+    case IDC_GROUP_WND:
+      if (code == wnd::BN_CLICKED) PostMessage(wnd::WM_COMMAND, IDC_CHOOSE_GROUP, 0);
       return true;
     default:
       return dialog::CNewDialog::OnCommand(id, code);

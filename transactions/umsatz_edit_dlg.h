@@ -27,14 +27,6 @@ std::vector<DetailRow> DetailRows(const app::CUmsatz& t);
 
 class CUmsatzEditDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 159;
-  static constexpr int kDetails = 1006;
-  static constexpr int kGroupWnd = 1027;
-  static constexpr int kChooseGroup = 1123;
-  static constexpr int kNote = 1025;
-  static constexpr int kPrint = 1091;
-  static constexpr int kCopy = 32889;
-
   explicit CUmsatzEditDlg(QWidget* parent = nullptr);
 
   bool OnInitDialog() override;
@@ -55,13 +47,6 @@ class CUmsatzEditDlg : public dialog::CNewDialog {
 
 class CUmsatzMultiEditDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 176;
-  static constexpr int kChangeGroup = 1114;
-  static constexpr int kChangeNote = 1116;
-  static constexpr int kGroupWnd = 1027;
-  static constexpr int kChooseGroup = 1123;
-  static constexpr int kNote = 1025;
-
   explicit CUmsatzMultiEditDlg(QWidget* parent = nullptr);
 
   bool OnInitDialog() override;

@@ -4,6 +4,7 @@
 #include "controls/list_markup.h"
 #include "controls/list_sort.h"
 #include "platform/printf_format.h"
+#include "res/ids/strings.h"
 #include "store/amount.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
@@ -11,15 +12,6 @@
 namespace transactions {
 
 namespace {
-
-constexpr uint32_t kNoAccountText = 143;
-constexpr uint32_t kBalanceText = 144;
-constexpr uint32_t kSearchWithoutTermsText = 146;
-constexpr uint32_t kNoNewText = 206;
-constexpr uint32_t kNewWithSumText = 207;
-constexpr uint32_t kNewText = 208;
-constexpr uint32_t kSelectedWithSumText = 209;
-constexpr uint32_t kSelectedText = 210;
 
 constexpr std::string_view kHeaderScheme0 =
     "  <big><b>%s %s</b></big>       Kontoums\xE4tze   <link></u>%s</link><line>";
@@ -143,10 +135,10 @@ std::string CUmsatzViewLogic::HeaderText(int scheme) const {
     if (query_.search_amount != 0 && !text.empty()) return platform::FormatPrintf(kSearchBoth, text, amount);
     if (query_.search_amount > 0) return platform::FormatPrintf(kSearchOne, amount);
     if (!text.empty()) return platform::FormatPrintf(kSearchOne, text);
-    return LangText(kSearchWithoutTermsText);
+    return LangText(IDS_SEARCH_WITHOUT_TERMS_TEXT);
   }
   banking::CBankKonto account;
-  if (!CurrentAccount(&account)) return LangText(kNoAccountText);
+  if (!CurrentAccount(&account)) return LangText(IDS_NO_ACCOUNT_TEXT);
   return platform::FormatPrintf(scheme == 0 ? kHeaderScheme0 : kHeaderOther, MarkupOutsideText(account.GetName()),
                                 MarkupOutsideText(account.GetAccountNumber()), query_.period.GetText());
 }
@@ -154,12 +146,12 @@ std::string CUmsatzViewLogic::HeaderText(int scheme) const {
 std::string CUmsatzViewLogic::BalanceText() const {
   banking::CBankKonto account;
   if (query_.mode == kModeSearch || !CurrentAccount(&account)) account.Clear();
-  return platform::FormatPrintf(LangText(kBalanceText), store::FormatAmount(account.GetBalance()));
+  return platform::FormatPrintf(LangText(IDS_BALANCE_TEXT), store::FormatAmount(account.GetBalance()));
 }
 
 std::string CUmsatzViewLogic::ExportTitle() const {
   banking::CBankKonto account;
-  if (!CurrentAccount(&account)) return LangText(kNoAccountText);
+  if (!CurrentAccount(&account)) return LangText(IDS_NO_ACCOUNT_TEXT);
   if (query_.mode == kModeSearch) {
     return platform::FormatPrintf("Suchergebnis %s %s", account.GetAccountNumber(), account.GetBankName());
   }
@@ -190,12 +182,12 @@ std::string CUmsatzViewLogic::StatusText(const controls::ListModel& model) const
     return store::FormatAmount(int32_t(std::clamp<int64_t>(cents, INT32_MIN, INT32_MAX)));
   };
   if (selected >= 2) {
-    if (amount < 0) return platform::FormatPrintf(LangText(kSelectedText), selected);
-    return platform::FormatPrintf(LangText(kSelectedWithSumText), selected, shown(selected_sum));
+    if (amount < 0) return platform::FormatPrintf(LangText(IDS_SELECTED_TEXT), selected);
+    return platform::FormatPrintf(LangText(IDS_SELECTED_WITH_SUM_TEXT), selected, shown(selected_sum));
   }
-  if (fresh == 0) return LangText(kNoNewText);
-  if (amount < 0) return platform::FormatPrintf(LangText(kNewText), fresh);
-  return platform::FormatPrintf(LangText(kNewWithSumText), fresh, shown(fresh_sum));
+  if (fresh == 0) return LangText(IDS_NO_NEW_TEXT);
+  if (amount < 0) return platform::FormatPrintf(LangText(IDS_NEW_TEXT), fresh);
+  return platform::FormatPrintf(LangText(IDS_NEW_WITH_SUM_TEXT), fresh, shown(fresh_sum));
 }
 
 }  // namespace transactions

@@ -236,4 +236,9 @@ inline constexpr int IDC_CLEAR_ALL = 49175;
 inline constexpr int IDC_OK = 49176;
 inline constexpr int IDC_DISPLAY = 49177;
 
+// added for reports
+inline constexpr int IDC_ALL_GROUPS_CHECK = 1143;
+inline constexpr int IDC_VAT_GROUPS_CHECK = 1145;
+inline constexpr int IDC_CHOSEN_GROUPS_CHECK = 1146;
+
 #endif  // PENNARO_RES_IDS_CONTROLS_H_

@@ -48,7 +48,7 @@ void SynchronisedAccount() {
   road_bank.PushSynchronisation();
   ModalAnswers answers(30000);
   ExpectBox(answers, kBankNotFound, wnd::IDOK, "3", "bank_code_unknown");
-  answers.Expect(accounts::CNeuesKontoDlg::kTemplate, [&](wnd::Dialog& dlg) {
+  answers.Expect(IDD_NEUES_KONTO, [&](wnd::Dialog& dlg) {
     EXPECT_TRUE(Shot(dlg.widget(), "3", "new_account"));
     TypeInto(dlg.GetDlgItem(kBankCode), "1203000");
     Click(dlg.GetDlgItem(kAccountNumber));
@@ -103,7 +103,7 @@ void SynchronisedAccount() {
 // user ID; Cancel on "sync now" (text 276) leaves a red "(Synchronisieren)" row.
 void UnsynchronisedAccount() {
   ModalAnswers answers;
-  answers.Expect(accounts::CNeuesKontoDlg::kTemplate, [&](wnd::Dialog& dlg) {
+  answers.Expect(IDD_NEUES_KONTO, [&](wnd::Dialog& dlg) {
     TypeInto(dlg.GetDlgItem(kBankCode), "10010010");
     Click(dlg.GetDlgItem(kAccountNumber));
     EXPECT_EQ("https://hbci.postbank.de/banking/hbci.do", wnd::GetWindowText(dlg.GetDlgItem(kServer)));

@@ -27,6 +27,7 @@
 #include "platform/win_constants.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
+#include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "settings/regeln_dlg.h"
 #include "store/backup.h"
@@ -219,7 +220,7 @@ void ExpectOpenTransfer(program::CpennaroApp& pennaro) {
   ASSERT_TRUE(WaitUntil([&] { return ViewShown<payments::CUeberweisungDlg>(pennaro) != nullptr; }));
   ASSERT_TRUE(SettleIdle());
   controls::CNewListCtrl2* list =
-      ViewShown<payments::CUeberweisungDlg>(pennaro)->GetListCtrl(payments::CUeberweisungDlg::kList);
+      ViewShown<payments::CUeberweisungDlg>(pennaro)->GetListCtrl(IDC_LIST);
   ASSERT_NE(nullptr, list);
   ASSERT_EQ(1, list->GetItemCount());
   EXPECT_EQ("VERMIETER GMBH", Cell(*list, 0, 1));
@@ -234,7 +235,7 @@ void ExpectCollectiveOrder(program::CpennaroApp& pennaro) {
   ASSERT_TRUE(ClickSideBarEntry(pennaro, "Sammelüberweisung"));
   ASSERT_TRUE(WaitUntil([&] { return ViewShown<payments::CSammelDlg>(pennaro) != nullptr; }));
   ASSERT_TRUE(SettleIdle());
-  controls::CNewListCtrl2* list = ViewShown<payments::CSammelDlg>(pennaro)->GetListCtrl(payments::CSammelDlg::kList);
+  controls::CNewListCtrl2* list = ViewShown<payments::CSammelDlg>(pennaro)->GetListCtrl(IDC_LIST);
   ASSERT_NE(nullptr, list);
   ASSERT_EQ(1, list->GetItemCount());
   EXPECT_EQ("2", Cell(*list, 0, 2));
@@ -245,7 +246,7 @@ void ExpectCollectiveOrder(program::CpennaroApp& pennaro) {
 // The rules list of the options holds the rent rule; the basic settings show
 // the last 30 days.
 void ExpectRuleAndSettings(program::CpennaroApp& pennaro, ModalAnswers& answers) {
-  answers.Expect(settings::CRegelnDlg::kTemplate, [](wnd::Dialog& dialog) {
+  answers.Expect(IDD_REGELN, [](wnd::Dialog& dialog) {
     auto& rules = dynamic_cast<settings::CRegelnDlg&>(dialog);
     EXPECT_EQ(1, rules.list()->GetItemCount());
     EXPECT_EQ(0, FindRow(*rules.list(), 0, "Miete"));
@@ -254,7 +255,7 @@ void ExpectRuleAndSettings(program::CpennaroApp& pennaro, ModalAnswers& answers)
   });
   ASSERT_NE(nullptr, ShowOptions(pennaro));
   ASSERT_TRUE(ChooseMenu(MainWindow(pennaro), "&Optionen", "Umsatz&regeln"));
-  ASSERT_TRUE(WaitUntil([&] { return answers.answered(settings::CRegelnDlg::kTemplate) == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return answers.answered(IDD_REGELN) == 1; }));
   ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
   app::CUserGlobalDaten settings;
   EXPECT_EQ(1, settings.GetListPeriodMode());

@@ -89,17 +89,17 @@ void ExpectCategories(ModalAnswers& answers) {
     ASSERT_NE(nullptr, sheet);
     auto* page = dynamic_cast<settings::CStammGruppenPage*>(sheet->GetActivePage());
     ASSERT_NE(nullptr, page);
-    EXPECT_TRUE(AnyContains(Column(page->GetListCtrl(settings::CStammGruppenPage::kList)), "Gehalt"));
+    EXPECT_TRUE(AnyContains(Column(page->GetListCtrl(IDC_LIST)), "Gehalt"));
     EXPECT_TRUE(Shot(dialog.widget(), kStep, "categories"));
-    answers.Expect(settings::CGruppeEditDlg::kTemplate, [](wnd::Dialog& edit) {
+    answers.Expect(IDD_GRUPPE_EDIT, [](wnd::Dialog& edit) {
       EXPECT_EQ("Gruppe bearbeiten", Title(edit));
-      auto* type = qobject_cast<QComboBox*>(edit.GetDlgItem(settings::CGruppeEditDlg::kType));
+      auto* type = qobject_cast<QComboBox*>(edit.GetDlgItem(IDC_TYPE));
       ASSERT_NE(nullptr, type);
       EXPECT_EQ("Einnahmen", type->itemText(0).toStdString());
       EXPECT_TRUE(Shot(edit.widget(), kStep, "category_edit"));
       Click(edit.GetDlgItem(wnd::IDCANCEL));
     });
-    Click(page->GetDlgItem(settings::CStammGruppenPage::kNewButton));
+    Click(page->GetDlgItem(IDC_NEW_BUTTON));
     Click(dialog.GetDlgItem(wnd::IDCANCEL));
   });
 }
@@ -107,22 +107,22 @@ void ExpectCategories(ModalAnswers& answers) {
 // The rules, a new rule's editor and the category choice it opens; all
 // three left without a change.
 void ExpectCategoryChoice(ModalAnswers& answers) {
-  answers.Expect(settings::CRegelnDlg::kTemplate, [&answers](wnd::Dialog& rules) {
-    answers.Expect(settings::CRegelEditDlg::kTemplate, [&answers](wnd::Dialog& rule) {
-      answers.Expect(settings::CGruppeWaehlenDlg::kTemplate, [](wnd::Dialog& choice) {
+  answers.Expect(IDD_REGELN, [&answers](wnd::Dialog& rules) {
+    answers.Expect(IDD_REGEL_EDIT, [&answers](wnd::Dialog& rule) {
+      answers.Expect(IDD_GRUPPE_WAEHLEN, [](wnd::Dialog& choice) {
         EXPECT_EQ("Gruppe wählen", Title(choice));
         const std::vector<std::string> groups = Column(
-            dynamic_cast<dialog::CNewDialog&>(choice).GetListCtrl(settings::CGruppeWaehlenDlg::kMainList));
+            dynamic_cast<dialog::CNewDialog&>(choice).GetListCtrl(IDC_MAIN_LIST));
         ASSERT_FALSE(groups.empty());
         EXPECT_EQ("Keine Gruppe", groups[0]);
         EXPECT_TRUE(AnyContains(groups, "Wohnung/Haus"));
         EXPECT_TRUE(Shot(choice.widget(), kStep, "category_choice"));
         Click(choice.GetDlgItem(wnd::IDCANCEL));
       });
-      Click(rule.GetDlgItem(settings::CRegelEditDlg::kGroupButton));
+      Click(rule.GetDlgItem(IDC_GROUP_BUTTON));
       Click(rule.GetDlgItem(wnd::IDCANCEL));
     });
-    Click(rules.GetDlgItem(settings::CRegelnDlg::kNewButton));
+    Click(rules.GetDlgItem(IDC_NEW_BUTTON));
     Click(rules.GetDlgItem(wnd::IDOK));  // "Schliessen"
   });
 }
@@ -130,7 +130,7 @@ void ExpectCategoryChoice(ModalAnswers& answers) {
 // The report manager with the thirteen reports; the first one's sheet with
 // its three pages, cancelled.
 void ExpectReports(ModalAnswers& answers) {
-  answers.Expect(reports::CBerichtVerwaltenDlg::kTemplate, [&answers](wnd::Dialog& dialog) {
+  answers.Expect(IDD_BERICHT_VERWALTEN, [&answers](wnd::Dialog& dialog) {
     auto& manager = dynamic_cast<reports::CBerichtVerwaltenDlg&>(dialog);
     ASSERT_NE(nullptr, manager.List());
     const std::vector<std::string> names = Column(manager.List());
@@ -141,7 +141,7 @@ void ExpectReports(ModalAnswers& answers) {
     answers.Expect(dialog::kSheetTemplateId,
                    ShotPagesAndCancel(kStep, "Berichtoptionen", {"report_options", "report_accounts", "report_categories"}));
     ASSERT_TRUE(ClickRow(*manager.List(), 0));
-    Click(dialog.GetDlgItem(reports::CBerichtVerwaltenDlg::kEditId));
+    Click(dialog.GetDlgItem(IDC_EDIT));
     EXPECT_EQ(0, answers.pending());
     Click(dialog.GetDlgItem(wnd::IDOK));  // "Schliessen"
   });
@@ -173,18 +173,18 @@ void ExpectNewUser(ModalAnswers& answers) {
 // The payee book opened for maintenance (only its close button), and the
 // editor of a new payee, cancelled.
 void ExpectPayeeBook(ModalAnswers& answers) {
-  answers.Expect(payments::CBankDatenDlg::kTemplate, [&answers](wnd::Dialog& book) {
+  answers.Expect(IDD_BANK_DATEN, [&answers](wnd::Dialog& book) {
     EXPECT_EQ("Empfängerdaten", Title(book));
     EXPECT_TRUE(Shot(book.widget(), kStep, "payee_book"));
-    answers.Expect(payments::CBankDatenEditDlg::kTemplate, [](wnd::Dialog& edit) {
-      TypeInto(edit.GetDlgItem(payments::CBankDatenEditDlg::kHolder), "VERMIETER GMBH");
-      TypeInto(edit.GetDlgItem(payments::CBankDatenEditDlg::kBankCode), "12030000");
-      TypeInto(edit.GetDlgItem(payments::CBankDatenEditDlg::kAccount), "9876543210");
+    answers.Expect(IDD_BANK_DATEN_EDIT, [](wnd::Dialog& edit) {
+      TypeInto(edit.GetDlgItem(IDC_BANK_DATEN_EDIT_HOLDER), "VERMIETER GMBH");
+      TypeInto(edit.GetDlgItem(IDC_BANK_DATEN_EDIT_BANK_CODE), "12030000");
+      TypeInto(edit.GetDlgItem(IDC_BANK_DATEN_EDIT_ACCOUNT), "9876543210");
       EXPECT_TRUE(Shot(edit.widget(), kStep, "payee_edit"));
       Click(edit.GetDlgItem(wnd::IDCANCEL));
     });
     EXPECT_FALSE(book.GetDlgItem(wnd::IDOK)->isVisible());
-    Click(book.GetDlgItem(payments::CBankDatenDlg::kNew));
+    Click(book.GetDlgItem(IDC_NEW));
     Click(book.GetDlgItem(wnd::IDCANCEL));  // "Schliessen"
   });
 }
@@ -245,9 +245,9 @@ void OnTheirOwn(QMainWindow* w, ModalAnswers& answers) {
   payment.SetAmount(75000);
   payment.SetTan("123456");
   payment.MarkExecutedNow();
-  answers.Expect(payments::CUeberweisungDetailsDlg::kTemplate, [](wnd::Dialog& dialog) {
+  answers.Expect(IDD_UEBERWEISUNG_DETAILS, [](wnd::Dialog& dialog) {
     const std::vector<std::string> values =
-        Column(dynamic_cast<dialog::CNewDialog&>(dialog).GetListCtrl(payments::CUeberweisungDetailsDlg::kList), 1);
+        Column(dynamic_cast<dialog::CNewDialog&>(dialog).GetListCtrl(IDC_LIST), 1);
     EXPECT_TRUE(AnyContains(values, "VERMIETER GMBH"));
     EXPECT_TRUE(AnyContains(values, "750.00"));
     EXPECT_TRUE(AnyContains(values, "15.12.2026"));
@@ -271,9 +271,9 @@ void OnTheirOwn(QMainWindow* w, ModalAnswers& answers) {
   order.SetTan("654321");
   order.MarkExecutedNow();
   order.SetStatus(banking::CSammelZahlung::kExecuted);
-  answers.Expect(payments::CSammelDetailsDlg::kTemplate, [](wnd::Dialog& dialog) {
+  answers.Expect(IDD_SAMMEL_DETAILS, [](wnd::Dialog& dialog) {
     const auto& details = dynamic_cast<dialog::CNewDialog&>(dialog);
-    const std::vector<std::string> values = Column(details.GetListCtrl(payments::CSammelDetailsDlg::kOverview), 1);
+    const std::vector<std::string> values = Column(details.GetListCtrl(IDC_LIST), 1);
     EXPECT_TRUE(AnyContains(values, "350.00")) << ::testing::PrintToString(values);
     EXPECT_TRUE(AnyContains(values, "654321")) << ::testing::PrintToString(values);
     EXPECT_TRUE(Shot(dialog.widget(), kStep, "collective_details"));
@@ -288,7 +288,7 @@ void OnTheirOwn(QMainWindow* w, ModalAnswers& answers) {
 void ExpectFurtherAccounts(ModalAnswers& answers) {
   ExpectBox(answers, kSyncAgain, wnd::IDOK, kStep, "synchronise_again");
   ExpectBox(answers, kSynchronised, wnd::IDOK, kStep, "synchronised_again");
-  answers.Expect(accounts::CNeuKontenAuswahlDlg::kTemplate, [](wnd::Dialog& dialog) {
+  answers.Expect(IDD_NEU_KONTEN_AUSWAHL, [](wnd::Dialog& dialog) {
     const controls::CNewListCtrl2* list = dynamic_cast<dialog::CNewDialog&>(dialog).GetListCtrl(1006);
     ASSERT_NE(nullptr, list);
     EXPECT_EQ((std::vector<std::string>{"1234567891", "1234567892"}), Column(list));
@@ -357,9 +357,9 @@ void RemainingDialogs() {
         ASSERT_TRUE(SettleIdle());
         EXPECT_EQ(accounts_before.size(), size_t(overview->List.GetItemCount()));
 
-        answers.Expect(transactions::CSuchenDlg::kTemplate, [](wnd::Dialog& search) {
+        answers.Expect(IDD_SUCHEN, [](wnd::Dialog& search) {
           EXPECT_EQ("Suchen", Title(search));
-          EXPECT_TRUE(search.GetDlgItem(transactions::CSuchenDlg::kTextEdit)->isVisible());
+          EXPECT_TRUE(search.GetDlgItem(IDC_TEXT_EDIT)->isVisible());
           EXPECT_TRUE(Shot(search.widget(), kStep, "search"));
           Click(search.GetDlgItem(wnd::IDCANCEL));
         });

@@ -20,6 +20,7 @@
 #include "platform/qt/window.h"
 #include "program/pennaro_app.h"
 #include "reports/stat_views.h"
+#include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "settings/zeitraum_dlg.h"
 #include "tests/e2e/drive.h"
@@ -81,10 +82,10 @@ std::string TextOf(const frame::CMainChildDlg& view, int id) { return wnd::GetWi
 // The period dialog of the group statistics, and the date picker of its
 // from-date, both cancelled.
 void ExpectPeriod(ModalAnswers& answers) {
-  answers.Expect(settings::CZeitraumDlg::kTemplate, [&answers](wnd::Dialog& period) {
-    EXPECT_THAT(wnd::GetWindowText(period.GetDlgItem(settings::CZeitraumDlg::kFromEdit)), HasSubstr("2026"));
+  answers.Expect(IDD_ZEITRAUM, [&answers](wnd::Dialog& period) {
+    EXPECT_THAT(wnd::GetWindowText(period.GetDlgItem(IDC_FROM_EDIT)), HasSubstr("2026"));
     EXPECT_TRUE(Shot(period.widget(), kStep, "period"));
-    answers.Expect(settings::CKalenderDlg::kTemplate, [](wnd::Dialog& calendar) {
+    answers.Expect(IDD_KALENDER, [](wnd::Dialog& calendar) {
       const auto* picker = dynamic_cast<settings::CKalenderDlg*>(&calendar);
       ASSERT_NE(nullptr, picker);
       ASSERT_NE(nullptr, picker->calendar());
@@ -92,8 +93,8 @@ void ExpectPeriod(ModalAnswers& answers) {
       EXPECT_TRUE(Shot(calendar.widget(), kStep, "calendar"));
       PressKey(calendar.widget(), Qt::Key_Escape);
     });
-    Click(period.GetDlgItem(settings::CZeitraumDlg::kFromButton));
-    EXPECT_EQ(1, answers.answered(settings::CKalenderDlg::kTemplate));
+    Click(period.GetDlgItem(IDC_FROM_BUTTON));
+    EXPECT_EQ(1, answers.answered(IDD_KALENDER));
     Click(period.GetDlgItem(wnd::IDCANCEL));
   });
 }
@@ -108,17 +109,17 @@ void RemainingViews() {
 
         auto* debits = ShowBySideBar<payments::CUeberweisungDlg>(pennaro, "Lastschriften");
         ASSERT_NE(nullptr, debits);
-        EXPECT_EQ(LangText(uint32_t(kNewDirectDebitTitle)), TextOf(*debits, payments::CUeberweisungDlg::kTitle));
+        EXPECT_EQ(LangText(uint32_t(kNewDirectDebitTitle)), TextOf(*debits, IDC_NEUE_UEBERWEISUNG_EINGEBEN));
         EXPECT_TRUE(Shot(w, kStep, "direct_debits"));
 
         auto* collective = ShowBySideBar<payments::CSammelDlg>(pennaro, "Sammellastschrift");
         ASSERT_NE(nullptr, collective);
-        EXPECT_EQ(LangText(uint32_t(kOpenCollectiveDebits)), TextOf(*collective, payments::CSammelDlg::kHeader));
+        EXPECT_EQ(LangText(uint32_t(kOpenCollectiveDebits)), TextOf(*collective, IDC_SAMMEL_HEADER));
         EXPECT_TRUE(Shot(w, kStep, "collective_debits"));
 
         auto* groups = ShowBySideBar<reports::CStat1Dlg>(pennaro, "Gruppenstatistik");
         ASSERT_NE(nullptr, groups);
-        EXPECT_THAT(TextOf(*groups, reports::CStat1Dlg::kHeaderId), HasSubstr("Alle Gruppen"));
+        EXPECT_THAT(TextOf(*groups, IDC_STAT_GROUPS_HEADER), HasSubstr("Alle Gruppen"));
         EXPECT_TRUE(Shot(w, kStep, "group_statistics"));
         answers.Expect(dialog::kSheetTemplateId, ShotPagesAndCancel(kStep, "Statistik", {"statistics_options"}));
         EXPECT_TRUE(ChooseMenu(w, "&Statistik", "&Statistikoptionen"));
@@ -130,7 +131,7 @@ void RemainingViews() {
 
         auto* years = ShowBySideBar<reports::CStat2Dlg>(pennaro, "Jahresstatistik");
         ASSERT_NE(nullptr, years);
-        EXPECT_THAT(TextOf(*years, reports::CStat2Dlg::kHeaderId), HasSubstr("2026"));
+        EXPECT_THAT(TextOf(*years, IDC_STAT_YEAR_HEADER), HasSubstr("2026"));
         EXPECT_TRUE(Shot(w, kStep, "year_statistics"));
       },
       kChildLimitSeconds);

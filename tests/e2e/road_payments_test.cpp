@@ -35,6 +35,7 @@
 #include "platform/qt/window.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
+#include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "tests/e2e/drive.h"
 #include "tests/e2e/modal_answers.h"
@@ -128,19 +129,19 @@ void Transfer() {
   JobDialogWatch job_dialog("8");
   ModalAnswers answers;
   std::vector<std::string> offered;
-  answers.Expect(payments::CUeberweisungEditDlg::kTemplate, [&](wnd::Dialog& dlg) {
+  answers.Expect(IDD_UEBERWEISUNG_EDIT, [&](wnd::Dialog& dlg) {
     EXPECT_TRUE(Shot(dlg.widget(), "8", "new_transfer"));
-    offered = ComboRows(dlg.GetDlgItem(payments::kOwnAccountCombo));
-    EXPECT_TRUE(ChooseComboRow(dlg.GetDlgItem(payments::kOwnAccountCombo), kOwnAccount));
-    TypeInto(dlg.GetDlgItem(payments::kHolderEdit), "VERMIETER GMBH");
-    TypeInto(dlg.GetDlgItem(payments::kAccountEdit), "9876543210");
-    TypeInto(dlg.GetDlgItem(payments::kBankCodeEdit), "10010010");
-    TypeInto(dlg.GetDlgItem(payments::kAmountEdit), "750,00");
-    TypeInto(dlg.GetDlgItem(payments::kPurpose1Edit), "MIETE JANUAR");
-    Click(dlg.GetDlgItem(payments::kPurpose2Edit));
-    EXPECT_EQ("750.00 EUR", wnd::GetWindowText(dlg.GetDlgItem(payments::kAmountEdit)));
+    offered = ComboRows(dlg.GetDlgItem(IDC_UEBERWEISEN_VON_KONTO_COMBOBOX));
+    EXPECT_TRUE(ChooseComboRow(dlg.GetDlgItem(IDC_UEBERWEISEN_VON_KONTO_COMBOBOX), kOwnAccount));
+    TypeInto(dlg.GetDlgItem(IDC_NAME_DES_EMPFAENGERS_EDIT), "VERMIETER GMBH");
+    TypeInto(dlg.GetDlgItem(IDC_KONTONUMMER_EDIT), "9876543210");
+    TypeInto(dlg.GetDlgItem(IDC_BANKLEITZAHL_EDIT), "10010010");
+    TypeInto(dlg.GetDlgItem(IDC_BETRAG_EDIT), "750,00");
+    TypeInto(dlg.GetDlgItem(IDC_VERWENDUNGSZWECK_EDIT), "MIETE JANUAR");
+    Click(dlg.GetDlgItem(IDC_UEBERWEISUNG_EDIT_EDIT));
+    EXPECT_EQ("750.00 EUR", wnd::GetWindowText(dlg.GetDlgItem(IDC_BETRAG_EDIT)));
     EXPECT_TRUE(Shot(dlg.widget(), "8", "new_transfer_filled"));
-    Click(dlg.GetDlgItem(payments::CUeberweisungEditDlg::kExecuteButton));
+    Click(dlg.GetDlgItem(IDC_EXECUTE_BUTTON));
   });
   ExpectBox(answers, kNotExecuted, wnd::IDOK, "8", "payment_not_executed");
   const int code = RunProgramWithScript(
@@ -150,7 +151,7 @@ void Transfer() {
         ASSERT_TRUE(WaitUntil([&] { return ShownView<payments::CUeberweisungDlg>(pennaro) != nullptr; }));
         ASSERT_TRUE(SettleIdle());
         payments::CUeberweisungDlg* view = ShownView<payments::CUeberweisungDlg>(pennaro);
-        controls::CNewListCtrl2* list = view->GetListCtrl(payments::CUeberweisungDlg::kList);
+        controls::CNewListCtrl2* list = view->GetListCtrl(IDC_LIST);
         ASSERT_NE(nullptr, list);
         EXPECT_EQ(0, list->GetItemCount());
         EXPECT_TRUE(Shot(w, "8", "transfers"));
@@ -177,7 +178,7 @@ void Transfer() {
         }));
         ASSERT_TRUE(SettleIdle());
         payments::CUeberweisungDlg* debits = ShownView<payments::CUeberweisungDlg>(pennaro);
-        EXPECT_EQ(0, debits->GetListCtrl(payments::CUeberweisungDlg::kList)->GetItemCount());
+        EXPECT_EQ(0, debits->GetListCtrl(IDC_LIST)->GetItemCount());
         EXPECT_TRUE(Shot(w, "8", "direct_debits"));
       },
       kChildLimitSeconds);
@@ -252,13 +253,13 @@ void Dtaus() {
   ExpectBox(answers, kNotImportable, wnd::IDOK, "9", "dta_not_importable");
   std::vector<std::string> items;
   std::vector<std::string> offered_accounts;
-  answers.Expect(payments::CSammelEditDlg::kTemplate, [&](wnd::Dialog& dlg) {
+  answers.Expect(IDD_SAMMEL_EDIT, [&](wnd::Dialog& dlg) {
     EXPECT_TRUE(Shot(dlg.widget(), "9", "collective_editor"));
-    if (auto* list = static_cast<dialog::CNewDialog&>(dlg).GetListCtrl(payments::CSammelEditDlg::kList)) {
+    if (auto* list = static_cast<dialog::CNewDialog&>(dlg).GetListCtrl(IDC_LIST)) {
       for (int row = 0; row < list->GetItemCount(); ++row) items.push_back(Row(*list, row, 1)[0]);
     }
-    offered_accounts = ComboRows(dlg.GetDlgItem(payments::CSammelEditDlg::kAccountCombo));
-    EXPECT_TRUE(ChooseComboRow(dlg.GetDlgItem(payments::CSammelEditDlg::kAccountCombo), kOwnAccount));
+    offered_accounts = ComboRows(dlg.GetDlgItem(IDC_ACCOUNT_COMBO));
+    EXPECT_TRUE(ChooseComboRow(dlg.GetDlgItem(IDC_ACCOUNT_COMBO), kOwnAccount));
     EXPECT_TRUE(Shot(dlg.widget(), "9", "collective_editor_account"));
     Click(dlg.GetDlgItem(wnd::IDOK));
   });
@@ -270,7 +271,7 @@ void Dtaus() {
         ASSERT_TRUE(SettleIdle());
         payments::CSammelDlg* view = ShownView<payments::CSammelDlg>(pennaro);
         EXPECT_EQ(banking::CSammelZahlung::kTransfers, view->kind());
-        controls::CNewListCtrl2* list = view->GetListCtrl(payments::CSammelDlg::kList);
+        controls::CNewListCtrl2* list = view->GetListCtrl(IDC_LIST);
         ASSERT_NE(nullptr, list);
         EXPECT_TRUE(Shot(w, "9", "collective_transfers"));
 
@@ -298,7 +299,7 @@ void Dtaus() {
         }));
         ASSERT_TRUE(SettleIdle());
         payments::CSammelDlg* debits = ShownView<payments::CSammelDlg>(pennaro);
-        EXPECT_EQ(0, debits->GetListCtrl(payments::CSammelDlg::kList)->GetItemCount());
+        EXPECT_EQ(0, debits->GetListCtrl(IDC_LIST)->GetItemCount());
         EXPECT_TRUE(Shot(w, "9", "collective_debits"));
       },
       kChildLimitSeconds);

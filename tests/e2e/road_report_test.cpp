@@ -17,6 +17,8 @@
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
 #include "reports/report_dlg.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "settings/zeitraum_dlg.h"
 #include "tests/e2e/drive.h"
 #include "tests/e2e/list_clicks.h"
@@ -65,7 +67,7 @@ void ChooseDecember(wnd::Dialog& period) {
     EXPECT_TRUE(ClickMenuItem(months, "Dezember 2026"));
   });
   watcher.start();
-  Click(period.GetDlgItem(settings::CZeitraumDlg::kMonthButton));
+  Click(period.GetDlgItem(IDC_MONTH_BUTTON));
   EXPECT_TRUE(WaitUntil([&] { return picked; }));
 }
 
@@ -76,7 +78,7 @@ void Report() {
   const std::string pdf = fs::absolute("bericht.pdf").string();
   CPrinter::SetPdfOutput(pdf);
   ModalAnswers answers;
-  answers.Expect(settings::CZeitraumDlg::kTemplate, ChooseDecember);
+  answers.Expect(IDD_ZEITRAUM, ChooseDecember);
   const int code = RunProgramWithScript(
       [&](program::CpennaroApp& pennaro) {
         QMainWindow* w = MainWindow(pennaro);

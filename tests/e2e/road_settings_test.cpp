@@ -19,6 +19,8 @@
 #include "platform/qt/window.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "settings/gruppe_waehlen_dlg.h"
 #include "settings/regel_edit_dlg.h"
 #include "settings/regeln_dlg.h"
@@ -65,12 +67,12 @@ void AddTheRentRule(ModalAnswers& answers, wnd::Dialog& dialog) {
   auto& rules = dynamic_cast<settings::CRegelnDlg&>(dialog);
   EXPECT_EQ(0, rules.list()->GetItemCount());
   EXPECT_TRUE(Shot(rules.widget(), "2", "rules_empty"));
-  answers.Expect(settings::CRegelEditDlg::kTemplate, [&answers](wnd::Dialog& editor) {
-    TypeInto(editor.GetDlgItem(settings::CRegelEditDlg::kName), "Miete");
-    Click(editor.GetDlgItem(settings::CRegelEditDlg::kTextTermsOn));
-    ASSERT_TRUE(WaitUntil([&] { return editor.GetDlgItem(settings::CRegelEditDlg::kTerm1)->isEnabled(); }));
-    TypeInto(editor.GetDlgItem(settings::CRegelEditDlg::kTerm1), "MIETE");
-    answers.Expect(settings::CGruppeWaehlenDlg::kTemplate, [](wnd::Dialog& chooser) {
+  answers.Expect(IDD_REGEL_EDIT, [&answers](wnd::Dialog& editor) {
+    TypeInto(editor.GetDlgItem(IDC_REGEL_EDIT_NAME), "Miete");
+    Click(editor.GetDlgItem(IDC_TEXT_TERMS_ON));
+    ASSERT_TRUE(WaitUntil([&] { return editor.GetDlgItem(IDC_TERM1)->isEnabled(); }));
+    TypeInto(editor.GetDlgItem(IDC_TERM1), "MIETE");
+    answers.Expect(IDD_GRUPPE_WAEHLEN, [](wnd::Dialog& chooser) {
       auto& choice = dynamic_cast<settings::CGruppeWaehlenDlg&>(chooser);
       // "Miete" is a sub-group of "Wohnung/Haus".
       ASSERT_TRUE(ClickRow(*choice.main_list(), FindRow(*choice.main_list(), 0, "Wohnung/Haus")));
@@ -78,14 +80,14 @@ void AddTheRentRule(ModalAnswers& answers, wnd::Dialog& dialog) {
       EXPECT_TRUE(Shot(choice.widget(), "2", "choose_group"));
       ASSERT_TRUE(DoubleClickRow(*choice.sub_list(), FindRow(*choice.sub_list(), 0, "Miete")));
     });
-    Click(editor.GetDlgItem(settings::CRegelEditDlg::kGroupButton));
-    ASSERT_TRUE(WaitUntil([&] { return answers.answered(settings::CGruppeWaehlenDlg::kTemplate) == 1; }));
+    Click(editor.GetDlgItem(IDC_GROUP_BUTTON));
+    ASSERT_TRUE(WaitUntil([&] { return answers.answered(IDD_GRUPPE_WAEHLEN) == 1; }));
     EXPECT_EQ(kRentGroup, dynamic_cast<settings::CRegelEditDlg&>(editor).Rule.GetGroup());
     EXPECT_TRUE(Shot(editor.widget(), "2", "rule_editor"));
     Click(editor.GetDlgItem(wnd::IDOK));
   });
-  Click(rules.GetDlgItem(settings::CRegelnDlg::kNewButton));
-  ASSERT_TRUE(WaitUntil([&] { return answers.answered(settings::CRegelEditDlg::kTemplate) == 1; }));
+  Click(rules.GetDlgItem(IDC_NEW_BUTTON));
+  ASSERT_TRUE(WaitUntil([&] { return answers.answered(IDD_REGEL_EDIT) == 1; }));
   ASSERT_EQ(1, rules.list()->GetItemCount());
   EXPECT_NE(std::string::npos, rules.list()->GetCellText(0, 0).find("Miete"));
   EXPECT_TRUE(Shot(rules.widget(), "2", "rules"));
@@ -98,7 +100,7 @@ void AddTheRentRule(ModalAnswers& answers, wnd::Dialog& dialog) {
 void BasicSettingsAndRule() {
   ModalAnswers answers;
   answers.Expect(dialog::kSheetTemplateId, ShowTheLastThirtyDays);
-  answers.Expect(settings::CRegelnDlg::kTemplate, [&answers](wnd::Dialog& rules) { AddTheRentRule(answers, rules); });
+  answers.Expect(IDD_REGELN, [&answers](wnd::Dialog& rules) { AddTheRentRule(answers, rules); });
   const int code = RunProgramWithScript(
       [&](program::CpennaroApp& pennaro) {
         QMainWindow* w = MainWindow(pennaro);

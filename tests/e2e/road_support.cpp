@@ -22,6 +22,7 @@
 #include "platform/qt/window.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
+#include "res/ids/controls.h"
 #include "tests/e2e/drive.h"
 #include "tests/support/render_path.h"
 #include "text/lang_string.h"
@@ -84,7 +85,7 @@ accounts::CHomeDlg* Overview(const program::CpennaroApp& pennaro) {
 }
 
 std::string OverviewSumLine(const accounts::CHomeDlg& overview) {
-  return wnd::GetWindowText(overview.GetDlgItem(accounts::kHomeSumLine));
+  return wnd::GetWindowText(overview.GetDlgItem(IDC_HOME_SUM_LINE));
 }
 
 void ExpectBox(ModalAnswers& answers, int id, int result, const std::string& step, const std::string& name) {

@@ -21,6 +21,8 @@
 #include "platform/qt/window.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "settings/gruppe_waehlen_dlg.h"
 #include "settings/zeitraum_dlg.h"
 #include "tests/e2e/drive.h"
@@ -46,7 +48,7 @@ transactions::CUmsatzDlg* TransactionsView(const program::CpennaroApp& pennaro) 
 }
 
 std::string StatusLine(transactions::CUmsatzDlg& view) {
-  auto* footer = dynamic_cast<controls::CColumnWnd*>(wnd::WindowFromWidget(view.GetDlgItem(transactions::CUmsatzDlg::kFooter)));
+  auto* footer = dynamic_cast<controls::CColumnWnd*>(wnd::WindowFromWidget(view.GetDlgItem(IDC_FOOTER)));
   return footer ? footer->GetColumnText(0) : "no status line";
 }
 
@@ -67,9 +69,9 @@ void TransactionsAndPeriod() {
   ASSERT_TRUE(road_bank.started());
   PushStatementUpdate(road_bank, true, "20261212");
   ModalAnswers answers;
-  answers.Expect(settings::CZeitraumDlg::kTemplate, [](wnd::Dialog& period) {
-    TypeInto(period.GetDlgItem(settings::CZeitraumDlg::kFromEdit), "01.12.2026");
-    TypeInto(period.GetDlgItem(settings::CZeitraumDlg::kToEdit), "05.12.2026");
+  answers.Expect(IDD_ZEITRAUM, [](wnd::Dialog& period) {
+    TypeInto(period.GetDlgItem(IDC_FROM_EDIT), "01.12.2026");
+    TypeInto(period.GetDlgItem(IDC_TO_EDIT), "05.12.2026");
     EXPECT_TRUE(Shot(period.widget(), "5", "period"));
     Click(period.GetDlgItem(wnd::IDOK));
   });
@@ -80,7 +82,7 @@ void TransactionsAndPeriod() {
         ASSERT_NE(nullptr, view);
         EXPECT_EQ(QStringLiteral("Pennaro - [Umsätze]"), w->windowTitle());
         // The basic settings' last 30 days.
-        const std::string header = wnd::GetWindowText(view->GetDlgItem(transactions::CUmsatzDlg::kHeader));
+        const std::string header = wnd::GetWindowText(view->GetDlgItem(IDC_UMSATZ_HEADER));
         EXPECT_NE(std::string::npos, header.find("15.11.2026 - 15.12.2026")) << header;
         controls::CNewListCtrl2& list = view->list();
         ASSERT_EQ(3, list.GetItemCount());
@@ -124,16 +126,16 @@ void TransactionsAndPeriod() {
 // record holds it.
 void EditSalary() {
   ModalAnswers answers;
-  answers.Expect(transactions::CUmsatzEditDlg::kTemplate, [&answers](wnd::Dialog& editor) {
+  answers.Expect(IDD_UMSATZ_EDIT, [&answers](wnd::Dialog& editor) {
     EXPECT_TRUE(Shot(editor.widget(), "6", "transaction"));
-    answers.Expect(settings::CGruppeWaehlenDlg::kTemplate, [](wnd::Dialog& chooser) {
+    answers.Expect(IDD_GRUPPE_WAEHLEN, [](wnd::Dialog& chooser) {
       auto& choice = dynamic_cast<settings::CGruppeWaehlenDlg&>(chooser);
       ASSERT_TRUE(ClickRow(*choice.main_list(), FindRow(*choice.main_list(), 0, "Einnahmen")));
       ASSERT_TRUE(WaitUntil([&] { return FindRow(*choice.sub_list(), 0, "Gehalt") >= 0; }));
       ASSERT_TRUE(DoubleClickRow(*choice.sub_list(), FindRow(*choice.sub_list(), 0, "Gehalt")));
     });
-    Click(editor.GetDlgItem(transactions::CUmsatzEditDlg::kChooseGroup));
-    ASSERT_TRUE(WaitUntil([&] { return answers.answered(settings::CGruppeWaehlenDlg::kTemplate) == 1; }));
+    Click(editor.GetDlgItem(IDC_CHOOSE_GROUP));
+    ASSERT_TRUE(WaitUntil([&] { return answers.answered(IDD_GRUPPE_WAEHLEN) == 1; }));
     EXPECT_EQ(kSalaryGroup, dynamic_cast<transactions::CUmsatzEditDlg&>(editor).Group);
     EXPECT_TRUE(Shot(editor.widget(), "6", "transaction_salary"));
     Click(editor.GetDlgItem(wnd::IDOK));
