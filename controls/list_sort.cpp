@@ -255,25 +255,67 @@ double OutOfRange(std::string_view num) {
   return significant && magnitude > 0 ? DBL_MAX : 0;
 }
 
+// A number of up to 15 digits without an exponent, as most cells hold: its
+// digits as an integer, how many of them follow the point, and its sign.
+struct ShortDecimal {
+  uint64_t digits = 0;
+  uint8_t decimals = 0;
+  bool negative = false;
+};
+
+// Such a number and its power of ten are exact in a double, so one division
+// rounds as the full conversion does.
+double ValueOf(const ShortDecimal& d) {
+  static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const double value = double(d.digits) / kTens[d.decimals];
+  return d.negative ? -value : value;
+}
+
+double ParseLongNumber(std::string_view s, bool comma_is_point);
+
+// Reads `s` into `out` when it is a short decimal (or no number at all: 0);
+// false sends it to ParseLongNumber. Inline, as a sort reads one per row.
+inline bool ParseShortNumber(std::string_view s, bool comma_is_point, ShortDecimal& out) {
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  size_t digits = 0, decimals = 0;
+  uint64_t m = 0;
+  for (; i < s.size() && IsDigit(s[i]); ++i, ++digits) m = m * 10 + uint64_t(s[i] - '0');
+  if (i < s.size() && (s[i] == '.' || (comma_is_point && s[i] == ','))) {
+    for (++i; i < s.size() && IsDigit(s[i]); ++i, ++digits, ++decimals) m = m * 10 + uint64_t(s[i] - '0');
+  }
+  if (digits == 0) {
+    out = ShortDecimal{};
+    return true;
+  }
+  if (digits > 15 || (i < s.size() && (s[i] == 'e' || s[i] == 'E'))) return false;
+  out = ShortDecimal{m, uint8_t(decimals), negative};
+  return true;
+}
+
 // The decimal conversion with, for amounts, a comma read as the point.
 double ParseNumber(std::string_view s, bool comma_is_point) {
+  ShortDecimal d;
+  return ParseShortNumber(s, comma_is_point, d) ? ValueOf(d) : ParseLongNumber(s, comma_is_point);
+}
+
+// The rest: more digits, or an exponent (which may still turn out to be no
+// exponent, as in "1e" or "2E+").
+double ParseLongNumber(std::string_view s, bool comma_is_point) {
   size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
   const size_t body = i;
-  // The digits are gathered as they are read: most texts have few enough of
-  // them and no exponent, and then need no second pass.
-  size_t digits = 0;
-  size_t decimals = 0;
-  uint64_t m = 0;
   size_t point = std::string_view::npos;
-  for (; i < s.size() && IsDigit(s[i]); ++i, ++digits) m = m * 10 + uint64_t(s[i] - '0');
+  while (i < s.size() && IsDigit(s[i])) ++i;
   if (i < s.size() && (s[i] == '.' || (comma_is_point && s[i] == ','))) {
     point = i++;
-    for (; i < s.size() && IsDigit(s[i]); ++i, ++digits, ++decimals) m = m * 10 + uint64_t(s[i] - '0');
+    while (i < s.size() && IsDigit(s[i])) ++i;
   }
-  if (digits == 0) return 0;
   size_t end = i;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     size_t j = i + 1;
@@ -282,14 +324,6 @@ double ParseNumber(std::string_view s, bool comma_is_point) {
       while (j < s.size() && IsDigit(s[j])) ++j;
       end = j;
     }
-  }
-  // Up to 15 digits without an exponent are exact in a double, and so is
-  // their power of ten: one division rounds as the full conversion does.
-  if (end == i && digits <= 15) {
-    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double value = double(m) / kTens[decimals];
-    return negative ? -value : value;
   }
   std::string_view num = s.substr(body, end - body);
   // from_chars wants the point itself: a comma is replaced in a copy.
@@ -341,6 +375,32 @@ int CompareItems(const ListModel& model, int32_t a, int32_t b, int sort_column, 
 
 namespace {
 
+// The key of a number column's cell, ascending, comes in two steps: the cell
+// is read into its digits and their scale (or, for a long number, its key and
+// kKeyMade), and the divisions come after, in a loop of their own, where they
+// overlap instead of each holding up its row.
+constexpr uint8_t kKeyMade = 0xFF;
+
+uint64_t NumberDigits(std::string_view text, uint8_t& scale) {
+  ShortDecimal d;
+  if (!ParseShortNumber(text, true, d)) {
+    scale = kKeyMade;
+    return NumberKey(ParseLongNumber(text, true));
+  }
+  scale = uint8_t(d.decimals | (d.negative ? 0x80 : 0));
+  return d.digits;
+}
+
+template <typename Keys, typename Scales>
+void DivideNumberKeys(const Scales& scales, Keys& keys) {
+  for (size_t r = 0; r < keys.size(); ++r) {
+    const uint8_t s = scales[r];
+    if (s == kKeyMade) continue;
+    uint64_t& key = keys[r].key;
+    key = NumberKey(ValueOf(ShortDecimal{key, uint8_t(s & 0x7F), (s & 0x80) != 0}));
+  }
+}
+
 std::vector<int> Order(const ListModel& model, int sort_column, const DisplayTextFn* text, const ShownTexts* shown,
                        bool tie_break) {
   const int n = model.RowCount();
@@ -362,15 +422,22 @@ std::vector<int> Order(const ListModel& model, int sort_column, const DisplayTex
   // not, the prefetch costs little.
   const bool prefetch = sort_column >= 0;
   if (kind == Kind::kValue) {
-    std::vector<ValueKey, platform::LargeAllocator<ValueKey>> keys(static_cast<size_t>(n));
+    // Filled row by row, not cleared first: at 100,000s of rows the clearing
+    // costs as much as the parse.
+    std::vector<ValueKey, platform::LargeAllocator<ValueKey>> keys;
+    keys.reserve(static_cast<size_t>(n));
+    const bool numbers = type == kColNumberAsc || type == kColNumberDesc;
+    std::vector<uint8_t, platform::LargeAllocator<uint8_t>> scales(numbers ? size_t(n) : 0);
     for (int r = 0; r < n; ++r) {
       if (prefetch) Prefetch(model, r, sort_column);
-      ValueKey& k = keys[size_t(r)];
       data[size_t(r)] = model.GetItemData(r);
-      k.key = ValueKeyOf(reader.Read(r), type);
-      k.tie = TieOf(data[size_t(r)], tie_break);
-      if (descending) k.key = ~k.key, k.tie = ~k.tie;
-      k.row = r;
+      const std::string_view cell = reader.Read(r);
+      const uint64_t key = numbers ? NumberDigits(cell, scales[size_t(r)]) : ValueKeyOf(cell, type);
+      keys.push_back(ValueKey{key, TieOf(data[size_t(r)], tie_break), r});
+    }
+    if (numbers) DivideNumberKeys(scales, keys);
+    if (descending) {
+      for (ValueKey& k : keys) k.key = ~k.key, k.tie = ~k.tie;
     }
     ForEachRepeat(data, [&](int r, int first) { keys[size_t(r)].key = keys[size_t(first)].key; });
     std::stable_sort(keys.begin(), keys.end(), ValueLess);
