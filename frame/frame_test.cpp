@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "controls/group_list.h"
 #include "frame/ie4bar.h"
 #include "frame/main_child_frame.h"
 #include "frame/menu_item.h"
@@ -21,6 +22,7 @@
 #include "platform/qt/qt_text.h"
 #include "res/ids/commands.h"
 #include "res/ids/menus.h"
+#include "res/ids/strings.h"
 #include "ui/color_table.h"
 
 namespace frame {
@@ -151,7 +153,7 @@ TEST_F(FrameTest, NullViewEmptiesTheSideBarAndKeepsMenuAndTitle) {
 }
 
 TEST_F(FrameTest, TitleFromTheStringTableAndEmptyForIdZero) {
-  child()->SetViewWithTitleId(new TestView("A"), 2050);
+  child()->SetViewWithTitleId(new TestView("A"), IDS_KONTENUEBERSICHT);
   EXPECT_EQ("Kontenübersicht", wnd::ToQString(child()->title()).toStdString());
   child()->SetViewWithTitleId(new TestView("B"), 0);
   EXPECT_EQ("", child()->title());
@@ -202,8 +204,8 @@ TEST_F(FrameTest, UpdateHandlersEnableMenuItemsAndToolButtons) {
   EXPECT_TRUE(child()->tool_bar()->ButtonOf(frame_test::kViewCommand)->isEnabled());
 
   // The side bar's group list is always enabled.
-  wnd::CmdUI ui(40002);
-  EXPECT_TRUE(frame_.OnCmdMsg(40002, wnd::CN_UPDATE_COMMAND_UI, &ui));
+  wnd::CmdUI ui(controls::kGroupListId);
+  EXPECT_TRUE(frame_.OnCmdMsg(controls::kGroupListId, wnd::CN_UPDATE_COMMAND_UI, &ui));
   EXPECT_TRUE(ui.enabled());
 }
 
@@ -259,7 +261,7 @@ TEST_F(FrameTest, ToolBarButtonsShowTheirShortTextAndTheSlotsHoldTen) {
 
 TEST_F(FrameTest, ClosingRemovesTheViewOnce) {
   child()->SetView(new TestView("A"), "A");
-  frame_.CurrentViewType = 2;
+  frame_.CurrentViewType = frame_test::kViewType;
   frame_.Close();
   EXPECT_EQ("delete A", Log().back());
   EXPECT_EQ(0, frame_.CurrentViewType);

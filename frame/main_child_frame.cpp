@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "controls/group_list.h"
 #include "frame/ie4bar.h"
 #include "frame/main_child_dlg.h"
 #include "frame/menu_item.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int kMaxItemText = 200;
 constexpr char kUpdateHooked[] = "frame_update_hooked";
-// The side bar's group list: always enabled, or the side bar would disable it.
-constexpr uint32_t kGroupListId = 40002;
 
 // Enables, checks and renames each command item of menu by the update
 // handlers along the route; an item nobody answers for is disabled.
@@ -236,7 +235,8 @@ std::string CMainChildFrame::GetMenuItemText(const QWidget* menu, int command_id
 void CMainChildFrame::OnSize(int, int) { FitView(); }
 
 bool CMainChildFrame::OnUpdateCommand(wnd::CmdUI& ui) {
-  if (ui.id() != kGroupListId) return false;
+  // The side bar's group list: always enabled, or the side bar would disable it.
+  if (ui.id() != uint32_t(controls::kGroupListId)) return false;
   ui.Enable(true);
   return true;
 }

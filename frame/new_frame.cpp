@@ -16,6 +16,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/resources.h"
 #include "res/ids/commands.h"
+#include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
 #include "text/lang_string.h"
 #include "ui/color_table.h"
@@ -59,7 +60,7 @@ class FrameWidget : public QMainWindow {
 CNewFrame::CNewFrame() {
   SetCommandIcon(ID_APP_ABOUT, 20);
   SetCommandIcon(ID_HANDBUCH, 42);
-  SetCommandIcon(49157, 24);
+  SetCommandIcon(ID_FRAME_COMMAND, 24);
 }
 
 CNewFrame::~CNewFrame() {
@@ -122,14 +123,14 @@ int CNewFrame::OnCreate() {
   SetActiveChild(child_.get());
 
   if (UseSideBar) {
-    side_bar_ = SideBarMaker() ? SideBarMaker()(w, kSideBarTemplate) : MakeDialogSideBar(w, kSideBarTemplate);
+    side_bar_ = SideBarMaker() ? SideBarMaker()(w, IDD_SIDEBAR) : MakeDialogSideBar(w, IDD_SIDEBAR);
     if (!side_bar_.widget) return -1;
     dock_ = new QDockWidget(w);
     dock_->setObjectName(QStringLiteral("SideBar"));
     dock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
     dock_->setTitleBarWidget(new NoTitleBar(dock_));
     dock_->setWidget(side_bar_.widget);
-    wnd::SetDlgCtrlID(dock_, kSideBarBarId);
+    wnd::SetDlgCtrlID(dock_, AFX_IDW_DIALOGBAR);
     w->addDockWidget(Qt::LeftDockWidgetArea, dock_);
     child_->SetSideBar(side_bar_.groups.get());
   }

@@ -41,9 +41,6 @@ using SideBarFactory = std::function<SideBar(QWidget* parent, int template_id)>;
 
 class CNewFrame : public wnd::FrameWindow {
  public:
-  static constexpr int kSideBarTemplate = 114;
-  static constexpr int kSideBarBarId = 59397;
-
   CNewFrame();
   ~CNewFrame() override;
 

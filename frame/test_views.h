@@ -14,6 +14,7 @@
 #include "frame/main_child_dlg.h"
 #include "frame/side_bar_groups.h"
 #include "platform/qt/resources.h"
+#include "res/ids/menus.h"
 
 namespace frame_test {
 
@@ -26,6 +27,8 @@ inline constexpr int kToolBar = 9001;
 inline constexpr int kViewCommand = 9101;   // the view handles it
 inline constexpr int kSharedCommand = 9105; // the view and the frame handle it
 inline constexpr int kDropCommand = 9103;
+// A hosted view's type; the frame keeps it and knows no names of its own.
+inline constexpr int kViewType = 2;
 
 inline std::vector<std::string>& Log() {
   static std::vector<std::string> log;
@@ -87,7 +90,7 @@ END
 
 class TestView : public frame::CMainChildDlg {
  public:
-  explicit TestView(std::string name, int menu = kMenuA, int side_bar = 133, int template_id = kTemplate)
+  explicit TestView(std::string name, int menu = kMenuA, int side_bar = IDR_SIDEBAR, int template_id = kTemplate)
       : name_(std::move(name)) {
     TemplateId = template_id;
     MenuId = menu;

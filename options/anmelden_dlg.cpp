@@ -3,12 +3,14 @@
 #include "app/user.h"
 #include "boxes/message_box.h"
 #include "platform/qt/list_boxes.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 
 namespace options {
 
 namespace {
 
-constexpr int kWrongPassword = 283;
 constexpr unsigned kStopIcon = 0x10;
 
 class LoginDialogRunner : public app::ILoginDialog {
@@ -24,10 +26,10 @@ class LoginDialogRunner : public app::ILoginDialog {
 
 }  // namespace
 
-CAnmeldenDlg::CAnmeldenDlg(QWidget* parent) : dialog::CNewDialog(kTemplate, parent) {}
+CAnmeldenDlg::CAnmeldenDlg(QWidget* parent) : dialog::CNewDialog(IDD_ANMELDEN, parent) {}
 
 bool CAnmeldenDlg::OnInitDialog() {
-  if (QWidget* combo = GetDlgItem(kUserCombo)) {
+  if (QWidget* combo = GetDlgItem(IDC_USER_COMBO)) {
     app::CUser user;
     while (user.Iterate(nullptr, false)) {
       const int index = wnd::AddString(combo, user.GetName());
@@ -38,9 +40,9 @@ bool CAnmeldenDlg::OnInitDialog() {
 }
 
 void CAnmeldenDlg::DoDataExchange(wnd::DataExchange& dx) {
-  wnd::DDX_Text(dx, kPasswordEdit, Password);
+  wnd::DDX_Text(dx, IDC_PASSWORD_EDIT, Password);
   intptr_t chosen = User;
-  wnd::DDX_ItemData(dx, kUserCombo, chosen);
+  wnd::DDX_ItemData(dx, IDC_USER_COMBO, chosen);
   if (dx.save()) User = chosen == wnd::CB_ERR ? -1 : int32_t(chosen);
 }
 
@@ -50,8 +52,8 @@ void CAnmeldenDlg::OnOK() {
     case app::LoginResult::kNoUser:
       return;
     case app::LoginResult::kWrongPassword:
-      ShowMessage(kWrongPassword, kStopIcon);
-      GotoDlgCtrl(GetDlgItem(kPasswordEdit));
+      ShowMessage(IDS_KENNWORT_FALSCH_DAS, kStopIcon);
+      GotoDlgCtrl(GetDlgItem(IDC_PASSWORD_EDIT));
       return;
     case app::LoginResult::kOk:
       EndDialog(wnd::IDOK);

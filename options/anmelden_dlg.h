@@ -18,10 +18,6 @@ namespace options {
 
 class CAnmeldenDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 208;
-  static constexpr int kUserCombo = 1211;
-  static constexpr int kPasswordEdit = 1212;
-
   explicit CAnmeldenDlg(QWidget* parent = nullptr);
   bool OnInitDialog() override;
   void DoDataExchange(wnd::DataExchange& dx) override;

@@ -9,6 +9,8 @@
 #include "app/user.h"
 #include "app/users.h"
 #include "options/options_test_support.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "tests/support/render_path.h"
 #include "platform/qt/qt_test_app.h"
 #include "store/global_daten.h"
@@ -20,8 +22,8 @@ using options_test::AddUser;
 using options_test::Boxes;
 using LoginAnswer = boxes_test::DialogAnswerer<CAnmeldenDlg>;
 
-QComboBox* Combo(CAnmeldenDlg& dlg) { return qobject_cast<QComboBox*>(dlg.GetDlgItem(CAnmeldenDlg::kUserCombo)); }
-QLineEdit* Edit(CAnmeldenDlg& dlg) { return qobject_cast<QLineEdit*>(dlg.GetDlgItem(CAnmeldenDlg::kPasswordEdit)); }
+QComboBox* Combo(CAnmeldenDlg& dlg) { return qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_USER_COMBO)); }
+QLineEdit* Edit(CAnmeldenDlg& dlg) { return qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_PASSWORD_EDIT)); }
 
 void Choose(CAnmeldenDlg& dlg, const std::string& name) {
   QComboBox* combo = Combo(dlg);
@@ -63,7 +65,7 @@ TEST_F(LoginTest, TheDialogRunsOnlyWhenAUserMustChooseOrTypeAPassword) {
   for (const Case& c : cases) {
     app::TestUserFolder folder;
     for (const auto& [name, password] : c.users) AddUser(name, password);
-    LoginAnswer answer(CAnmeldenDlg::kTemplate, [&c](CAnmeldenDlg& dlg) {
+    LoginAnswer answer(IDD_ANMELDEN, [&c](CAnmeldenDlg& dlg) {
       Choose(dlg, "Administrator");
       TypeAndLogIn(dlg, c.typed);
     });
@@ -79,7 +81,7 @@ TEST_F(LoginTest, PasswordCaseDoesNotMatterAndAWrongOneKeepsTheDialogOpen) {
   const int32_t erika = AddUser("Erika", "geheim");
   Boxes boxes;
   bool focus_on_password = false;
-  LoginAnswer answer(CAnmeldenDlg::kTemplate, [&](CAnmeldenDlg& dlg) {
+  LoginAnswer answer(IDD_ANMELDEN, [&](CAnmeldenDlg& dlg) {
     Choose(dlg, "Erika");
     EXPECT_TRUE(dlg.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("login"))));
     TypeAndLogIn(dlg, "falsch");
@@ -99,7 +101,7 @@ TEST_F(LoginTest, NoUserChosenStaysOpenWithoutMessageAndCancelEndsTheStart) {
   AddUser("Otto", "");
   Boxes boxes;
   int shown_index = -2;
-  LoginAnswer answer(CAnmeldenDlg::kTemplate, [&](CAnmeldenDlg& dlg) {
+  LoginAnswer answer(IDD_ANMELDEN, [&](CAnmeldenDlg& dlg) {
     Combo(dlg)->setCurrentIndex(-1);
     QTest::keyClick(dlg.widget(), Qt::Key_Return);
     shown_index = dlg.widget()->isVisible() ? 0 : -1;
@@ -122,7 +124,7 @@ TEST_F(LoginTest, TheLastUserIsPreselectedWhileItsRecordExists) {
       ASSERT_TRUE(five.Delete());
     }
     std::string preselected;
-    LoginAnswer answer(CAnmeldenDlg::kTemplate, [&](CAnmeldenDlg& dlg) {
+    LoginAnswer answer(IDD_ANMELDEN, [&](CAnmeldenDlg& dlg) {
       preselected = Combo(dlg)->currentText().toStdString();
       QTest::keyClick(dlg.widget(), Qt::Key_Return);
     });
@@ -139,7 +141,7 @@ TEST_F(LoginTest, APasswordKeptInTheClearIsHashedAfterTheLogin) {
   legacy.SetName("Otto");
   legacy.SetPassword("Sesam");  // as records of earlier versions hold it
   ASSERT_TRUE(legacy.Append());
-  LoginAnswer answer(CAnmeldenDlg::kTemplate, [&](CAnmeldenDlg& dlg) {
+  LoginAnswer answer(IDD_ANMELDEN, [&](CAnmeldenDlg& dlg) {
     Choose(dlg, "Otto");
     TypeAndLogIn(dlg, "sesam");
   });

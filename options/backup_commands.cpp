@@ -7,6 +7,7 @@
 #include "boxes/file_dialogs.h"
 #include "boxes/message_box.h"
 #include "platform/win_constants.h"
+#include "res/ids/strings.h"
 #include "store/backup.h"
 #include "store/datum.h"
 #include "store/paths.h"
@@ -18,18 +19,6 @@ namespace options {
 
 namespace {
 
-enum : uint32_t {
-  kDataFormatString = 101,
-  kBackupFailed = 294,
-  kBackupDone = 295,
-  kNoBackup = 296,
-  kNoAdminRights = 297,
-  kOtherFormat = 298,
-  kAskRestore = 299,
-  kRestoreFailed = 300,
-  kRestoreDone = 301,
-};
-
 int ShowFormatted(uint32_t id, const std::string& value, unsigned style) {
   std::string text;
   FormatLangString(&text, id, MarkupOutsideText(value).c_str());
@@ -39,7 +28,7 @@ int ShowFormatted(uint32_t id, const std::string& value, unsigned style) {
 }  // namespace
 
 int32_t BackupDataFormat() {
-  return int32_t(store::ParseLeadingInt(LangText(kDataFormatString), 0, INT32_MAX, store::Overflow::kZero));
+  return int32_t(store::ParseLeadingInt(LangText(IDS_DATA_FORMAT_STRING), 0, INT32_MAX, store::Overflow::kZero));
 }
 
 bool BackupData(QWidget*) {
@@ -48,16 +37,16 @@ bool BackupData(QWidget*) {
   if (!FileSaveDialog("Backup-Datei|*.bkp||", "", "bkp", &file_name, &path)) return false;
   store::CDatenSicherung backup;
   if (!backup.Backup(store::GetDataFilePath(""), path, BackupDataFormat(), nullptr, false)) {
-    ShowMessage(kBackupFailed, wnd::MB_ICONHAND);
+    ShowMessage(IDS_FEHLER_BEIM_SICHERN_BEI, wnd::MB_ICONHAND);
     return false;
   }
-  ShowFormatted(kBackupDone, path, wnd::MB_ICONINFORMATION);
+  ShowFormatted(IDS_DATEN_ERFOLGREICH_GESICHERT, path, wnd::MB_ICONINFORMATION);
   return true;
 }
 
 bool RestoreData(QWidget*) {
   if (!app::HasAdminRights()) {
-    ShowMessage(kNoAdminRights, wnd::MB_ICONHAND);
+    ShowMessage(IDS_KEINE_ADMINISTRATORRECHTE, wnd::MB_ICONHAND);
     return false;
   }
   std::string file_name = "*.bkp";
@@ -67,19 +56,19 @@ bool RestoreData(QWidget*) {
   int32_t data_format = 0;
   store::CDatum date;
   if (!restore.ReadInfo(path, &data_format, &date)) {
-    ShowMessage(kNoBackup, wnd::MB_ICONHAND);
+    ShowMessage(IDS_KEINE_DATENSICHERUNGS_DATEI, wnd::MB_ICONHAND);
     return false;
   }
   if (data_format != BackupDataFormat()) {
-    ShowMessage(kOtherFormat, wnd::MB_ICONHAND);
+    ShowMessage(IDS_SICHERUNG_FALSCH_DIES_IST, wnd::MB_ICONHAND);
     return false;
   }
-  if (ShowFormatted(kAskRestore, date.Format(), wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) != wnd::IDOK) return false;
+  if (ShowFormatted(IDS_DATEN_WIEDERHERSTELLEN_ACHTUNG, date.Format(), wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) != wnd::IDOK) return false;
   if (!restore.Restore(path, store::GetDataFilePath(""), nullptr, nullptr)) {
-    ShowMessage(kRestoreFailed, wnd::MB_ICONHAND);
+    ShowMessage(IDS_FEHLER_BEIM_WIEDERHERSTELLEN, wnd::MB_ICONHAND);
     return false;
   }
-  ShowMessage(kRestoreDone, wnd::MB_ICONINFORMATION);
+  ShowMessage(IDS_DATEN_WIEDERHERGESTELLT_DIE, wnd::MB_ICONINFORMATION);
   return true;
 }
 

@@ -10,6 +10,9 @@
 #include "controls/new_list_ctrl2.h"
 #include "options/user_edit_dlg.h"
 #include "platform/win_constants.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "store/backup.h"
 #include "store/list_column.h"
 #include "text/lang_string.h"
@@ -19,33 +22,22 @@ namespace options {
 
 namespace {
 
-enum : uint32_t {
-  kAdministratorRights = 284,
-  kNormalRights = 285,
-  kFolderFailed = 287,
-  kMainAdministrator = 288,
-  kAskDelete = 289,
-  kOwnAccount = 290,
-  kNameTitle = 2280,
-  kRightsTitle = 2281,
-};
-
 // Each user's name and rights.
-constexpr store::ListColumnSpec kColumns[] = {{kNameTitle}, {kRightsTitle}};
+constexpr store::ListColumnSpec kColumns[] = {{IDS_NAME_TITLE_2}, {IDS_RIGHTS_TITLE}};
 
 }  // namespace
 
-CBenutzerDlg::CBenutzerDlg(QWidget* parent) : dialog::CNewDialog(kTemplate, parent) {}
+CBenutzerDlg::CBenutzerDlg(QWidget* parent) : dialog::CNewDialog(IDD_BENUTZER, parent) {}
 
 bool CBenutzerDlg::OnInitDialog() {
   app::EnsureMainAdministrator();
   dialog::CNewDialog::OnInitDialog();
-  controls::CNewListCtrl2* list = GetListCtrl(kListId);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return true;
   list->SetColumns(kColumns);
   FillList();
   list->AutoSizeColumns(-1);
-  HandleNotify<controls::NmListView>(kListId, controls::NM_DBLCLK, [this](controls::NmListView&) { OnDblClkList(); });
+  HandleNotify<controls::NmListView>(IDC_LIST, controls::NM_DBLCLK, [this](controls::NmListView&) { OnDblClkList(); });
   return true;
 }
 
@@ -55,7 +47,7 @@ void CBenutzerDlg::FillList() {
 }
 
 void CBenutzerDlg::AddUserRow(const app::CUser& user, int row) {
-  controls::CNewListCtrl2* list = GetListCtrl(kListId);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return;
   // The list reads markup at the start of its cells; a name is outside text.
   const std::string name = MarkupOutsideText(user.GetName());
@@ -65,12 +57,12 @@ void CBenutzerDlg::AddUserRow(const app::CUser& user, int row) {
     list->PutCellText(row, 0, name);
   }
   if (row < 0) return;
-  list->PutCellText(row, 1, LangText(user.IsAdmin() ? kAdministratorRights : kNormalRights));
+  list->PutCellText(row, 1, LangText(user.IsAdmin() ? IDS_ADMINISTRATOR : IDS_NORMALER_BENUTZER));
   list->SetItemData(row, user.GetNummer());
 }
 
 bool CBenutzerDlg::SelectedUser(app::CUser* user, int* row) const {
-  controls::CNewListCtrl2* list = GetListCtrl(kListId);
+  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return false;
   int position = -1;
   *row = list->GetNextSelected(&position);
@@ -83,7 +75,7 @@ void CBenutzerDlg::OnNewUser() {
   if (!EditDialog(user, widget())) return;
   if (!user.Append()) return;  // the store has shown the file error
   AddUserRow(user);
-  if (!app::EnsureUserFolder(user.GetNummer())) ShowMessage(kFolderFailed, wnd::MB_ICONHAND);
+  if (!app::EnsureUserFolder(user.GetNummer())) ShowMessage(IDS_FEHLER_BEIM_ANLEGEN_DES, wnd::MB_ICONHAND);
 }
 
 void CBenutzerDlg::OnEditUser() {
@@ -99,34 +91,34 @@ void CBenutzerDlg::OnDeleteUser() {
   int row = -1;
   if (!SelectedUser(&user, &row)) return;
   if (user.GetNummer() == 1) {
-    ShowMessage(kMainAdministrator, wnd::MB_ICONHAND);
+    ShowMessage(IDS_HAUPTADMINISTRATOR_KANN_NICHT, wnd::MB_ICONHAND);
     return;
   }
   if (user.GetNummer() == app::CurrentUser(-1)) {
-    ShowMessage(kOwnAccount, wnd::MB_ICONHAND);
+    ShowMessage(IDS_EIGENER_BENUTZERACCOUNT_SIE, wnd::MB_ICONHAND);
     return;
   }
-  if (ShowMessage(kAskDelete, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) != wnd::IDOK) return;
+  if (ShowMessage(IDS_BENUTZER_LOESCHEN_ACHTUNG_WENN, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) != wnd::IDOK) return;
   if (!user.Delete()) return;
   std::string folder = app::GetUserFolder(user.GetNummer());
   store::CDatenSicherung files;
   files.DeleteFolderFiles(folder);
   while (!folder.empty() && folder.back() == '/') folder.pop_back();
   ::rmdir(folder.c_str());  // stays when sub-folders are left in it
-  if (controls::CNewListCtrl2* list = GetListCtrl(kListId)) list->DeleteRow(row);
+  if (controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST)) list->DeleteRow(row);
 }
 
-void CBenutzerDlg::OnDblClkList() { PostMessage(wnd::WM_COMMAND, kEditUser); }
+void CBenutzerDlg::OnDblClkList() { PostMessage(wnd::WM_COMMAND, IDC_EDIT_USER); }
 
 bool CBenutzerDlg::OnCommand(uint32_t id, int code) {
   switch (id) {
-    case kNewUser:
+    case IDC_NEW_USER:
       OnNewUser();
       return true;
-    case kEditUser:
+    case IDC_EDIT_USER:
       OnEditUser();
       return true;
-    case kDeleteUser:
+    case IDC_DELETE_USER:
       OnDeleteUser();
       return true;
     default:

@@ -22,12 +22,6 @@ namespace options {
 
 class CBenutzerDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 209;
-  static constexpr int kListId = 1006;
-  static constexpr int kNewUser = 1066;
-  static constexpr int kEditUser = 1020;
-  static constexpr int kDeleteUser = 49174;
-
   explicit CBenutzerDlg(QWidget* parent = nullptr);
   bool OnInitDialog() override;
   bool OnCommand(uint32_t id, int code) override;

@@ -13,6 +13,8 @@
 #include "app/user.h"
 #include "controls/new_list_ctrl2.h"
 #include "options/options_test_support.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "tests/support/render_path.h"
 #include "options/user_edit_dlg.h"
 
@@ -40,9 +42,9 @@ void Type(dialog::CNewDialog& dlg, int id, const char* text) {
 
 // Runs the user management; `act` works in it, then it is closed.
 void RunManagement(const std::function<void(CBenutzerDlg&)>& act) {
-  boxes_test::DialogAnswerer<CBenutzerDlg> answer(CBenutzerDlg::kTemplate, [&](CBenutzerDlg& dlg) {
+  boxes_test::DialogAnswerer<CBenutzerDlg> answer(IDD_BENUTZER, [&](CBenutzerDlg& dlg) {
     act(dlg);
-    QTest::mouseClick(dlg.GetDlgItem(1), Qt::LeftButton);
+    QTest::mouseClick(dlg.GetDlgItem(wnd::IDOK), Qt::LeftButton);
   });
   CBenutzerDlg dlg;
   dlg.DoModal();
@@ -51,13 +53,13 @@ void RunManagement(const std::function<void(CBenutzerDlg&)>& act) {
 
 std::vector<std::string> Rows(CBenutzerDlg& dlg) {
   std::vector<std::string> rows;
-  controls::CNewListCtrl2* list = dlg.GetListCtrl(CBenutzerDlg::kListId);
+  controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
   for (int r = 0; list && r < list->GetItemCount(); ++r)
     rows.push_back(list->GetCellText(r, 0) + "|" + list->GetCellText(r, 1) + "|" + std::to_string(list->GetItemData(r)));
   return rows;
 }
 
-void Select(CBenutzerDlg& dlg, int row) { dlg.GetListCtrl(CBenutzerDlg::kListId)->SelectOnly(row); }
+void Select(CBenutzerDlg& dlg, int row) { dlg.GetListCtrl(IDC_LIST)->SelectOnly(row); }
 void Click(CBenutzerDlg& dlg, int id) { QTest::mouseClick(dlg.GetDlgItem(id), Qt::LeftButton); }
 
 class UserManagementTest : public ::testing::Test {
@@ -72,18 +74,18 @@ class UserManagementTest : public ::testing::Test {
 
 TEST_F(UserManagementTest, WithoutRecordsTheMainAdministratorIsMadeAndANewUserGetsRecordAndFolder) {
   std::vector<std::string> before, after;
-  EditAnswer edit(CUserEditDlg::kTemplate, [](CUserEditDlg& dlg) {
-    EXPECT_TRUE(dlg.GetDlgItem(CUserEditDlg::kRightsCombo)->isEnabled());
-    Type(dlg, CUserEditDlg::kNameEdit, "Erika");
-    Type(dlg, CUserEditDlg::kPasswordEdit, "geheim");
-    Type(dlg, CUserEditDlg::kRepeatEdit, "GEHEIM");
+  EditAnswer edit(IDD_USER_EDIT, [](CUserEditDlg& dlg) {
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_RIGHTS_COMBO)->isEnabled());
+    Type(dlg, IDC_NAME_EDIT, "Erika");
+    Type(dlg, IDC_PASSWORD_EDIT, "geheim");
+    Type(dlg, IDC_REPEAT_EDIT, "GEHEIM");
     EXPECT_TRUE(dlg.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("user_data"))));
     QTest::keyClick(dlg.widget(), Qt::Key_Return);
   });
   RunManagement([&](CBenutzerDlg& dlg) {
     before = Rows(dlg);
     EXPECT_TRUE(dlg.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("user_management"))));
-    Click(dlg, CBenutzerDlg::kNewUser);
+    Click(dlg, IDC_NEW_USER);
     after = Rows(dlg);
   });
   EXPECT_EQ((std::vector<std::string>{"Administrator|Administrator|1"}), before);
@@ -99,13 +101,13 @@ TEST_F(UserManagementTest, AFolderThatCannotBeMadeSays287AndTheUserStays) {
   AddUser("Administrator", "", true);
   fs::create_symlink(folder_.Root() / "nirgends", UserFolder(2));  // a name that is taken, but by no folder
   Boxes boxes;
-  EditAnswer edit(CUserEditDlg::kTemplate, [](CUserEditDlg& dlg) {
-    Type(dlg, CUserEditDlg::kNameEdit, "Otto");
+  EditAnswer edit(IDD_USER_EDIT, [](CUserEditDlg& dlg) {
+    Type(dlg, IDC_NAME_EDIT, "Otto");
     QTest::keyClick(dlg.widget(), Qt::Key_Return);
   });
   std::vector<std::string> rows;
   RunManagement([&](CBenutzerDlg& dlg) {
-    Click(dlg, CBenutzerDlg::kNewUser);
+    Click(dlg, IDC_NEW_USER);
     rows = Rows(dlg);
   });
   EXPECT_TRUE(boxes.Saw("Fehler beim Anlegen des Users"));
@@ -121,9 +123,9 @@ TEST_F(UserManagementTest, TheMainAdministratorAndTheCurrentUserCannotBeDeleted)
   Boxes boxes;
   RunManagement([&](CBenutzerDlg& dlg) {
     Select(dlg, 0);
-    Click(dlg, CBenutzerDlg::kDeleteUser);
+    Click(dlg, IDC_DELETE_USER);
     Select(dlg, 1);
-    Click(dlg, CBenutzerDlg::kDeleteUser);
+    Click(dlg, IDC_DELETE_USER);
     EXPECT_EQ(2u, Rows(dlg).size());
   });
   app::CurrentUser(1);
@@ -148,7 +150,7 @@ TEST_F(UserManagementTest, DeletingAnotherUserFreesTheRecordAndDeletesItsFiles) 
     Boxes cancel(2);
     RunManagement([&](CBenutzerDlg& dlg) {
       Select(dlg, 1);
-      Click(dlg, CBenutzerDlg::kDeleteUser);
+      Click(dlg, IDC_DELETE_USER);
     });
     ASSERT_EQ(1u, cancel.texts.size());
     EXPECT_TRUE(cancel.Saw("Benutzer löschen"));
@@ -160,7 +162,7 @@ TEST_F(UserManagementTest, DeletingAnotherUserFreesTheRecordAndDeletesItsFiles) 
   RunManagement([&](CBenutzerDlg& dlg) {
     for (int row : {2, 1}) {
       Select(dlg, row);
-      Click(dlg, CBenutzerDlg::kDeleteUser);
+      Click(dlg, IDC_DELETE_USER);
     }
     rows = Rows(dlg);
   });
@@ -184,7 +186,7 @@ TEST_F(UserManagementTest, ANameIsShownAsTextNeverAsMarkup) {
   std::string shown;
   RunManagement([&](CBenutzerDlg& dlg) {
     rows = Rows(dlg);
-    shown = dlg.GetListCtrl(CBenutzerDlg::kListId)->GetDisplayText(1, 0);
+    shown = dlg.GetListCtrl(IDC_LIST)->GetDisplayText(1, 0);
   });
   EXPECT_EQ("\x8b" "b\x9b" "Chef|Normaler Benutzer|2", rows.at(1));
   EXPECT_EQ("\x8b" "b\x9b" "Chef", shown);
@@ -193,15 +195,15 @@ TEST_F(UserManagementTest, ANameIsShownAsTextNeverAsMarkup) {
 TEST_F(UserManagementTest, ChangingAUserWritesTheRecordAndRenewsItsRow) {
   AddUser("Administrator", "", true);
   AddUser("Erika", "");
-  EditAnswer edit(CUserEditDlg::kTemplate, [](CUserEditDlg& dlg) {
-    Type(dlg, CUserEditDlg::kNameEdit, "Erika Muster");
-    qobject_cast<QComboBox*>(dlg.GetDlgItem(CUserEditDlg::kRightsCombo))->setCurrentIndex(1);
+  EditAnswer edit(IDD_USER_EDIT, [](CUserEditDlg& dlg) {
+    Type(dlg, IDC_NAME_EDIT, "Erika Muster");
+    qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_RIGHTS_COMBO))->setCurrentIndex(1);
     QTest::keyClick(dlg.widget(), Qt::Key_Return);
   });
   std::vector<std::string> rows;
   RunManagement([&](CBenutzerDlg& dlg) {
     Select(dlg, 1);
-    Click(dlg, CBenutzerDlg::kEditUser);
+    Click(dlg, IDC_EDIT_USER);
     rows = Rows(dlg);
   });
   EXPECT_EQ("Erika Muster|Administrator|2", rows.at(1));
@@ -215,12 +217,12 @@ TEST_F(UserManagementTest, ADoubleClickEditsTheUser) {
   AddUser("Administrator", "", true);
   AddUser("Erika", "");
   std::string edited;
-  EditAnswer edit(CUserEditDlg::kTemplate, [&](CUserEditDlg& dlg) {
-    edited = Edit(dlg, CUserEditDlg::kNameEdit)->text().toStdString();
+  EditAnswer edit(IDD_USER_EDIT, [&](CUserEditDlg& dlg) {
+    edited = Edit(dlg, IDC_NAME_EDIT)->text().toStdString();
     QTest::keyClick(dlg.widget(), Qt::Key_Escape);
   });
   RunManagement([&](CBenutzerDlg& dlg) {
-    controls::CNewListCtrl2* list = dlg.GetListCtrl(CBenutzerDlg::kListId);
+    controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
     const QPoint row1(20, list->view()->RowHeight() * 3 / 2);
     QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, row1);
     QTest::mouseDClick(list->view()->viewport(), Qt::LeftButton, {}, row1);
@@ -242,10 +244,10 @@ TEST_F(UserEditTest, ThePasswordIsKeptChangedOrRemovedWithoutEverBeingShown) {
   const Case cases[] = {
       {"keep", [](CUserEditDlg&) {}, "alt", false},
       {"change", [](CUserEditDlg& d) {
-         Type(d, CUserEditDlg::kPasswordEdit, "neu");
-         Type(d, CUserEditDlg::kRepeatEdit, "neu");
+         Type(d, IDC_PASSWORD_EDIT, "neu");
+         Type(d, IDC_REPEAT_EDIT, "neu");
        }, "NEU", false},
-      {"remove", [](CUserEditDlg& d) { Type(d, CUserEditDlg::kPasswordEdit, ""); }, "", true},
+      {"remove", [](CUserEditDlg& d) { Type(d, IDC_PASSWORD_EDIT, ""); }, "", true},
   };
   for (const Case& c : cases) {
     app::CUser user;
@@ -254,8 +256,8 @@ TEST_F(UserEditTest, ThePasswordIsKeptChangedOrRemovedWithoutEverBeingShown) {
     ASSERT_TRUE(user.SetNewPassword("alt"));
     const std::string stored = user.GetPassword();
     std::string shown;
-    EditAnswer edit(CUserEditDlg::kTemplate, [&](CUserEditDlg& dlg) {
-      shown = Edit(dlg, CUserEditDlg::kPasswordEdit)->text().toStdString();
+    EditAnswer edit(IDD_USER_EDIT, [&](CUserEditDlg& dlg) {
+      shown = Edit(dlg, IDC_PASSWORD_EDIT)->text().toStdString();
       c.act(dlg);
       QTest::keyClick(dlg.widget(), Qt::Key_Return);
     });
@@ -278,14 +280,14 @@ TEST_F(UserEditTest, AnEmptyNameOrDifferentPasswordsKeepTheDialogOpenAndCancelCh
   Boxes boxes;
   std::vector<int> focus;
   bool rights_enabled = true;
-  EditAnswer edit(CUserEditDlg::kTemplate, [&](CUserEditDlg& dlg) {
-    rights_enabled = dlg.GetDlgItem(CUserEditDlg::kRightsCombo)->isEnabled();
-    Type(dlg, CUserEditDlg::kNameEdit, "");
+  EditAnswer edit(IDD_USER_EDIT, [&](CUserEditDlg& dlg) {
+    rights_enabled = dlg.GetDlgItem(IDC_RIGHTS_COMBO)->isEnabled();
+    Type(dlg, IDC_NAME_EDIT, "");
     QTest::keyClick(dlg.widget(), Qt::Key_Return);
     focus.push_back(wnd::GetDlgCtrlID(dlg.widget()->focusWidget()));
-    Type(dlg, CUserEditDlg::kNameEdit, "Chef");
-    Type(dlg, CUserEditDlg::kPasswordEdit, "eins");
-    Type(dlg, CUserEditDlg::kRepeatEdit, "zwei");
+    Type(dlg, IDC_NAME_EDIT, "Chef");
+    Type(dlg, IDC_PASSWORD_EDIT, "eins");
+    Type(dlg, IDC_REPEAT_EDIT, "zwei");
     QTest::keyClick(dlg.widget(), Qt::Key_Return);
     focus.push_back(wnd::GetDlgCtrlID(dlg.widget()->focusWidget()));
     EXPECT_TRUE(dlg.widget()->isVisible());
@@ -296,7 +298,7 @@ TEST_F(UserEditTest, AnEmptyNameOrDifferentPasswordsKeepTheDialogOpenAndCancelCh
   ASSERT_EQ(2u, boxes.texts.size());
   EXPECT_TRUE(boxes.Saw("Bitte geben Sie den Namen des Benutzers ein."));
   EXPECT_TRUE(boxes.Saw("Die eingegebenen Kennwörter stimmen nicht überein."));
-  EXPECT_EQ((std::vector<int>{CUserEditDlg::kNameEdit, CUserEditDlg::kPasswordEdit}), focus);
+  EXPECT_EQ((std::vector<int>{IDC_NAME_EDIT, IDC_PASSWORD_EDIT}), focus);
   EXPECT_EQ("Administrator", admin.GetName());
   EXPECT_TRUE(admin.GetPassword().empty());
 }

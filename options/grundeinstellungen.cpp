@@ -6,13 +6,13 @@
 #include "boxes/file_error_boxes.h"
 #include "dialog/property_sheet.h"
 #include "options/stamm_umsatz_page.h"
+#include "res/ids/strings.h"
 #include "settings/stamm_gruppen_page.h"
 
 namespace options {
 
 namespace {
 
-constexpr uint32_t kCaption = 139;
 constexpr int kFirstRowLines = 2;
 
 // Writes the page's choices; false (after the file-error box) when one failed.
@@ -43,7 +43,7 @@ bool EditGrundeinstellungen(QWidget* parent, int start_page, int* selected_slot)
   display.Days = settings.GetListDays();
   display.RowLinesIndex = settings.GetListRowLines() - kFirstRowLines;
 
-  dialog::CBgPropertySheet sheet(kCaption, parent, start_page);
+  dialog::CBgPropertySheet sheet(IDS_CAPTION, parent, start_page);
   sheet.AddPage(&groups);
   sheet.AddPage(&display);
   if (sheet.DoModal() != wnd::IDOK) return false;

@@ -15,6 +15,7 @@
 #include "controls/new_list_ctrl2.h"
 #include "dialog/property_sheet.h"
 #include "options/options_test_support.h"
+#include "res/ids/controls.h"
 #include "tests/support/render_path.h"
 #include "options/stamm_umsatz_page.h"
 #include "settings/stamm_gruppen_page.h"
@@ -45,16 +46,16 @@ struct Shown {
 
 Shown Look(CStammUmsatzPage& page) {
   Shown s;
-  auto* fields = qobject_cast<QListWidget*>(page.GetDlgItem(CStammUmsatzPage::kFieldList));
+  auto* fields = qobject_cast<QListWidget*>(page.GetDlgItem(IDC_FIELD_LIST));
   for (int i = 0; fields && i < fields->count(); ++i)
     if (fields->item(i)->checkState() == Qt::Checked) s.checked.push_back(i);
-  auto* periods = qobject_cast<QComboBox*>(page.GetDlgItem(CStammUmsatzPage::kDisplayCombo));
+  auto* periods = qobject_cast<QComboBox*>(page.GetDlgItem(IDC_DISPLAY_COMBO));
   for (int i = 0; periods && i < periods->count(); ++i) s.periods.push_back(periods->itemText(i).toStdString());
   s.period = periods ? periods->currentIndex() : -1;
-  auto* days = qobject_cast<QLineEdit*>(page.GetDlgItem(CStammUmsatzPage::kDaysEdit));
+  auto* days = qobject_cast<QLineEdit*>(page.GetDlgItem(IDC_DAYS_EDIT));
   s.days = days ? days->text().toStdString() : "";
-  s.days_visible = days && days->isVisible() && page.GetDlgItem(CStammUmsatzPage::kDaysLabel)->isVisible();
-  s.row_lines = qobject_cast<QComboBox*>(page.GetDlgItem(CStammUmsatzPage::kRowLinesCombo))->currentIndex();
+  s.days_visible = days && days->isVisible() && page.GetDlgItem(IDC_DAYS_LABEL)->isVisible();
+  s.row_lines = qobject_cast<QComboBox*>(page.GetDlgItem(IDC_ROW_LINES_COMBO))->currentIndex();
   return s;
 }
 
@@ -170,19 +171,19 @@ TEST_F(BasicSettingsTest, FourteenDaysRenameThePeriodAndTheChoicesAreWritten) {
   Shown after_days;
   EXPECT_TRUE(Run(
       [&](CStammUmsatzPage& page) {
-        auto* days = qobject_cast<QLineEdit*>(page.GetDlgItem(CStammUmsatzPage::kDaysEdit));
+        auto* days = qobject_cast<QLineEdit*>(page.GetDlgItem(IDC_DAYS_EDIT));
         days->setFocus();
         QTest::keyClick(days, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(days, "14");
         QTest::keyClick(days, Qt::Key_Tab);
         after_days = Look(page);
-        auto* fields = qobject_cast<QListWidget*>(page.GetDlgItem(CStammUmsatzPage::kFieldList));
+        auto* fields = qobject_cast<QListWidget*>(page.GetDlgItem(IDC_FIELD_LIST));
         fields->setFocus();
         for (int row : {0, 1, 3, 2, 7}) {  // every field off but 0
           fields->setCurrentRow(row);
           QTest::keyClick(fields, Qt::Key_Space);
         }
-        qobject_cast<QComboBox*>(page.GetDlgItem(CStammUmsatzPage::kRowLinesCombo))->setCurrentIndex(2);
+        qobject_cast<QComboBox*>(page.GetDlgItem(IDC_ROW_LINES_COMBO))->setCurrentIndex(2);
       },
       Qt::Key_Return));
   EXPECT_EQ("Die letzten 14 Tag(e) anzeigen", after_days.periods.at(1));
@@ -198,7 +199,7 @@ TEST_F(BasicSettingsTest, TheCurrentMonthHidesTheDaysAndCancelWritesNothing) {
   Shown month, days_again;
   EXPECT_FALSE(Run(
       [&](CStammUmsatzPage& page) {
-        auto* periods = qobject_cast<QComboBox*>(page.GetDlgItem(CStammUmsatzPage::kDisplayCombo));
+        auto* periods = qobject_cast<QComboBox*>(page.GetDlgItem(IDC_DISPLAY_COMBO));
         periods->setFocus();
         QTest::keyClick(periods, Qt::Key_Up);
         month = Look(page);

@@ -12,26 +12,18 @@
 #include "platform/win_constants.h"
 #include "program/farben_dlg.h"
 #include "reports/report_sheet.h"
+#include "res/ids/bitmaps.h"
+#include "res/ids/commands.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/menus.h"
+#include "res/ids/strings.h"
 #include "settings/regeln_dlg.h"
 #include "text/lang_string.h"
 
 namespace options {
 
 namespace {
-
-enum : uint32_t {
-  kBasicSettings = 32938,
-  kRules = 32940,
-  kReports = 32942,
-  kUserManagement = 32944,
-  kPayees = 32946,
-  kBackup = 32948,
-  kRestore = 32950,
-  kColorSet = 32970,
-  kAppExit = 57665,
-};
-
-constexpr int kNoAdminRights = 293;
 
 void OnBasicSettings(COptionDlg& view) { EditGrundeinstellungen(view.widget(), 0, nullptr); }
 
@@ -44,7 +36,7 @@ void OnReports(COptionDlg& view) { reports::ManageReports(view.widget()); }
 
 void OnUserManagement(COptionDlg& view) {
   if (!app::HasAdminRights()) {
-    ShowMessage(kNoAdminRights, wnd::MB_ICONHAND);
+    ShowMessage(IDS_KEINE_ADMINISTRATORRECHTE_UM, wnd::MB_ICONHAND);
     return;
   }
   CBenutzerDlg dlg(view.widget());
@@ -56,7 +48,7 @@ void OnPayees(COptionDlg& view) { payments::ShowPayeeBook(view.widget()); }
 void OnBackup(COptionDlg& view) { BackupData(view.widget()); }
 
 void OnRestore(COptionDlg& view) {
-  if (RestoreData(view.widget())) view.PostMessage(wnd::WM_COMMAND, kAppExit);
+  if (RestoreData(view.widget())) view.PostMessage(wnd::WM_COMMAND, ID_APP_EXIT);
 }
 
 void OnChangeColorSet(COptionDlg& view) { program::ChangeColorSet(view.widget(), view.widget()->window()); }
@@ -69,14 +61,14 @@ struct Command {
   void (*handler)(COptionDlg&);
 };
 constexpr Command kCommands[] = {
-    {kBasicSettings, 2, OnBasicSettings},
-    {kRules, 3, OnRules},
-    {kReports, 8, OnReports},
-    {kUserManagement, 9, OnUserManagement},
-    {kPayees, 6, OnPayees},
-    {kBackup, 18, OnBackup},
-    {kRestore, 17, OnRestore},
-    {kColorSet, 19, OnChangeColorSet},
+    {ID_OPTIONEN_GRUNDEINSTELLUNGEN, 2, OnBasicSettings},
+    {ID_UMSATZREGELN, 3, OnRules},
+    {ID_BERICHTE, 8, OnReports},
+    {ID_BENUTZERVERWALTUNG, 9, OnUserManagement},
+    {ID_EMPFAENGERDATEN, 6, OnPayees},
+    {ID_DATEN_SICHERN, 18, OnBackup},
+    {ID_DATEN_WIEDERHERSTELLEN, 17, OnRestore},
+    {ID_FARBSCHEMA_WECHSELN, 19, OnChangeColorSet},
 };
 
 const Command* FindCommand(uint32_t id) {
@@ -95,25 +87,25 @@ std::string CommandRowText(const std::string& command_string) {
 }
 
 COptionDlg::COptionDlg() {
-  TemplateId = kTemplate;
-  MenuId = kMenu;
-  ToolbarId = kToolBar;
-  ToolbarBitmapId = kToolBarBitmap;
-  SidebarMenuId = kSideBarMenu;
+  TemplateId = IDD_OPTION;
+  MenuId = IDR_OPTION;
+  ToolbarId = IDR_OPTION;
+  ToolbarBitmapId = IDB_OPTION_TOOLBAR;
+  SidebarMenuId = IDR_SIDEBAR;
   ConvertLists = false;
 }
 
 bool COptionDlg::OnInitDialog() {
   frame::CMainChildDlg::OnInitDialog();
-  SetHeaderBitmap(kHeaderBitmap);
-  if (list_.AttachDlgItem(kListId, widget())) {
-    list_.CreateImages(kIconBitmap, 24, 64, 48);
+  SetHeaderBitmap(IDB_OPTION_HEADER);
+  if (list_.AttachDlgItem(IDC_LIST, widget())) {
+    list_.CreateImages(IDB_OPTION_ICONS, 24, 64, 48);
     list_.EnableOneClickActivate();
     RemoveWindowBorder(list_.widget());
     list_.SetColumnCount(1);
     list_.SetIconView();
     for (const Command& c : kCommands) AddCommand(c.id, c.image);
-    HandleNotify<controls::NmListView>(kListId, controls::NM_CLICK, [this](controls::NmListView&) { OnClickList(); });
+    HandleNotify<controls::NmListView>(IDC_LIST, controls::NM_CLICK, [this](controls::NmListView&) { OnClickList(); });
   }
   return true;
 }
@@ -137,7 +129,7 @@ void COptionDlg::OnSize(int cx, int cy) {
 }
 
 bool COptionDlg::OnCommand(uint32_t id, int code) {
-  if (id == kAppExit) {
+  if (id == ID_APP_EXIT) {
     // The exit command is the application's; a view has no route up to it.
     wnd::CommandTarget* app = wnd::AppCommandTarget();
     return app && app->OnCommand(id, code);

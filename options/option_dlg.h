@@ -16,15 +16,6 @@ namespace options {
 
 class COptionDlg : public frame::CMainChildDlg {
  public:
-  static constexpr int kTemplate = 202;
-  static constexpr int kMenu = 203;
-  static constexpr int kToolBar = 203;
-  static constexpr int kToolBarBitmap = 222;
-  static constexpr int kSideBarMenu = 133;
-  static constexpr int kHeaderBitmap = 205;
-  static constexpr int kIconBitmap = 204;
-  static constexpr int kListId = 1006;
-
   COptionDlg();
 
   bool OnInitDialog() override;

@@ -20,7 +20,9 @@
 #include "dialog/property_sheet.h"
 #include "program/farben_dlg.h"
 #include "reports/report_sheet.h"
+#include "res/ids/commands.h"
 #include "res/ids/dialogs.h"
+#include "res/ids/menus.h"
 #include "settings/regeln_dlg.h"
 #include "store/backup.h"
 #include "tests/support/render_path.h"
@@ -37,7 +39,7 @@ class ExitTarget : public wnd::CommandTarget {
   ExitTarget() { wnd::SetAppCommandTarget(this); }
   ~ExitTarget() override { wnd::SetAppCommandTarget(nullptr); }
   bool OnCommand(uint32_t id, int) override {
-    exits += id == 57665 ? 1 : 0;
+    exits += id == ID_APP_EXIT ? 1 : 0;
     return true;
   }
   int exits = 0;
@@ -67,7 +69,7 @@ class OptionViewTest : public ::testing::Test {
   void SetUp() override {
     host_.resize(760, 520);
     host_.show();
-    ASSERT_TRUE(view_->CreateView(COptionDlg::kTemplate, COptionDlg::kMenu, &host_));
+    ASSERT_TRUE(view_->CreateView(IDD_OPTION, IDR_OPTION, &host_));
     view_->widget()->resize(760, 520);
     view_->widget()->show();
     QApplication::processEvents();
@@ -89,9 +91,14 @@ class OptionViewTest : public ::testing::Test {
 
 TEST_F(OptionViewTest, EightCommandRowsAsIconsWithTheTextAfterTheLineBreak) {
   const std::vector<std::pair<std::string, uint32_t>> rows = {
-      {"Grundeinstellungen", 32938}, {"Regeln für Umsätze", 32940}, {"Umsatzberichte", 32942},
-      {"Benutzerverwaltung", 32944}, {"Empfängerdaten", 32946},    {"Datensicherung", 32948},
-      {"Daten wiederherstellen", 32950}, {"Farbschema", 32970}};
+      {"Grundeinstellungen", ID_OPTIONEN_GRUNDEINSTELLUNGEN},
+      {"Regeln für Umsätze", ID_UMSATZREGELN},
+      {"Umsatzberichte", ID_BERICHTE},
+      {"Benutzerverwaltung", ID_BENUTZERVERWALTUNG},
+      {"Empfängerdaten", ID_EMPFAENGERDATEN},
+      {"Datensicherung", ID_DATEN_SICHERN},
+      {"Daten wiederherstellen", ID_DATEN_WIEDERHERSTELLEN},
+      {"Farbschema", ID_FARBSCHEMA_WECHSELN}};
   controls::CNewListCtrl3& list = view_->list();
   ASSERT_EQ(int(rows.size()), list.GetItemCount());
   const int images[] = {2, 3, 8, 9, 6, 18, 17, 19};
@@ -171,8 +178,8 @@ TEST_F(OptionViewTest, TheReportListAndThePayeeBookOpen) {
                                                                 ++payee_books;
                                                                 dlg.EndDialog(wnd::IDCANCEL);
                                                               });
-  view_->OnCommand(32942, 0);
-  view_->OnCommand(32946, 0);
+  view_->OnCommand(ID_BERICHTE, 0);
+  view_->OnCommand(ID_EMPFAENGERDATEN, 0);
   EXPECT_EQ(1, managers);
   EXPECT_EQ(1, payee_books);
 }
@@ -184,13 +191,13 @@ TEST_F(OptionViewTest, ANormalUserIsRefusedTheUserManagementAndTheRestoreButBack
   Boxes boxes;
   FileChoice file(BackupPath());
   std::filesystem::create_directories(folder_.Root() / "sicher");
-  view_->OnCommand(32944, 0);
-  view_->OnCommand(32950, 0);
+  view_->OnCommand(ID_BENUTZERVERWALTUNG, 0);
+  view_->OnCommand(ID_DATEN_WIEDERHERSTELLEN, 0);
   ASSERT_EQ(2u, boxes.texts.size());
   EXPECT_TRUE(boxes.Saw("Um die Benutzerverwaltung zu öffnen"));
   EXPECT_TRUE(boxes.Saw("Diese Funktion kann nur von einem Benutzer"));
   EXPECT_TRUE(file.requests.empty());  // the restore asked for no file
-  view_->OnCommand(32948, 0);
+  view_->OnCommand(ID_DATEN_SICHERN, 0);
   EXPECT_TRUE(std::filesystem::exists(BackupPath()));
   app::CurrentUser(1);
 }
@@ -207,19 +214,19 @@ TEST_F(OptionViewTest, TheRulesAndTheBasicSettingsOpenTheirDialogs) {
                                                                 ++sheets;
                                                                 dlg.EndDialog(wnd::IDCANCEL);
                                                               });
-  view_->OnCommand(32940, 0);
-  view_->OnCommand(32938, 0);
+  view_->OnCommand(ID_UMSATZREGELN, 0);
+  view_->OnCommand(ID_OPTIONEN_GRUNDEINSTELLUNGEN, 0);
   EXPECT_EQ(1, rules);
   EXPECT_EQ(1, sheets);
 }
 
 TEST_F(OptionViewTest, UserOneOpensTheUserManagementWithoutAnyRecord) {
   int shown = 0;
-  boxes_test::DialogAnswerer<CBenutzerDlg> answer(CBenutzerDlg::kTemplate, [&](CBenutzerDlg& dlg) {
+  boxes_test::DialogAnswerer<CBenutzerDlg> answer(IDD_BENUTZER, [&](CBenutzerDlg& dlg) {
     ++shown;
     dlg.EndDialog(wnd::IDOK);
   });
-  view_->OnCommand(32944, 0);
+  view_->OnCommand(ID_BENUTZERVERWALTUNG, 0);
   EXPECT_EQ(1, shown);
   app::CUser admin;
   EXPECT_TRUE(admin.FindByNummer(1));
@@ -230,7 +237,7 @@ TEST_F(OptionViewTest, TheBackupReadsBackWithFormatElevenAndToday) {
   std::filesystem::create_directories(folder_.Root() / "sicher");
   Boxes boxes;
   FileChoice file(BackupPath());
-  view_->OnCommand(32948, 0);
+  view_->OnCommand(ID_DATEN_SICHERN, 0);
   ASSERT_EQ(1u, file.requests.size());
   EXPECT_TRUE(file.requests[0].save);
   EXPECT_EQ("banking.bkp", file.requests[0].file_name);
@@ -254,7 +261,7 @@ TEST_F(OptionViewTest, ThePathOfTheBackupIsShownAsTextNeverAsMarkup) {
   std::filesystem::create_directories(folder);
   Boxes boxes;
   FileChoice file((folder / "banking.bkp").string());
-  view_->OnCommand(32948, 0);
+  view_->OnCommand(ID_DATEN_SICHERN, 0);
   ASSERT_EQ(1u, boxes.texts.size());
   EXPECT_TRUE(boxes.Saw("Daten erfolgreich gesichert"));
   EXPECT_NE(std::string::npos, boxes.texts[0].find("\x8b" "b\x9b" "sicher/banking.bkp"));
@@ -265,7 +272,7 @@ TEST_F(OptionViewTest, ThePathOfTheBackupIsShownAsTextNeverAsMarkup) {
 TEST_F(OptionViewTest, AFailedBackupSays294) {
   Boxes boxes;
   FileChoice file((folder_.Root() / "fehlt" / "banking.bkp").string());
-  view_->OnCommand(32948, 0);
+  view_->OnCommand(ID_DATEN_SICHERN, 0);
   EXPECT_TRUE(boxes.Saw("Fehler beim Sichern"));
 }
 
@@ -280,7 +287,7 @@ TEST_F(OptionViewTest, ARestoreAsksWithTheDateThenReportsAndEndsTheProgram) {
   ExitTarget app;
   Boxes boxes;
   FileChoice file(BackupPath());
-  view_->OnCommand(32950, 0);
+  view_->OnCommand(ID_DATEN_WIEDERHERSTELLEN, 0);
   QTest::qWait(20);
   ASSERT_EQ(1u, file.requests.size());
   EXPECT_FALSE(file.requests[0].save);
@@ -305,7 +312,7 @@ TEST_F(OptionViewTest, ADamagedBackupIsReportedThenSays300AndWritesNothing) {
   ExitTarget app;
   Boxes boxes;
   FileChoice file(BackupPath());
-  view_->OnCommand(32950, 0);
+  view_->OnCommand(ID_DATEN_WIEDERHERSTELLEN, 0);
   QTest::qWait(20);
   boxes::UninstallLayerMessages();
   ASSERT_GE(boxes.texts.size(), 3u);
@@ -335,7 +342,7 @@ TEST_F(OptionViewTest, RestoreRefusalsComeBeforeAnyQuestionAndChangeNothing) {
     ExitTarget app;
     Boxes boxes;
     FileChoice file(c.path);
-    view_->OnCommand(32950, 0);
+    view_->OnCommand(ID_DATEN_WIEDERHERSTELLEN, 0);
     QTest::qWait(20);
     ASSERT_EQ(1u, boxes.texts.size()) << c.text;
     EXPECT_NE(std::string::npos, boxes.texts[0].find(c.text));
@@ -349,7 +356,7 @@ TEST_F(OptionViewTest, RestoreRefusalsComeBeforeAnyQuestionAndChangeNothing) {
     ASSERT_TRUE(backup.Backup(store::GetDataFilePath(""), good, 11, nullptr, false));
     banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=77\r\n");
     FileChoice file(good);
-    view_->OnCommand(32950, 0);
+    view_->OnCommand(ID_DATEN_WIEDERHERSTELLEN, 0);
     QTest::qWait(20);
     EXPECT_EQ(1u, cancel.texts.size());
     EXPECT_EQ(0, app.exits);

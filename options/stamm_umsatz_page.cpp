@@ -6,6 +6,9 @@
 
 #include "platform/printf_format.h"
 #include "platform/qt/list_boxes.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "store/number_text.h"
 #include "text/lang_string.h"
 
@@ -13,24 +16,18 @@ namespace options {
 
 namespace {
 
-enum : uint32_t {
-  kDaysUnit = 149,
-  kCurrentMonth = 150,
-  kLastDays = 151,
-};
-
 constexpr const char* kRowLinesNames[] = {"zweizeilig", "dreizeilig", "vierzeilig"};
 
 }  // namespace
 
-CStammUmsatzPage::CStammUmsatzPage() : dialog::CBgPropertyPage(kTemplate) {}
+CStammUmsatzPage::CStammUmsatzPage() : dialog::CBgPropertyPage(IDD_STAMM_UMSATZ_PAGE) {}
 
 bool CStammUmsatzPage::OnInitDialog() {
-  if (QWidget* combo = GetDlgItem(kRowLinesCombo)) {
+  if (QWidget* combo = GetDlgItem(IDC_ROW_LINES_COMBO)) {
     for (const char* name : kRowLinesNames) wnd::AddString(combo, name);
   }
   dialog::CBgPropertyPage::OnInitDialog();
-  if (fields_.Attach(GetDlgItem(kFieldList))) {
+  if (fields_.Attach(GetDlgItem(IDC_FIELD_LIST))) {
     for (int i = 0; i < app::kListColumns; ++i)
       fields_.AddString(app::CUserGlobalDaten::GetListColumnTitle(i), Columns[size_t(i)] != 0);
   }
@@ -40,29 +37,29 @@ bool CStammUmsatzPage::OnInitDialog() {
 }
 
 void CStammUmsatzPage::DoDataExchange(wnd::DataExchange& dx) {
-  std::string days = platform::FormatPrintf("%d %s", Days, LangText(kDaysUnit).c_str());
-  wnd::DDX_Text(dx, kDaysEdit, days);
+  std::string days = platform::FormatPrintf("%d %s", Days, LangText(IDS_TAG).c_str());
+  wnd::DDX_Text(dx, IDC_DAYS_EDIT, days);
   if (dx.save()) {
     const int64_t read = store::ParseLeadingInt(days, 0, INT32_MAX, store::Overflow::kClamp);
     if (read > 0) Days = int32_t(read);
   }
-  wnd::DDX_CBIndex(dx, kDisplayCombo, DisplayMode);
-  wnd::DDX_CBIndex(dx, kRowLinesCombo, RowLinesIndex);
+  wnd::DDX_CBIndex(dx, IDC_DISPLAY_COMBO, DisplayMode);
+  wnd::DDX_CBIndex(dx, IDC_ROW_LINES_COMBO, RowLinesIndex);
 }
 
 void CStammUmsatzPage::FillDisplayCombo() {
-  QWidget* combo = GetDlgItem(kDisplayCombo);
+  QWidget* combo = GetDlgItem(IDC_DISPLAY_COMBO);
   if (!combo) return;
   wnd::ResetContent(combo);
-  wnd::InsertString(combo, 0, LangText(kCurrentMonth));
+  wnd::InsertString(combo, 0, LangText(IDS_AKTUELLEN_MONAT_ANZEIGEN));
   std::string last_days;
-  FormatLangString(&last_days, kLastDays, int(Days));
+  FormatLangString(&last_days, IDS_DIE_LETZTEN_TAG_ANZEIGEN, int(Days));
   wnd::InsertString(combo, 1, last_days);
   UpdateData(false);
 }
 
 void CStammUmsatzPage::ShowDaysControls() {
-  for (int id : {kDaysEdit, kDaysLabel}) {
+  for (int id : {IDC_DAYS_EDIT, IDC_DAYS_LABEL}) {
     if (QWidget* w = GetDlgItem(id)) w->setVisible(DisplayMode == 1);
   }
 }
@@ -75,11 +72,11 @@ void CStammUmsatzPage::OnDaysLeft() {
 }
 
 bool CStammUmsatzPage::OnCommand(uint32_t id, int code) {
-  if (id == uint32_t(kDaysEdit) && code == wnd::EN_KILLFOCUS) {
+  if (id == uint32_t(IDC_DAYS_EDIT) && code == wnd::EN_KILLFOCUS) {
     OnDaysLeft();
     return true;
   }
-  if (id == uint32_t(kDisplayCombo) && code == wnd::CBN_SELCHANGE) {
+  if (id == uint32_t(IDC_DISPLAY_COMBO) && code == wnd::CBN_SELCHANGE) {
     UpdateData(true);
     ShowDaysControls();
     return true;

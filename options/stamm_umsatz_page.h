@@ -21,13 +21,6 @@ namespace options {
 
 class CStammUmsatzPage : public dialog::CBgPropertyPage {
  public:
-  static constexpr int kTemplate = 162;
-  static constexpr int kFieldList = 1006;
-  static constexpr int kDaysEdit = 1047;
-  static constexpr int kRowLinesCombo = 1048;
-  static constexpr int kDisplayCombo = 1051;
-  static constexpr int kDaysLabel = 1052;
-
   CStammUmsatzPage();
   bool OnInitDialog() override;
   void DoDataExchange(wnd::DataExchange& dx) override;

@@ -7,13 +7,14 @@
 #include "platform/qt/qt_text.h"
 #include "platform/text_case.h"
 #include "platform/win_constants.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 
 namespace options {
 
 namespace {
 
-constexpr int kNoName = 291;
-constexpr int kPasswordsDiffer = 292;
 constexpr const char* kRightsNames[] = {"Normaler Benutzer", "Administrator"};
 // Shown in both password edits while the password stays as it is.
 const QChar kUnchangedMark(0x0001);
@@ -21,21 +22,21 @@ constexpr int kUnchangedLength = 8;
 
 }  // namespace
 
-CUserEditDlg::CUserEditDlg(QWidget* parent) : dialog::CNewDialog(kTemplate, parent) {}
+CUserEditDlg::CUserEditDlg(QWidget* parent) : dialog::CNewDialog(IDD_USER_EDIT, parent) {}
 
 bool CUserEditDlg::OnInitDialog() {
-  if (QWidget* combo = GetDlgItem(kRightsCombo)) {
+  if (QWidget* combo = GetDlgItem(IDC_RIGHTS_COMBO)) {
     for (const char* name : kRightsNames) wnd::AddString(combo, name);
   }
   dialog::CNewDialog::OnInitDialog();
-  for (int id : {kPasswordEdit, kRepeatEdit}) {
+  for (int id : {IDC_PASSWORD_EDIT, IDC_REPEAT_EDIT}) {
     auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id));
     if (!edit) continue;
     if (HasPassword) edit->setText(QString(kUnchangedLength, kUnchangedMark));
     QObject::connect(edit, &QLineEdit::textEdited, edit, [this, id] { TakeOutUnchangedMark(id); });
   }
   if (MainAdministrator) {
-    if (QWidget* combo = GetDlgItem(kRightsCombo)) combo->setEnabled(false);
+    if (QWidget* combo = GetDlgItem(IDC_RIGHTS_COMBO)) combo->setEnabled(false);
   }
   return true;
 }
@@ -43,7 +44,7 @@ bool CUserEditDlg::OnInitDialog() {
 void CUserEditDlg::TakeOutUnchangedMark(int edited_id) {
   if (PasswordChanged) return;
   PasswordChanged = true;
-  for (int id : {kPasswordEdit, kRepeatEdit}) {
+  for (int id : {IDC_PASSWORD_EDIT, IDC_REPEAT_EDIT}) {
     auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id));
     if (!edit) continue;
     if (id != edited_id) {
@@ -56,29 +57,29 @@ void CUserEditDlg::TakeOutUnchangedMark(int edited_id) {
 }
 
 void CUserEditDlg::DoDataExchange(wnd::DataExchange& dx) {
-  wnd::DDX_Text(dx, kNameEdit, Name);
-  wnd::DDX_LimitText(dx, kNameEdit, kMaxChars);
-  wnd::DDX_LimitText(dx, kPasswordEdit, kMaxChars);
-  wnd::DDX_LimitText(dx, kRepeatEdit, kMaxChars);
-  wnd::DDX_CBIndex(dx, kRightsCombo, Rights);
+  wnd::DDX_Text(dx, IDC_NAME_EDIT, Name);
+  wnd::DDX_LimitText(dx, IDC_NAME_EDIT, kMaxChars);
+  wnd::DDX_LimitText(dx, IDC_PASSWORD_EDIT, kMaxChars);
+  wnd::DDX_LimitText(dx, IDC_REPEAT_EDIT, kMaxChars);
+  wnd::DDX_CBIndex(dx, IDC_RIGHTS_COMBO, Rights);
   // The password edits are filled once the dialog stands (OnInitDialog) and
   // read only when the user changed them.
   if (dx.save() && (PasswordChanged || !HasPassword)) {
-    wnd::DDX_Text(dx, kPasswordEdit, Password);
-    wnd::DDX_Text(dx, kRepeatEdit, Repeated);
+    wnd::DDX_Text(dx, IDC_PASSWORD_EDIT, Password);
+    wnd::DDX_Text(dx, IDC_REPEAT_EDIT, Repeated);
   }
 }
 
 void CUserEditDlg::OnOK() {
   if (!UpdateData(true)) return;
   if (Name.empty()) {
-    ShowMessage(kNoName, wnd::MB_ICONHAND);
-    GotoDlgCtrl(GetDlgItem(kNameEdit));
+    ShowMessage(IDS_NO_NAME, wnd::MB_ICONHAND);
+    GotoDlgCtrl(GetDlgItem(IDC_NAME_EDIT));
     return;
   }
   if (!platform::EqualsNoCase(Password, Repeated)) {
-    ShowMessage(kPasswordsDiffer, wnd::MB_ICONHAND);
-    GotoDlgCtrl(GetDlgItem(kPasswordEdit));
+    ShowMessage(IDS_KENNWORT_DIE_EINGEGEBENEN, wnd::MB_ICONHAND);
+    GotoDlgCtrl(GetDlgItem(IDC_PASSWORD_EDIT));
     return;
   }
   if (!HasPassword) PasswordChanged = true;

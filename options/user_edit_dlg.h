@@ -21,11 +21,6 @@ namespace options {
 
 class CUserEditDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 210;
-  static constexpr int kNameEdit = 1015;
-  static constexpr int kPasswordEdit = 1212;
-  static constexpr int kRepeatEdit = 1213;
-  static constexpr int kRightsCombo = 1219;
   static constexpr int kMaxChars = 39;
 
   explicit CUserEditDlg(QWidget* parent = nullptr);

@@ -17,6 +17,7 @@
 
 #include "frame/new_frame.h"
 #include "program/view_type.h"
+#include "res/ids/strings.h"
 
 class QWidget;
 
@@ -27,7 +28,8 @@ class CMainChildDlg;
 namespace program {
 
 inline constexpr int kViewTypes = 9;
-inline constexpr int kTitleBase = 2048;
+// The title of view type t is the string kTitleBase + t.
+inline constexpr int kTitleBase = IDS_UMSAETZE - view::kTransactions;
 
 // Makes the view of one type for the parameter (report number, collective-order
 // kind; -1 where the type takes none); null when it cannot.

@@ -132,7 +132,7 @@ TEST_F(MainFrameTest, CommandIconsAndAlwaysEnabledCommands) {
   EXPECT_EQ(4, GetCommandIcon(ID_APP_ABOUT));  // replaces the frame base's 20
   EXPECT_EQ(13, GetCommandIcon(ID_HANDBUCH));
   EXPECT_EQ(54, GetCommandIcon(ID_SUCHEN));
-  EXPECT_EQ(24, GetCommandIcon(49157));
+  EXPECT_EQ(24, GetCommandIcon(ID_FRAME_COMMAND));
   wnd::CmdUI output(ID_AUSGABE_DROPDOWN);
   EXPECT_TRUE(frame_->OnCmdMsg(ID_AUSGABE_DROPDOWN, wnd::CN_UPDATE_COMMAND_UI, &output));
   EXPECT_TRUE(output.enabled());

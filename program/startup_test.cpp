@@ -178,7 +178,7 @@ TEST_F(StartupTest, PictureOfTheMainWindow) {
   EXPECT_TRUE(tools->isVisible());
   EXPECT_EQ(GetColor(ColorSlot::kToolBarBack), colour(tools, tools->width() - 5, tools->height() / 2));
   QWidget* side = pennaro.main_frame()->side_bar_dock()->widget();
-  EXPECT_EQ(133, pennaro.main_frame()->side_bar()->ShownMenuId());  // the view's side-bar groups
+  EXPECT_EQ(IDR_SIDEBAR, pennaro.main_frame()->side_bar()->ShownMenuId());  // the view's side-bar groups
   EXPECT_EQ(GetColor(ColorSlot::kSideBarBack), colour(side, side->width() / 2, side->height() - 5));
   QStatusBar* status = w->statusBar();
   EXPECT_TRUE(status->isVisible());

@@ -84,10 +84,10 @@ TEST_F(StartProgramTest, AUserWithAPasswordLogsInAndOpensTheOptions) {
   ASSERT_TRUE(anna.SetNewPassword("geheim"));
   ASSERT_TRUE(anna.Append());
 
-  boxes_test::DialogAnswerer<options::CAnmeldenDlg> login(options::CAnmeldenDlg::kTemplate,
+  boxes_test::DialogAnswerer<options::CAnmeldenDlg> login(IDD_ANMELDEN,
                                                            [](options::CAnmeldenDlg& dlg) {
                                                              auto* edit = qobject_cast<QLineEdit*>(
-                                                                 dlg.GetDlgItem(options::CAnmeldenDlg::kPasswordEdit));
+                                                                 dlg.GetDlgItem(IDC_PASSWORD_EDIT));
                                                              QTest::keyClicks(edit, "GEHEIM");
                                                              QTest::keyClick(edit, Qt::Key_Return);
                                                            });

@@ -76,4 +76,8 @@ inline constexpr int ID_INDICATOR_PROGRESS = 59142;
 inline constexpr int ID_VIEW_TOOLBAR = 59392;
 inline constexpr int ID_VIEW_STATUS_BAR = 59393;
 
+// added for frame
+// The frame's own command with an icon; no menu of the program holds it.
+inline constexpr int ID_FRAME_COMMAND = 49157;
+
 #endif  // PENNARO_RES_IDS_COMMANDS_H_

@@ -52,4 +52,8 @@ inline constexpr int IDD_CALENDAR = 24576;
 inline constexpr int IDD_CALCULATOR = 24582;
 inline constexpr int IDD_LANGUAGE = 24584;
 
+// added for frame
+// The side bar: no script; the bar takes 109 x 160 dialog units without one.
+inline constexpr int IDD_SIDEBAR = 114;
+
 #endif  // PENNARO_RES_IDS_DIALOGS_H_

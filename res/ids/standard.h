@@ -13,4 +13,8 @@ inline constexpr int IDIGNORE = 5;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
+// added for frame
+// The window id of the frame's dialog bar (the side bar's dock).
+inline constexpr int AFX_IDW_DIALOGBAR = 59397;
+
 #endif  // PENNARO_RES_IDS_STANDARD_H_

@@ -150,19 +150,19 @@ void ExpectReports(ModalAnswers& answers) {
 // The user management: a second user "Anna" with a password, made through
 // the user data dialog, so the next start asks who logs in.
 void ExpectNewUser(ModalAnswers& answers) {
-  answers.Expect(options::CBenutzerDlg::kTemplate, [&answers](wnd::Dialog& dialog) {
+  answers.Expect(IDD_BENUTZER, [&answers](wnd::Dialog& dialog) {
     auto& users = dynamic_cast<options::CBenutzerDlg&>(dialog);
-    controls::CNewListCtrl2* list = users.GetListCtrl(options::CBenutzerDlg::kListId);
+    controls::CNewListCtrl2* list = users.GetListCtrl(IDC_LIST);
     ASSERT_NE(nullptr, list);
     EXPECT_EQ(1, list->GetItemCount());
-    answers.Expect(options::CUserEditDlg::kTemplate, [](wnd::Dialog& edit) {
-      TypeInto(edit.GetDlgItem(options::CUserEditDlg::kNameEdit), kSecondUser);
-      TypeInto(edit.GetDlgItem(options::CUserEditDlg::kPasswordEdit), kSecondPassword);
-      TypeInto(edit.GetDlgItem(options::CUserEditDlg::kRepeatEdit), kSecondPassword);
+    answers.Expect(IDD_USER_EDIT, [](wnd::Dialog& edit) {
+      TypeInto(edit.GetDlgItem(IDC_NAME_EDIT), kSecondUser);
+      TypeInto(edit.GetDlgItem(IDC_PASSWORD_EDIT), kSecondPassword);
+      TypeInto(edit.GetDlgItem(IDC_REPEAT_EDIT), kSecondPassword);
       EXPECT_TRUE(Shot(edit.widget(), kStep, "user_edit"));
       Click(edit.GetDlgItem(wnd::IDOK));
     });
-    Click(dialog.GetDlgItem(options::CBenutzerDlg::kNewUser));
+    Click(dialog.GetDlgItem(IDC_NEW_USER));
     EXPECT_EQ(2, list->GetItemCount());
     EXPECT_TRUE(AnyContains(Column(list), kSecondUser)) << ::testing::PrintToString(Column(list));
     EXPECT_TRUE(Shot(dialog.widget(), kStep, "users"));

@@ -42,19 +42,19 @@ constexpr int kNewDirectDebitTitle = 2159;     // the direct debits' open tab
 constexpr int kOpenCollectiveDebits = 243;
 
 void ChooseUser(wnd::Dialog& login, const QString& name, const QString& password) {
-  auto* users = qobject_cast<QComboBox*>(login.GetDlgItem(options::CAnmeldenDlg::kUserCombo));
+  auto* users = qobject_cast<QComboBox*>(login.GetDlgItem(IDC_USER_COMBO));
   ASSERT_NE(nullptr, users);
   const int at = users->findText(name);
   ASSERT_GE(at, 0) << name.toStdString();
   users->setCurrentIndex(at);
-  TypeInto(login.GetDlgItem(options::CAnmeldenDlg::kPasswordEdit), password);
+  TypeInto(login.GetDlgItem(IDC_PASSWORD_EDIT), password);
 }
 
 // Two users: the start asks who logs in. The second user's name with a
 // wrong password is refused (text 283), the administrator without one gets in.
 void ExpectLogin(ModalAnswers& answers) {
-  answers.Expect(options::CAnmeldenDlg::kTemplate, [&answers](wnd::Dialog& login) {
-    auto* users = qobject_cast<QComboBox*>(login.GetDlgItem(options::CAnmeldenDlg::kUserCombo));
+  answers.Expect(IDD_ANMELDEN, [&answers](wnd::Dialog& login) {
+    auto* users = qobject_cast<QComboBox*>(login.GetDlgItem(IDC_USER_COMBO));
     ASSERT_NE(nullptr, users);
     EXPECT_EQ(2, users->count());
     EXPECT_EQ("Administrator", users->currentText().toStdString());  // the last one who logged in

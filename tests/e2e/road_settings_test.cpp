@@ -51,13 +51,13 @@ void ShowTheLastThirtyDays(wnd::Dialog& dialog) {
   QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
   auto* page = dynamic_cast<options::CStammUmsatzPage*>(sheet.GetActivePage());
   ASSERT_NE(nullptr, page) << "the display page did not come to the front";
-  auto* period = qobject_cast<QComboBox*>(page->GetDlgItem(options::CStammUmsatzPage::kDisplayCombo));
+  auto* period = qobject_cast<QComboBox*>(page->GetDlgItem(IDC_DISPLAY_COMBO));
   ASSERT_NE(nullptr, period);
   period->setFocus();
   QTest::keyClick(period, Qt::Key_End);
   EXPECT_EQ("Die letzten 30 Tag(e) anzeigen", period->currentText().toStdString());
-  EXPECT_TRUE(page->GetDlgItem(options::CStammUmsatzPage::kDaysEdit)->isVisible());
-  EXPECT_EQ("30 Tag(e)", wnd::GetWindowText(page->GetDlgItem(options::CStammUmsatzPage::kDaysEdit)));
+  EXPECT_TRUE(page->GetDlgItem(IDC_DAYS_EDIT)->isVisible());
+  EXPECT_EQ("30 Tag(e)", wnd::GetWindowText(page->GetDlgItem(IDC_DAYS_EDIT)));
   EXPECT_TRUE(Shot(sheet.widget(), "2", "basic_settings_display"));
   Click(sheet.GetDlgItem(wnd::IDOK));
 }
