@@ -1,6 +1,6 @@
-// The account dialogs as the user meets them: dialog 200 for a new account,
-// the sheet "Konto" with its two pages, and the choice of further accounts
-// (dialog 201), each driven by typing and leaving fields.
+// The account dialogs as the user meets them: IDD_NEUES_KONTO for a new
+// account, the sheet "Konto" with its two pages, and the choice of further
+// accounts (IDD_NEU_KONTEN_AUSWAHL), each driven by typing and leaving fields.
 #include "accounts/account_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +148,7 @@ TEST_F(AccountDialogsTest, TheAccountPageLooksUpEightDigitsOnceAndKeepsWhatTheUs
         symbols->setFocus();
         QTest::keyClick(symbols, Qt::Key_End);
         EXPECT_EQ("Scheck", ComboText(page, IDC_SYMBOL));
-        EXPECT_TRUE(boxes.texts.empty());  // the page never shows text 272
+        EXPECT_TRUE(boxes.texts.empty());  // the page never shows IDS_BANK_NICHT_GEFUNDEN_BITTE
         accounts_test::Render(sheet.widget(), "konto_page");
 
         ASSERT_TRUE(sheet.SetActivePage(1));

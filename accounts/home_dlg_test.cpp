@@ -159,7 +159,7 @@ TEST_F(HomeTest, DeletingTheLastAccountLeavesAnEmptyListAndNoSum) {
   EXPECT_FALSE(ui.enabled());
 }
 
-// Answers dialog 200 with a bank code and an account number.
+// Answers IDD_NEUES_KONTO with a bank code and an account number.
 class NewAccountAnswer {
  public:
   NewAccountAnswer(const char* bank_code, const char* number, bool ok = true)

@@ -68,7 +68,7 @@ TEST(MessageBoxLayout, ButtonsCentredWithEightPixelGaps) {
     int count, client, width;
     std::array<int, 3> lefts;
   };
-  // Template 112: client 411 pixels wide, buttons 75.
+  // IDD_MESSAGE_BOX: client 411 pixels wide, buttons 75.
   const Case cases[] = {
       {1, 411, 75, {168, 251, 334}},
       {2, 411, 75, {126, 209, 292}},

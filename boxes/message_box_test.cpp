@@ -22,6 +22,7 @@
 #include "platform/qt/qt_text.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "tests/support/render_path.h"
 
 namespace {
@@ -163,7 +164,7 @@ TEST(MessageBox, TheBoxGrowsToItsText) {
       // A slow build may show the box a few events later than it asks.
       EXPECT_TRUE(QTest::qWaitFor([&] { return (view.scroll_max() > 0) == c.scrolls; }, 2000));
       // Buttons stay below the view.
-      const wnd::Rect ok = wnd::GetWindowRectInParent(box.GetDlgItem(2010));
+      const wnd::Rect ok = wnd::GetWindowRectInParent(box.GetDlgItem(IDC_BUTTON_FIRST));
       EXPECT_GT(ok.top, wnd::GetWindowRectInParent(view.widget()).bottom);
       EXPECT_LE(ok.bottom, box.GetClientRect().bottom);
       box.EndDialog(1);
@@ -194,7 +195,7 @@ TEST(MessageBox, AWorkerThreadsBoxRunsOnTheGuiThreadInsideAModalLoop) {
   Answerer answerer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
     box_thread = std::this_thread::get_id();
     if (box.Style == 0x24) {
-      QTest::mouseClick(box.GetDlgItem(2011), Qt::LeftButton);  // Nein
+      QTest::mouseClick(box.GetDlgItem(IDC_BUTTON_SECOND), Qt::LeftButton);  // Nein
     }
   });
   QDialog job;
@@ -216,7 +217,7 @@ TEST(MessageBox, ShowMessageLoadsItsText) {
     EXPECT_EQ(box.view()->GetWindowText(), "<img3><tab40>Pennaro");
     box.EndDialog(1);
   });
-  EXPECT_EQ(ShowMessage(57344, 0), 1);
+  EXPECT_EQ(ShowMessage(IDS_APP_TITLE, 0), 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "boxes/shell.h"
 #include "platform/qt/qt_text.h"
 #include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "store/paths.h"
 #include "text/lang_string.h"
 #include "ui/mail_link.h"
@@ -76,7 +77,7 @@ TEST(Shell, AFileThatCannotBeOpenedIsNamedWithItsFolder) {
   const std::string folder = wnd::FromQString(QDir::toNativeSeparators(dir.path()));
   auto expected = [&](const char* name) {
     std::string text;
-    FormatLangString(&text, 29044, std::string(name), folder);
+    FormatLangString(&text, IDS_NOT_OPENED_TEXT, std::string(name), folder);
     return text;
   };
   OpenedUrls opened;

@@ -13,6 +13,7 @@
 #include "controls/control_test_support.h"
 #include "platform/qt/dialog.h"
 #include "platform/qt/resources.h"
+#include "res/ids/bitmaps.h"
 #include "tests/support/render_path.h"
 
 namespace controls {
@@ -147,7 +148,7 @@ TEST(BitmapCombo, ItemsAreDrawnWithIconTextMarkupAndTheDisabledLook) {
   QComboBox box;
   CBitmapCombo combo;
   ASSERT_TRUE(combo.Attach(&box));
-  ASSERT_TRUE(combo.LoadImages(102));
+  ASSERT_TRUE(combo.LoadImages(IDB_SYMBOLS));
   combo.AddItem("<tab><b>Miete", 1, 1);
   combo.AddItem("<b><tab>Miete", 1, 1);
   combo.AddItem("Konto", 0, 2);
@@ -188,7 +189,7 @@ TEST(BitmapList, TheMarkedItemIsBoldWithAStarAndDisabledTextsAreGrey) {
   QListWidget box;
   CBitmapList list;
   ASSERT_TRUE(list.Attach(&box));
-  ASSERT_TRUE(list.LoadImages(102));
+  ASSERT_TRUE(list.LoadImages(IDB_SYMBOLS));
   EXPECT_FALSE(list.LoadImages(99999));  // a missing strip changes nothing
   EXPECT_EQ(85, list.Icons.Count());  // the strip of the 85 category symbols
   box.addItem("Miete");
@@ -241,8 +242,8 @@ TEST(IconBoxes, TemplateBoxesShowIconsAndTextsThroughTheLayersItemPainting) {
   CBitmapList list;
   ASSERT_TRUE(combo.SubclassDlgItem(300, dlg.widget()));
   ASSERT_TRUE(list.SubclassDlgItem(301, dlg.widget()));
-  ASSERT_TRUE(combo.LoadImages(102));
-  ASSERT_TRUE(list.LoadImages(102));
+  ASSERT_TRUE(combo.LoadImages(IDB_SYMBOLS));
+  ASSERT_TRUE(list.LoadImages(IDB_SYMBOLS));
   combo.AddItem("<b>Girokonto", 1, 4711);
   combo.AddItem("Kasse", 5, 4712);
   list.AddItem("Miete", 5, 1);

@@ -11,6 +11,7 @@
 
 #include "controls/list_totals.h"
 #include "controls/new_list_ctrl3.h"
+#include "res/ids/strings.h"
 #include "ui/color_table.h"
 #include "tests/support/render_path.h"
 
@@ -280,7 +281,7 @@ TEST(ColumnWnd, TextsFromTheStringTableAndAutoDelete) {
   strip->AutoDelete = true;
   ASSERT_TRUE(strip->Attach(new wnd::OwnerDrawWidget(parent)));
   strip->SetColumnCount(2);
-  strip->SetColumnTextId(1, 100, true);  // "203"
+  strip->SetColumnTextId(1, IDS_VERSION, true);  // "203"
   EXPECT_EQ("203", strip->GetColumnText(1));
   EXPECT_EQ(1, strip->SetColumnFormat(1, 2));
   strip->SetColors(wnd::RGB(1, 1, 1), wnd::RGB(2, 2, 2));

@@ -7,6 +7,7 @@
 #include "controls/control_test_support.h"
 #include "platform/qt/frame.h"
 #include "platform/qt/resources.h"
+#include "res/ids/bitmaps.h"
 #include "res/ids/commands.h"
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"
@@ -310,7 +311,7 @@ class MainRecorder : public wnd::Window {
 };
 
 TEST_F(SideBarTest, TheLogoBelowTheListIsACommandButton) {
-  SetBitmapId(9, 107);     // 32 x 32
+  SetBitmapId(9, IDB_ABOUT);  // 32 x 32
   SetBitmapId(10, 32899);  // its command
   MainRecorder main;
   frame.Detach();

@@ -16,6 +16,7 @@
 #include "platform/qt/menu_build.h"
 #include "platform/qt/resources.h"
 #include "res/ids/bitmaps.h"
+#include "res/ids/strings.h"
 
 namespace controls {
 namespace {
@@ -312,7 +313,7 @@ TEST(ListImages, ImageListsComeFromBitmapsOrTheCaller) {
   wnd::ImageList shared(16, 16);
   f.list.SetImageList(&shared, LVSIL_SMALL);
   EXPECT_EQ(&shared, f.list.GetImageList(LVSIL_SMALL));
-  f.list.CreateImages(102, 24, 32, 16);
+  f.list.CreateImages(IDB_SYMBOLS, 24, 32, 16);
   EXPECT_EQ(&f.list.SmallImages, f.list.GetImageList(LVSIL_NORMAL));
   EXPECT_EQ(32, f.list.SmallImages.Width());
 
@@ -445,16 +446,16 @@ TEST(ListStyles, GridLinesReachTheFooterAndTextsComeFromTheStringTable) {
 
   f.list.SetColumnCount(3);
   f.list.SetColumn(2, "alt", LVCFMT_RIGHT, kColNumberAsc);
-  EXPECT_TRUE(f.list.SetColumnTitles(2099));  // 2099 and 2100 exist, 2101 does not
+  EXPECT_TRUE(f.list.SetColumnTitles(IDS_FIELD_BETRAG));  // it and the next exist, the third does not
   EXPECT_EQ("Betrag", f.list.GetColumnTitle(0));
   EXPECT_EQ("Eigenes Konto", f.list.GetColumnTitle(1));
   EXPECT_EQ("alt", f.list.GetColumnTitle(2));
   EXPECT_EQ(LVCFMT_RIGHT, f.list.GetColumnFormat(2));
-  int row = f.list.InsertRowFromString(2093, 2, 0);
+  int row = f.list.InsertRowFromString(IDS_FIELD_DATUM, 2, 0);
   EXPECT_EQ(0, row);
   EXPECT_EQ("Datum", f.list.GetCellText(0, 0));
   EXPECT_EQ(2, f.list.GetItemImage(0));
-  f.list.SetCellTextFromString(0, 1, 2094);
+  f.list.SetCellTextFromString(0, 1, IDS_FIELD_RUBRIK);
   EXPECT_EQ("Rubrik", f.list.GetCellText(0, 1));
   f.list.SetRowSelected(1, true);
   f.list.SetRowSelected(3, true);
@@ -463,9 +464,9 @@ TEST(ListStyles, GridLinesReachTheFooterAndTextsComeFromTheStringTable) {
 
 TEST(ListStyles, ColumnsComeFromTheListsTableAllOrTheShownOnesInTheirOrder) {
   constexpr store::ListColumnSpec kTable[] = {
-      {2093, "00.00.0000", kColDateDesc, LVCFMT_LEFT},
-      {2094, nullptr, kColText, LVCFMT_LEFT},
-      {2099, "0000,00 EUR", kColNumberAsc, LVCFMT_RIGHT},
+      {IDS_FIELD_DATUM, "00.00.0000", kColDateDesc, LVCFMT_LEFT},
+      {IDS_FIELD_RUBRIK, nullptr, kColText, LVCFMT_LEFT},
+      {IDS_FIELD_BETRAG, "0000,00 EUR", kColNumberAsc, LVCFMT_RIGHT},
   };
   Fixture f(2);
   f.list.SetColumns(kTable);
@@ -492,7 +493,7 @@ TEST(ListIconMode, CellsFromTheTopAsManyToALineAsTheWidthHoldsAndClicksHitTheirI
   CNewListCtrl2 list;
   list.Create(&parent.widget, wnd::Rect{0, 0, 250, 300}, 77);
   EXPECT_FALSE(list.SetIconView());  // no normal images yet
-  list.CreateImages(204, 24, 64, 48);
+  list.CreateImages(IDB_OPTION_ICONS, 24, 64, 48);
   ASSERT_TRUE(list.SetIconView());
   list.SetColumnCount(1);
   for (int i = 0; i < 5; ++i) list.SetItemData(list.InsertRow("Befehl " + std::to_string(i), i), 100 + i);

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "res/ids/strings.h"
 #include "ui/color_table.h"
 #include "tests/support/render_path.h"
 
@@ -298,7 +299,7 @@ TEST(TabCtrl, SelectionOutsideTheTabsDrawsNoSelectedTab) {
 
 TEST(TabCtrl, CaptionsFromTheStringTableAndColoursFromTheTable) {
   CMyTabCtrl tab;
-  tab.SetCaptions(100);  // "203"
+  tab.SetCaptions(IDS_VERSION);  // "203"
   tab.SetCaptions(64999);  // no such string: nothing changes
   QImage img(200, 28, QImage::Format_RGB32);
   tab.Render(&img);

@@ -24,6 +24,7 @@
 #include "dialog/new_dialog.h"
 #include "dialog/shown_dialog_test.h"
 #include "platform/qt/resources.h"
+#include "res/ids/bitmaps.h"
 #include "store/paths.h"
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"
@@ -212,8 +213,8 @@ TEST_F(ConvertControlsTest, ListsOffKeepListViewsButFlattenThem) {
 
 TEST_F(ConvertControlsTest, ASymbolTheStripDoesNotHoldDrawsNothing) {
   const int32_t strip = GetBitmapId(7);
-  SetBitmapId(7, 113);  // four 32 x 32 images
-  const QImage pictures = LoadBitmapResource(113);
+  SetBitmapId(7, IDB_MESSAGE_ICONS);  // four 32 x 32 images
+  const QImage pictures = LoadBitmapResource(IDB_MESSAGE_ICONS);
   Gallery dlg(kSymbols);
   QImage image;
   dlg.on_init = [&](Gallery& d) {

@@ -21,7 +21,9 @@
 #include "controls/check_box.h"
 #include "controls/hover_button.h"
 #include "controls/new_list_ctrl3.h"
+#include "res/ids/bitmaps.h"
 #include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "ui/dialog_ddx.h"
 #include "platform/qt/qt_test_app.h"
 #include "platform/qt/resources.h"
@@ -315,20 +317,20 @@ namespace {
 using PlainDialog = dialog_test::ShownDialog;
 
 TEST_F(NewDialogTest, TheAboutBoxTemplateOpensConverted) {
-  PlainDialog about(106);
+  PlainDialog about(IDD_ABOUT);
   about.on_init = [](PlainDialog& d) {
     EXPECT_EQ((Rect{11, 11, 290, 307}), d.ContentRect);
-    auto* view = d.GetControl<CNewHtmlCtrl>(2000);
+    auto* view = d.GetControl<CNewHtmlCtrl>(IDC_VIEW);
     ASSERT_NE(nullptr, view);
     EXPECT_EQ(d.BackColor, FromQColor(Grab(d.widget()).pixelColor(30, 300)));
-    EXPECT_NE(nullptr, d.GetControl<controls::CNewButtonCtrl2>(2));
+    EXPECT_NE(nullptr, d.GetControl<controls::CNewButtonCtrl2>(IDCANCEL));
   };
   about.DoModal();
   EXPECT_TRUE(about.Initialized);
 }
 
 TEST_F(NewDialogTest, HeaderBitmapStandsAtEightSix) {
-  const QImage picture = LoadBitmapResource(113);
+  const QImage picture = LoadBitmapResource(IDB_MESSAGE_ICONS);
   ASSERT_FALSE(picture.isNull());
   // A pixel of the picture that is not its transparent colour.
   int px = -1, py = -1;
@@ -344,7 +346,7 @@ TEST_F(NewDialogTest, HeaderBitmapStandsAtEightSix) {
   }
   ASSERT_GE(px, 0);
   PlainDialog dlg(kPlain);
-  dlg.HeaderBitmapId = 113;
+  dlg.HeaderBitmapId = IDB_MESSAGE_ICONS;
   QImage image;
   dlg.on_init = [&](PlainDialog& d) { image = Grab(d.widget()); };
   dlg.DoModal();

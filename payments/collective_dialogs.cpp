@@ -27,7 +27,7 @@ namespace {
 // The items while an order is edited: the payee ("Empfänger", for direct
 // debits the payer), the purpose and the amount; one table per kind.
 constexpr store::ListColumnSpec kItemColumns[2][3] = {
-    {{IDS_EMPFAENGER_2, "XXXXXXXXXXXXXXXXXXXX"},
+    {{IDS_SAMMEL_EDIT_COLUMN_EMPFAENGER, "XXXXXXXXXXXXXXXXXXXX"},
      {IDS_VERWENDUNG, "XXXXXXXXXXXXXXXXXXXX"},
      {IDS_BETRAG, "000000.00 EUR", store::kColText, store::LVCFMT_RIGHT}},
     {{IDS_ZAHLUNGSPFLICHTIGER, "XXXXXXXXXXXXXXXXXXXX"},
@@ -36,7 +36,9 @@ constexpr store::ListColumnSpec kItemColumns[2][3] = {
 };
 // The items of an order's details: payee, amount and state.
 constexpr store::ListColumnSpec kDetailsItemColumns[] = {
-    {IDS_EMPFAENGER_3}, {IDS_BETRAG_3, nullptr, store::kColText, store::LVCFMT_RIGHT}, {IDS_STATUS}};
+    {IDS_SAMMEL_DETAILS_COLUMN_EMPFAENGER},
+    {IDS_SAMMEL_DETAILS_COLUMN_BETRAG, nullptr, store::kColText, store::LVCFMT_RIGHT},
+    {IDS_STATUS}};
 
 }  // namespace
 
@@ -101,7 +103,7 @@ void CSammelEditDlg::UpdateTotalsLine() {
   controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || !list->Footer || !Order) return;
   std::string count;
-  FormatLangString(&count, kind_ == banking::CSammelZahlung::kDirectDebits ? IDS_LASTSCHRIFTEN : IDS_UEBERWEISUNG_3, Order->GetCount());
+  FormatLangString(&count, kind_ == banking::CSammelZahlung::kDirectDebits ? IDS_LASTSCHRIFTEN : IDS_ANZAHL_UEBERWEISUNGEN, Order->GetCount());
   list->Footer->SetColumnText(0, count, false);
   list->Footer->SetColumnText(2, store::FormatAmount(Order->GetTotal()), true);
 }
@@ -114,7 +116,7 @@ void CSammelEditDlg::OnOK() {
     EndDialog(wnd::IDOK);
     return;
   }
-  ShowMessage(kind_ == banking::CSammelZahlung::kDirectDebits ? IDS_EIGENES_KONTO_WAEHLEN_BITTE_2 : IDS_EIGENES_KONTO_WAEHLEN_BITTE, wnd::MB_OK);
+  ShowMessage(kind_ == banking::CSammelZahlung::kDirectDebits ? IDS_EIGENES_KONTO_WAEHLEN_LASTSCHRIFT : IDS_EIGENES_KONTO_WAEHLEN_BITTE, wnd::MB_OK);
   GotoDlgCtrl(GetDlgItem(IDC_ACCOUNT_COMBO));
 }
 
@@ -167,7 +169,7 @@ void CSammelEditDlg::OnDelete() {
   controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || list->GetSelectedCount() == 0) return;
   std::string question;
-  FormatLangString(&question, kind_ == banking::CSammelZahlung::kDirectDebits ? IDS_WOLLEN_SIE_WIRKLICH_2 : IDS_WOLLEN_SIE_WIRKLICH, list->GetSelectedCount());
+  FormatLangString(&question, kind_ == banking::CSammelZahlung::kDirectDebits ? IDS_WOLLEN_SIE_WIRKLICH_LASTSCHRIFTEN : IDS_WOLLEN_SIE_WIRKLICH, list->GetSelectedCount());
   if (ShowMessageText(question, wnd::MB_OKCANCEL) != wnd::IDOK) return;
   for (int row = 0; row < list->GetItemCount();) {
     if (list->IsRowSelected(row)) {
@@ -219,7 +221,7 @@ bool CSammelDetailsDlg::OnInitDialog() {
       const int row = overview->InsertRow(description, -1);
       overview->SetCellText(row, 1, value);
     };
-    add("<group>" + LangText(debit ? IDS_SAMMELLASTSCHRIFT_2 : IDS_SAMMELUEBERWEISUNG_2), "");
+    add("<group>" + LangText(debit ? IDS_TITLE_SAMMELLASTSCHRIFT : IDS_TITLE_SAMMELUEBERWEISUNG), "");
     add("Name:", MarkupOutsideText(order.GetName()));
     add("Anzahl:", platform::FormatPrintf("%d Posten", order.GetCount()));
     add("Gesamt:", store::FormatAmount(order.GetTotal()));
@@ -293,7 +295,7 @@ void CSammelDetailsDlg::OnPrint() {
   controls::CNewListCtrl2* list = GetListCtrl(tabs && tabs->GetCurSel() == 1 ? IDC_ITEMS : IDC_LIST);
   if (!list || !Order) return;
   controls::CListPrintInfo info;
-  info.title = LangText(Order->GetTyp() == banking::CSammelZahlung::kDirectDebits ? IDS_SAMMELLASTSCHRIFT_2 : IDS_SAMMELUEBERWEISUNG_2);
+  info.title = LangText(Order->GetTyp() == banking::CSammelZahlung::kDirectDebits ? IDS_TITLE_SAMMELLASTSCHRIFT : IDS_TITLE_SAMMELUEBERWEISUNG);
   list->PrintList(info);
 }
 

@@ -42,7 +42,7 @@ constexpr store::ListColumnSpec kColumns[] = {
     {IDS_NAME, "XXXXXXXXXXXXXXXX"},
     {IDS_KONTO, "XXXXXXXXXXXXXXXXXXX"},
     {IDS_ANZAHL, "0000", store::kColNumberAsc, store::LVCFMT_RIGHT},
-    {IDS_BETRAG_2, "0000000,00 EUR", store::kColNumberAsc, store::LVCFMT_RIGHT},
+    {IDS_SAMMEL_COLUMN_BETRAG, "0000000,00 EUR", store::kColNumberAsc, store::LVCFMT_RIGHT},
 };
 
 std::string Upper(std::string text) {
@@ -71,7 +71,7 @@ controls::CNewListCtrl2* CSammelDlg::List() const { return GetListCtrl(IDC_LIST)
 bool CSammelDlg::OnInitDialog() {
   CMainChildDlg::OnInitDialog();
   SetHeaderBitmap(kind_ == banking::CSammelZahlung::kDirectDebits ? IDB_COLLECTIVE_DEBITS_HEADER : IDB_COLLECTIVE_TRANSFERS_HEADER);
-  if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS)) tabs->SetCaptions(uint32_t(IDS_OFFENE_SAMMELUEBERWEISUNGEN_2 + kind_));
+  if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS)) tabs->SetCaptions(uint32_t(IDS_TABS_SAMMELUEBERWEISUNGEN + kind_));
   if (controls::CNewListCtrl2* list = List()) {
     list->SetMultiSelect(true);
     HandleNotify(IDC_LIST, controls::NM_DBLCLK,
@@ -211,7 +211,7 @@ void CSammelDlg::OnExecuteNow() {
   online::CHbciDlg job(widget());
   if (!job.Execute(order)) {
     // The user typed a TAN: say that nothing went out; the order stays open as it was.
-    ShowMessage(IDS_NOT_EXECUTED_TEXT_2, wnd::MB_OK | wnd::MB_ICONEXCLAMATION);
+    ShowMessage(IDS_SAMMEL_NOT_EXECUTED_TEXT, wnd::MB_OK | wnd::MB_ICONEXCLAMATION);
     return;
   }
   order.MarkExecutedNow();

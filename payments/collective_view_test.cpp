@@ -272,8 +272,8 @@ TEST_F(CollectiveViewTest, FailedExecutionIsToldAndLeavesTheOrderOpenAndUnchange
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(1, confirmations);
   EXPECT_EQ(1, jobs);
-  EXPECT_EQ(std::vector<std::string>{LangText(IDS_NOT_EXECUTED_TEXT_2)}, boxes.texts);
-  EXPECT_NE(std::string::npos, LangText(IDS_NOT_EXECUTED_TEXT_2).find("offener Sammelauftrag"));
+  EXPECT_EQ(std::vector<std::string>{LangText(IDS_SAMMEL_NOT_EXECUTED_TEXT)}, boxes.texts);
+  EXPECT_NE(std::string::npos, LangText(IDS_SAMMEL_NOT_EXECUTED_TEXT).find("offener Sammelauftrag"));
   ASSERT_EQ(1, ListOf(*view)->GetItemCount());
   EXPECT_EQ(row, Row(*view, 0));
   EXPECT_EQ(before, Size("sammel.dat"));

@@ -117,7 +117,7 @@ void CBankDatenDlg::OnEditEntry() {
 void CBankDatenDlg::OnDelete() {
   controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || list->GetSelectedCount() == 0) return;
-  if (ShowMessage(IDS_DELETE_QUESTION_2, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) != wnd::IDOK) return;
+  if (ShowMessage(IDS_BANKDATEN_DELETE_QUESTION, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) != wnd::IDOK) return;
   for (int row = 0; row < list->GetItemCount();) {
     if (!list->IsRowSelected(row)) {
       ++row;

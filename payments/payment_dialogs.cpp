@@ -51,7 +51,7 @@ bool CUeberweisungEditDlg::OnInitDialog() {
     ShowControl(GetDlgItem(IDC_EXECUTE_BUTTON), false);
   }
   if (QWidget* heading = GetDlgItem(IDC_UEBERWEISUNG_EDIT_HEADING))
-    wnd::SetWindowText(heading, LangText(Fields.is_template ? IDS_VORLAGE : debit ? IDS_LASTSCHRIFT_3 : IDS_UEBERWEISUNG_4));
+    wnd::SetWindowText(heading, LangText(Fields.is_template ? IDS_VORLAGE : debit ? IDS_HEADING_LASTSCHRIFT : IDS_HEADING_UEBERWEISUNG));
   if (QWidget* label = GetDlgItem(IDC_ACCOUNT_LABEL))
     wnd::SetWindowText(label, LangText(Fields.is_template ? IDS_NAME_DER_VORLAGE : debit ? IDS_EINZIEHEN_AUF_KONTO : IDS_UEBERWEISEN_VON_KONTO));
   if (QWidget* label = GetDlgItem(IDC_HOLDER_LABEL)) wnd::SetWindowText(label, LangText(debit ? IDS_NAME_DES_ZAHLUNGSPFLICHTIGEN : IDS_NAME_DES_EMPFAENGERS));

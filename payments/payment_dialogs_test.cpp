@@ -97,9 +97,9 @@ TEST_F(PaymentDialogTest, ChecksRefuseInTheirOrder) {
   bad_line2.purpose2 = "ZEILE|ZWEI";
   const Case kCases[] = {
       {"own account", no_account, 0, {IDS_EIGENES_KONTO_WAEHLEN_BITTE}, IDC_UEBERWEISEN_VON_KONTO_COMBOBOX},
-      {"own account, debit", no_account, 1, {IDS_EIGENES_KONTO_WAEHLEN_BITTE_2}, IDC_UEBERWEISEN_VON_KONTO_COMBOBOX},
+      {"own account, debit", no_account, 1, {IDS_EIGENES_KONTO_WAEHLEN_LASTSCHRIFT}, IDC_UEBERWEISEN_VON_KONTO_COMBOBOX},
       {"amount before the payee", zero, 0, {IDS_BETRAG_EINGEBEN_BITTE_GEBEN}, IDC_BETRAG_EDIT},
-      {"amount, debit", zero, 1, {IDS_BETRAG_EINGEBEN_BITTE_GEBEN_2}, IDC_BETRAG_EDIT},
+      {"amount, debit", zero, 1, {IDS_BETRAG_EINGEBEN_LASTSCHRIFT}, IDC_BETRAG_EDIT},
       {"purpose", no_purpose, 0, {IDS_KEIN_VERWENDUNGSZWECK}, IDC_VERWENDUNGSZWECK_EDIT},
       {"holder", no_holder, 0, {IDS_EMPFAENGERDATEN_FEHLEN_BITTE}, IDC_NAME_DES_EMPFAENGERS_EDIT},
       {"holder, debit", no_holder, 1, {IDS_ZAHLUNGSPFLICHTIGER_ANGABEN}, IDC_NAME_DES_EMPFAENGERS_EDIT},

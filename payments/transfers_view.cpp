@@ -186,7 +186,7 @@ void CUeberweisungDlg::UpdateSum() {
   if (!list || !list->Footer) return;
   for (size_t c = 0; c < shown_.size(); ++c) list->Footer->SetColumnText(int(c), "", false);
   std::string text;
-  if (tab_ != 2) FormatLangString(&text, IDS_GESAMT_2, store::FormatAmount(int32_t(SumAmountColumn(*list, amount_column_))));
+  if (tab_ != 2) FormatLangString(&text, IDS_FOOTER_GESAMT, store::FormatAmount(int32_t(SumAmountColumn(*list, amount_column_))));
   list->Footer->SetColumnText(amount_column_, text, true);
 }
 
@@ -256,7 +256,7 @@ void CUeberweisungDlg::OnEdit() {
 void CUeberweisungDlg::OnDelete() {
   controls::CNewListCtrl2* list = List();
   if (!list || list->GetSelectedCount() == 0) return;
-  const std::string what = LangText(tab_ == 2 ? IDS_VORLAGE_2 : kind_ == banking::CZahlung::kDirectDebit ? IDS_LASTSCHRIFT_2 : IDS_UEBERWEISUNG_2);
+  const std::string what = LangText(tab_ == 2 ? IDS_PLURAL_VORLAGE : kind_ == banking::CZahlung::kDirectDebit ? IDS_PLURAL_LASTSCHRIFT : IDS_PLURAL_UEBERWEISUNG);
   std::string question;
   FormatLangString(&question, IDS_LOESCHEN_WOLLEN_SIE_WIRKLICH, what, list->GetSelectedCount(), what);
   if (ShowMessageText(question, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) != wnd::IDOK) return;
@@ -445,7 +445,7 @@ bool CUeberweisungDlg::OnUpdateCommand(wnd::CmdUI& ui) {
 
 bool CUeberweisungDlg::GetMenuText(int command_id, std::string& text) {
   if (kind_ != banking::CZahlung::kDirectDebit) return false;
-  const std::pair<int, int> kTexts[] = {{ID_AUSGEFUEHRTE, IDS_AUSGEFUEHRTE_LASTSCHRIFTEN}, {ID_NEUE_UEBERWEISUNG_VON_VORLAGE, IDS_NEUE_LASTSCHRIFT_VON_VORLAGE}, {ID_OFFENE, IDS_OFFENE_LASTSCHRIFTEN_2},
+  const std::pair<int, int> kTexts[] = {{ID_AUSGEFUEHRTE, IDS_AUSGEFUEHRTE_LASTSCHRIFTEN}, {ID_NEUE_UEBERWEISUNG_VON_VORLAGE, IDS_NEUE_LASTSCHRIFT_VON_VORLAGE}, {ID_OFFENE, IDS_MENU_OFFENE_LASTSCHRIFTEN},
                                         {ID_NEUE_UEBERWEISUNG, IDS_NEUE_LASTSCHRIFT},   {ID_UEBERWEISUNG_AENDERN, IDS_LASTSCHRIFT_AENDERN},      {ID_UEBERWEISUNGEN_LOESCHEN, IDS_LASTSCHRIFT_LOESCHEN}};
   for (auto [id, string_id] : kTexts) {
     if (id == command_id) {

@@ -213,7 +213,7 @@ void CBerichtGruppenPage::OnSheetOK() {
 // ---- sheets
 
 bool Edit(CBerichtDaten& def, QWidget* parent) {
-  dialog::CBgPropertySheet sheet(IDS_SHEET_CAPTION_2, parent, 0);
+  dialog::CBgPropertySheet sheet(IDS_REPORT_SHEET_CAPTION, parent, 0);
   CBerichtOptionPage options;
   CBerichtKontenPage konten;
   CBerichtGruppenPage gruppen;

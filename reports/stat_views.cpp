@@ -32,7 +32,7 @@ constexpr store::ListColumnSpec kLegendColumns[] = {
     {IDS_LEGEND_TITLES + 1, "0000000.00 EUR", store::kColText, store::LVCFMT_RIGHT},
 };
 // The texts of the modes 1 to 3 follow these.
-constexpr uint32_t kIncomeExpenseHeader = IDS_EINNAHMEN_SUMME_DER_EINNAHMEN - 1, kPrintTitle = IDS_EINNAHMEN_2 - 1;
+constexpr uint32_t kIncomeExpenseHeader = IDS_EINNAHMEN_SUMME_DER_EINNAHMEN - 1, kPrintTitle = IDS_PRINT_TITLE_EINNAHMEN - 1;
 constexpr int kOwnSlices = 19;
 
 void Init(frame::CMainChildDlg& view, int template_id) {

@@ -18,7 +18,7 @@ namespace settings {
 namespace {
 
 // Both lists, of main categories and of the chosen one's subcategories, show the name.
-constexpr store::ListColumnSpec kColumns[] = {{IDS_TITLE_NAME_3}};
+constexpr store::ListColumnSpec kColumns[] = {{IDS_GRUPPEN_COLUMN_NAME}};
 
 void EmptyList(controls::CNewListCtrl2* l) {
   while (l->GetItemCount() > 0) l->DeleteRow(l->GetItemCount() - 1);

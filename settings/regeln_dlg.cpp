@@ -21,7 +21,7 @@ namespace settings {
 namespace {
 
 // A rule's name and the category it gives.
-constexpr store::ListColumnSpec kColumns[] = {{IDS_TITLE_NAME_2}, {IDS_RUBRIK}};
+constexpr store::ListColumnSpec kColumns[] = {{IDS_REGELN_COLUMN_NAME}, {IDS_RUBRIK}};
 constexpr unsigned kAskDelete = wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2;
 
 }  // namespace
@@ -30,7 +30,7 @@ CRegelnDlg::CRegelnDlg(QWidget* parent) : CNewDialog(IDD_REGELN, parent) {}
 
 bool CRegelnDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
-  ShowRuleHeader(*this, IDS_HEADER_TEXT_2);
+  ShowRuleHeader(*this, IDS_REGELN_HEADER_TEXT);
   controls::CNewListCtrl2* l = list();
   if (!l) return true;
   l->SetColumns(kColumns);

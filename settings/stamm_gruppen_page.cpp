@@ -25,7 +25,7 @@ namespace {
 
 // A category's name, its type (income or expense) and its VAT rate.
 constexpr store::ListColumnSpec kColumns[] = {
-    {IDS_TITLE_NAME_3, "a"},
+    {IDS_GRUPPEN_COLUMN_NAME, "a"},
     {IDS_TYP, "Einnahme"},
     {IDS_MWST, "00.00XXX", store::kColText, store::LVCFMT_RIGHT},
 };

@@ -117,7 +117,7 @@ TEST(PeriodDialog, TheMonthButtonShowsACalendarSheetWithEitherIconStrip) {
     dlg.DoModal();
     EXPECT_GT(blue, 20);
   }
-  SetBitmapId(6, 102);
+  SetBitmapId(6, IDB_SYMBOLS);
   FreeSmallImageList();
 }
 

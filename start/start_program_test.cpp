@@ -43,6 +43,7 @@
 #include "program/color_sets.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
+#include "res/ids/commands.h"
 #include "res/ids/controls.h"
 #include "store/backup.h"
 #include "store/paths.h"
@@ -100,13 +101,13 @@ TEST_F(StartProgramTest, AUserWithAPasswordLogsInAndOpensTheOptions) {
 
   QMainWindow* w = pennaro.main_frame()->main_window();
   w->resize(900, 620);
-  EXPECT_TRUE(wnd::RouteCommand(w, 32795, 0));
+  EXPECT_TRUE(wnd::RouteCommand(w, ID_GRUNDEINSTELLUNGEN, 0));
   EXPECT_EQ(view::kOptions, pennaro.main_frame()->CurrentViewType);
   QTest::qWait(50);
   const QImage shot = w->grab().toImage();
   EXPECT_TRUE(shot.save(QString::fromStdString(testsupport::RenderPath("options_in_main_window"))));
 
-  EXPECT_TRUE(wnd::RouteCommand(w, 57665, 0));
+  EXPECT_TRUE(wnd::RouteCommand(w, ID_APP_EXIT, 0));
   EXPECT_FALSE(pennaro.main_frame()->HasWindow());
 }
 
@@ -145,9 +146,9 @@ TEST_F(StartProgramTest, ASuccessfulRestoreEndsTheProgramOverTheRestoredData) {
   program::CpennaroApp pennaro(options::LoginDialog());
   ASSERT_TRUE(pennaro.InitInstance());  // no user records: user 1 without a dialog
   QMainWindow* w = pennaro.main_frame()->main_window();
-  ASSERT_TRUE(wnd::RouteCommand(w, 32795, 0));
+  ASSERT_TRUE(wnd::RouteCommand(w, ID_GRUNDEINSTELLUNGEN, 0));
   ASSERT_EQ(view::kOptions, pennaro.main_frame()->CurrentViewType);
-  EXPECT_TRUE(wnd::RouteCommand(w, 32950, 0));
+  EXPECT_TRUE(wnd::RouteCommand(w, ID_DATEN_WIEDERHERSTELLEN, 0));
   QTest::qWait(50);
   SetFileDialogRunnerForTest(nullptr);
 
@@ -177,7 +178,7 @@ TEST_F(StartProgramTest, EveryViewsToolBarNamesEachButton) {
       EXPECT_NE("NO TEXT", action->text().toStdString()) << "view " << type << ", tip " << action->toolTip().toStdString();
     }
   }
-  EXPECT_TRUE(wnd::RouteCommand(pennaro.main_frame()->main_window(), 57665, 0));
+  EXPECT_TRUE(wnd::RouteCommand(pennaro.main_frame()->main_window(), ID_APP_EXIT, 0));
 }
 
 std::vector<std::string>& QtWarnings() {
@@ -368,7 +369,7 @@ TEST_F(StartProgramTest, EveryViewIsWholeAtThreeWindowSizes) {
   }
   qInstallMessageHandler(old_handler);
   for (const std::string& warning : QtWarnings()) EXPECT_EQ(std::string::npos, warning.find("Negative")) << warning;
-  EXPECT_TRUE(wnd::RouteCommand(w, 57665, 0));
+  EXPECT_TRUE(wnd::RouteCommand(w, ID_APP_EXIT, 0));
 }
 
 }  // namespace

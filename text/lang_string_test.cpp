@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "res/ids/strings.h"
 #include "text/string_table.h"
 
 namespace {
@@ -28,7 +29,7 @@ class LangStringTest : public ::testing::Test {
 
 TEST_F(LangStringTest, FindsTextsByNumber) {
   std::string_view text;
-  ASSERT_TRUE(FindResourceString(100, &text));
+  ASSERT_TRUE(FindResourceString(IDS_VERSION, &text));
   EXPECT_EQ("203", text);
   text = "kept";
   EXPECT_FALSE(FindResourceString(99, &text));
@@ -43,22 +44,22 @@ TEST_F(LangStringTest, LoadStringLeavesTheTextAloneWhenMissing) {
   CLangString s("before");
   EXPECT_FALSE(s.LoadString(99));
   EXPECT_EQ("before", s);
-  EXPECT_TRUE(s.LoadString(100));
+  EXPECT_TRUE(s.LoadString(IDS_VERSION));
   EXPECT_EQ("203", s);
-  EXPECT_EQ("203", LangText(100));
+  EXPECT_EQ("203", LangText(IDS_VERSION));
   EXPECT_EQ("", LangText(99));
 }
 
 TEST_F(LangStringTest, LanguageZeroNeverTranslates) {
   LoadSampleTable();
   CLangString s;
-  ASSERT_TRUE(s.LoadString(100));
+  ASSERT_TRUE(s.LoadString(IDS_VERSION));
   EXPECT_EQ("203", s);
   CurrentLanguage(1);
-  ASSERT_TRUE(s.LoadString(100));
+  ASSERT_TRUE(s.LoadString(IDS_VERSION));
   EXPECT_EQ("two-o-three", s);
   GetTranslation().Loaded = false;  // a language without a table does not translate
-  ASSERT_TRUE(s.LoadString(100));
+  ASSERT_TRUE(s.LoadString(IDS_VERSION));
   EXPECT_EQ("203", s);
 }
 
@@ -111,20 +112,20 @@ TEST_F(LangStringTest, DateFormatCodeIsKept) {
   EXPECT_EQ(3, GetDateFormatCode());
   // Each code has its pattern text in the table.
   const char* patterns[] = {"dd.mm.yyyy", "dd-mm-yyyy", "dd/mm/yyyy", "mm/dd/yyyy", "mm-dd-yyyy"};
-  for (int code = 0; code < 5; ++code) EXPECT_EQ(patterns[code], LangText(29500 + code));
+  for (int code = 0; code < 5; ++code) EXPECT_EQ(patterns[code], LangText(IDS_DD_MM_YYYY + code));
 }
 
 TEST_F(LangStringTest, FormatLangStringLeavesOutAloneWhenMissing) {
   std::string out = "before";
   EXPECT_FALSE(FormatLangString(&out, 99, 1, "x"));
   EXPECT_EQ("before", out);
-  EXPECT_TRUE(FormatLangString(&out, 100));
+  EXPECT_TRUE(FormatLangString(&out, IDS_VERSION));
   EXPECT_EQ("203", out);
-  EXPECT_TRUE(FormatLangString(&out, 29028, 9, 5));  // "%02d:%02d Uhr"
+  EXPECT_TRUE(FormatLangString(&out, IDS_TIME_FORMAT, 9, 5));  // "%02d:%02d Uhr"
   EXPECT_EQ("09:05 Uhr", out);
   LoadSampleTable();
   CurrentLanguage(1);
-  EXPECT_TRUE(FormatLangString(&out, 100));
+  EXPECT_TRUE(FormatLangString(&out, IDS_VERSION));
   EXPECT_EQ("two-o-three", out);
 }
 

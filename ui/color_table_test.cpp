@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/qt/qt_test_app.h"
+#include "res/ids/bitmaps.h"
 #include "tests/support/testdata.h"
 
 using wnd::RGB;
@@ -124,7 +125,7 @@ TEST(SmallImageList, BuiltFromTheCommandStripAndRetriedWhenMissing) {
   FreeSmallImageList();
   SetBitmapId(6, 4711);
   EXPECT_TRUE(GetSmallImageList()->IsEmpty());
-  SetBitmapId(6, 102);
+  SetBitmapId(6, IDB_SYMBOLS);
   wnd::ImageList* list = GetSmallImageList();
   EXPECT_EQ(list->Width(), 16);
   EXPECT_GE(list->Count(), 8);

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "res/ids/bitmaps.h"
 #include "ui/draw_gradient.h"
 #include "ui/new_bitmap.h"
 
@@ -68,7 +69,7 @@ TEST(NewBitmap, SizeStretchAndEmpty) {
   EXPECT_EQ(At(image, 32, 32), RGB(255, 255, 255));
 
   CNewBitmap loaded;
-  EXPECT_TRUE(loaded.LoadBitmap(113));
+  EXPECT_TRUE(loaded.LoadBitmap(IDB_MESSAGE_ICONS));
   EXPECT_EQ(loaded.GetSize(), (wnd::Size{128, 32}));
 }
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QTest>
 
+#include "res/ids/bitmaps.h"
 #include "ui/fixed_measurer_test.h"
 #include "ui/html_text_ctrl.h"
 #include "ui/html_text_layout.h"
@@ -200,7 +201,7 @@ TEST(HtmlTextCtrl, PlacementCachedHeightAndLinkClicks) {
 TEST(HtmlTextCtrl, IconFromStripAndIndent) {
   QWidget host;
   CHtmlTextCtrl ctrl;
-  ctrl.BitmapId = 113;
+  ctrl.BitmapId = IDB_MESSAGE_ICONS;
   ctrl.IconIndex = 2;  // the error sign: red
   ctrl.BackColor = wnd::RGB(255, 255, 255);
   ASSERT_TRUE(ctrl.CreateChild(&host, wnd::Rect{0, 0, 200, 40}, 9, wnd::WS_VISIBLE, "x"));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "res/ids/bitmaps.h"
 #include "ui/draw_gradient.h"
 #include "ui/html_ctrl.h"
 #include "ui/html_text_ctrl.h"
@@ -70,13 +71,13 @@ TEST(Render, MarkupTextControls) {
   link.BackColor = RGB(255, 255, 255);
   ASSERT_TRUE(link.CreateChild(&canvas, wnd::Rect{10, 50, 310, 70}, 2, wnd::WS_VISIBLE,
                                "Neue <link>Suche...</link> oder <u>unterstrichen</u>"));
-  error.BitmapId = 113;
+  error.BitmapId = IDB_MESSAGE_ICONS;
   error.IconIndex = 2;
   error.BackColor = RGB(255, 255, 255);
   error.CenterVertically = true;
   ASSERT_TRUE(error.CreateChild(&canvas, wnd::Rect{10, 76, 310, 116}, 3, wnd::WS_VISIBLE,
                                 "<b>Fehler</b> beim Abruf<br>Die Bank antwortet nicht."));
-  info.BitmapId = 113;
+  info.BitmapId = IDB_MESSAGE_ICONS;
   info.IconIndex = 0;
   info.BackColor = RGB(255, 255, 255);
   info.CenterVertically = true;
@@ -111,7 +112,7 @@ TEST(Render, MarkupView) {
   Canvas canvas(3 * 310 + 10, 280);
   CNewHtmlCtrl accounts, message, scrolled;
   ASSERT_TRUE(accounts.CreateChild(&canvas, wnd::Rect{10, 10, 310, 270}, 2000, wnd::WS_VISIBLE | wnd::WS_VSCROLL));
-  accounts.SetImageList(102, 16);
+  accounts.SetImageList(IDB_SYMBOLS, 16);
   accounts.SetWindowText(
       "<h1>Konto\xFC" "bersicht</h1><br>"
       "<tab24>Konto<rtab280>Saldo/EUR<smallhr>"
@@ -124,7 +125,7 @@ TEST(Render, MarkupView) {
       "<yellowline><tab40>einger\xFC" "ckt<tab160>Spalte zwei<br>"
       "<tab40>n\xE4" "chste Zeile<tab160>ohne Band");
   ASSERT_TRUE(message.CreateChild(&canvas, wnd::Rect{320, 10, 620, 270}, 2001, wnd::WS_VISIBLE | wnd::WS_VSCROLL));
-  message.SetImageList(113, 32);
+  message.SetImageList(IDB_MESSAGE_ICONS, 32);
   message.SetWindowText(
       "<img2><tab40><strong>Kennwort falsch</strong><br><tab40>Das eingegebene Kennwort ist falsch. Bitte "
       "geben Sie das korrekte Kennwort f\xFCr diesen Benutzer ein.<br><br>"
@@ -175,7 +176,7 @@ TEST(Render, TextBoxesAndTextWindows) {
   plain.SetByteSize(1572864);
   ASSERT_TRUE(with_icon.CreateChild(&canvas, wnd::Rect{10, 110, 310, 130}, 4, wnd::WS_VISIBLE));
   with_icon.SetColors(RGB(255, 255, 255), 0);
-  with_icon.SetImageList(102);
+  with_icon.SetImageList(IDB_SYMBOLS);
   with_icon.SetIcon(2);
   with_icon.SetText("Textfenster mit Symbol");
   ASSERT_TRUE(bold.CreateChild(&canvas, wnd::Rect{10, 134, 310, 154}, 5, wnd::WS_VISIBLE));
@@ -234,9 +235,9 @@ TEST(Render, GradientAndBitmaps) {
   QImage image(300, 170, QImage::Format_RGB32);
   image.fill(Qt::white);
   CNewBitmap strip;
-  ASSERT_TRUE(strip.LoadBitmap(113));
+  ASSERT_TRUE(strip.LoadBitmap(IDB_MESSAGE_ICONS));
   CNewBitmap picture;
-  ASSERT_TRUE(picture.LoadBitmap(137));
+  ASSERT_TRUE(picture.LoadBitmap(IDB_ABOUT_GREEN));
   {
     wnd::Dc dc(&image);
     DrawGradient(dc, wnd::Rect{10, 10, 290, 60}, RGB(255, 255, 255), RGB(70, 110, 180), 10);

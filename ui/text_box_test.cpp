@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QProgressBar>
 
+#include "res/ids/bitmaps.h"
+
 namespace {
 
 constexpr wnd::COLORREF kFill = wnd::RGB(255, 255, 192);
@@ -115,7 +117,7 @@ TEST(TextWnd, IconIndexWithoutListStillIndentsText) {
   };
   const int plain = ink_left(-1, 0);
   EXPECT_EQ(ink_left(3, 0), plain + 19);
-  EXPECT_LT(ink_left(2, 102), plain + 19);  // the icon itself is drawn and has dark pixels
+  EXPECT_LT(ink_left(2, IDB_SYMBOLS), plain + 19);  // the icon itself is drawn and has dark pixels
 }
 
 TEST(ProgressBarControl, DrivesAProgressBar) {

@@ -18,6 +18,9 @@
 #include "platform/qt/template_controls.h"
 #include "platform/qt/window.h"
 #include "res/id_names.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/standard.h"
 
 namespace wnd {
 namespace {
@@ -46,23 +49,23 @@ constexpr uint32_t kChild = WS_CHILD | WS_VISIBLE;
 
 const std::vector<ExpectedDialog>& Expected() {
   static const std::vector<ExpectedDialog> dialogs = {
-      {112, "Hinweis", 274, 63, QSize(411, 102), "MS Sans Serif",
+      {IDD_MESSAGE_BOX, "Hinweis", 274, 63, QSize(411, 102), "MS Sans Serif",
        {
-           {2011, "Button", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, "&Abbrechen", Rect{168, 68, 243, 91}, Kind::kPush},
-           {2010, "Button", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK", Rect{90, 68, 165, 91}, Kind::kDefPush},
-           {2000, "Button", kChild | BS_OWNERDRAW, "<html>", Rect{23, 20, 389, 51}, Kind::kOwnerDraw},
-           {1000, "Static", kChild | SS_BLACKFRAME, "", Rect{11, 11, 401, 63}, Kind::kFrame},
-           {2009, "Button", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, "Abbrechen", Rect{246, 68, 321, 91}, Kind::kPush},
+           {IDC_BUTTON_SECOND, "Button", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, "&Abbrechen", Rect{168, 68, 243, 91}, Kind::kPush},
+           {IDC_BUTTON_FIRST, "Button", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK", Rect{90, 68, 165, 91}, Kind::kDefPush},
+           {IDC_VIEW, "Button", kChild | BS_OWNERDRAW, "<html>", Rect{23, 20, 389, 51}, Kind::kOwnerDraw},
+           {IDC_CONTENT, "Static", kChild | SS_BLACKFRAME, "", Rect{11, 11, 401, 63}, Kind::kFrame},
+           {IDC_BUTTON_THIRD, "Button", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, "Abbrechen", Rect{246, 68, 321, 91}, Kind::kPush},
        }},
-      {106, "Info", 200, 214, QSize(300, 348), "MS Shell Dlg",
+      {IDD_ABOUT, "Info", 200, 214, QSize(300, 348), "MS Shell Dlg",
        {
-           {2, "Button", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK", Rect{215, 314, 290, 337}, Kind::kDefPush},
-           {2000, "Button", kChild | BS_OWNERDRAW, "<html>", Rect{21, 20, 278, 298}, Kind::kOwnerDraw},
-           {1000, "Static", kChild | SS_BLACKFRAME, "", Rect{11, 11, 290, 307}, Kind::kFrame},
+           {IDCANCEL, "Button", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK", Rect{215, 314, 290, 337}, Kind::kDefPush},
+           {IDC_VIEW, "Button", kChild | BS_OWNERDRAW, "<html>", Rect{21, 20, 278, 298}, Kind::kOwnerDraw},
+           {IDC_CONTENT, "Static", kChild | SS_BLACKFRAME, "", Rect{11, 11, 290, 307}, Kind::kFrame},
        }},
-      {24576, "Kalender", 140, 101, QSize(210, 164), "MS Shell Dlg",
+      {IDD_CALENDAR, "Kalender", 140, 101, QSize(210, 164), "MS Shell Dlg",
        {
-           {49152, "SysMonthCal32", kChild | WS_TABSTOP | MCS_WEEKNUMBERS | MCS_NOTODAYCIRCLE, "",
+           {IDC_CALENDAR_CALENDAR, "SysMonthCal32", kChild | WS_TABSTOP | MCS_WEEKNUMBERS | MCS_NOTODAYCIRCLE, "",
             Rect{0, 0, 210, 163}, Kind::kMonthCal},
        }},
   };

@@ -16,13 +16,12 @@
 #include "platform/qt/menu_build.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
+#include "res/ids/commands.h"
 #include "start/start_program.h"
 
 namespace e2e {
 
 namespace {
-
-constexpr int kAppExit = 57665;
 
 // Names the modal dialog the run hangs in, then ends the process: a hung step
 // must not wait for the test's own timeout.
@@ -63,7 +62,7 @@ int RunProgramWithScript(const std::function<void(program::CpennaroApp&)>& scrip
     script(*pennaro);
     // What the user does last: "&Beenden", unless the script ended the program.
     program::CMainFrame* frame = pennaro->main_frame();
-    if (frame && frame->HasWindow()) wnd::RouteCommand(frame->main_window(), kAppExit, 0);
+    if (frame && frame->HasWindow()) wnd::RouteCommand(frame->main_window(), ID_APP_EXIT, 0);
   });
   return pennaro->RunLoop();
 }

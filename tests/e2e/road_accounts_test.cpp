@@ -16,7 +16,9 @@
 #include "boxes/message_box.h"
 #include "platform/qt/window.h"
 #include "program/pennaro_app.h"
+#include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "tests/e2e/drive.h"
 #include "tests/e2e/modal_answers.h"
 #include "tests/e2e/program_run.h"
@@ -28,45 +30,36 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::IsEmpty;
 
-constexpr int kBankCode = 1016;
-constexpr int kServer = 1007;
-constexpr int kAccountNumber = 1003;
-constexpr int kUserId = 1004;
-constexpr int kCustomerId = 1006;
-constexpr int kBankNotFound = 272;
-constexpr int kSyncNow = 276;
-constexpr int kSynchronised = 279;
-constexpr int kPin = 1008;
-
 // Step 3, the account at the road's bank: a bank code one digit short is
-// refused (text 272), the full one fills DKB's address and FinTS 3.0; the IDs
-// and PIN typed, the address replaced by the loopback bank's; "sync now"
-// answered OK synchronises it against the bank (text 279).
+// refused (IDS_BANK_NICHT_GEFUNDEN_BITTE), the full one fills DKB's address
+// and FinTS 3.0; the IDs and PIN typed, the address replaced by the loopback
+// bank's; "sync now" answered OK synchronises it against the bank
+// (IDS_ERFOLGREICH_SYNCHRONISIERT_DAS).
 void SynchronisedAccount() {
   RoadBank road_bank;
   ASSERT_TRUE(road_bank.started());
   road_bank.PushSynchronisation();
   ModalAnswers answers(30000);
-  ExpectBox(answers, kBankNotFound, wnd::IDOK, "3", "bank_code_unknown");
+  ExpectBox(answers, IDS_BANK_NICHT_GEFUNDEN_BITTE, wnd::IDOK, "3", "bank_code_unknown");
   answers.Expect(IDD_NEUES_KONTO, [&](wnd::Dialog& dlg) {
     EXPECT_TRUE(Shot(dlg.widget(), "3", "new_account"));
-    TypeInto(dlg.GetDlgItem(kBankCode), "1203000");
-    Click(dlg.GetDlgItem(kAccountNumber));
+    TypeInto(dlg.GetDlgItem(IDC_NEUES_KONTO_BANK_CODE), "1203000");
+    Click(dlg.GetDlgItem(IDC_ACCOUNT_NUMBER));
     EXPECT_TRUE(WaitUntil([&] { return answers.answered(IDD_MESSAGE_BOX) == 1; }));
-    TypeInto(dlg.GetDlgItem(kBankCode), "12030000");
-    Click(dlg.GetDlgItem(kAccountNumber));
-    EXPECT_EQ("https://banking-dkb.s-fints-pt-dkb.de/fints30", wnd::GetWindowText(dlg.GetDlgItem(kServer)));
-    EXPECT_EQ("Fin TS 3.0 PIN/TAN", wnd::GetWindowText(dlg.GetDlgItem(1241)));
-    TypeInto(dlg.GetDlgItem(kAccountNumber), "1234567890");
-    TypeInto(dlg.GetDlgItem(kUserId), "kunde1");
-    TypeInto(dlg.GetDlgItem(kCustomerId), "kunde1");
-    TypeInto(dlg.GetDlgItem(kPin), "geheim");
-    TypeInto(dlg.GetDlgItem(kServer), QString::fromStdString(road_bank.bank().Url()));
+    TypeInto(dlg.GetDlgItem(IDC_NEUES_KONTO_BANK_CODE), "12030000");
+    Click(dlg.GetDlgItem(IDC_ACCOUNT_NUMBER));
+    EXPECT_EQ("https://banking-dkb.s-fints-pt-dkb.de/fints30", wnd::GetWindowText(dlg.GetDlgItem(IDC_SERVER)));
+    EXPECT_EQ("Fin TS 3.0 PIN/TAN", wnd::GetWindowText(dlg.GetDlgItem(IDC_VERSION)));
+    TypeInto(dlg.GetDlgItem(IDC_ACCOUNT_NUMBER), "1234567890");
+    TypeInto(dlg.GetDlgItem(IDC_NEUES_KONTO_USER_ID), "kunde1");
+    TypeInto(dlg.GetDlgItem(IDC_CUSTOMER_ID), "kunde1");
+    TypeInto(dlg.GetDlgItem(IDC_NEUES_KONTO_PIN), "geheim");
+    TypeInto(dlg.GetDlgItem(IDC_SERVER), QString::fromStdString(road_bank.bank().Url()));
     EXPECT_TRUE(Shot(dlg.widget(), "3", "new_account_bank"));
     Click(dlg.GetDlgItem(wnd::IDOK));
   });
-  ExpectBox(answers, kSyncNow, wnd::IDOK, "3", "synchronise_now_ok");
-  ExpectBox(answers, kSynchronised, wnd::IDOK, "3", "synchronised");
+  ExpectBox(answers, IDS_JETZT_SYNCHRONISIEREN_BEVOR, wnd::IDOK, "3", "synchronise_now_ok");
+  ExpectBox(answers, IDS_ERFOLGREICH_SYNCHRONISIERT_DAS, wnd::IDOK, "3", "synchronised");
   const int code = RunProgramWithScript(
       [&](program::CpennaroApp& pennaro) {
         QMainWindow* w = MainWindow(pennaro);
@@ -100,20 +93,21 @@ void SynchronisedAccount() {
 
 // Step 3, the account that stays unsynchronised: its bank code fills the
 // bank's address from the institute list, the account number becomes the
-// user ID; Cancel on "sync now" (text 276) leaves a red "(Synchronisieren)" row.
+// user ID; Cancel on "sync now" (IDS_JETZT_SYNCHRONISIEREN_BEVOR) leaves a
+// red "(Synchronisieren)" row.
 void UnsynchronisedAccount() {
   ModalAnswers answers;
   answers.Expect(IDD_NEUES_KONTO, [&](wnd::Dialog& dlg) {
-    TypeInto(dlg.GetDlgItem(kBankCode), "10010010");
-    Click(dlg.GetDlgItem(kAccountNumber));
-    EXPECT_EQ("https://hbci.postbank.de/banking/hbci.do", wnd::GetWindowText(dlg.GetDlgItem(kServer)));
-    TypeInto(dlg.GetDlgItem(kAccountNumber), "1122334455");
-    Click(dlg.GetDlgItem(kCustomerId));
-    EXPECT_EQ("1122334455", wnd::GetWindowText(dlg.GetDlgItem(kUserId)));
+    TypeInto(dlg.GetDlgItem(IDC_NEUES_KONTO_BANK_CODE), "10010010");
+    Click(dlg.GetDlgItem(IDC_ACCOUNT_NUMBER));
+    EXPECT_EQ("https://hbci.postbank.de/banking/hbci.do", wnd::GetWindowText(dlg.GetDlgItem(IDC_SERVER)));
+    TypeInto(dlg.GetDlgItem(IDC_ACCOUNT_NUMBER), "1122334455");
+    Click(dlg.GetDlgItem(IDC_CUSTOMER_ID));
+    EXPECT_EQ("1122334455", wnd::GetWindowText(dlg.GetDlgItem(IDC_NEUES_KONTO_USER_ID)));
     EXPECT_TRUE(Shot(dlg.widget(), "3", "new_account_filled"));
     Click(dlg.GetDlgItem(wnd::IDOK));
   });
-  ExpectBox(answers, kSyncNow, wnd::IDCANCEL, "3", "synchronise_now");
+  ExpectBox(answers, IDS_JETZT_SYNCHRONISIEREN_BEVOR, wnd::IDCANCEL, "3", "synchronise_now");
   const int code = RunProgramWithScript(
       [&](program::CpennaroApp& pennaro) {
         QMainWindow* w = MainWindow(pennaro);

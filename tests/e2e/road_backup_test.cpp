@@ -29,6 +29,7 @@
 #include "program/pennaro_app.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "settings/regeln_dlg.h"
 #include "store/backup.h"
 #include "store/datum.h"
@@ -46,10 +47,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::IsEmpty;
 
-constexpr int kBackupDone = 295;
-constexpr int kNoBackup = 296;
-constexpr int kAskRestore = 299;
-constexpr int kRestoreDone = 301;
 constexpr char kRoadDate[] = "15.12.2026";
 
 // The user keeps backups in a folder of their own beside the program folders.
@@ -125,12 +122,14 @@ int CountAccounts() {
 }
 
 // Step 10: the options view with its backup and restore icons; "Datensicherung"
-// into "banking.bkp" in the backups' folder, text 295 names the file.
+// into "banking.bkp" in the backups' folder, IDS_DATEN_ERFOLGREICH_GESICHERT
+// names the file.
 void Backup() {
   fs::create_directories(BackupFolder());
   FileChoices files({BackupFile()});
   ModalAnswers answers;
-  ExpectBoxText(answers, FilledText(kBackupDone, BackupFile().string()), wnd::IDOK, "10", "backup_done");
+  ExpectBoxText(answers, FilledText(IDS_DATEN_ERFOLGREICH_GESICHERT, BackupFile().string()), wnd::IDOK, "10",
+                "backup_done");
   const int code = RunProgramWithScript(
       [&](program::CpennaroApp& pennaro) {
         options::COptionDlg* view = ShowOptions(pennaro);
@@ -159,8 +158,9 @@ void Backup() {
 }
 
 // Step 11: a first start in the fresh folder; "Daten wiederherstellen" offered
-// a DTAUS file first (its head refused, text 296, nothing restored), then the
-// backup: text 299 names its day, OK restores, text 301, and the program ends
+// a DTAUS file first (its head refused, IDS_KEINE_DATENSICHERUNGS_DATEI,
+// nothing restored), then the backup: IDS_DATEN_WIEDERHERSTELLEN_ACHTUNG names
+// its day, OK restores, IDS_DATEN_WIEDERHERGESTELLT_DIE, and the program ends
 // by itself.
 void Restore() {
   ASSERT_TRUE(fs::is_regular_file(RoadDtausFile()));
@@ -168,9 +168,10 @@ void Restore() {
   ModalAnswers answers;
   // The store's own word on the head comes before the options' refusal.
   ExpectBoxText(answers, "Backup-Head falsch", wnd::IDOK, "11", "backup_head_wrong");
-  ExpectBox(answers, kNoBackup, wnd::IDOK, "11", "no_backup");
-  ExpectBoxText(answers, FilledText(kAskRestore, kRoadDate), wnd::IDOK, "11", "restore_question");
-  ExpectBox(answers, kRestoreDone, wnd::IDOK, "11", "restored");
+  ExpectBox(answers, IDS_KEINE_DATENSICHERUNGS_DATEI, wnd::IDOK, "11", "no_backup");
+  ExpectBoxText(answers, FilledText(IDS_DATEN_WIEDERHERSTELLEN_ACHTUNG, kRoadDate), wnd::IDOK, "11",
+                "restore_question");
+  ExpectBox(answers, IDS_DATEN_WIEDERHERGESTELLT_DIE, wnd::IDOK, "11", "restored");
   bool ended_by_itself = false;
   const int code = RunProgramWithScript(
       [&](program::CpennaroApp& pennaro) {

@@ -15,6 +15,7 @@
 #include "frame/main_child_frame.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
+#include "res/ids/commands.h"
 #include "tests/e2e/drive.h"
 #include "tests/e2e/modal_answers.h"
 #include "tests/e2e/program_run.h"
@@ -25,8 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::IsEmpty;
-
-constexpr int kBackCommand = 32974;
 
 // Step 1: the first start in an empty folder makes user 1 without asking who
 // logs in; there is nothing to go back to yet; leaving saves user and account.
@@ -48,8 +47,8 @@ void FirstStart() {
         EXPECT_EQ("<b><r>Summe:  0.00 EUR", OverviewSumLine(*overview));
         frame::CIE4Bar* tools = pennaro.main_frame()->child_frame()->tool_bar();
         ASSERT_NE(nullptr, tools);
-        ASSERT_NE(nullptr, tools->ButtonOf(kBackCommand));
-        EXPECT_FALSE(tools->ButtonOf(kBackCommand)->isEnabled());
+        ASSERT_NE(nullptr, tools->ButtonOf(ID_ZURUECK));
+        EXPECT_FALSE(tools->ButtonOf(ID_ZURUECK)->isEnabled());
         EXPECT_TRUE(Shot(w, "1", "overview"));
 
         QMenu* menu = OpenMenu(w, "&Pennaro");

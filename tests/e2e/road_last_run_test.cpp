@@ -41,6 +41,7 @@
 #include "reports/report_sheet.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "settings/gruppe_edit_dlg.h"
 #include "settings/gruppe_waehlen_dlg.h"
 #include "settings/regel_edit_dlg.h"
@@ -62,8 +63,6 @@ namespace fs = std::filesystem;
 using ::testing::IsEmpty;
 
 constexpr char kStep[] = "13";
-constexpr int kSyncAgain = 278;
-constexpr int kSynchronised = 279;
 
 std::string Title(const wnd::Dialog& dialog) { return dialog.widget()->windowTitle().toStdString(); }
 
@@ -282,14 +281,15 @@ void OnTheirOwn(QMainWindow* w, ModalAnswers& answers) {
   EXPECT_TRUE(payments::ShowDetails(order, w));
 }
 
-// The synchronised account synchronised again (text 278 answered OK), the
-// bank now listing two further accounts: text 279, then the further
-// accounts, both offered checked; Cancel adds none.
+// The synchronised account synchronised again (IDS_SYNCHRONISIEREN_DAS_GEWAEHLTE
+// answered OK), the bank now listing two further accounts:
+// IDS_ERFOLGREICH_SYNCHRONISIERT_DAS, then the further accounts, both offered
+// checked; Cancel adds none.
 void ExpectFurtherAccounts(ModalAnswers& answers) {
-  ExpectBox(answers, kSyncAgain, wnd::IDOK, kStep, "synchronise_again");
-  ExpectBox(answers, kSynchronised, wnd::IDOK, kStep, "synchronised_again");
+  ExpectBox(answers, IDS_SYNCHRONISIEREN_DAS_GEWAEHLTE, wnd::IDOK, kStep, "synchronise_again");
+  ExpectBox(answers, IDS_ERFOLGREICH_SYNCHRONISIERT_DAS, wnd::IDOK, kStep, "synchronised_again");
   answers.Expect(IDD_NEU_KONTEN_AUSWAHL, [](wnd::Dialog& dialog) {
-    const controls::CNewListCtrl2* list = dynamic_cast<dialog::CNewDialog&>(dialog).GetListCtrl(1006);
+    const controls::CNewListCtrl2* list = dynamic_cast<dialog::CNewDialog&>(dialog).GetListCtrl(IDC_LIST);
     ASSERT_NE(nullptr, list);
     EXPECT_EQ((std::vector<std::string>{"1234567891", "1234567892"}), Column(list));
     EXPECT_EQ((std::vector<std::string>{"Neues Konto", "Neues Konto"}), Column(list, 1));
@@ -331,7 +331,8 @@ void RemainingDialogs() {
         EXPECT_TRUE(WaitUntil([&] { return answers.pending() == 0; }));
         // No manual in the program folder: the box says where it was looked for.
         ExpectBoxText(answers,
-                      platform::FormatPrintf(StringText(29044), std::string("index.htm"), fs::absolute("handbuch").string()),
+                      platform::FormatPrintf(StringText(IDS_NOT_OPENED_TEXT), std::string("index.htm"),
+                                             fs::absolute("handbuch").string()),
                       wnd::IDOK, kStep, "manual_missing");
         PressKey(w, Qt::Key_F1);
         EXPECT_TRUE(WaitUntil([&] { return answers.pending() == 0; }));

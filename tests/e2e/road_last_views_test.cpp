@@ -22,6 +22,7 @@
 #include "reports/stat_views.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "settings/zeitraum_dlg.h"
 #include "tests/e2e/drive.h"
 #include "tests/e2e/modal_answers.h"
@@ -37,9 +38,6 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 constexpr char kStep[] = "14";
-constexpr int kWrongPassword = 283;
-constexpr int kNewDirectDebitTitle = 2159;     // the direct debits' open tab
-constexpr int kOpenCollectiveDebits = 243;
 
 void ChooseUser(wnd::Dialog& login, const QString& name, const QString& password) {
   auto* users = qobject_cast<QComboBox*>(login.GetDlgItem(IDC_USER_COMBO));
@@ -51,14 +49,15 @@ void ChooseUser(wnd::Dialog& login, const QString& name, const QString& password
 }
 
 // Two users: the start asks who logs in. The second user's name with a
-// wrong password is refused (text 283), the administrator without one gets in.
+// wrong password is refused (IDS_KENNWORT_FALSCH_DAS), the administrator
+// without one gets in.
 void ExpectLogin(ModalAnswers& answers) {
   answers.Expect(IDD_ANMELDEN, [&answers](wnd::Dialog& login) {
     auto* users = qobject_cast<QComboBox*>(login.GetDlgItem(IDC_USER_COMBO));
     ASSERT_NE(nullptr, users);
     EXPECT_EQ(2, users->count());
     EXPECT_EQ("Administrator", users->currentText().toStdString());  // the last one who logged in
-    ExpectBox(answers, kWrongPassword, wnd::IDOK, kStep, "login_wrong_password");
+    ExpectBox(answers, IDS_KENNWORT_FALSCH_DAS, wnd::IDOK, kStep, "login_wrong_password");
     ChooseUser(login, kSecondUser, "falsch");
     EXPECT_TRUE(Shot(login.widget(), kStep, "login"));
     Click(login.GetDlgItem(wnd::IDOK));
@@ -109,12 +108,12 @@ void RemainingViews() {
 
         auto* debits = ShowBySideBar<payments::CUeberweisungDlg>(pennaro, "Lastschriften");
         ASSERT_NE(nullptr, debits);
-        EXPECT_EQ(LangText(uint32_t(kNewDirectDebitTitle)), TextOf(*debits, IDC_NEUE_UEBERWEISUNG_EINGEBEN));
+        EXPECT_EQ(LangText(IDS_TITLE_NEUE_LASTSCHRIFT), TextOf(*debits, IDC_NEUE_UEBERWEISUNG_EINGEBEN));
         EXPECT_TRUE(Shot(w, kStep, "direct_debits"));
 
         auto* collective = ShowBySideBar<payments::CSammelDlg>(pennaro, "Sammellastschrift");
         ASSERT_NE(nullptr, collective);
-        EXPECT_EQ(LangText(uint32_t(kOpenCollectiveDebits)), TextOf(*collective, IDC_SAMMEL_HEADER));
+        EXPECT_EQ(LangText(IDS_OFFENE_SAMMELLASTSCHRIFTEN), TextOf(*collective, IDC_SAMMEL_HEADER));
         EXPECT_TRUE(Shot(w, kStep, "collective_debits"));
 
         auto* groups = ShowBySideBar<reports::CStat1Dlg>(pennaro, "Gruppenstatistik");

@@ -37,6 +37,7 @@
 #include "program/pennaro_app.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "tests/e2e/drive.h"
 #include "tests/e2e/modal_answers.h"
 #include "tests/e2e/program_run.h"
@@ -48,8 +49,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::IsEmpty;
 
-constexpr int kNotExecuted = 324;
-constexpr int kNotImportable = 252;
 constexpr char kOwnAccount[] = "1122334455";
 
 template <typename View>
@@ -143,7 +142,7 @@ void Transfer() {
     EXPECT_TRUE(Shot(dlg.widget(), "8", "new_transfer_filled"));
     Click(dlg.GetDlgItem(IDC_EXECUTE_BUTTON));
   });
-  ExpectBox(answers, kNotExecuted, wnd::IDOK, "8", "payment_not_executed");
+  ExpectBox(answers, IDS_NOT_EXECUTED_TEXT, wnd::IDOK, "8", "payment_not_executed");
   const int code = RunProgramWithScript(
       [&](program::CpennaroApp& pennaro) {
         QMainWindow* w = MainWindow(pennaro);
@@ -229,9 +228,9 @@ bool WriteRoadDtausFile(const fs::path& path) {
 }
 
 // Step 9: a DTAUS file imported as a collective transfer. A copy cut short
-// is refused (text 252) and leaves nothing; the whole file opens the order's
-// editor, where the own account is chosen, and OK stores the order with its
-// item file.
+// is refused (IDS_DTA_DATEI_NICHT_IMPORTIERBAR) and leaves nothing; the whole
+// file opens the order's editor, where the own account is chosen, and OK
+// stores the order with its item file.
 void Dtaus() {
   const fs::path whole = RoadDtausFile();
   const fs::path cut = whole.parent_path() / "sammel_road_cut.dta";
@@ -250,7 +249,7 @@ void Dtaus() {
     return true;
   });
   ModalAnswers answers;
-  ExpectBox(answers, kNotImportable, wnd::IDOK, "9", "dta_not_importable");
+  ExpectBox(answers, IDS_DTA_DATEI_NICHT_IMPORTIERBAR, wnd::IDOK, "9", "dta_not_importable");
   std::vector<std::string> items;
   std::vector<std::string> offered_accounts;
   answers.Expect(IDD_SAMMEL_EDIT, [&](wnd::Dialog& dlg) {

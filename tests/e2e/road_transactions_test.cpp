@@ -21,6 +21,7 @@
 #include "platform/qt/window.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
+#include "res/ids/commands.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "settings/gruppe_waehlen_dlg.h"
@@ -41,7 +42,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr int kSalaryGroup = 1;
-constexpr int kPeriodCommand = 32812;
 
 transactions::CUmsatzDlg* TransactionsView(const program::CpennaroApp& pennaro) {
   return dynamic_cast<transactions::CUmsatzDlg*>(pennaro.main_frame()->child_frame()->view());
@@ -90,8 +90,8 @@ void TransactionsAndPeriod() {
         EXPECT_EQ("3 neue Umsätze (1707.83 EUR)", wnd::ToQString(StatusLine(*view)).toStdString());
         frame::CIE4Bar* tools = pennaro.main_frame()->child_frame()->tool_bar();
         ASSERT_NE(nullptr, tools);
-        ASSERT_NE(nullptr, tools->ButtonOf(kPeriodCommand));
-        EXPECT_EQ(QStringLiteral("Zeitraum"), tools->ButtonOf(kPeriodCommand)->text());
+        ASSERT_NE(nullptr, tools->ButtonOf(ID_ZEITRAUM_WAEHLEN));
+        EXPECT_EQ(QStringLiteral("Zeitraum"), tools->ButtonOf(ID_ZEITRAUM_WAEHLEN)->text());
         EXPECT_TRUE(Shot(w, "5", "transactions"));
 
         ASSERT_TRUE(ChooseMenu(w, "&Umsatz", "&Zeitraum wählen"));

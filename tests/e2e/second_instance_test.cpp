@@ -18,6 +18,8 @@
 
 #include "platform/win_constants.h"
 #include "program/pennaro_app.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "tests/e2e/drive.h"
 #include "tests/e2e/modal_answers.h"
 #include "tests/e2e/program_run.h"
@@ -30,7 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::IsEmpty;
 
-constexpr int kFolderInUse = 326;
 constexpr char kReadyFile[] = "../holder.ready";
 
 // The first program: starts in the folder, says it is up, and runs until it is
@@ -50,12 +51,12 @@ void Holder() {
 // The second program on the same folder: the box, and no window, no login.
 void SecondStart() {
   ModalAnswers answers;
-  ExpectBox(answers, kFolderInUse, wnd::IDOK, "second", "in_use");
+  ExpectBox(answers, IDS_DATA_FOLDER_IN_USE, wnd::IDOK, "second", "in_use");
   bool ran = false;
   const int code = RunProgramWithScript([&](program::CpennaroApp&) { ran = true; }, kChildLimitSeconds);
   EXPECT_EQ(-1, code);
   EXPECT_FALSE(ran);
-  EXPECT_EQ(1, answers.answered(112));
+  EXPECT_EQ(1, answers.answered(IDD_MESSAGE_BOX));
   EXPECT_THAT(answers.unexpected(), IsEmpty());
 }
 
