@@ -1,5 +1,5 @@
 // The two dialogs that fill an own account's data. NewAccountDialog runs the
-// short form (dialog 200) on the account's bank code, account number, user and
+// short form (dialog IDD_NEUES_KONTO) on the account's bank code, account number, user and
 // customer ID, server address and stored PIN; EditAccountDialog runs the sheet
 // "Konto" with the pages "Konto" and "Optionen" on all the user may change.
 // Each copies the values back, cut to the record's field widths, only after

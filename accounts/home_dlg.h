@@ -1,10 +1,10 @@
-// CHomeDlg is the account overview (view type 2, template 132), the view the
+// CHomeDlg is the account overview (view type 2, template IDD_HOME), the view the
 // main frame shows after login: one row per own account, grouped by bank,
 // with symbol, name, account number and bank, balance date and balance, and
 // the sum of all balances below. From its buttons, the "&Konten" menu, tool
 // bar 128 and the list's context menu (202) the user creates, changes,
 // deletes, synchronises and updates accounts and opens an account's
-// transactions (command 32772 to the main window, with the account made
+// transactions (command ID_UMSAETZE to the main window, with the account made
 // current). List rows carry the account's Nummer; commands read the record
 // again by it. Stored records change only after the user confirmed. GUI
 // thread only.

@@ -3,7 +3,7 @@
 // grey line at the foot of each, and cell texts in the account markup
 // (konto_markup.h) drawn in "MS Sans Serif". The empty part of the list below
 // the rows shows the same stripes. The symbol of a row is its column-0 image:
-// an index into the eight symbols of bitmap 194, -1 for none. Printing and
+// an index into the eight symbols of bitmap IDB_ACCOUNT_SYMBOLS, -1 for none. Printing and
 // the column count stay the markup list's. GUI thread only.
 #ifndef PENNARO_ACCOUNTS_KONTO_LIST_CTRL_H_
 #define PENNARO_ACCOUNTS_KONTO_LIST_CTRL_H_

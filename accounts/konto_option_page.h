@@ -1,4 +1,4 @@
-// CKontoOptionPage (template 195) is the second page of the account sheet:
+// CKontoOptionPage (template IDD_KONTO_OPTION_PAGE) is the second page of the account sheet:
 // the account's online-use flag, the date from which statements are fetched
 // (an empty or unreadable date is kept empty and shown so when the field is
 // left) and, shown only, the business transactions the bank offers (job flags

@@ -1,4 +1,4 @@
-// CKontoPage (template 131) is the first page of the account sheet: name,
+// CKontoPage (template IDD_KONTO_PAGE) is the first page of the account sheet: name,
 // bank code and account number (digits only), bank name, holder, symbol, the
 // HBCI access (user and customer ID, server, PIN) and the HBCI version.
 // Leaving the bank-code field with 8 digits that differ from the code of the
@@ -36,7 +36,7 @@ class CKontoPage : public dialog::CBgPropertyPage {
   std::string CustomerId;
   std::string ServerAddress;
   std::string Pin;
-  int32_t Symbol = -1;    // -1 none, 0-7 the symbols of bitmap 194
+  int32_t Symbol = -1;    // -1 none, 0-7 the symbols of bitmap IDB_ACCOUNT_SYMBOLS
   int VersionChoice = 0;  // 0 HBCI 2.2, 1 FinTS 3.0
   int32_t Version = 220;
 };

@@ -1,4 +1,4 @@
-// CNeuKontenAuswahlDlg (dialog 201, "Neue Konten") offers, after a
+// CNeuKontenAuswahlDlg (dialog IDD_NEU_KONTEN_AUSWAHL, "Neue Konten") offers, after a
 // synchronisation, the further accounts the bank reported: one checked row per
 // candidate in use, its account number and name. OK marks each candidate in
 // use when its row is checked and not in use when it is not; Cancel leaves the

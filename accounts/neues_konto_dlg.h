@@ -1,9 +1,9 @@
-// CNeuesKontoDlg (dialog 200, "Neues Konto") is the short form for a new own
+// CNeuesKontoDlg (dialog IDD_NEUES_KONTO, "Neues Konto") is the short form for a new own
 // account: bank code and account number (digits only), server address, user
 // and customer ID (30 characters each, the width the account record keeps),
 // PIN and HBCI version. Leaving the bank-code field looks the institute up in
 // the institute list and takes its server address and version; a code of
-// fewer than 8 digits or one the list does not know shows text 272 once per
+// fewer than 8 digits or one the list does not know shows text IDS_BANK_NICHT_GEFUNDEN_BITTE once per
 // change. Leaving the account-number field copies it into an empty user ID.
 // No field is required here; the online driver checks the data before use.
 // The members hold the values; the caller copies them in and out. GUI thread.
@@ -39,7 +39,7 @@ class CNeuesKontoDlg : public dialog::CNewDialog {
   int32_t Version = 220;
 };
 
-// The two entries of the HBCI-version lists (control 1241) of the account
+// The two entries of the HBCI-version lists (control IDC_VERSION) of the account
 // dialogs, index 0 HBCI 2.2, 1 FinTS 3.0.
 void FillVersionList(QWidget* combo);
 inline int VersionChoiceOf(int32_t version) { return version == 300 ? 1 : 0; }

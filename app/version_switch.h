@@ -1,5 +1,5 @@
 // The build's version switch: "pennaro /version" writes the version number
-// (string 100, "203") as the whole content of the version file in the build
+// (string IDS_VERSION, "203") as the whole content of the version file in the build
 // folder and prints "Version 203"; no window is made and the program ends. When
 // the file cannot be created (its folder is missing) nothing is written and
 // nothing is printed. Called once at start-up, on the main thread.

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "res/ids/commands.h"
+
 namespace app {
 namespace {
 
@@ -11,8 +13,8 @@ store::CDatum Today() {
   return d;
 }
 
-constexpr int kMonthCommands[12] = {32892, 32893, 32896, 32897, 32898, 32899,
-                                   32900, 32901, 32902, 32903, 32904, 32905};
+constexpr int kMonthCommands[12] = {ID_MONAT0, ID_MONAT1, ID_MONAT2, ID_MONAT3, ID_MONAT4, ID_MONAT5,
+                                    ID_MONAT6, ID_MONAT7, ID_MONAT8, ID_MONAT9, ID_MONAT10, ID_MONAT11};
 
 std::string MonthText(const store::CDatum& d) {
   char year[16];

@@ -1,5 +1,5 @@
 // The program's side bar for the frame: a CNewDialogBar of the size of dialog
-// template 114 (109 x 160 dialog units), its groups loaded from a menu
+// template IDD_SIDEBAR (109 x 160 dialog units), its groups loaded from a menu
 // resource. Its entries send their commands to the main window.
 #ifndef PENNARO_FRAME_DIALOG_SIDE_BAR_H_
 #define PENNARO_FRAME_DIALOG_SIDE_BAR_H_

@@ -63,7 +63,7 @@ class CNewFrame : public wnd::FrameWindow {
 
   // When false before LoadFrame, no side bar is made.
   bool UseSideBar = true;
-  // The side bar is the program's CNewDialogBar from template 114 unless a
+  // The side bar is the program's CNewDialogBar from template IDD_SIDEBAR unless a
   // factory is installed (tests); an empty factory puts the default back.
   static void SetSideBarFactory(SideBarFactory factory);
 

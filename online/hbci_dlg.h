@@ -1,4 +1,4 @@
-// CHbciDlg is the online-job dialog (template 140, "Onlinebanking"): every
+// CHbciDlg is the online-job dialog (template IDD_HBCI, "Onlinebanking"): every
 // online operation runs inside it. The caller makes the dialog on its own stack
 // with its window as parent and calls one operation, which runs the dialog
 // modally and returns true when the job succeeded. The dialog shows an

@@ -1,5 +1,5 @@
 // The bank's messages after a failed online exchange. CHbciFehlerDlg on
-// template 161 shows a prepared message text in its markup view 2000 (text
+// template IDD_HBCI_FEHLER shows a prepared message text in its markup view 2000 (text
 // 148 around it); "&Protokoll anzeigen" (1042) opens the protocol log with the
 // desktop's program for text and leaves the dialog open; OK closes it, and so
 // does Return at first (the focus starts on OK). GUI thread.

@@ -1,7 +1,7 @@
-// CNeuePinDlg on template 190 asks for a new PIN, its repetition and a TAN for
+// CNeuePinDlg on template IDD_NEUE_PIN asks for a new PIN, its repetition and a TAN for
 // one own account. OK ends it only when the new PIN has five or six characters
-// and equals the repetition (case counts; else text 225, focus on the new
-// PIN) and the TAN has exactly six (else text 163, focus on the TAN). The
+// and equals the repetition (case counts; else text IDS_NEW_PIN_WRONG_TEXT, focus on the new
+// PIN) and the TAN has exactly six (else text IDS_TAN_WRONG_TEXT, focus on the TAN). The
 // caller sets Account, runs DoModal and on IDOK reads NewPin and Tan. The
 // dialog clears the typed bytes when it goes. GUI thread.
 #ifndef PENNARO_ONLINE_NEUE_PIN_DLG_H_

@@ -1,7 +1,7 @@
-// CPinDlg on template 141 asks for the PIN of one own account when an online
+// CPinDlg on template IDD_PIN asks for the PIN of one own account when an online
 // job needs one and none is stored: it shows the account's name, bank, bank
 // code and account number and takes a PIN of five or six characters (a
-// seventh cannot be typed); a shorter one shows text 133 and keeps the dialog
+// seventh cannot be typed); a shorter one shows text IDS_PIN_WRONG_TEXT and keeps the dialog
 // open with the focus on the PIN. The caller sets Account, runs DoModal and on
 // IDOK reads Pin. The dialog clears the PIN's bytes when it goes. GUI thread.
 //

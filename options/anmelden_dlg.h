@@ -1,7 +1,7 @@
-// CAnmeldenDlg, dialog 208 "Anmelden": the login. Combo 1211 (sorted) lists
+// CAnmeldenDlg, dialog IDD_ANMELDEN "Anmelden": the login. Combo 1211 (sorted) lists
 // every user record by name with its number as item data; the password edit
 // 1212 takes the typed password. "Anmelden" stays open without a message while
-// no existing user is chosen, and shows text 283 (focus back on 1212) for a
+// no existing user is chosen, and shows text IDS_KENNWORT_FALSCH_DAS (focus back on 1212) for a
 // wrong password; a match ends with OK and User holds the chosen number.
 // LoginDialog() is the ILoginDialog that start-up hands to the user selection.
 // GUI thread only.

@@ -23,7 +23,7 @@ namespace options {
 namespace {
 
 // Each user's name and rights.
-constexpr store::ListColumnSpec kColumns[] = {{IDS_NAME_TITLE_2}, {IDS_RIGHTS_TITLE}};
+constexpr store::ListColumnSpec kColumns[] = {{IDS_BENUTZER_COLUMN_NAME}, {IDS_RIGHTS_TITLE}};
 
 }  // namespace
 

@@ -1,7 +1,7 @@
-// CBenutzerDlg, dialog 209: the user management. List 1006 shows every user
+// CBenutzerDlg, dialog IDD_BENUTZER: the user management. List 1006 shows every user
 // record in file order (name; "Administrator" or "Normaler Benutzer"; the
 // number as item data). "Neuer Benutzer" (1066) appends a user and makes its
-// folder (text 287 when that fails; the record stays), "Daten ändern" (1020,
+// folder (text IDS_FEHLER_BEIM_ANLEGEN_DES when that fails; the record stays), "Daten ändern" (1020,
 // or a double click) edits the first selected user, "Benutzer löschen"
 // (49174) frees its record and deletes its files and folder after asking
 // (289), never for the main administrator (288) or the current user (290).

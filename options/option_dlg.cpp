@@ -53,7 +53,7 @@ void OnRestore(COptionDlg& view) {
 
 void OnChangeColorSet(COptionDlg& view) { program::ChangeColorSet(view.widget(), view.widget()->window()); }
 
-// The rows of the list in their order, with the image in bitmap 204 and the
+// The rows of the list in their order, with the image in bitmap IDB_OPTION_ICONS and the
 // handler.
 struct Command {
   uint32_t id;

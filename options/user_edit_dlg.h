@@ -1,4 +1,4 @@
-// CUserEditDlg, dialog 210: a user's name (1015, at most 39 characters), the
+// CUserEditDlg, dialog IDD_USER_EDIT: a user's name (1015, at most 39 characters), the
 // password typed twice (1212, 1213) and the rights (combo 1219: 0 "Normaler
 // Benutzer", 1 "Administrator"; disabled for the main administrator).
 //

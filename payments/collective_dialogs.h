@@ -1,8 +1,8 @@
-// The dialogs of one collective order. CSammelEditDlg (template 192) edits the
+// The dialogs of one collective order. CSammelEditDlg (template IDD_SAMMEL_EDIT) edits the
 // order's name, own account and items (each through the payment editor); its
 // read-only form lets the user change only the own account. The items change
 // in memory at once, the name and own account only on OK; nothing is written
-// to a file here. CSammelDetailsDlg (template 194) shows the order on an
+// to a file here. CSammelDetailsDlg (template IDD_SAMMEL_DETAILS) shows the order on an
 // overview tab and an items tab and asks for the TAN, or in its read-only
 // form shows an executed order. GUI thread only.
 #ifndef PENNARO_PAYMENTS_COLLECTIVE_DIALOGS_H_

@@ -1,8 +1,8 @@
-// The payee book and its entry editor. CBankDatenDlg (template 196) lists the
+// The payee book and its entry editor. CBankDatenDlg (template IDD_BANK_DATEN) lists the
 // payees of "empfaenger.dat" sorted by name, adds, changes and deletes them,
 // and hands the chosen one to the caller as a bank connection; opened for
 // maintenance it has only a "Schliessen" button and a double click edits.
-// CBankDatenEditDlg (template 197) edits one payee and looks the bank name up
+// CBankDatenEditDlg (template IDD_BANK_DATEN_EDIT) edits one payee and looks the bank name up
 // in the bank-code table when the bank-code field is left with 8 digits.
 // A record that cannot be read leaves the dialogs as they are; file errors are
 // the record store's to report. GUI thread only.

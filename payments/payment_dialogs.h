@@ -1,7 +1,7 @@
-// The dialogs of one payment. CUeberweisungEditDlg (template 173) enters or
+// The dialogs of one payment. CUeberweisungEditDlg (template IDD_UEBERWEISUNG_EDIT) enters or
 // changes a transfer, direct debit or template and checks it before it ends;
 // "Jetzt ausführen" ends it with the wish to send the payment at once.
-// CUeberweisungDetailsDlg (template 175) shows a payment read-only (executed,
+// CUeberweisungDetailsDlg (template IDD_UEBERWEISUNG_DETAILS) shows a payment read-only (executed,
 // or an item of a collective order) or, in its confirmation form, asks for
 // the TAN. The three operations below run them on a payment: the payment
 // takes the dialog's values only after OK and is never written here (the

@@ -1,6 +1,6 @@
 // The report sheet (caption "Berichtoptionen") with its three pages, the
 // statistics options sheet (caption "Statistik", the accounts page alone) and
-// the report manager (dialog 213) that lists and edits all thirteen
+// the report manager (dialog IDD_BERICHT_VERWALTEN) that lists and edits all thirteen
 // definitions. The pages hold copies of the values while the sheet is open;
 // only OK copies them back. GUI thread only.
 #ifndef PENNARO_REPORTS_REPORT_SHEET_H_

@@ -1,9 +1,9 @@
-// The two statistics views. CStat1Dlg (main view 8, dialog 214) shows the
+// The two statistics views. CStat1Dlg (main view 8, dialog IDD_STAT_GROUPS) shows the
 // income or expenses of a period per category as a pie with a legend: the
 // nineteen largest sums get slices of their own, the rest share the
 // twentieth; a double click on a main category drills into its
 // sub-categories; the arrows step the period by month, or by year when it
-// spans whole years. CStat2Dlg (main view 9, dialog 215) shows one year's
+// spans whole years. CStat2Dlg (main view 9, dialog IDD_STAT_YEAR) shows one year's
 // month-end balances or monthly income and expenses as a chart; year and mode
 // are kept for the whole run. Both print their chart and edit the shared
 // statistics options. GUI thread only.

@@ -10,7 +10,7 @@
 // 162 "Eigenes Konto wählen..." stands first with item data 0. A combo that
 // sorts keeps the prompt at the top. GUI thread only.
 //
-// FillAllAccountsCombo is the rule editor's: string 153 "Alle Konten" with
+// FillAllAccountsCombo is the rule editor's: string IDS_ALL_ACCOUNTS_TEXT "Alle Konten" with
 // item data 0, then every own account in use, online or not.
 #ifndef PENNARO_SETTINGS_ACCOUNT_COMBO_H_
 #define PENNARO_SETTINGS_ACCOUNT_COMBO_H_

@@ -1,4 +1,4 @@
-// CGruppeWaehlenDlg, dialog 181: the choice of a category from the user's
+// CGruppeWaehlenDlg, dialog IDD_GRUPPE_WAEHLEN: the choice of a category from the user's
 // table, main groups in list 1006 (first "Keine Gruppe" while AllowNone is
 // set) and the sub-groups of the selected one in 1007 with its label 1010
 // (both hidden when it has none). A double click in 1006 chooses the main

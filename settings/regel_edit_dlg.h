@@ -1,4 +1,4 @@
-// CRegelEditDlg, dialog 166: the editor of one rule (a copy in Rule). Name
+// CRegelEditDlg, dialog IDD_REGEL_EDIT: the editor of one rule (a copy in Rule). Name
 // 1015; account 1122 ("Alle Konten" = 0, then every own account by its
 // Nummer); direction 1135; the amount conditions exact (1121/1123), minimum
 // (1126/1127) and maximum (1124/1125) in the currency; the name term

@@ -1,5 +1,5 @@
 // The header of the rule dialogs: control 2000 (the markup view) shows the
-// text with bitmap 168 as its "<hbmp>" picture. GUI thread only.
+// text with bitmap IDB_RULE_HEADER as its "<hbmp>" picture. GUI thread only.
 #ifndef PENNARO_SETTINGS_RULE_HEADER_H_
 #define PENNARO_SETTINGS_RULE_HEADER_H_
 

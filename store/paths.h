@@ -2,7 +2,7 @@
 // layer reads. The program folder is the current directory at its first use
 // (not the folder of the executable) and ends in "/"; every file of the program
 // lies below it: the data folder "daten/", the pictures "bilder/", the manual.
-// The version number comes from string 100 of the string table.
+// The version number comes from string IDS_VERSION of the string table.
 //
 // Threads: every function may be called from any thread; the program folder is
 // fixed under a lock by the first call that needs it and then no longer follows
@@ -33,7 +33,7 @@ std::string GetPictureFilePath(std::string_view name);
 // "/index.htm". Opening it is the window layer's part.
 std::string GetManualPath();
 
-// The version number: the integer value of string 100 ("203"), read once.
+// The version number: the integer value of string IDS_VERSION ("203"), read once.
 int GetVersionNumber();
 
 // The version number as "%03d" with "." before the last two digits: 2.03.

@@ -58,7 +58,7 @@ class CUhrzeit {
   // a - b in minutes; 0 when either is empty.
   static int MinutesBetween(const CUhrzeit& a, const CUhrzeit& b);
 
-  // "09:30 Uhr" (string 29028); "" for the empty time.
+  // "09:30 Uhr" (string IDS_TIME_FORMAT); "" for the empty time.
   std::string Format() const;
 
   // "9:5" (hour:minute), "930" and "1745" (the last two digits are minutes),

@@ -1,4 +1,4 @@
-// CSuchenDlg, dialog 160 "Suchen": the terms of a transaction search, a text
+// CSuchenDlg, dialog IDD_SUCHEN "Suchen": the terms of a transaction search, a text
 // (edit 1016, check 1036) and an amount in cents (edit 1039, check 1041). It
 // starts from the user's "SUCHENTEXT" and "SUCHENBETRAG"; OK refuses with text
 // 145 and stays open unless a ticked term is given, else clears the unticked

@@ -1,9 +1,9 @@
-// The transaction edit dialogs. CUmsatzEditDlg (dialog 159 "Umsatz") shows one
+// The transaction edit dialogs. CUmsatzEditDlg (dialog IDD_UMSATZ_EDIT "Umsatz") shows one
 // transaction in a two-column details list and edits its group and note; it
-// never writes a record. CUmsatzMultiEditDlg (dialog 176) sets a group and/or
+// never writes a record. CUmsatzMultiEditDlg (dialog IDD_UMSATZ_MULTI_EDIT) sets a group and/or
 // a note for several transactions; its caller applies the result. Both show
 // the group by name with its symbol in text window 1027, or "Keine Gruppe"
-// (text 204), and choose it with ChooseGroup. GUI thread only.
+// (text IDS_NO_GROUP_TEXT), and choose it with ChooseGroup. GUI thread only.
 #ifndef PENNARO_TRANSACTIONS_UMSATZ_EDIT_DLG_H_
 #define PENNARO_TRANSACTIONS_UMSATZ_EDIT_DLG_H_
 
@@ -69,7 +69,7 @@ class CUmsatzMultiEditDlg : public dialog::CNewDialog {
 // writes the record.
 bool EditDialog(app::CUmsatz& t, QWidget* parent);
 
-// Shows the group of table in a text window: its name and symbol, or text 204.
+// Shows the group of table in a text window: its name and symbol, or text IDS_NO_GROUP_TEXT.
 void ShowGroupIn(QWidget* text_window, const app::CGruppenTabelle& table, int32_t group);
 
 }  // namespace transactions

@@ -49,7 +49,7 @@ void SaveHbciContext(CBankKonto& account, const CHbciKonto& record);
 // when the bank refused (the error dialog), -1 without a PIN.
 int32_t Synchronise(CBankKonto& account, CHbciClient& client, COnlinePrompts& prompts);
 // The account numbers the bank reports for the user, appended to accounts
-// (emptied first): 1, or -1 without a PIN, with incomplete data (text 192) or
+// (emptied first): 1, or -1 without a PIN, with incomplete data (text IDS_FEHLER_IN_KONTODATEN_IHRE) or
 // when the bank refused (the error dialog; job flag 0 off).
 int32_t GetBankAccounts(CBankKonto& account, CHbciClient& client, std::vector<std::string>& accounts,
                         COnlinePrompts& prompts);

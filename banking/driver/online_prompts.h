@@ -21,7 +21,7 @@ class COnlinePrompts {
   // Asks for the PIN of the account's access; true with the PIN typed (at
   // least 5 characters), false when the user cancelled.
   virtual bool AskPin(const CBankKonto& account, std::string* pin) = 0;
-  // Says that the account's own data are incomplete (text 192 with its name).
+  // Says that the account's own data are incomplete (text IDS_FEHLER_IN_KONTODATEN_IHRE with its name).
   virtual void ShowIncompleteAccount(const CBankKonto& account) = 0;
   // The bank's message lines of a failed exchange; shows them only when the
   // first line's code is 9000 or higher.
