@@ -159,7 +159,7 @@ TEST_F(HomeSyncTest, AccountsStoredAtTheSameBankAreNoCandidates) {
 TEST_F(HomeSyncTest, AFailedSynchronisationAsksToRetryAndWritesNothing) {
   const banking::CBankKonto own = StoreOwn();
   bank_.Push(hbcitest::Expect(), {hbcitest::Reply::kClose, {}, true, {}});
-  boxes_test::DialogAnswerer<online::CHbciFehlerDlg> error_dialog(online::CHbciFehlerDlg::kTemplate,
+  boxes_test::DialogAnswerer<online::CHbciFehlerDlg> error_dialog(IDD_HBCI_FEHLER,
                                                                   [](online::CHbciFehlerDlg& d) { d.EndDialog(wnd::IDOK); });
   Boxes boxes({wnd::IDNO});
   OpenAndSynchronizeRow(0);
@@ -192,7 +192,7 @@ TEST_F(HomeSyncTest, UpdateAllFetchesAndShowsTheNewBalances) {
 
 TEST_F(HomeSyncTest, AChangedPinGoesToTheJobDialogWhichRefusesItForNow) {
   StoreOwn();
-  boxes_test::DialogAnswerer<online::CNeuePinDlg> pin(online::CNeuePinDlg::kTemplate, [](online::CNeuePinDlg& d) {
+  boxes_test::DialogAnswerer<online::CNeuePinDlg> pin(IDD_NEUE_PIN, [](online::CNeuePinDlg& d) {
     EXPECT_NE(nullptr, d.Account);
     d.NewPin = "54321";
     d.Tan = "123456";

@@ -52,7 +52,7 @@ class Boxes {
 // dialog, as the online job's worker runs under its job window; fn gets that
 // window, only to compare it.
 inline void RunOnWorkerUnderModal(const std::function<void(QWidget* job_window)>& fn) {
-  constexpr int kStandIn = 190;  // any template serves as the job window
+  constexpr int kStandIn = IDD_NEUE_PIN;  // any template serves as the job window
   boxes_test::DialogAnswerer<dialog::CNewDialog> job_answer(kStandIn, [&](dialog::CNewDialog& job) {
     QWidget* window = job.widget();
     boxes_test::RunOnWorker([&] { fn(window); });

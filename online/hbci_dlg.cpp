@@ -8,11 +8,15 @@
 #include "dialog/convert_controls.h"
 #include "online/job_prompts.h"
 #include "platform/qt/gui_thread.h"
+#include "res/ids/bitmaps.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "text/lang_string.h"
 
 namespace online {
 
-CHbciDlg::CHbciDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {
+CHbciDlg::CHbciDlg(QWidget* parent) : CNewDialog(IDD_HBCI, parent) {
   HandleMessage(kStartJobMessage, [this](uintptr_t, intptr_t) { OnStartJob(); });
   HandleMessage(kJobFinishedMessage, [this](uintptr_t, intptr_t) { OnJobFinished(); });
 }
@@ -81,9 +85,9 @@ bool CHbciDlg::OnInitDialog() {
     return false;
   }
   animation_ = std::make_unique<controls::CMyAnimateCtrl>();
-  if (QWidget* target = dialog::OwnerDrawnTarget(GetDlgItem(kAnimation)); target && animation_->Attach(target)) {
+  if (QWidget* target = dialog::OwnerDrawnTarget(GetDlgItem(IDC_ANIMATION)); target && animation_->Attach(target)) {
     animation_->BackColor = BackColor;
-    for (int id = kFirstFrame; id <= kLastFrame; ++id) animation_->AddFrame(id);
+    for (int id = IDB_ONLINE_FRAME_1; id <= IDB_ONLINE_FRAME_11; ++id) animation_->AddFrame(id);
     // One frame's size, in the middle of the place the template gives it.
     const wnd::Rect place = wnd::GetWindowRectInParent(target);
     animation_->SizeToFrame();
@@ -93,7 +97,7 @@ bool CHbciDlg::OnInitDialog() {
     wnd::MoveWindow(target, wnd::Rect{left, top, left + frame.cx, top + frame.cy});
     animation_->Start();
   }
-  status_line_ = GetDlgItem(kStatus);
+  status_line_ = GetDlgItem(IDC_STATUS);
   PostMessage(kStartJobMessage);
   return true;
 }
@@ -148,7 +152,7 @@ banking::COnlinePrompts& CHbciDlg::WorkerPrompts() {
 
 void CHbciDlg::SyncWorker() {
   std::string status;
-  FormatLangString(&status, 275, account_->GetName(), account_->GetAccountNumber());
+  FormatLangString(&status, IDS_SYNCHRONISIEREN, account_->GetName(), account_->GetAccountNumber());
   SetStatus(status);
   CHbciClient client(banking::GetOnlineClientSettings());
   const int32_t r = banking::GetBankAccounts(*account_, client, BankAccounts, WorkerPrompts());
@@ -166,7 +170,7 @@ void CHbciDlg::UpdateWorker() {
     if (!account.Read(pos) || !account.IsUsed()) continue;
     if (filter != -1 && account.GetNummer() != filter) continue;
     std::string status;
-    FormatLangString(&status, 135, account.GetName(), account.GetAccountNumber());
+    FormatLangString(&status, IDS_SALDO_UND_UMSAETZE, account.GetName(), account.GetAccountNumber());
     SetStatus(status);
     if (banking::FetchStatements(account, client, WorkerPrompts()) >= 0) account.Write();
   }

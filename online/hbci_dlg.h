@@ -1,4 +1,4 @@
-// CHbciDlg is the online-job dialog (template IDD_HBCI, "Onlinebanking"): every
+// CHbciDlg is the online-job dialog (IDD_HBCI, "Onlinebanking"): every
 // online operation runs inside it. The caller makes the dialog on its own stack
 // with its window as parent and calls one operation, which runs the dialog
 // modally and returns true when the job succeeded. The dialog shows an
@@ -58,11 +58,6 @@ struct CTanListRequest {
 
 class CHbciDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 140;
-  static constexpr int kAnimation = 1015;
-  static constexpr int kStatus = 1016;
-  static constexpr int kFirstFrame = 145;
-  static constexpr int kLastFrame = 155;
   static constexpr uint32_t kJobFinishedMessage = wnd::WM_USER + 25;
   static constexpr uint32_t kStartJobMessage = wnd::WM_USER + 26;
 

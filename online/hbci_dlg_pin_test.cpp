@@ -16,6 +16,8 @@
 #include "online/job_prompts.h"
 #include "online/pin_dlg.h"
 #include "platform/qt/gui_thread.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "tests/support/testdata.h"
 
 namespace {
@@ -46,7 +48,7 @@ TEST_F(HbciDlgPinTest, AShortStoredPinAsksAndCancelLeavesEverythingAsItWas) {
   Store(account);
   const std::string before = user_.ReadUserFile("bankkont.dat");
   std::vector<std::string> shown_for;
-  PinAnswer answer(CPinDlg::kTemplate, [&](CPinDlg& dlg) {
+  PinAnswer answer(IDD_PIN, [&](CPinDlg& dlg) {
     shown_for.push_back(dlg.Account != nullptr ? dlg.Account->GetName() : "");
     QTest::keyClick(dlg.widget(), Qt::Key_Escape);
   });
@@ -66,10 +68,10 @@ TEST_F(HbciDlgPinTest, OnePromptServesTheAccountsOfOneAccess) {
   PushFetch(Account(), "20261201", driver_test::Statement("261201", {}));
   PushFetch(Account(), "20261201", driver_test::Statement("261201", {}));
   int prompts = 0;
-  PinAnswer answer(CPinDlg::kTemplate, [&](CPinDlg& dlg) {
+  PinAnswer answer(IDD_PIN, [&](CPinDlg& dlg) {
     // The first access gets its PIN; the other user ID is asked for and cancelled.
     if (++prompts == 1) {
-      online_test::Type(dlg, 1008, "geheim");
+      online_test::Type(dlg, IDC_PIN_EDIT, "geheim");
       QTest::keyClick(dlg.widget(), Qt::Key_Return);
     } else {
       QTest::keyClick(dlg.widget(), Qt::Key_Escape);
@@ -101,16 +103,16 @@ TEST_F(HbciDlgPinTest, ARefusedPinReachesTheBankOnceAndTheAccessAsksAgain) {
     init.system_id = "SYS1";
     bank_.Push(init, {hbcitest::Reply::kHbci, refusal, true, {}});
     std::vector<std::string> errors;
-    ErrorAnswer error(CHbciFehlerDlg::kTemplate, [&](CHbciFehlerDlg& dlg) {
+    ErrorAnswer error(IDD_HBCI_FEHLER, [&](CHbciFehlerDlg& dlg) {
       errors.push_back(dlg.Message);
       online_test::Click(dlg, wnd::IDOK);
     });
     int prompts = 0;
-    PinAnswer answer(CPinDlg::kTemplate, [&](CPinDlg& dlg) {
+    PinAnswer answer(IDD_PIN, [&](CPinDlg& dlg) {
       // Without a stored PIN the first prompt types the wrong one; the prompt
       // of the second account is cancelled.
       if (++prompts == 1 && !stored) {
-        online_test::Type(dlg, 1008, "falsch");
+        online_test::Type(dlg, IDC_PIN_EDIT, "falsch");
         QTest::keyClick(dlg.widget(), Qt::Key_Return);
       } else {
         QTest::keyClick(dlg.widget(), Qt::Key_Escape);
@@ -162,7 +164,7 @@ class WindowGoneBeforeThePin : public online::CJobPrompts {
 
 TEST_F(HbciDlgPinTest, AWindowDestroyedWhileThePinIsAskedEndsThePromptAsCancelled) {
   int shown = 0;
-  PinAnswer answer(CPinDlg::kTemplate, [&](CPinDlg& dlg) {
+  PinAnswer answer(IDD_PIN, [&](CPinDlg& dlg) {
     ++shown;
     QTest::keyClick(dlg.widget(), Qt::Key_Escape);
   });

@@ -1,5 +1,5 @@
 // The online-job dialog as the user meets it: real jobs against the loopback
-// bank on the job's worker thread, the dialog from template 140 on the GUI
+// bank on the job's worker thread, the dialog from IDD_HBCI on the GUI
 // thread.
 #include "online/hbci_dlg.h"
 
@@ -20,6 +20,7 @@
 #include "controls/animate_ctrl.h"
 #include "online/dialog_test_support.h"
 #include "platform/qt/idle.h"
+#include "res/ids/controls.h"
 #include "tests/support/render_path.h"
 
 namespace {
@@ -74,7 +75,7 @@ class StatusAtEnd : public QObject {
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() != QEvent::Hide || !o->isWidgetType()) return false;
     if (auto* dlg = dynamic_cast<CHbciDlg*>(wnd::WindowFromWidget(static_cast<QWidget*>(o))))
-      seen.push_back(wnd::GetWindowText(dlg->GetDlgItem(CHbciDlg::kStatus)));
+      seen.push_back(wnd::GetWindowText(dlg->GetDlgItem(IDC_STATUS)));
     return false;
   }
 };

@@ -6,6 +6,9 @@
 #include "hbci/protocol_log.h"
 #include "platform/printf_format.h"
 #include "platform/qt/gui_thread.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "text/lang_string.h"
 #include "ui/html_ctrl.h"
 #include "ui/markup_escape.h"
@@ -14,24 +17,23 @@ namespace online {
 
 namespace {
 
-constexpr int kErrorText = 148;
 constexpr int kFirstErrorCode = 9000;
 
 }  // namespace
 
-CHbciFehlerDlg::CHbciFehlerDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+CHbciFehlerDlg::CHbciFehlerDlg(QWidget* parent) : CNewDialog(IDD_HBCI_FEHLER, parent) {}
 
 bool CHbciFehlerDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
-  if (auto* view = GetControl<CNewHtmlCtrl>(kView))
-    view->SetWindowText(platform::FormatPrintf(LangText(kErrorText), Message));
+  if (auto* view = GetControl<CNewHtmlCtrl>(IDC_VIEW))
+    view->SetWindowText(platform::FormatPrintf(LangText(IDS_ERROR_TEXT), Message));
   // Return closes the dialog; it must not open the protocol.
   GotoDlgCtrl(GetDlgItem(wnd::IDOK));
   return false;
 }
 
 bool CHbciFehlerDlg::OnCommand(uint32_t id, int code) {
-  if (id == uint32_t(kShowProtocol) && code == wnd::BN_CLICKED) {
+  if (id == uint32_t(IDC_SHOW_PROTOCOL) && code == wnd::BN_CLICKED) {
     OnShowProtocol();
     return true;
   }

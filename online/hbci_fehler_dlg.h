@@ -1,8 +1,9 @@
 // The bank's messages after a failed online exchange. CHbciFehlerDlg on
-// template IDD_HBCI_FEHLER shows a prepared message text in its markup view 2000 (text
-// 148 around it); "&Protokoll anzeigen" (1042) opens the protocol log with the
-// desktop's program for text and leaves the dialog open; OK closes it, and so
-// does Return at first (the focus starts on OK). GUI thread.
+// IDD_HBCI_FEHLER shows a prepared message text in its markup view IDC_VIEW
+// (text IDS_ERROR_TEXT around it); "&Protokoll anzeigen" (IDC_SHOW_PROTOCOL)
+// opens the protocol log with the desktop's program for text and leaves the
+// dialog open; OK closes it, and so does Return at first (the focus starts on
+// OK). GUI thread.
 //
 // ShowHbciErrors is what the online driver calls, from any thread (the job's
 // worker waits until the user closed the dialog): it shows the dialog only
@@ -22,10 +23,6 @@ namespace online {
 
 class CHbciFehlerDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 161;
-  static constexpr int kView = 2000;
-  static constexpr int kShowProtocol = 1042;
-
   explicit CHbciFehlerDlg(QWidget* parent = nullptr);
 
   // Markup: the bank's lines, escaped, each followed by "<br>".

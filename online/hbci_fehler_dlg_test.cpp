@@ -13,6 +13,9 @@
 #include "hbci/protocol_log.h"
 #include "online/dialog_test_support.h"
 #include "platform/qt/gui_thread.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "text/lang_string.h"
 #include "ui/html_ctrl.h"
 
@@ -22,7 +25,7 @@ namespace {
 using ErrorAnswer = boxes_test::DialogAnswerer<CHbciFehlerDlg>;
 
 std::string ViewText(CHbciFehlerDlg& dlg) {
-  auto* view = dlg.GetControl<CNewHtmlCtrl>(CHbciFehlerDlg::kView);
+  auto* view = dlg.GetControl<CNewHtmlCtrl>(IDC_VIEW);
   return view ? view->GetWindowText() : std::string();
 }
 
@@ -36,7 +39,7 @@ struct Shown {
 
 Shown ShowFromWorker(const std::vector<std::string>& lines) {
   Shown shown;
-  ErrorAnswer answer(CHbciFehlerDlg::kTemplate, [&](CHbciFehlerDlg& dlg) {
+  ErrorAnswer answer(IDD_HBCI_FEHLER, [&](CHbciFehlerDlg& dlg) {
     EXPECT_TRUE(wnd::IsGuiThread());
     shown.view = ViewText(dlg);
     online_test::Click(dlg, wnd::IDOK);
@@ -75,7 +78,7 @@ TEST(BankErrors, OnlyAFirstLineOfNineThousandOrMoreOpensTheDialog) {
 TEST(BankErrors, EveryLineFollowsTextOneFortyEightWithItsBreak) {
   const Shown shown = ShowFromWorker({"9050,Die Nachricht enth\xE4lt Fehler.", "3060,Warnung", "9942,PIN falsch."});
   ASSERT_EQ(shown.dialogs, 1);
-  const std::string head = LangText(148).substr(0, LangText(148).find("%s"));
+  const std::string head = LangText(IDS_ERROR_TEXT).substr(0, LangText(IDS_ERROR_TEXT).find("%s"));
   EXPECT_EQ(shown.view,
             head + "9050,Die Nachricht enth\xE4lt Fehler.<br>3060,Warnung<br>9942,PIN falsch.<br>");
 }
@@ -97,12 +100,12 @@ TEST(BankErrors, TheProtocolOpensAndTheDialogStays) {
     QVariant loadResource(int, const QUrl&) override { return QString("log"); }
   } desktop;
   QDesktopServices::setUrlHandler("file", &desktop, "setSource");
-  ErrorAnswer answer(CHbciFehlerDlg::kTemplate, [&](CHbciFehlerDlg& dlg) {
-    online_test::Click(dlg, CHbciFehlerDlg::kShowProtocol);
+  ErrorAnswer answer(IDD_HBCI_FEHLER, [&](CHbciFehlerDlg& dlg) {
+    online_test::Click(dlg, IDC_SHOW_PROTOCOL);
     EXPECT_TRUE(dlg.widget()->isVisible());
     const QImage shot = online_test::Render(dlg, "bank_error_dialog");
     // The message's bold title stands at the top left of the view.
-    const wnd::Rect v = wnd::GetWindowRectInParent(dlg.GetDlgItem(CHbciFehlerDlg::kView));
+    const wnd::Rect v = wnd::GetWindowRectInParent(dlg.GetDlgItem(IDC_VIEW));
     EXPECT_GT(online_test::Ink(shot, {v.left, v.top, v.left + v.Width() / 2, v.top + 16}), 60);
     online_test::Click(dlg, wnd::IDOK);
   });
@@ -121,7 +124,7 @@ TEST(BankErrors, TheProtocolOpensAndTheDialogStays) {
 TEST(BankErrors, AWorkersDialogStandsAboveTheModalJobWindow) {
   QWidget* owner = nullptr;
   bool topmost = false;
-  ErrorAnswer answer(CHbciFehlerDlg::kTemplate, [&](CHbciFehlerDlg& dlg) {
+  ErrorAnswer answer(IDD_HBCI_FEHLER, [&](CHbciFehlerDlg& dlg) {
     owner = dlg.widget()->parentWidget();
     topmost = QApplication::activeModalWidget() == dlg.widget();
     // Return closes it: the focus starts on OK, not on the protocol button.

@@ -5,6 +5,7 @@
 #include "online/hbci_fehler_dlg.h"
 #include "online/pin_dlg.h"
 #include "platform/win_constants.h"
+#include "res/ids/strings.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
 
@@ -12,7 +13,7 @@ namespace online {
 
 std::string IncompleteAccountText(const banking::CBankKonto& account) {
   std::string text;
-  FormatLangString(&text, 192, MarkupOutsideText(account.GetName()));
+  FormatLangString(&text, IDS_FEHLER_IN_KONTODATEN_IHRE, MarkupOutsideText(account.GetName()));
   return text;
 }
 

@@ -4,12 +4,15 @@
 
 #include "online/entry_refusal.h"
 #include "online/pin_rules.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
 
 namespace online {
 
-CNeuePinDlg::CNeuePinDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+CNeuePinDlg::CNeuePinDlg(QWidget* parent) : CNewDialog(IDD_NEUE_PIN, parent) {}
 
 CNeuePinDlg::~CNeuePinDlg() {
   for (std::string* s : {&NewPin, &RepeatPin, &Tan}) OPENSSL_cleanse(s->data(), s->size());
@@ -22,20 +25,20 @@ std::string AccountMarkup(const banking::CBankKonto& account) {
 
 bool CNeuePinDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
-  if (Account) wnd::SetWindowText(GetDlgItem(kAccountView), AccountMarkup(*Account));
-  wnd::SetWindowText(GetDlgItem(kInstruction), LangText(kNewPinInstructionText));
-  GotoDlgCtrl(GetDlgItem(kNewPinEdit));
+  if (Account) wnd::SetWindowText(GetDlgItem(IDC_ACCOUNT_VIEW), AccountMarkup(*Account));
+  wnd::SetWindowText(GetDlgItem(IDC_INSTRUCTION), LangText(IDS_NEW_PIN_INSTRUCTION_TEXT));
+  GotoDlgCtrl(GetDlgItem(IDC_NEUE_PIN_EDIT));
   return false;
 }
 
 void CNeuePinDlg::DoDataExchange(wnd::DataExchange& dx) {
   CNewDialog::DoDataExchange(dx);
-  wnd::DDX_Text(dx, kNewPinEdit, NewPin);
-  wnd::DDX_LimitText(dx, kNewPinEdit, kMaxPinLength);
-  wnd::DDX_Text(dx, kRepeatPinEdit, RepeatPin);
-  wnd::DDX_LimitText(dx, kRepeatPinEdit, kMaxPinLength);
-  wnd::DDX_Text(dx, kTanEdit, Tan);
-  wnd::DDX_LimitText(dx, kTanEdit, kTanLength);
+  wnd::DDX_Text(dx, IDC_NEUE_PIN_EDIT, NewPin);
+  wnd::DDX_LimitText(dx, IDC_NEUE_PIN_EDIT, kMaxPinLength);
+  wnd::DDX_Text(dx, IDC_NOCHMAL_NEUE_PIN_EDIT, RepeatPin);
+  wnd::DDX_LimitText(dx, IDC_NOCHMAL_NEUE_PIN_EDIT, kMaxPinLength);
+  wnd::DDX_Text(dx, IDC_NEUE_PIN_TAN_EDIT, Tan);
+  wnd::DDX_LimitText(dx, IDC_NEUE_PIN_TAN_EDIT, kTanLength);
 }
 
 void CNeuePinDlg::OnOK() {

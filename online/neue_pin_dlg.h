@@ -1,9 +1,10 @@
-// CNeuePinDlg on template IDD_NEUE_PIN asks for a new PIN, its repetition and a TAN for
+// CNeuePinDlg on IDD_NEUE_PIN asks for a new PIN, its repetition and a TAN for
 // one own account. OK ends it only when the new PIN has five or six characters
-// and equals the repetition (case counts; else text IDS_NEW_PIN_WRONG_TEXT, focus on the new
-// PIN) and the TAN has exactly six (else text IDS_TAN_WRONG_TEXT, focus on the TAN). The
-// caller sets Account, runs DoModal and on IDOK reads NewPin and Tan. The
-// dialog clears the typed bytes when it goes. GUI thread.
+// and equals the repetition (case counts; else text IDS_NEW_PIN_WRONG_TEXT,
+// focus on the new PIN) and the TAN has exactly six (else text
+// IDS_TAN_WRONG_TEXT, focus on the TAN). The caller sets Account, runs DoModal
+// and on IDOK reads NewPin and Tan. The dialog clears the typed bytes when it
+// goes. GUI thread.
 #ifndef PENNARO_ONLINE_NEUE_PIN_DLG_H_
 #define PENNARO_ONLINE_NEUE_PIN_DLG_H_
 
@@ -16,10 +17,6 @@ namespace online {
 
 class CNeuePinDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 190;
-  static constexpr int kInstruction = 2000;
-  static constexpr int kAccountView = 1017;
-
   explicit CNeuePinDlg(QWidget* parent = nullptr);
   ~CNeuePinDlg() override;
 

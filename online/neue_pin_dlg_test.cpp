@@ -6,6 +6,9 @@
 
 #include "online/dialog_test_support.h"
 #include "online/pin_rules.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "text/lang_string.h"
 #include "ui/html_ctrl.h"
 
@@ -18,15 +21,15 @@ using NewPinAnswer = boxes_test::DialogAnswerer<CNeuePinDlg>;
 
 TEST(NewPinDialog, ShowsTheAccountAndTakesSixCharactersAtMost) {
   const banking::CBankKonto account = online_test::TestAccount();
-  NewPinAnswer answer(CNeuePinDlg::kTemplate, [&](CNeuePinDlg& dlg) {
-    auto* view = dlg.GetControl<CNewHtmlCtrl>(CNeuePinDlg::kAccountView);
+  NewPinAnswer answer(IDD_NEUE_PIN, [&](CNeuePinDlg& dlg) {
+    auto* view = dlg.GetControl<CNewHtmlCtrl>(IDC_ACCOUNT_VIEW);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetWindowText(), "<strong>Girokonto \x8BHaushalt\x9B</strong><br>Kto: 0012345678<br>BLZ: 12345678");
-    EXPECT_EQ(wnd::GetWindowText(dlg.GetDlgItem(CNeuePinDlg::kInstruction)), LangText(kNewPinInstructionText));
-    EXPECT_EQ(online_test::FocusId(dlg), kNewPinEdit);
-    EXPECT_EQ(online_test::Edit(dlg, kNewPinEdit)->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(online_test::Edit(dlg, kRepeatPinEdit)->echoMode(), QLineEdit::Password);
-    for (int id : {kNewPinEdit, kRepeatPinEdit, kTanEdit}) {
+    EXPECT_EQ(wnd::GetWindowText(dlg.GetDlgItem(IDC_INSTRUCTION)), LangText(IDS_NEW_PIN_INSTRUCTION_TEXT));
+    EXPECT_EQ(online_test::FocusId(dlg), IDC_NEUE_PIN_EDIT);
+    EXPECT_EQ(online_test::Edit(dlg, IDC_NEUE_PIN_EDIT)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(online_test::Edit(dlg, IDC_NOCHMAL_NEUE_PIN_EDIT)->echoMode(), QLineEdit::Password);
+    for (int id : {IDC_NEUE_PIN_EDIT, IDC_NOCHMAL_NEUE_PIN_EDIT, IDC_NEUE_PIN_TAN_EDIT}) {
       Type(dlg, id, "9876543");
       EXPECT_EQ(online_test::Edit(dlg, id)->text(), "987654") << id;
     }
@@ -34,7 +37,7 @@ TEST(NewPinDialog, ShowsTheAccountAndTakesSixCharactersAtMost) {
     // The account's name stands bold at the top of its view; the TAN can be read.
     const wnd::Rect v = wnd::GetWindowRectInParent(view->widget());
     EXPECT_GT(online_test::Ink(shot, {v.left, v.top, v.left + v.Width() / 2, v.top + 14}), 40);
-    EXPECT_GT(online_test::Ink(shot, wnd::GetWindowRectInParent(online_test::Edit(dlg, kTanEdit))), 30);
+    EXPECT_GT(online_test::Ink(shot, wnd::GetWindowRectInParent(online_test::Edit(dlg, IDC_NEUE_PIN_TAN_EDIT))), 30);
     online_test::Click(dlg, wnd::IDCANCEL);
   });
   CNeuePinDlg dlg;
@@ -46,17 +49,17 @@ TEST(NewPinDialog, ShowsTheAccountAndTakesSixCharactersAtMost) {
 TEST(NewPinDialog, AShortTanIsToldThenSixCharactersEndIt) {
   const banking::CBankKonto account = online_test::TestAccount();
   Boxes boxes;
-  NewPinAnswer answer(CNeuePinDlg::kTemplate, [&](CNeuePinDlg& dlg) {
-    Type(dlg, kNewPinEdit, "abcde");
-    Type(dlg, kRepeatPinEdit, "abcde");
-    Type(dlg, kTanEdit, "12345");
+  NewPinAnswer answer(IDD_NEUE_PIN, [&](CNeuePinDlg& dlg) {
+    Type(dlg, IDC_NEUE_PIN_EDIT, "abcde");
+    Type(dlg, IDC_NOCHMAL_NEUE_PIN_EDIT, "abcde");
+    Type(dlg, IDC_NEUE_PIN_TAN_EDIT, "12345");
     online_test::Click(dlg, wnd::IDOK);
     ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], LangText(kTanWrongText));
+    EXPECT_EQ(boxes.texts[0], LangText(IDS_TAN_WRONG_TEXT));
     EXPECT_TRUE(dlg.widget()->isVisible());
-    EXPECT_EQ(online_test::FocusId(dlg), kTanEdit);
-    Type(dlg, kTanEdit, "123456");
-    QTest::keyClick(online_test::Edit(dlg, kTanEdit), Qt::Key_Return);
+    EXPECT_EQ(online_test::FocusId(dlg), IDC_NEUE_PIN_TAN_EDIT);
+    Type(dlg, IDC_NEUE_PIN_TAN_EDIT, "123456");
+    QTest::keyClick(online_test::Edit(dlg, IDC_NEUE_PIN_TAN_EDIT), Qt::Key_Return);
   });
   CNeuePinDlg dlg;
   dlg.Account = &account;
@@ -73,15 +76,15 @@ TEST(NewPinDialog, ARepetitionInOtherCaseOrAShortPinIsTold) {
     const char* repeat = entry.second;
     SCOPED_TRACE(pin);
     Boxes boxes;
-    NewPinAnswer answer(CNeuePinDlg::kTemplate, [&](CNeuePinDlg& dlg) {
-      Type(dlg, kNewPinEdit, pin);
-      Type(dlg, kRepeatPinEdit, repeat);
-      Type(dlg, kTanEdit, "123456");
+    NewPinAnswer answer(IDD_NEUE_PIN, [&](CNeuePinDlg& dlg) {
+      Type(dlg, IDC_NEUE_PIN_EDIT, pin);
+      Type(dlg, IDC_NOCHMAL_NEUE_PIN_EDIT, repeat);
+      Type(dlg, IDC_NEUE_PIN_TAN_EDIT, "123456");
       online_test::Click(dlg, wnd::IDOK);
       ASSERT_EQ(boxes.texts.size(), 1u);
-      EXPECT_EQ(boxes.texts[0], LangText(kNewPinWrongText));
+      EXPECT_EQ(boxes.texts[0], LangText(IDS_NEW_PIN_WRONG_TEXT));
       EXPECT_TRUE(dlg.widget()->isVisible());
-      EXPECT_EQ(online_test::FocusId(dlg), kNewPinEdit);
+      EXPECT_EQ(online_test::FocusId(dlg), IDC_NEUE_PIN_EDIT);
       QTest::keyClick(dlg.widget(), Qt::Key_Escape);
     });
     CNeuePinDlg dlg;

@@ -7,30 +7,32 @@
 #include "online/entry_refusal.h"
 #include "online/pin_rules.h"
 #include "platform/qt/gui_thread.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "ui/markup_escape.h"
 
 namespace online {
 
-CPinDlg::CPinDlg(QWidget* parent) : CNewDialog(kTemplate, parent) {}
+CPinDlg::CPinDlg(QWidget* parent) : CNewDialog(IDD_PIN, parent) {}
 
 CPinDlg::~CPinDlg() { OPENSSL_cleanse(Pin.data(), Pin.size()); }
 
 bool CPinDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
   if (Account) {
-    wnd::SetWindowText(GetDlgItem(kNameValue), "<b>" + MarkupOutsideText(Account->GetName()));
-    wnd::SetWindowText(GetDlgItem(kBankValue), MarkupOutsideText(Account->GetBankName()));
-    wnd::SetWindowText(GetDlgItem(kBankCodeValue), MarkupOutsideText(Account->GetBankCode()));
-    wnd::SetWindowText(GetDlgItem(kAccountNumberValue), MarkupOutsideText(Account->GetAccountNumber()));
+    wnd::SetWindowText(GetDlgItem(IDC_NAME_VALUE), "<b>" + MarkupOutsideText(Account->GetName()));
+    wnd::SetWindowText(GetDlgItem(IDC_BANK_VALUE), MarkupOutsideText(Account->GetBankName()));
+    wnd::SetWindowText(GetDlgItem(IDC_BANK_CODE_VALUE), MarkupOutsideText(Account->GetBankCode()));
+    wnd::SetWindowText(GetDlgItem(IDC_ACCOUNT_NUMBER_VALUE), MarkupOutsideText(Account->GetAccountNumber()));
   }
-  GotoDlgCtrl(GetDlgItem(kPinEdit));
+  GotoDlgCtrl(GetDlgItem(IDC_PIN_EDIT));
   return false;
 }
 
 void CPinDlg::DoDataExchange(wnd::DataExchange& dx) {
   CNewDialog::DoDataExchange(dx);
-  wnd::DDX_Text(dx, kPinEdit, Pin);
-  wnd::DDX_LimitText(dx, kPinEdit, kMaxPinLength);
+  wnd::DDX_Text(dx, IDC_PIN_EDIT, Pin);
+  wnd::DDX_LimitText(dx, IDC_PIN_EDIT, kMaxPinLength);
 }
 
 void CPinDlg::OnOK() {

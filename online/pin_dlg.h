@@ -1,9 +1,10 @@
-// CPinDlg on template IDD_PIN asks for the PIN of one own account when an online
-// job needs one and none is stored: it shows the account's name, bank, bank
-// code and account number and takes a PIN of five or six characters (a
-// seventh cannot be typed); a shorter one shows text IDS_PIN_WRONG_TEXT and keeps the dialog
-// open with the focus on the PIN. The caller sets Account, runs DoModal and on
-// IDOK reads Pin. The dialog clears the PIN's bytes when it goes. GUI thread.
+// CPinDlg on IDD_PIN asks for the PIN of one own account when an online job
+// needs one and none is stored: it shows the account's name, bank, bank code
+// and account number and takes a PIN of five or six characters (a seventh
+// cannot be typed); a shorter one shows text IDS_PIN_WRONG_TEXT and keeps the
+// dialog open with the focus on the PIN. The caller sets Account, runs DoModal
+// and on IDOK reads Pin. The dialog clears the PIN's bytes when it goes. GUI
+// thread.
 //
 // AskPin is the prompt of the online driver: it runs CPinDlg on the GUI thread
 // from any thread (the job's worker waits for the answer) above whatever modal
@@ -20,12 +21,6 @@ namespace online {
 
 class CPinDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 141;
-  static constexpr int kNameValue = 1015;
-  static constexpr int kBankValue = 1001;
-  static constexpr int kBankCodeValue = 1016;
-  static constexpr int kAccountNumberValue = 1014;
-
   explicit CPinDlg(QWidget* parent = nullptr);
   ~CPinDlg() override;
 

@@ -3,25 +3,28 @@
 #include <limits>
 
 #include "banking/driver/online_driver.h"
+#include "res/ids/controls.h"
+#include "res/ids/strings.h"
 
 namespace online {
 
 EntryCheck CheckPin(std::string_view pin) {
-  if (pin.size() < banking::kMinPinLength) return {kPinWrongText, kPinEdit};
+  if (pin.size() < banking::kMinPinLength) return {IDS_PIN_WRONG_TEXT, IDC_PIN_EDIT};
   return kAccepted;
 }
 
 EntryCheck CheckNewPin(std::string_view new_pin, std::string_view repeated_pin, std::string_view tan) {
-  if (new_pin.size() < banking::kMinPinLength || new_pin != repeated_pin) return {kNewPinWrongText, kNewPinEdit};
-  if (tan.size() != size_t(kTanLength)) return {kTanWrongText, kTanEdit};
+  if (new_pin.size() < banking::kMinPinLength || new_pin != repeated_pin)
+    return {IDS_NEW_PIN_WRONG_TEXT, IDC_NEUE_PIN_EDIT};
+  if (tan.size() != size_t(kTanLength)) return {IDS_TAN_WRONG_TEXT, IDC_NEUE_PIN_TAN_EDIT};
   return kAccepted;
 }
 
 EntryCheck CheckTanListEntry(std::string_view old_tan, std::string_view new_tan, int32_t list_number,
                              bool list_number_required) {
-  if (old_tan.size() != size_t(kTanLength)) return {kTanWrongText, kTanEdit};
-  if (new_tan.size() != size_t(kTanLength)) return {kTanWrongText, kNewListTanEdit};
-  if (list_number_required && list_number <= 0) return {kListNumberMissingText, kListNumberEdit};
+  if (old_tan.size() != size_t(kTanLength)) return {IDS_TAN_WRONG_TEXT, IDC_OLD_TAN_EDIT};
+  if (new_tan.size() != size_t(kTanLength)) return {IDS_TAN_WRONG_TEXT, IDC_NEW_TAN_EDIT};
+  if (list_number_required && list_number <= 0) return {IDS_LIST_NUMBER_MISSING_TEXT, IDC_TANLISTENNUMMER_EDIT};
   return kAccepted;
 }
 

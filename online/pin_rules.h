@@ -13,21 +13,6 @@ namespace online {
 inline constexpr int kMaxPinLength = 6;
 inline constexpr int kTanLength = 6;
 
-// Texts of the string table.
-inline constexpr int kPinWrongText = 133;
-inline constexpr int kTanWrongText = 163;
-inline constexpr int kNewPinInstructionText = 223;
-inline constexpr int kNewPinWrongText = 225;
-inline constexpr int kListNumberMissingText = 228;
-
-// Controls the checks send the focus to.
-inline constexpr int kPinEdit = 1008;
-inline constexpr int kNewPinEdit = 1010;
-inline constexpr int kRepeatPinEdit = 1011;
-inline constexpr int kTanEdit = 1089;
-inline constexpr int kNewListTanEdit = 1090;
-inline constexpr int kListNumberEdit = 1091;
-
 struct EntryCheck {
   int text = 0;   // 0: accepted
   int focus = 0;  // the control to mend

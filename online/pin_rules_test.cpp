@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "res/ids/controls.h"
+#include "res/ids/strings.h"
+
 namespace online {
 namespace {
 
 TEST(PinRules, PinNeedsFiveCharacters) {
-  const EntryCheck short_pin{kPinWrongText, kPinEdit};
+  const EntryCheck short_pin{IDS_PIN_WRONG_TEXT, IDC_PIN_EDIT};
   EXPECT_EQ(CheckPin(""), short_pin);
   EXPECT_EQ(CheckPin("1234"), short_pin);
   EXPECT_TRUE(CheckPin("12345").accepted());
@@ -20,8 +23,8 @@ TEST(PinRules, NewPinThenTanInThatOrder) {
     const char* tan;
     EntryCheck expect;
   };
-  const EntryCheck pin_wrong{kNewPinWrongText, kNewPinEdit};
-  const EntryCheck tan_wrong{kTanWrongText, kTanEdit};
+  const EntryCheck pin_wrong{IDS_NEW_PIN_WRONG_TEXT, IDC_NEUE_PIN_EDIT};
+  const EntryCheck tan_wrong{IDS_TAN_WRONG_TEXT, IDC_NEUE_PIN_TAN_EDIT};
   const Case cases[] = {
       {"abcde", "abcde", "123456", kAccepted},
       {"abcdef", "abcdef", "000000", kAccepted},
@@ -51,11 +54,11 @@ TEST(PinRules, TanListEntriesOldTanNewTanThenListNumber) {
       {"111111", "222222", 0, false, kAccepted},
       {"111111", "222222", -4, false, kAccepted},
       {"111111", "222222", 7, true, kAccepted},
-      {"111111", "222222", 0, true, {kListNumberMissingText, kListNumberEdit}},
-      {"111111", "222222", -1, true, {kListNumberMissingText, kListNumberEdit}},
-      {"111111", "22222", 7, true, {kTanWrongText, kNewListTanEdit}},
-      {"11111", "22222", 0, true, {kTanWrongText, kTanEdit}},
-      {"1111111", "222222", 0, false, {kTanWrongText, kTanEdit}},
+      {"111111", "222222", 0, true, {IDS_LIST_NUMBER_MISSING_TEXT, IDC_TANLISTENNUMMER_EDIT}},
+      {"111111", "222222", -1, true, {IDS_LIST_NUMBER_MISSING_TEXT, IDC_TANLISTENNUMMER_EDIT}},
+      {"111111", "22222", 7, true, {IDS_TAN_WRONG_TEXT, IDC_NEW_TAN_EDIT}},
+      {"11111", "22222", 0, true, {IDS_TAN_WRONG_TEXT, IDC_OLD_TAN_EDIT}},
+      {"1111111", "222222", 0, false, {IDS_TAN_WRONG_TEXT, IDC_OLD_TAN_EDIT}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.old_tan) + "/" + c.new_tan + "/" + std::to_string(c.number));

@@ -1,13 +1,14 @@
-// CTanlisteFreischaltenDlg on template IDD_TANLISTE_FREISCHALTEN collects what a bank needs to
-// activate a new paper TAN list for one own account: a TAN of the old list, a
-// TAN of the new list and, when ListNumberRequired is set, the new list's
-// number (label 1158 and field 1091 are shown only then). OK ends it only when
-// both TANs have exactly six characters (else text IDS_TAN_WRONG_TEXT, focus on the TAN in
-// question) and a required list number is above 0 (else text IDS_LIST_NUMBER_MISSING_TEXT, focus on
-// 1091); a list number that is not an integer keeps it open with a warning.
-// The caller sets Account and ListNumberRequired (and may preset ListNumber)
-// and on IDOK reads the entries. No command of the program opens it yet. The
-// dialog clears the TANs' bytes when it goes. GUI thread.
+// CTanlisteFreischaltenDlg on IDD_TANLISTE_FREISCHALTEN collects what a bank
+// needs to activate a new paper TAN list for one own account: a TAN of the old
+// list, a TAN of the new list and, when ListNumberRequired is set, the new
+// list's number (label IDC_LIST_NUMBER_LABEL and field IDC_TANLISTENNUMMER_EDIT
+// are shown only then). OK ends it only when both TANs have exactly six
+// characters (else text IDS_TAN_WRONG_TEXT, focus on the TAN in question) and a
+// required list number is above 0 (else text IDS_LIST_NUMBER_MISSING_TEXT,
+// focus on the field); a list number that is not an integer keeps it open with
+// a warning. The caller sets Account and ListNumberRequired (and may preset
+// ListNumber) and on IDOK reads the entries. No command of the program opens it
+// yet. The dialog clears the TANs' bytes when it goes. GUI thread.
 #ifndef PENNARO_ONLINE_TANLISTE_FREISCHALTEN_DLG_H_
 #define PENNARO_ONLINE_TANLISTE_FREISCHALTEN_DLG_H_
 
@@ -21,10 +22,6 @@ namespace online {
 
 class CTanlisteFreischaltenDlg : public dialog::CNewDialog {
  public:
-  static constexpr int kTemplate = 191;
-  static constexpr int kAccountView = 1017;
-  static constexpr int kListNumberLabel = 1158;
-
   explicit CTanlisteFreischaltenDlg(QWidget* parent = nullptr);
   ~CTanlisteFreischaltenDlg() override;
 

@@ -215,24 +215,24 @@ int32_t NummerOfAccount(const std::string& number) {
 void OnTheirOwn(QMainWindow* w, ModalAnswers& answers) {
   banking::CBankKonto account;
   ASSERT_TRUE(account.FindByNummer(NummerOfAccount("1122334455")));
-  answers.Expect(online::CPinDlg::kTemplate, ShotAndCancel(kStep, "pin"));
+  answers.Expect(IDD_PIN, ShotAndCancel(kStep, "pin"));
   online::CPinDlg pin(w);
   pin.Account = &account;
   EXPECT_EQ(wnd::IDCANCEL, pin.DoModal());
-  answers.Expect(online::CNeuePinDlg::kTemplate, ShotAndCancel(kStep, "pin_change"));
+  answers.Expect(IDD_NEUE_PIN, ShotAndCancel(kStep, "pin_change"));
   online::CNeuePinDlg pin_change(w);
   pin_change.Account = &account;
   EXPECT_EQ(wnd::IDCANCEL, pin_change.DoModal());
-  answers.Expect(online::CTanlisteFreischaltenDlg::kTemplate, ShotAndCancel(kStep, "tan_list"));
+  answers.Expect(IDD_TANLISTE_FREISCHALTEN, ShotAndCancel(kStep, "tan_list"));
   online::CTanlisteFreischaltenDlg tan_list(w);
   tan_list.Account = &account;
   tan_list.ListNumberRequired = true;
   EXPECT_EQ(wnd::IDCANCEL, tan_list.DoModal());
-  answers.Expect(online::CHbciFehlerDlg::kTemplate, ShotAndCancel(kStep, "bank_error"));
+  answers.Expect(IDD_HBCI_FEHLER, ShotAndCancel(kStep, "bank_error"));
   CHbciKonto record;
   record.m_Messages = {"9800 Dialog abgebrochen", "9010 Nachricht fehlerhaft"};
   online::ShowHbciErrors(record, w);
-  EXPECT_EQ(1, answers.answered(online::CHbciFehlerDlg::kTemplate));
+  EXPECT_EQ(1, answers.answered(IDD_HBCI_FEHLER));
 
   banking::CZahlung payment;
   payment.SetTyp(banking::CZahlung::kTransfer);

@@ -107,7 +107,7 @@ class JobDialogWatch : public QObject {
     if (event->type() != QEvent::Show || !object->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(object);
     auto* dialog = widget->isWindow() ? dynamic_cast<wnd::Dialog*>(wnd::WindowFromWidget(widget)) : nullptr;
-    if (dialog && dialog->template_id() == online::CHbciDlg::kTemplate) {
+    if (dialog && dialog->template_id() == IDD_HBCI) {
       ++shown_;
       EXPECT_TRUE(Shot(widget, step_, "job_dialog"));
     }

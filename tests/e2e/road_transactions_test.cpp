@@ -105,7 +105,7 @@ void TransactionsAndPeriod() {
 
         ASSERT_TRUE(ChooseMenu(w, "&Pennaro", "&Kontenübersicht"));
         ASSERT_TRUE(WaitUntil([&] { return Overview(pennaro) != nullptr; }));
-        answers.Expect(online::CPinDlg::kTemplate, ShotAndCancel("5", "pin_second_account"));
+        answers.Expect(IDD_PIN, ShotAndCancel("5", "pin_second_account"));
         ASSERT_TRUE(ChooseMenu(w, "&Konten", "&Alle aktualisieren"));
         ASSERT_TRUE(WaitUntil([&] { return answers.pending() == 0; }));
         ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));

@@ -13,6 +13,7 @@
 #include "online/hbci_dlg.h"
 #include "online/pin_dlg.h"
 #include "program/pennaro_app.h"
+#include "res/ids/dialogs.h"
 #include "tests/e2e/drive.h"
 #include "tests/e2e/modal_answers.h"
 #include "tests/e2e/program_run.h"
@@ -52,8 +53,8 @@ void Update() {
   ASSERT_TRUE(road_bank.started());
   PushStatementUpdate(road_bank, false, "20261201");
   ModalAnswers answers;
-  answers.Expect(online::CHbciDlg::kTemplate, [](wnd::Dialog& job) { EXPECT_TRUE(Shot(job.widget(), "4", "online_job")); });
-  answers.Expect(online::CPinDlg::kTemplate, ShotAndCancel("4", "pin_second_account"));
+  answers.Expect(IDD_HBCI, [](wnd::Dialog& job) { EXPECT_TRUE(Shot(job.widget(), "4", "online_job")); });
+  answers.Expect(IDD_PIN, ShotAndCancel("4", "pin_second_account"));
   std::string second_before;
   const int code = RunProgramWithScript(
       [&](program::CpennaroApp& pennaro) {
