@@ -287,7 +287,7 @@ TEST_F(HbciDlgTest, CancelDuringSynchronizeWaitsForItsEnd) {
   EXPECT_EQ(1u, prompts_.errors.size());
 }
 
-TEST_F(HbciDlgTest, IncompleteAccountDataShowTextNineteenTwoWithTheNameEscaped) {
+TEST_F(HbciDlgTest, IncompleteAccountDataShowTheirMessageWithTheNameEscaped) {
   CBankKonto account = Account();
   account.SetName("Giro <Haushalt>");
   account.SetStoredPin("geheim");

@@ -75,7 +75,7 @@ TEST(BankErrors, OnlyAFirstLineOfNineThousandOrMoreOpensTheDialog) {
   }
 }
 
-TEST(BankErrors, EveryLineFollowsTextOneFortyEightWithItsBreak) {
+TEST(BankErrors, EveryLineFollowsTheErrorTextWithItsBreak) {
   const Shown shown = ShowFromWorker({"9050,Die Nachricht enth\xE4lt Fehler.", "3060,Warnung", "9942,PIN falsch."});
   ASSERT_EQ(shown.dialogs, 1);
   const std::string head = LangText(IDS_ERROR_TEXT).substr(0, LangText(IDS_ERROR_TEXT).find("%s"));
