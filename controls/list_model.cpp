@@ -275,6 +275,16 @@ int ListModel::FocusedRow() const {
   return -1;
 }
 
+bool ListModel::CellsSeemInRowOrder() const {
+  const size_t step = std::max<size_t>(1, rows_.size() / 256);
+  bool up = true, down = true;
+  for (size_t r = step; r < rows_.size(); r += step) {
+    up = up && rows_[r].first_cell > rows_[r - step].first_cell;
+    down = down && rows_[r].first_cell < rows_[r - step].first_cell;
+  }
+  return up || down;
+}
+
 void ListModel::Reorder(const std::vector<int>& order) {
   if (order.size() != rows_.size()) return;
   // Anything but a permutation would move a row twice and lose another.

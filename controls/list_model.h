@@ -159,13 +159,20 @@ class ListModel {
   // anything else leaves the rows as they are). Rows are moved, not copied.
   void Reorder(const std::vector<int>& order);
 
+  // Whether the rows, looked at in up to 256 places, lie in the order of their
+  // cells (or its reverse), as after a fill: a walk over the rows then reads
+  // memory in one direction, which the processor's own prefetching serves.
+  bool CellsSeemInRowOrder() const;
+
   // Inline, as sorting reads one of each per row.
   const ListRow* Row(int row) const { return row >= 0 && row < RowCount() ? &rows_[size_t(row)] : nullptr; }
   const ListColumn* Column(int column) const;
   // Asks the memory for a cell's record, or with `characters` for its text
   // (whose record should have been asked for a while before), so that a walk
-  // over the rows in a sorted order need not wait at every row.
-  void PrefetchCell(int row, int column, bool characters) const {
+  // over the rows in a sorted order need not wait at every row. Always
+  // inlined: GCC takes a function that only prefetches for one without any
+  // effect and drops the calls to it.
+  [[gnu::always_inline]] void PrefetchCell(int row, int column, bool characters) const {
     const Cell* c = CellAt(row, column);
     if (!c) return;
     if (characters) {

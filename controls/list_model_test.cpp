@@ -34,6 +34,33 @@ TEST(ListModel, ReorderMovesWholeRowsAndRefusesAnythingButAPermutation) {
   EXPECT_EQ(0, m.GetItemData(1));
 }
 
+TEST(ListModel, RowsSeemInCellOrderAfterAFillAndNotAfterASort) {
+  struct Case {
+    const char* name;
+    int rows;
+    int (*cells_of)(int row, int rows);  // whose cells a row takes
+    bool in_order;
+  };
+  const Case cases[] = {
+      {"empty", 0, [](int i, int) { return i; }, true},
+      {"one row", 1, [](int i, int) { return i; }, true},
+      {"filled", 1000, [](int i, int) { return i; }, true},
+      {"reversed", 1000, [](int i, int n) { return n - 1 - i; }, true},
+      {"shuffled", 1000, [](int i, int n) { return (i * 7) % n; }, false},
+      {"two runs", 1000, [](int i, int n) { return (i + n / 2) % n; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListModel m;
+    m.SetColumnCount(2);
+    for (int i = 0; i < c.rows; ++i) m.InsertRow(std::to_string(i), -1);
+    std::vector<int> order(size_t(c.rows));
+    for (int i = 0; i < c.rows; ++i) order[size_t(i)] = c.cells_of(i, c.rows);
+    m.Reorder(order);
+    EXPECT_EQ(c.in_order, m.CellsSeemInRowOrder());
+  }
+}
+
 TEST(ListModel, ReservedRowsStayInPlaceWhileTheListFills) {
   ListModel m;
   m.SetColumnCount(1);

@@ -160,7 +160,8 @@ class TextReader {
 // and for its characters a little later, lets the waits overlap.
 constexpr int kAhead = 64;
 
-void Prefetch(const ListModel& model, int row, int column) {
+// Always inlined, as ListModel::PrefetchCell is.
+[[gnu::always_inline]] inline void Prefetch(const ListModel& model, int row, int column) {
   model.PrefetchCell(row + 2 * kAhead, column, false);
   model.PrefetchCell(row + kAhead, column, true);
 }
@@ -181,11 +182,15 @@ bool ValueLess(const ValueKey& a, const ValueKey& b) { return a.key < b.key || (
 
 bool TextLess(const TextKey& a, const TextKey& b) { return a.key < b.key || (a.key == b.key && a.text < b.text); }
 
+using ItemData = std::vector<int32_t, platform::LargeAllocator<int32_t>>;
+using Scales = std::vector<uint8_t, platform::LargeAllocator<uint8_t>>;
+using ValueKeys = std::vector<ValueKey, platform::LargeAllocator<ValueKey>>;
+
 // Rows whose item data an earlier row already has: each is reported with
 // that first row, through a direct table when the data lie close together,
 // else an open-addressed hash.
 template <typename Fn>
-void ForEachRepeat(const std::vector<int32_t, platform::LargeAllocator<int32_t>>& data, Fn&& repeat) {
+void ForEachRepeat(const ItemData& data, Fn&& repeat) {
   const size_t n = data.size();
   if (n < 2) return;
   const auto [lo, hi] = std::minmax_element(data.begin(), data.end());
@@ -391,13 +396,30 @@ uint64_t NumberDigits(std::string_view text, uint8_t& scale) {
   return d.digits;
 }
 
-template <typename Keys, typename Scales>
-void DivideNumberKeys(const Scales& scales, Keys& keys) {
+void DivideNumberKeys(const Scales& scales, ValueKeys& keys) {
   for (size_t r = 0; r < keys.size(); ++r) {
     const uint8_t s = scales[r];
     if (s == kKeyMade) continue;
     uint64_t& key = keys[r].key;
     key = NumberKey(ValueOf(ShortDecimal{key, uint8_t(s & 0x7F), (s & 0x80) != 0}));
+  }
+}
+
+// Each row's item data and its key, ascending, in the rows' order (a number
+// column's still to be divided, its scale in `scales`). One loop with the
+// prefetch and one without, so that a list in fill order pays nothing for it.
+template <bool kPrefetch>
+void ReadValueKeys(const ListModel& model, int column, TextReader& reader, bool tie_break, ItemData& data,
+                   Scales& scales, ValueKeys& keys) {
+  const int n = model.RowCount();
+  const int type = model.GetColumnType(column);
+  const bool numbers = type == kColNumberAsc || type == kColNumberDesc;
+  for (int r = 0; r < n; ++r) {
+    if constexpr (kPrefetch) Prefetch(model, r, column);
+    data[size_t(r)] = model.GetItemData(r);
+    const std::string_view cell = reader.Read(r);
+    const uint64_t key = numbers ? NumberDigits(cell, scales[size_t(r)]) : ValueKeyOf(cell, type);
+    keys.push_back(ValueKey{key, TieOf(data[size_t(r)], tie_break), r});
   }
 }
 
@@ -415,25 +437,23 @@ std::vector<int> Order(const ListModel& model, int sort_column, const DisplayTex
   }
   // Each row's key is made once. A row whose item data came before then takes
   // the key of that first row, as a lookup by item data would find it.
-  std::vector<int32_t, platform::LargeAllocator<int32_t>> data(static_cast<size_t>(n));
+  ItemData data(static_cast<size_t>(n));
   FoldedTexts owned;
   TextReader reader(model, sort_column, text, shown);
   // A display function mostly reads the cell it is asked for; when it does
-  // not, the prefetch costs little.
-  const bool prefetch = sort_column >= 0;
+  // not, the prefetch costs little. Rows in the order of their cells need none.
+  const bool prefetch = sort_column >= 0 && !model.CellsSeemInRowOrder();
   if (kind == Kind::kValue) {
     // Filled row by row, not cleared first: at 100,000s of rows the clearing
     // costs as much as the parse.
-    std::vector<ValueKey, platform::LargeAllocator<ValueKey>> keys;
+    ValueKeys keys;
     keys.reserve(static_cast<size_t>(n));
     const bool numbers = type == kColNumberAsc || type == kColNumberDesc;
-    std::vector<uint8_t, platform::LargeAllocator<uint8_t>> scales(numbers ? size_t(n) : 0);
-    for (int r = 0; r < n; ++r) {
-      if (prefetch) Prefetch(model, r, sort_column);
-      data[size_t(r)] = model.GetItemData(r);
-      const std::string_view cell = reader.Read(r);
-      const uint64_t key = numbers ? NumberDigits(cell, scales[size_t(r)]) : ValueKeyOf(cell, type);
-      keys.push_back(ValueKey{key, TieOf(data[size_t(r)], tie_break), r});
+    Scales scales(numbers ? size_t(n) : 0);
+    if (prefetch) {
+      ReadValueKeys<true>(model, sort_column, reader, tie_break, data, scales, keys);
+    } else {
+      ReadValueKeys<false>(model, sort_column, reader, tie_break, data, scales, keys);
     }
     if (numbers) DivideNumberKeys(scales, keys);
     if (descending) {

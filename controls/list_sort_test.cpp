@@ -237,6 +237,45 @@ TEST(ListSort, KeyedSortAgreesWithTheRulesOnAMixedTable) {
   }
 }
 
+// After a sort the rows lie apart from their cells, and the next sort reads
+// them ahead of time. It puts the texts in the same order as a sort of the
+// list as filled; value columns, whose ties go by the unique item data, put
+// the very rows in the same order.
+TEST(ListSort, RowsApartFromTheirCellsSortAsInFillOrder) {
+  platform::ScopedFixedClock clock(2026, 12, 15);
+  const char* pool[] = {"",      "01.02.2026", "31.12.1999", "x",    "Konto 7", "-3,5", "3,50", "1e3",
+                        "12:30", "9:05",       "\xC4pfel",   "0,0",  "-12",     "<red>-7,25", "Seite 007"};
+  const int n = 500;
+  std::vector<int> shuffled(n);
+  for (int i = 0; i < n; ++i) shuffled[size_t(i)] = (i * 193) % n;  // 193 is prime to 500
+  for (int type = kColText; type <= kColTrailingDesc; ++type) {
+    SCOPED_TRACE(type);
+    ListModel filled;
+    filled.SetColumnCount(2);
+    filled.SetColumn(1, "Wert", LVCFMT_LEFT, type);
+    for (int i = 0; i < n; ++i) {
+      const int r = filled.InsertRow(std::to_string(i), -1);
+      filled.PutCellText(r, 1, pool[(i * 7 + i / 13) % std::size(pool)]);
+      filled.SetItemData(r, i);
+    }
+    ListModel apart = filled;
+    apart.Reorder(shuffled);
+    ASSERT_FALSE(apart.CellsSeemInRowOrder());
+    SortRows(filled, 1, nullptr);
+    SortRows(apart, 1, nullptr);
+    std::vector<std::string> filled_texts, apart_texts;
+    for (int r = 0; r < n; ++r) {
+      filled_texts.push_back(filled.GetCellText(r, 1));
+      apart_texts.push_back(apart.GetCellText(r, 1));
+    }
+    EXPECT_EQ(filled_texts, apart_texts);
+    const bool text_column = type == kColText || type == kColTrailingAsc || type == kColTrailingDesc;
+    if (!text_column) {
+      EXPECT_EQ(DataOrder(filled), DataOrder(apart));
+    }
+  }
+}
+
 // The order every column type gives a table of awkward cells, both with and
 // without the tie-break, written down once from the sort that lists have
 // always had: a faster sort has to put the very same rows in the very same

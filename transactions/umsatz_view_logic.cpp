@@ -37,6 +37,19 @@ bool HasAngleBracket(std::string_view text) {
   return false;
 }
 
+// The list's display texts as views of its stored ones, so that sorting a long
+// list makes no string per row.
+class ShownCells final : public controls::ShownTexts {
+ public:
+  explicit ShownCells(const controls::ListModel& model) : model_(model) {}
+  std::string_view ShownText(int row, int column, std::string& /*scratch*/) const override {
+    return controls::MarkupDisplayView(model_.CellText(row, column));
+  }
+
+ private:
+  const controls::ListModel& model_;
+};
+
 }  // namespace
 
 bool CUmsatzViewLogic::LoadAccounts() {
@@ -77,11 +90,7 @@ int CUmsatzViewLogic::FillList(controls::ListModel& model) {
 }
 
 void CUmsatzViewLogic::SortList(controls::ListModel& model, int column) const {
-  // Markup always starts with "<"; a cell without one is its own display text.
-  controls::SortRows(model, column, [&model](int r, int c) {
-    const std::string_view raw = model.CellText(r, c);
-    return !raw.empty() && raw[0] == '<' ? controls::MarkupDisplayText(raw) : std::string(raw);
-  });
+  controls::SortRows(model, column, ShownCells(model));
 }
 
 int CUmsatzViewLogic::AddRow(controls::ListModel& model, int row, const app::CUmsatz& t) {
