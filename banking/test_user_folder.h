@@ -1,6 +1,7 @@
 // For tests: a scratch program folder with its data folder and the folder of
 // user 1, the store's per-user paths pointed at user 1, and the PIN key folder
-// inside the scratch folder, all for the lifetime of the object. Header only.
+// inside the scratch folder, all for the lifetime of the object; then the
+// program folder is the one before, not the deleted scratch. Header only.
 #ifndef PENNARO_BANKING_TEST_USER_FOLDER_H_
 #define PENNARO_BANKING_TEST_USER_FOLDER_H_
 
@@ -18,7 +19,7 @@ namespace banking {
 
 class TestUserFolder {
  public:
-  TestUserFolder() {
+  TestUserFolder() : previous_program_folder_(store::GetProgramFolder()) {
     std::filesystem::create_directories(dir_.path() / "daten" / "000001");
     store::SetProgramFolder(dir_.path().string() + "/");
     store::SetCurrentUserHook(&UserOne);
@@ -27,6 +28,7 @@ class TestUserFolder {
   ~TestUserFolder() {
     SetPinKeyFolder("");
     store::SetCurrentUserHook(nullptr);
+    store::SetProgramFolder(previous_program_folder_);
   }
   TestUserFolder(const TestUserFolder&) = delete;
   TestUserFolder& operator=(const TestUserFolder&) = delete;
@@ -49,6 +51,7 @@ class TestUserFolder {
 
  private:
   static int32_t UserOne() { return 1; }
+  const std::string previous_program_folder_;
   testsupport::ScratchDir dir_;
 };
 
