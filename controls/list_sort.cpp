@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 
+#include "controls/list_markup.h"
 #include "platform/large_memory.h"
 #include "platform/text_case.h"
 #include "store/datum.h"
@@ -46,6 +47,8 @@ Kind KindOf(int type, bool has_columns) {
 }
 
 bool Descending(int type) { return type == kColNumberDesc || type == kColDateDesc || type == kColTrailingDesc; }
+
+bool IsNumber(int type) { return type == kColNumberAsc || type == kColNumberDesc; }
 
 // Signed to unsigned with the order kept.
 uint32_t Flip(int32_t v) { return uint32_t(v) ^ 0x80000000u; }
@@ -279,13 +282,19 @@ double ValueOf(const ShortDecimal& d) {
 
 double ParseLongNumber(std::string_view s, bool comma_is_point);
 
+// Where a number's digits start: after leading blanks and one sign.
+size_t SkipBlanksAndSign(std::string_view s, bool& negative) {
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  return i;
+}
+
 // Reads `s` into `out` when it is a short decimal (or no number at all: 0);
 // false sends it to ParseLongNumber. Inline, as a sort reads one per row.
 inline bool ParseShortNumber(std::string_view s, bool comma_is_point, ShortDecimal& out) {
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
   bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  size_t i = SkipBlanksAndSign(s, negative);
   size_t digits = 0, decimals = 0;
   uint64_t m = 0;
   for (; i < s.size() && IsDigit(s[i]); ++i, ++digits) m = m * 10 + uint64_t(s[i] - '0');
@@ -310,10 +319,8 @@ double ParseNumber(std::string_view s, bool comma_is_point) {
 // The rest: more digits, or an exponent (which may still turn out to be no
 // exponent, as in "1e" or "2E+").
 double ParseLongNumber(std::string_view s, bool comma_is_point) {
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
   bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  size_t i = SkipBlanksAndSign(s, negative);
   const size_t body = i;
   size_t point = std::string_view::npos;
   while (i < s.size() && IsDigit(s[i])) ++i;
@@ -353,6 +360,10 @@ double ParseLongNumber(std::string_view s, bool comma_is_point) {
 }
 
 }  // namespace
+
+std::string_view MarkupShownTexts::ShownText(int row, int column, std::string& /*scratch*/) const {
+  return MarkupDisplayView(model_.CellText(row, column));
+}
 
 double ParseSortNumber(std::string_view s) { return ParseNumber(s, false); }
 
@@ -413,7 +424,7 @@ void ReadValueKeys(const ListModel& model, int column, TextReader& reader, bool 
                    Scales& scales, ValueKeys& keys) {
   const int n = model.RowCount();
   const int type = model.GetColumnType(column);
-  const bool numbers = type == kColNumberAsc || type == kColNumberDesc;
+  const bool numbers = IsNumber(type);
   for (int r = 0; r < n; ++r) {
     if constexpr (kPrefetch) Prefetch(model, r, column);
     data[size_t(r)] = model.GetItemData(r);
@@ -448,7 +459,7 @@ std::vector<int> Order(const ListModel& model, int sort_column, const DisplayTex
     // costs as much as the parse.
     ValueKeys keys;
     keys.reserve(static_cast<size_t>(n));
-    const bool numbers = type == kColNumberAsc || type == kColNumberDesc;
+    const bool numbers = IsNumber(type);
     Scales scales(numbers ? size_t(n) : 0);
     if (prefetch) {
       ReadValueKeys<true>(model, sort_column, reader, tie_break, data, scales, keys);

@@ -29,6 +29,17 @@ class ShownTexts {
   virtual std::string_view ShownText(int row, int column, std::string& scratch) const = 0;
 };
 
+// The texts a markup list shows for the cells of a model (the cells'
+// MarkupDisplayView), for sorting a model apart from its widget.
+class MarkupShownTexts final : public ShownTexts {
+ public:
+  explicit MarkupShownTexts(const ListModel& model) : model_(model) {}
+  std::string_view ShownText(int row, int column, std::string& scratch) const override;
+
+ private:
+  const ListModel& model_;
+};
+
 // The C library's decimal conversion, locale-free: leading blanks skipped, the
 // longest prefix of sign, digits, point and exponent that forms a number; 0
 // when there is none. Out-of-range values give the largest finite value.

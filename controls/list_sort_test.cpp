@@ -400,10 +400,6 @@ TEST(ListSort, MarkupIsRemovedAndTieBreakCanBeOff) {
 // whether they are views of the stored texts or made for each row.
 TEST(ListSort, ShownTextsSortAsTheDisplayFunction) {
   platform::ScopedFixedClock clock(2026, 12, 15);
-  struct Views : ShownTexts {
-    const ListModel* m;
-    std::string_view ShownText(int r, int c, std::string&) const override { return MarkupDisplayView(m->CellText(r, c)); }
-  };
   struct Made : ShownTexts {
     const ListModel* m;
     std::string_view ShownText(int r, int c, std::string& scratch) const override {
@@ -425,8 +421,7 @@ TEST(ListSort, ShownTextsSortAsTheDisplayFunction) {
       m.SetItemData(r, (i * 37) % 150 - 70);  // some data repeat
     }
     DisplayTextFn markup = [&](int r, int c) { return MarkupDisplayText(m.CellText(r, c)); };
-    Views views;
-    views.m = &m;
+    const MarkupShownTexts views(m);
     Made made;
     made.m = &m;
     const std::vector<int> expected = SortOrder(m, 1, markup);

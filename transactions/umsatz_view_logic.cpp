@@ -37,19 +37,6 @@ bool HasAngleBracket(std::string_view text) {
   return false;
 }
 
-// The list's display texts as views of its stored ones, so that sorting a long
-// list makes no string per row.
-class ShownCells final : public controls::ShownTexts {
- public:
-  explicit ShownCells(const controls::ListModel& model) : model_(model) {}
-  std::string_view ShownText(int row, int column, std::string& /*scratch*/) const override {
-    return controls::MarkupDisplayView(model_.CellText(row, column));
-  }
-
- private:
-  const controls::ListModel& model_;
-};
-
 }  // namespace
 
 bool CUmsatzViewLogic::LoadAccounts() {
@@ -90,7 +77,8 @@ int CUmsatzViewLogic::FillList(controls::ListModel& model) {
 }
 
 void CUmsatzViewLogic::SortList(controls::ListModel& model, int column) const {
-  controls::SortRows(model, column, ShownCells(model));
+  // Views of the stored texts: sorting a long list makes no string per row.
+  controls::SortRows(model, column, controls::MarkupShownTexts(model));
 }
 
 int CUmsatzViewLogic::AddRow(controls::ListModel& model, int row, const app::CUmsatz& t) {
