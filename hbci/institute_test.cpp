@@ -117,7 +117,7 @@ TEST_F(InstituteTest, HeaderRules) {
 // The list the program ships, made from the public institute data.
 TEST(InstituteList, ShippedListAnswersForRealBanks) {
   const std::filesystem::path shipped =
-      std::filesystem::path(__FILE__).parent_path().parent_path() / "res" / "fints_institute.csv";
+      testsupport::SourceDir() / "res" / "fints_institute.csv";
   CInstitutInfo info;
   ASSERT_TRUE(FindInstituteIn(shipped.string(), "10010010", info));
   EXPECT_EQ("Postbank", info.name);
@@ -149,7 +149,7 @@ TEST(InstituteList, ShippedListAnswersForRealBanks) {
 TEST(InstituteList, AgreesWithThePublicData) {
   SKIP_WITHOUT_TESTDATA();
   const std::filesystem::path shipped =
-      std::filesystem::path(__FILE__).parent_path().parent_path() / "res" / "fints_institute.csv";
+      testsupport::SourceDir() / "res" / "fints_institute.csv";
   std::istringstream json(testsupport::ReadTestData("institutes/fints-institutes.json"));
   auto field = [](const std::string& line, const std::string& key) -> std::string {
     const std::string open = "\"" + key + "\":\"";

@@ -18,6 +18,10 @@ namespace testsupport {
 
 inline std::filesystem::path TestDataDir() { return PENNARO_TESTDATA_DIR; }
 
+// The checkout's own files (the shipped lists in res/, say); __FILE__ would do
+// only where the compiler is handed absolute source paths, which ccache changes.
+inline std::filesystem::path SourceDir() { return PENNARO_SOURCE_DIR; }
+
 inline bool HaveTestData() { return std::filesystem::is_directory(TestDataDir()); }
 
 // Reads a file of the test data as bytes; empty when it cannot be read.
