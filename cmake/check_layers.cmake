@@ -1,39 +1,37 @@
-# Holds the includes to the layer order of the README: the folders of its
-# Layout section, named in backticks from the bottom layer up. A file may
-# include headers of its own folder and of folders named before it; every
-# include that runs up is printed with its file and the header, and the script
-# then fails. Folders below tests/ stand outside the order and are not checked.
-#   cmake -DROOT=<checkout> -P cmake/check_layers.cmake
+# Holds the includes to the layer order of cmake/layers.txt (one folder a line,
+# from the bottom layer up; blank lines and lines starting with # are skipped).
+# A file may include headers of its own folder and of folders listed before
+# it; every include that runs up is printed with its file and the header, and
+# the script then fails. Folders below tests/ stand outside the order and are
+# not checked, nor are build trees.
+#   cmake -DROOT=<checkout> [-DLAYERS=<list file>] -P cmake/check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 
-file(READ "${ROOT}/README.md" readme)
-string(FIND "${readme}" "\n## Layout\n" start)
-if(start EQUAL -1)
-  message(FATAL_ERROR "README.md has no Layout section")
+if(NOT LAYERS)
+  set(LAYERS "${ROOT}/cmake/layers.txt")
 endif()
-string(SUBSTRING "${readme}" ${start} -1 layout)
-string(SUBSTRING "${layout}" 1 -1 layout)
-string(FIND "${layout}" "\n## " next)
-if(NOT next EQUAL -1)
-  string(SUBSTRING "${layout}" 0 ${next} layout)
-endif()
-
-# The layers: each named folder that has its own CMakeLists.txt, in order.
+file(STRINGS "${LAYERS}" lines)
 set(layers "")
-string(REGEX MATCHALL "`[a-z][a-z0-9_/]*/`" named "${layout}")
-foreach(token IN LISTS named)
-  string(REGEX REPLACE "^`(.*)/`$" "\\1" folder "${token}")
-  if(EXISTS "${ROOT}/${folder}/CMakeLists.txt" AND NOT folder MATCHES "^tests/"
-     AND NOT folder IN_LIST layers)
-    list(APPEND layers "${folder}")
+foreach(line IN LISTS lines)
+  string(STRIP "${line}" folder)
+  if(folder STREQUAL "" OR folder MATCHES "^#")
+    continue()
   endif()
+  # A misspelt or moved folder would silently leave its files unchecked.
+  if(NOT IS_DIRECTORY "${ROOT}/${folder}")
+    message(FATAL_ERROR "${LAYERS} names ${folder}/, which is no folder of ${ROOT}")
+  endif()
+  if(folder IN_LIST layers)
+    message(FATAL_ERROR "${LAYERS} names ${folder}/ twice")
+  endif()
+  list(APPEND layers "${folder}")
 endforeach()
 list(LENGTH layers layer_count)
 if(layer_count LESS 2)
-  message(FATAL_ERROR "README.md's Layout names no layers")
+  message(FATAL_ERROR "${LAYERS} names no layers")
 endif()
 
-# The layer of a path: the index of the longest named folder it lies in, or -1.
+# The layer of a path: the index of the longest listed folder it lies in, or -1.
 function(layer_of path out)
   set(best -1)
   set(best_length 0)
@@ -73,7 +71,7 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 if(faults GREATER 0)
-  message(FATAL_ERROR "${faults} includes run up the layers of README.md's Layout")
+  message(FATAL_ERROR "${faults} includes run up the layers of ${LAYERS}")
 endif()
 list(JOIN layers " < " order)
 message("Layers hold: ${order}")

@@ -1,0 +1,1 @@
+#include "low/inner/above_its_parent.h"
