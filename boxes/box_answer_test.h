@@ -1,7 +1,8 @@
 // For the tests of this folder: answers the dialogs of one template that open
 // while it lives. A timer on the GUI thread looks at the top of the modal stack
 // (it fires inside any modal loop, also a nested one) and hands each new
-// dialog of the template to the callback once, which must end it.
+// dialog of the template to the callback once, which must end it; one that a
+// failed ASSERT left open is ended with IDCANCEL, so the test does not hang.
 #ifndef PENNARO_BOXES_BOX_ANSWER_TEST_H_
 #define PENNARO_BOXES_BOX_ANSWER_TEST_H_
 
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "platform/qt/dialog.h"
+#include "tests/support/modal_guard.h"
 
 namespace boxes_test {
 
@@ -30,6 +32,7 @@ class DialogAnswerer {
       top->setProperty("answered", true);
       ++seen_;
       answer_(*dialog);
+      testsupport::EndIfFailedFatally(*dialog);
     });
     timer_.start();
   }

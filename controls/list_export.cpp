@@ -26,7 +26,9 @@ void DataCell(std::string& out, std::string_view raw, int format) {
   }
 }
 
-bool IsFormulaStart(char c) { return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r'; }
+bool IsFormulaStart(char c) {
+  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r' || c == '"';
+}
 
 // A sign, digits with "." and ",", and at most a unit: what the program writes
 // for amounts and percentages. No spreadsheet reads a formula in it.
@@ -49,21 +51,6 @@ bool IsPlainNumber(std::string_view text) {
   return digit;
 }
 
-std::string CsvPlain(std::string text) {
-  std::replace(text.begin(), text.end(), ';', ',');
-  return text;
-}
-
-std::string CsvQuoted(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-  return out;
-}
-
 std::string CsvBytes(const ListModel& model, const DisplayTextFn& text, std::string (*field)(std::string)) {
   std::string out;
   auto line = [&](auto get) {
@@ -81,6 +68,22 @@ std::string CsvBytes(const ListModel& model, const DisplayTextFn& text, std::str
 }
 
 }  // namespace
+
+std::string CsvPlainField(std::string text) {
+  std::replace(text.begin(), text.end(), ';', ',');
+  if (text.find_first_of("\"\t") != std::string::npos) return CsvQuotedField(text);
+  return text;
+}
+
+std::string CsvQuotedField(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
 
 std::string CsvCellText(std::string_view text) {
   std::string out;
@@ -183,11 +186,11 @@ std::string HtmlExportBytes(const ListModel& model, std::string_view title, cons
 }
 
 std::string CsvExportBytes(const ListModel& model, const DisplayTextFn& text) {
-  return CsvBytes(model, text, &CsvPlain);
+  return CsvBytes(model, text, &CsvPlainField);
 }
 
 std::string CsvQuotedExportBytes(const ListModel& model, const DisplayTextFn& text) {
-  return CsvBytes(model, text, [](std::string s) { return CsvQuoted(s); });
+  return CsvBytes(model, text, [](std::string s) { return CsvQuotedField(s); });
 }
 
 bool WriteExportFile(const std::string& path, std::string_view bytes, platform::FileError* error) {

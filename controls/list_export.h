@@ -1,9 +1,10 @@
 // The list's exports: an HTML page that keeps the markup list's look (group
 // headings, separator lines, bold and coloured cells, percentages), and
 // semicolon-separated text, plain or quoted. The bytes are Windows-1252 with
-// CR LF line ends; no cell of the text exports can start a formula. Every text taken from the caller or the list is written
+// CR LF line ends; no cell of the text exports can start a formula or a
+// field of its own. Every text taken from the caller or the list is written
 // with "&", "<" and ">" as character references, so no list text becomes live
-// HTML; the quoted text doubles an embedded quotation mark.
+// HTML; a quoted field doubles an embedded quotation mark.
 // The Export* functions replace the file atomically: a temporary file in the
 // same folder, synced and renamed over the target; on any failure they return
 // false and leave no partial file (the old file stays).
@@ -41,13 +42,23 @@ HtmlCellLook TakeHtmlCellLook(std::string_view* raw);
 std::string HtmlExportBytes(const ListModel& model, std::string_view title, const ColumnStrip* footer);
 // A cell's text as the CSV and text exports write it: CR and LF become blanks,
 // so that no text splits a row, and a text that a spreadsheet would run as a
-// formula (one that starts with "=", "+", "-", "@", a tab or a CR) gets a
+// formula (one that starts with "=", "+", "-", "@", a tab, a CR, or a
+// quotation mark, since a reader takes "=1" in quotation marks for =1) gets a
 // leading apostrophe, unless it is a plain number such as the program's own
 // amounts ("-12,50", "-0.99 EUR", "-3%"). Bank texts chosen by a sender reach
 // the exports, and a spreadsheet runs such cells quoted or not.
 std::string CsvCellText(std::string_view text);
 
-// Titles, then each row's display texts (through CsvCellText).
+// One field of the semicolon-separated exports. The plain field has every ";"
+// as ","; one that holds a quotation mark or a tab, which a spreadsheet reads
+// as the start of a quoted field or as a separator, is quoted as the quoted
+// field is. The quoted field is enclosed in quotation marks with each inner
+// one doubled, so it reads back as it was.
+std::string CsvPlainField(std::string text);
+std::string CsvQuotedField(std::string_view text);
+
+// Titles, then each row's display texts (through CsvCellText), as plain or
+// quoted fields.
 std::string CsvExportBytes(const ListModel& model, const DisplayTextFn& text);
 std::string CsvQuotedExportBytes(const ListModel& model, const DisplayTextFn& text);
 

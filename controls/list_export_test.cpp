@@ -9,8 +9,10 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "controls/list_markup.h"
+#include "tests/support/csv_reader.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/testdata.h"
 
@@ -108,7 +110,7 @@ TEST(ListExport, CsvVariantsAreByteExact) {
       "01.02.2026;-750,00;\r\n"
       ";;\r\n"
       ";not shown;\r\n"
-      "15.02.2026;12,50 \"EUR\";3\r\n",
+      "15.02.2026;\"12,50 \"\"EUR\"\"\";3\r\n",
       CsvExportBytes(m, text));
   EXPECT_EQ(
       "\"Datum\";\"Betrag;EUR\";\"Anteil\"\r\n"
@@ -134,6 +136,10 @@ TEST(ListExport, TextCellsThatWouldStartAFormulaGetAnApostrophe) {
       {"\t=1", "'\t=1"},
       {"\r=1", "' =1"},
       {"-A1", "'-A1"},
+      {"=1", "'=1"},
+      {"=-1,5", "'=-1,5"},
+      {"\"=HYPERLINK(\"\"http://x\"\")\"", "'\"=HYPERLINK(\"\"http://x\"\")\""},
+      {"\"", "'\""},
       {"-", "'-"},
       {"- EUR", "'- EUR"},
       // The program's own numbers and ordinary texts stay as they are.
@@ -159,6 +165,48 @@ TEST(ListExport, TextCellsThatWouldStartAFormulaGetAnApostrophe) {
   m.PutCellText(r, 1, "-5,00");
   EXPECT_EQ("Name;Betrag\r\n'=1+1  x;-5,00\r\n", CsvExportBytes(m, nullptr));
   EXPECT_EQ("\"Name\";\"Betrag\"\r\n\"'=1+1  x\";\"-5,00\"\r\n", CsvQuotedExportBytes(m, nullptr));
+}
+
+// A spreadsheet that opens either file gets each cell as one field holding
+// its text: a quotation mark or a tab in a plain field does not cut it or
+// unquote it into a formula.
+TEST(ListExport, EveryCellReadsBackAsOneFieldOfItsText) {
+  struct Case {
+    const char* text;
+    const char* plain;
+    const char* quoted;
+  };
+  const Case cases[] = {
+      {"\"=HYPERLINK(\"\"http://x\"\")\"", "'\"=HYPERLINK(\"\"http://x\"\")\"",
+       "'\"=HYPERLINK(\"\"http://x\"\")\""},
+      {"\"=1\";=2", "'\"=1\",=2", "'\"=1\";=2"},
+      {"Say \"hi\"", "Say \"hi\"", "Say \"hi\""},
+      {"\"", "'\"", "'\""},
+      {"a\tb", "a\tb", "a\tb"},
+      {"a\t=1", "a\t=1", "a\t=1"},
+      {"Miete; Juni", "Miete, Juni", "Miete; Juni"},
+      {"12,50 \"EUR\"", "12,50 \"EUR\"", "12,50 \"EUR\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ListModel m;
+    m.SetColumnCount(3);
+    m.SetColumn(0, "Name \"kurz\"", LVCFMT_LEFT, kColText);
+    m.SetColumn(1, "Betrag", LVCFMT_RIGHT, kColNumberAsc);
+    m.SetColumn(2, "Notiz", LVCFMT_LEFT, kColText);
+    const int r = m.InsertRow(c.text, -1);
+    m.PutCellText(r, 1, "-5,00");
+    m.PutCellText(r, 2, "x");
+    using Rows = std::vector<std::vector<std::string>>;
+    EXPECT_EQ((Rows{{"Name \"kurz\"", "Betrag", "Notiz"}, {c.plain, "-5,00", "x"}}),
+              testsupport::ReadCsv(CsvExportBytes(m, nullptr)));
+    EXPECT_EQ((Rows{{"Name \"kurz\"", "Betrag", "Notiz"}, {c.quoted, "-5,00", "x"}}),
+              testsupport::ReadCsv(CsvQuotedExportBytes(m, nullptr)));
+  }
+  // A plain field is quoted only where it must be.
+  EXPECT_EQ("\"a\"\"b\"", CsvPlainField("a\"b"));
+  EXPECT_EQ("\"a\tb\"", CsvPlainField("a\tb"));
+  EXPECT_EQ("a,b", CsvPlainField("a;b"));
 }
 
 TEST(ListExport, FileIsReplacedWholeOrNotAtAll) {

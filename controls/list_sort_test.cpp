@@ -88,6 +88,10 @@ TEST(ListSort, KeysOfEmptyMixedAndSignedValues) {
        {{"-1000000,00", 1}, {"1234567890123456,5", 3}, {"1234567890123456,4", 2}, {"1e400", 4}, {"-1e400", 5}},
        {5, 1, 2, 3, 4}},
       {"comma and point are the same point", kColNumberDesc, {{"0,1", 1}, {"0.1", 2}, {"0,10", 3}}, {3, 2, 1}},
+      // 15 digits are read at once, 16 take the long way: both stay in place.
+      {"fifteen and sixteen digits after the point", kColNumberAsc,
+       {{",2", 1}, {",1234567890123456", 2}, {",123456789012345", 3}, {",1", 4}, {"-,1234567890123456", 5}},
+       {5, 4, 3, 2, 1}},
       {"non-dates in a date column count as empty", kColDateAsc,
        {{"01.01.2026", 1}, {"kein Datum", 2}, {"", 3}, {"31.12.1999", 4}, {"1.1.2026", 5}}, {2, 3, 4, 1, 5}},
       {"non-dates in a descending date column come last, larger data first", kColDateDesc,
@@ -444,7 +448,11 @@ TEST(ListSort, NumberParseIsDecimalOnlyAndFinite) {
   const Case cases[] = {{"  12.5abc", 12.5}, {"-0.25", -0.25}, {"+3", 3}, {".5", 0.5}, {"5.", 5},
                         {"1e3", 1000},       {"1e", 1},         {"1e+", 1}, {"abc", 0}, {"-", 0},
                         {"inf", 0},          {"NaN", 0},        {"0x1p3", 0}, {"1e400", 1.7976931348623157e308},
-                        {"-1e400", -1.7976931348623157e308}, {"1e-400", 0}, {"0.0e99999", 0}};
+                        {"-1e400", -1.7976931348623157e308}, {"1e-400", 0}, {"0.0e99999", 0},
+                        // The longest number read at once, and the shortest that is not.
+                        {".123456789012345", 0.123456789012345}, {".1234567890123456", 0.1234567890123456},
+                        {"-1234567890.123456", -1234567890.123456}, {"1234567890123456", 1234567890123456.0},
+                        {"9999999999999999", 1e16}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     double v = ParseSortNumber(c.text);

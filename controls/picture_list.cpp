@@ -290,19 +290,11 @@ void CNewJpgListCtrl::PaintRows(wnd::Dc& dc, int first, int last, int top) {
 }
 
 bool CNewJpgListCtrl::ExportCsv(const std::string& path) const {
-  const int n = model().ColumnCount();
-  std::string bytes;
-  for (int c = 0; c < n; ++c) bytes += (c ? ";\"" : "\"") + GetColumnTitle(c) + "\"";
-  bytes += "\r\n";
-  for (int r = 0; r < GetItemCount(); ++r) {
-    for (int c = 0; c < n; ++c) {
-      std::string cell = GetDisplayText(r, c);
-      std::erase(cell, '"');
-      bytes += (c ? ";\"" : "\"") + cell + "\"";
-    }
-    bytes += "\r\n";
-  }
-  return WriteExportFile(path, bytes);
+  return WriteExportFile(path, CsvQuotedExportBytes(model(), [this](int row, int column) {
+                           std::string cell = GetDisplayText(row, column);
+                           std::erase(cell, '"');
+                           return cell;
+                         }));
 }
 
 }  // namespace controls

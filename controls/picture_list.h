@@ -78,6 +78,8 @@ class CNewJpgListCtrl : public CNewListCtrl3 {
   std::string_view ShownText(int row, int column, std::string& scratch) const override;
   int GetCellTextWidth(int row, int column) const override;
   int DrawMarkupText(wnd::Dc& dc, const wnd::Rect& r, std::string_view text, int alignment);
+  // The quoted CSV of the list's export: each cell's display text without
+  // its quotation marks, through CsvCellText.
   bool ExportCsv(const std::string& path) const;
   // The markup layout with 10 mm margins, colours and cell frames; a footer
   // text prints up to its first line feed, "<gray>" footer cells black.

@@ -216,5 +216,19 @@ TEST_F(PictureListTest, ExportWritesDisplayTextsWithoutQuotes) {
   EXPECT_FALSE(list.ExportCsv((dir.path() / "fehlt" / "x.csv").string()));
 }
 
+// A cell that would start a formula once its quotation marks are gone gets
+// the apostrophe of the list's other exports, and a line break splits no row.
+TEST_F(PictureListTest, ExportedCellsNeverStartAFormula) {
+  list.InsertRowWithImage("\"=HYPERLINK(\"\"http://x\"\")\"", "");
+  list.PutCellText(0, 1, "<b>@SUMME(1)</b>\rx");
+  list.InsertRowWithImage("-2+3", "");
+  list.PutCellText(1, 1, "-2,00");
+  const std::string path = (dir.path() / "bilder.csv").string();
+  ASSERT_TRUE(list.ExportCsv(path));
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ("\"Name\";\"Betrag\"\r\n\"'=HYPERLINK(http://x)\";\"'@SUMME(1) x\"\r\n\"'-2+3\";\"-2,00\"\r\n", bytes);
+}
+
 }  // namespace
 }  // namespace controls

@@ -30,6 +30,7 @@
 #include "store/amount.h"
 #include "store/fake_store_ui.h"
 #include "store/paths.h"
+#include "tests/support/modal_guard.h"
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"
 #include "ui/html_ctrl.h"
@@ -104,7 +105,12 @@ class BookingDialog : public CNewDialog {
   }
   bool OnInitDialog() override {
     CNewDialog::OnInitDialog();
-    if (on_init) QTimer::singleShot(0, [this] { on_init(*this); });
+    if (on_init) {
+      QTimer::singleShot(0, [this] {
+        on_init(*this);
+        testsupport::EndIfFailedFatally(*this);
+      });
+    }
     return true;
   }
 

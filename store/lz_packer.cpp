@@ -44,6 +44,8 @@ namespace {
 // written) rounded up.
 constexpr int kHistory = CLzPacker::kRingSize;
 constexpr uint32_t kMaxDistance = CLzPacker::kRingSize - CLzPacker::kMaxMatch;
+// A match farther back than the history kept would read outside the window.
+static_assert(kHistory >= static_cast<int>(kMaxDistance));
 
 inline uint32_t Load32(const uint8_t* p) {
   uint32_t v;

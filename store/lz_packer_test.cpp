@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -303,6 +304,42 @@ TEST(LzPacker, RoundTripsWithinFivePercentOfTheReferenceEncoder) {
     EXPECT_TRUE(d.end_mark);
     EXPECT_EQ(static_cast<int64_t>(stream.size()), d.consumed);
     EXPECT_TRUE(d.bytes == c.input) << "decoded " << d.bytes.size() << " of " << c.input.size() << " bytes";
+  }
+}
+
+// Where the compressor first moves its window: the position whose look-ahead
+// would no longer fit, 65 bytes before the end of 64 KB of input.
+constexpr size_t kFirstSlide = 65536 - 64;
+
+// Bytes 1..255 that do not repeat, with a zero 4-gram every 3,100 bytes
+// placed so that one lies the farthest a match reaches back (4,032 bytes)
+// before `run_at`, and `run` zeros from run_at on.
+std::string ZeroGramsAndARun(size_t run_at, size_t run, size_t size) {
+  std::mt19937 rng(31);
+  std::string s(size, '\0');
+  for (char& c : s) c = static_cast<char>(1 + rng() % 255);
+  for (size_t p = (run_at - 4032) % 3100; p + 4 < run_at; p += 3100) s.replace(p, 4, 4, '\0');
+  s.replace(run_at, run, run, '\0');
+  return s;
+}
+
+// Just after the window moved, the run's best match is the zero 4-gram 4,032
+// bytes back; a window that kept less history would read other bytes there,
+// take them for zeros and copy the wrong bytes into the backup. A run of 5
+// zeros leaves no longer match one byte on that would hide the wrong one.
+// (The run starts past the slide: 4,032 bytes before it lies ring position 0,
+// which never matches.)
+TEST(LzPacker, AMatchAsFarBackAsItReachesSurvivesTheWindowsMove) {
+  for (size_t run : {size_t(5), size_t(200)}) {
+    for (size_t offset : {size_t(1), size_t(40)}) {
+      SCOPED_TRACE("run of " + std::to_string(run) + " at " + std::to_string(kFirstSlide + offset));
+      const std::string input = ZeroGramsAndARun(kFirstSlide + offset, run, 70000);
+      const Decoded d = Decompress(Compress(input));
+      EXPECT_TRUE(d.end_mark);
+      ASSERT_EQ(input.size(), d.bytes.size());
+      const auto wrong = std::mismatch(input.begin(), input.end(), d.bytes.begin());
+      EXPECT_TRUE(wrong.first == input.end()) << "decoded wrong from byte " << (wrong.first - input.begin());
+    }
   }
 }
 

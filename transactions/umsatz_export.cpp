@@ -1,7 +1,5 @@
 #include "transactions/umsatz_export.h"
 
-#include <algorithm>
-
 #include "controls/list_export.h"
 #include "controls/list_markup.h"
 
@@ -43,22 +41,9 @@ void HtmlCell(std::string& out, std::string_view raw, const std::string* text, i
   }
 }
 
-template <typename Field>
-std::string Joined(const controls::ListModel& model, const StoredTexts& stored, Field field) {
-  std::string out;
-  for (int c = 0; c < model.ColumnCount(); ++c) {
-    if (c > 0) out += ';';
-    out += field(model.GetColumnTitle(c), true);
-  }
-  out += "\r\n";
-  for (int r = 0; r < model.RowCount(); ++r) {
-    for (int c = 0; c < model.ColumnCount(); ++c) {
-      if (c > 0) out += ';';
-      out += field(controls::CsvCellText(ExportCellText(model, stored, r, c)), false);
-    }
-    out += "\r\n";
-  }
-  return out;
+// The text each cell exports, for the list's text exports.
+controls::DisplayTextFn ExportTexts(const controls::ListModel& model, const StoredTexts& stored) {
+  return [&model, &stored](int row, int column) { return ExportCellText(model, stored, row, column); };
 }
 
 }  // namespace
@@ -106,22 +91,11 @@ std::string UmsatzHtmlBytes(const controls::ListModel& model, const StoredTexts&
 }
 
 std::string UmsatzTextBytes(const controls::ListModel& model, const StoredTexts& stored) {
-  return Joined(model, stored, [](std::string text, bool) {
-    std::replace(text.begin(), text.end(), ';', ',');
-    return text;
-  });
+  return controls::CsvExportBytes(model, ExportTexts(model, stored));
 }
 
 std::string UmsatzCsvBytes(const controls::ListModel& model, const StoredTexts& stored) {
-  return Joined(model, stored, [](const std::string& text, bool) {
-    std::string out = "\"";
-    for (char c : text) {
-      if (c == '"') out += '"';
-      out += c;
-    }
-    out += '"';
-    return out;
-  });
+  return controls::CsvQuotedExportBytes(model, ExportTexts(model, stored));
 }
 
 }  // namespace transactions

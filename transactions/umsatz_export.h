@@ -7,10 +7,11 @@
 // exports its display text. In the HTML page every text of the list and the
 // title has "&", "<" and ">" as character references, after the cell's
 // prefixes are read and before "\n" becomes "<br>"; the footer strip is the
-// program's own markup and goes in unchanged. The CSV file doubles a quotation
-// mark inside a field, so each field reads back as it was. In both text files a
-// cell passes controls::CsvCellText: no line break splits a row, and no bank
-// text can start a formula. Pure functions.
+// program's own markup and goes in unchanged. The two text files are the
+// list's plain and quoted fields (controls::CsvPlainField, CsvQuotedField), each
+// cell passed through controls::CsvCellText: no line break splits a row, no
+// bank text can start a formula, and every field reads back as one field.
+// Pure functions.
 #ifndef PENNARO_TRANSACTIONS_UMSATZ_EXPORT_H_
 #define PENNARO_TRANSACTIONS_UMSATZ_EXPORT_H_
 

@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "controls/list_view.h"
 #include "platform/qt/qt_test_app.h"
+#include "tests/support/csv_reader.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/render_path.h"
 #include "transactions/umsatz_fixture.h"
@@ -80,7 +83,7 @@ TEST_F(UmsatzListTest, ExportsWriteTheListAsShownWithExactBytes) {
   const std::string text = ReadFile(Path("umsatz.txt"));
   EXPECT_EQ(0u, text.find("Datum;Rubrik;Auftraggeber/Verwendung;Betrag\r\n"));
   EXPECT_NE(std::string::npos, text.find("\r\n01.06.2024;Miete;Vermieter GmbH Miete, Juni;-750.00 EUR\r\n"));
-  EXPECT_NE(std::string::npos, text.find("\r\n03.06.2024;;Say \"<b>hi\" x;1.00 EUR\r\n"));
+  EXPECT_NE(std::string::npos, text.find("\r\n03.06.2024;;\"Say \"\"<b>hi\"\" x\";1.00 EUR\r\n"));
 
   ASSERT_TRUE(list_.ExportCsv(Path("umsatz.csv")));
   const std::string csv = ReadFile(Path("umsatz.csv"));
@@ -110,14 +113,25 @@ TEST_F(UmsatzListTest, BankTextsNeverStartAFormulaInTheTextExports) {
   using D = store::CDatum;
   AddBookings({{giro_, D(1, 6, 2024), 100, "=HYPERLINK(\"http://x\")", "a\rb"},
                {giro_, D(2, 6, 2024), -100, "@SUMME(1)", "x"},
-               {giro_, D(3, 6, 2024), 100, "-2+3", "x"}});
+               {giro_, D(3, 6, 2024), 100, "-2+3", "x"},
+               {giro_, D(4, 6, 2024), 100, "\"=HYPERLINK(\"\"http://x\"\")\"", "\t=1"}});
   Fill({1, 3, 7});
   ASSERT_TRUE(list_.ExportText(Path("umsatz.txt")));
+  const std::string text = ReadFile(Path("umsatz.txt"));
   EXPECT_EQ("Datum;Auftraggeber/Verwendung;Betrag\r\n"
+            "04.06.2024;\"'\"\"=HYPERLINK(\"\"\"\"http://x\"\"\"\")\"\" \t=1\";1.00 EUR\r\n"
             "03.06.2024;'-2+3 x;1.00 EUR\r\n"
             "02.06.2024;'@SUMME(1) x;-1.00 EUR\r\n"
-            "01.06.2024;'=HYPERLINK(\"http://x\") a b;1.00 EUR\r\n",
-            ReadFile(Path("umsatz.txt")));
+            "01.06.2024;\"'=HYPERLINK(\"\"http://x\"\") a b\";1.00 EUR\r\n",
+            text);
+  // What a spreadsheet reads: three cells a row, none a formula.
+  using Rows = std::vector<std::vector<std::string>>;
+  EXPECT_EQ((Rows{{"Datum", "Auftraggeber/Verwendung", "Betrag"},
+                  {"04.06.2024", "'\"=HYPERLINK(\"\"http://x\"\")\" \t=1", "1.00 EUR"},
+                  {"03.06.2024", "'-2+3 x", "1.00 EUR"},
+                  {"02.06.2024", "'@SUMME(1) x", "-1.00 EUR"},
+                  {"01.06.2024", "'=HYPERLINK(\"http://x\") a b", "1.00 EUR"}}),
+            testsupport::ReadCsv(text));
   ASSERT_TRUE(list_.ExportCsv(Path("umsatz.csv")));
   const std::string csv = ReadFile(Path("umsatz.csv"));
   EXPECT_NE(std::string::npos, csv.find("\r\n\"01.06.2024\";\"'=HYPERLINK(\"\"http://x\"\") a b\";\"1.00 EUR\"\r\n"));

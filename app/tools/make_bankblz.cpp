@@ -3,8 +3,8 @@
 // "number", as the FinTS institute list has them) through the program's own
 // import: the list becomes the import's fixed-column text (bank code in
 // columns 0-7, the number in 105-109, the place in 110-136, the name in
-// 139-165, Windows-1252), which ImportBankBlz reads into the table. A bank
-// code listed twice keeps its first entry, the one a lookup would find.
+// 139-165, Windows-1252, control characters as blanks), which ImportBankBlz
+// reads into the table. A bank code listed twice keeps its first entry.
 //
 //   make_bankblz <institutes.json> <output folder>
 //
@@ -42,14 +42,24 @@ void Put(std::string* line, size_t at, size_t width, const std::string& text) {
   line->replace(at, width, (text.substr(0, width) + std::string(width, ' ')).substr(0, width));
 }
 
+// A text of the list in Windows-1252, each control character a blank: a line
+// break inside a name would end the import's line there and start a false one.
+std::string ColumnText(const QJsonValue& value) {
+  QString text = value.toString();
+  for (QChar& c : text) {
+    if (c.category() == QChar::Other_Control) c = u' ';
+  }
+  return platform::Utf8ToCp1252(text.toStdString());
+}
+
 std::string FixedColumnLine(const QJsonObject& bank) {
   std::string line;
   Put(&line, 0, 8, bank.value("blz").toString().toStdString());
   char number[16];
   std::snprintf(number, sizeof number, "%05d", bank.value("number").toInt() % 100000);
   Put(&line, 105, 5, number);
-  Put(&line, 110, 27, platform::Utf8ToCp1252(bank.value("location").toString().toStdString()));
-  Put(&line, 139, 27, platform::Utf8ToCp1252(bank.value("name").toString().toStdString()));
+  Put(&line, 110, 27, ColumnText(bank.value("location")));
+  Put(&line, 139, 27, ColumnText(bank.value("name")));
   return line;
 }
 
