@@ -135,7 +135,8 @@ class CData : public CBasicData {
   // For a record without a number: the digest of its slot's bytes as the
   // file engine last read or wrote them, 0 when it has none (never stored;
   // cleared). A rewrite writes only while the slot still holds these bytes
-  // (CBase::RewriteRecord). Copies of the record carry it along.
+  // (CBase::RewriteRecord). Plain copies and CopyRecord carry it along; a
+  // class whose copy is a new, unstored record leaves it behind.
   uint64_t GetSlotDigest() const { return slot_digest_; }
   void SetSlotDigest(uint64_t digest) { slot_digest_ = digest; }
 
