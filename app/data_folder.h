@@ -1,13 +1,17 @@
 // The data folder the program opens at start-up, held by one running program
 // at a time: two programs on one folder would overwrite each other's records.
-// The hold is an open-file-description lock (platform::PosixFile) on the empty
-// file "pennaro.lck" in the folder; the kernel drops it when the process ends,
-// however it ends, so a crashed program never leaves a stale hold behind. The
-// file itself stays and is never written (an empty file is in no backup).
+// The hold is a lock on the folder itself (platform::FolderLock), which no
+// deleted or replaced file inside it can drop, together with an
+// open-file-description lock on the empty file "pennaro.lck" in the folder,
+// the hold earlier builds of the program know. The kernel drops both when the
+// process ends, however it ends, so a crashed program never leaves a stale
+// hold behind. The lock file is never written (an empty file is in no
+// backup), and a link, FIFO or device at its name is refused, not followed.
 //
-// Once held, the folder is cleared of the temporary files of replacements
-// that a killed program left (platform::RemoveStaleTempFiles), in the folder
-// and in the users' folders below it: no save can be under way then.
+// Once held, the folder and the users' folders in it (named by six digits)
+// are cleared of the temporary files of replacements that a killed program
+// left: those that lie beside their target file and are older than the hold
+// (platform::RemoveStaleTempFiles). No save can be under way then.
 //
 // One object per process, kept for the program's life; GUI thread.
 #ifndef PENNARO_APP_DATA_FOLDER_H_
@@ -15,26 +19,28 @@
 
 #include <string>
 
+#include "platform/folder_lock.h"
 #include "platform/posix_file.h"
 
 namespace app {
-
-inline constexpr char kDataFolderLockName[] = "pennaro.lck";
 
 class DataFolderHold {
  public:
   enum class Result {
     kHeld,    // this process holds the folder
     kInUse,   // another process holds it; nothing was changed
-    kFailed,  // the folder or the lock file could not be made or opened (*error says why)
+    kFailed,  // the folder or the lock file could not be made, opened or locked, or the
+              // folder is not writable (*error says why)
   };
 
   // Makes the folder (0700) when missing, takes the hold and then removes the
-  // stale temporary files. Called once.
+  // stale temporary files. A refused start changes nothing in the folder.
+  // Called once.
   Result Open(const std::string& folder, platform::FileError* error);
-  bool IsHeld() const { return file_.IsOpen(); }
+  bool IsHeld() const { return folder_lock_.IsHeld() && file_.IsOpen(); }
 
  private:
+  platform::FolderLock folder_lock_;
   platform::PosixFile file_;
 };
 

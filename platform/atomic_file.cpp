@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
+#include <set>
 #include <vector>
 
 #include "platform/folder.h"
@@ -133,23 +135,39 @@ bool IsAtomicTempName(std::string_view name) {
   return true;
 }
 
-int RemoveStaleTempFiles(const std::string& folder) {
+int64_t FileClockNow() {
+  // The coarse clock is the one the kernel stamps files with; the precise one
+  // may run ahead of it and call a file made just now older.
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
+int RemoveStaleTempFiles(const std::string& folder, int64_t changed_before) {
   std::vector<FolderEntry> entries;
   if (!ListFolder(folder, &entries, nullptr)) return -1;
   const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  std::set<std::string_view> files;
+  for (const FolderEntry& entry : entries) {
+    if (entry.kind == PathKind::kFile) files.insert(entry.name);
+  }
+  constexpr size_t kTail = 1 + kRandomLength + kTempSuffix.size();
   int removed = 0;
   bool failed = false;
   for (const FolderEntry& entry : entries) {
-    if (entry.kind == PathKind::kFolder) {
-      const int below = RemoveStaleTempFiles(base + entry.name);
-      failed = failed || below < 0;
-      removed += below > 0 ? below : 0;
-    } else if (entry.kind == PathKind::kFile && IsAtomicTempName(entry.name)) {
-      if (RemoveFile(base + entry.name, nullptr)) {
-        ++removed;
-      } else {
-        failed = true;
-      }
+    if (entry.kind != PathKind::kFile || !IsAtomicTempName(entry.name)) continue;
+    // A replacement's file always lies beside its target; one without it is
+    // someone else's file of the same shape.
+    const std::string_view name = entry.name;
+    if (files.count(name.substr(1, name.size() - 1 - kTail)) == 0) continue;
+    const std::string path = base + entry.name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec >= changed_before) continue;
+    if (RemoveFile(path, nullptr)) {
+      ++removed;
+    } else {
+      failed = true;
     }
   }
   return failed ? -1 : removed;

@@ -11,6 +11,7 @@
 #define PENNARO_PLATFORM_ATOMIC_FILE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -55,12 +56,18 @@ class AtomicFile {
 // only when the process died during a replacement.
 bool IsAtomicTempName(std::string_view name);
 
-// Removes the temporary files of replacements that never finished (names as
-// IsAtomicTempName says, regular files only) in folder and every folder below
-// it, links not followed; no other file is touched. Call it only while no
-// replacement into these folders can be under way. The number removed, or -1
-// when a folder could not be listed or a file not removed (the rest goes on).
-int RemoveStaleTempFiles(const std::string& folder);
+// The file system's clock now, in nanoseconds since 1970: a file changed from
+// now on gets a time of last change that is not before it.
+int64_t FileClockNow();
+
+// Removes the temporary files of replacements that never finished from one
+// folder, not from the folders below it: regular files whose names
+// IsAtomicTempName accepts, whose target file lies beside them and which were
+// last changed before changed_before (FileClockNow's scale). Links are neither
+// followed nor removed; no other file is touched. Call it only while no
+// replacement into the folder can be under way. The number removed, or -1
+// when the folder could not be listed or a file not removed (the rest goes on).
+int RemoveStaleTempFiles(const std::string& folder, int64_t changed_before);
 
 // The whole content of a regular file of at most max_size bytes; false when it
 // cannot be opened or read, or is larger (*bytes is then empty). A FIFO or

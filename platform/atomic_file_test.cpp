@@ -1,8 +1,11 @@
 #include "platform/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include <filesystem>
 #include <string>
@@ -127,45 +130,79 @@ TEST(AtomicFile, PiecewiseReplacementAppearsOnlyOnCommit) {
   EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
 }
 
-// What a killed save leaves is removed, in every folder below, and nothing else.
+TEST(AtomicFile, TemporaryNamesHaveTheShapeOfAReplacement) {
+  // The writer's own temporary name, as a replacement begins it.
+  testsupport::ScratchDir dir;
+  {
+    AtomicFile out;
+    ASSERT_TRUE(out.Begin((dir.path() / "global.ini").string(), nullptr));
+    const std::string own = std::filesystem::path(out.temp_path()).filename().string();
+    EXPECT_TRUE(IsAtomicTempName(own)) << own;
+  }
+  struct Case {
+    const char* name;
+    bool temporary;
+  };
+  constexpr Case kCases[] = {
+      {".global.ini.Ab3dEf7hIj9K.tmp", true},
+      {".a.ZZZZZZZZZZZZ.tmp", true},
+      {".global.ini.Ab3dEf7hIj9.tmp", false},     // eleven characters
+      {".global.ini.Ab3dEf7hIj9-.tmp", false},    // not a letter or digit
+      {"global.ini.Ab3dEf7hIj9K.tmp", false},     // no leading dot
+      {"..Ab3dEf7hIj9K.tmp", false},              // no target name
+      {".global.ini.Ab3dEf7hIj9K.tmp.1", false},  // not at the end
+      {".Kontoauszug2024.tmp", false},            // a user's hidden file: no dot before the twelve
+      {".global.iniXAb3dEf7hIj9K.tmp", false},
+      {"notiz.tmp", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.temporary, IsAtomicTempName(c.name));
+  }
+}
+
+// What a killed save leaves is removed: only from the folder given, only where
+// its target lies beside it, and only when it is older than the sweep's start.
 TEST(AtomicFile, StaleTemporaryFilesAreRemovedAndNothingElse) {
   testsupport::ScratchDir dir;
   namespace fs = std::filesystem;
   const fs::path root = dir.path();
-  fs::create_directories(root / "000001" / "tiefer");
+  fs::create_directories(root / "tiefer");
   fs::create_directories(root / ".ordner.Ab3dEf7hIj9K.tmp");  // a folder of that name stays
   auto put = [](const fs::path& path) { ASSERT_TRUE(WriteFileAtomic(path.string(), "x")); };
-  // The writer's own temporary name, as a replacement begins it.
-  std::string own;
-  {
-    AtomicFile out;
-    ASSERT_TRUE(out.Begin((root / "global.ini").string(), nullptr));
-    own = fs::path(out.temp_path()).filename().string();
-  }
-  EXPECT_TRUE(IsAtomicTempName(own)) << own;
-  const char* const stale[] = {".global.ini.Ab3dEf7hIj9K.tmp", "000001/.bankkont.dat.0123456789ab.tmp",
-                               "000001/tiefer/.a.ZZZZZZZZZZZZ.tmp"};
-  const char* const kept[] = {"global.ini",
-                              ".global.ini.Ab3dEf7hIj9.tmp",     // eleven characters
-                              ".global.ini.Ab3dEf7hIj9-.tmp",    // not a letter or digit
-                              "global.ini.Ab3dEf7hIj9K.tmp",     // no leading dot
-                              "..Ab3dEf7hIj9K.tmp",              // no target name
-                              ".global.ini.Ab3dEf7hIj9K.tmp.1",  // not at the end
-                              "000001/notiz.tmp"};
+  // Times of last change a second and an hour away from the start.
+  auto age = [](const fs::path& path, int64_t seconds) {
+    struct timespec times[2] = {};
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec += seconds;
+    times[1] = times[0];
+    ASSERT_EQ(0, ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW)) << path;
+  };
+  for (const char* target : {"global.ini", "a", "bankkont.dat", "Ko", "tiefer/a", "neu.ini", "ziel.txt"})
+    put(root / target);
+  const char* const stale[] = {".global.ini.Ab3dEf7hIj9K.tmp", ".a.ZZZZZZZZZZZZ.tmp", ".bankkont.dat.0123456789ab.tmp"};
+  const char* const kept[] = {".Kontoauszug2024.tmp",           // target "Ko" beside it, but not the shape
+                              ".notiz.txt.Ab3dEf7hIj9K.tmp",     // no target beside it
+                              "tiefer/.a.ZZZZZZZZZZZZ.tmp",      // in a folder below
+                              ".neu.ini.Ab3dEf7hIj9K.tmp"};      // changed after the start
   for (const char* name : stale) put(root / name);
   for (const char* name : kept) put(root / name);
+  for (const char* name : stale) age(root / name, -1);
+  for (const char* name : kept) age(root / name, -3600);
   // A link of that name is not followed and stays, as does what it leads to.
-  put(root / "ziel.txt");
-  fs::create_symlink(root / "ziel.txt", root / ".link.Ab3dEf7hIj9K.tmp");
+  fs::create_symlink(root / "ziel.txt", root / ".ziel.txt.Ab3dEf7hIj9K.tmp");
+  age(root / ".ziel.txt.Ab3dEf7hIj9K.tmp", -3600);
+  const int64_t start = FileClockNow();
+  age(root / ".neu.ini.Ab3dEf7hIj9K.tmp", 3600);
 
-  EXPECT_EQ(3, RemoveStaleTempFiles(root.string()));
+  EXPECT_EQ(3, RemoveStaleTempFiles(root.string(), start));
   for (const char* name : stale) EXPECT_FALSE(fs::exists(root / name)) << name;
   for (const char* name : kept) EXPECT_TRUE(fs::exists(root / name)) << name;
-  EXPECT_TRUE(fs::is_symlink(root / ".link.Ab3dEf7hIj9K.tmp"));
+  EXPECT_TRUE(fs::is_symlink(root / ".ziel.txt.Ab3dEf7hIj9K.tmp"));
   EXPECT_TRUE(fs::exists(root / "ziel.txt"));
   EXPECT_TRUE(fs::is_directory(root / ".ordner.Ab3dEf7hIj9K.tmp"));
-  EXPECT_EQ(0, RemoveStaleTempFiles(root.string()));
-  EXPECT_EQ(-1, RemoveStaleTempFiles((root / "fehlt").string()));
+  EXPECT_EQ(0, RemoveStaleTempFiles(root.string(), start));
+  EXPECT_EQ(-1, RemoveStaleTempFiles((root / "fehlt").string(), start));
 }
 
 // A FIFO or device is refused at once instead of waiting for a writer.

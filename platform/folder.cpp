@@ -1,6 +1,7 @@
 #include "platform/folder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -61,6 +62,13 @@ bool SameFile(const std::string& a, const std::string& b) {
   struct stat sb;
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool CanWriteInto(const std::string& folder, FileError* error) {
+  // The effective user decides, as it does for the writes themselves.
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return true;
+  SetFileErrorFromErrno(error, folder);
+  return false;
 }
 
 bool MakeFolder(const std::string& path, FileError* error) {

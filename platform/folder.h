@@ -31,6 +31,11 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>* entries, Fi
 // True when both paths name the same existing file (links followed).
 bool SameFile(const std::string& a, const std::string& b);
 
+// Whether this process may make, change and remove files in the folder: its
+// permissions for this user (none bind root) and a file system mounted
+// read-only both count. False with the cause when it may not.
+bool CanWriteInto(const std::string& folder, FileError* error);
+
 // Makes one folder, private to its owner (0700); its parent must exist.
 bool MakeFolder(const std::string& path, FileError* error);
 

@@ -46,6 +46,7 @@ bool PosixFile::Open(const std::string& path, Mode mode, FileError* error) {
   switch (mode) {
     case Mode::kReadWrite: flags |= O_RDWR; break;
     case Mode::kReadWriteCreate: flags |= O_RDWR | O_CREAT; break;
+    case Mode::kReadWriteCreateNoLink: flags |= O_RDWR | O_CREAT | O_NOFOLLOW; break;
     case Mode::kRead: flags |= O_RDONLY; break;
     case Mode::kWriteTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case Mode::kCreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW; break;

@@ -57,6 +57,7 @@ class PosixFile {
   enum class Mode {
     kReadWrite,        // existing file, read and write
     kReadWriteCreate,  // created when missing, never truncated
+    kReadWriteCreateNoLink,  // as kReadWriteCreate; a link at the path is refused, not followed
     kRead,             // existing file, read only
     kWriteTruncate,    // created or emptied, write only
     kCreateNew,        // created, write only; fails when the name exists, a link included

@@ -72,6 +72,30 @@ TEST_F(PosixFileTest, OpenFailuresCarryCauseAndPath) {
   }
 }
 
+// The lock file's mode: a link at the name is refused, dangling or not, and
+// the file a dangling one names is not made.
+TEST_F(PosixFileTest, NoLinkModeRefusesLinksAndMakesNothingThroughThem) {
+  ASSERT_EQ(0, ::symlink(PathOf("ziel").c_str(), PathOf("dangling").c_str()));
+  {
+    PosixFile real;
+    ASSERT_TRUE(real.Open(PathOf("real"), PosixFile::Mode::kWriteTruncate, nullptr));
+  }
+  ASSERT_EQ(0, ::symlink(PathOf("real").c_str(), PathOf("to_real").c_str()));
+  for (const char* name : {"dangling", "to_real"}) {
+    SCOPED_TRACE(name);
+    PosixFile f;
+    FileError err;
+    EXPECT_FALSE(f.Open(PathOf(name), PosixFile::Mode::kReadWriteCreateNoLink, &err));
+    EXPECT_EQ(kFileBadPath, err.cause);
+    EXPECT_EQ(PathOf(name), err.path);
+  }
+  struct stat st {};
+  EXPECT_NE(0, ::lstat(PathOf("ziel").c_str(), &st));
+  PosixFile f;
+  EXPECT_TRUE(f.Open(PathOf("real"), PosixFile::Mode::kReadWriteCreateNoLink, nullptr));
+  EXPECT_TRUE(f.Open(PathOf("new"), PosixFile::Mode::kReadWriteCreateNoLink, nullptr));
+}
+
 TEST_F(PosixFileTest, ErrnoMapsToTheFrameworkCauses) {
   struct Case { int error; int cause; };
   constexpr Case kCases[] = {{0, kFileNone},          {ENOENT, kFileNotFound},  {ENAMETOOLONG, kFileBadPath},

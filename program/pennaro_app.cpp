@@ -19,6 +19,7 @@
 #include "res/ids/commands.h"
 #include "res/ids/menus.h"
 #include "res/ids/strings.h"
+#include "store/file_error_box.h"
 #include "store/paths.h"
 #include "ui/color_table.h"
 
@@ -35,14 +36,18 @@ bool ChoosePdfFile(const std::string& filter, const std::string& extension, cons
 }
 
 // The data folder (made at the first start, an installer's job on Windows),
-// held by this program alone. A second program on it says so and ends before
-// it reads or writes any file.
-// A folder that cannot be made or held ends the start-up quietly, as a user
-// folder that cannot be made does.
+// held by this program alone. A second program on it says so; a folder that
+// cannot be made, held or written into shows the file-error box with the path
+// and the cause. Either way the program ends before it reads or writes any
+// other file.
 bool OpenDataFolder(app::DataFolderHold* hold) {
-  const app::DataFolderHold::Result result = hold->Open(store::GetDataFilePath(""), nullptr);
-  if (result == app::DataFolderHold::Result::kInUse) ShowMessage(IDS_DATA_FOLDER_IN_USE, wnd::MB_ICONHAND);
-  return result == app::DataFolderHold::Result::kHeld;
+  platform::FileError error;
+  switch (hold->Open(store::GetDataFilePath(""), &error)) {
+    case app::DataFolderHold::Result::kHeld: return true;
+    case app::DataFolderHold::Result::kInUse: ShowMessage(IDS_DATA_FOLDER_IN_USE, wnd::MB_ICONHAND); break;
+    case app::DataFolderHold::Result::kFailed: store::FileExceptionBox(error.path, error); break;
+  }
+  return false;
 }
 
 }  // namespace
@@ -65,7 +70,10 @@ bool CpennaroApp::InitInstance() {
   ViewLeftEdgeFlag = 1;
   boxes::InstallLayerMessages();
   controls::CPrintDoc::SetDefaultFileChooser(ChoosePdfFile);
-  if (!OpenDataFolder(&data_folder_)) return false;
+  if (!OpenDataFolder(&data_folder_)) {
+    exit_code_ = kExitDataFolder;
+    return false;
+  }
 
   ApplyColorSet();
 

@@ -4,13 +4,14 @@
 // the main frame from resource IDR_MAINFRAME shown maximised, the login, the user's last
 // active account, and the account overview without a history entry.
 // Afterwards it only forwards idle processing to the hosted view and handles
-// "&Beenden", which closes the main window. Start-up shows one message of its
-// own, when another program holds the data folder (it then ends before any
-// window opens or any file is touched); any other failure, a data folder that
-// cannot be made or held included, ends the program quietly (the record
-// store's file-error box may have spoken). The version
-// switch is answered before the window system starts (main.cpp). GUI thread
-// only; QApplication must exist.
+// "&Beenden", which closes the main window. Start-up speaks for itself only
+// about the data folder: when another program holds it, the message saying
+// so, and when it cannot be made, held or written into, the file-error box
+// with its path and the cause; it then ends before any window opens or any
+// other file is touched, and the exit code is kExitDataFolder. Any other
+// failure ends the program quietly with exit code 0 (the record store's
+// file-error box may have spoken). The version switch is answered before the
+// window system starts (main.cpp). GUI thread only; QApplication must exist.
 #ifndef PENNARO_PROGRAM_PENNARO_APP_H_
 #define PENNARO_PROGRAM_PENNARO_APP_H_
 
@@ -34,6 +35,9 @@ class NoLoginDialog : public app::ILoginDialog {
 
 class CpennaroApp : public wnd::CommandTarget {
  public:
+  // The exit code of a start-up that could not have the data folder.
+  static constexpr int kExitDataFolder = 1;
+
   explicit CpennaroApp(app::ILoginDialog* login = nullptr);
   ~CpennaroApp() override;
 
@@ -42,7 +46,8 @@ class CpennaroApp : public wnd::CommandTarget {
   // The idle step: the hosted view's controls and the tool bar follow their
   // update handlers.
   void OnIdle();
-  // The exit code of the loop; nothing else is saved here.
+  // The exit code: the loop's, or the start-up's when it ended the program;
+  // nothing else is saved here.
   int ExitInstance();
   // The message loop until the main window goes, then ExitInstance; call it
   // after a successful InitInstance.

@@ -13,11 +13,15 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "app/current_user.h"
+#include "boxes/box_answer_test.h"
+#include "boxes/message_box.h"
 #include "app/user.h"
 #include "frame/ie4bar.h"
 #include "frame/main_child_frame.h"
@@ -25,11 +29,13 @@
 #include "frame/test_views.h"
 #include "program/color_sets.h"
 #include "platform/qt/menu_build.h"
+#include "platform/win_constants.h"
 #include "program/main_frame.h"
 #include "program/registry_profile.h"
 #include "program/window_placement.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/commands.h"
+#include "res/ids/dialogs.h"
 #include "res/ids/menus.h"
 #include "store/paths.h"
 #include "tests/support/render_path.h"
@@ -149,11 +155,47 @@ TEST_F(StartupTest, CancelledLoginEndsWithoutWritingAnything) {
   EXPECT_EQ(before, fs::last_write_time(Data() / "user.dat"));
 }
 
-TEST_F(StartupTest, AUserFolderThatCannotBeMadeEndsQuietly) {
-  std::ofstream(dir_.path() / "daten") << "kein Ordner";
-  CpennaroApp pennaro(&login_);
-  EXPECT_FALSE(pennaro.InitInstance());
-  EXPECT_EQ(nullptr, pennaro.main_frame());
+// A data folder the program cannot have ends the start with the file-error
+// box naming the path and the cause, before any window, and a non-zero exit
+// code; nothing is left as if the program had run.
+TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
+  struct Case {
+    const char* what;
+    const char* cause;
+    bool lock_file_named;
+  };
+  const Case cases[] = {{"daten is a file", "Ung\xFCltiger Dateiname", false},
+                        {"fifo at the lock file", "Zugriff verweigert", true},
+                        {"dangling link at the lock file", "Ung\xFCltiger Dateiname", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Data());
+    const std::string what = c.what;
+    const fs::path lock_file = Data() / store::kDataFolderLockName;
+    if (what == "daten is a file") {
+      std::ofstream(Data()) << "kein Ordner";
+    } else {
+      fs::create_directories(Data());
+      if (what == "fifo at the lock file") {
+        ASSERT_EQ(0, ::mkfifo(lock_file.c_str(), 0600));
+      }
+      if (what == "dangling link at the lock file") fs::create_symlink(dir_.path() / "ziel", lock_file);
+    }
+    std::vector<std::string> boxes;
+    boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
+      boxes.push_back(box.Text);
+      box.EndDialog(wnd::IDOK);
+    });
+    CpennaroApp pennaro(&login_);
+    EXPECT_EQ(CpennaroApp::kExitDataFolder, pennaro.Run());
+    EXPECT_EQ(nullptr, pennaro.main_frame());
+    EXPECT_EQ(0, login_.runs);
+    ASSERT_EQ(1u, boxes.size());
+    const std::string path = c.lock_file_named ? lock_file.string() : Data().string();
+    EXPECT_EQ("Der folgende Fehler ist aufgetreten:<br>" + std::string(c.cause) + "<br>" + path, boxes[0]);
+    EXPECT_FALSE(fs::exists(dir_.path() / "ziel"));
+    EXPECT_FALSE(fs::exists(Data() / "000001"));
+  }
 }
 
 TEST_F(StartupTest, PictureOfTheMainWindow) {

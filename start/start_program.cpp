@@ -19,16 +19,18 @@ void RegisterProgramParts() {
   payments::RegisterViews();
 }
 
-std::unique_ptr<program::CpennaroApp> StartProgram() {
+std::unique_ptr<program::CpennaroApp> StartProgram(int* exit_code) {
   RegisterProgramParts();
   auto pennaro = std::make_unique<program::CpennaroApp>(options::LoginDialog());
-  if (!pennaro->InitInstance()) return nullptr;
-  return pennaro;
+  if (pennaro->InitInstance()) return pennaro;
+  if (exit_code) *exit_code = pennaro->ExitInstance();
+  return nullptr;
 }
 
 int RunProgram() {
-  std::unique_ptr<program::CpennaroApp> pennaro = StartProgram();
-  return pennaro ? pennaro->RunLoop() : 0;
+  int exit_code = 0;
+  std::unique_ptr<program::CpennaroApp> pennaro = StartProgram(&exit_code);
+  return pennaro ? pennaro->RunLoop() : exit_code;
 }
 
 }  // namespace start

@@ -18,11 +18,12 @@ void RegisterProgramParts();
 
 // RegisterProgramParts and the application object's start-up (main frame,
 // login, overview); the object, ready for its loop, or null when the start-up
-// ended the program.
-std::unique_ptr<program::CpennaroApp> StartProgram();
+// ended the program, which then leaves its exit code in *exit_code (when
+// given).
+std::unique_ptr<program::CpennaroApp> StartProgram(int* exit_code = nullptr);
 
-// StartProgram, then the application's loop; the exit code (0 when the
-// start-up ended the program).
+// StartProgram, then the application's loop; the exit code (the start-up's
+// when it ended the program: non-zero when the data folder could not be had).
 int RunProgram();
 
 }  // namespace start

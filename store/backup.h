@@ -9,11 +9,13 @@
 //   an older backup of the same name. Entries go in sorted name order, so the
 //   same folder gives the same file; only regular files are saved (no links),
 //   and never the temporary files of unfinished replacements
-//   (platform::IsAtomicTempName). A report of a failed write names the
+//   (platform::IsAtomicTempName), nor the data folder's lock file
+//   (kDataFolderLockName) at the top. A report of a failed write names the
 //   backup file the caller chose, not its temporary file.
 // - Restore first reads the whole backup and writes nothing: every entry's
 //   path must stay inside the target folder (checked on the transformed name),
-//   its folder must exist or be the one level restore creates, its stream must
+//   its folder must exist or be the one level restore creates, it must not be
+//   the lock file at the top (a held folder's lock stays), its stream must
 //   decode to its end mark with the stored length. A damaged or cut-off backup
 //   fails with a message and leaves the folder untouched; a wrong checksum asks
 //   the user in this pass. Only then are files written: every one to its

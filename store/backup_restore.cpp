@@ -15,6 +15,7 @@
 #include "store/file_error_box.h"
 #include "store/file_stream.h"
 #include "store/lz_packer.h"
+#include "store/paths.h"
 #include "store/store_ui.h"
 #include "text/lang_string.h"
 
@@ -132,7 +133,11 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
     }
 
     std::vector<std::string> parts;
-    if (!SplitEntryPath(TransformEntryPath(entry.path), &parts)) {
+    // A file restored over the lock file of the held data folder would leave
+    // the running program's lock on a file without a name, which earlier
+    // builds, holding the folder by that file alone, would no longer see.
+    if (!SplitEntryPath(TransformEntryPath(entry.path), &parts) ||
+        (parts.size() == 1 && parts[0] == kDataFolderLockName)) {
       StoreMessageBox(Message(IDS_BACKUP_BAD_NAME, entry.path), kMbOk | kMbIconExclamation);
       return false;
     }

@@ -262,6 +262,29 @@ TEST_F(BackupTest, NamesThatLeaveTheTargetFolderRejectTheWholeBackup) {
   }
 }
 
+// The lock file of a held data folder: no backup carries it, whatever it
+// holds, and a restore refuses a backup that does, so the running program's
+// hold stays on the file that bears the name.
+TEST_F(BackupTest, TheLockFileIsNeitherSavedNorRestored) {
+  WriteFile(data_ / "pennaro.lck", "nicht leer");
+  WriteFile(data_ / "PENNARO.LCK", "nicht leer");
+  WriteFile(data_ / "sub" / "pennaro.lck", "tiefer");
+  ASSERT_TRUE(Backup());
+  ASSERT_TRUE(Restore());
+  EXPECT_EQ((std::map<std::string, std::string>{{"sub/", ""}, {"sub/pennaro.lck", "tiefer"}}), Snapshot(target_));
+
+  WriteFile(target_ / "pennaro.lck", "");
+  for (const char* name : {"pennaro.lck", "PENNARO.LCK", "Pennaro.lck"}) {
+    SCOPED_TRACE(name);
+    ui_.messages.clear();
+    WriteBackup(Entry("gut.txt", "1") + Entry(name, "x"));
+    EXPECT_FALSE(Restore());
+    EXPECT_TRUE(ui_.Said("unzul\xE4ssigen Dateinamen"));
+    EXPECT_EQ((std::map<std::string, std::string>{{"pennaro.lck", ""}, {"sub/", ""}, {"sub/pennaro.lck", "tiefer"}}),
+              Snapshot(target_));
+  }
+}
+
 TEST_F(BackupTest, LinkedFoldersInTheTargetAreNotWrittenThrough) {
   fs::create_directories(scratch_.path() / "woanders");
   fs::create_directory_symlink(scratch_.path() / "woanders", target_ / "sub");

@@ -5,11 +5,13 @@
 #include "platform/atomic_file.h"
 #include "platform/folder.h"
 #include "platform/printf_format.h"
+#include "platform/text_case.h"
 #include "store/backup.h"
 #include "store/backup_format.h"
 #include "store/file_error_box.h"
 #include "store/file_stream.h"
 #include "store/lz_packer.h"
+#include "store/paths.h"
 #include "store/store_ui.h"
 
 namespace store {
@@ -134,6 +136,9 @@ bool CDatenSicherung::BackupFolder(const std::string& folder_in, const std::stri
   }
   for (const platform::FolderEntry& entry : entries) {
     if (IsSkippedName(entry.name) || platform::IsAtomicTempName(entry.name)) continue;
+    // A restore refuses the lock file of a held folder (in any case, as it
+    // lower-cases names), so a backup never carries it.
+    if (relative.empty() && platform::EqualsNoCase(entry.name, kDataFolderLockName)) continue;
     const std::string path = folder + entry.name;
     if (entry.kind == platform::PathKind::kFolder) {
       if (!BackupFolder(path, relative + entry.name, backup, offset, false)) return false;

@@ -25,6 +25,10 @@ void SetProgramFolder(std::string_view path);
 // The program folder + "daten/" + name; with an empty name the data folder.
 std::string GetDataFilePath(std::string_view name);
 
+// The file in the data folder that a running program holds it by
+// (app/data_folder.h); no backup carries it and a restore refuses it.
+inline constexpr char kDataFolderLockName[] = "pennaro.lck";
+
 // The program folder + "bilder/" + name.
 std::string GetPictureFilePath(std::string_view name);
 

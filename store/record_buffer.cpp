@@ -263,4 +263,10 @@ void CRecordBuffer::Unscramble(int32_t n) {
   UnscrambleBytes(data_, n);
 }
 
+void CRecordBuffer::MakePlain() {
+  if (!data_ || plain_to_ >= capacity_) return;
+  UnscrambleBytes(data_ + plain_to_, capacity_ - plain_to_, plain_to_);
+  plain_to_ = capacity_;
+}
+
 }  // namespace store

@@ -86,6 +86,9 @@ class CRecordBuffer {
   // (clamped to the capacity).
   void Scramble();
   void Unscramble(int32_t n);
+  // Over a walk's scrambled bytes: unscrambles the rest of them in place, so
+  // that all of them are plain. Nothing for a buffer of its own storage.
+  void MakePlain();
 
  private:
   // Whether w more bytes fit; when they do, *at receives their address.

@@ -37,6 +37,7 @@ void CData::Clear() {
   CBasicData::Clear();
   Nummer = 0;
   Extern = 0;
+  slot_digest_ = 0;
 }
 
 void CData::Serialize(CRecordBuffer& buf) {
@@ -283,6 +284,7 @@ bool CopyRecord(CData& target, CData& source, int32_t buffer_size) {
   target.Clear();
   target.Serialize(buf);
   target.Dnr = source.Dnr;
+  target.SetSlotDigest(source.GetSlotDigest());
   return true;
 }
 

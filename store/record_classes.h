@@ -22,6 +22,9 @@ struct FileError;
 
 namespace store {
 
+// A Nummer from here on is no number: automatic numbering passes it by.
+inline constexpr int32_t kFirstUnnumbered = 30000000;
+
 class CBase;
 class CFieldList;
 class CMemBase;
@@ -126,9 +129,22 @@ class CData : public CBasicData {
   void SetNummer(int32_t n) { Nummer = n; }
   int32_t GetExtern() const { return Extern; }
   void SetExtern(int32_t e) { Extern = e; }
+  // Whether the record carries a number (1 up to kFirstUnnumbered exclusive)
+  // by which a rewrite finds it still in its slot.
+  bool HasNumber() const { return Nummer >= 1 && Nummer < kFirstUnnumbered; }
+  // For a record without a number: the digest of its slot's bytes as the
+  // file engine last read or wrote them, 0 when it has none (never stored;
+  // cleared). A rewrite writes only while the slot still holds these bytes
+  // (CBase::RewriteRecord). Plain copies and CopyRecord carry it along; a
+  // class whose copy is a new, unstored record leaves it behind.
+  uint64_t GetSlotDigest() const { return slot_digest_; }
+  void SetSlotDigest(uint64_t digest) { slot_digest_ = digest; }
 
   int32_t Nummer;  // the key within the file; 30000000 and above are not numbered
   int32_t Extern;  // second number, meaning given by the record class
+
+ private:
+  uint64_t slot_digest_ = 0;
 };
 
 class CDataSet : public CData {
@@ -173,8 +189,8 @@ class CDataSet : public CData {
 };
 
 // Serialises source into a buffer of buffer_size bytes and loads target from
-// it (cleared first); target takes source's Dnr. False when the buffer cannot
-// be had.
+// it (cleared first); target takes source's Dnr and slot digest. False when
+// the buffer cannot be had.
 bool CopyRecord(CData& target, CData& source, int32_t buffer_size);
 
 }  // namespace store

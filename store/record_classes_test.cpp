@@ -8,6 +8,7 @@
 #include "store/query.h"
 #include "store/record_buffer.h"
 #include "store/record_test_support.h"
+#include "tests/support/file_size_limit.h"
 
 namespace store {
 namespace {
@@ -221,6 +222,31 @@ TEST_F(RecordOperationsTest, DeleteFreesThisRecordOrTheOneWithTheNumber) {
   ASSERT_TRUE(r.Read(3));
   EXPECT_EQ(0, r.Belegt);
   EXPECT_EQ(400, r.Wert);
+  EXPECT_EQ(0, file_.GetOpenCount());
+}
+
+// A delete whose write fails says so and leaves the record in place, by
+// number as well as of the record itself. The write fails as the slot lies
+// past a file-size limit, which binds root too.
+TEST_F(RecordOperationsTest, ADeleteWhoseWriteFailsReportsIt) {
+  for (int32_t n = 1; n <= 3; ++n) {
+    CTestRecord r(&file_);
+    ASSERT_TRUE(r.Append());
+  }
+  CTestRecord last(&file_);
+  ASSERT_TRUE(last.Read(2));
+  {
+    testsupport::FileSizeLimit limit(CTestRecord::kSize);
+    ASSERT_TRUE(limit.IsSet());
+    CTestRecord any(&file_);
+    EXPECT_FALSE(any.Delete(3));
+    EXPECT_FALSE(last.Delete(-1));
+  }
+  ASSERT_TRUE(last.Read(2));
+  EXPECT_EQ(1, last.Belegt);
+  EXPECT_EQ(3, last.Nummer);
+  ASSERT_EQ(2u, ui_.messages.size());
+  for (const std::string& m : ui_.messages) EXPECT_NE(std::string::npos, m.find("Festplatte voll")) << m;
   EXPECT_EQ(0, file_.GetOpenCount());
 }
 

@@ -12,6 +12,19 @@
 #include "store/store_ui.h"
 
 namespace store {
+namespace {
+
+// FNV-1a over a slot's plain bytes; 0 is kept for "no digest".
+uint64_t SlotDigest(const unsigned char* bytes, size_t n) {
+  uint64_t h = 14695981039346656037ull;
+  for (size_t i = 0; i < n; ++i) {
+    h ^= bytes[i];
+    h *= 1099511628211ull;
+  }
+  return h == 0 ? 1 : h;
+}
+
+}  // namespace
 
 CBase::CBase() = default;
 
@@ -152,6 +165,7 @@ bool CBase::ReadRecord(int32_t n, CData& record) {
   if (Scrambled) buf.Unscramble(static_cast<int32_t>(RecordSize));
   record.Dnr = n;
   record.Serialize(buf);
+  record.SetSlotDigest(record.HasNumber() ? 0 : SlotDigest(buf.Data(), RecordSize));
   int32_t repaired = 0;
   if (!record.IsValid()) {
     repaired = record.Repair();
@@ -166,14 +180,19 @@ bool CBase::ReadRecord(int32_t n, CData& record) {
     buf.Rewind();
     buf.SetDirection(CRecordBuffer::kStore);
     record.Serialize(buf);
+    // The new leading bytes before the old rest of the slot, all plain.
+    const uint64_t written = record.HasNumber() ? 0 : SlotDigest(buf.Data(), RecordSize);
     if (Scrambled) buf.Scramble();
     // A record that cannot take its stored form stays as the file holds it;
     // the read itself stands.
-    if (!record.StoreFailed(&error) && !file_.WriteAt(offset, buf.Data(), static_cast<size_t>(buf.GetLength()), &error)) {
-      UnlockRange(offset, RecordSize);
-      Close();
-      FileExceptionBox(GetFileName(), error);
-      return false;
+    if (!record.StoreFailed(&error)) {
+      if (!file_.WriteAt(offset, buf.Data(), static_cast<size_t>(buf.GetLength()), &error)) {
+        UnlockRange(offset, RecordSize);
+        Close();
+        FileExceptionBox(GetFileName(), error);
+        return false;
+      }
+      record.SetSlotDigest(written);
     }
   }
   UnlockRange(offset, RecordSize);
@@ -186,17 +205,22 @@ bool CBase::WriteRecord(CData& record) { return WriteSlot(record, false); }
 
 bool CBase::RewriteRecord(CData& record) { return WriteSlot(record, true); }
 
-bool CBase::SlotHoldsRecord(uint64_t offset, const CData& record, platform::FileError* error) {
-  if (record.Nummer < 1 || record.Nummer >= kUnnumbered) return true;
-  CRecordBuffer buf(static_cast<int32_t>(RecordSize), CRecordBuffer::kLoad);
-  size_t got = 0;
-  if (!buf.IsAllocated() || !file_.ReadAt(offset, buf.Data(), RecordSize, &got, error)) return false;
+bool CBase::ReadPlainSlot(uint64_t offset, CRecordBuffer& slot, size_t* got, platform::FileError* error) {
+  if (!slot.IsAllocated() || !file_.ReadAt(offset, slot.Data(), RecordSize, got, error)) return false;
+  if (Scrambled) slot.Unscramble(static_cast<int32_t>(RecordSize));
+  return true;
+}
+
+bool CBase::SlotHoldsRecord(CRecordBuffer& slot, size_t got, const CData& record, platform::FileError* error) {
+  *error = {platform::kFileSharingViolation, 0, GetFileName()};
+  // Without a number, only the bytes tell: the slot is as the record found
+  // it, or another program has changed, freed or reused it.
+  if (!record.HasNumber())
+    return record.GetSlotDigest() != 0 && SlotDigest(slot.Data(), RecordSize) == record.GetSlotDigest();
   // A slot behind the end holds no record that could be overwritten.
   if (got == 0) return true;
-  *error = {platform::kFileSharingViolation, 0, GetFileName()};
-  if (Scrambled) buf.Unscramble(static_cast<int32_t>(RecordSize));
   CData stored;
-  stored.Serialize(buf);
+  stored.Serialize(slot);
   return stored.Belegt == 1 && stored.Nummer == record.Nummer;
 }
 
@@ -219,7 +243,13 @@ bool CBase::WriteSlot(CData& record, bool rewrite) {
     return false;
   }
   platform::FileError error;
-  if (rewrite && !SlotHoldsRecord(offset, record, &error)) {
+  // The slot as it is, under the write's lock: for the check of a rewrite,
+  // and for the digest of what a record without a number leaves there.
+  const bool numbered = record.HasNumber();
+  CRecordBuffer slot(numbered && !rewrite ? 0 : static_cast<int32_t>(RecordSize), CRecordBuffer::kLoad);
+  size_t got = 0;
+  if ((!numbered || rewrite) &&
+      (!ReadPlainSlot(offset, slot, &got, &error) || (rewrite && !SlotHoldsRecord(slot, got, record, &error)))) {
     UnlockRange(offset, RecordSize);
     Close();
     FileExceptionBox(GetFileName(), error);
@@ -232,6 +262,12 @@ bool CBase::WriteSlot(CData& record, bool rewrite) {
     FileExceptionBox(error.path, error);
     return false;
   }
+  uint64_t written = 0;
+  if (!numbered) {
+    // The slot afterwards: the record's bytes before the rest it leaves.
+    std::memcpy(slot.Data(), buf.Data(), static_cast<size_t>(buf.GetLength()));
+    written = SlotDigest(slot.Data(), RecordSize);
+  }
   if (Scrambled) buf.Scramble();
   if (!file_.WriteAt(offset, buf.Data(), static_cast<size_t>(buf.GetLength()), &error)) {
     UnlockRange(offset, RecordSize);
@@ -239,6 +275,7 @@ bool CBase::WriteSlot(CData& record, bool rewrite) {
     FileExceptionBox(GetFileName(), error);
     return false;
   }
+  record.SetSlotDigest(written);
   UnlockRange(offset, RecordSize);
   Close();
   if (MemoryIndexOn && record.UseMemoryIndex()) UpdateMemoryIndex(record);
@@ -322,6 +359,12 @@ bool CBase::ReadNext(CData& record, bool include_free, const CQuery* query) {
                       static_cast<int32_t>(RecordSize), Scrambled != 0);
     record.Dnr = cursor_;
     record.Serialize(buf);
+    if (record.HasNumber()) {
+      record.SetSlotDigest(0);
+    } else {
+      buf.MakePlain();
+      record.SetSlotDigest(SlotDigest(buf.Data(), RecordSize));
+    }
     bool deliver = include_free || record.Belegt == 1;
     if (record.Belegt == 1 && ((!record.IsValid() && record.Repair() != 0) || record.NeedsRewrite() != 0))
       WriteRecord(record);

@@ -37,13 +37,14 @@ namespace store {
 
 class CMemBase;
 class CQuery;
+class CRecordBuffer;
 
 class CBase {
  public:
   static constexpr uint32_t kWindowBytes = 262144;  // bytes of slots per walk read
   static constexpr uint32_t kLockTimeoutMs = 5000;
   static constexpr uint32_t kLockRetryMs = 500;
-  static constexpr int32_t kUnnumbered = 30000000;  // Nummer from here on is not numbered
+  static constexpr int32_t kUnnumbered = kFirstUnnumbered;  // Nummer from here on is not numbered
   // The range AppendRecord locks: far beyond any slot of any record file.
   static constexpr uint64_t kAppendLockOffset = uint64_t{1} << 62;
   // Appenders hold that lock only for one append; a waiting one polls briefly.
@@ -91,15 +92,20 @@ class CBase {
   // Reads slot n into the record (Dnr = n), repairing and rewriting it when
   // needed; false past the end, on a lock timeout or a read failure.
   virtual bool ReadRecord(int32_t n, CData& record);
-  // Writes the record at its Dnr (only the bytes its class serialises).
+  // Writes the record at its Dnr (only the bytes its class serialises). A
+  // record without a number learns the digest of the slot it leaves (a read
+  // or a walk gives it the digest of the slot read).
   virtual bool WriteRecord(CData& record);
-  // WriteRecord for a record read from its slot before (a save or a delete):
-  // a record that carries a number (1 up to kUnnumbered) is written into a
-  // slot of the file only while that slot still holds a used record of that
-  // number, read under the write's own lock. Otherwise another program has
-  // deleted or moved it and may have given the slot to another record: nothing
-  // is written, and the file-error box names the file. A slot behind the end
-  // of the file holds nothing to overwrite and is written.
+  // WriteRecord for a record read from its slot before (a save or a delete),
+  // checked under the write's own lock. A record that carries a number (1 up
+  // to kUnnumbered) is written into a slot of the file only while that slot
+  // still holds a used record of that number; a slot behind the end of the
+  // file holds nothing to overwrite and is written. A record without a number
+  // is written only while the slot holds the very bytes the record was read
+  // from or last written with (its slot digest); one that was never read has
+  // none and is not written. Otherwise another program has changed, deleted
+  // or moved the record and may have given the slot to another: nothing is
+  // written, and the file-error box names the file.
   virtual bool RewriteRecord(CData& record);
   // Gives the record its slot (and numbers unless KeepNumbers) and writes it.
   virtual bool AppendRecord(CData& record);
@@ -162,9 +168,12 @@ class CBase {
 
   bool CountSlots(int32_t* count);  // from the open file, false on failure
   bool WriteSlot(CData& record, bool rewrite);
-  // Under the slot's lock: whether the slot at offset holds a used record with
-  // the record's number (always true for a record without one).
-  bool SlotHoldsRecord(uint64_t offset, const CData& record, platform::FileError* error);
+  // Under the slot's lock: the slot's RecordSize bytes at offset, plain, into
+  // slot (zeros past the end of the file; *got bytes were there).
+  bool ReadPlainSlot(uint64_t offset, CRecordBuffer& slot, size_t* got, platform::FileError* error);
+  // Whether the slot read so still holds the record a rewrite is for; *error
+  // is then filled for the file-error box.
+  bool SlotHoldsRecord(CRecordBuffer& slot, size_t got, const CData& record, platform::FileError* error);
   bool LockAppendRange();
   void EndWalk();
   bool LoadWindow();

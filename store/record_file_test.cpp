@@ -71,6 +71,44 @@ TEST_F(RecordFileTest, PartialTrailingSlotCountsAndReadsAsZeros) {
   EXPECT_EQ("", r.GetName());
 }
 
+// A walk that reads a torn last slot into a window of its own, after a full
+// one, sees zeros in its missing bytes, not what the window held before.
+TEST_F(RecordFileTest, APartialLastSlotWalksAsZerosAfterAFullWindow) {
+  constexpr int32_t kPerWindow = CBase::kWindowBytes / CTestRecord::kSize;
+  for (const int32_t whole : {1, kPerWindow}) {
+    SCOPED_TRACE(whole);
+    const std::string name = "torn" + std::to_string(whole) + ".dat";
+    CTestFile file(name);
+    {
+      CTestRecord r(&file);
+      ASSERT_TRUE(file.Open());
+      for (int32_t i = 0; i < whole; ++i) {
+        r.Belegt = 1;
+        r.Nummer = i + 1;
+        r.Wert = 4711;
+        r.SetName("Satz");
+        r.Dnr = i;
+        ASSERT_TRUE(file.WriteRecord(r));
+      }
+      file.Close();
+    }
+    std::string bytes = folder_.ReadBytes(name);
+    bytes += std::string("\x01\x05\x00\x00\x00", 5);
+    folder_.WriteBytes(name, bytes);
+    CTestRecord r(&file);
+    int32_t seen = 0;
+    while (file.Iterate(r, nullptr, false)) {
+      if (++seen <= whole) continue;
+      EXPECT_EQ(whole, r.Dnr);
+      EXPECT_EQ(5, r.Nummer);
+      EXPECT_EQ(0, r.Wert);
+      EXPECT_EQ("", r.GetName());
+    }
+    EXPECT_EQ(whole + 1, seen);
+    EXPECT_FALSE(file.WalkFailed());
+  }
+}
+
 TEST_F(RecordFileTest, ReadPastTheEndFailsAndLeavesTheFileClosed) {
   CTestFile file;
   Fill(file, {{1, 1}, {1, 2}});
@@ -345,6 +383,132 @@ TEST_F(RecordFileTest, ARewriteRefusesASlotThatNoLongerHoldsTheRecord) {
 
     ui_.messages.clear();
   }
+}
+
+// Records kept without numbers (payments, rules, payees): two objects on one
+// file stand for two programs. A save or delete goes through only while the
+// slot holds the bytes the record was read from or last written with.
+TEST_F(RecordFileTest, ARewriteWithoutANumberRefusesAChangedSlot) {
+  struct Case {
+    const char* name;
+    bool append_at_end;
+    bool scrambled;
+  };
+  constexpr Case kCases[] = {{"first_free.dat", false, false},
+                             {"at_end.dat", true, false},
+                             {"scrambled.dat", false, true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TestFileFlags flags;
+    flags.keep_numbers = true;
+    flags.append_at_end = c.append_at_end;
+    flags.scrambled = c.scrambled;
+    CTestFile mine(c.name, flags);
+    CTestFile theirs(c.name, flags);
+    auto stored = [&](int32_t slot) {
+      CTestRecord r(&theirs);
+      EXPECT_TRUE(theirs.ReadRecord(slot, r));
+      return r;
+    };
+    for (const char* text : {"Miete", "Strom"}) {
+      CTestRecord r(&theirs);
+      r.SetName(text);
+      ASSERT_TRUE(r.Append());
+      ASSERT_EQ(0, r.Nummer);
+    }
+
+    // Each program's own saves follow each other.
+    CTestRecord held(&mine);
+    ASSERT_TRUE(held.Read(0));
+    held.Wert = 1;
+    EXPECT_TRUE(held.Write());
+    held.Wert = 2;
+    EXPECT_TRUE(held.Write());
+    CTestRecord walked(&mine);
+    ASSERT_TRUE(walked.Iterate());
+    ASSERT_TRUE(walked.Iterate());
+    ASSERT_EQ(1, walked.Dnr);
+    walked.StopIteration();
+    walked.Iterate();
+    walked.Wert = 3;
+    EXPECT_TRUE(walked.Write());
+    EXPECT_TRUE(ui_.messages.empty());
+
+    // The other program saved in between: the stale save is refused and its
+    // record stays as it saved it.
+    CTestRecord other = stored(0);
+    ASSERT_EQ(2, other.Wert);
+    other.Wert = 20;
+    ASSERT_TRUE(other.Write());
+    held.Wert = 99;
+    EXPECT_FALSE(held.Write());
+    EXPECT_EQ(20, stored(0).Wert);
+    EXPECT_EQ(1, stored(0).Belegt);
+    // Read again, it saves.
+    ASSERT_TRUE(held.Read(0));
+    held.Wert = 21;
+    EXPECT_TRUE(held.Write());
+    EXPECT_EQ(21, stored(0).Wert);
+
+    // Deleted by the other: it does not come back, nor is the delete
+    // repeated over a record given that slot since.
+    other = stored(1);
+    other.SetBelegt(0);
+    ASSERT_TRUE(other.Write());
+    walked.Wert = 30;
+    EXPECT_FALSE(walked.Write());
+    EXPECT_EQ(0, stored(1).Belegt);
+    if (!c.append_at_end) {
+      CTestRecord newer(&theirs);
+      newer.SetName("Gas");
+      ASSERT_TRUE(newer.Append());
+      ASSERT_EQ(1, newer.Dnr);
+      EXPECT_FALSE(walked.Delete());
+      EXPECT_EQ(1, stored(1).Belegt);
+      EXPECT_EQ("Gas", stored(1).GetName());
+    }
+
+    // A record that was never read has nothing to compare: not written.
+    CTestRecord made(&mine);
+    made.SetBelegt(1);
+    made.SetDnr(0);
+    EXPECT_FALSE(made.Write());
+    EXPECT_EQ(21, stored(0).Wert);
+
+    // Each refusal was told, naming the file.
+    ASSERT_EQ(c.append_at_end ? 3u : 4u, ui_.messages.size());
+    for (const std::string& m : ui_.messages) {
+      EXPECT_NE(std::string::npos, m.find("mehrere Zugriffe auf den gleichen Bereich")) << m;
+      EXPECT_NE(std::string::npos, m.find(folder_.DataPath(c.name))) << m;
+    }
+    ui_.messages.clear();
+  }
+}
+
+// The slot's other bytes count too: a record read through a shorter class
+// is refused once the rest of its slot changed.
+TEST_F(RecordFileTest, ARewriteWithoutANumberComparesTheWholeSlot) {
+  TestFileFlags flags;
+  flags.keep_numbers = true;
+  CTestFile mine("short.dat", flags);
+  CTestFile theirs("short.dat", flags);
+  CTestRecord r(&theirs);
+  r.SetName("Miete");
+  ASSERT_TRUE(r.Append());
+  CData head;
+  ASSERT_TRUE(mine.ReadRecord(0, head));
+  r.Wert = 5;
+  ASSERT_TRUE(r.Write());
+  head.Belegt = 0;
+  EXPECT_FALSE(mine.RewriteRecord(head));
+  ASSERT_TRUE(theirs.ReadRecord(0, r));
+  EXPECT_EQ(1, r.Belegt);
+  ASSERT_TRUE(mine.ReadRecord(0, head));
+  head.Belegt = 0;
+  EXPECT_TRUE(mine.RewriteRecord(head));
+  ASSERT_TRUE(theirs.ReadRecord(0, r));
+  EXPECT_EQ(0, r.Belegt);
+  EXPECT_EQ(5, r.Wert);
 }
 
 }  // namespace

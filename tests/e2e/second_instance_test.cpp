@@ -1,6 +1,7 @@
 // A second program on a data folder that a running program holds: it says so
-// and ends, and no file of the folder or of the configuration changes; once
-// the first program is killed, the next start works. Each program is a child
+// and ends, and no file of the folder or of the configuration changes, also
+// once the folder's lock file was deleted; once the first program is killed,
+// the next start works. Each program is a child
 // process of its own, as two starts by a user are.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -124,6 +125,14 @@ TEST(SecondInstance, ASecondStartOnAHeldFolderEndsAndChangesNothing) {
   const ChildResult second = RunChild("second_start", folder.string(), config.string(), kParentWaitSeconds);
   EXPECT_TRUE(second.finished && second.exit_code == 0) << second.output;
   EXPECT_EQ(data_before, Snapshot(folder));
+  EXPECT_EQ(config_before, Snapshot(config));
+
+  // Without its lock file the folder is held all the same.
+  ASSERT_TRUE(fs::remove(folder / "daten" / "pennaro.lck"));
+  const auto data_without_lock_file = Snapshot(folder);
+  const ChildResult third = RunChild("second_start", folder.string(), config.string(), kParentWaitSeconds);
+  EXPECT_TRUE(third.finished && third.exit_code == 0) << third.output;
+  EXPECT_EQ(data_without_lock_file, Snapshot(folder));
   EXPECT_EQ(config_before, Snapshot(config));
 
   // A crash leaves no hold behind.

@@ -1,0 +1,42 @@
+#include "platform/folder_lock.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace platform {
+
+bool FolderLock::TryLock(const std::string& folder, FileError* error) {
+  Release();
+  int fd;
+  do {
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    SetFileErrorFromErrno(error, folder);
+    return false;
+  }
+  // A write lock of fcntl needs a descriptor open for writing, which a folder
+  // never has; flock locks the open folder as it is.
+  int r;
+  do {
+    r = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (r != 0 && errno == EINTR);
+  if (r != 0) {
+    // EWOULDBLOCK, another holder, becomes kFileLockViolation.
+    SetFileErrorFromErrno(error, folder);
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+void FolderLock::Release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace platform
