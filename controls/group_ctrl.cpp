@@ -117,6 +117,22 @@ int CNewGroupCtrl::HitTest(int x, int y) {
   return HitTestGroupEntries(Heights(), GetClientRect(), x, y);
 }
 
+void CNewGroupCtrl::SetFocusItem(int item) {
+  if (item == focus_) return;
+  focus_ = item;
+  Invalidate();
+}
+
+wnd::Rect CNewGroupCtrl::ItemRect(int item) {
+  const wnd::Rect c = GetClientRect();
+  if (item == kGroupTitleItem) return wnd::Rect{c.left + 1, c.top, c.right - 1, c.top + 24};
+  if (item < 0 || item >= count_ || Collapsed) return wnd::Rect{};
+  if (measure_ && HasWindow()) MeasureNow();
+  int top = c.top + 32;
+  for (int i = 0; i < item; ++i) top += heights_[size_t(i)];
+  return wnd::Rect{c.left + 1, top, c.right - 1, top + heights_[size_t(item)]};
+}
+
 void CNewGroupCtrl::MoveTop(int top) {
   if (!HasWindow()) return;
   const wnd::Rect r = wnd::GetWindowRectInParent(widget());
@@ -149,6 +165,7 @@ void CNewGroupCtrl::Paint(wnd::Dc& dc, const wnd::Rect& c) {
   wnd::Rect title{t.left + 10, t.top, t.right, t.bottom};
   dc.DrawText(Title, &title, wnd::DT_SINGLELINE | wnd::DT_VCENTER | wnd::DT_NOPREFIX);
   header_images_.Draw(dc, Collapsed ? 0 : 1, t.right - 20, t.top + 3, wnd::ILD_TRANSPARENT);
+  if (focus_ == kGroupTitleItem) dc.DrawFocusRect(wnd::Rect{t.left + 2, t.top + 2, t.right - 2, t.bottom - 2});
 
   if (!Collapsed) {
     wnd::LogFont font = ControlFont(ControlFaceName(), 8);
@@ -161,11 +178,13 @@ void CNewGroupCtrl::Paint(wnd::Dc& dc, const wnd::Rect& c) {
       const wnd::Rect e{t.left, top, t.right, top + h};
       dc.FillSolidRect(e, EntryBackColor);
       if (icons_[size_t(i)] >= 0) item_images_.Draw(dc, icons_[size_t(i)], e.left + 10, e.top + (h - 16) / 2, wnd::ILD_TRANSPARENT);
-      font.underline = i == hover_;
+      const bool marked = i == hover_ || i == focus_;
+      font.underline = marked;
       dc.SelectFont(font);
-      dc.SetTextColor(i == hover_ ? HoverTextColor : EntryTextColor);
+      dc.SetTextColor(marked ? HoverTextColor : EntryTextColor);
       wnd::Rect box{e.left + 34, e.top + d, e.right - 4, e.bottom};
       dc.DrawText(texts_[size_t(i)], &box, wnd::DT_WORDBREAK | wnd::DT_NOPREFIX);
+      if (i == focus_) dc.DrawFocusRect(wnd::Rect{e.left + 6, e.top + 1, e.right - 2, e.bottom - 1});
       top += h;
     }
   }

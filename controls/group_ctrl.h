@@ -9,6 +9,9 @@
 // underlined in the hover colour. Colours come from the colour table at
 // construction. The group list creates its groups (CreateChild, AutoDelete);
 // the entry heights are measured again after every entry or width change.
+// The list may mark one item as the keyboard's (SetFocusItem: the title or an
+// entry): it is framed by a dotted focus rectangle, an entry also drawn as
+// the entry under the mouse is.
 // GUI thread only; indices out of range are ignored.
 #ifndef PENNARO_CONTROLS_GROUP_CTRL_H_
 #define PENNARO_CONTROLS_GROUP_CTRL_H_
@@ -28,6 +31,9 @@ namespace controls {
 using wnd::COLORREF;
 
 inline constexpr int kMaxGroupEntries = 50;
+// The items of a group for the keyboard: its title, or an entry by index.
+inline constexpr int kGroupTitleItem = -1;
+inline constexpr int kNoGroupItem = -2;
 inline constexpr uint32_t kMsgToggleGroup = wnd::WM_USER + 10;
 inline constexpr uint32_t kMsgGroupEntry = wnd::WM_USER + 11;
 
@@ -62,6 +68,11 @@ class CNewGroupCtrl : public wnd::Window {
   const std::string& item_text(int i) const { return texts_[size_t(i)]; }
   int hover_entry() const { return hover_; }
   void SetMeasureNeeded() { measure_ = true; }
+  // The item the keyboard is on (kNoGroupItem: none); repaints on a change.
+  void SetFocusItem(int item);
+  int focus_item() const { return focus_; }
+  // The title's or an entry's rectangle in client coordinates, as painted.
+  wnd::Rect ItemRect(int item);
 
   // 0 without a window, 24 collapsed, else the measured entries + 36.
   int GetHeight();
@@ -95,6 +106,7 @@ class CNewGroupCtrl : public wnd::Window {
   bool measure_ = true;
   int count_ = 0;
   int hover_ = -1;
+  int focus_ = kNoGroupItem;
   int pressed_ = -1;
   bool left_down_ = false;
 };

@@ -1,5 +1,6 @@
 #include "controls/group_list.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -50,6 +51,32 @@ int WheelGroupList(int delta, int pos, int max) {
   return pos;
 }
 
+GroupItem MoveGroupItem(const std::vector<int>& open_entries, GroupItem from, uint32_t vk) {
+  const int groups = int(open_entries.size());
+  if (groups == 0) return GroupItem{};
+  from.group = std::clamp(from.group, 0, groups - 1);
+  from.entry = std::clamp(from.entry, int(kGroupTitleItem), open_entries[size_t(from.group)] - 1);
+  // The items in order, counted: each group its title and its open entries.
+  int index = 0, total = 0;
+  for (int g = 0; g < groups; ++g) {
+    if (g == from.group) index = total + 1 + from.entry;
+    total += 1 + open_entries[size_t(g)];
+  }
+  switch (vk) {
+    case wnd::VK_UP: index = std::max(0, index - 1); break;
+    case wnd::VK_DOWN: index = std::min(total - 1, index + 1); break;
+    case wnd::VK_HOME: index = 0; break;
+    case wnd::VK_END: index = total - 1; break;
+    default: return from;
+  }
+  for (int g = 0; g < groups; ++g) {
+    const int items = 1 + open_entries[size_t(g)];
+    if (index < items) return GroupItem{g, index - 1};
+    index -= items;
+  }
+  return from;
+}
+
 // ---- CNewGroupList ----
 
 CNewGroupList::CNewGroupList()
@@ -80,9 +107,12 @@ int CNewGroupList::AddGroup(std::string_view title) {
     delete g;
     return -1;
   }
+  // A click on a group gives the focus to the list, which keeps the item.
+  g->widget()->setFocusProxy(widget());
   groups_[size_t(index)] = g;
   ++count_;
   layout_ = true;
+  ShowFocusItem();
   return index;
 }
 
@@ -141,6 +171,7 @@ bool CNewGroupList::RemoveGroup(int group) {
 void CNewGroupList::RemoveAll() {
   const int n = count_;
   count_ = 0;
+  focus_ = GroupItem{0, 0};
   for (int i = 0; i < n; ++i) {
     CNewGroupCtrl* g = groups_[size_t(i)];
     groups_[size_t(i)] = nullptr;
@@ -209,6 +240,100 @@ bool CNewGroupList::OnMouseWheel(uint32_t, int delta, wnd::Point) {
   return true;
 }
 
+std::vector<int> CNewGroupList::OpenEntries() const {
+  std::vector<int> open;
+  for (int i = 0; i < count_; ++i) open.push_back(groups_[size_t(i)]->Collapsed ? 0 : groups_[size_t(i)]->count());
+  return open;
+}
+
+GroupItem CNewGroupList::focus_item() const {
+  // No key: the item is only brought to one that exists.
+  return MoveGroupItem(OpenEntries(), focus_, 0);
+}
+
+void CNewGroupList::SetFocusItem(GroupItem item) {
+  focus_ = item;
+  ShowFocusItem();
+}
+
+void CNewGroupList::ShowFocusItem() {
+  const GroupItem item = focus_item();
+  const bool shown = HasWindow() && widget()->hasFocus();
+  for (int i = 0; i < count_; ++i)
+    groups_[size_t(i)]->SetFocusItem(shown && i == item.group ? item.entry : kNoGroupItem);
+}
+
+void CNewGroupList::ScrollIntoView(GroupItem item) {
+  CNewGroupCtrl* g = group(item.group);
+  if (!g) return;
+  LayoutGroups();
+  const wnd::Rect r = g->ItemRect(item.entry);
+  const int top = rects_[size_t(item.group)].top + r.top;
+  const int bottom = rects_[size_t(item.group)].top + r.bottom;
+  // The gap of 10 above and below an item shows with it where there is room.
+  const int height = GetClientRect().Height();
+  if (top < 10) ScrollTo(std::max(0, scroll_ + top - 10));
+  else if (bottom > height - 10) ScrollTo(std::min(scroll_max_, scroll_ + bottom - height + 10));
+}
+
+void CNewGroupList::ToggleGroup(int index) {
+  if (CNewGroupCtrl* g = group(index)) {
+    g->Collapsed = !g->Collapsed;
+    g->SetMeasureNeeded();
+    Refresh();
+  }
+}
+
+void CNewGroupList::OpenEntry(int index, int entry) {
+  CNewGroupCtrl* g = group(index);
+  if (!g || entry < 0 || entry >= g->count()) return;
+  if (QWidget* parent = GetParent())
+    wnd::PostMessage(parent, wnd::WM_COMMAND, uintptr_t(uint32_t(g->item_value(entry))), 0);
+}
+
+void CNewGroupList::OnKeyDown(uint32_t vk, uint32_t, uint32_t flags) {
+  if (count_ == 0) return;
+  GroupItem item = focus_item();
+  CNewGroupCtrl* g = group(item.group);
+  switch (vk) {
+    case wnd::VK_RETURN:
+    case wnd::VK_SPACE:
+      // A key held down opens the entry once.
+      if (flags & wnd::KF_REPEAT) return;
+      if (item.entry == kGroupTitleItem) ToggleGroup(item.group);
+      else OpenEntry(item.group, item.entry);
+      break;
+    case wnd::VK_RIGHT:
+      if (item.entry != kGroupTitleItem) break;
+      if (g->Collapsed) ToggleGroup(item.group);
+      else if (g->count() > 0) item.entry = 0;
+      break;
+    case wnd::VK_LEFT:
+      if (item.entry != kGroupTitleItem) item.entry = kGroupTitleItem;
+      else if (!g->Collapsed) ToggleGroup(item.group);
+      break;
+    case wnd::VK_UP:
+    case wnd::VK_DOWN:
+    case wnd::VK_HOME:
+    case wnd::VK_END:
+      item = MoveGroupItem(OpenEntries(), item, vk);
+      break;
+    default:
+      return;
+  }
+  SetFocusItem(item);
+  ScrollIntoView(focus_item());
+}
+
+void CNewGroupList::OnSetFocus(QWidget*) {
+  ShowFocusItem();
+  // A press on a group brings the focus before it reaches the group: the
+  // groups must stay where the mouse found them.
+  if (QGuiApplication::mouseButtons() == Qt::NoButton) ScrollIntoView(focus_item());
+}
+
+void CNewGroupList::OnKillFocus(QWidget*) { ShowFocusItem(); }
+
 void CNewGroupList::DrawItem(wnd::DrawItemStruct& dis) {
   if (dis.dc) dis.dc->FillSolidRect(dis.rect, BackColor);
   LayoutGroups();
@@ -218,17 +343,19 @@ intptr_t CNewGroupList::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lpar
   switch (msg) {
     case wnd::WM_ERASEBKGND:
       return 1;
+    case wnd::WM_GETDLGCODE:
+      // Return opens the entry: the list is no dialog's control.
+      return wnd::DLGC_WANTARROWS | wnd::DLGC_WANTALLKEYS;
     case kMsgToggleGroup:
-      if (CNewGroupCtrl* g = group(int(wparam))) {
-        g->Collapsed = !g->Collapsed;
-        g->SetMeasureNeeded();
-        Refresh();
+      if (group(int(wparam))) {
+        ToggleGroup(int(wparam));
+        SetFocusItem(GroupItem{int(wparam), kGroupTitleItem});
       }
       return 0;
     case kMsgGroupEntry:
       if (CNewGroupCtrl* g = group(int(wparam)); g && lparam >= 0 && lparam < g->count()) {
-        if (QWidget* parent = GetParent())
-          wnd::PostMessage(parent, wnd::WM_COMMAND, uintptr_t(uint32_t(g->item_value(int(lparam)))), 0);
+        SetFocusItem(GroupItem{int(wparam), int(lparam)});
+        OpenEntry(int(wparam), int(lparam));
       }
       return 0;
     default:
@@ -253,7 +380,7 @@ bool CNewDialogBar::Create(QWidget* parent, const wnd::Rect& r) {
   GroupList.CursorId = GetBitmapId(0);
   GroupList.HeaderBitmapId = GetBitmapId(5);
   if (!GroupList.CreateChild(widget(), wnd::Rect{c.left + 1, c.top + 1, c.right, c.bottom - 1}, kGroupListId,
-                             wnd::WS_VISIBLE | wnd::WS_VSCROLL | wnd::BS_OWNERDRAW))
+                             wnd::WS_VISIBLE | wnd::WS_VSCROLL | wnd::WS_TABSTOP | wnd::BS_OWNERDRAW))
     return false;
   GroupList.BackColor = BackColor;
   return true;

@@ -8,6 +8,14 @@
 // opens or closes that group. The groups are placed at the first paint after
 // any change (Refresh, size, toggle).
 //
+// The keyboard: the list is one tab stop. Up and Down go through the titles
+// and the entries of the open groups, Home and End to the first and the last;
+// Right opens a closed group or goes from a title to its first entry, Left
+// goes from an entry to its title or closes an open group; Return or Space
+// on an entry gives its command as a click does, on a title opens or closes
+// the group. The item is framed while the list has the focus and scrolled
+// into view; a click on an entry or a collapse button makes it the item.
+//
 // CNewDialogBar is the side bar itself: a window at the main window's left
 // edge holding the group list (control id kGroupListId) and, when
 // resource-id-table entry 9 names a logo, the logo below it, which posts the
@@ -51,6 +59,19 @@ int ScrollGroupList(int code, int pos, int thumb_pos, int max);
 // One step down for a negative wheel delta, one up for a positive one.
 int WheelGroupList(int delta, int pos, int max);
 
+// An item of the list for the keyboard: a group's title (entry
+// kGroupTitleItem) or one of its entries.
+struct GroupItem {
+  int group = 0;
+  int entry = kGroupTitleItem;
+  bool operator==(const GroupItem&) const = default;
+};
+// The item Up, Down, Home or End leads to from `from`, where open_entries[g]
+// is the number of entries group g shows (0 while it is closed): in the
+// list's order each title comes before its entries. At the ends the item
+// stays; other keys leave it. `from` is first brought to an item that exists.
+GroupItem MoveGroupItem(const std::vector<int>& open_entries, GroupItem from, uint32_t vk);
+
 class CNewGroupList : public wnd::Window {
  public:
   CNewGroupList();
@@ -83,6 +104,14 @@ class CNewGroupList : public wnd::Window {
   // The wheel: one step per notch, whatever its size; always handled.
   bool OnMouseWheel(uint32_t flags, int delta, wnd::Point screen_pt) override;
 
+  // The keyboard's item, brought to one that exists (the first group's
+  // title when the list is empty).
+  GroupItem focus_item() const;
+  void SetFocusItem(GroupItem item);
+  void OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) override;
+  void OnSetFocus(QWidget* old_focus) override;
+  void OnKillFocus(QWidget* new_focus) override;
+
   void DrawItem(wnd::DrawItemStruct& dis) override;
   intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override;
   void OnSize(int cx, int cy) override;
@@ -91,8 +120,15 @@ class CNewGroupList : public wnd::Window {
 
  private:
   void ScrollTo(int pos);
+  void ToggleGroup(int group);
+  void OpenEntry(int group, int entry);
+  std::vector<int> OpenEntries() const;
+  // Marks the item in its group while the list has the focus.
+  void ShowFocusItem();
+  void ScrollIntoView(GroupItem item);
 
   std::array<CNewGroupCtrl*, kMaxGroups> groups_{};
+  GroupItem focus_{0, 0};
   std::array<wnd::Rect, kMaxGroups> rects_{};
   int count_ = 0;
   bool layout_ = true;

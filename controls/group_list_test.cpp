@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 #include "controls/control_test_support.h"
@@ -79,6 +81,37 @@ TEST(GroupStack, ScrollStepsOfTenWithinTheRange) {
   EXPECT_EQ(10, WheelGroupList(-960, 0, 46));  // one step whatever the delta
   EXPECT_EQ(10, WheelGroupList(360, 20, 46));
   EXPECT_EQ(20, WheelGroupList(0, 20, 46));
+}
+
+TEST(GroupKeys, UpDownHomeAndEndGoThroughTitlesAndOpenEntries) {
+  // Three groups: the first shows three entries, the second is closed, the
+  // third shows two.
+  const std::vector<int> open{3, 0, 2};
+  struct Case {
+    const char* name;
+    GroupItem from;
+    uint32_t vk;
+    GroupItem to;
+  };
+  const Case cases[] = {
+      {"down from a title to its first entry", {0, -1}, wnd::VK_DOWN, {0, 0}},
+      {"down from the last entry to the next title", {0, 2}, wnd::VK_DOWN, {1, -1}},
+      {"down past a closed group's title", {1, -1}, wnd::VK_DOWN, {2, -1}},
+      {"down at the end stays", {2, 1}, wnd::VK_DOWN, {2, 1}},
+      {"up from a title to the entry above", {2, -1}, wnd::VK_UP, {1, -1}},
+      {"up from a title to the last entry above", {1, -1}, wnd::VK_UP, {0, 2}},
+      {"up at the start stays", {0, -1}, wnd::VK_UP, {0, -1}},
+      {"home", {2, 1}, wnd::VK_HOME, {0, -1}},
+      {"end", {0, 1}, wnd::VK_END, {2, 1}},
+      {"another key leaves it", {0, 1}, wnd::VK_LEFT, {0, 1}},
+      {"an entry of a closed group is its title", {1, 4}, 0, {1, -1}},
+      {"a group past the last is the last", {7, 0}, 0, {2, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.to, MoveGroupItem(open, c.from, c.vk));
+  }
+  EXPECT_EQ((GroupItem{0, -1}), MoveGroupItem({}, GroupItem{3, 2}, wnd::VK_DOWN));
 }
 
 constexpr char kSideMenu[] = R"(
@@ -309,6 +342,157 @@ class MainRecorder : public wnd::Window {
   }
   std::vector<Message> seen;
 };
+
+// The keyboard's item in the groups: (group, item) of the group that shows it.
+std::vector<std::pair<int, int>> Marked(CNewGroupList& list) {
+  std::vector<std::pair<int, int>> marked;
+  for (int g = 0; g < list.count(); ++g) {
+    if (list.group(g)->focus_item() != kNoGroupItem) marked.push_back({g, list.group(g)->focus_item()});
+  }
+  return marked;
+}
+
+class SideBarKeysTest : public SideBarTest {
+ protected:
+  void SetUp() override {
+    SideBarTest::SetUp();
+    elsewhere = new QWidget(&frame_widget);
+    elsewhere->setGeometry(200, 0, 20, 20);
+    elsewhere->setFocusPolicy(Qt::StrongFocus);
+    elsewhere->show();
+    frame_widget.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame_widget));
+    elsewhere->setFocus();
+  }
+  QWidget* elsewhere = nullptr;
+  void Press(Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+  }
+  using Item = std::pair<int, int>;
+};
+
+TEST_F(SideBarKeysTest, TheArrowsWalkTheGroupsAndReturnOrSpaceOpensTheEntry) {
+  EXPECT_EQ(Qt::StrongFocus, list().widget()->focusPolicy());  // a tab stop
+  EXPECT_TRUE(Marked(list()).empty());
+  list().widget()->setFocus();
+  EXPECT_EQ((std::vector<Item>{{0, 0}}), Marked(list()));  // the first entry
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Down);  // past the last entry: the next group's title
+  EXPECT_EQ((std::vector<Item>{{1, kGroupTitleItem}}), Marked(list()));
+  Press(Qt::Key_Right);  // into the open group
+  Press(Qt::Key_Down);
+  EXPECT_EQ((std::vector<Item>{{1, 1}}), Marked(list()));
+  Press(Qt::Key_Return);
+  Press(Qt::Key_Space);
+  EXPECT_EQ((std::vector<Message>{controls_test::Command(32812), controls_test::Command(32812)}), frame.seen);
+  frame.seen.clear();
+  // A Return held down opens the entry once.
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+  QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  for (QKeyEvent* e : {&down, &held, &held, &up}) QCoreApplication::sendEvent(list().widget(), e);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ((std::vector<Message>{controls_test::Command(32812)}), frame.seen);
+  frame.seen.clear();
+
+  // Left goes to the title, and again closes the group; Right opens it.
+  Press(Qt::Key_Left);
+  EXPECT_EQ((std::vector<Item>{{1, kGroupTitleItem}}), Marked(list()));
+  Press(Qt::Key_Left);
+  EXPECT_TRUE(group(1).Collapsed);
+  Press(Qt::Key_Down);  // a closed group's entries are passed by
+  EXPECT_EQ((std::vector<Item>{{2, kGroupTitleItem}}), Marked(list()));
+  Press(Qt::Key_Up);
+  Press(Qt::Key_Return);  // Return on a title opens or closes it too
+  EXPECT_FALSE(group(1).Collapsed);
+  Press(Qt::Key_Right);
+  EXPECT_EQ((std::vector<Item>{{1, 0}}), Marked(list()));
+  Press(Qt::Key_End);
+  EXPECT_EQ((std::vector<Item>{{2, 1}}), Marked(list()));
+  Press(Qt::Key_Home);
+  EXPECT_EQ((std::vector<Item>{{0, kGroupTitleItem}}), Marked(list()));
+  EXPECT_TRUE(frame.seen.empty());
+
+  // The mark goes with the focus; the item stays for its return.
+  elsewhere->setFocus();
+  EXPECT_TRUE(Marked(list()).empty());
+  list().widget()->setFocus();
+  EXPECT_EQ((std::vector<Item>{{0, kGroupTitleItem}}), Marked(list()));
+}
+
+TEST_F(SideBarKeysTest, AClickMakesTheEntryTheKeyboardsItem) {
+  // The list scrolled to its end, the keyboard's item above it: the click
+  // that brings the focus hits what the mouse is over.
+  bar.widget()->resize(180, 150);
+  list().UpdateWindow();
+  for (int i = 0; i < 50; ++i) controls_test::Wheel(list().widget(), -120);
+  const int scrolled = list().scroll_pos();
+  ASSERT_GT(scrolled, 0);
+  const wnd::Point last = EntryPoint(2, 1);
+  QTest::mouseClick(group(2).widget(), Qt::LeftButton, {}, QPoint(last.x, last.y));
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(scrolled, list().scroll_pos());
+  EXPECT_EQ((std::vector<Message>{controls_test::Command(57665)}), frame.seen);
+  frame.seen.clear();
+  elsewhere->setFocus();
+  bar.widget()->resize(180, 400);
+  list().UpdateWindow();
+
+  // A real click (a spontaneous event), which gives the focus on its way.
+  QTest::mouseClick(group(1).widget(), Qt::LeftButton, {}, QPoint(EntryPoint(1, 2).x, EntryPoint(1, 2).y));
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(list().widget()->hasFocus());  // the list takes the focus for its groups
+  EXPECT_EQ((std::vector<Item>{{1, 2}}), Marked(list()));
+  EXPECT_EQ((std::vector<Message>{controls_test::Command(32813)}), frame.seen);
+  const Rect button = GroupCollapseButton(group(2).GetClientRect());
+  QTest::mouseClick(group(2).widget(), Qt::LeftButton, {}, QPoint(button.left + 4, button.top + 4));
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(group(2).Collapsed);
+  EXPECT_EQ((std::vector<Item>{{2, kGroupTitleItem}}), Marked(list()));
+}
+
+TEST_F(SideBarKeysTest, TheItemIsFramedAndScrolledIntoView) {
+  bar.widget()->resize(180, 150);
+  list().UpdateWindow();
+  ASSERT_GT(list().scroll_max(), 0);
+  const QImage unfocused = controls_test::Grab(group(1).widget());
+  list().widget()->setFocus();
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Right);  // the first entry of the second group
+  EXPECT_EQ((std::vector<Item>{{1, 0}}), Marked(list()));
+  // Below the list's first 150 pixels: scrolled so that it shows whole.
+  const Rect entry = group(1).ItemRect(0);
+  const int top = wnd::GetWindowRectInParent(group(1).widget()).top + entry.top;
+  EXPECT_GT(list().scroll_pos(), 0);
+  EXPECT_GE(top, 0);
+  EXPECT_LE(top + entry.Height(), list().GetClientRect().Height());
+  // The row is framed and its text in the colour of the entry under the mouse.
+  const QImage focused = controls_test::Grab(group(1).widget());
+  int framed = 0;
+  for (int x = entry.left + 6; x < entry.right - 2; ++x) framed += focused.pixel(x, entry.top + 1) != unfocused.pixel(x, entry.top + 1);
+  EXPECT_GT(framed, (entry.Width() - 8) / 3);
+  EXPECT_GT(controls_test::CountColor(focused, Rect{34, entry.top, entry.right, entry.bottom},
+                                      GetColor(ColorSlot::kGroupHoverText)), 0);
+  EXPECT_EQ(0, controls_test::CountColor(unfocused, Rect{34, entry.top, entry.right, entry.bottom},
+                                         GetColor(ColorSlot::kGroupHoverText)));
+  Press(Qt::Key_Home);
+  EXPECT_EQ(0, list().scroll_pos());
+  Press(Qt::Key_End);  // the last entry shows whole at the list's foot
+  const Rect last = group(2).ItemRect(1);
+  const int last_bottom = wnd::GetWindowRectInParent(group(2).widget()).top + last.bottom;
+  EXPECT_LE(last_bottom, list().GetClientRect().Height());
+  EXPECT_GT(last_bottom, list().GetClientRect().Height() - 20);
+  const QImage img = controls_test::Grab(bar.widget());
+  EXPECT_TRUE(img.save(QString::fromStdString(testsupport::RenderPath("side_bar_keyboard"))));
+}
 
 TEST_F(SideBarTest, TheLogoBelowTheListIsACommandButton) {
   SetBitmapId(9, IDB_ABOUT);  // 32 x 32

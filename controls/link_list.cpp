@@ -105,15 +105,51 @@ void CLinkButtonCtrl::DrawLink(wnd::Dc& dc, int i) {
   dc.DrawText(links_.texts[size_t(i)], &r, wnd::DT_CENTER | wnd::DT_VCENTER | wnd::DT_SINGLELINE | wnd::DT_NOPREFIX);
 }
 
-void CLinkButtonCtrl::Paint(wnd::Dc& dc, const wnd::Rect& client) {
+void CLinkButtonCtrl::Paint(wnd::Dc& dc, const wnd::Rect& client, bool focused) {
   if (!layout_valid_) Layout(dc, client);
   const int saved = dc.SaveDC();
   for (int i = 0; i < count(); ++i) DrawLink(dc, i);
+  if (focused && count() > 0) {
+    const wnd::Rect r = selected_ >= 0 && size_t(selected_) < rects_.size() ? rects_[size_t(selected_)] : client;
+    dc.DrawFocusRect(wnd::Rect{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2});
+  }
   dc.RestoreDC(saved);
 }
 
 void CLinkButtonCtrl::DrawItem(wnd::DrawItemStruct& dis) {
-  if (dis.dc) Paint(*dis.dc, dis.rect);
+  if (dis.dc) Paint(*dis.dc, dis.rect, dis.item_state & wnd::ODS_FOCUS);
+}
+
+intptr_t CLinkButtonCtrl::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+  // A button to press that wants the arrows for its links.
+  if (msg == wnd::WM_GETDLGCODE) return wnd::DLGC_WANTARROWS | wnd::DLGC_UNDEFPUSHBUTTON;
+  return Window::WindowProc(msg, wparam, lparam);
+}
+
+void CLinkButtonCtrl::StepSelection(int direction) {
+  // The links are those of the window text, laid out or not yet.
+  const LinkTexts links = layout_valid_ ? links_ : ParseLinks(GetWindowText());
+  const int n = int(links.texts.size());
+  int i = selected_ >= 0 ? selected_ + direction : (direction > 0 ? 0 : n - 1);
+  while (i >= 0 && i < n && i == links.centre) i += direction;
+  if (i < 0 || i >= n || i == selected_) return;
+  selected_ = i;
+  Invalidate();
+}
+
+void CLinkButtonCtrl::OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) {
+  switch (vk) {
+    case wnd::VK_LEFT:
+    case wnd::VK_UP:
+      StepSelection(-1);
+      return;
+    case wnd::VK_RIGHT:
+    case wnd::VK_DOWN:
+      StepSelection(1);
+      return;
+    default:
+      Window::OnKeyDown(vk, repeat, flags);
+  }
 }
 
 void CLinkButtonCtrl::RedrawLink(int i) {

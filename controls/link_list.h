@@ -8,6 +8,10 @@
 // parent reads GetSelectedIndex. The link under the mouse is highlighted while
 // the mouse is over a link that can be chosen. The layout is made at the
 // first paint after a text or size change; until then HitTest finds nothing.
+// With the focus (WS_TABSTOP makes it a stop of Tab), Left and Up choose the
+// link before, Right and Down the one after, passing the centre link and
+// stopping at the ends; Space and Return click as on any button. The focus
+// is a dotted frame in the chosen link, or round the row while none is.
 //
 // Attach: construct, set AutoDelete, Attach to the layer's owner-drawn widget
 // whose text holds the links (or call SetLinks). Colours are read from the
@@ -57,9 +61,13 @@ class CLinkButtonCtrl : public wnd::Window {
   int centre_index() const { return links_.centre; }
   const std::vector<wnd::Rect>& rects() const { return rects_; }
 
-  void Paint(wnd::Dc& dc, const wnd::Rect& client);
+  void Paint(wnd::Dc& dc, const wnd::Rect& client, bool focused = false);
+  // Chooses the next link that can be chosen in the direction (+1, -1).
+  void StepSelection(int direction);
 
   void DrawItem(wnd::DrawItemStruct& dis) override;
+  intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override;
+  void OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) override;
   void OnMouseMove(uint32_t flags, wnd::Point pt) override;
   void OnLButtonDown(uint32_t flags, wnd::Point pt) override;
   void OnSize(int cx, int cy) override;

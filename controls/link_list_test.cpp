@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "controls/control_test_support.h"
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"
@@ -149,6 +151,49 @@ TEST_F(LinkListTest, HoverFollowsTheMouseOverChoosableLinksAndSizeLaysOutAgain) 
   controls_test::Grab(w);
   EXPECT_EQ(150, links.rects()[2].right);
   EXPECT_EQ(0, links.GetSelectedIndex());  // the choice survives the layout
+}
+
+TEST_F(LinkListTest, TheArrowsChooseALinkPastTheCentreAndSpaceOrReturnClicks) {
+  ASSERT_TRUE(links.CreateChild(parent.w(), Rect{0, 0, 300, 24}, 1300,
+                                wnd::WS_VISIBLE | wnd::WS_TABSTOP | wnd::BS_OWNERDRAW, "<<|<center>2026|>>"));
+  QWidget* w = links.widget();
+  parent.w()->show();
+  parent.w()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(parent.w()));
+  auto* other = new QWidget(parent.w());
+  other->setFocusPolicy(Qt::StrongFocus);
+  other->setGeometry(0, 40, 20, 20);
+  other->show();
+  other->setFocus();
+  const QImage unfocused = controls_test::Grab(w);
+  w->setFocus();
+  std::vector<int> chosen;
+  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Up}) {
+    QTest::keyClick(w, key);
+    chosen.push_back(links.GetSelectedIndex());
+  }
+  EXPECT_EQ((std::vector<int>{0, 2, 2, 0, 0}), chosen);  // the centre is passed by, the ends hold
+  EXPECT_TRUE(parent.Take().empty());  // choosing is no click
+  // The focus frame stands in the chosen link.
+  const QImage focused = controls_test::Grab(w);
+  const Rect r0 = links.rects()[0];
+  int inside = 0, outside = 0;
+  for (int y = 0; y < focused.height(); ++y) {
+    for (int x = 0; x < focused.width(); ++x) {
+      if (focused.pixel(x, y) == unfocused.pixel(x, y)) continue;
+      (r0.Contains(x, y) ? inside : outside)++;
+    }
+  }
+  EXPECT_GT(inside, r0.Width() / 2);
+  EXPECT_EQ(0, outside);
+  std::vector<int> clicked;
+  parent.on_message = [&](uint32_t msg, uintptr_t, intptr_t) {
+    if (msg == wnd::WM_COMMAND) clicked.push_back(links.GetSelectedIndex());
+  };
+  QTest::keyClick(w, Qt::Key_Space);
+  EXPECT_EQ(std::vector<int>{0}, clicked);
+  // Return presses it too: it is a button to the dialog's Enter.
+  EXPECT_TRUE(wnd::IsPushButton(w));
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include "controls/tab_ctrl.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
 #include "platform/qt/resources.h"
 #include "text/lang_string.h"
 #include "ui/color_table.h"
@@ -17,7 +22,57 @@ wnd::LogFont BoldFont() {
   return f;
 }
 
+// Takes the page keys wherever the focus is in the strip's dialog: the key
+// goes to the focused control, which may be any of the dialog's. It lives as
+// a child of the strip's widget and asks for the strip at each key, so it
+// outlives neither.
+class PageKeyFilter : public QObject {
+ public:
+  explicit PageKeyFilter(QWidget* strip) : QObject(strip), strip_(strip) { qApp->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
+    QWidget* focus = QApplication::focusWidget();
+    // Once, where the key arrives: not again as it travels up to the parents.
+    if (!focus || obj != focus || !strip_) return false;
+    const auto* key = static_cast<QKeyEvent*>(e);
+    const int step = PageKeyStep(key->key(), key->modifiers());
+    QWidget* dialog = strip_->parentWidget();
+    if (step == 0 || !dialog || !strip_->isVisible() || !strip_->isEnabled()) return false;
+    if (focus != dialog && !dialog->isAncestorOf(focus)) return false;
+    auto* tabs = dynamic_cast<CMyTabCtrl*>(wnd::WindowFromWidget(strip_));
+    if (!tabs) return false;
+    // Claimed, so that no shortcut of the window takes the key first.
+    e->accept();
+    if (e->type() == QEvent::KeyPress) tabs->SelectByKey(StepTab(tabs->GetCurSel(), step, tabs->GetItemCount()));
+    return true;
+  }
+
+ private:
+  QPointer<QWidget> strip_;
+};
+
 }  // namespace
+
+int PageKeyStep(int qt_key, Qt::KeyboardModifiers modifiers) {
+  const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+  const bool shift = mods & Qt::ShiftModifier;
+  if ((mods & ~Qt::ShiftModifier) != Qt::ControlModifier) return 0;
+  switch (qt_key) {
+    case Qt::Key_Tab: return shift ? -1 : 1;
+    case Qt::Key_Backtab: return -1;
+    case Qt::Key_PageDown: return shift ? 0 : 1;
+    case Qt::Key_PageUp: return shift ? 0 : -1;
+    default: return 0;
+  }
+}
+
+int StepTab(int selected, int step, int count) {
+  if (count <= 0) return selected;
+  if (selected < 0 || selected >= count) return step > 0 ? 0 : count - 1;
+  return ((selected + step) % count + count) % count;
+}
 
 TabLayout LayOutTabs(std::string_view text, const wnd::Rect& client, const TabMeasureFn& measure) {
   TabLayout out;
@@ -88,7 +143,38 @@ int CMyTabCtrl::HitTest(int x, int y) const {
   return HitTestTabs(layout_, x, y);
 }
 
-void CMyTabCtrl::Paint(wnd::Dc& dc, const wnd::Rect& client) {
+int CMyTabCtrl::GetItemCount() const {
+  if (!layout_pending_) return layout_.count;
+  return LayOutTabs(CaptionsText(), wnd::Rect{}, [](std::string_view) { return wnd::Size{}; }).count;
+}
+
+void CMyTabCtrl::SelectByKey(int index) {
+  if (index < 0 || index >= GetItemCount() || index == selected_) return;
+  SetCurSel(index);
+  if (QWidget* parent = GetParent()) {
+    wnd::SendMessage(parent, wnd::WM_COMMAND, wnd::MAKEWPARAM(uint32_t(GetDlgCtrlID()), wnd::BN_CLICKED),
+                     reinterpret_cast<intptr_t>(widget()));
+  }
+}
+
+void CMyTabCtrl::OnAttached() { new PageKeyFilter(widget()); }
+
+void CMyTabCtrl::OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) {
+  switch (vk) {
+    case wnd::VK_LEFT:
+    case wnd::VK_UP:
+      SelectByKey(selected_ - 1);
+      return;
+    case wnd::VK_RIGHT:
+    case wnd::VK_DOWN:
+      SelectByKey(selected_ + 1);
+      return;
+    default:
+      Window::OnKeyDown(vk, repeat, flags);
+  }
+}
+
+void CMyTabCtrl::Paint(wnd::Dc& dc, const wnd::Rect& client, bool focused) {
   const int saved = dc.SaveDC();
   dc.FillSolidRect(client, BkColor);
   dc.SelectFont(BoldFont());
@@ -137,6 +223,10 @@ void CMyTabCtrl::Paint(wnd::Dc& dc, const wnd::Rect& client) {
     dc.SetTextColor(i == sel ? SelTextColor : TextColor);
     dc.DrawText(layout_.captions[size_t(i)], wnd::Rect{r.left + 8, r.top, r.right, r.bottom - 2}, caption_flags);
   }
+  if (focused && sel >= 0) {
+    const wnd::Rect& r = layout_.rects[size_t(sel)];
+    dc.DrawFocusRect(wnd::Rect{r.left + 3, r.top, r.right - 3, r.bottom - 1});
+  }
   dc.RestoreDC(saved);
 }
 
@@ -146,12 +236,13 @@ void CMyTabCtrl::Render(QImage* image) {
 }
 
 void CMyTabCtrl::DrawItem(wnd::DrawItemStruct& dis) {
-  if (dis.dc) Paint(*dis.dc, dis.rect);
+  if (dis.dc) Paint(*dis.dc, dis.rect, dis.item_state & wnd::ODS_FOCUS);
 }
 
 intptr_t CMyTabCtrl::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
   // Everything is painted in DrawItem; erasing first would only flicker.
   if (msg == wnd::WM_ERASEBKGND) return 1;
+  if (msg == wnd::WM_GETDLGCODE) return wnd::DLGC_WANTARROWS;
   return Window::WindowProc(msg, wparam, lparam);
 }
 

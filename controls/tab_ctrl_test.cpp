@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -171,11 +173,7 @@ TEST(TabCtrl, EveryClickAndSpaceReachTheParentWithTheSelection) {
   // A press that leaves the strip before the release is no click.
   Send(w, QEvent::MouseButtonPress, x2, y2);
   Send(w, QEvent::MouseButtonRelease, 5, 50);
-  // Space clicks as on any button; the arrows do not move the selection.
-  Key(w, QEvent::KeyPress, Qt::Key_Right);
-  Key(w, QEvent::KeyRelease, Qt::Key_Right);
-  Key(w, QEvent::KeyPress, Qt::Key_Left);
-  Key(w, QEvent::KeyRelease, Qt::Key_Left);
+  // Space clicks as on any button.
   Key(w, QEvent::KeyPress, Qt::Key_Space);
   Key(w, QEvent::KeyRelease, Qt::Key_Space);
   Key(w, QEvent::KeyRelease, Qt::Key_Space);  // a release without a press
@@ -204,6 +202,146 @@ TEST(TabCtrl, EveryClickAndSpaceReachTheParentWithTheSelection) {
 }
 
 COLORREF Pixel(const QImage& img, int x, int y) { return wnd::FromQColor(img.pixelColor(x, y)); }
+
+TEST(TabKeys, PageKeysAndTheirSteps) {
+  struct Case {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers mods;
+    int step;
+  };
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, ctrl_shift = Qt::ControlModifier | Qt::ShiftModifier;
+  const Case cases[] = {
+      {"Ctrl+Tab", Qt::Key_Tab, ctrl, 1},
+      {"Ctrl+Shift+Tab as Qt delivers it", Qt::Key_Backtab, ctrl_shift, -1},
+      {"Ctrl+Shift+Tab as a test sends it", Qt::Key_Tab, ctrl_shift, -1},
+      {"Ctrl+PageDown", Qt::Key_PageDown, ctrl, 1},
+      {"Ctrl+PageUp", Qt::Key_PageUp, ctrl, -1},
+      {"Ctrl+PageDown on the keypad", Qt::Key_PageDown, ctrl | Qt::KeypadModifier, 1},
+      {"plain Tab", Qt::Key_Tab, Qt::NoModifier, 0},
+      {"Shift+Backtab", Qt::Key_Backtab, Qt::ShiftModifier, 0},
+      {"plain PageDown", Qt::Key_PageDown, Qt::NoModifier, 0},
+      {"Ctrl+Alt+Tab", Qt::Key_Tab, ctrl | Qt::AltModifier, 0},
+      {"Ctrl+Right", Qt::Key_Right, ctrl, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.step, PageKeyStep(c.key, c.mods));
+  }
+  struct Step {
+    int selected, step, count, result;
+  };
+  const Step steps[] = {{0, 1, 4, 1}, {3, 1, 4, 0}, {0, -1, 4, 3}, {2, -1, 4, 1},
+                        {-1, 1, 4, 0}, {7, -1, 4, 3}, {0, 1, 1, 0}, {2, 1, 0, 2}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::to_string(s.selected) + " by " + std::to_string(s.step) + " of " + std::to_string(s.count));
+    EXPECT_EQ(s.result, StepTab(s.selected, s.step, s.count));
+  }
+}
+
+// A dialog's widget with the strip, an edit and a list-like control, as a
+// view holds them; the parent notes every click of the strip.
+class KeyedStrip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    parent_.resize(400, 120);
+    ASSERT_TRUE(rec_.Attach(&parent_));
+    rec_.tab = &tab_;
+    ASSERT_TRUE(tab_.CreateChild(&parent_, Rect{0, 0, 360, 28}, 1076,
+                                 wnd::WS_VISIBLE | wnd::WS_TABSTOP | wnd::BS_OWNERDRAW,
+                                 "Umsatz|Einnahmen|Ausgaben|Eigene Berichte"));
+    edit_ = new QLineEdit(&parent_);
+    edit_->move(10, 50);
+    parent_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&parent_));
+  }
+  void TearDown() override { rec_.Detach(); }
+  // The key as the user presses it: where the focus is.
+  void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+  }
+  std::vector<int> Clicks() {
+    std::vector<int> selections;
+    for (const ClickRecorder::Click& c : rec_.seen) {
+      EXPECT_EQ(wnd::MAKEWPARAM(1076, wnd::BN_CLICKED), c.wparam);
+      selections.push_back(c.selected);
+    }
+    rec_.seen.clear();
+    return selections;
+  }
+
+  QWidget parent_;
+  ClickRecorder rec_;
+  CMyTabCtrl tab_;
+  QLineEdit* edit_ = nullptr;
+};
+
+TEST_F(KeyedStrip, ArrowsMoveTheSelectionWhileTheStripHasTheFocus) {
+  tab_.widget()->setFocus();
+  ASSERT_TRUE(tab_.widget()->hasFocus());
+  EXPECT_EQ(4, tab_.GetItemCount());  // known before the first paint too
+  for (int key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right}) Press(key);
+  EXPECT_EQ(3, tab_.GetCurSel());  // no further than the last tab
+  for (int key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Left, Qt::Key_Left}) Press(key);
+  EXPECT_EQ(0, tab_.GetCurSel());
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 2, 1, 0}), Clicks());  // a change reaches the parent as a click
+  // Return is the dialog's: the strip is no button for it to press.
+  EXPECT_FALSE(wnd::IsPushButton(tab_.widget()));
+  EXPECT_EQ(wnd::DLGC_WANTARROWS, wnd::GetDialogCode(tab_.widget()));
+}
+
+TEST_F(KeyedStrip, PageKeysStepTheStripFromAnywhereInItsDialog) {
+  edit_->setFocus();
+  Press(Qt::Key_Tab, Qt::ControlModifier);
+  Press(Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(2, tab_.GetCurSel());
+  Press(Qt::Key_PageDown, Qt::ControlModifier);
+  Press(Qt::Key_Tab, Qt::ControlModifier);  // round to the first
+  EXPECT_EQ(0, tab_.GetCurSel());
+  Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(3, tab_.GetCurSel());
+  Press(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+  Press(Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(1, tab_.GetCurSel());
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 0, 3, 2, 1}), Clicks());
+  EXPECT_TRUE(edit_->hasFocus());  // the focus stays where it was
+
+  // A hidden strip, and a key in another window, step nothing.
+  tab_.ShowWindow(false);
+  Press(Qt::Key_Tab, Qt::ControlModifier);
+  tab_.ShowWindow(true);
+  QWidget other;
+  auto* other_edit = new QLineEdit(&other);
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  other_edit->setFocus();
+  Press(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(1, tab_.GetCurSel());
+  EXPECT_TRUE(Clicks().empty());
+}
+
+TEST_F(KeyedStrip, TheFocusIsADottedFrameInTheSelectedTab) {
+  tab_.SetCurSel(1);
+  edit_->setFocus();
+  const QImage plain = tab_.widget()->grab().toImage();
+  tab_.widget()->setFocus();
+  const QImage focused = tab_.widget()->grab().toImage();
+  const Rect r = tab_.layout().rects[1];
+  // The frame's top line runs along the tab's top, left of the caption.
+  int changed = 0, outside = 0;
+  for (int y = 0; y < plain.height(); ++y) {
+    for (int x = 0; x < plain.width(); ++x) {
+      if (plain.pixel(x, y) == focused.pixel(x, y)) continue;
+      if (r.Contains(x, y)) ++changed;
+      else ++outside;
+    }
+  }
+  EXPECT_GT(changed, r.Width());  // dotted: every other pixel of its four sides
+  EXPECT_EQ(0, outside);
+  EXPECT_NE(plain.pixel(r.left + 3, r.top), focused.pixel(r.left + 3, r.top));
+  edit_->setFocus();
+  EXPECT_EQ(plain, tab_.widget()->grab().toImage());  // gone with the focus
+}
 
 TEST(TabCtrl, PaintsOutlineSeparatorsAndTheOpenSelectedTab) {
   ResetColorTable();

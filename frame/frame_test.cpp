@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -74,7 +75,9 @@ class FrameTest : public ::testing::Test {
     frame_test::RegisterTestResources();
     Log().clear();
     CNewFrame::SetSideBarFactory([this](QWidget* parent, int) {
-      return SideBar{new QWidget(parent), std::shared_ptr<SideBarGroups>(&side_bar_, [](SideBarGroups*) {})};
+      auto* bar = new QWidget(parent);
+      side_entry_ = new QLineEdit(bar);  // something in the side bar that Tab reaches
+      return SideBar{bar, std::shared_ptr<SideBarGroups>(&side_bar_, [](SideBarGroups*) {})};
     });
     wnd::SetAppCommandTarget(&app_);
     ASSERT_TRUE(frame_.LoadFrame(frame_test::kMenuA));
@@ -92,6 +95,7 @@ class FrameTest : public ::testing::Test {
   QAction* MenuItem(int id) { return wnd::FindMenuAction(FirstPopup(), id); }
 
   frame_test::FakeSideBar side_bar_;
+  QLineEdit* side_entry_ = nullptr;
   TestApp app_;
   TestFrame frame_;
 };
@@ -114,6 +118,44 @@ TEST_F(FrameTest, SwitchCreatesTheNewViewBeforeTheOldGoesAndRebuildsTheToolBar) 
   EXPECT_EQ(QStringLiteral("Pennaro - [Zweite]"), main()->windowTitle());
   // The view fills the child frame.
   EXPECT_EQ(child()->widget()->size(), child()->view()->widget()->size());
+}
+
+TEST_F(FrameTest, F6GoesBetweenTheViewAndTheSideBarAndANewViewTakesTheFocus) {
+  main()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main()));
+  auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, mods);
+  };
+  ASSERT_EQ(1, child()->SetView(new TestView("A", frame_test::kMenuA, IDR_SIDEBAR, frame_test::kTabStopTemplate), "A"));
+  QWidget* edit = child()->view()->GetDlgItem(1003);
+  QWidget* button = child()->view()->GetDlgItem(1004);
+  EXPECT_EQ(edit, QApplication::focusWidget());  // the first control Tab reaches
+  press(Qt::Key_Tab);
+  ASSERT_EQ(button, QApplication::focusWidget());
+  press(Qt::Key_F6);
+  EXPECT_EQ(side_entry_, QApplication::focusWidget());
+  press(Qt::Key_F6, Qt::ShiftModifier);
+  EXPECT_EQ(button, QApplication::focusWidget());  // back where it was
+  press(Qt::Key_F6);
+  press(Qt::Key_F6);
+  EXPECT_EQ(button, QApplication::focusWidget());
+  // Tab goes on from the view's last control to the side bar and back.
+  press(Qt::Key_Tab);
+  EXPECT_EQ(side_entry_, QApplication::focusWidget());
+  press(Qt::Key_Tab);
+  EXPECT_EQ(edit, QApplication::focusWidget());
+  press(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(side_entry_, QApplication::focusWidget());
+
+  // A new view takes the focus, also from the side bar.
+  ASSERT_EQ(1, child()->SetView(new TestView("B", frame_test::kMenuA, IDR_SIDEBAR, frame_test::kTabStopTemplate), "B"));
+  EXPECT_EQ(child()->view()->GetDlgItem(1003), QApplication::focusWidget());
+  // A view without a control for Tab leaves the focus alone.
+  press(Qt::Key_F6);
+  ASSERT_EQ(1, child()->SetView(new TestView("C"), "C"));
+  EXPECT_EQ(side_entry_, QApplication::focusWidget());
+  press(Qt::Key_F6);  // nothing to go to in the view: the focus stays
+  EXPECT_EQ(side_entry_, QApplication::focusWidget());
 }
 
 TEST_F(FrameTest, AViewThatCannotBeCreatedChangesNothing) {

@@ -10,6 +10,7 @@
 #include "frame/ie4bar.h"
 #include "frame/main_child_dlg.h"
 #include "frame/menu_item.h"
+#include "frame/pane_focus.h"
 #include "frame/side_bar_groups.h"
 #include "frame/toolbar_layout.h"
 #include "platform/qt/menu_build.h"
@@ -128,6 +129,8 @@ int CMainChildFrame::SetView(CMainChildDlg* view, const std::string& title) {
     if (!title.empty()) caption += QStringLiteral(" - [") + wnd::ToQString(title) + QLatin1Char(']');
     main_->setWindowTitle(caption);
   }
+  // As a new dialog does, the view takes the focus at its first control.
+  if (QWidget* first = FirstTabStop(view->widget())) first->setFocus(Qt::TabFocusReason);
   view->OnViewActivated();
   return 1;
 }

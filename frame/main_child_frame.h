@@ -3,8 +3,9 @@
 // the new view's window first and changes nothing when that fails; then the old
 // view goes, the tool bar is rebuilt (always, also for the same tool bar), the
 // view's menu becomes the menu bar (owner-drawn through CMenuStyle), the side
-// bar is refilled when the view names another side-bar menu, the title is set
-// and the view is told it is active. Commands reach the hosted view first, then
+// bar is refilled when the view names another side-bar menu, the title is set,
+// the view takes the focus at its first control that Tab reaches and is told
+// it is active. Commands reach the hosted view first, then
 // the child frame's own handlers (the frame then offers them to itself and the
 // application). The child frame owns the view, the tool bar and the two image
 // lists of the menus; the menu bar, the rebar (the main window's top tool-bar

@@ -1,17 +1,21 @@
 #include "frame/new_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTimer>
 
 #include "boxes/about_dlg.h"
 #include "boxes/shell.h"
 #include "frame/dialog_side_bar.h"
 #include "frame/ie4bar.h"
+#include "frame/main_child_dlg.h"
 #include "frame/main_child_frame.h"
+#include "frame/pane_focus.h"
 #include "platform/qt/menu_build.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/resources.h"
@@ -134,6 +138,8 @@ int CNewFrame::OnCreate() {
     w->addDockWidget(Qt::LeftDockWidgetArea, dock_);
     child_->SetSideBar(side_bar_.groups.get());
   }
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)})
+    QObject::connect(new QShortcut(key, w), &QShortcut::activated, w, [this] { NextPane(); });
   GetSmallImageList();
   return 0;
 }
@@ -171,6 +177,13 @@ void CNewFrame::OnAppAbout() {
 }
 
 void CNewFrame::OnHelpManual() { OpenManual(); }
+
+void CNewFrame::NextPane() {
+  QWidget* side = dock_ ? dock_->widget() : nullptr;
+  QWidget* view = child_ && child_->view() ? child_->view()->widget() : nullptr;
+  const bool in_side = InPane(side, QApplication::focusWidget());
+  FocusPane(in_side ? view : side);
+}
 
 bool CNewFrame::OnCommand(uint32_t id, int) {
   QMainWindow* w = main_window();

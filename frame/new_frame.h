@@ -4,7 +4,8 @@
 // side bar docked on the left, and the one child frame that hosts the view in
 // the centre. Commands from menus, tool bar, side bar and accelerators reach
 // this window and go to the child frame (and its view) first, then to the
-// frame's own handlers, then to the application.
+// frame's own handlers, then to the application. F6 and Shift+F6 move the
+// keyboard between the view and the side bar.
 //
 // Lifetime: LoadFrame makes the window; closing it (close box, or Close) runs
 // OnDestroy once, which a derived frame extends, and then the window goes; the
@@ -79,6 +80,10 @@ class CNewFrame : public wnd::FrameWindow {
   // The about box, modal; the manual in the browser.
   void OnAppAbout();
   void OnHelpManual();
+
+  // The focus goes from the view to the side bar, or from the side bar back
+  // to the view (F6; with two panes Shift+F6 goes the same way).
+  void NextPane();
 
  private:
   friend class FrameWidget;

@@ -20,6 +20,8 @@ namespace frame_test {
 
 inline constexpr int kTemplate = 9001;
 inline constexpr int kMissingTemplate = 9999;
+// A view with two controls that Tab reaches, an edit (1003) and a button (1004).
+inline constexpr int kTabStopTemplate = 9004;
 inline constexpr int kMenuA = 9001;
 inline constexpr int kMenuB = 9002;
 inline constexpr int kDropMenu = 9003;
@@ -45,6 +47,14 @@ BEGIN
     CONTROL "Text",-1,"Static",SS_LEFT,10,10,50,8
     CONTROL "Knopf",1001,"Button",BS_PUSHBUTTON,10,30,50,14
     CONTROL "",1002,"ComboBox",CBS_DROPDOWNLIST,70,30,60,80
+END
+9004 DIALOGEX 0, 0, 200, 100
+STYLE DS_SETFONT | WS_CHILD
+FONT 8, "MS Sans Serif"
+BEGIN
+    CONTROL "Text",-1,"Static",SS_LEFT,10,10,50,8
+    CONTROL "",1003,"Edit",ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,10,30,60,12
+    CONTROL "Knopf",1004,"Button",BS_PUSHBUTTON | WS_TABSTOP,80,30,50,14
 END
 )", &error)) << error;
   EXPECT_TRUE(wnd::RegisterMenuResources(R"(

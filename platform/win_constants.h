@@ -210,6 +210,7 @@ inline constexpr uint32_t WM_DRAWITEM = 0x002Bu;
 inline constexpr uint32_t WM_MEASUREITEM = 0x002Cu;
 inline constexpr uint32_t WM_NOTIFY = 0x004Eu;
 inline constexpr uint32_t WM_CONTEXTMENU = 0x007Bu;
+inline constexpr uint32_t WM_GETDLGCODE = 0x0087u;
 inline constexpr uint32_t WM_KEYDOWN = 0x0100u;
 inline constexpr uint32_t WM_KEYUP = 0x0101u;
 inline constexpr uint32_t WM_CHAR = 0x0102u;
@@ -227,6 +228,12 @@ inline constexpr uint32_t WM_RBUTTONUP = 0x0205u;
 inline constexpr uint32_t WM_MOUSEWHEEL = 0x020Au;
 inline constexpr uint32_t WM_MOUSELEAVE = 0x02A3u;
 inline constexpr uint32_t WM_USER = 0x0400u;
+
+// Answers to WM_GETDLGCODE: which keys a control takes from the dialog.
+inline constexpr uint32_t DLGC_WANTARROWS = 0x0001u;
+inline constexpr uint32_t DLGC_WANTALLKEYS = 0x0004u;
+inline constexpr uint32_t DLGC_DEFPUSHBUTTON = 0x0010u;
+inline constexpr uint32_t DLGC_UNDEFPUSHBUTTON = 0x0020u;
 
 // Key and button flags of the mouse messages (wParam).
 inline constexpr uint32_t MK_LBUTTON = 0x0001u;

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
@@ -196,6 +198,49 @@ TEST_F(ReportViewTest, TabsAskTheMainWindowForAnotherReport) {
   EXPECT_EQ((std::vector<uint32_t>{ID_EIGENE_BERICHTE}), main_hook.commands);
   main_hook.Detach();
   view->DestroyView();
+}
+
+TEST_F(ReportViewTest, TheReportTabsAndTheOwnReportsByKeyboard) {
+  struct MainWindow : wnd::Window {
+    bool OnCommand(uint32_t id, int) override {
+      commands.push_back(id);
+      return true;
+    }
+    std::vector<uint32_t> commands;
+  } main_hook;
+  ASSERT_TRUE(main_hook.Attach(&main_));
+  auto press = [](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+    QCoreApplication::processEvents();
+  };
+  CReportDlg* view = Open(1);
+  main_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main_));
+  view->widget()->setFocus();
+  press(Qt::Key_Tab);  // the hidden combo is passed by: the tabs come first
+  EXPECT_EQ(view->GetDlgItem(IDC_TAB), QApplication::focusWidget());
+  press(Qt::Key_Right);
+  press(Qt::Key_Tab);  // the list
+  EXPECT_EQ(view->list()->view(), QApplication::focusWidget());
+  press(Qt::Key_Tab, Qt::ControlModifier);
+  press(Qt::Key_PageUp, Qt::ControlModifier);
+  // Return on the strip is the view's Enter, which does nothing.
+  view->GetDlgItem(IDC_TAB)->setFocus();
+  press(Qt::Key_Return);
+  EXPECT_EQ((std::vector<uint32_t>{ID_BERICHT_AUSGABEN, ID_EIGENE_BERICHTE, ID_BERICHT_AUSGABEN}), main_hook.commands);
+  view->DestroyView();
+
+  // An own report: its combo is a stop of Tab before the tabs, and the
+  // arrows there choose another own report.
+  CReportDlg* own = Open(3);
+  own->widget()->show();  // the window shows already: a new child must be shown
+  own->widget()->setFocus();
+  press(Qt::Key_Tab);
+  EXPECT_EQ(own->GetDlgItem(IDC_REPORT_COMBO), QApplication::focusWidget());
+  press(Qt::Key_Down);
+  EXPECT_EQ(4, own->type());
+  main_hook.Detach();
+  own->DestroyView();
 }
 
 }  // namespace

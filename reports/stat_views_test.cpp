@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include "controls/tab_ctrl.h"
@@ -171,6 +173,87 @@ TEST_F(StatViewTest, YearStatisticsStepsBetween2001AndNowAndKeepsYearAndMode) {
   EXPECT_EQ(2, again->GetControl<controls::CMyTabCtrl>(IDC_TAB)->GetCurSel());
   EXPECT_NE(std::string::npos, wnd::GetWindowText(again->GetDlgItem(IDC_STAT_YEAR_HEADER)).find("Ausgaben 2019"));
   again->DestroyView();
+}
+
+// The key where the focus is, as the user presses it.
+void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+}
+
+TEST_F(StatViewTest, YearStatisticsEveryPageAndYearByKeyboard) {
+  AddAccount("Giro", "1", 100000);
+  CStat2Dlg::SharedYear() = -1;
+  CStat2Dlg::SharedMode() = 0;
+  CStat2Dlg* view = Open<CStat2Dlg>();
+  main_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main_));
+  QWidget* spin = view->GetDlgItem(IDC_SPIN);
+  QWidget* tabs = view->GetDlgItem(IDC_TAB);
+  auto header = [&] { return wnd::GetWindowText(view->GetDlgItem(IDC_STAT_YEAR_HEADER)); };
+  // Tab reaches the year's arrows, then the pages, then round again.
+  view->widget()->setFocus();
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(spin, QApplication::focusWidget());
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(tabs, QApplication::focusWidget());
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(spin, QApplication::focusWidget());
+
+  // The arrows: Left a year back, Right forward again, not past this year.
+  Press(Qt::Key_Left);
+  EXPECT_EQ(2023, CStat2Dlg::SharedYear());
+  EXPECT_NE(std::string::npos, header().find("Verm\xF6gensentwicklung 2023")) << header();
+  Press(Qt::Key_Right);
+  Press(Qt::Key_Right);
+  EXPECT_EQ(2024, CStat2Dlg::SharedYear());
+  Press(Qt::Key_Left);
+
+  // The pages: the arrows on the strip, the page keys from anywhere.
+  Press(Qt::Key_Tab);
+  for (int page : {1, 2, 3}) {
+    Press(Qt::Key_Right);
+    EXPECT_EQ(page, CStat2Dlg::SharedMode());
+  }
+  EXPECT_NE(std::string::npos, header().find("Umsatz 2023")) << header();
+  EXPECT_EQ(2, view->chart.GetSeriesCount());
+  Press(Qt::Key_Tab);  // back on the arrows
+  Press(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(0, CStat2Dlg::SharedMode());  // round to the first page
+  Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  Press(Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(2, CStat2Dlg::SharedMode());
+  EXPECT_EQ(2, view->GetControl<controls::CMyTabCtrl>(IDC_TAB)->GetCurSel());
+  EXPECT_NE(std::string::npos, header().find("Ausgaben 2023")) << header();
+  EXPECT_EQ(spin, QApplication::focusWidget());
+  view->DestroyView();
+}
+
+TEST_F(StatViewTest, GroupStatisticsBothSidesAndThePeriodByKeyboard) {
+  WriteCategories({{0, "Gehalt", 0}, {1, "Miete", 1}});
+  AddBooking(store::CDatum(2, 8, 2024), 250000, 0);
+  AddBooking(store::CDatum(3, 8, 2024), -80000, 1);
+  CStat1Dlg* view = Open<CStat1Dlg>();
+  main_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main_));
+  view->stat.period.from = store::CDatum(1, 9, 2024);
+  view->stat.period.SetEnd(store::CDatum(30, 9, 2024));
+  view->widget()->setFocus();
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(view->GetDlgItem(IDC_SPIN), QApplication::focusWidget());
+  Press(Qt::Key_Left);  // a month back: August
+  EXPECT_EQ(store::CDatum(1, 8, 2024), view->stat.period.from);
+  ASSERT_GT(view->legend.GetItemCount(), 0);
+  EXPECT_EQ("Gehalt", view->legend.GetCellText(0, 0));
+  Press(Qt::Key_Tab);
+  Press(Qt::Key_Right);
+  EXPECT_EQ(1, view->mode);
+  EXPECT_EQ("Miete", view->legend.GetCellText(0, 0));
+  Press(Qt::Key_Tab);  // the legend
+  EXPECT_EQ(view->GetDlgItem(IDC_LEGEND), QApplication::focusWidget());
+  Press(Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(0, view->mode);
+  EXPECT_EQ(view->GetDlgItem(IDC_LEGEND), QApplication::focusWidget());
+  view->DestroyView();
 }
 
 }  // namespace

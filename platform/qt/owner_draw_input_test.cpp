@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -167,6 +168,57 @@ TEST(OwnerDrawInput, TabReachesTheButtonWhichRepaintsItsFocusAndClicksBySpaceAnd
   EXPECT_EQ(QApplication::focusWidget(), ok);
   EXPECT_EQ(s.dlg.GetDlgItem(15)->focusPolicy(), Qt::ClickFocus);
   EXPECT_EQ(s.dlg.GetDlgItem(16)->focusPolicy(), Qt::NoFocus);
+}
+
+// A control that says which keys it takes, as WM_GETDLGCODE answers.
+class Coded : public Recorder {
+ public:
+  uint32_t code = 0;
+  intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override {
+    if (msg == WM_GETDLGCODE) return intptr_t(code);
+    return Recorder::WindowProc(msg, wparam, lparam);
+  }
+};
+
+TEST(OwnerDrawInput, TheDialogCodeDecidesWhoTakesEnterAndEscape) {
+  RegisterInputTemplates();
+  InputDialog dlg;
+  ASSERT_TRUE(dlg.Create(9101, nullptr));
+  Coded coded;
+  ASSERT_TRUE(coded.SubclassDlgItem(14, dlg.widget()));
+  dlg.widget()->show();
+  dlg.widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.widget()));
+  QWidget* od = dlg.GetDlgItem(14);
+  od->setFocus();
+  struct Case {
+    const char* name;
+    uint32_t code;
+    bool push_button;
+    std::vector<int> clicks;  // of Enter, then Escape
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"no answer: a push button", 0, true, {14, 2}, {}},
+      {"a push button's answer", DLGC_UNDEFPUSHBUTTON, true, {14, 2}, {}},
+      {"arrows only: Enter is the default button's", DLGC_WANTARROWS, false, {1, 2}, {}},
+      {"all keys: both are its own", DLGC_WANTARROWS | DLGC_WANTALLKEYS, false, {}, {"down 13", "up 13", "down 27", "up 27"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    coded.code = c.code;
+    dlg.clicks.clear();
+    coded.clear();
+    EXPECT_EQ(c.push_button, IsPushButton(od));
+    QTest::keyClick(od, Qt::Key_Return);
+    QTest::keyClick(od, Qt::Key_Escape);
+    EXPECT_EQ(c.clicks, dlg.clicks);
+    std::vector<std::string> keys;
+    std::copy_if(coded.log.begin(), coded.log.end(), std::back_inserter(keys),
+                 [](const std::string& line) { return line.rfind("char", 0) != 0; });
+    EXPECT_EQ(c.keys, keys);
+  }
+  dlg.DestroyWindow();
 }
 
 TEST(OwnerDrawInput, FocusLostWhileSpaceIsHeldGivesNoClick) {

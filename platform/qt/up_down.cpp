@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QToolButton>
 
@@ -27,7 +28,10 @@ UpDownWidget::UpDownWidget(uint32_t style, QWidget* parent) : QWidget(parent) {
     (towards_max ? up_ : down_) = arrow;
     QObject::connect(arrow, &QToolButton::clicked, this, [this, towards_max] { Step(towards_max); });
   }
-  setFocusPolicy((style & UDS_ARROWKEYS) ? Qt::StrongFocus : Qt::NoFocus);
+  const bool keys = style & UDS_ARROWKEYS;
+  setFocusPolicy(keys ? Qt::StrongFocus : Qt::NoFocus);
+  // Room for the focus frame round the arrows.
+  if (keys) layout->setContentsMargins(kFocusFrame, kFocusFrame, kFocusFrame, kFocusFrame);
 }
 
 int UpDownWidget::Clamp(int v) const { return std::clamp(v, std::min(min_, max_), std::max(min_, max_)); }
@@ -84,6 +88,27 @@ void UpDownWidget::keyPressEvent(QKeyEvent* e) {
     }
   }
   QWidget::keyPressEvent(e);
+}
+
+void UpDownWidget::paintEvent(QPaintEvent*) {
+  if (!hasFocus()) return;
+  QPainter p(this);
+  const QColor c = palette().color(QPalette::Highlight);
+  const int w = width(), h = height(), f = kFocusFrame;
+  p.fillRect(0, 0, w, f, c);
+  p.fillRect(0, h - f, w, f, c);
+  p.fillRect(0, f, f, h - 2 * f, c);
+  p.fillRect(w - f, f, f, h - 2 * f, c);
+}
+
+void UpDownWidget::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  update();
+}
+
+void UpDownWidget::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  update();
 }
 
 }  // namespace wnd

@@ -11,6 +11,8 @@
 // the position 0, and the arrow towards the maximum (up, or right) proposes +1
 // when the maximum is at least the minimum, else -1: with the default range the
 // up or right arrow proposes -1 and the down or left arrow +1.
+// One that takes the arrow keys takes the focus (by Tab with WS_TABSTOP) and
+// shows it as a frame in the highlight colour round its arrows.
 // GUI thread only.
 #ifndef PENNARO_PLATFORM_QT_UP_DOWN_H_
 #define PENNARO_PLATFORM_QT_UP_DOWN_H_
@@ -55,9 +57,14 @@ class UpDownWidget : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   int Clamp(int v) const;
+  // The width of the focus frame.
+  static constexpr int kFocusFrame = 2;
 
   QToolButton* up_ = nullptr;
   QToolButton* down_ = nullptr;

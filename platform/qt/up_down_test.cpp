@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -133,6 +134,35 @@ TEST(UpDown, LayoutAndArrowKeysFollowTheStyle) {
   QTest::keyClick(across, Qt::Key_Right);
   QTest::keyClick(stacked, Qt::Key_Up);  // no UDS_ARROWKEYS: no step
   EXPECT_EQ(parent.seen, (std::vector<Parent::Seen>{{1, 0, +1}, {1, 1, -1}}));
+}
+
+TEST(UpDown, TabReachesOneThatTakesTheArrowsAndAFrameShowsItsFocus) {
+  QWidget host;
+  host.resize(200, 100);
+  Parent parent;
+  ASSERT_TRUE(parent.Attach(&host));
+  auto* edit = new QLineEdit(&host);
+  UpDownWidget* spin = MakeSpin(&host, UDS_HORZ | UDS_ARROWKEYS | WS_TABSTOP);
+  spin->setGeometry(100, 10, 48, 22);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+  edit->setFocus();
+  const QImage before = spin->grab().toImage();
+  QTest::keyClick(edit, Qt::Key_Tab);
+  ASSERT_TRUE(spin->hasFocus());
+  const QImage focused = spin->grab().toImage();
+  const QRgb highlight = spin->palette().color(QPalette::Highlight).rgb();
+  for (QPoint p : {QPoint(0, 0), QPoint(47, 21), QPoint(1, 11), QPoint(24, 1)}) {
+    EXPECT_EQ(highlight, focused.pixel(p)) << p.x() << "," << p.y();
+    EXPECT_NE(highlight, before.pixel(p)) << p.x() << "," << p.y();
+  }
+  // The arrows stand inside the frame.
+  EXPECT_EQ(2, spin->down_arrow()->x());
+  EXPECT_EQ(2, spin->down_arrow()->y());
+  QTest::keyClick(spin, Qt::Key_Left);
+  EXPECT_EQ(parent.seen, (std::vector<Parent::Seen>{{1228, 0, +1}}));
+  edit->setFocus();
+  EXPECT_NE(highlight, spin->grab().toImage().pixel(0, 0));
 }
 
 TEST(UpDown, ParentDestroyingTheControlInItsHandlerIsSafe) {

@@ -292,7 +292,14 @@ bool IsPushButton(const QWidget* w) {
   // Owner-drawn "Button"s are also markup views and text boxes; only one
   // that Tab reaches is a button to press.
   auto* o = dynamic_cast<const OwnerDrawWidget*>(w);
-  return o && o->IsButton() && (GetStyle(o) & WS_TABSTOP);
+  if (!o || !o->IsButton() || !(GetStyle(o) & WS_TABSTOP)) return false;
+  const uint32_t code = GetDialogCode(o);
+  return code == 0 || (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
+}
+
+uint32_t GetDialogCode(const QWidget* w) {
+  Window* object = WindowFromWidget(w);
+  return object ? uint32_t(object->WindowProc(WM_GETDLGCODE, 0, 0)) : 0;
 }
 
 Rect GetClientRect(const QWidget* w) {
@@ -518,7 +525,8 @@ void OwnerDrawWidget::wheelEvent(QWheelEvent* e) {
 }
 
 void OwnerDrawWidget::keyPressEvent(QKeyEvent* e) {
-  if (IsDialogKey(e->key()) || (e->modifiers() & Qt::AltModifier)) {
+  const bool dialog_key = IsDialogKey(e->key()) && !(GetDialogCode(this) & DLGC_WANTALLKEYS);
+  if (dialog_key || (e->modifiers() & Qt::AltModifier)) {
     e->ignore();
     return;
   }
@@ -540,7 +548,8 @@ void OwnerDrawWidget::keyPressEvent(QKeyEvent* e) {
 
 void OwnerDrawWidget::keyReleaseEvent(QKeyEvent* e) {
   if (e->isAutoRepeat()) return;
-  if (IsDialogKey(e->key()) || (e->modifiers() & Qt::AltModifier)) {
+  const bool dialog_key = IsDialogKey(e->key()) && !(GetDialogCode(this) & DLGC_WANTALLKEYS);
+  if (dialog_key || (e->modifiers() & Qt::AltModifier)) {
     e->ignore();
     return;
   }

@@ -123,8 +123,13 @@ void ApplyZOrderToTabOrder(QWidget* parent);
 void ApplyTabStop(QWidget* w);
 // A push button to the dialog's Enter logic: a QPushButton, or an owner-drawn
 // widget of class "Button" with WS_TABSTOP (without it, it is a markup view or
-// text box that the conversion made of a button).
+// text box that the conversion made of a button) whose Window does not answer
+// WM_GETDLGCODE with a code that leaves out the push-button bits (a tab strip
+// made of a button is no button to press).
 bool IsPushButton(const QWidget* w);
+// What the widget's Window answers WM_GETDLGCODE with; 0 without a Window or
+// when it gives no answer of its own.
+uint32_t GetDialogCode(const QWidget* w);
 
 // Client rectangle (0, 0, width, height) without a scroll bar of the layer.
 Rect GetClientRect(const QWidget* w);
@@ -140,7 +145,8 @@ bool PostMessage(QWidget* target, uint32_t msg, uintptr_t wparam = 0, intptr_t l
 // keys, characters, focus, mouse, wheel, context menu, size and scrolling to
 // it. A focus change repaints with ODA_FOCUS as the draw action. Hover needs
 // no capture: every move arrives as WM_MOUSEMOVE (the entry too) and the exit
-// as WM_MOUSELEAVE. Enter and Escape go on to the parent (the dialog's keys);
+// as WM_MOUSELEAVE. Enter and Escape go on to the parent (the dialog's keys)
+// unless the Window answers WM_GETDLGCODE with DLGC_WANTALLKEYS;
 // Tab moves the focus. One of class "Button" clicks as a push button: a left
 // press and release inside, or Space down and up while it has the focus, send
 // its parent WM_COMMAND with BN_CLICKED.
