@@ -43,13 +43,16 @@ bool IsNormal(const QWidget* window) {
 // it, which it does some time after the window is shown: for a while after
 // the showing, and again after the first un-maximising of a window shown
 // maximised (the window manager then restores the rectangle it was given),
-// a frame that lies off the screen in the normal state is fitted. Outside
-// those moments the user may put the window where they like.
+// a frame that lies off the screen in the normal state is fitted, as long as
+// the window still has the size it was placed with. A window the user (or
+// the program) has sized, and any window outside those moments, is left
+// where it was put.
 class FrameFitter : public QObject {
  public:
   // For a window just shown: some platforms frame it at once.
-  explicit FrameFitter(QWidget* window)
-      : QObject(window), window_(window), await_unmaximise_(window->isMaximized()), until_(kSettle) {
+  FrameFitter(QWidget* window, QSize placed)
+      : QObject(window), window_(window), placed_(placed), await_unmaximise_(window->isMaximized()),
+        until_(kSettle) {
     window->installEventFilter(this);
     if (QWindow* handle = window->windowHandle()) handle->installEventFilter(this);
     Check();
@@ -91,7 +94,7 @@ class FrameFitter : public QObject {
     queued_ = true;
     QTimer::singleShot(0, this, [this] {
       queued_ = false;
-      if (!window_->isVisible() || !IsNormal(window_)) return;
+      if (!window_->isVisible() || !IsNormal(window_) || window_->size() != placed_) return;
       const QMargins frame = FrameOf(window_);
       const QRect screen = ScreenOf(window_);
       if (frame.isNull() || screen.contains(window_->geometry().marginsAdded(frame))) return;
@@ -100,6 +103,7 @@ class FrameFitter : public QObject {
   }
 
   QWidget* window_;
+  QSize placed_;
   bool await_unmaximise_;
   QDeadlineTimer until_;
   bool queued_ = false;
@@ -153,7 +157,7 @@ void ShowAtStoredPlacement(QWidget* window) {
   window->setGeometry(p.normal);
   if (p.maximized) window->showMaximized();
   else window->showNormal();
-  new FrameFitter(window);
+  new FrameFitter(window, p.normal.size());
 }
 
 bool StorePlacementOf(const QWidget* window) {
