@@ -154,9 +154,14 @@ bool CNewListCtrl3::PrintMarkup(const CMarkupPrintInfo& info, const MarkupPrintR
   const int total = measure(size) - gap;
   wnd::LogFont underlined = body;
   underlined.underline = true;
-  if (total > area.Width() - gap) {
-    const double scale = double(area.Width() - gap) / double(total == 0 ? 1 : total);
-    for (int& w : widths) w = int(w * scale);
+  // One grid for every line: the columns take the area's width, wider or
+  // narrower than they measured, so that the title band, the headings, the
+  // separators and the cells of every row end at the same edges.
+  if (total > 0 && total != area.Width()) {
+    const double scale = double(area.Width()) / double(total);
+    int sum = 0;
+    for (int& w : widths) sum += (w = int(w * scale));
+    widths.back() += area.Width() - sum;
   }
 
   const int text_height = dc.GetTextExtent("0").cy;
@@ -181,15 +186,15 @@ bool CNewListCtrl3::PrintMarkup(const CMarkupPrintInfo& info, const MarkupPrintR
   const int pages = int(starts.size());
 
   const wnd::Pen grid_pen = wnd::SolidPen(kGray);
-  // Frames around each cell of one line; the head's frames keep inside the area.
-  auto frame_cells = [&](int top, int bottom, bool inside) {
+  // Frames around each cell of one line, inside the area.
+  auto frame_cells = [&](int top, int bottom) {
     const int saved = dc.SaveDC();
     dc.SelectPen(grid_pen);
     dc.SelectBrush(wnd::NullBrush());
     int x = area.left;
     for (int c = 0; c < columns; ++c) {
-      const int left = inside && c == 0 ? area.left + 1 : x;
-      const int right = inside && c == columns - 1 ? area.right - 1 : x + widths[size_t(c)];
+      const int left = c == 0 ? area.left + 1 : x;
+      const int right = c == columns - 1 ? area.right - 1 : x + widths[size_t(c)];
       dc.Rectangle(wnd::Rect{left - 1, top, right, bottom});
       x += widths[size_t(c)];
     }
@@ -214,8 +219,8 @@ bool CNewListCtrl3::PrintMarkup(const CMarkupPrintInfo& info, const MarkupPrintR
       x += widths[size_t(c)];
     }
     if (info.grid) {
-      frame_cells(y + 1, y + row_h, true);
-      frame_cells(y + row_h, y + 2 * row_h, true);
+      frame_cells(y + 1, y + row_h);
+      frame_cells(y + row_h, y + 2 * row_h);
     }
     y += 2 * row_h;
   };
@@ -232,7 +237,7 @@ bool CNewListCtrl3::PrintMarkup(const CMarkupPrintInfo& info, const MarkupPrintR
       print_head(int(next_page));
     }
     const PrintLine& line = lines[size_t(i)];
-    if (info.grid) frame_cells(y - 1, y + row_h, false);
+    if (info.grid) frame_cells(y - 1, y + row_h);
     std::string_view raw0 = line.footer == FooterLine::kNone ? model().CellText(line.row, 0) : std::string_view();
     std::string_view rest;
     const RowKind kind = line.footer == FooterLine::kSeparator ? RowKind::kLine : ReadRowKind(raw0, &rest);

@@ -13,6 +13,7 @@
 #include "controls/picture_list.h"
 #include "platform/qt/fonts.h"
 #include "ui/printer.h"
+#include "tests/support/page_grid.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"
@@ -360,6 +361,40 @@ TEST_F(PrintTest, MarkupListWithoutColoursAndWithFrames) {
     frame |= image.pixel(x, Px((miete.y0 + miete.y1) / 2)) == qRgb(80, 80, 80);
   }
   EXPECT_TRUE(frame);
+}
+
+// Title band, headings, cells and footer in one grid that fills the area
+// between the margins: every frame line and every band begins and ends at the
+// same edges, with and without colours, in both orientations.
+TEST_F(PrintTest, MarkupRowsShareOneGridAcrossTheArea) {
+  for (const int landscape : {0, 1}) {
+    SCOPED_TRACE(landscape);
+    MarkupFixture f(&parent_);
+    ASSERT_TRUE(f.list.PrintList(CMarkupPrintInfo{"Bericht", landscape, 10, 10, 10, 10, 1 - landscape, 1}));
+    const QImage image = Render(landscape ? "list_print_grid_landscape" : "list_print_grid");
+    ASSERT_FALSE(image.isNull());
+    const std::vector<testsupport::InkSpan> rules = testsupport::HorizontalRules(image);
+    // Above and below the title row, and one under each of the eight lines.
+    ASSERT_GE(rules.size(), 10u);
+    const int margin = Px(10 * 72 / 25.4);
+    for (const testsupport::InkSpan& rule : rules) {
+      SCOPED_TRACE(rule.y);
+      EXPECT_NEAR(margin, rule.left, 8);
+      EXPECT_NEAR(image.width() - margin, rule.right, 8);
+      EXPECT_NEAR(rules.front().left, rule.left, 2);
+      EXPECT_NEAR(rules.front().right, rule.right, 2);
+    }
+    // The grey title band and the group's band end at the grid's edges too.
+    const std::vector<PdfWord> words = Words();
+    for (const char* t : {"Name", "Gruppe"}) {
+      SCOPED_TRACE(t);
+      const PdfWord* w = Find(words, t);
+      ASSERT_TRUE(w);
+      const testsupport::InkSpan band = testsupport::InkSpanOf(image, Px((w->y0 + w->y1) / 2));
+      EXPECT_NEAR(rules.front().left, band.left, 2);
+      EXPECT_NEAR(rules.front().right, band.right, 2);
+    }
+  }
 }
 
 // Rows of full-width dark lines: the footer's separator (and no other here).

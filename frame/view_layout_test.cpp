@@ -81,6 +81,7 @@ TEST(FitButtonRow, WidensEachPlaceTowardsTheMiddleAndKeepsTheGaps) {
       {"a lone right button grows left", {{500, 590, 140}}, {{450, 590}}},
       {"halves that meet: the right half gives way", {{20, 150, 250}, {300, 580, 320}}, {{20, 270}, {276, 596}}},
       {"then the left half", {{20, 150, 260}, {300, 590, 320}}, {{14, 274}, {280, 600}}},
+      {"but never past the view's left edge", {{20, 150, 300}, {300, 590, 320}}, {{0, 300}, {280, 600}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "banking/bank_blz.h"
+#include "banking/bank_name_lookup.h"
 #include "boxes/message_box.h"
 #include "controls/new_list_ctrl2.h"
 #include "payments/view_support.h"
@@ -24,7 +24,6 @@ constexpr store::ListColumnSpec kColumns[] = {
     {IDS_NAME_TITLE + 1, "00000000"},
     {IDS_NAME_TITLE + 2, "0000000000"},
 };
-constexpr int kBankNameLength = 27;
 constexpr int kHolderLength = 29;
 
 }  // namespace
@@ -145,7 +144,7 @@ void CBankDatenDlg::OnOK() {
   banking::CBankDaten payee;
   if (!payee.Read(list->GetItemData(row))) return;
   Chosen.Clear();
-  Chosen.SetBank(payee.GetBank().substr(0, kBankNameLength));
+  Chosen.SetBank(payee.GetBank().substr(0, banking::kBankNameLength));
   Chosen.SetBlz(payee.GetBlz());
   Chosen.SetKonto(payee.GetKonto());
   Chosen.SetInhaber(payee.GetName().substr(0, kHolderLength));
@@ -156,7 +155,7 @@ CBankDatenEditDlg::CBankDatenEditDlg(QWidget* parent) : CNewDialog(IDD_BANK_DATE
 
 bool CBankDatenEditDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
-  previous_bank_code_ = BankCode;
+  lookup_.Open(BankCode, BankName);
   return true;
 }
 
@@ -166,7 +165,7 @@ void CBankDatenEditDlg::DoDataExchange(wnd::DataExchange& dx) {
   wnd::DDX_Text(dx, IDC_BANK_DATEN_EDIT_BANK_CODE, BankCode);
   wnd::DDX_LimitText(dx, IDC_BANK_DATEN_EDIT_BANK_CODE, 8);
   wnd::DDX_Text(dx, IDC_BANK_NAME, BankName);
-  wnd::DDX_LimitText(dx, IDC_BANK_NAME, kBankNameLength);
+  wnd::DDX_LimitText(dx, IDC_BANK_NAME, banking::kBankNameLength);
   wnd::DDX_Text(dx, IDC_BANK_DATEN_EDIT_ACCOUNT, Account);
   wnd::DDX_LimitText(dx, IDC_BANK_DATEN_EDIT_ACCOUNT, 10);
 }
@@ -181,13 +180,10 @@ bool CBankDatenEditDlg::OnCommand(uint32_t id, int code) {
 
 void CBankDatenEditDlg::OnKillFocusBankCode() {
   if (!UpdateData(true)) return;
-  if (BankCode.size() < 8 || (BankCode == previous_bank_code_ && !BankName.empty())) return;
-  banking::CBankBlz entry;
-  if (!banking::FindBankBlz(BankCode, &entry)) return;
-  BankName = entry.GetName().substr(0, kBankNameLength);
-  previous_bank_code_ = BankCode;
+  const banking::BankNameLookup::Change change = lookup_.Leave(BankCode, &BankName);
+  if (change == banking::BankNameLookup::Change::kNone) return;
   UpdateData(false);
-  GotoDlgCtrl(GetDlgItem(IDC_BANK_DATEN_EDIT_ACCOUNT));
+  if (change == banking::BankNameLookup::Change::kFilled) GotoDlgCtrl(GetDlgItem(IDC_BANK_DATEN_EDIT_ACCOUNT));
 }
 
 void CBankDatenEditDlg::OnOK() {

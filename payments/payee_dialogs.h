@@ -2,8 +2,8 @@
 // payees of "empfaenger.dat" sorted by name, adds, changes and deletes them,
 // and hands the chosen one to the caller as a bank connection; opened for
 // maintenance it has only a "Schliessen" button and a double click edits.
-// CBankDatenEditDlg (template IDD_BANK_DATEN_EDIT) edits one payee and looks the bank name up
-// in the bank-code table when the bank-code field is left with 8 digits.
+// CBankDatenEditDlg (template IDD_BANK_DATEN_EDIT) edits one payee and keeps its bank name
+// true to the bank code as banking::BankNameLookup says when the bank-code field is left.
 // A record that cannot be read leaves the dialogs as they are; file errors are
 // the record store's to report. GUI thread only.
 #ifndef PENNARO_PAYMENTS_PAYEE_DIALOGS_H_
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "banking/bank_daten.h"
+#include "banking/bank_name_lookup.h"
 #include "banking/bank_verbindung.h"
 #include "dialog/new_dialog.h"
 
@@ -55,7 +56,7 @@ class CBankDatenEditDlg : public dialog::CNewDialog {
 
  private:
   void OnKillFocusBankCode();
-  std::string previous_bank_code_;
+  banking::BankNameLookup lookup_;
 };
 
 // Edits the payee in its editor; on OK the four fields are copied back (the

@@ -115,6 +115,48 @@ TEST_F(PayeeTest, LeavingTheBankCodeFillsTheBankNameOnceAndKeepsATypedOne) {
   EXPECT_EQ("Postbank Berlin mit einem s", third);  // emptied by hand: looked up again
 }
 
+// A stored payee of a listed bank gets an unlisted code: its name goes with
+// the old code. A name the user types for the new code is kept.
+TEST_F(PayeeTest, AnUnlistedCodeDropsTheNameOfTheCodeBeforeAndKeepsATypedOne) {
+  AddBank(10010010, "Postbank");
+  banking::CBankDaten payee;
+  payee.SetName("Zander");
+  payee.SetBlz("10010010");
+  payee.SetKonto("777");
+  payee.SetBank("Postbank");
+  std::string cleared, typed;
+  int focus = 0;
+  {
+    OnShown<CBankDatenEditDlg> editor(IDD_BANK_DATEN_EDIT, [&](CBankDatenEditDlg& dlg) {
+      Type(dlg, IDC_BANK_DATEN_EDIT_BANK_CODE, "12345678");
+      payments_test::MoveFocus(dlg, IDC_BANK_DATEN_EDIT_HOLDER);
+      cleared = payments_test::Text(dlg, IDC_BANK_NAME);
+      focus = payments_test::FocusId(dlg);
+      QImage image(dlg.widget()->size(), QImage::Format_ARGB32);
+      dlg.widget()->render(&image);
+      EXPECT_TRUE(image.save(QString::fromStdString(testsupport::RenderPath("payee_editor_unlisted_code"))));
+      payments_test::Click(dlg, wnd::IDOK);
+    });
+    ASSERT_TRUE(EditDialog(payee, nullptr));
+  }
+  EXPECT_EQ("", cleared);
+  EXPECT_EQ(IDC_BANK_DATEN_EDIT_HOLDER, focus);  // the focus stays where the user put it
+  EXPECT_EQ("12345678", payee.GetBlz());
+  EXPECT_EQ("", payee.GetBank());
+
+  OnShown<CBankDatenEditDlg> editor(IDD_BANK_DATEN_EDIT, [&](CBankDatenEditDlg& dlg) {
+    Type(dlg, IDC_BANK_NAME, "Volksbank Dorf");
+    Type(dlg, IDC_BANK_DATEN_EDIT_BANK_CODE, "87654321");
+    payments_test::MoveFocus(dlg, IDC_BANK_DATEN_EDIT_HOLDER);
+    typed = payments_test::Text(dlg, IDC_BANK_NAME);
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  ASSERT_TRUE(EditDialog(payee, nullptr));
+  EXPECT_EQ("Volksbank Dorf", typed);
+  EXPECT_EQ("87654321", payee.GetBlz());
+  EXPECT_EQ("Volksbank Dorf", payee.GetBank());
+}
+
 TEST_F(PayeeTest, BookListsSortedTakesOverTheChosenPayeeAndRendersIt) {
   AddPayee("Zander", "50010060", "777", "Postbank");
   AddPayee(W("Müller Franz").c_str(), "10010010", "12345", "Sparkasse");

@@ -1,6 +1,5 @@
 #include "payments/payment_dialogs.h"
 
-#include "banking/bank_blz.h"
 #include "banking/bank_konto.h"
 #include "banking/sammel_zahlung.h"
 #include "boxes/message_box.h"
@@ -24,8 +23,6 @@ namespace payments {
 
 namespace {
 
-constexpr int kBankNameLength = 27;
-
 void ShowControl(QWidget* w, bool show) {
   if (w) w->setVisible(show);
 }
@@ -38,7 +35,7 @@ bool CUeberweisungEditDlg::OnInitDialog() {
   const bool debit = Fields.kind == 1;
   BackColor = debit ? wnd::RGB(255, 215, 215) : wnd::RGB(254, 219, 137);
   CNewDialog::OnInitDialog();
-  last_bank_code_ = Fields.bank_code;
+  lookup_.Open(Fields.bank_code, BankName);
   QWidget* combo = GetDlgItem(IDC_UEBERWEISEN_VON_KONTO_COMBOBOX);
   settings::FillAccountCombo(combo, true, debit ? banking::kJobDirectDebit : banking::kJobTransfer);
   SelectAccount(combo, Fields.own_account);
@@ -69,7 +66,7 @@ void CUeberweisungEditDlg::DoDataExchange(wnd::DataExchange& dx) {
   wnd::DDX_Text(dx, IDC_BANKLEITZAHL_EDIT, Fields.bank_code);
   wnd::DDX_LimitText(dx, IDC_BANKLEITZAHL_EDIT, 8);
   wnd::DDX_Text(dx, IDC_BANK_NAME_EDIT, BankName);
-  wnd::DDX_LimitText(dx, IDC_BANK_NAME_EDIT, kBankNameLength);
+  wnd::DDX_LimitText(dx, IDC_BANK_NAME_EDIT, banking::kBankNameLength);
   ui::DDX_Amount(dx, IDC_BETRAG_EDIT, Fields.amount, "EUR");
   wnd::DDX_Text(dx, IDC_VERWENDUNGSZWECK_EDIT, Fields.purpose1);
   wnd::DDX_LimitText(dx, IDC_VERWENDUNGSZWECK_EDIT, 27);
@@ -132,13 +129,10 @@ void CUeberweisungEditDlg::OnKillFocusAmount() {
 
 void CUeberweisungEditDlg::OnKillFocusBankCode() {
   if (!UpdateData(true)) return;
-  if (Fields.bank_code.size() < 8 || (Fields.bank_code == last_bank_code_ && !BankName.empty())) return;
-  banking::CBankBlz entry;
-  if (!banking::FindBankBlz(Fields.bank_code, &entry)) return;
-  BankName = entry.GetName().substr(0, kBankNameLength);
-  last_bank_code_ = Fields.bank_code;
+  const banking::BankNameLookup::Change change = lookup_.Leave(Fields.bank_code, &BankName);
+  if (change == banking::BankNameLookup::Change::kNone) return;
   UpdateData(false);
-  GotoDlgCtrl(GetDlgItem(IDC_BETRAG_EDIT));
+  if (change == banking::BankNameLookup::Change::kFilled) GotoDlgCtrl(GetDlgItem(IDC_BETRAG_EDIT));
 }
 
 void CUeberweisungEditDlg::OnPickPayee() {
@@ -149,6 +143,7 @@ void CUeberweisungEditDlg::OnPickPayee() {
   Fields.bank_code = book.Chosen.GetBlz();
   Fields.account = book.Chosen.GetKonto();
   Fields.holder = book.Chosen.GetInhaber();
+  lookup_.Adopt(Fields.bank_code, BankName);
   UpdateData(false);
   GotoDlgCtrl(GetDlgItem(IDC_BETRAG_EDIT));
 }

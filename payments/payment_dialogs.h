@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "banking/bank_name_lookup.h"
 #include "banking/zahlung.h"
 #include "dialog/new_dialog.h"
 #include "payments/payment_check.h"
@@ -41,7 +42,7 @@ class CUeberweisungEditDlg : public dialog::CNewDialog {
   void OnKillFocusAmount();
   void OnKillFocusBankCode();
   void OnPickPayee();
-  std::string last_bank_code_;
+  banking::BankNameLookup lookup_;
 };
 
 class CUeberweisungDetailsDlg : public dialog::CNewDialog {

@@ -7,7 +7,9 @@
 
 #include <filesystem>
 
+#include "banking/bank_daten.h"
 #include "controls/new_list_ctrl2.h"
+#include "payments/payee_dialogs.h"
 #include "payments/payments_test_support.h"
 #include "platform/qt/list_boxes.h"
 #include "platform/qt/qt_test_app.h"
@@ -183,6 +185,57 @@ TEST_F(PaymentDialogTest, BankCodeLookupFillsOnceAndMovesToTheAmount) {
   EXPECT_EQ("Postbank Berlin mit einem s", first);
   EXPECT_EQ(IDC_BETRAG_EDIT, focus);
   EXPECT_EQ("Eigene", second);
+}
+
+// Typing an unlisted code over a listed one drops the listed bank's name;
+// a payee from the book brings its own name, which a typed code drops too
+// when it is the table's name of the payee's code.
+TEST_F(PaymentDialogTest, TheBankNameNeverStaysWithAnotherCode) {
+  AddBank(10010010, "Postbank");
+  banking::CBankDaten payee;
+  payee.SetName("Zander");
+  payee.SetBlz("10010010");
+  payee.SetKonto("777");
+  payee.SetBank("Postbank");
+  ASSERT_TRUE(payee.Append());
+  std::string filled, cleared, picked, picked_cleared, typed;
+  int focus = 0;
+  OnShown<CBankDatenDlg> book(IDD_BANK_DATEN, [&](CBankDatenDlg& dlg) {
+    dlg.GetListCtrl(IDC_LIST)->SelectOnly(0);
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  OnShown<CUeberweisungEditDlg> editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& dlg) {
+    Fill(dlg, Typed{});
+    payments_test::MoveFocus(dlg, IDC_NAME_DES_EMPFAENGERS_EDIT);
+    filled = payments_test::Text(dlg, IDC_BANK_NAME_EDIT);
+    Type(dlg, IDC_BANKLEITZAHL_EDIT, "12345678");
+    payments_test::MoveFocus(dlg, IDC_KONTONUMMER_EDIT);
+    cleared = payments_test::Text(dlg, IDC_BANK_NAME_EDIT);
+    focus = payments_test::FocusId(dlg);
+    QImage image(dlg.widget()->size(), QImage::Format_ARGB32);
+    dlg.widget()->render(&image);
+    EXPECT_TRUE(image.save(QString::fromStdString(testsupport::RenderPath("payment_editor_unlisted_code"))));
+    payments_test::Click(dlg, IDC_PAYEE_BUTTON);
+    picked = payments_test::Text(dlg, IDC_BANK_NAME_EDIT);
+    Type(dlg, IDC_BANKLEITZAHL_EDIT, "87654321");
+    payments_test::MoveFocus(dlg, IDC_KONTONUMMER_EDIT);
+    picked_cleared = payments_test::Text(dlg, IDC_BANK_NAME_EDIT);
+    Type(dlg, IDC_BANK_NAME_EDIT, "Volksbank Dorf");
+    Type(dlg, IDC_BANKLEITZAHL_EDIT, "11223344");
+    payments_test::MoveFocus(dlg, IDC_KONTONUMMER_EDIT);
+    typed = payments_test::Text(dlg, IDC_BANK_NAME_EDIT);
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  banking::CZahlung payment;
+  ASSERT_EQ(1, EditDialog(payment, nullptr, false));
+  EXPECT_EQ("Postbank", filled);
+  EXPECT_EQ("", cleared);
+  EXPECT_EQ(IDC_KONTONUMMER_EDIT, focus);
+  EXPECT_EQ("Postbank", picked);
+  EXPECT_EQ("", picked_cleared);
+  EXPECT_EQ("Volksbank Dorf", typed);
+  EXPECT_EQ("11223344", payment.GetAccountRef().GetBlz());
+  EXPECT_EQ("Volksbank Dorf", payment.GetAccountRef().GetBank());
 }
 
 // The table the build made from the institute list, beside the program.

@@ -295,6 +295,7 @@ inline constexpr uint32_t DT_EXPANDTABS = 0x0040u;
 inline constexpr uint32_t DT_NOCLIP = 0x0100u;
 inline constexpr uint32_t DT_CALCRECT = 0x0400u;
 inline constexpr uint32_t DT_NOPREFIX = 0x0800u;
+inline constexpr uint32_t DT_EDITCONTROL = 0x2000u;
 inline constexpr uint32_t DT_END_ELLIPSIS = 0x8000u;
 
 inline constexpr int TRANSPARENT = 1;

@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTest>
+#include <QWindow>
 
 #include <sys/stat.h>
 
@@ -259,10 +261,12 @@ TEST_F(StartupTest, TheMainWindowComesBackWhereTheUserLeftIt) {
     EXPECT_TRUE(w->isMaximized());
     const QRect screen = w->screen()->availableGeometry();
     w->showNormal();
-    QApplication::processEvents();
-    EXPECT_EQ(DefaultNormalRect(screen).size(), w->size());
+    QTest::qWait(50);
+    // The default rectangle, no larger than leaves the frame on the screen.
+    EXPECT_EQ(FitNormalRect(DefaultNormalRect(screen), screen, w->windowHandle()->frameMargins()).size(), w->size());
+    EXPECT_TRUE(screen.contains(w->frameGeometry()));
     w->setGeometry(Moved(screen));
-    QApplication::processEvents();
+    QTest::qWait(50);
     left_at = w->geometry();
     pennaro.main_frame()->Close();
   }
@@ -272,8 +276,10 @@ TEST_F(StartupTest, TheMainWindowComesBackWhereTheUserLeftIt) {
     ASSERT_TRUE(pennaro.InitInstance());
     QMainWindow* w = pennaro.main_frame()->main_window();
     EXPECT_FALSE(w->isMaximized());
+    QTest::qWait(50);
     // Where the platform's frame put it over the edge, it stands on the screen.
-    EXPECT_EQ(FitNormalRect(left_at, w->screen()->availableGeometry()), w->geometry());
+    EXPECT_EQ(FitNormalRect(left_at, w->screen()->availableGeometry(), w->windowHandle()->frameMargins()),
+              w->geometry());
     w->showMaximized();
     QApplication::processEvents();
     pennaro.main_frame()->Close();

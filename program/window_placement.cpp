@@ -1,8 +1,12 @@
 #include "program/window_placement.h"
 
+#include <QDeadlineTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -13,38 +17,130 @@ namespace program {
 namespace {
 
 constexpr char kSection[] = "Fenster";
+// No screen is larger; a stored value beyond it is clamped before it makes a
+// rectangle, whose edges would overflow otherwise.
+constexpr int kMaxStored = 1 << 20;
+// The most a window manager's frame takes in either direction.
+constexpr int kFrameAllowance = 48;
 
 QRect ScreenOf(const QWidget* window) {
   const QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+// What the window manager adds around the client area; nothing before it has
+// framed the window (or on a desktop without frames).
+QMargins FrameOf(const QWidget* window) {
+  const QWindow* handle = window ? window->windowHandle() : nullptr;
+  return handle ? handle->frameMargins() : QMargins();
+}
+
+bool IsNormal(const QWidget* window) {
+  return !(window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+}
+
+// Brings a window's frame onto its screen once the window manager has framed
+// it, which it does some time after the window is shown: for a while after
+// the showing, and again after the first un-maximising of a window shown
+// maximised (the window manager then restores the rectangle it was given),
+// a frame that lies off the screen in the normal state is fitted, as long as
+// the window still has the size it was placed with. A window the user (or
+// the program) has sized, and any window outside those moments, is left
+// where it was put.
+class FrameFitter : public QObject {
+ public:
+  // For a window just shown: some platforms frame it at once.
+  FrameFitter(QWidget* window, QSize placed)
+      : QObject(window), window_(window), placed_(placed), await_unmaximise_(window->isMaximized()),
+        until_(kSettle) {
+    window->installEventFilter(this);
+    if (QWindow* handle = window->windowHandle()) handle->installEventFilter(this);
+    Check();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::WindowStateChange:
+        if (await_unmaximise_ && IsNormal(window_)) {
+          await_unmaximise_ = false;
+          until_ = QDeadlineTimer(kSettle);
+          Check();
+        }
+        break;
+      case QEvent::Expose:
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+        Check();
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  static constexpr int kSettle = 1000;  // milliseconds for the window manager to frame the window
+
+  // Looks at the window after the event that called it is done with: a
+  // geometry set while the window's own one is being set would be undone.
+  void Check() {
+    if (until_.hasExpired()) {
+      if (!await_unmaximise_) deleteLater();
+      return;
+    }
+    if (queued_) return;
+    queued_ = true;
+    QTimer::singleShot(0, this, [this] {
+      queued_ = false;
+      if (!window_->isVisible() || !IsNormal(window_) || window_->size() != placed_) return;
+      const QMargins frame = FrameOf(window_);
+      const QRect screen = ScreenOf(window_);
+      if (frame.isNull() || screen.contains(window_->geometry().marginsAdded(frame))) return;
+      window_->setGeometry(FitNormalRect(window_->geometry(), screen, frame));
+    });
+  }
+
+  QWidget* window_;
+  QSize placed_;
+  bool await_unmaximise_;
+  QDeadlineTimer until_;
+  bool queued_ = false;
+};
+
 }  // namespace
 
-QRect DefaultNormalRect(const QRect& screen) {
-  const int width = std::min(screen.width(), std::max(screen.width() * 9 / 10, kMinNormalWidth));
-  const int height = std::min(screen.height(), std::max(screen.height() * 9 / 10, kMinNormalHeight));
+QRect DefaultNormalRect(const QRect& screen, const QMargins& frame) {
+  const QRect room = screen.marginsRemoved(frame);
+  const int width = std::min(room.width(), std::max(room.width() * 9 / 10, kMinNormalWidth));
+  const int height = std::min(room.height(), std::max(room.height() * 9 / 10, kMinNormalHeight));
   QRect r(0, 0, width, height);
-  r.moveCenter(screen.center());
+  r.moveCenter(room.center());
   return r;
 }
 
-QRect FitNormalRect(const QRect& stored, const QRect& screen) {
-  const bool usable = stored.width() >= std::min(kMinNormalWidth, screen.width()) &&
-                      stored.height() >= std::min(kMinNormalHeight, screen.height());
-  if (!usable) return DefaultNormalRect(screen);
-  // A window frame's pixels over the edge, or a screen that is gone, move the
-  // window back onto this screen; it keeps its size as far as the screen has room.
-  QRect r(stored.topLeft(), stored.size().boundedTo(screen.size()));
-  r.moveLeft(std::clamp(r.left(), screen.left(), screen.right() + 1 - r.width()));
-  r.moveTop(std::clamp(r.top(), screen.top(), screen.bottom() + 1 - r.height()));
+QRect FitNormalRect(const QRect& stored, const QRect& screen, const QMargins& frame) {
+  // The client area may use what the screen leaves inside the frame. On a
+  // screen about the least size, a window that was fitted with a frame is
+  // smaller than the least size by that frame, which a start does not know
+  // yet: it is still the user's window.
+  const QRect room = screen.marginsRemoved(frame);
+  const bool usable = stored.width() >= std::min(kMinNormalWidth, room.width() - kFrameAllowance) &&
+                      stored.height() >= std::min(kMinNormalHeight, room.height() - kFrameAllowance);
+  if (!usable) return DefaultNormalRect(screen, frame);
+  // A frame over the edge, or a screen that is gone, move the window back
+  // onto this screen; it keeps its size as far as the screen has room.
+  QRect r(stored.topLeft(), stored.size().boundedTo(room.size()));
+  r.moveLeft(std::clamp(r.left(), room.left(), room.right() + 1 - r.width()));
+  r.moveTop(std::clamp(r.top(), room.top(), room.bottom() + 1 - r.height()));
   return r;
 }
 
-WindowPlacement ReadWindowPlacement(const QRect& screen) {
-  const QRect stored(GetProfileInt(kSection, "Links", 0), GetProfileInt(kSection, "Oben", 0),
-                     GetProfileInt(kSection, "Breite", 0), GetProfileInt(kSection, "Hoehe", 0));
-  return WindowPlacement{FitNormalRect(stored, screen), GetProfileInt(kSection, "Maximiert", 1) != 0};
+WindowPlacement ReadWindowPlacement(const QRect& screen, const QMargins& frame) {
+  auto read = [](const char* key, int low) { return std::clamp(GetProfileInt(kSection, key, 0), low, kMaxStored); };
+  const QRect stored(read("Links", -kMaxStored), read("Oben", -kMaxStored), read("Breite", 0), read("Hoehe", 0));
+  return WindowPlacement{FitNormalRect(stored, screen, frame), GetProfileInt(kSection, "Maximiert", 1) != 0};
 }
 
 bool WriteWindowPlacement(const WindowPlacement& p) {
@@ -57,10 +153,11 @@ bool WriteWindowPlacement(const WindowPlacement& p) {
 
 void ShowAtStoredPlacement(QWidget* window) {
   if (!window) return;
-  const WindowPlacement p = ReadWindowPlacement(ScreenOf(window));
+  const WindowPlacement p = ReadWindowPlacement(ScreenOf(window), FrameOf(window));
   window->setGeometry(p.normal);
   if (p.maximized) window->showMaximized();
   else window->showNormal();
+  new FrameFitter(window, p.normal.size());
 }
 
 bool StorePlacementOf(const QWidget* window) {

@@ -4,6 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "program/registry_profile.h"
+#include "tests/support/testdata.h"
+
 namespace program {
 namespace {
 
@@ -38,6 +51,7 @@ TEST(WindowPlacement, AStoredRectangleOfAUsableSizeIsMovedOntoTheScreen) {
       {"the least size", QRect(0, 0, 800, 520), QRect(0, 0, 800, 520)},
       {"the scrap of an empty normal size", QRect(0, 0, 239, 100), QRect()},
       {"too narrow", QRect(0, 0, 799, 700), QRect()},
+      {"too low", QRect(0, 0, 1600, 100), QRect()},
       {"a frame's pixels over the edge", QRect(2, 30, 1600, 560), QRect(0, 30, 1600, 560)},
       {"partly off the screen", QRect(1000, 400, 1000, 700), QRect(600, 300, 1000, 700)},
       {"on a screen that is gone", QRect(-1700, 0, 1000, 700), QRect(0, 0, 1000, 700)},
@@ -46,6 +60,113 @@ TEST(WindowPlacement, AStoredRectangleOfAUsableSizeIsMovedOntoTheScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.out.isNull() ? DefaultNormalRect(screen) : c.out, FitNormalRect(c.stored, screen));
+  }
+}
+
+
+// A window manager's title bar of 28 pixels and borders of 2: the whole frame
+// stands on the screen, so its title can be dragged and its close box reached.
+TEST(WindowPlacement, TheFrameAroundTheWindowStaysOnTheScreen) {
+  const QMargins frame(2, 28, 2, 2);
+  struct Case {
+    const char* name;
+    QRect screen;
+    QRect stored;
+    QRect out;  // empty: the default
+  };
+  const Case cases[] = {
+      {"from a larger screen onto 800 x 600", QRect(0, 0, 800, 600), QRect(80, 50, 1440, 900), QRect(2, 28, 796, 570)},
+      {"at the screen's top-left corner", QRect(0, 0, 1600, 1000), QRect(0, 0, 1000, 700), QRect(2, 28, 1000, 700)},
+      {"over the bottom-right corner", QRect(0, 0, 1600, 1000), QRect(900, 600, 1000, 700),
+       QRect(598, 298, 1000, 700)},
+      {"a screen beside another", QRect(1600, 0, 1280, 800), QRect(1600, 0, 1280, 800), QRect(1602, 28, 1276, 770)},
+      {"where it fits it stays", QRect(0, 0, 1600, 1000), QRect(100, 80, 1000, 700), QRect(100, 80, 1000, 700)},
+      {"what it left at the last close", QRect(0, 0, 800, 600), QRect(2, 28, 796, 570), QRect(2, 28, 796, 570)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QRect fitted = FitNormalRect(c.stored, c.screen, frame);
+    EXPECT_EQ(c.out.isNull() ? DefaultNormalRect(c.screen, frame) : c.out, fitted);
+    EXPECT_TRUE(c.screen.contains(fitted.marginsAdded(frame))) << fitted.x() << "," << fitted.y();
+  }
+  // The default of a small screen leaves the frame on it too.
+  const QRect small(0, 0, 640, 480);
+  EXPECT_EQ(QRect(2, 28, 636, 450), DefaultNormalRect(small, frame));
+  // A frame taller at the top than at the bottom is centred as a whole.
+  EXPECT_EQ(QRect(100, 86, 1720, 1013), DefaultNormalRect(QRect(0, 0, 1920, 1160), QMargins(4, 30, 4, 4)));
+}
+
+// The registry profile in a scratch configuration folder for one test.
+class ScratchProfile {
+ public:
+  ScratchProfile() : kept_(std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : ""),
+                     had_(std::getenv("XDG_CONFIG_HOME") != nullptr) {
+    setenv("XDG_CONFIG_HOME", (dir_.path() / "config").c_str(), 1);
+  }
+  ~ScratchProfile() {
+    if (had_) setenv("XDG_CONFIG_HOME", kept_.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+  }
+
+ private:
+  testsupport::ScratchDir dir_;
+  std::string kept_;
+  bool had_;
+};
+
+// A profile edited by hand or written by another program: any stored numbers
+// read as a rectangle on the screen (built with the sanitizers, this also
+// shows that no edge overflows on the way).
+TEST(WindowPlacement, ExtremeStoredValuesGiveARectangleOnTheScreen) {
+  ScratchProfile profile;
+  const QRect screen(0, 0, 1600, 1000);
+  struct Case {
+    int left, top, width, height;
+  };
+  const Case cases[] = {
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+      {INT_MAX - 10, 0, 1000, 700},
+      {0, INT_MIN, 1000, INT_MIN},
+      {-2000000, 2000000, 1000, 700},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.top) + " " + std::to_string(c.width) + " " +
+                 std::to_string(c.height));
+    ASSERT_TRUE(WriteProfileInt("Fenster", "Links", c.left));
+    ASSERT_TRUE(WriteProfileInt("Fenster", "Oben", c.top));
+    ASSERT_TRUE(WriteProfileInt("Fenster", "Breite", c.width));
+    ASSERT_TRUE(WriteProfileInt("Fenster", "Hoehe", c.height));
+    const QRect r = ReadWindowPlacement(screen, QMargins(2, 28, 2, 2)).normal;
+    EXPECT_TRUE(screen.contains(r.marginsAdded(QMargins(2, 28, 2, 2))));
+    EXPECT_GE(r.width(), kMinNormalWidth);
+    EXPECT_GE(r.height(), kMinNormalHeight);
+  }
+}
+
+// A placement stored on a large screen, shown on the test platform's small
+// one, whose windows have a frame: the frame stands on the screen, normal at
+// once or after a maximised start.
+TEST(WindowPlacement, AWindowFromALargerScreenComesBackWithItsFrameOnTheScreen) {
+  for (const int maximised : {0, 1}) {
+    SCOPED_TRACE(maximised);
+    ScratchProfile profile;
+    ASSERT_TRUE(WriteWindowPlacement(WindowPlacement{QRect(80, 50, 1440, 900), maximised != 0}));
+    QWidget window;
+    ShowAtStoredPlacement(&window);
+    QTest::qWait(50);  // the platform frames the window
+    if (maximised) {
+      EXPECT_TRUE(window.isMaximized());
+      window.showNormal();
+      QTest::qWait(50);
+    }
+    const QRect screen = window.screen()->availableGeometry();
+    ASSERT_LT(screen.width(), 1440);
+    ASSERT_FALSE(window.windowHandle()->frameMargins().isNull()) << "the platform draws no frame";
+    EXPECT_TRUE(screen.contains(window.frameGeometry()))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y() << " " << window.frameGeometry().width()
+        << "x" << window.frameGeometry().height() << " on " << screen.width() << "x" << screen.height();
+    EXPECT_EQ(screen.size(), window.frameGeometry().size());  // as large as the screen has room for
   }
 }
 

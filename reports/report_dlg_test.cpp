@@ -28,6 +28,7 @@
 #include "res/ids/dialogs.h"
 #include "res/ids/menus.h"
 #include "settings/zeitraum_dlg.h"
+#include "tests/support/page_grid.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/render_path.h"
 #include "ui/mail_link.h"
@@ -146,6 +147,38 @@ TEST_F(ReportViewTest, PrintsAndExportsTheList) {
   EXPECT_NE(std::string::npos, page.find("Umsatzbericht  01.08.2024 - 15.08.2024"));
   EXPECT_NE(std::string::npos, page.find("2500.00 EUR"));
   view->DestroyView();
+}
+
+// The printed report is one grid: the column titles, the blue bands
+// ("Ausgewertete Bankkonten:", "Gesamt") and the rows between them begin and
+// end at the same edges.
+TEST_F(ReportViewTest, ThePrintedReportIsOneGrid) {
+  CReportDlg* view = Open(0);
+  const std::string pdf = (user_.Root() / "bericht.pdf").string();
+  CPrinter::SetPdfOutput(pdf);
+  view->OnCommand(ID_DRUCKEN, 0);
+  CPrinter::SetPdfOutput("");
+  view->DestroyView();
+  const std::string png = testsupport::RenderPath("report_print_page1");
+  ASSERT_TRUE(testsupport::PdfPageToPng(pdf, 1, 150, png));
+  const QImage image = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+  const std::vector<testsupport::InkSpan> rules = testsupport::HorizontalRules(image);
+  ASSERT_GE(rules.size(), 15u);
+  for (const testsupport::InkSpan& rule : rules) {
+    SCOPED_TRACE(rule.y);
+    EXPECT_NEAR(rules.front().left, rule.left, 1);
+    EXPECT_NEAR(rules.front().right, rule.right, 1);
+  }
+  int bands = 0;
+  for (const testsupport::PdfWord& w : testsupport::PdfWords(pdf)) {
+    if (w.text != "Ausgewertete" && w.text != "Gesamt") continue;
+    SCOPED_TRACE(w.text);
+    const testsupport::InkSpan band = testsupport::InkSpanOf(image, int((w.y0 + w.y1) / 2 * 150 / 72));
+    EXPECT_NEAR(rules.front().left, band.left, 1);
+    EXPECT_NEAR(rules.front().right, band.right, 1);
+    ++bands;
+  }
+  EXPECT_GE(bands, 2);
 }
 
 TEST_F(ReportViewTest, PeriodLinkAndOptionsRebuildTheReport) {

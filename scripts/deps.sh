@@ -7,9 +7,14 @@ packages=(build-essential cmake ninja-build pkg-config git
           zlib1g-dev libsqlite3-dev clang libclang-rt-14-dev
           fonts-liberation fonts-dejavu-core fontconfig locales
           poppler-utils)
+# One query for all: a query per package costs a second and a half.
+declare -A installed=()
+while read -r name state; do
+  if [ "$state" = "install ok installed" ]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"

@@ -10,6 +10,7 @@
 
 #include "app/current_account.h"
 #include "banking/bank_konto.h"
+#include "banking/driver/statement_import.h"
 #include "boxes/file_dialogs.h"
 #include "controls/column_wnd.h"
 #include "program/main_frame.h"
@@ -224,6 +225,70 @@ TEST_F(UmsatzDlgTest, UpdateFetchesOnlyTheAccountShown) {
   EXPECT_TRUE(view_->OnCommand(ID_AKTUALISIEREN, 0));
   ASSERT_EQ(1u, box.texts.size());
   EXPECT_NE(std::string::npos, box.texts[0].find("Girokonto"));
+}
+
+// An update files six bookings of May while the view shows June: the import
+// has made them the account's only new ones, and the footer tells of them
+// although the list does not show them.
+TEST_F(UmsatzDlgTest, AnUpdatesBookingsBeforeThePeriodAreNotToldAsNone) {
+  banking::CBankKonto giro;
+  ASSERT_TRUE(giro.FindByNummer(giro_));
+  CHbciUmsatzListe lines;
+  ASSERT_TRUE(lines.SetSize(6));
+  for (int i = 0; i < 6; ++i) {
+    CHbciUmsatz& line = *lines.GetAt(i);
+    line.SetKind(2);
+    line.SetDateText("1" + std::to_string(i) + ".05.2024");
+    line.SetAmount(-1000 * (i + 1));
+    line.SetPartnerName("HAENDLER");
+    line.SetPurpose("EINKAUF " + std::to_string(i));
+    line.SetCurrency("EUR");
+  }
+  int32_t filed = 0;
+  ASSERT_EQ(1, banking::ImportStatements(giro, lines, &filed));
+  ASSERT_EQ(6, filed);
+  view_->FillList();
+  view_->Reload();
+  EXPECT_EQ(5, view_->list().GetItemCount());
+  EXPECT_EQ("6 neue Ums\xE4tze (-210.00 EUR), davon 6 au\xDF" "erhalb des Zeitraums", Status());
+  settings_test::SaveRender(*view_, "umsatz_view_new_before_period");
+
+  // The period that holds them shows them, and the footer needs no more words.
+  ViewPeriod().from = D(1, 5, 2024);
+  view_->FillList();
+  view_->Reload();
+  EXPECT_EQ("6 neue Ums\xE4tze (-210.00 EUR)", Status());
+}
+
+// Without any own account the header says so on two lines.
+TEST_F(UmsatzDlgTest, WithoutAnAccountTheHeaderReadsOnTwoLines) {
+  view_->DestroyView();
+  view_ = nullptr;
+  std::vector<int32_t> accounts;
+  for (banking::CBankKonto k; k.Iterate(nullptr, false);) accounts.push_back(k.GetDnr());
+  for (const int32_t slot : accounts) {
+    banking::CBankKonto k;
+    ASSERT_TRUE(k.Read(slot));
+    k.SetBelegt(0);
+    ASSERT_TRUE(k.Write());
+  }
+  app::SetCurrentAccount(-1);
+  view_ = new CUmsatzDlg();
+  ASSERT_TRUE(view_->CreateView(IDD_UMSATZ, IDR_UMSATZ, &parent_));
+  view_->widget()->resize(900, 500);
+  QApplication::processEvents();
+  EXPECT_EQ("Ums\xE4tze\nKein Konto gew\xE4hlt", Header());
+  const QImage shot = settings_test::SaveRender(*view_, "umsatz_view_no_account");
+  const QRect header = view_->GetDlgItem(IDC_UMSATZ_HEADER)->geometry();
+  auto dark = [&](int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = header.left(); x <= header.right(); ++x) n += qGray(shot.pixel(x, y)) < 110;
+    return n;
+  };
+  const int half = header.top() + header.height() / 2;
+  EXPECT_GT(dark(header.top(), half), 20);           // "Umsätze"
+  EXPECT_GT(dark(half, header.bottom() + 1), 40);    // "Kein Konto gewählt"
 }
 
 TEST(UmsatzDetails, APurposeOfThreeLinesFillsThreeRows) {

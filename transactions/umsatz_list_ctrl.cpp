@@ -73,8 +73,11 @@ void CUmsatzListCtrl::DrawRow(wnd::Dc& dc, int row, int top) {
     text.right -= margin;
     text.top += kCellInset;
     text.bottom -= kCellInset;
+    // Only the lines the row has room for, the last one ending in "..." when
+    // the cell holds more: never the top of a line cut off.
     dc.DrawText(GetDisplayText(row, c), &text,
-                Alignment(m.GetColumnFormat(c)) | wnd::DT_WORDBREAK | wnd::DT_NOPREFIX | wnd::DT_END_ELLIPSIS);
+                Alignment(m.GetColumnFormat(c)) | wnd::DT_WORDBREAK | wnd::DT_EDITCONTROL | wnd::DT_NOPREFIX |
+                    wnd::DT_END_ELLIPSIS);
   }
 }
 

@@ -197,6 +197,35 @@ TEST_F(UmsatzListTest, RowsPaintInTheirColours) {
   EXPECT_EQ(wnd::RGB(235, 235, 235), Pixel(img, 2, 36 + 2));
 }
 
+// Partner and two purpose lines in a row of two: the row shows its first two
+// lines whole, the second ending in an ellipsis, and nothing of the third.
+TEST_F(UmsatzListTest, ARowShowsWholeLinesOnly) {
+  AddBookings({{giro_, store::CDatum(1, 6, 2024), -75000, "Vermieter GmbH", "Miete Juni\nWohnung drei links"},
+               {giro_, store::CDatum(2, 6, 2024), -100, "Kiosk", "Zeitung"}});
+  Fill({1, 3, 7});
+  const int row_height = RowHeight(2, 0);
+  list_.view()->SetRowHeight(row_height);
+  for (int c = 0; c < 3; ++c) list_.model().SetShownWidth(c, 180);
+  QImage img(540, 2 * row_height, QImage::Format_RGB32);
+  list_.Render(&img);
+  EXPECT_TRUE(img.save(QString::fromStdString(testsupport::RenderPath("umsatz_list_three_lines"))));
+  const int line = list_.LineHeight;
+  ASSERT_GT(line, 0);
+  ASSERT_EQ("Vermieter GmbH\nMiete Juni\nWohnung drei links", list_.GetDisplayText(1, 1));
+  // Row 1 (newest first): the purpose column from x 180 to 360.
+  const int top = row_height + 4;
+  const wnd::COLORREF odd = wnd::RGB(235, 235, 235);
+  auto only_background = [&](int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = 180; x < 360; ++x)
+        if (Pixel(img, x, y) != odd) return false;
+    return true;
+  };
+  EXPECT_FALSE(only_background(top, top + line));
+  EXPECT_FALSE(only_background(top + line, top + 2 * line));
+  EXPECT_TRUE(only_background(top + 2 * line, 2 * row_height));
+}
+
 class UmsatzPrintTest : public UmsatzListTest {
  protected:
   void SetUp() override {

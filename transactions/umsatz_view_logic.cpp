@@ -67,9 +67,17 @@ int CUmsatzViewLogic::FillList(controls::ListModel& model) {
   } else {
     filter.account = query_.account;
   }
+  outside_new_ = 0;
+  outside_new_cents_ = 0;
   app::CUmsatz t;
   while (t.FindNext(filter)) {
-    if (query_.mode != kModeSearch && !query_.period.Contains(t.GetDate())) continue;
+    if (query_.mode != kModeSearch && !query_.period.Contains(t.GetDate())) {
+      if (t.GetFlag(app::kUmsatzFlagNew) != 0) {
+        ++outside_new_;
+        outside_new_cents_ += t.GetAmount();
+      }
+      continue;
+    }
     AddRow(model, -1, t);
   }
   SortList(model, layout_.sort_column);
@@ -182,9 +190,13 @@ std::string CUmsatzViewLogic::StatusText(const controls::ListModel& model) const
     if (amount < 0) return platform::FormatPrintf(LangText(IDS_SELECTED_TEXT), selected);
     return platform::FormatPrintf(LangText(IDS_SELECTED_WITH_SUM_TEXT), selected, shown(selected_sum));
   }
-  if (fresh == 0) return LangText(IDS_NO_NEW_TEXT);
-  if (amount < 0) return platform::FormatPrintf(LangText(IDS_NEW_TEXT), fresh);
-  return platform::FormatPrintf(LangText(IDS_NEW_WITH_SUM_TEXT), fresh, shown(fresh_sum));
+  const int all_new = fresh + outside_new_;
+  if (all_new == 0) return LangText(IDS_NO_NEW_TEXT);
+  std::string text = amount < 0 ? platform::FormatPrintf(LangText(IDS_NEW_TEXT), all_new)
+                                : platform::FormatPrintf(LangText(IDS_NEW_WITH_SUM_TEXT), all_new,
+                                                         shown(fresh_sum + outside_new_cents_));
+  if (outside_new_ > 0) text += platform::FormatPrintf(LangText(IDS_NEW_OUTSIDE_PERIOD_TEXT), outside_new_);
+  return text;
 }
 
 }  // namespace transactions

@@ -58,7 +58,8 @@ class CUmsatzViewLogic {
   bool LoadAccounts();
 
   // Empties the model, adds a row for every transaction the query lists and
-  // sorts by the sort column; returns the row count.
+  // sorts by the sort column; returns the row count. New transactions of the
+  // account that the period leaves out are counted for the status text.
   int FillList(controls::ListModel& model);
   // Sorts the rows by the display texts of a column, in its column's order.
   void SortList(controls::ListModel& model, int column) const;
@@ -72,6 +73,9 @@ class CUmsatzViewLogic {
   // Footer column 1: the current account's stored balance (0 without one).
   std::string BalanceText() const;
   std::string ExportTitle() const;
+  // The selection, or the new transactions: those the list shows and those
+  // the period leaves out, so that an update's new bookings are never
+  // reported as none.
   std::string StatusText(const controls::ListModel& model) const;
 
   // The current account's record from the copy; false when it has none.
@@ -85,6 +89,9 @@ class CUmsatzViewLogic {
   app::CGruppenTabelle groups_;
   mutable store::CMemBase accounts_;
   StoredTexts stored_;
+  // The new transactions of the last fill that the period left out.
+  int outside_new_ = 0;
+  int64_t outside_new_cents_ = 0;
   // AddRow's working texts, kept so a fill reuses their memory.
   std::vector<std::string> row_texts_;
   std::vector<size_t> row_prefixes_;

@@ -24,8 +24,16 @@ bool HtmlTextNextToken(std::string& token, std::string_view& remaining, int& kin
   kind = kHtWord;
   token.clear();
   if (remaining.empty()) return false;
+  // A line feed in a text (a string-table text such as "Umsätze\nKein Konto
+  // gewählt") breaks the line as "<br>" does.
+  if (remaining[0] == '\n') {
+    token = "\n";
+    kind = kHtBreak;
+    remaining.remove_prefix(1);
+    return true;
+  }
   size_t i = 0;
-  while (i < remaining.size() && remaining[i] != '<' && remaining[i] != ' ') ++i;
+  while (i < remaining.size() && remaining[i] != '<' && remaining[i] != ' ' && remaining[i] != '\n') ++i;
   token.assign(remaining.substr(0, i));
   if (i < remaining.size() && remaining[i] == ' ') {
     token.push_back(' ');

@@ -1,6 +1,7 @@
 // Tokeniser and layout of the small markup label (CHtmlTextCtrl), as pure
 // functions over a TextMeasurer. The dialect: words, <b> </b> <u> </u>
-// <link> </link> <big> </big> <br> <line>, compared without case. A "<" without
+// <link> </link> <big> </big> <br> <line>, compared without case; a line feed
+// breaks the line as <br> does. A "<" without
 // ">" ends the text with "(error: missing endtag)"; an unknown tag shows as
 // "(error: unknown token "<tag>")". All lines are one line high (the 10-point
 // font's "Abq"); a word wider than the room left starts a new line unless it

@@ -33,6 +33,8 @@ TEST(HtmlTextToken, WordsTagsAndErrors) {
       {"< b>x", {{"(error: unknown token \"< b>\")", 0}, {"x", 0}}},
       {"<foo>", {{"(error: unknown token \"<foo>\")", 0}}},
       {"ab<big rest", {{"ab", 0}, {"(error: missing endtag)", 0}}},
+      {"Ums\xE4tze\nKein Konto", {{"Ums\xE4tze", 0}, {"\n", kHtBreak}, {"Kein ", 0}, {"Konto", 0}}},
+      {"a \n\nb", {{"a ", 0}, {"\n", kHtBreak}, {"\n", kHtBreak}, {"b", 0}}},
       {"", {}},
   };
   for (const Case& c : cases) {
@@ -64,6 +66,15 @@ TEST(HtmlTextLayout, LineBoxesAndWrapping) {
   EXPECT_EQ(two.ops[0].y, 2);  // 2 below the box top in the small font
   EXPECT_EQ(two.ops[1].clip, (wnd::Rect{4, kLh, 196, 2 * kLh}));
   EXPECT_EQ(two.height, 2 * kLh);
+
+  // A line feed of a string-table text starts the next line with its word.
+  const HtmlTextLayout fed = Layout("Ums\xE4tze\nKein Konto");
+  ASSERT_EQ(fed.ops.size(), 3u);
+  EXPECT_EQ(fed.ops[0].text, "Ums\xE4tze");
+  EXPECT_EQ(fed.ops[1].text, "Kein ");
+  EXPECT_EQ(fed.ops[1].x, 4);
+  EXPECT_EQ(fed.ops[1].clip.top, kLh);
+  EXPECT_EQ(fed.height, 2 * kLh);
 
   // 20 characters = 120 px: the second does not fit the room left and wraps.
   const HtmlTextLayout wrap = Layout("aaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbb");

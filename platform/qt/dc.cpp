@@ -413,6 +413,25 @@ int Dc::DrawText(std::string_view text8, Rect* rect, uint32_t flags) {
   const int line_height = m.height();
   std::vector<TextLine> lines = BreakLines(text_buffer_, rect->Width(), flags);
   const bool prefix = !(flags & DT_NOPREFIX);
+  // As a multi-line edit shows it: no line cut off at the bottom; with an
+  // ellipsis asked for, the last whole line says that more follows.
+  if ((flags & DT_EDITCONTROL) && !(flags & (DT_SINGLELINE | DT_CALCRECT)) && line_height > 0) {
+    const size_t whole = size_t(std::max(rect->Height(), 0) / line_height);
+    if (lines.size() > whole) {
+      if ((flags & DT_END_ELLIPSIS) && whole > 0) {
+        TextLine& last = lines[whole - 1];
+        const QString plain = prefix ? StripPrefix(last.text) : last.text;
+        QString cut = plain + QChar(0x2026);
+        if (m.horizontalAdvance(cut) > rect->Width()) {
+          cut = m.elidedText(plain + ' ' + (prefix ? StripPrefix(lines[whole].text) : lines[whole].text),
+                             Qt::ElideRight, rect->Width());
+        }
+        last.width = m.horizontalAdvance(cut);
+        last.text = prefix ? cut.replace("&", "&&") : cut;
+      }
+      lines.resize(whole);
+    }
+  }
   if ((flags & DT_END_ELLIPSIS) && !(flags & DT_CALCRECT)) {
     for (TextLine& line : lines) {
       if (line.width <= rect->Width()) continue;

@@ -229,6 +229,36 @@ TEST(Dc, DrawTextPlacesAndCutsText) {
   EXPECT_FALSE(dark_in(0, 90, 20, 40));
 }
 
+// Three lines in a box of two and a half: a plain word break shows the top
+// of the third line; as an edit control shows text, only whole lines, the
+// last one ending in an ellipsis when asked.
+TEST(Dc, AnEditControlsTextShowsWholeLinesOnly) {
+  for (const uint32_t edit : {0u, DT_EDITCONTROL, DT_EDITCONTROL | DT_END_ELLIPSIS}) {
+    SCOPED_TRACE(edit);
+    QImage image = Canvas(120, 60);
+    int line = 0;
+    {
+      Dc dc(&image);
+      dc.SelectFont(PointFont("Arial", 10));
+      dc.SetBkMode(TRANSPARENT);
+      dc.SetTextColor(0);
+      line = dc.GetTextMetrics().height;
+      dc.DrawText("Abc\nAbc\nAbc", Rect{0, 0, 120, line * 5 / 2}, DT_WORDBREAK | DT_NOPREFIX | edit);
+    }
+    EXPECT_TRUE(DarkIn(image, 0, 120, line, 2 * line));
+    EXPECT_EQ(edit == 0, DarkIn(image, 0, 120, 2 * line, line * 5 / 2));
+    // The ellipsis after the second "Abc".
+    QImage plain = Canvas(120, 60);
+    int abc = 0;
+    {
+      Dc dc(&plain);
+      dc.SelectFont(PointFont("Arial", 10));
+      abc = dc.GetTextExtent("Abc").cx;
+    }
+    EXPECT_EQ((edit & DT_END_ELLIPSIS) != 0, DarkIn(image, abc + 1, 120, line, 2 * line));
+  }
+}
+
 TEST(Dc, TextWiderThanItsBoxIsClippedAndFittingTextIsWhole) {
   QImage image = Canvas(120, 60);
   {

@@ -313,6 +313,7 @@ inline constexpr int IDS_DD_MM_YYYY_DASHES = 29501;
 inline constexpr int IDS_DD_MM_YYYY_SLASHES = 29502;
 inline constexpr int IDS_MM_DD_YYYY = 29503;
 inline constexpr int IDS_MM_DD_YYYY_DASHES = 29504;
+inline constexpr int IDS_NEW_OUTSIDE_PERIOD_TEXT = 29600;  // %d new transactions not shown
 inline constexpr int IDS_FIRST_LANGUAGE_NAME = 29852;
 inline constexpr int IDS_LANGUAGE_NEDERLANDS = 29853;
 inline constexpr int IDS_LANGUAGE_ENGLISH = 29854;
