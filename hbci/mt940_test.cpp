@@ -55,8 +55,8 @@ TEST(Mt940, StatementWithRunningBalanceAndSubfields) {
   EXPECT_EQ("EUR", e[0].currency);
   EXPECT_EQ(store::CDatum(30, 12, 2026), e[0].date);
   EXPECT_EQ(5, e[0].statement_number);
-  EXPECT_EQ("1234567", e[0].own_account);
-  EXPECT_EQ("12030000", e[0].own_bank_code);
+  EXPECT_EQ("1234567", e[0].OwnAccount());
+  EXPECT_EQ("12030000", e[0].OwnBankCode());
 
   EXPECT_EQ(2, e[1].kind);
   EXPECT_EQ(-1250, e[1].amount);
@@ -155,9 +155,9 @@ TEST(Mt940, DetailsAndSubfields) {
   EXPECT_EQ("xy\nz", e.purpose);
   EXPECT_FALSE(CMt940Parser::ParseDetails("16", e));
 
-  std::string rest = "?20abc?21d?";
+  std::string_view rest = "?20abc?21d?";
   int32_t n = 0;
-  std::string text;
+  std::string_view text;
   ASSERT_TRUE(CMt940Parser::NextSubfield(rest, n, text));
   EXPECT_EQ(20, n);
   EXPECT_EQ("abc", text);

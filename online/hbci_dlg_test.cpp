@@ -165,7 +165,7 @@ TEST_F(HbciDlgTest, SynchronizeListsTheBankAccounts) {
   EXPECT_EQ(std::vector<std::string>{"Giro 1 1234567890 - Synchronisieren"}, status.seen);
 }
 
-TEST_F(HbciDlgTest, CancelDuringAStalledRequestKeepsTheWindowResponsiveAndEndsAfterTheAccount) {
+TEST_F(HbciDlgTest, CancelDuringAStalledRequestKeepsTheWindowResponsiveAndEndsTheJob) {
   CBankKonto first = Account();
   first.SetStoredPin("geheim");
   Store(first);
@@ -214,12 +214,14 @@ TEST_F(HbciDlgTest, CancelDuringAStalledRequestKeepsTheWindowResponsiveAndEndsAf
   EXPECT_TRUE(clicked);
   EXPECT_TRUE(disabled_at_once);
   EXPECT_GE(ticks, 15 * seconds) << ticks << " ticks in " << seconds << " s";
-  EXPECT_GT(seconds, 0.5);  // the stall lasted
-  EXPECT_EQ(1u, prompts_.errors.size());  // the failed fetch of the first account
-  EXPECT_EQ(3, bank_.requests());         // nothing for the second account
-  // The account being fetched is finished and written (the context of its
-  // dialog); the next one stays as it was.
+  // The job ended on the cancel, not on the stall's time-out: no error is
+  // shown, and nothing more is sent, not even the dialog end.
+  EXPECT_TRUE(prompts_.errors.empty());
+  EXPECT_EQ(3, bank_.requests());
+  // The account being fetched keeps the context of its dialog but not the
+  // balance of the unfinished job; the next one stays as it was.
   EXPECT_EQ(3, StoredAccount(0).GetUpdVersion());
+  EXPECT_EQ(0, StoredAccount(0).GetBalance());
   EXPECT_EQ(0, StoredAccount(1).GetUpdVersion());
 }
 
