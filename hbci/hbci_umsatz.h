@@ -7,7 +7,8 @@
 //
 // A fetch may hold 200,000 entries, most of whose texts are short: an entry
 // keeps its seven texts one after another in one string (no allocation at all
-// while they fit into its inline room), so that it takes 88 bytes besides them.
+// while they fit into its inline room), so that it takes under 100 bytes
+// besides them.
 #ifndef PENNARO_HBCI_HBCI_UMSATZ_H_
 #define PENNARO_HBCI_HBCI_UMSATZ_H_
 

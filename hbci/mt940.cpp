@@ -304,11 +304,11 @@ bool CMt940Parser::ParseDetails(std::string_view content, CMt940Umsatz& entry) {
     };
     while (NextSubfield(rest, number, text)) {
       if ((number >= 20 && number <= 29) || (number >= 60 && number <= 63)) {
-        if (!purpose.empty() && purpose.size() < kMaxJoined) purpose.push_back('\n');
-        AppendWithoutBreaks(purpose, text, true, kMaxJoined);
+        if (!purpose.empty() && purpose.size() < kMaxPurpose) purpose.push_back('\n');
+        AppendWithoutBreaks(purpose, text, true, kMaxPurpose);
       } else if (number == 32 || number == 33) {
-        if (!name.empty() && name.size() < kMaxJoined) name.push_back(' ');
-        AppendWithoutBreaks(name, text, true, kMaxJoined);
+        if (!name.empty() && name.size() < kMaxName) name.push_back(' ');
+        AppendWithoutBreaks(name, text, true, kMaxName);
       } else if (number == 30) {
         replace(partner_bank);
       } else if (number == 31) {
@@ -318,7 +318,7 @@ bool CMt940Parser::ParseDetails(std::string_view content, CMt940Umsatz& entry) {
       }
     }
   } else {
-    AppendWithoutBreaks(purpose, content.substr(3), false, kMaxJoined);
+    AppendWithoutBreaks(purpose, content.substr(3), false, kMaxPurpose);
   }
   entry.transaction_code = code;
   entry.purpose = std::move(purpose);

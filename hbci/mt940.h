@@ -13,10 +13,11 @@
 // What the parser keeps is bounded whatever the data hold, and the time is
 // linear in the data: a logical line keeps at most kMaxLine bytes (the rest of
 // a longer one is read and dropped), the account of tag 25 at most 35
-// characters, the joined purpose and partner name at most 390 (the 6 lines of
-// 65 characters of a whole tag 86) and every other text of a tag 86 at most 65
-// (one line). Real banks stay far below (subfields of up to 35 characters,
-// tags 86 of up to 800), and a transaction stores less of each text still. The
+// characters, every single text of a tag 86 at most 65 (one MT940 line), the
+// purpose at most that of its 14 subfields (?20-?29, ?60-?63) and the partner
+// name that of its two, each a whole line. MT940 allows 27 characters a
+// subfield; real banks send up to 35 and tags 86 of up to 800 characters,
+// which all stay whole, and a transaction stores less of each text still. The
 // account of tag 25 is held once per statement and shared by its entries.
 // Nothing throws but std::bad_alloc from the sink; a plain object, one thread
 // at a time.
@@ -69,7 +70,8 @@ class CMt940Parser {
   static constexpr size_t kMaxLine = 8192;
   static constexpr size_t kMaxAccount = 35;
   static constexpr size_t kMaxField = 65;
-  static constexpr size_t kMaxJoined = 6 * kMaxField;
+  static constexpr size_t kMaxPurpose = 14 * kMaxField + 13;
+  static constexpr size_t kMaxName = 2 * kMaxField + 1;
   // Results of Parse besides the count of entries.
   static constexpr int32_t kTooManyEntries = -1;
   static constexpr int32_t kCancelled = -2;

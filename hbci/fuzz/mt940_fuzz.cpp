@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (n < 0 || static_cast<size_t>(n) != entries.size()) __builtin_trap();
   for (const CMt940Umsatz& e : entries) {
     if (e.kind != 1 && e.kind != 2) __builtin_trap();
-    if (e.purpose.size() > CMt940Parser::kMaxJoined || e.partner_name.size() > CMt940Parser::kMaxJoined ||
+    if (e.purpose.size() > CMt940Parser::kMaxPurpose || e.partner_name.size() > CMt940Parser::kMaxName ||
         e.posting_text.size() > CMt940Parser::kMaxField || e.partner_account.size() > CMt940Parser::kMaxField ||
         e.partner_bank_code.size() > CMt940Parser::kMaxField || e.OwnAccount().size() > CMt940Parser::kMaxAccount)
       __builtin_trap();
