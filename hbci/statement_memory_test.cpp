@@ -50,12 +50,10 @@ std::string Statement(const std::string& account, int lines) {
 class StatementMemoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testsupport::MemoryLimitMeasuresTheWork()) GTEST_SKIP() << "the address space holds the sanitizer's memory";
     SetProtocolPath((scratch_.path() / "protokoll.txt").string());
     ASSERT_TRUE(bank_.Start(hbcitest::BankAccount(), scratch_.path()));
   }
   void TearDown() override {
-    if (!testsupport::MemoryLimitMeasuresTheWork()) return;
     EXPECT_THAT(bank_.problems(), ::testing::IsEmpty());
     bank_.Stop();
     SetProtocolPath("");
@@ -114,6 +112,9 @@ class StatementMemoryTest : public ::testing::Test {
   CHbciClientSettings Settings() const {
     CHbciClientSettings s;
     s.http = bank_.ClientSettings();
+    // The bank takes its time to make answers of many megabytes, the more so
+    // in a sanitizer's build.
+    s.http.low_speed_time_s = 60;
     s.find_institute = [](const std::string&, CInstitutInfo&) { return false; };
     return s;
   }

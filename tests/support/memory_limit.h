@@ -2,7 +2,9 @@
 // it in a forked child whose address space may grow by at most the given
 // number of bytes beyond what the child has when it starts (RLIMIT_AS), so a
 // peak over the bound fails its allocation there. The child is killed when it
-// outlives the time-out, so a hang ends the test too. Only the forking thread
+// outlives the time-out, so a hang ends the test too. Under AddressSanitizer,
+// whose shadow memory and quarantine fill the address space, no bound is set:
+// the work still runs and its result and time count. Only the forking thread
 // goes on in the child: servers the test runs on other threads (the loopback
 // bank) stay in the parent and serve the child from there. Header only.
 #ifndef PENNARO_TESTS_SUPPORT_MEMORY_LIMIT_H_
@@ -25,8 +27,9 @@
 
 namespace testsupport {
 
-// Under AddressSanitizer the address space holds the shadow memory and the
-// allocator's quarantine, so a bound on it says nothing of the work's own use.
+// Whether the bound is set: under AddressSanitizer the address space holds the
+// shadow memory and the allocator's quarantine, so a bound on it would say
+// nothing of the work's own use.
 inline bool MemoryLimitMeasuresTheWork() {
 #if defined(__SANITIZE_ADDRESS__)
   return false;
@@ -93,7 +96,7 @@ inline LimitedRun RunUnderMemoryLimit(size_t growth_bytes, int timeout_s, const 
     const rlim_t limit = static_cast<rlim_t>(size0) + growth_bytes;
     const rlimit as = {limit, limit};
     int code = 125;
-    if (size0 > 0 && ::setrlimit(RLIMIT_AS, &as) == 0) {
+    if (size0 > 0 && (!MemoryLimitMeasuresTheWork() || ::setrlimit(RLIMIT_AS, &as) == 0)) {
       try {
         code = work();
       } catch (const std::bad_alloc&) {
