@@ -184,6 +184,36 @@ bool CUmsatz::IsSameBooking(const CUmsatz& o) const {
   return credit_mark_ == o.credit_mark_;
 }
 
+uint64_t CUmsatz::BookingHash() const {
+  // FNV-1a over the fields in the order IsSameBooking compares them; each text
+  // is closed by a zero, which no text holds, so that two texts cannot trade
+  // bytes.
+  uint64_t h = 14695981039346656037ull;
+  auto bytes = [&h](std::string_view v) {
+    for (char c : v) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    h *= 1099511628211ull;
+  };
+  auto number = [&bytes](int64_t n) {
+    const char b[8] = {char(n), char(n >> 8), char(n >> 16), char(n >> 24), char(n >> 32), char(n >> 40), char(n >> 48),
+                       char(n >> 56)};
+    bytes(std::string_view(b, 8));
+  };
+  number(GetTyp());
+  if (GetTyp() == 1) {
+    number(amount_);
+    number(date_.GetDay());
+    number(date_.GetMonth());
+    number(date_.GetYear());
+    bytes(own_account_no_.View());
+    bytes(own_blz_.View());
+    bytes(purpose_.View());
+    bytes(partner_name_.View());
+    bytes(currency_.View());
+  }
+  number(credit_mark_);
+  return h;
+}
+
 std::string CUmsatz::GetColumnText(int column, const CGruppenTabelle& groups) const {
   switch (column) {
     case kUmsatzColCode:

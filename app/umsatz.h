@@ -86,6 +86,9 @@ class CUmsatz : public store::CDataSet {
   bool FindNext(const CUmsatzFilter& filter);
   // Whether other is the same statement line (the import's duplicate test).
   bool IsSameBooking(const CUmsatz& other) const;
+  // A hash of what IsSameBooking compares: equal for any two transactions it
+  // takes as the same.
+  uint64_t BookingHash() const;
   // The text of one list column (0-7) with its markup.
   std::string GetColumnText(int column, const CGruppenTabelle& groups) const;
 

@@ -1,7 +1,12 @@
 // Parsing costs of the online client against a plain pass that only splits the
 // same bytes into lines, both timed in alternating rounds of one run
 // (bench/alternate.h): MT940 statements of 10,000 and 100,000 statement lines,
-// and a bank answer of 10 MB.
+// and a bank answer of 10 MB. BM_Mt940PerByteGrowth/<shape> parses MT940 data
+// of 32 MB against the same shape at 1 MB into the job's result list and
+// reports the cost per byte of the large over the small (`growth`,
+// `cpu_growth`; goal at most 1.3): shape 0 statement lines as banks send them,
+// 1 one tag 86 of short subfields filling the data, 2 one tag 86 of
+// unstructured text filling it, 3 one tag 25 filling it before 1,000 lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +15,7 @@
 
 #include "bench/alternate.h"
 #include "hbci/hbci_antwort.h"
+#include "hbci/hbci_umsatz.h"
 #include "hbci/mt940.h"
 #include "hbci/protocol_log.h"
 
@@ -81,7 +87,80 @@ void BM_Answer10MBOverSplitRatio(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(answer.size()));
 }
 
+// MT940 data of about the given size in one of the shapes of
+// BM_Mt940PerByteGrowth.
+std::string MakeShape(int shape, size_t bytes) {
+  const std::string head = ":20:STARTUMS\r\n:25:12030000/0001234567\r\n:28C:1/1\r\n:60F:C260101EUR1000,00\r\n";
+  const std::string line =
+      ":61:2601020102DR12,50NTRFNONREF\r\n:86:166?00GUTSCHRIFT?20EREF+4711?21SVWZ+Rechnung Nr. 4711\r\n"
+      "?22Kundennummer 0815?30BYLADEM1001?31DE12120300000001234567\r\n?32Max Mustermann\r\n";
+  const std::string tail = ":62F:C260101EUR1000,00\r\n-\r\n";
+  std::string text;
+  text.reserve(bytes + 4096);
+  switch (shape) {
+    case 0:
+      while (text.size() < bytes) {
+        text += head;
+        for (int i = 0; i < 1000 && text.size() < bytes; ++i) text += line;
+        text += tail;
+      }
+      break;
+    case 1:
+      text = head + ":61:2601020102DR12,50NTRFNONREF\r\n:86:166";
+      for (int i = 0; text.size() < bytes; ++i) text += "?2" + std::to_string(i % 10) + "Rechnung Nr. 4711 vom 2.1.\r\n";
+      text += tail;
+      break;
+    case 2:
+      text = head + ":61:2601020102DR12,50NTRFNONREF\r\n:86:166";
+      while (text.size() < bytes) text += "Rechnung Nr. 4711 vom 2.1. Kundennummer 0815 Max Mustermann\r\n";
+      text += tail;
+      break;
+    default:
+      text = ":20:STARTUMS\r\n:25:12030000/";
+      while (text.size() < bytes) text += "0001234567000123456700012345670001234567000123456700012345\r\n";
+      text += ":28C:1/1\r\n:60F:C260101EUR1000,00\r\n";
+      for (int i = 0; i < 1000; ++i) text += line;
+      text += tail;
+      break;
+  }
+  return text;
+}
+
+// What the statements job does with the collected data.
+int32_t ParseIntoList(CMemStream& stream) {
+  CHbciUmsatzListe list;
+  CMt940Parser().Parse(stream, [&list](CMt940Umsatz&& entry) { list.Add(entry); });
+  return list.GetCount();
+}
+
+void BM_Mt940PerByteGrowth(benchmark::State& state) {
+  const int shape = static_cast<int>(state.range(0));
+  const size_t small_kb = static_cast<size_t>(state.range(1));
+  const size_t large_kb = static_cast<size_t>(state.range(2));
+  const std::string small = MakeShape(shape, small_kb << 10);
+  const std::string large = MakeShape(shape, large_kb << 10);
+  // The data lie in their stream before each parse, as the job holds them: the
+  // copy into a fresh block is no part of the figure.
+  CMemStream small_stream, large_stream;
+  bench::Alternate(
+      state,
+      bench::RoundWork{[&] { small_stream = CMemStream(small); }, [&] { large_stream = CMemStream(large); }, {}},
+      [&] { benchmark::DoNotOptimize(ParseIntoList(small_stream)); },
+      [&] { benchmark::DoNotOptimize(ParseIntoList(large_stream)); }, "parse");
+  const double bytes_ratio = double(large.size()) / double(small.size());
+  state.counters["growth"] = state.counters["ratio"] / bytes_ratio;
+  state.counters["cpu_growth"] = state.counters["cpu_ratio"] / bytes_ratio;
+}
+
 }  // namespace
 
 BENCHMARK(BM_Mt940OverSplitRatio)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Answer10MBOverSplitRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mt940PerByteGrowth)
+    ->Args({0, 1024, 32768})
+    ->Args({1, 1024, 32768})
+    ->Args({2, 1024, 32768})
+    ->Args({3, 1024, 32768})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7);

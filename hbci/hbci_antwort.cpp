@@ -1,6 +1,7 @@
 #include "hbci/hbci_antwort.h"
 
 #include <limits>
+#include <new>
 #include <string>
 
 #include "hbci/hbci_text.h"
@@ -28,26 +29,39 @@ bool SaysIdInvalid(std::string_view text) {
 }  // namespace
 
 bool CHbciAntwort::Unpack(CMemStream& answer, CMemStream& inner, CHbciVariablen& vars) {
-  CHbciSegmentListe outer;
+  // The segments are read one by one and only the third is kept, so that the
+  // envelope's data are held once besides the answer.
   CHbciSegmentReader reader;
   reader.Init(&answer);
-  if (!reader.ReadAll(outer)) return false;
-  const CHbciSegment& head = outer.GetAt(0);
-  if (!hbci::EqualsNoCase(head.GetName(), "HNHBK")) return false;
-  vars.Get("dialogid").SetText(head.GetElement(4, 1).Value());
+  CHbciSegment segment;
+  CHbciSegment third;
+  std::string second_name;
+  bool have_hnvsk = false;
+  bool have_hirmg = false;
+  try {
+    for (int32_t index = 0; reader.ReadSegment(segment); ++index) {
+      const std::string& name = segment.GetName();
+      if (index == 0) {
+        if (!hbci::EqualsNoCase(name, "HNHBK")) return false;
+        vars.Get("dialogid").SetText(segment.GetElement(4, 1).Value());
+      }
+      have_hnvsk = have_hnvsk || hbci::EqualsNoCase(name, "HNVSK");
+      have_hirmg = have_hirmg || hbci::EqualsNoCase(name, "HIRMG");
+      if (index == 1) second_name = name;
+      if (index == 2) third = std::move(segment);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   inner.Clear();
-  if (outer.FindSegment("HNVSK", -1) < 0 && outer.FindSegment("HIRMG", -1) >= 0) {
+  if (!have_hnvsk && have_hirmg) {
     inner.Write(answer.Bytes());
     inner.SeekToBegin();
     answer.SeekToBegin();
     return true;
   }
-  if (!hbci::EqualsNoCase(outer.GetAt(1).GetName(), "HNVSK") ||
-      !hbci::EqualsNoCase(outer.GetAt(2).GetName(), "HNVSD")) {
-    return false;
-  }
-  inner.Write(outer.GetAt(2).GetElementBytes(2, 1));
-  inner.SeekToBegin();
+  if (!hbci::EqualsNoCase(second_name, "HNVSK") || !hbci::EqualsNoCase(third.GetName(), "HNVSD")) return false;
+  inner = CMemStream(third.TakeElementBytes(2, 1));
   return true;
 }
 
@@ -218,8 +232,10 @@ bool CHbciAntwort::ParseStatements(CMemStream& answer, CHbciVariablen& vars) {
   }
   const int32_t index = segments.FindSegment("HIKAZ", hkkaz);
   if (index < 0) return true;
-  const CHbciSegment& hikaz = segments.GetAt(index);
-  vars.Get("umsatz").SetBytes(hikaz.GetElement(2, 1).GetKind() == CHbciVariable::kBinary ? hikaz.GetElementBytes(2, 1) : "");
+  // The booked data are moved on, not copied: they may be megabytes.
+  if (segments.GetAt(index).GetElementKind(2, 1) == CHbciVariable::kBinary) {
+    vars.Get("umsatz").MoveBytes(segments.TakeElementBytes(index, 2, 1));
+  }
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "hbci/hbci_client.h"
 
 #include <algorithm>
+#include <new>
 
 #include "hbci/hbci_antwort.h"
 #include "hbci/hbci_nachricht.h"
@@ -31,6 +32,9 @@ constexpr char kParseFailed[] =
 
 constexpr int32_t kOwnCodes = 10000;
 constexpr int32_t kErrorCodes = 9000;
+// What an answer may carry besides its booked data (envelope, return values,
+// unbooked data).
+constexpr size_t kAnswerRoom = size_t{1} << 20;
 
 bool NoSystemId(const std::string& id) { return id.empty() || id == "0"; }
 
@@ -58,13 +62,32 @@ bool PostAndReceive(CHbciKonto& record, CHbciTransport& transport, const CMemStr
   return true;
 }
 
+// Every entry of MT940 data begins with a tag at the start of a line (after
+// CR LF or "@@"), so the colons there bound the count of entries.
+size_t EntriesAtMost(std::string_view mt940) {
+  size_t n = 1;
+  for (size_t at = mt940.find(':', 1); at != std::string_view::npos; at = mt940.find(':', at + 1)) {
+    n += mt940[at - 1] == '\n' || mt940[at - 1] == '@';
+  }
+  return n;
+}
+
 }  // namespace
 
 CHbciClient::CHbciClient(CHbciClientSettings settings) : settings_(std::move(settings)) {}
 
 std::unique_ptr<CHbciTransport> CHbciClient::MakeTransport() const {
-  if (settings_.make_transport) return settings_.make_transport();
-  return std::make_unique<CHbciHttp>(settings_.http);
+  std::unique_ptr<CHbciTransport> transport;
+  if (settings_.make_transport) {
+    transport = settings_.make_transport();
+  } else {
+    HbciHttpSettings http = settings_.http;
+    if (!http.cancelled) http.cancelled = settings_.cancelled;
+    transport = std::make_unique<CHbciHttp>(std::move(http));
+  }
+  // No answer of a job may be larger than the statement data it may collect.
+  transport->SetAnswerLimit(settings_.max_statement_bytes + kAnswerRoom);
+  return transport;
 }
 
 void CHbciClient::DeleteProtocol() { DeleteProtocolFile(); }
@@ -273,6 +296,7 @@ bool CHbciClient::FetchStatements(CHbciKonto& record, const std::string& institu
       !fragment.empty() && platform::ToLower1252(institute).find(platform::ToLower1252(fragment)) != std::string::npos;
   std::string previous_point;
   for (int32_t round = 0; round < settings_.max_statement_rounds; ++round) {
+    if (Cancelled()) return false;
     if (!from.IsEmpty()) {
       vars.Get("umsatzvon").SetText(DateText(from.GetYear(), from.GetMonth(), from.GetDay()));
       if (from < today && end_date_rule) {
@@ -284,25 +308,38 @@ bool CHbciClient::FetchStatements(CHbciKonto& record, const std::string& institu
       record.m_Messages.push_back(kBuildStatementsFailed);
       return false;
     }
+    // An answer that brings more than the job may still take is refused while
+    // it arrives, not after it was read whole.
+    const size_t room = settings_.max_statement_bytes - std::min(mt940.GetLength(), settings_.max_statement_bytes);
+    transport.SetAnswerLimit(room + kAnswerRoom);
     CMemStream answer;
     if (!PostAndReceive(record, transport, message, &answer)) return false;
     // Only what this answer carries may be added: data left from the round
     // before would be taken twice.
-    vars.Get("umsatz").SetBytes("");
-    if (!CHbciAntwort().ParseStatements(answer, vars)) {
+    CHbciVariable& data = vars.Get("umsatz");
+    data.SetBytes("");
+    try {
+      if (!CHbciAntwort().ParseStatements(answer, vars)) {
+        record.m_Messages.push_back(kParseFailed);
+        return false;
+      }
+      answer.Clear();
+      if (!CollectMessages(record, vars)) return false;
+      vars.Get("nachrichtnr").AddInt(1);
+      if (data.Data().size() > room) {
+        record.m_Messages.push_back(kPostFailed);
+        return false;
+      }
+      if (mt940.GetLength() == 0) {
+        mt940 = CMemStream(data.TakeData());
+      } else if (!data.IsDataEmpty()) {
+        mt940.SeekToEnd();
+        data.AppendDataTo(mt940);
+        data.MoveBytes(std::string());  // gives the copied block back
+      }
+    } catch (const std::bad_alloc&) {
       record.m_Messages.push_back(kParseFailed);
       return false;
-    }
-    if (!CollectMessages(record, vars)) return false;
-    vars.Get("nachrichtnr").AddInt(1);
-    CHbciVariable& data = vars.Get("umsatz");
-    if (data.Data().size() > settings_.max_statement_bytes - std::min(mt940.GetLength(), settings_.max_statement_bytes)) {
-      record.m_Messages.push_back(kPostFailed);
-      return false;
-    }
-    if (!data.IsDataEmpty()) {
-      mt940.SeekToEnd();
-      data.AppendDataTo(mt940);
     }
     const std::string point = vars.Get("aufsetzpunkt").GetValue();
     // A bank that hands out the same continuation point again would keep the
@@ -310,7 +347,25 @@ bool CHbciClient::FetchStatements(CHbciKonto& record, const std::string& institu
     if (point.empty() || point == previous_point) break;
     previous_point = point;
   }
+  transport.SetAnswerLimit(settings_.max_statement_bytes + kAnswerRoom);
   return true;
+}
+
+bool CHbciClient::FillList(CHbciKonto& record, CMemStream& mt940, CHbciUmsatzListe& list) {
+  list.SetSize(0);
+  int32_t count = 0;
+  try {
+    list.Reserve(std::min(settings_.max_statement_entries, EntriesAtMost(mt940.Bytes())));
+    count = CMt940Parser().Parse(
+        mt940, [&list](CMt940Umsatz&& entry) { list.Add(entry); }, settings_.max_statement_entries,
+        settings_.cancelled);
+  } catch (const std::bad_alloc&) {
+    count = CMt940Parser::kTooManyEntries;
+  }
+  if (count >= 0) return true;
+  list.SetSize(0);
+  if (count != CMt940Parser::kCancelled) record.m_Messages.push_back(kPostFailed);
+  return false;
 }
 
 bool CHbciClient::GetBalanceAndStatements(CHbciKonto& record, CHbciUmsatzListe& list) {
@@ -334,19 +389,11 @@ bool CHbciClient::GetBalanceAndStatements(CHbciKonto& record, CHbciUmsatzListe& 
   vars.Get("hikazs").SetInt(record.GetKazVersion());
 
   CMemStream mt940;
-  if (!FetchBalance(record, list, *transport, vars) || !FetchStatements(record, institute, *transport, vars, mt940)) {
+  if (Cancelled() || !FetchBalance(record, list, *transport, vars) ||
+      !FetchStatements(record, institute, *transport, vars, mt940) || Cancelled()) {
     CloseTransport(*transport);
     return false;
   }
   if (!DialogEnd(*transport, vars)) return false;
-
-  mt940.SeekToBegin();
-  std::vector<CMt940Umsatz> entries;
-  const int32_t count = CMt940Parser().Parse(mt940, entries, settings_.max_statement_entries);
-  if (count < 0) {
-    record.m_Messages.push_back(kPostFailed);
-    return false;
-  }
-  if (count > 0) list.FillFrom(entries);
-  return true;
+  return FillList(record, mt940, list);
 }

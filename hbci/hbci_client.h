@@ -12,6 +12,15 @@
 // record. Everything runs synchronously on the calling thread (the online-job
 // worker); one call at a time per object. Failures are reported by the result and
 // the message lines; nothing throws.
+//
+// Memory follows the answers, not their product: an answer is refused while it
+// arrives once it passes what the job may still take, each answer's data are
+// held at most three times while it is read, and the result list keeps the
+// entries compactly; a job's peak stays below four times the bytes of its
+// answers plus a fixed amount. A job that is cancelled (settings.cancelled)
+// stops at the next exchange, inside a post within a tenth of a second, and
+// inside the parse, without ending the dialog (that would be one more wait for
+// the bank): it returns false with an empty list, and Cancelled() says why.
 #ifndef PENNARO_HBCI_HBCI_CLIENT_H_
 #define PENNARO_HBCI_HBCI_CLIENT_H_
 
@@ -53,6 +62,10 @@ struct CHbciClientSettings {
   // transfer-failure line and imports nothing.
   size_t max_statement_bytes = size_t{64} << 20;
   size_t max_statement_entries = 200000;
+  // Asked between exchanges, while an answer arrives (through the transport
+  // CHbciHttp, which gets it when http has none) and inside the parse; true
+  // ends the job. Empty: never.
+  std::function<bool()> cancelled;
 };
 
 class CHbciClient {
@@ -69,6 +82,8 @@ class CHbciClient {
   bool GetBalanceAndStatements(CHbciKonto& record, CHbciUmsatzListe& list);
   // Deletes the protocol log; a missing or locked file is ignored.
   static void DeleteProtocol();
+  // Whether the settings' cancel says the job is to end.
+  bool Cancelled() const { return settings_.cancelled && settings_.cancelled(); }
 
   // The segment version to use for HKSAL ("hisals") or HKKAZ ("hikazs"): the
   // current one when the bank offers it ("<prefix><version>" is 1) and it is
@@ -96,6 +111,9 @@ class CHbciClient {
   bool FetchBalance(CHbciKonto& record, CHbciUmsatzListe& list, CHbciTransport& transport, CHbciVariablen& vars);
   bool FetchStatements(CHbciKonto& record, const std::string& institute, CHbciTransport& transport,
                        CHbciVariablen& vars, CMemStream& mt940);
+  // Parses the collected data into the list; false (the list empty) past the
+  // entry bound, when memory runs out or when cancelled.
+  bool FillList(CHbciKonto& record, CMemStream& mt940, CHbciUmsatzListe& list);
 
   CHbciClientSettings settings_;
 };

@@ -641,6 +641,68 @@ TEST_F(HbciClientTest, FailedDialogEndFailsTheJobButNotTheSynchronisation) {
   }
 }
 
+// The real transport, counting the answers it delivered.
+class CountingTransport : public CHbciTransport {
+ public:
+  CountingTransport(HbciHttpSettings settings, int* answers) : http_(std::move(settings)), answers_(answers) {}
+  bool Open() override { return http_.Open(); }
+  bool Connect(const std::string& address) override { return http_.Connect(address); }
+  bool Post(const std::string& request, std::string* answer) override {
+    const bool ok = http_.Post(request, answer);
+    *answers_ += ok;
+    return ok;
+  }
+  void SetAnswerLimit(size_t max_bytes) override { http_.SetAnswerLimit(max_bytes); }
+  void CloseConnection() override { http_.CloseConnection(); }
+  void Close() override { http_.Close(); }
+
+ private:
+  CHbciHttp http_;
+  int* answers_;
+};
+
+// A cancel is seen between two rounds, after the answer of the first: nothing
+// more goes to the bank, not even the dialog end, the list stays empty and no
+// line says the job failed. The parse stops on a cancel as well.
+TEST_F(HbciClientTest, ACancelEndsTheJobBetweenRoundsAndInTheParse) {
+  const std::string mt940 = Mt940("261201", "1,00", "0,", "1,00", "EINS");
+  for (int cancel_after : {3, 4}) {  // answers: init, balance, statements, dialog end
+    SCOPED_TRACE(cancel_after);
+    const std::string id = "SYSC" + std::to_string(cancel_after);
+    Expect init;
+    init.system_id = id;
+    bank_.Push(init, Hbci(InitOk("HIRMS:12:2:5+3920::Verfahren.:999'")));
+    Expect balance = init;
+    balance.job = Expect::kBalance;
+    bank_.Push(balance, Hbci("HIRMG:2:2+0010::Ok.'HISAL:3:5:3+1234567890::280:12030000+Giro+EUR+C:1,:EUR:20261215'"));
+    Expect kaz = balance;
+    kaz.job = Expect::kStatements;
+    kaz.from = "20261101";
+    bank_.Push(kaz, Hbci(StatementsAnswer(cancel_after == 3 ? "P1" : "", mt940)));
+    if (cancel_after == 4) {
+      Expect end = balance;
+      end.job = Expect::kEnd;
+      bank_.Push(end, Hbci(kEndOk));
+    }
+    const int requests_before = bank_.requests();
+    int answers = 0;
+    CHbciClientSettings settings = Settings();
+    settings.make_transport = [this, &answers] {
+      return std::make_unique<CountingTransport>(bank_.ClientSettings(), &answers);
+    };
+    settings.cancelled = [&answers, cancel_after] { return answers >= cancel_after; };
+    CHbciKonto record = Record(id);
+    CHbciUmsatzListe list;
+    CHbciClient client(settings);
+    EXPECT_FALSE(client.GetBalanceAndStatements(record, list));
+    EXPECT_TRUE(client.Cancelled());
+    EXPECT_EQ(0, list.GetCount());
+    EXPECT_EQ(cancel_after, bank_.requests() - requests_before);
+    EXPECT_THAT(record.m_Messages, ::testing::Each(::testing::Not(::testing::StartsWith("1000"))));
+    EXPECT_EQ(0u, bank_.pending());
+  }
+}
+
 // A transport that cannot even open a session, handed in through the seam.
 class ClosedTransport : public CHbciTransport {
  public:

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <new>
@@ -15,12 +16,14 @@
 //   5 the request could not be prepared   6 the request could not be sent
 //   7 the body could not be written       8 no response arrived (also time-outs)
 //   9 the answer buffer could not be had (or exceeded its limit)
-//  10 reading the answer failed
+//  10 reading the answer failed          11 cancelled
 
 namespace {
 
 constexpr char kUserAgent[] = "FinHttp/100";
 constexpr size_t kLineLength = 76;
+// How long one wait for the socket lasts before the cancel is asked again.
+constexpr int kCancelPollMs = 100;
 
 void GlobalInit() {
   static std::once_flag once;
@@ -66,26 +69,50 @@ std::string EscapePath(const std::string& path) {
   return out;
 }
 
+// Decodes the body as it arrives, so that the Base64 text is never held whole;
+// an answer past its limit, or one that cannot be held, ends the transfer.
 struct BodySink {
-  std::string* body;
-  size_t limit;
+  CURL* curl = nullptr;
+  size_t limit = 0;
+  std::string answer;
+  std::string piece;  // the bytes of the last write, before they join the answer
+  platform::Base64Decoder decoder;
+  bool sized = false;
   bool overflow = false;
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   auto* sink = static_cast<BodySink*>(user);
-  size_t n = size * count;
-  if (n > sink->limit - sink->body->size()) {
+  const size_t n = size * count;
+  try {
+    if (!sink->sized) {
+      // The announced length gives the answer's size at most; room for it is
+      // taken once instead of growing by doubling, but never beyond the limit.
+      sink->sized = true;
+      curl_off_t length = -1;
+      if (curl_easy_getinfo(sink->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0) {
+        sink->answer.reserve(std::min(static_cast<size_t>(length) / 4 * 3 + 3, sink->limit));
+      }
+    }
+    sink->piece.clear();
+    sink->decoder.Feed(std::string_view(data, n), &sink->piece);
+    if (sink->piece.size() > sink->limit - sink->answer.size()) {
+      sink->overflow = true;
+      return 0;  // makes libcurl end the transfer with a write error
+    }
+    sink->answer.append(sink->piece);
+  } catch (const std::bad_alloc&) {
     sink->overflow = true;
-    return 0;  // makes libcurl end the transfer with a write error
+    return 0;
   }
-  sink->body->append(data, n);
   return n;
 }
 
 int32_t ErrorCode(CURLcode rc, bool overflow) {
   if (overflow) return 9;
   switch (rc) {
+    case CURLE_ABORTED_BY_CALLBACK:
+      return 11;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT:
@@ -184,6 +211,45 @@ void CHbciHttp::SplitAddress(const std::string& address, std::string* host, std:
   *path = rest.substr(slash + 1);
 }
 
+int CHbciHttp::Perform(void* p) {
+  CURL* curl = Handle(p);
+  // The multi interface hands control back between waits for the socket, so a
+  // cancel is seen within one wait, whatever the server does meanwhile.
+  CURLM* multi = curl_multi_init();
+  if (!multi) return CURLE_OUT_OF_MEMORY;
+  if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+    curl_multi_cleanup(multi);
+    return CURLE_OUT_OF_MEMORY;
+  }
+  CURLcode result = CURLE_OK;
+  for (bool done = false; !done;) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_RECV_ERROR;
+      break;
+    }
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+      if (message->msg == CURLMSG_DONE) {
+        result = message->data.result;
+        done = true;
+      }
+    }
+    if (done) break;
+    if (settings_.cancelled && settings_.cancelled()) {
+      result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    if (curl_multi_poll(multi, nullptr, 0, kCancelPollMs, nullptr) != CURLM_OK) {
+      result = CURLE_RECV_ERROR;
+      break;
+    }
+  }
+  curl_multi_remove_handle(multi, curl);
+  curl_multi_cleanup(multi);
+  return result;
+}
+
 std::string CHbciHttp::Url() const { return "https://" + host_ + "/" + EscapePath(path_); }
 
 bool CHbciHttp::Connect(const std::string& address) {
@@ -205,7 +271,7 @@ bool CHbciHttp::Connect(const std::string& address) {
             curl_easy_setopt(probe, CURLOPT_CONNECT_ONLY, 1L) == CURLE_OK &&
             curl_easy_setopt(probe, CURLOPT_ERRORBUFFER, error.data()) == CURLE_OK;
   if (ok) {
-    CURLcode rc = curl_easy_perform(probe);
+    const CURLcode rc = static_cast<CURLcode>(Perform(probe));
     ok = rc == CURLE_OK;
     if (!ok) error_text_ = error[0] ? error.data() : curl_easy_strerror(rc);
   }
@@ -225,8 +291,9 @@ bool CHbciHttp::Post(const std::string& request, std::string* answer) {
     return false;
   }
   CURL* curl = Handle(session_);
-  std::string body;
-  BodySink sink{&body, settings_.max_answer_bytes};
+  BodySink sink;
+  sink.curl = curl;
+  sink.limit = std::min(settings_.max_answer_bytes, answer_limit_);
   std::array<char, CURL_ERROR_SIZE> error{};
   std::string url = Url();
   bool ok = curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
@@ -242,7 +309,7 @@ bool CHbciHttp::Post(const std::string& request, std::string* answer) {
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     return false;
   }
-  CURLcode rc = curl_easy_perform(curl);
+  const CURLcode rc = static_cast<CURLcode>(Perform(curl));
   // Nothing of this call may stay attached to the handle, and the body that
   // carried the PIN is cleared.
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
@@ -254,10 +321,17 @@ bool CHbciHttp::Post(const std::string& request, std::string* answer) {
     error_text_ = error[0] ? error.data() : curl_easy_strerror(rc);
     return false;
   }
-  if (!Decode(body, answer)) {
+  try {
+    sink.decoder.Finish(&sink.answer);
+  } catch (const std::bad_alloc&) {
     last_error_ = 4;
     return false;
   }
+  if (sink.answer.size() > sink.limit) {
+    last_error_ = 9;
+    return false;
+  }
+  *answer = std::move(sink.answer);
   return true;
 }
 

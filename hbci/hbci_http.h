@@ -15,12 +15,17 @@
 // connection died unanswered, and a bank must never get a message twice. Posts run
 // synchronously on the calling thread; a connection that does not open within the
 // connect timeout, or a transfer that moves nothing for the low-speed time, fails.
-// One object serves one dialog run and is not shared between threads.
+// The answer is decoded as it arrives and fails the post as soon as it passes
+// its bound, so a hostile answer never takes more memory than the bound; a
+// cancel (HbciHttpSettings::cancelled) ends a connect or a post within a tenth
+// of a second. One object serves one dialog run and is not shared between
+// threads.
 #ifndef PENNARO_HBCI_HBCI_HTTP_H_
 #define PENNARO_HBCI_HBCI_HTTP_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +42,12 @@ struct HbciHttpSettings {
   int32_t low_speed_time_s = 30;
   // The computer's proxy setting (the usual proxy environment variables).
   bool use_proxy = true;
-  // An answer body larger than this fails the post instead of filling memory.
+  // An answer that decodes to more than this fails the post as soon as its
+  // bytes pass it (SetAnswerLimit may set a lower bound).
   size_t max_answer_bytes = size_t{256} << 20;
+  // Asked about ten times a second while a connection opens or an answer
+  // arrives; true ends that connect or post at once as failed.
+  std::function<bool()> cancelled;
 };
 
 class CHbciHttp : public CHbciTransport {
@@ -51,6 +60,7 @@ class CHbciHttp : public CHbciTransport {
   bool Open() override;
   bool Connect(const std::string& address) override;
   bool Post(const std::string& request, std::string* answer) override;
+  void SetAnswerLimit(size_t max_bytes) override { answer_limit_ = max_bytes; }
   void CloseConnection() override;
   void Close() override;
 
@@ -74,6 +84,9 @@ class CHbciHttp : public CHbciTransport {
  private:
   bool Configure(void* curl);
   std::string Url() const;
+  // Runs the transfer of the handle to its end, or until a cancel; libcurl's
+  // result (CURLcode).
+  int Perform(void* curl);
 
   HbciHttpSettings settings_;
   void* session_ = nullptr;      // CURL*, configured by Open
@@ -84,6 +97,7 @@ class CHbciHttp : public CHbciTransport {
   std::string path_;
   int32_t last_error_ = 0;
   std::string error_text_;
+  size_t answer_limit_ = SIZE_MAX;
 };
 
 #endif  // PENNARO_HBCI_HBCI_HTTP_H_

@@ -3,9 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include "hbci/testing/fake_bank.h"
 #include "hbci/testing/test_pki.h"
@@ -308,16 +315,93 @@ TEST_F(HbciHttpServerTest, StalledServerFailsAfterTheLowSpeedTime) {
   EXPECT_EQ(8, http.GetLastError());
 }
 
+// The bound counts the decoded answer: an answer of exactly the bound is
+// taken, one byte more fails; the lower of the settings' and the job's bound
+// holds.
 TEST_F(HbciHttpServerTest, OversizedAnswerFailsInsteadOfFillingMemory) {
-  Serve([](const HttpRequest&) { return Answer(std::string(10000, 'x')); });
+  size_t size = 0;
+  Serve([&size](const HttpRequest&) { return Answer(std::string(size, 'x')); });
+  struct Case {
+    size_t settings_bound;
+    size_t job_bound;
+    size_t answer;
+    bool ok;
+  };
+  const Case cases[] = {{4096, SIZE_MAX, 4096, true},  {4096, SIZE_MAX, 4097, false}, {SIZE_MAX, 5000, 5000, true},
+                        {SIZE_MAX, 5000, 100000, false}, {4096, 100000, 5000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    size = c.answer;
+    HbciHttpSettings settings = Settings();
+    settings.max_answer_bytes = c.settings_bound;
+    CHbciHttp http(settings);
+    http.SetAnswerLimit(c.job_bound);
+    ASSERT_TRUE(http.Open());
+    ASSERT_TRUE(http.Connect("https://bank.test/x"));
+    std::string answer = "unchanged";
+    EXPECT_EQ(c.ok, http.Post("request", &answer));
+    EXPECT_EQ(c.ok ? std::string(c.answer, 'x') : "unchanged", answer);
+    EXPECT_EQ(c.ok ? 0 : 9, http.GetLastError());
+  }
+}
+
+// A cancel ends a post whose answer a slow server drips, and a connect whose
+// handshake never comes, at once, not when the transfer would end. Should it
+// not, the server is stopped after 20 seconds so that the test ends.
+TEST_F(HbciHttpServerTest, ACancelEndsAPostAndAConnectAtOnce) {
+  std::atomic<bool> cancel{false};
+  HttpReply drip = Answer(std::string(200000, 'x'));
+  drip.drip_bytes = 64;
+  drip.drip_pause_ms = 20;  // about 90 seconds for the whole answer
+  Serve([drip](const HttpRequest&) { return drip; });
   HbciHttpSettings settings = Settings();
-  settings.max_answer_bytes = 4096;
+  settings.cancelled = [&cancel] { return cancel.load(); };
   CHbciHttp http(settings);
   ASSERT_TRUE(http.Open());
   ASSERT_TRUE(http.Connect("https://bank.test/x"));
-  std::string answer;
+  std::thread user([&] {
+    while (server_.requests() < 1) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the drip is under way
+    cancel = true;
+  });
+  std::atomic<bool> stopped{false};
+  std::thread guard([&] {
+    for (int i = 0; i < 2000 && !stopped; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!stopped) server_.Stop();
+  });
+  std::string answer = "unchanged";
   EXPECT_FALSE(http.Post("request", &answer));
-  EXPECT_EQ(9, http.GetLastError());
+  EXPECT_EQ(11, http.GetLastError());
+  EXPECT_EQ("unchanged", answer);
+  user.join();
+
+  // A server that takes the connection but never answers the handshake.
+  const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(0, ::bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+  ASSERT_EQ(0, ::listen(silent, 4));
+  ASSERT_EQ(0, ::getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len));
+  HbciHttpSettings slow = Settings(ntohs(addr.sin_port));
+  slow.connect_timeout_ms = 30000;
+  std::atomic<bool> cancel_connect{false};
+  slow.cancelled = [&cancel_connect] { return cancel_connect.load(); };
+  CHbciHttp stuck(slow);
+  ASSERT_TRUE(stuck.Open());
+  std::thread later([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    cancel_connect = true;
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(stuck.Connect("https://bank.test/x"));
+  later.join();
+  // Far below the connect time-out of half a minute.
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
+  ::close(silent);
+  stopped = true;
+  guard.join();
 }
 
 TEST_F(HbciHttpServerTest, SessionRulesOfOpenConnectAndClose) {

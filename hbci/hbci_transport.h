@@ -7,6 +7,7 @@
 #ifndef PENNARO_HBCI_HBCI_TRANSPORT_H_
 #define PENNARO_HBCI_HBCI_TRANSPORT_H_
 
+#include <cstddef>
 #include <string>
 
 class CHbciTransport {
@@ -21,6 +22,9 @@ class CHbciTransport {
   // Sends the message and gives the decoded answer body; the answer is only
   // written on success.
   virtual bool Post(const std::string& request, std::string* answer) = 0;
+  // The posts from now on fail as soon as their answer decodes to more than
+  // this many bytes. A transport without a bound of its own may ignore it.
+  virtual void SetAnswerLimit(size_t /*max_bytes*/) {}
   virtual void CloseConnection() = 0;
   virtual void Close() = 0;
 };

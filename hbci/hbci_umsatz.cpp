@@ -1,5 +1,8 @@
 #include "hbci/hbci_umsatz.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "hbci/mt940.h"
 
 void CHbciUmsatz::Reset() {
@@ -9,13 +12,41 @@ void CHbciUmsatz::Reset() {
   balance_ = 0;
   statement_number_ = 0;
   transaction_code_ = 0;
-  date_text_.clear();
-  partner_account_.clear();
-  partner_bank_code_.clear();
-  currency_.clear();
-  purpose_.clear();
-  posting_text_.clear();
-  partner_name_.clear();
+  texts_.clear();
+  ends_.fill(0);
+}
+
+std::string CHbciUmsatz::Text(TextIndex t) const {
+  const uint32_t begin = t == 0 ? 0 : ends_[t - 1];
+  return texts_.substr(begin, ends_[t] - begin);
+}
+
+void CHbciUmsatz::SetText(TextIndex t, std::string_view v) {
+  const uint32_t begin = t == 0 ? 0 : ends_[t - 1];
+  const uint32_t old_length = ends_[t] - begin;
+  // The ends are 32 bits: a text that would pass them is cut.
+  const size_t room = std::numeric_limits<uint32_t>::max() - (texts_.size() - old_length);
+  v = v.substr(0, std::min(v.size(), room));
+  texts_.replace(begin, old_length, v);
+  const uint32_t length = static_cast<uint32_t>(v.size());
+  for (int k = t; k < kTexts; ++k) ends_[k] = ends_[k] - old_length + length;
+}
+
+void CHbciUmsatz::Assign(const CMt940Umsatz& e) {
+  Reset();
+  kind_ = e.kind;
+  credit_ = e.credit;
+  amount_ = e.amount;
+  balance_ = e.balance;
+  statement_number_ = e.statement_number;
+  transaction_code_ = e.transaction_code;
+  const std::string date = e.date.Format();
+  const std::string_view texts[kTexts] = {date,       e.partner_account, e.partner_bank_code, e.currency,
+                                          e.purpose, e.posting_text,    e.partner_name};
+  size_t total = 0;
+  for (std::string_view v : texts) total += v.size();
+  texts_.reserve(total);
+  for (int k = 0; k < kTexts; ++k) SetText(static_cast<TextIndex>(k), texts[k]);
 }
 
 void CHbciUmsatzListe::Init() {
@@ -43,22 +74,11 @@ const CHbciUmsatz* CHbciUmsatzListe::GetAt(int32_t index) const {
 bool CHbciUmsatzListe::FillFrom(const std::vector<CMt940Umsatz>& entries) {
   if (entries.empty()) return true;
   if (!SetSize(static_cast<int32_t>(entries.size()))) return false;
-  for (size_t k = 0; k < entries.size(); ++k) {
-    const CMt940Umsatz& e = entries[k];
-    CHbciUmsatz& item = items_[k];
-    item.SetKind(e.kind);
-    item.SetCredit(e.credit);
-    item.SetDateText(e.date.Format());
-    item.SetAmount(e.amount);
-    item.SetBalance(e.balance);
-    item.SetStatementNumber(e.statement_number);
-    item.SetTransactionCode(e.transaction_code);
-    item.SetPartnerAccount(e.partner_account);
-    item.SetPartnerBankCode(e.partner_bank_code);
-    item.SetCurrency(e.currency);
-    item.SetPurpose(e.purpose);
-    item.SetPostingText(e.posting_text);
-    item.SetPartnerName(e.partner_name);
-  }
+  for (size_t k = 0; k < entries.size(); ++k) items_[k].Assign(entries[k]);
   return true;
+}
+
+void CHbciUmsatzListe::Add(const CMt940Umsatz& entry) {
+  items_.emplace_back();
+  items_.back().Assign(entry);
 }

@@ -3,12 +3,19 @@
 // that the online driver needs nothing of the MT940 parser; the booking date
 // travels as text by the date-format setting. CHbciUmsatzListe holds the entries
 // in statement order and the balance of the balance query. Plain values, owned
-// by the driver for one fetch; nothing throws.
+// by the driver for one fetch; nothing throws but std::bad_alloc.
+//
+// A fetch may hold 200,000 entries, most of whose texts are short: an entry
+// keeps its seven texts one after another in one string (no allocation at all
+// while they fit into its inline room), so that it takes under 100 bytes
+// besides them.
 #ifndef PENNARO_HBCI_HBCI_UMSATZ_H_
 #define PENNARO_HBCI_HBCI_UMSATZ_H_
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CMt940Umsatz;
@@ -23,8 +30,8 @@ class CHbciUmsatz {
   void SetKind(int32_t v) { kind_ = v; }
   int32_t GetCredit() const { return credit_; }
   void SetCredit(int32_t v) { credit_ = v; }
-  std::string GetDateText() const { return date_text_; }
-  void SetDateText(const std::string& v) { date_text_ = v; }
+  std::string GetDateText() const { return Text(kDate); }
+  void SetDateText(std::string_view v) { SetText(kDate, v); }
   int32_t GetAmount() const { return amount_; }
   void SetAmount(int32_t v) { amount_ = v; }
   int32_t GetBalance() const { return balance_; }
@@ -33,33 +40,37 @@ class CHbciUmsatz {
   void SetStatementNumber(int32_t v) { statement_number_ = v; }
   int32_t GetTransactionCode() const { return transaction_code_; }
   void SetTransactionCode(int32_t v) { transaction_code_ = v; }
-  std::string GetPartnerAccount() const { return partner_account_; }
-  void SetPartnerAccount(const std::string& v) { partner_account_ = v; }
-  std::string GetPartnerBankCode() const { return partner_bank_code_; }
-  void SetPartnerBankCode(const std::string& v) { partner_bank_code_ = v; }
-  std::string GetCurrency() const { return currency_; }
-  void SetCurrency(const std::string& v) { currency_ = v; }
-  std::string GetPurpose() const { return purpose_; }
-  void SetPurpose(const std::string& v) { purpose_ = v; }
-  std::string GetPostingText() const { return posting_text_; }
-  void SetPostingText(const std::string& v) { posting_text_ = v; }
-  std::string GetPartnerName() const { return partner_name_; }
-  void SetPartnerName(const std::string& v) { partner_name_ = v; }
+  std::string GetPartnerAccount() const { return Text(kPartnerAccount); }
+  void SetPartnerAccount(std::string_view v) { SetText(kPartnerAccount, v); }
+  std::string GetPartnerBankCode() const { return Text(kPartnerBankCode); }
+  void SetPartnerBankCode(std::string_view v) { SetText(kPartnerBankCode, v); }
+  std::string GetCurrency() const { return Text(kCurrency); }
+  void SetCurrency(std::string_view v) { SetText(kCurrency, v); }
+  std::string GetPurpose() const { return Text(kPurpose); }
+  void SetPurpose(std::string_view v) { SetText(kPurpose, v); }
+  std::string GetPostingText() const { return Text(kPostingText); }
+  void SetPostingText(std::string_view v) { SetText(kPostingText, v); }
+  std::string GetPartnerName() const { return Text(kPartnerName); }
+  void SetPartnerName(std::string_view v) { SetText(kPartnerName, v); }
+
+  // Every field from the parser's entry (the date formatted by the
+  // date-format setting; the own account and bank code stay behind).
+  void Assign(const CMt940Umsatz& entry);
 
  private:
+  enum TextIndex { kDate, kPartnerAccount, kPartnerBankCode, kCurrency, kPurpose, kPostingText, kPartnerName, kTexts };
+  std::string Text(TextIndex t) const;
+  void SetText(TextIndex t, std::string_view v);
+
   int32_t kind_ = 0;
   int32_t credit_ = 1;
-  std::string date_text_;
   int32_t amount_ = 0;
   int32_t balance_ = 0;
   int32_t statement_number_ = 0;
   int32_t transaction_code_ = 0;
-  std::string partner_account_;
-  std::string partner_bank_code_;
-  std::string currency_;
-  std::string purpose_;
-  std::string posting_text_;
-  std::string partner_name_;
+  // The texts in the order of TextIndex; text t ends at ends_[t].
+  std::string texts_;
+  std::array<uint32_t, kTexts> ends_{};
 };
 
 class CHbciUmsatzListe {
@@ -81,9 +92,13 @@ class CHbciUmsatzListe {
   const std::vector<CHbciUmsatz>& Items() const { return items_; }
 
   // Sizes the list to the parser's entries and copies each field by field
-  // (the date formatted by the date-format setting; the own account and bank
-  // code stay behind). Zero entries leave the list empty.
+  // (see CHbciUmsatz::Assign). Zero entries leave the list empty.
   bool FillFrom(const std::vector<CMt940Umsatz>& entries);
+  // One more entry at the end, from the parser's entry.
+  void Add(const CMt940Umsatz& entry);
+  // Room for n entries in all, so that adding them does not grow the list by
+  // doubling.
+  void Reserve(size_t n) { items_.reserve(n); }
 
  private:
   int32_t balance_ = 0;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "hbci/mem_stream.h"
@@ -58,6 +59,13 @@ class CHbciVariable {
   // Kind 1 with the bytes from the stream's position to its end.
   CHbciVariable& SetData(CMemStream& stream);
   void SetBytes(std::string_view bytes);
+  // Kind 1 with the bytes, taken over without a copy.
+  void MoveBytes(std::string&& bytes) {
+    kind_ = kBinary;
+    data_ = std::move(bytes);
+  }
+  // The data moved out (kind 1 stays, with no data).
+  std::string TakeData() { return std::exchange(data_, std::string()); }
   bool IsDataEmpty() const { return data_.empty(); }
   const std::string& Data() const { return data_; }
   int32_t GetLength() const { return static_cast<int32_t>(data_.size()); }

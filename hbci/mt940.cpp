@@ -1,5 +1,6 @@
 #include "hbci/mt940.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "hbci/hbci_text.h"
@@ -23,89 +24,108 @@ void SetShortDate(std::string_view yymmdd, store::CDatum& date) {
            hbci::ParseInt(yymmdd.substr(0, 2)));
 }
 
-std::string WithoutLineBreaks(std::string_view text, bool drop_lf) {
-  std::string out;
-  out.reserve(text.size());
+// Appends text without its CR (and LF) bytes while out holds fewer than max.
+void AppendWithoutBreaks(std::string& out, std::string_view text, bool drop_lf, size_t max) {
   for (char c : text) {
+    if (out.size() >= max) return;
     if (c == '\r' || (drop_lf && c == '\n')) continue;
     out.push_back(c);
   }
-  return out;
 }
+
+// Appends to the line while it holds fewer than kMaxLine bytes.
+void Put(std::string& line, std::string_view bytes) {
+  const size_t room = CMt940Parser::kMaxLine - std::min(line.size(), CMt940Parser::kMaxLine);
+  line.append(bytes.substr(0, std::min(room, bytes.size())));
+}
+
+constexpr int kTagsPerCancelCheck = 256;
 
 }  // namespace
 
+const std::string& CMt940Umsatz::OwnAccount() const {
+  static const std::string kNone;
+  return konto ? konto->account : kNone;
+}
+
+const std::string& CMt940Umsatz::OwnBankCode() const {
+  static const std::string kNone;
+  return konto ? konto->bank_code : kNone;
+}
+
 bool CMt940Parser::ReadLine(CMemStream& stream, std::string& line) {
   line.clear();
+  const std::string_view data = stream.Bytes();
   const size_t start = stream.GetPosition();
-  char c = 0;
+  size_t pos = start;
   for (;;) {
-    bool separator = false;
-    while (stream.ReadByte(&c)) {
-      if (c == s1_) {
-        separator = true;
-        break;
-      }
-      line.push_back(c);
+    // The bytes up to the first separator go in at once.
+    const size_t sep = data.find(s1_, pos);
+    if (sep == std::string_view::npos) {
+      Put(line, data.substr(pos));
+      pos = data.size();
+      break;
     }
-    if (!separator || !stream.ReadByte(&c)) break;
+    Put(line, data.substr(pos, sep - pos));
+    pos = sep + 1;
+    if (pos >= data.size()) break;
+    const char c = data[pos++];
     if (c != s2_) {
-      line.push_back(s1_);
-      line.push_back(c);
+      const char pair[2] = {s1_, c};
+      Put(line, std::string_view(pair, 2));
       continue;
     }
-    const size_t mark = stream.GetPosition();
-    if (!stream.ReadByte(&c)) break;
-    if (c == ':') {
+    const size_t mark = pos;
+    if (pos >= data.size()) break;
+    const char first = data[pos++];
+    if (first == ':') {
       // A tag starts here when ":" is followed within four bytes by two digits
       // and a closing ":". The look-ahead stops at a separator, so that a short
       // continuation line cannot swallow the tag after it.
-      std::string ahead(1, ':');
-      char d = 0;
-      for (int k = 0; k < 4 && stream.PeekByte(&d) && d != s1_; ++k) {
-        stream.ReadByte(&d);
-        ahead.push_back(d);
-        if (d == ':') break;
+      const size_t ahead_start = pos - 1;
+      for (int k = 0; k < 4 && pos < data.size() && data[pos] != s1_; ++k) {
+        if (data[pos++] == ':') break;
       }
+      const std::string_view ahead = data.substr(ahead_start, pos - ahead_start);
       if (ahead.size() >= 4 && IsDigit(ahead[1]) && IsDigit(ahead[2]) && ahead.back() == ':') {
-        stream.Seek(mark);
+        pos = mark;
         break;
       }
-      line += ahead;
+      Put(line, ahead);
       continue;
     }
-    if (c == '-') {
-      char d = 0;
-      if (!stream.ReadByte(&d)) break;
+    if (first == '-') {
+      if (pos >= data.size()) break;
+      const char d = data[pos++];
       if (d == s1_) {
-        stream.Seek(mark);
+        pos = mark;
         break;
       }
-      line.push_back('-');
-      line.push_back(d);
+      const char pair[2] = {'-', d};
+      Put(line, std::string_view(pair, 2));
       continue;
     }
-    line.push_back(c);
+    Put(line, std::string_view(&first, 1));
   }
-  return stream.GetPosition() > start;
+  stream.Seek(pos);
+  return pos > start;
 }
 
 bool CMt940Parser::ReadTag(CMemStream& stream, int32_t& number, std::string& tag, std::string& content) {
-  std::string line;
   do {
-    if (!ReadLine(stream, line)) return false;
-  } while (line.empty() || line == "-");
-  if (line[0] != ':') return false;
-  const size_t second = line.find(':', 1);
-  if (second == std::string::npos || second + 1 >= line.size()) return false;
-  tag = line.substr(1, second - 1);
+    if (!ReadLine(stream, line_)) return false;
+  } while (line_.empty() || line_ == "-");
+  if (line_[0] != ':') return false;
+  const size_t second = line_.find(':', 1);
+  if (second == std::string::npos || second + 1 >= line_.size()) return false;
+  tag.assign(line_, 1, second - 1);
   number = hbci::ParseInt(tag);
-  content = line.substr(second + 1);
+  content.assign(line_, second + 1);
   return true;
 }
 
-int32_t CMt940Parser::Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries, size_t max_entries) {
-  entries.clear();
+int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entries,
+                            const std::function<bool()>& cancelled) {
   s1_ = '\r';
   s2_ = '\n';
   file.SeekToBegin();
@@ -113,29 +133,35 @@ int32_t CMt940Parser::Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries
   if (!file.PeekByte(&first)) return 0;
   if (first == '@') s1_ = s2_ = '@';
 
-  // The bound is checked where an entry is made, so that whatever a tag looks
-  // like, no input gives more entries than max_entries.
-  auto room = [&]() {
-    if (entries.size() < max_entries) return true;
-    entries.clear();
-    return false;
-  };
-
-  std::string account;
-  std::string bank_code;
+  std::shared_ptr<const CMt940Konto> konto;
   int32_t statement_number = 0;
   int64_t running = 0;
+  size_t count = 0;
   CMt940Umsatz entry;
   int32_t number = 0;
   std::string tag;
   std::string content;
-  // One pass: the entry being filled is appended when its balance or its tag 86
-  // completes it, as a counting pass followed by a filling pass would give.
-  while (ReadTag(file, number, tag, content)) {
+  // The bound is checked where an entry is made, so that whatever a tag looks
+  // like, no input gives more entries than max_entries.
+  auto give = [&]() {
+    if (count == max_entries) return false;
+    ++count;
+    take(std::move(entry));
+    entry.Reset();
+    return true;
+  };
+  // One pass: the entry being filled is given away when its balance or its tag
+  // 86 completes it, as a counting pass followed by a filling pass would give.
+  for (int tags = 0; ReadTag(file, number, tag, content); ++tags) {
+    if (tags % kTagsPerCancelCheck == 0 && cancelled && cancelled()) return kCancelled;
     switch (number) {
-      case 25:
-        ParseAccount(content, account, bank_code);
+      case 25: {
+        CMt940Konto next;
+        if (ParseAccount(std::string_view(content).substr(0, kMaxAccount), next.account, next.bank_code)) {
+          konto = std::make_shared<const CMt940Konto>(std::move(next));
+        }
         break;
+      }
       case 28:
         ParseNumber(content, statement_number);
         break;
@@ -144,13 +170,11 @@ int32_t CMt940Parser::Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries
         // A tag 61 without its tag 86 leaves nothing in a balance entry.
         entry.Reset();
         if (ParseBalance(content, entry)) {
-          entry.own_account = account;
-          entry.own_bank_code = bank_code;
+          entry.konto = konto;
           entry.statement_number = statement_number;
           entry.kind = 1;
           running = entry.balance;
-          if (!room()) return -1;
-          entries.push_back(std::move(entry));
+          if (!give()) return kTooManyEntries;
         }
         entry.Reset();
         break;
@@ -159,22 +183,26 @@ int32_t CMt940Parser::Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries
         break;
       case 86:
         ParseDetails(content, entry);
-        entry.own_account = account;
-        entry.own_bank_code = bank_code;
+        entry.konto = konto;
         entry.statement_number = statement_number;
         entry.kind = 2;
         running += entry.amount;
-        if (!FitsInt32(running)) return static_cast<int32_t>(entries.size());
+        if (!FitsInt32(running)) return static_cast<int32_t>(count);
         entry.balance = static_cast<int32_t>(running);
-        if (!room()) return -1;
-        entries.push_back(std::move(entry));
-        entry.Reset();
+        if (!give()) return kTooManyEntries;
         break;
       default:
         break;
     }
   }
-  return static_cast<int32_t>(entries.size());
+  return static_cast<int32_t>(count);
+}
+
+int32_t CMt940Parser::Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries, size_t max_entries) {
+  entries.clear();
+  const int32_t n = Parse(file, [&entries](CMt940Umsatz&& e) { entries.push_back(std::move(e)); }, max_entries);
+  if (n < 0) entries.clear();
+  return n;
 }
 
 bool CMt940Parser::ParseAccount(std::string_view content, std::string& account, std::string& bank_code) {
@@ -266,27 +294,31 @@ bool CMt940Parser::ParseDetails(std::string_view content, CMt940Umsatz& entry) {
   std::string partner_account;
   std::string partner_bank;
   if (content.size() > 3 && content[3] == '?') {
-    std::string rest(content.substr(3));
+    std::string_view rest = content.substr(3);
     int32_t number = 0;
-    std::string text;
+    std::string_view text;
+    // A later subfield of a single text replaces an earlier one.
+    auto replace = [&text](std::string& field) {
+      field.clear();
+      AppendWithoutBreaks(field, text, true, kMaxField);
+    };
     while (NextSubfield(rest, number, text)) {
-      text = WithoutLineBreaks(text, true);
       if ((number >= 20 && number <= 29) || (number >= 60 && number <= 63)) {
-        if (!purpose.empty()) purpose.push_back('\n');
-        purpose += text;
+        if (!purpose.empty() && purpose.size() < kMaxPurpose) purpose.push_back('\n');
+        AppendWithoutBreaks(purpose, text, true, kMaxPurpose);
       } else if (number == 32 || number == 33) {
-        if (!name.empty()) name.push_back(' ');
-        name += text;
+        if (!name.empty() && name.size() < kMaxName) name.push_back(' ');
+        AppendWithoutBreaks(name, text, true, kMaxName);
       } else if (number == 30) {
-        partner_bank = text;
+        replace(partner_bank);
       } else if (number == 31) {
-        partner_account = text;
+        replace(partner_account);
       } else if (number == 0) {
-        posting = text;
+        replace(posting);
       }
     }
   } else {
-    purpose = WithoutLineBreaks(content.substr(3), false);
+    AppendWithoutBreaks(purpose, content.substr(3), false, kMaxPurpose);
   }
   entry.transaction_code = code;
   entry.purpose = std::move(purpose);
@@ -297,21 +329,21 @@ bool CMt940Parser::ParseDetails(std::string_view content, CMt940Umsatz& entry) {
   return true;
 }
 
-bool CMt940Parser::NextSubfield(std::string& rest, int32_t& number, std::string& text) {
+bool CMt940Parser::NextSubfield(std::string_view& rest, int32_t& number, std::string_view& text) {
   if (rest.size() <= 3) return false;
   if (rest[0] != '?') {
-    text = std::move(rest);
-    rest.clear();
+    text = rest;
+    rest = {};
     return false;
   }
   number = hbci::ParseInt(rest.substr(1, 2));
   const size_t next = rest.find('?', 3);
-  if (next != std::string::npos && next + 1 < rest.size()) {
+  if (next != std::string_view::npos && next + 1 < rest.size()) {
     text = rest.substr(3, next - 3);
-    rest.erase(0, next);
+    rest.remove_prefix(next);
   } else {
     text = rest.substr(3);
-    rest.clear();
+    rest = {};
   }
   return true;
 }

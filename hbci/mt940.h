@@ -8,11 +8,25 @@
 // balance are computed in 64 bits, and an amount outside 32 bits makes its tag
 // unreadable (a balance is skipped, a statement line reset); a running balance
 // that would leave 32 bits ends the parse. Two-digit years get the century rule
-// of CDatum. Nothing throws; a plain object, one thread at a time.
+// of CDatum.
+//
+// What the parser keeps is bounded whatever the data hold, and the time is
+// linear in the data: a logical line keeps at most kMaxLine bytes (the rest of
+// a longer one is read and dropped), the account of tag 25 at most 35
+// characters, every single text of a tag 86 at most 65 (one MT940 line), the
+// purpose at most that of its 14 subfields (?20-?29, ?60-?63) and the partner
+// name that of its two, each a whole line. MT940 allows 27 characters a
+// subfield; real banks send up to 35 and tags 86 of up to 800 characters,
+// which all stay whole, and a transaction stores less of each text still. The
+// account of tag 25 is held once per statement and shared by its entries.
+// Nothing throws but std::bad_alloc from the sink; a plain object, one thread
+// at a time.
 #ifndef PENNARO_HBCI_MT940_H_
 #define PENNARO_HBCI_MT940_H_
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +34,20 @@
 #include "hbci/mem_stream.h"
 #include "store/datum.h"
 
+// The own account of a statement (tag 25): bank code, and account number
+// without its leading zeros.
+struct CMt940Konto {
+  std::string bank_code;
+  std::string account;
+};
+
 class CMt940Umsatz {
  public:
   void Reset() { *this = CMt940Umsatz(); }
+
+  // The account of the last tag 25 before the entry; empty before any.
+  const std::string& OwnAccount() const;
+  const std::string& OwnBankCode() const;
 
   int32_t kind = 0;         // 1 balance, 2 statement line
   int32_t credit = 1;       // statement line: 1 for "C" and "RC", 0 for "D" and "RD"
@@ -31,8 +56,7 @@ class CMt940Umsatz {
   int32_t balance = 0;      // cents: the balance, or the running balance after the line
   int32_t statement_number = 0;
   int32_t transaction_code = 0;
-  std::string own_account;
-  std::string own_bank_code;
+  std::shared_ptr<const CMt940Konto> konto;  // shared by the entries of one statement
   std::string partner_account;    // ?31
   std::string partner_bank_code;  // ?30
   std::string currency;           // balances only
@@ -43,10 +67,27 @@ class CMt940Umsatz {
 
 class CMt940Parser {
  public:
-  // Parses the whole stream into entries (replaced); returns their count, 0 for
-  // empty or unreadable data, and -1 (entries empty) when the data would give
-  // more than max_entries entries, balances and statement lines alike: the
-  // parse stops at the first entry past the bound.
+  static constexpr size_t kMaxLine = 8192;
+  static constexpr size_t kMaxAccount = 35;
+  static constexpr size_t kMaxField = 65;
+  static constexpr size_t kMaxPurpose = 14 * kMaxField + 13;
+  static constexpr size_t kMaxName = 2 * kMaxField + 1;
+  // Results of Parse besides the count of entries.
+  static constexpr int32_t kTooManyEntries = -1;
+  static constexpr int32_t kCancelled = -2;
+
+  // Takes each entry as it is completed, in the order of the data; the entry
+  // may be moved from.
+  using Sink = std::function<void(CMt940Umsatz&& entry)>;
+
+  // Parses the whole stream; returns the count of entries given to the sink,
+  // 0 for empty or unreadable data, kTooManyEntries when the data would give
+  // more than max_entries entries, balances and statement lines alike (the
+  // parse stops at the first entry past the bound), and kCancelled when
+  // cancelled, which is asked every few hundred tags, returned true.
+  int32_t Parse(CMemStream& file, const Sink& take, size_t max_entries = SIZE_MAX,
+                const std::function<bool()>& cancelled = {});
+  // The same into entries (replaced); empty unless the result is a count.
   int32_t Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries, size_t max_entries = SIZE_MAX);
 
   // One logical line from the stream's position; false when no byte was left.
@@ -59,8 +100,8 @@ class CMt940Parser {
   static bool ParseBalance(std::string_view content, CMt940Umsatz& entry);
   static bool ParseTurnover(std::string_view content, CMt940Umsatz& entry);
   static bool ParseDetails(std::string_view content, CMt940Umsatz& entry);
-  // Splits one "?NN" subfield off the front of rest.
-  static bool NextSubfield(std::string& rest, int32_t& number, std::string& text);
+  // Splits one "?NN" subfield off the front of rest; text views rest's bytes.
+  static bool NextSubfield(std::string_view& rest, int32_t& number, std::string_view& text);
   // Units and decimals around the first ","; false beyond 32 bits or with more
   // than 2 decimals that are not zeros.
   static bool ParseAmount(std::string_view text, int32_t* cents);
@@ -68,6 +109,7 @@ class CMt940Parser {
  private:
   char s1_ = '\r';
   char s2_ = '\n';
+  std::string line_;  // ReadTag's line, kept for its room
 };
 
 #endif  // PENNARO_HBCI_MT940_H_

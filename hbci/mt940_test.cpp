@@ -55,8 +55,8 @@ TEST(Mt940, StatementWithRunningBalanceAndSubfields) {
   EXPECT_EQ("EUR", e[0].currency);
   EXPECT_EQ(store::CDatum(30, 12, 2026), e[0].date);
   EXPECT_EQ(5, e[0].statement_number);
-  EXPECT_EQ("1234567", e[0].own_account);
-  EXPECT_EQ("12030000", e[0].own_bank_code);
+  EXPECT_EQ("1234567", e[0].OwnAccount());
+  EXPECT_EQ("12030000", e[0].OwnBankCode());
 
   EXPECT_EQ(2, e[1].kind);
   EXPECT_EQ(-1250, e[1].amount);
@@ -155,9 +155,9 @@ TEST(Mt940, DetailsAndSubfields) {
   EXPECT_EQ("xy\nz", e.purpose);
   EXPECT_FALSE(CMt940Parser::ParseDetails("16", e));
 
-  std::string rest = "?20abc?21d?";
+  std::string_view rest = "?20abc?21d?";
   int32_t n = 0;
-  std::string text;
+  std::string_view text;
   ASSERT_TRUE(CMt940Parser::NextSubfield(rest, n, text));
   EXPECT_EQ(20, n);
   EXPECT_EQ("abc", text);
@@ -324,3 +324,120 @@ TEST(Mt940, EntryBoundCountsEveryEntryTheParseMakes) {
   statement.SeekToBegin();
   EXPECT_EQ(-1, CMt940Parser().Parse(statement, entries, 3));
 }
+
+// Fields longer than MT940 allows are cut to their bound, each text at its own,
+// and what follows them is read as if they were short.
+TEST(Mt940, OverlongFieldsAreCutAndTheParseGoesOn) {
+  const std::string long_text(5000, 'a');
+  struct Case {
+    const char* name;
+    std::string details;  // the content of the tag 86 after the code
+    std::string CMt940Umsatz::*field;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"purpose of subfields", "?20" + long_text + "?21b", &CMt940Umsatz::purpose,
+       std::string(CMt940Parser::kMaxPurpose, 'a')},
+      {"purpose of many short subfields", [] {
+         std::string d;
+         for (int i = 0; i < 300; ++i) d += "?20abcdefgh";  // 300 subfields of 8
+         return d;
+       }(),
+       &CMt940Umsatz::purpose, [] {
+         std::string p = "abcdefgh";
+         while (p.size() < CMt940Parser::kMaxPurpose) p += "\nabcdefgh";
+         return p.substr(0, CMt940Parser::kMaxPurpose);
+       }()},
+      {"unstructured purpose", "x" + long_text, &CMt940Umsatz::purpose,
+       "x" + long_text.substr(0, CMt940Parser::kMaxPurpose - 1)},
+      {"partner name", "?32" + long_text + "?33b", &CMt940Umsatz::partner_name,
+       std::string(CMt940Parser::kMaxName, 'a')},
+      {"posting text", "?00" + long_text, &CMt940Umsatz::posting_text, std::string(CMt940Parser::kMaxField, 'a')},
+      {"partner account", "?31" + long_text, &CMt940Umsatz::partner_account,
+       std::string(CMt940Parser::kMaxField, 'a')},
+      {"partner bank code", "?30" + long_text + "?31DE12", &CMt940Umsatz::partner_bank_code,
+       std::string(CMt940Parser::kMaxField, 'a')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<CMt940Umsatz> e =
+        ParseText(Lines({":60F:C100101EUR10,", ":61:1001010101C5,NTRF"}) + ":86:166" + c.details + "\r\n" +
+                  Lines({":61:1001010101C2,NTRF", ":86:166?20zwei", ":62F:C100101EUR17,"}));
+    ASSERT_EQ(4u, e.size());
+    EXPECT_EQ(c.kept, e[1].*c.field);
+    EXPECT_EQ("zwei", e[2].purpose);
+    EXPECT_EQ(1700, e[2].balance);
+  }
+  // A tag 25 keeps 35 characters; a logical line keeps kMaxLine bytes, and the
+  // tag after a longer one is found.
+  std::vector<CMt940Umsatz> e =
+      ParseText(":25:12030000/" + std::string(100, '1') + "\r\n:60F:C100101EUR10,\r\n:86:020" +
+                std::string(3 * CMt940Parser::kMaxLine, 'b') + "\r\n:62F:C100101EUR10,\r\n");
+  ASSERT_EQ(3u, e.size());
+  EXPECT_EQ(std::string(35 - 9, '1'), e[0].OwnAccount());
+  EXPECT_EQ(std::string(CMt940Parser::kMaxPurpose, 'b'), e[1].purpose);
+  EXPECT_EQ(1, e[2].kind);
+  CMt940Parser p;
+  CMemStream s(":86:" + std::string(3 * CMt940Parser::kMaxLine, 'c') + "\r\n:20:x");
+  std::string line;
+  ASSERT_TRUE(p.ReadLine(s, line));
+  EXPECT_EQ(CMt940Parser::kMaxLine, line.size());
+  ASSERT_TRUE(p.ReadLine(s, line));
+  EXPECT_EQ(":20:x", line);
+}
+
+// The account of a statement is held once and shared by its entries; the next
+// statement's tag 25 gives its own.
+TEST(Mt940, EntriesShareTheAccountOfTheirStatement) {
+  const std::vector<CMt940Umsatz> e =
+      ParseText(Lines({":25:12030000/0001234567", ":60F:C100101EUR10,", ":86:020a", ":86:020b", "-",
+                       ":25:50010517/99", ":60F:C100101EUR10,", ":86:020c"}));
+  ASSERT_EQ(5u, e.size());
+  EXPECT_EQ(e[0].konto.get(), e[2].konto.get());
+  EXPECT_NE(e[2].konto.get(), e[3].konto.get());
+  EXPECT_EQ(e[3].konto.get(), e[4].konto.get());
+  EXPECT_EQ("1234567", e[1].OwnAccount());
+  EXPECT_EQ("99", e[4].OwnAccount());
+  EXPECT_EQ("50010517", e[4].OwnBankCode());
+  EXPECT_EQ("", ParseText(Lines({":86:020a"}))[0].OwnAccount());
+}
+
+TEST(Mt940, ACancelEndsTheParse) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += ":86:020x\r\n";
+  CMemStream stream(text);
+  int asked = 0;
+  int given = 0;
+  const int32_t n = CMt940Parser().Parse(
+      stream, [&given](CMt940Umsatz&&) { ++given; }, SIZE_MAX, [&asked] { return ++asked == 3; });
+  EXPECT_EQ(CMt940Parser::kCancelled, n);
+  EXPECT_EQ(3, asked);
+  EXPECT_LT(given, 2000);
+}
+
+// What real banks send stays within every bound, so nothing of it is cut.
+TEST(Mt940, RealStatementsStayWithinTheBounds) {
+  SKIP_WITHOUT_TESTDATA();
+  int entries = 0;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(testsupport::TestDataDir() / "mt940")) {
+    const std::string ext = item.path().extension().string();
+    if (!item.is_regular_file() || (ext != ".sta" && ext != ".txt")) continue;
+    std::string crlf;
+    for (char c : testsupport::ReadTestData(std::filesystem::relative(item.path(), testsupport::TestDataDir()))) {
+      if (c == '\r') continue;
+      if (c == '\n') crlf += '\r';
+      crlf += c;
+    }
+    for (const CMt940Umsatz& e : ParseText(crlf)) {
+      SCOPED_TRACE(item.path().string());
+      ++entries;
+      EXPECT_LT(e.purpose.size(), CMt940Parser::kMaxPurpose);
+      EXPECT_LT(e.partner_name.size(), CMt940Parser::kMaxName);
+      EXPECT_LT(e.posting_text.size(), CMt940Parser::kMaxField);
+      EXPECT_LT(e.partner_account.size(), CMt940Parser::kMaxField);
+      EXPECT_LT(e.partner_bank_code.size(), CMt940Parser::kMaxField);
+    }
+  }
+  EXPECT_GT(entries, 250);
+}
+

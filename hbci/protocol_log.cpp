@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 
 #include "hbci/hbci_text.h"
@@ -30,9 +32,10 @@ std::string ToCrLf(std::string_view text) {
   return out;
 }
 
-// Appends bytes under an exclusive lock; the entry is lost when the file cannot
-// be opened or is held by someone else.
-void AppendToLog(std::string_view bytes) {
+// Writes one entry under an exclusive lock: fill gets a function that writes a
+// piece. The entry is lost when the file cannot be opened or is held by
+// someone else.
+void AppendEntry(const std::function<void(const std::function<void(std::string_view)>&)>& fill) {
   const std::string path = ProtocolPath();
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) return;
@@ -44,15 +47,22 @@ void AppendToLog(std::string_view bytes) {
     // earlier, but never touch what is not our own plain file.
     struct stat st = {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::fchmod(fd, 0600);
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
+    bool failed = false;
+    fill([fd, &failed](std::string_view bytes) {
+      size_t done = 0;
+      while (!failed && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) failed = true;
+        if (n > 0) done += static_cast<size_t>(n);
+      }
+    });
   }
   ::close(fd);
+}
+
+void AppendToLog(std::string_view bytes) {
+  AppendEntry([bytes](const std::function<void(std::string_view)>& write) { write(bytes); });
 }
 
 }  // namespace
@@ -78,40 +88,99 @@ void WriteProtocol(std::string_view text) {
 
 namespace {
 
-// The masked message text with the given line end after every "'".
-std::string MaskedText(std::string_view bytes, std::string_view pin, std::string_view tan, std::string_view eol) {
-  std::string masked;
-  std::string_view text = bytes;
-  if (!pin.empty() || !tan.empty()) {
-    masked = std::string(bytes);
-    if (!pin.empty()) {
-      CHbciVariable v;
-      v.SetText(pin);
-      const std::string escaped = v.GetEscapedValue();
-      masked = hbci::ReplaceAll(masked, escaped, std::string(escaped.size(), 'P'));
-      masked = hbci::ReplaceAll(masked, pin, std::string(pin.size(), 'P'));
-    }
-    if (!tan.empty()) masked = hbci::ReplaceAll(masked, tan, "TTTTTT");
-    text = masked;
-  }
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (char c : text) {
+using Emit = std::function<void(std::string_view)>;
+
+// How much of a message is masked and written at a time: an answer of many
+// megabytes is never copied whole for its log entry.
+constexpr size_t kPieceBytes = size_t{1} << 20;
+
+// The printable form of masked bytes, with the line end after every "'".
+void EmitPrintable(std::string_view masked, std::string_view eol, std::string& out, const Emit& emit) {
+  out.clear();
+  for (char c : masked) {
     const unsigned char b = static_cast<unsigned char>(c);
     out.push_back(b < 32 || b > 127 ? '.' : c);
     if (c == '\'') out.append(eol);
   }
-  return out;
+  emit(out);
+}
+
+// The masked message text in pieces: first every escaped form of the PIN, then
+// every plain PIN in what that left, each replaced by as many 'P' as it has
+// characters, left to right without overlaps, as two whole-text replacements
+// would do. Pieces carry the PIN's length less one beyond their end, so that a
+// PIN across a boundary is found.
+void EmitMasked(std::string_view bytes, std::string_view pin, std::string_view eol, const Emit& emit) {
+  std::string escaped;
+  if (!pin.empty()) {
+    CHbciVariable v;
+    v.SetText(pin);
+    escaped = v.GetEscapedValue();
+  }
+  const size_t reach = pin.empty() ? 0 : pin.size() - 1;
+  auto mask = [](std::string& piece, size_t from, size_t to) {
+    if (from < to) std::fill(piece.begin() + std::ptrdiff_t(from), piece.begin() + std::ptrdiff_t(to), 'P');
+  };
+  // The first escaped form that is not wholly behind the current piece.
+  size_t next_escaped = escaped.empty() ? std::string_view::npos : bytes.find(escaped);
+  size_t plain_from = 0;  // where the search for the plain PIN goes on; masked up to here
+  std::string piece;
+  std::string out;
+  for (size_t start = 0; start < bytes.size(); start += kPieceBytes) {
+    const size_t end = std::min(bytes.size(), start + kPieceBytes);
+    const size_t stop = std::min(bytes.size(), end + reach);
+    piece.assign(bytes.substr(start, stop - start));
+    // The escaped forms, found in the bytes themselves.
+    size_t carry = std::string_view::npos;
+    size_t at = next_escaped;
+    for (; at != std::string_view::npos && at < stop; at = bytes.find(escaped, at + escaped.size())) {
+      mask(piece, std::max(at, start) - start, std::min(at + escaped.size(), stop) - start);
+      if (carry == std::string_view::npos && at + escaped.size() > end) carry = at;
+    }
+    next_escaped = carry != std::string_view::npos ? carry : at;
+    // The plain PIN in what that left, from where the last one ended; one that
+    // began in the piece before is masked here to its end.
+    mask(piece, 0, std::min(std::max(plain_from, start), end) - start);
+    if (!pin.empty()) {
+      for (size_t hit = piece.find(pin, std::max(plain_from, start) - start);
+           hit != std::string::npos && start + hit < end; hit = piece.find(pin, hit + pin.size())) {
+        mask(piece, hit, hit + pin.size());
+        plain_from = start + hit + pin.size();
+      }
+    }
+    EmitPrintable(std::string_view(piece).substr(0, end - start), eol, out, emit);
+  }
+}
+
+// The whole text, with the TAN (of any length) replaced by "TTTTTT".
+void EmitMaskedWithTan(std::string_view bytes, std::string_view pin, std::string_view tan, std::string_view eol,
+                       const Emit& emit) {
+  std::string masked;
+  EmitMasked(bytes, pin, "", [&masked](std::string_view piece) { masked.append(piece); });
+  masked = hbci::ReplaceAll(masked, tan, "TTTTTT");
+  std::string out;
+  EmitPrintable(masked, eol, out, emit);
+}
+
+void EmitProtocolText(std::string_view bytes, std::string_view pin, std::string_view tan, std::string_view eol,
+                      const Emit& emit) {
+  if (tan.empty()) {
+    EmitMasked(bytes, pin, eol, emit);
+  } else {
+    EmitMaskedWithTan(bytes, pin, tan, eol, emit);
+  }
 }
 
 }  // namespace
 
 std::string MakeProtocolText(std::string_view bytes, std::string_view pin, std::string_view tan) {
-  return MaskedText(bytes, pin, tan, "\n");
+  std::string text;
+  EmitProtocolText(bytes, pin, tan, "\n", [&text](std::string_view piece) { text.append(piece); });
+  return text;
 }
 
 void WriteProtocolData(CMemStream& stream, std::string_view pin, std::string_view tan) {
-  AppendToLog(MaskedText(stream.Bytes(), pin, tan, "\r\n"));
+  AppendEntry([&](const Emit& write) { EmitProtocolText(stream.Bytes(), pin, tan, "\r\n", write); });
   stream.SeekToBegin();
 }
 

@@ -11,6 +11,7 @@
 
 #include "hbci/hbci_antwort.h"
 #include "hbci/hbci_nachricht.h"
+#include "hbci/hbci_text.h"
 #include "platform/clock.h"
 #include "tests/support/testdata.h"
 
@@ -50,6 +51,35 @@ TEST_F(ProtocolLogTest, MasksEveryFormOfThePinAndTheTan) {
   }
   // Bytes with zeros inside do not end the text.
   EXPECT_EQ("K@8@.....'\n", MakeProtocolText(std::string("K@8@\0\0\r\n\x80'", 10), "", ""));
+}
+
+// An answer of megabytes is masked and written in pieces: a PIN, escaped or
+// plain, that lies across the boundary of two pieces is masked all the same,
+// and the text is the one the whole answer at once would give.
+TEST_F(ProtocolLogTest, APinAcrossThePiecesOfALongAnswerIsMasked) {
+  const std::string pin = "ab+c'd";
+  const std::string escaped = "ab?+c?'d";
+  // At each megabyte boundary one form begins a little further before it.
+  std::string bytes;
+  for (size_t back = 0; back <= 2 * escaped.size(); ++back) {
+    const std::string& form = back % 2 ? pin : escaped;
+    bytes.resize(((back + 1) << 20) - back % (form.size() + 1), 'x');
+    bytes += form + "+y";
+  }
+  bytes += std::string(100, 'z');
+  // The text of the whole answer at once: escaped forms first, then the plain
+  // PIN in what that left, then the mapping of bytes and line breaks.
+  std::string whole = hbci::ReplaceAll(bytes, escaped, std::string(escaped.size(), 'P'));
+  whole = hbci::ReplaceAll(whole, pin, std::string(pin.size(), 'P'));
+  std::string expected;
+  for (char c : whole) {
+    expected += c;
+    if (c == '\'') expected += '\n';
+  }
+  const std::string text = MakeProtocolText(bytes, pin, "");
+  EXPECT_EQ(expected.size(), text.size());
+  EXPECT_TRUE(expected == text);
+  EXPECT_EQ(std::string::npos, text.find("ab"));
 }
 
 TEST_F(ProtocolLogTest, ExactTextOfAMessageSentAndTheAnswer) {

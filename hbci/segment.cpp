@@ -18,6 +18,9 @@ const CHbciVariable& MissingElement() {
 }
 
 
+// From this size on a segment takes the reader's block instead of a copy.
+constexpr size_t kHandOverBytes = 65536;
+
 }  // namespace
 
 void CHbciSegment::Clear() {
@@ -70,6 +73,24 @@ std::string_view CHbciSegment::GetElementBytes(int32_t g, int32_t p) const {
   return std::string_view(bytes_.data() + ref.offset, ref.length);
 }
 
+int32_t CHbciSegment::GetElementKind(int32_t g, int32_t p) const {
+  const int at = Locate(g, p);
+  return at < 0 ? CHbciVariable::kMissing : refs_[static_cast<size_t>(at)].kind;
+}
+
+std::string CHbciSegment::TakeElementBytes(int32_t g, int32_t p) {
+  const int at = Locate(g, p);
+  std::string taken;
+  if (at >= 0) {
+    const ElementRef ref = refs_[static_cast<size_t>(at)];
+    taken = std::move(bytes_);
+    taken.erase(0, ref.offset);
+    taken.resize(ref.length);
+  }
+  Clear();
+  return taken;
+}
+
 bool CHbciSegment::HasElement(int32_t g, int32_t p) const { return Locate(g, p) >= 0; }
 
 bool CHbciSegmentListe::SetSize(int32_t n) {
@@ -89,6 +110,11 @@ int32_t CHbciSegmentListe::FindSegment(std::string_view name, int32_t reference)
     if (reference < 0 || items_[i].GetReference() == reference) return static_cast<int32_t>(i);
   }
   return -1;
+}
+
+std::string CHbciSegmentListe::TakeElementBytes(int32_t index, int32_t g, int32_t p) {
+  if (index < 0 || index >= GetCount()) return {};
+  return items_[static_cast<size_t>(index)].TakeElementBytes(g, p);
 }
 
 const CHbciSegment& CHbciSegmentListe::Find(std::string_view name, int32_t reference) const {
@@ -120,7 +146,12 @@ bool CHbciSegmentReader::ReadSegment(CHbciSegment& segment) {
   bytes_.clear();
   const bool ok = ReadInto(segment);
   segment.refs_.assign(refs_.begin(), refs_.end());
-  segment.bytes_.assign(bytes_);
+  if (bytes_.size() >= kHandOverBytes) {
+    segment.bytes_ = std::move(bytes_);
+    bytes_ = std::string();
+  } else {
+    segment.bytes_.assign(bytes_);
+  }
   return ok;
 }
 

@@ -41,6 +41,12 @@ class CHbciSegment {
   // The text or data of the element without making a variable of it; empty
   // when there is none.
   std::string_view GetElementBytes(int32_t g, int32_t p) const;
+  // The element's kind without making a variable of it; kMissing when there
+  // is none.
+  int32_t GetElementKind(int32_t g, int32_t p) const;
+  // The bytes of the element moved out of the segment, which is cleared: the
+  // megabytes of a binary element go on without a copy.
+  std::string TakeElementBytes(int32_t g, int32_t p);
 
   const std::string& GetName() const { return name_; }
   int32_t GetVersion() const { return version_; }
@@ -85,6 +91,9 @@ class CHbciSegmentListe {
 
   void Append(CHbciSegment&& segment) { items_.push_back(std::move(segment)); }
   void Clear() { items_.clear(); }
+  // CHbciSegment::TakeElementBytes of the segment at the index; empty outside
+  // the list.
+  std::string TakeElementBytes(int32_t index, int32_t g, int32_t p);
 
  private:
   std::vector<CHbciSegment> items_;
@@ -113,7 +122,8 @@ class CHbciSegmentReader {
   bool ReadInto(CHbciSegment& segment);
 
   // The elements of the segment being read, grown as it reads (at most 500)
-  // and reused; each segment then takes one block of the exact size.
+  // and reused; each segment then takes one block of the exact size, or the
+  // block itself when it is large, so that binary data are never held twice.
   std::vector<CHbciSegment::ElementRef> refs_;
   std::string bytes_;
 

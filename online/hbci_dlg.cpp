@@ -160,7 +160,11 @@ void CHbciDlg::SyncWorker() {
 }
 
 void CHbciDlg::UpdateWorker() {
-  CHbciClient client(banking::GetOnlineClientSettings());
+  CHbciClientSettings settings = banking::GetOnlineClientSettings();
+  // The job itself stops on a cancel: on the wire, in the parse and in the
+  // import, each at a point where nothing is left half written.
+  settings.cancelled = [this] { return cancel_ != 0; };
+  CHbciClient client(std::move(settings));
   // One object for every position: a PIN typed for one account serves the
   // further accounts of its access.
   banking::CBankKonto account;

@@ -10,13 +10,17 @@
 // (idle updates of the views are paused meanwhile) and never waits for the
 // worker. The worker sets the status line through PostToGuiThread and runs its
 // dialogs (PIN, messages, bank errors) through RunOnGuiThread. The flags are
-// atomics. Cancel (the button, Escape, the close box) only sets the cancel flag
-// and disables the button: the update stops after the account being fetched,
-// the synchronisation runs to its end. The dialog ends only on the worker's
-// finish message and joins the worker then, so the dialog object always
-// outlives its worker. When its window is destroyed from outside, the
-// destructor joins the worker instead; a question the worker is waiting on
-// then returns as cancelled (GuiCallStop), so the join cannot hang. One object may run several operations one after the
+// atomics. Cancel (the button, Escape, the close box) sets the cancel flag and
+// disables the button: the update's job stops at its next safe point, which
+// comes within a fraction of a second wherever it is (waiting for the bank,
+// parsing, importing between two records; the account keeps what the bank
+// assigned and its old balance and from-date, so the next update completes
+// it) and no further account is fetched; the synchronisation runs to its end.
+// The dialog ends only on the worker's finish message and joins the worker
+// then, so the dialog object always outlives its worker. When its window is
+// destroyed from outside, the destructor joins the worker instead; a question
+// the worker is waiting on then returns as cancelled (GuiCallStop), so the
+// join cannot hang. One object may run several operations one after the
 // other.
 //
 // Only Synchronize and UpdateAll do online work; SendPayment, ChangePin,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -165,7 +166,7 @@ TEST_F(HbciDlgTest, SynchronizeListsTheBankAccounts) {
   EXPECT_EQ(std::vector<std::string>{"Giro 1 1234567890 - Synchronisieren"}, status.seen);
 }
 
-TEST_F(HbciDlgTest, CancelDuringAStalledRequestKeepsTheWindowResponsiveAndEndsAfterTheAccount) {
+TEST_F(HbciDlgTest, CancelDuringAStalledRequestKeepsTheWindowResponsiveAndEndsTheJob) {
   CBankKonto first = Account();
   first.SetStoredPin("geheim");
   Store(first);
@@ -214,13 +215,70 @@ TEST_F(HbciDlgTest, CancelDuringAStalledRequestKeepsTheWindowResponsiveAndEndsAf
   EXPECT_TRUE(clicked);
   EXPECT_TRUE(disabled_at_once);
   EXPECT_GE(ticks, 15 * seconds) << ticks << " ticks in " << seconds << " s";
-  EXPECT_GT(seconds, 0.5);  // the stall lasted
-  EXPECT_EQ(1u, prompts_.errors.size());  // the failed fetch of the first account
-  EXPECT_EQ(3, bank_.requests());         // nothing for the second account
-  // The account being fetched is finished and written (the context of its
-  // dialog); the next one stays as it was.
+  // The job ended on the cancel, not on the stall's time-out: no error is
+  // shown, and nothing more is sent, not even the dialog end.
+  EXPECT_TRUE(prompts_.errors.empty());
+  EXPECT_EQ(3, bank_.requests());
+  // The account being fetched keeps the context of its dialog but not the
+  // balance of the unfinished job; the next one stays as it was.
   EXPECT_EQ(3, StoredAccount(0).GetUpdVersion());
+  EXPECT_EQ(0, StoredAccount(0).GetBalance());
   EXPECT_EQ(0, StoredAccount(1).GetUpdVersion());
+}
+
+// A bank that drips its statements answer would hold the job for a minute and
+// a half; Abbrechen ends it at once. Should it not, the bank is stopped after
+// 20 seconds, which ends the job and the test.
+TEST_F(HbciDlgTest, CancelWhileTheBankDripsItsAnswerEndsTheDialog) {
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  Store(account);
+  std::vector<Line> lines;
+  for (int i = 0; i < 2000; ++i) lines.push_back({"261203", false, "1,00", "ZEILE " + std::to_string(i)});
+  hbcitest::Expect init;
+  init.system_id = "SYS1";
+  bank_.Push(init, hbcitest::Hbci(hbcitest::InitOk("HIRMS:12:2:5+3920::Verfahren.:999'")));
+  hbcitest::Expect balance = init;
+  balance.job = hbcitest::Expect::kBalance;
+  bank_.Push(balance, hbcitest::Hbci("HIRMG:2:2+0010::Ok.'HISAL:3:5:3+1234567890::280:12030000+Giro+EUR+"
+                                     "C:1234,56:EUR:20261215'"));
+  hbcitest::Expect kaz = balance;
+  kaz.job = hbcitest::Expect::kStatements;
+  kaz.from = "20261201";
+  hbcitest::Reply slow = hbcitest::Hbci(hbcitest::StatementsAnswer("", Statement("261201", lines)));
+  slow.drip_bytes = 64;
+  slow.drip_pause_ms = 20;
+  bank_.Push(kaz, slow);
+
+  QElapsedTimer since_request;
+  QElapsedTimer since_click;
+  bool clicked = false;
+  bool bank_stopped = false;
+  WhileShown([&](CHbciDlg& dlg) {
+    if (bank_.requests() < 3) return;
+    if (!since_request.isValid()) since_request.start();
+    if (!clicked && since_request.elapsed() > 300) {  // the drip is under way
+      clicked = true;
+      since_click.start();
+      QTest::mouseClick(dlg.GetDlgItem(wnd::IDCANCEL), Qt::LeftButton);
+    }
+    if (clicked && !bank_stopped && since_click.elapsed() > 20000) {
+      bank_stopped = true;
+      bank_.Stop();
+    }
+  });
+  CHbciDlg dlg;
+  dlg.Prompts = &prompts_;
+  EXPECT_TRUE(dlg.UpdateAll());
+  const qint64 ms = since_click.isValid() ? since_click.elapsed() : -1;
+  watch_.stop();
+  ASSERT_TRUE(clicked);
+  EXPECT_FALSE(bank_stopped) << "the dialog was still up 20 seconds after the click";
+  std::cout << "the dialog ended " << ms << " ms after the click\n";
+  EXPECT_TRUE(prompts_.errors.empty());
+  EXPECT_EQ(0, StoredTransactions());
+  EXPECT_EQ(0, StoredAccount(0).GetBalance());
+  EXPECT_EQ(3, StoredAccount(0).GetUpdVersion());
 }
 
 TEST_F(HbciDlgTest, DialogShowsTheAnimationAndTheStatusLine) {

@@ -47,36 +47,44 @@ bool Base64Encode(std::string_view data, bool pad, size_t line_length, std::stri
   }
 }
 
-bool Base64Decode(std::string_view text, std::string* out) {
+void Base64Decoder::Feed(std::string_view piece, std::string* out) {
   static const std::array<int8_t, 256> kValue = [] {
     std::array<int8_t, 256> table{};
     table.fill(-1);
     for (int k = 0; k < 64; ++k) table[uint8_t(kBase64Alphabet[k])] = int8_t(k);
     return table;
   }();
+  for (unsigned char c : piece) {
+    const int v = kValue[c];
+    if (v < 0) continue;
+    acc_ = (acc_ << 6) | uint32_t(v);
+    if (++held_ == 4) {
+      const char group[3] = {char((acc_ >> 16) & 0xFF), char((acc_ >> 8) & 0xFF), char(acc_ & 0xFF)};
+      out->append(group, 3);
+      acc_ = 0;
+      held_ = 0;
+    }
+  }
+}
+
+void Base64Decoder::Finish(std::string* out) {
+  if (held_ == 2) {
+    out->push_back(char((acc_ >> 4) & 0xFF));
+  } else if (held_ == 3) {
+    out->push_back(char((acc_ >> 10) & 0xFF));
+    out->push_back(char((acc_ >> 2) & 0xFF));
+  }
+  acc_ = 0;
+  held_ = 0;
+}
+
+bool Base64Decode(std::string_view text, std::string* out) {
   try {
     std::string bytes;
     bytes.reserve(text.size() / 4 * 3 + 3);
-    uint32_t acc = 0;
-    int held = 0;
-    for (unsigned char c : text) {
-      const int v = kValue[c];
-      if (v < 0) continue;
-      acc = (acc << 6) | uint32_t(v);
-      if (++held == 4) {
-        bytes += char((acc >> 16) & 0xFF);
-        bytes += char((acc >> 8) & 0xFF);
-        bytes += char(acc & 0xFF);
-        acc = 0;
-        held = 0;
-      }
-    }
-    if (held == 2) {
-      bytes += char((acc >> 4) & 0xFF);
-    } else if (held == 3) {
-      bytes += char((acc >> 10) & 0xFF);
-      bytes += char((acc >> 2) & 0xFF);
-    }
+    Base64Decoder decoder;
+    decoder.Feed(text, &bytes);
+    decoder.Finish(&bytes);
     *out = std::move(bytes);
     return true;
   } catch (const std::bad_alloc&) {

@@ -5,6 +5,7 @@
 #define PENNARO_PLATFORM_BASE64_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,20 @@ bool Base64Encode(std::string_view data, bool pad, size_t line_length, std::stri
 // Decodes, skipping every character outside the alphabet (line breaks,
 // padding, stray bytes); a lone trailing character is dropped.
 bool Base64Decode(std::string_view text, std::string* out);
+
+// The decoding of Base64Decode for a text that arrives in pieces: the bytes
+// are the same wherever the pieces are cut. Feed and Finish append to out and
+// may throw std::bad_alloc from it.
+class Base64Decoder {
+ public:
+  void Feed(std::string_view piece, std::string* out);
+  // The bytes of a last incomplete group; the decoder is then fresh again.
+  void Finish(std::string* out);
+
+ private:
+  uint32_t acc_ = 0;
+  int held_ = 0;
+};
 
 }  // namespace platform
 

@@ -45,5 +45,23 @@ TEST(Base64, FormsAndRoundTrip) {
   EXPECT_EQ("foo", out);
 }
 
+TEST(Base64, PiecesCutAnywhereDecodeAsTheWhole) {
+  std::string bytes;
+  for (int i = 0; i < 200; ++i) bytes.push_back(char(i * 37));
+  std::string text;
+  ASSERT_TRUE(Base64Encode(bytes, true, 76, &text));
+  text += "Zm9vY";  // a group of five: the lone last character is dropped
+  std::string whole;
+  ASSERT_TRUE(Base64Decode(text, &whole));
+  for (size_t cut : {size_t{1}, size_t{2}, size_t{3}, size_t{5}, size_t{77}, size_t{78}}) {
+    SCOPED_TRACE(cut);
+    Base64Decoder decoder;
+    std::string out;
+    for (size_t at = 0; at < text.size(); at += cut) decoder.Feed(std::string_view(text).substr(at, cut), &out);
+    decoder.Finish(&out);
+    EXPECT_EQ(whole, out);
+  }
+}
+
 }  // namespace
 }  // namespace platform

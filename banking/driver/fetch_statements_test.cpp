@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "app/regel.h"
@@ -179,6 +180,43 @@ TEST_F(FetchStatementsTest, TheFromDateNeverPassesToday) {
   CHbciClient client = Client();
   ASSERT_EQ(2, banking::FetchStatements(account, client, prompts_));
   EXPECT_EQ(store::CDatum(15, 12, 2026), account.GetFetchFromDate());
+}
+
+// A cancel during the import stops it between two transactions: the account
+// keeps what the bank assigned but not the balance or the from-date of the
+// unfinished job, no error is shown, and the next fetch files the rest once.
+TEST_F(FetchStatementsTest, ACancelInTheImportKeepsWholeTransactionsAndTheOldBalance) {
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  PushFetch(account, "20261201", Statement("261201", kDecember));
+  CHbciClientSettings settings = banking::GetOnlineClientSettings();
+  const std::string file = user_.UserFile("umsatz.dat");
+  settings.cancelled = [file] {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file, ec);
+    return !ec && bytes >= 2 * app::kUmsatzRecordSize;
+  };
+  CHbciClient cancelling(settings);
+  EXPECT_EQ(0, banking::FetchStatements(account, cancelling, prompts_));
+  EXPECT_TRUE(prompts_.errors.empty());
+  EXPECT_EQ(3, account.GetUpdVersion());
+  EXPECT_EQ(0, account.GetBalance());
+  EXPECT_TRUE(account.GetBalanceDate().IsEmpty());
+  EXPECT_EQ(store::CDatum(1, 12, 2026), account.GetFetchFromDate());
+  std::vector<app::CUmsatz> stored = StoredOf(1);
+  ASSERT_EQ(2u, stored.size());
+  EXPECT_EQ(250000, stored[0].GetAmount());
+  EXPECT_EQ("MIETE DEZEMBER", stored[1].GetPurpose());
+
+  PushFetch(account, "20261201", Statement("261201", kDecember));
+  CHbciClient client = Client();
+  EXPECT_EQ(1, banking::FetchStatements(account, client, prompts_));
+  stored = StoredOf(1);
+  ASSERT_EQ(3u, stored.size());
+  EXPECT_EQ(-4217, stored[2].GetAmount());
+  EXPECT_EQ(123456, account.GetBalance());
+  EXPECT_EQ(store::CDatum(12, 12, 2026), account.GetFetchFromDate());
 }
 
 // Store faults: a lock that another open file description holds on part of

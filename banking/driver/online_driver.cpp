@@ -108,7 +108,7 @@ int32_t Synchronise(CBankKonto& account, CHbciClient& client, COnlinePrompts& pr
     NoteRefusedPin(account, record);
     if (!ok) {
       SaveHbciContext(account, record);
-      prompts.ShowHbciErrors(record);
+      if (!client.Cancelled()) prompts.ShowHbciErrors(record);
       return 0;
     }
   }
@@ -161,17 +161,28 @@ int32_t FetchStatements(CBankKonto& account, CHbciClient& client, COnlinePrompts
   const bool ok = client.GetBalanceAndStatements(record, list);
   NoteRefusedPin(account, record);
   SaveHbciContext(account, record);
+  // A cancelled job keeps what the bank assigned and nothing else: no error to
+  // show, and balance and from-date as they were.
+  if (!ok && client.Cancelled()) return 0;
   if (!ok) {
     prompts.ShowHbciErrors(record);
     return 0;
   }
-  account.SetBalance(record.GetBalance());
   store::CDatum today;
   today.SetToday();
-  account.SetBalanceDate(today);
-  if (list.GetCount() == 0) return 0;
+  if (list.GetCount() == 0) {
+    account.SetBalance(record.GetBalance());
+    account.SetBalanceDate(today);
+    return 0;
+  }
   int32_t count = 0;
-  return ImportStatements(account, list, &count) == 1 ? count : 0;
+  const int32_t imported = ImportStatements(account, list, &count, [&client] { return client.Cancelled(); });
+  // The balance goes with the lines it closes: after a cancelled import the
+  // account says what it said before, and the next fetch brings the rest.
+  if (imported == kImportCancelled) return 0;
+  account.SetBalance(record.GetBalance());
+  account.SetBalanceDate(today);
+  return imported == kImportDone ? count : 0;
 }
 
 }  // namespace banking

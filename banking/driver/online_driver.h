@@ -56,7 +56,11 @@ int32_t GetBankAccounts(CBankKonto& account, CHbciClient& client, std::vector<st
 // Balance and statements from the account's statements-from date (the first of
 // this month when empty) into the account and "umsatz.dat": the number of new
 // transactions, 0 when the bank refused or the import stopped on a store
-// fault, -1 without a PIN or with incomplete data.
+// fault, -1 without a PIN or with incomplete data. When the client's job is
+// cancelled (CHbciClient::Cancelled), on the wire or in the import, the result
+// is 0 without an error shown: the account keeps what the bank assigned, but
+// its balance, balance date and from-date stay as they were; transactions
+// already written stay, each whole, and the next fetch drops them as stored.
 int32_t FetchStatements(CBankKonto& account, CHbciClient& client, COnlinePrompts& prompts);
 
 // Whether one of the record's message lines says the bank refused the PIN or

@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the MT940 parser; the entries it gives keep their
-// running balance within 32 bits and belong to the two kinds.
+// Feeds arbitrary bytes to the MT940 parser; the entries it gives belong to
+// the two kinds and keep every text within its bound.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (n < 0 || static_cast<size_t>(n) != entries.size()) __builtin_trap();
   for (const CMt940Umsatz& e : entries) {
     if (e.kind != 1 && e.kind != 2) __builtin_trap();
+    if (e.purpose.size() > CMt940Parser::kMaxPurpose || e.partner_name.size() > CMt940Parser::kMaxName ||
+        e.posting_text.size() > CMt940Parser::kMaxField || e.partner_account.size() > CMt940Parser::kMaxField ||
+        e.partner_bank_code.size() > CMt940Parser::kMaxField || e.OwnAccount().size() > CMt940Parser::kMaxAccount)
+      __builtin_trap();
   }
   CHbciUmsatzListe list;
   list.FillFrom(entries);

@@ -381,8 +381,9 @@ HttpReply FakeBank::Handle(const HttpRequest& request) {
     next_number_ = number + 1;
   }
   switch (reply.kind) {
-    case Reply::kHbci: return {HttpReply::kSend, Answer(reply, dialog_, number), false};
-    case Reply::kHttp: return {HttpReply::kSend, reply.http, true};
+    case Reply::kHbci:
+      return {HttpReply::kSend, Answer(reply, dialog_, number), false, reply.drip_bytes, reply.drip_pause_ms};
+    case Reply::kHttp: return {HttpReply::kSend, reply.http, true, reply.drip_bytes, reply.drip_pause_ms};
     case Reply::kStall: return {HttpReply::kStall, {}, false};
     case Reply::kClose: return {HttpReply::kClose, {}, false};
   }

@@ -16,7 +16,8 @@
 //
 // The answer of a step is the step's inner segments wrapped in the bank's
 // envelope (or sent bare, as a bank does with a rejected message), a raw HTTP
-// response (an error page, garbage), a stall or a closed connection.
+// response (an error page, garbage), either of them dripped slowly, a stall or
+// a closed connection.
 // Steps are pushed and results read on the test's thread; the server thread
 // takes steps under a lock.
 #ifndef PENNARO_HBCI_TESTING_FAKE_BANK_H_
@@ -72,6 +73,10 @@ struct Reply {
   std::string inner;      // kHbci: the inner segments (Windows-1252 bytes)
   bool envelope = true;   // false: the inner segments are the whole answer
   std::string http;       // kHttp: the whole HTTP response
+  // kHbci and kHttp: above 0, the response goes out in pieces of this size,
+  // each after a pause of drip_pause_ms: a slow bank.
+  size_t drip_bytes = 0;
+  int drip_pause_ms = 0;
 };
 
 struct BankOptions {

@@ -37,6 +37,13 @@ bool Wait(int fd, int wake, bool for_write, int timeout_ms = kIdleMs) {
   return true;
 }
 
+// Waits the time unless the server is stopped meanwhile (the wake pipe only
+// becomes readable then); true when it was.
+bool Stopped(int wake, int ms) {
+  pollfd p = {wake, POLLIN, 0};
+  return ::poll(&p, 1, ms) > 0;
+}
+
 // One SSL call, repeated while it wants to wait; the result of the last call.
 template <typename F>
 int Retry(SSL* ssl, int fd, int wake, F call) {
@@ -233,10 +240,12 @@ void TlsServer::Serve(int fd) {
       Wait(fd, wake, false, -1);
       return;
     }
+    const size_t piece = reply.drip_bytes > 0 ? reply.drip_bytes : size_t{1} << 20;
     size_t sent = 0;
     while (sent < reply.bytes.size()) {
+      if (reply.drip_bytes > 0 && Stopped(wake, reply.drip_pause_ms)) return;
       int n = Retry(ssl, fd, wake, [&] {
-        return SSL_write(ssl, reply.bytes.data() + sent, int(std::min<size_t>(reply.bytes.size() - sent, 1 << 20)));
+        return SSL_write(ssl, reply.bytes.data() + sent, int(std::min(reply.bytes.size() - sent, piece)));
       });
       if (n <= 0) return;
       sent += size_t(n);

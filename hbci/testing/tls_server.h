@@ -3,7 +3,7 @@
 // under test is synchronous). Each request is read whole (request line, headers,
 // a body of the Content-Length) and handed to the handler, whose reply decides
 // what the server does: send bytes, keep silent until the client gives up, or
-// drop the connection. Start and Stop come from the test's thread; the handler
+// drop the connection, or send slowly. Start and Stop come from the test's thread; the handler
 // runs on the server thread. Nothing throws; Start reports failure by its result.
 #ifndef PENNARO_HBCI_TESTING_TLS_SERVER_H_
 #define PENNARO_HBCI_TESTING_TLS_SERVER_H_
@@ -34,6 +34,10 @@ struct HttpReply {
   Kind kind = kSend;
   std::string bytes;  // the whole response for kSend
   bool close_after = false;
+  // kSend: above 0, the bytes go out in pieces of this size, each after a
+  // pause of drip_pause_ms (a slow bank; a stopping server ends the drip).
+  size_t drip_bytes = 0;
+  int drip_pause_ms = 0;
 };
 
 class TlsServer {

@@ -1,0 +1,189 @@
+// What the balance and statements job costs for hostile statement answers from
+// the loopback bank: each job runs in a child whose address space may grow by
+// four times the statement data plus 64 MB at most (tests/support/
+// memory_limit.h), and must end within a generous time with the result a
+// sound job gives: answers within the bounds succeed, an answer past the byte
+// bound is refused while it arrives.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+#include "hbci/hbci_client.h"
+#include "hbci/protocol_log.h"
+#include "hbci/testing/answers.h"
+#include "hbci/testing/fake_bank.h"
+#include "platform/clock.h"
+#include "tests/support/memory_limit.h"
+#include "tests/support/testdata.h"
+
+namespace {
+
+using hbcitest::Expect;
+using hbcitest::Hbci;
+
+constexpr size_t kMB = size_t{1} << 20;
+constexpr int kChildSeconds = 120;
+
+// Continuation lines of 60 characters up to the size, as a field spread over
+// lines comes.
+std::string Spread(const std::string& unit, size_t bytes) {
+  std::string text;
+  text.reserve(bytes + 128);
+  while (text.size() < bytes) text += unit + "\r\n";
+  return text;
+}
+
+std::string Line(int i) {
+  return ":61:2612011201CR1,00N060NONREF\r\n:86:166?00GUTSCHRIFT?20RECHNUNG " + std::to_string(i) +
+         "?21VOM 01.12.2026?30DAAEDEDD?31DE12345678901234567890?32MAX MUSTER\r\n";
+}
+
+// A statement of n credit lines of 1,00 after the given tag 25 content.
+std::string Statement(const std::string& account, int lines) {
+  std::string s = ":20:STARTUMSE\r\n:25:" + account + "\r\n:28C:00001/001\r\n:60F:C261201EUR0,\r\n";
+  for (int i = 0; i < lines; ++i) s += Line(i);
+  return s + ":62F:C261201EUR" + std::to_string(lines) + ",00\r\n-\r\n";
+}
+
+class StatementMemoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetProtocolPath((scratch_.path() / "protokoll.txt").string());
+    ASSERT_TRUE(bank_.Start(hbcitest::BankAccount(), scratch_.path()));
+  }
+  void TearDown() override {
+    EXPECT_THAT(bank_.problems(), ::testing::IsEmpty());
+    bank_.Stop();
+    SetProtocolPath("");
+  }
+
+  // The job's steps up to the statements answer, and the dialog end when the
+  // job comes that far.
+  void Script(const std::string& mt940, bool ends) {
+    Expect init;
+    init.system_id = "SYS";
+    bank_.Push(init, Hbci(hbcitest::InitOk("HIRMS:12:2:5+3920::Verfahren.:999'")));
+    Expect balance = init;
+    balance.job = Expect::kBalance;
+    bank_.Push(balance, Hbci("HIRMG:2:2+0010::Ok.'HISAL:3:5:3+1234567890::280:12030000+Giro+EUR+C:1,:EUR:20261215'"));
+    Expect kaz = balance;
+    kaz.job = Expect::kStatements;
+    kaz.from = "20261201";
+    bank_.Push(kaz, Hbci(hbcitest::StatementsAnswer("", mt940)));
+    if (ends) {
+      Expect end = balance;
+      end.job = Expect::kEnd;
+      bank_.Push(end, Hbci(hbcitest::kEndOk));
+    }
+  }
+
+  // Runs the job under the bound of four times the statement data plus 64 MB
+  // (of the data the job may take, for an answer past it). The child's code:
+  // 0 for the expected result, 1 for another.
+  testsupport::LimitedRun Run(size_t data_bytes, int32_t entries, CHbciClientSettings settings) {
+    const size_t bound = 4 * std::min(data_bytes, settings.max_statement_bytes) + 64 * kMB;
+    const testsupport::LimitedRun run = testsupport::RunUnderMemoryLimit(bound, kChildSeconds, [&] {
+      CHbciKonto record;
+      const hbcitest::BankAccount& a = bank_.account();
+      record.SetBankCode(a.bank_code);
+      record.SetAccountNumber(a.account);
+      record.SetCustomerId(a.customer_id);
+      record.SetUserId(a.user_id);
+      record.SetPin(a.pin);
+      record.SetUrl(bank_.Url());
+      record.SetHbciVersion(a.hbci_version);
+      record.SetSystemId("SYS");
+      record.SetFromDate(store::CDatum(1, 12, 2026));
+      CHbciUmsatzListe list;
+      const bool ok = CHbciClient(settings).GetBalanceAndStatements(record, list);
+      if (entries < 0) {
+        const bool refused = !record.m_Messages.empty() && record.m_Messages.back().rfind("10004,", 0) == 0;
+        return !ok && refused && list.GetCount() == 0 ? 0 : 1;
+      }
+      return ok && list.GetCount() == entries ? 0 : 1;
+    });
+    std::cout << "statement data " << data_bytes / 1024 << " KB: the address space grew by "
+              << run.peak_growth / 1024 << " KB at its peak, bound " << bound / 1024 << " KB\n";
+    return run;
+  }
+
+  CHbciClientSettings Settings() const {
+    CHbciClientSettings s;
+    s.http = bank_.ClientSettings();
+    // The bank takes its time to make answers of many megabytes, the more so
+    // in a sanitizer's build.
+    s.http.low_speed_time_s = 60;
+    s.find_institute = [](const std::string&, CInstitutInfo&) { return false; };
+    return s;
+  }
+
+  platform::ScopedFixedClock clock_{2026, 12, 15, 12, 0, 0};
+  testsupport::ScratchDir scratch_;
+  hbcitest::FakeBank bank_;
+};
+
+// Fields far longer than MT940 allows, in each of the shapes that multiplied
+// the memory or the time: a tag 25 that every entry copied, and a tag 86 of
+// very many subfields that was cut apart from the front.
+TEST_F(StatementMemoryTest, OverlongFieldsCostNoMoreThanTheirBytes) {
+  struct Case {
+    const char* name;
+    std::string mt940;
+    int32_t entries;
+  };
+  const std::string digits(60, '7');
+  const Case cases[] = {
+      {"tag 25 of 1 MB before 1,000 lines", Statement("12030000/" + Spread(digits, kMB), 1000), 1002},
+      {"tag 25 of 16 MB before 100 lines", Statement("12030000/" + Spread(digits, 16 * kMB), 100), 102},
+      {"tag 86 of 16 MB of subfields",
+       ":20:X\r\n:25:12030000/1234567890\r\n:60F:C261201EUR0,\r\n:61:2612011201CR1,00N060NONREF\r\n:86:166" +
+           Spread("?20RECHNUNG 4711 VOM 01.12.2026", 16 * kMB) + ":62F:C261201EUR1,00\r\n-\r\n",
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script(c.mt940, true);
+    const testsupport::LimitedRun run = Run(c.mt940.size(), c.entries, Settings());
+    EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
+  }
+}
+
+// Many entries within the bound: the most a job takes, in the smallest
+// entries MT940 allows, and statement lines as banks send them.
+TEST_F(StatementMemoryTest, ManyEntriesCostNoMoreThanTheirBytes) {
+  struct Case {
+    const char* name;
+    std::string mt940;
+    int32_t entries;
+  };
+  std::string smallest;
+  for (int i = 0; i < 200000; ++i) smallest += ":86:x\r\n";
+  std::string ordinary;
+  for (int s = 0; s < 150; ++s) ordinary += Statement("12030000/1234567890", 1000);
+  const Case cases[] = {
+      {"200,000 entries of one tag each", smallest, 200000},
+      {"150,000 statement lines", ordinary, 150300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script(c.mt940, true);
+    const testsupport::LimitedRun run = Run(c.mt940.size(), c.entries, Settings());
+    EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
+  }
+}
+
+// An answer past the byte bound is refused as its bytes pass the bound: it
+// costs what the bound allows, not what the answer holds.
+TEST_F(StatementMemoryTest, AnAnswerPastTheByteBoundIsRefusedWhileItArrives) {
+  CHbciClientSettings settings = Settings();
+  settings.max_statement_bytes = 8 * kMB;
+  std::string mt940;
+  while (mt940.size() < 40 * kMB) mt940 += Statement("12030000/1234567890", 1000);
+  Script(mt940, false);
+  const testsupport::LimitedRun run = Run(mt940.size(), -1, settings);
+  EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
+}
+
+}  // namespace

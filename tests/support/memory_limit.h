@@ -1,0 +1,140 @@
+// For tests of what a piece of work costs in memory: RunUnderMemoryLimit runs
+// it in a forked child whose address space may grow by at most the given
+// number of bytes beyond what the child has when it starts (RLIMIT_AS), so a
+// peak over the bound fails its allocation there. The child is killed when it
+// outlives the time-out, so a hang ends the test too. Under AddressSanitizer,
+// whose shadow memory and quarantine fill the address space, no bound is set:
+// the work still runs and its result and time count. Only the forking thread
+// goes on in the child: servers the test runs on other threads (the loopback
+// bank) stay in the parent and serve the child from there. Header only.
+#ifndef PENNARO_TESTS_SUPPORT_MEMORY_LIMIT_H_
+#define PENNARO_TESTS_SUPPORT_MEMORY_LIMIT_H_
+
+#include <malloc.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <new>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+// Whether the bound is set: under AddressSanitizer the address space holds the
+// shadow memory and the allocator's quarantine, so a bound on it would say
+// nothing of the work's own use.
+inline bool MemoryLimitMeasuresTheWork() {
+#if defined(__SANITIZE_ADDRESS__)
+  return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return false;
+#else
+  return true;
+#endif
+#else
+  return true;
+#endif
+}
+
+struct LimitedRun {
+  bool exited = false;    // the child ended by itself ...
+  int code = -1;          // ... with this exit code (work's result)
+  int signal = 0;         // or was ended by this signal
+  bool timed_out = false;
+  int64_t peak_growth = -1;  // bytes, how far the child's address space rose at its peak
+  std::string Describe() const {
+    if (timed_out) return "the child outlived its time-out";
+    if (!exited) return "the child ended by signal " + std::to_string(signal);
+    return "the child ended with " + std::to_string(code);
+  }
+};
+
+namespace memory_limit_detail {
+
+// Blocks of 128 KB and more are mapped and unmapped one by one in a program
+// that uses this header (malloc would otherwise raise that size as blocks are
+// freed and keep freed blocks in its heap): what the tests freed before a fork
+// must not lie in the child's heap as room the bound does not see.
+inline const bool kBlocksAreMapped = mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
+
+// A field of /proc/self/status in bytes (its figure is kB); -1 without it.
+inline int64_t StatusBytes(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(field) + ":";
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) == 0) return std::stoll(line.substr(key.size())) * 1024;
+  }
+  return -1;
+}
+
+}  // namespace memory_limit_detail
+
+// work returns the child's exit code (0 to 125); an allocation that fails
+// ends it with 126.
+inline LimitedRun RunUnderMemoryLimit(size_t growth_bytes, int timeout_s, const std::function<int()>& work) {
+  LimitedRun run;
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return run;
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipe_fds[0]);
+    // One arena: a thread the work starts must not reserve a heap of its own,
+    // which would count against the limit without being used.
+    mallopt(M_ARENA_MAX, 1);
+    // A forked child's peak (VmPeak) starts at its size.
+    const int64_t size0 = memory_limit_detail::StatusBytes("VmSize");
+    const rlim_t limit = static_cast<rlim_t>(size0) + growth_bytes;
+    const rlimit as = {limit, limit};
+    int code = 125;
+    if (size0 > 0 && (!MemoryLimitMeasuresTheWork() || ::setrlimit(RLIMIT_AS, &as) == 0)) {
+      try {
+        code = work();
+      } catch (const std::bad_alloc&) {
+        code = 126;
+      }
+    }
+    const int64_t growth = memory_limit_detail::StatusBytes("VmPeak") - size0;
+    ssize_t written = ::write(pipe_fds[1], &growth, sizeof growth);
+    (void)written;
+    ::_exit(code);
+  }
+  ::close(pipe_fds[1]);
+  if (pid < 0) {
+    ::close(pipe_fds[0]);
+    return run;
+  }
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      run.timed_out = true;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!run.timed_out) {
+    run.exited = WIFEXITED(status);
+    run.code = run.exited ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    int64_t growth = -1;
+    if (::read(pipe_fds[0], &growth, sizeof growth) == sizeof growth) run.peak_growth = growth;
+  }
+  ::close(pipe_fds[0]);
+  return run;
+}
+
+}  // namespace testsupport
+
+#endif  // PENNARO_TESTS_SUPPORT_MEMORY_LIMIT_H_
