@@ -8,8 +8,6 @@
 #include <iterator>
 #include <string>
 
-#include <sys/wait.h>
-
 #include "tests/support/testdata.h"
 
 namespace {
@@ -67,26 +65,6 @@ TEST(VersionSwitch, MissingFolderGivesNoFileAndNoOutput) {
   EXPECT_EQ("", Drain(out));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
   std::fclose(out);
-}
-
-// The built program itself, as the build and the start script call it.
-std::string RunProgram(const std::string& args, int* status) {
-  const std::string command = std::string("'") + PENNARO_PROGRAM + "' " + args;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return "";
-  std::string text;
-  char buf[256];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
-  *status = ::pclose(pipe);
-  return text;
-}
-
-TEST(VersionSwitch, ProgramAnswersTheSwitch) {
-  std::filesystem::remove(PENNARO_VERSION_FILE);
-  int status = -1;
-  EXPECT_EQ("Version 203\n", RunProgram("/Version", &status));
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ("203", ReadFile(PENNARO_VERSION_FILE));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@
 #include "store/paths.h"
 #include "tests/support/testdata.h"
 
-namespace start {
+namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
@@ -140,4 +140,4 @@ TEST(ProgramProcess, NoOtherProcessOfTheUserReadsTheRunningProgram) {
 }
 
 }  // namespace
-}  // namespace start
+}  // namespace e2e
