@@ -81,6 +81,9 @@ struct MeasureItemStruct {
   uintptr_t item_data = 0;
 };
 
+// The window class name of the layer's dialogs and views.
+inline constexpr char kDialogClass[] = "#32770";
+
 // Attributes of any widget of the layer.
 int GetDlgCtrlID(const QWidget* w);
 void SetDlgCtrlID(QWidget* w, int id);
@@ -111,8 +114,20 @@ void PlaceAtBottom(QWidget* child);
 // nothing) when either is missing or they have different parents.
 QWidget* ReplaceControl(QWidget* old, QWidget* replacement);
 // The default push button id a dialog widget keeps; 0 while none was set.
+// Setting it repaints the dialog's owner-drawn push buttons.
 int GetDefaultButtonId(const QWidget* dialog);
 void SetDefaultButtonId(QWidget* dialog, int id);
+// The dialog's default button: the id set, else that of a default
+// QPushButton among its children, else IDOK.
+int DefaultButtonIdOf(const QWidget* dialog);
+// The push button of dialog that Return presses now, or null: the focused
+// push button when it is the dialog's own, else the dialog's default button
+// while the focus is elsewhere inside the dialog. None while the focus is on
+// a push button of a child dialog or outside the dialog.
+QWidget* ReturnButton(const QWidget* dialog);
+// Repaints the owner-drawn push buttons of dialog, whose look follows the
+// button Return presses.
+void UpdatePushButtons(QWidget* dialog);
 // Makes the Tab order of parent's children that of their Z order (template
 // order), the first control first.
 void ApplyZOrderToTabOrder(QWidget* parent);
@@ -138,7 +153,9 @@ bool PostMessage(QWidget* target, uint32_t msg, uintptr_t wparam = 0, intptr_t l
 // The owner-drawn widget of the layer: a plain widget that paints through its
 // Window object's DrawItem (by way of its parent's WM_DRAWITEM) and reports
 // keys, characters, focus, mouse, wheel, context menu, size and scrolling to
-// it. A focus change repaints with ODA_FOCUS as the draw action. Hover needs
+// it. A focus change repaints with ODA_FOCUS as the draw action; every paint
+// carries ODS_FOCUS while the widget has the focus and, for a push button,
+// ODS_DEFAULT while it is the button Return presses (ReturnButton). Hover needs
 // no capture: every move arrives as WM_MOUSEMOVE (the entry too) and the exit
 // as WM_MOUSELEAVE. Enter and Escape go on to the parent (the dialog's keys);
 // Tab moves the focus. One of class "Button" clicks as a push button: a left
