@@ -704,10 +704,13 @@ intptr_t Window::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
     case WM_NOTIFY: {
       if (!lparam) return 0;
       auto& hdr = *reinterpret_cast<NmHdr*>(lparam);
-      if (auto it = notify_handlers_.find({int(hdr.id_from), hdr.code}); it != notify_handlers_.end())
+      if (auto it = notify_handlers_.find({int(hdr.id_from), hdr.code}); it != notify_handlers_.end()) {
+        hdr.taken = true;
         return it->second(hdr);
+      }
       intptr_t result = 0;
-      return OnNotify(int(wparam), hdr, &result) ? result : 0;
+      hdr.taken = OnNotify(int(wparam), hdr, &result);
+      return hdr.taken ? result : 0;
     }
     case WM_KEYDOWN:
       OnKeyDown(uint32_t(wparam), key_repeat, key_flags);

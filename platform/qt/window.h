@@ -69,6 +69,9 @@ struct NmHdr {
   QWidget* from = nullptr;
   uintptr_t id_from = 0;
   int code = 0;
+  // Set by the receiving window when a binding or OnNotify took it: for a
+  // sender that does something else when nobody does.
+  bool taken = false;
 };
 
 // The record of a measure request (WM_MEASUREITEM, lParam points at it).
