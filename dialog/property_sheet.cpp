@@ -138,8 +138,10 @@ bool CBgPropertySheet::OnInitDialog() {
   };
   for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
     QObject::connect(new QShortcut(k, widget()), &QShortcut::activated, widget(), [step] { step(1); });
+  // The keyboard gives Ctrl+Shift+Tab as Backtab with Shift, which the
+  // shortcut map matches against Shift+Tab when nothing takes it as it is.
   for (const QKeySequence& k :
-       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
     QObject::connect(new QShortcut(k, widget()), &QShortcut::activated, widget(), [step] { step(-1); });
   ShowPage(std::clamp(first_page_, 0, GetPageCount() - 1));
   return true;

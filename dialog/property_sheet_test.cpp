@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -181,16 +182,33 @@ TEST_F(PropertySheetTest, APageThatFailsItsExchangeStaysInFront) {
   EXPECT_EQ(0, sheet.date.sheet_oks);
 }
 
+// The keys go to the control in front, as a user's keys do. The keyboard
+// gives Ctrl+Shift+Tab as Backtab with Shift.
 TEST_F(PropertySheetTest, KeysStepThroughThePages) {
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int after;
+  };
+  const Case cases[] = {
+      {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
+      {"Ctrl+Page Down", Qt::Key_PageDown, Qt::ControlModifier, 2},
+      {"Ctrl+Tab round from the last", Qt::Key_Tab, Qt::ControlModifier, 0},
+      {"Ctrl+Shift+Tab round from the first", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+      {"Ctrl+Shift+Tab as plain Tab", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+      {"Ctrl+Page Up", Qt::Key_PageUp, Qt::ControlModifier, 0},
+  };
   Sheet sheet;
-  sheet.on_init = [](Sheet& s) {
+  sheet.on_init = [&](Sheet& s) {
     s.widget()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(s.widget()));
-    QTest::keyClick(s.widget(), Qt::Key_PageDown, Qt::ControlModifier);
-    EXPECT_EQ(1, s.GetActiveIndex());
-    QTest::keyClick(s.widget(), Qt::Key_PageUp, Qt::ControlModifier);
-    QTest::keyClick(s.widget(), Qt::Key_PageUp, Qt::ControlModifier);
-    EXPECT_EQ(2, s.GetActiveIndex());  // round from the first to the last
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus && s.widget()->isAncestorOf(focus) ? focus : s.widget(), c.key, c.mods);
+      EXPECT_EQ(c.after, s.GetActiveIndex());
+    }
     // Escape inside a page cancels the sheet.
     ASSERT_TRUE(s.print.HasWindow());
     QTest::keyClick(s.print.GetDlgItem(1012), Qt::Key_Escape);
