@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 
 #include <string>
 #include <vector>
@@ -82,6 +83,13 @@ QWidget* KeyTarget(wnd::Dialog& dialog) {
   return focus ? focus : dialog.widget();
 }
 
+// What the screen shows of a window once its pending repaints are done: a
+// control that is not repainted when its look changes shows the old look.
+QImage OnScreen(QWidget* window) {
+  QTest::qWait(20);
+  return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 class RulesKeysTest : public ::testing::Test {
  protected:
   void AddRule(const char* name, int group) {
@@ -128,7 +136,8 @@ TEST_F(RulesKeysTest, TheFocusLookFollowsTabAndReturnPressesTheMarkedButton) {
       } else {
         EXPECT_EQ(steps[i].focus, wnd::GetDlgCtrlID(focus));
       }
-      const QImage shot = settings_test::SaveRender(dlg, "rules_focus_" + std::to_string(i));
+      const QImage shot = OnScreen(dlg.widget());
+      shot.save(QString::fromStdString(testsupport::RenderPath("rules_focus_" + std::to_string(i))));
       for (size_t b = 0; b < std::size(kButtons); ++b) {
         SCOPED_TRACE(kButtons[b]);
         EXPECT_EQ(steps[i].looks[b], LookOf(shot, dlg.GetDlgItem(kButtons[b])));
