@@ -159,6 +159,9 @@ bool CBgPropertySheet::ShowPage(int i) {
   CBgPropertyPage* page = GetPage(i);
   if (!page || !widget()) return false;
   if (!page->HasWindow() && !page->Create(page->template_id(), widget())) return false;
+  // The arrows on the row of tabs step on from there; otherwise the focus
+  // goes into the page.
+  const bool tabs_keep_focus = TabCtrl.widget() && TabCtrl.widget()->hasFocus();
   MoveWindow(page->widget(), page_rect_);
   for (CBgPropertyPage* other : pages_) {
     if (other != page && other->HasWindow()) other->widget()->hide();
@@ -168,7 +171,8 @@ bool CBgPropertySheet::ShowPage(int i) {
   TabCtrl.SetCurSel(i);
   page->OnSetActive();
   widget()->update();
-  if (QWidget* first = page->widget()->nextInFocusChain(); first && page->widget()->isAncestorOf(first))
+  if (QWidget* first = page->widget()->nextInFocusChain();
+      !tabs_keep_focus && first && page->widget()->isAncestorOf(first))
     first->setFocus();
   return true;
 }

@@ -216,6 +216,43 @@ TEST_F(PropertySheetTest, KeysStepThroughThePages) {
   EXPECT_EQ(IDCANCEL, sheet.DoModal());
 }
 
+// Tab reaches the row of tabs, whose selected caption is then dotted, and
+// Left and Right step through the pages from there; Tab on takes the dots.
+TEST_F(PropertySheetTest, TheTabRowShowsItsFocusAndStepsWithTheArrows) {
+  Sheet sheet;
+  sheet.on_init = [](Sheet& s) {
+    s.widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.widget()));
+    QWidget* tabs = s.TabCtrl.widget();
+    tabs->setFocus();
+    ASSERT_TRUE(tabs->hasFocus());
+    // The top line of the dots on the selected tab, 2 pixels inside it.
+    auto dotted = [&](int tab) {
+      const QImage img = Grab(tabs);
+      const Rect r = s.TabCtrl.GetItemRect(tab);
+      int dark = 0;
+      for (int x = r.left + 3; x < r.right - 3; ++x) dark += QColor(img.pixel(x, r.top + 2)).lightness() < 110;
+      return dark;
+    };
+    EXPECT_GE(dotted(0), 8);
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(1, s.GetActiveIndex());
+    EXPECT_TRUE(tabs->hasFocus());
+    EXPECT_GE(dotted(1), 8);
+    EXPECT_EQ(0, dotted(0));
+    QTest::keyClick(tabs, Qt::Key_Right);
+    QTest::keyClick(tabs, Qt::Key_Right);  // no further than the last
+    EXPECT_EQ(2, s.GetActiveIndex());
+    QTest::keyClick(tabs, Qt::Key_Left);
+    EXPECT_EQ(1, s.GetActiveIndex());
+    QTest::keyClick(tabs, Qt::Key_Tab);
+    EXPECT_FALSE(tabs->hasFocus());
+    EXPECT_EQ(0, dotted(1));
+    QTest::mouseClick(s.Button(IDCANCEL), Qt::LeftButton);
+  };
+  EXPECT_EQ(IDCANCEL, sheet.DoModal());
+}
+
 TEST_F(PropertySheetTest, PaintsTabsInTheirPagesColours) {
   Sheet sheet;
   sheet.accounts.BackColor = RGB(255, 255, 255);
