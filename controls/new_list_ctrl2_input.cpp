@@ -19,6 +19,10 @@ bool IsNavigationKey(int key) {
          key == Qt::Key_PageUp || key == Qt::Key_PageDown;
 }
 
+bool IsArrowKey(int key) {
+  return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
 }  // namespace
 
 void CNewListCtrl2::PostMessageToParent(uintptr_t wparam) {
@@ -292,6 +296,17 @@ bool CNewListCtrl2::KeyPressed(int key, Qt::KeyboardModifiers mods) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) return ReturnPressed();
   if (key == Qt::Key_Delete) return DeletePressed();
   if (key == Qt::Key_Menu || (key == Qt::Key_F10 && shift && !ctrl)) return ShowKeyboardContextMenu() != nullptr;
+  if (view_ && view_->IconMode() && IsArrowKey(key)) {
+    // Icons stand in lines: Left and Right go to the item beside, Up and Down
+    // to the one above or below; at an edge the focus stays.
+    const int per_line = view_->ItemsPerLine();
+    const int step = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : key == Qt::Key_Up ? -per_line : per_line;
+    const int focus = GetFocusedRow();
+    const int target = focus < 0 ? 0 : focus + step;
+    if (model_.RowCount() > 0 && target >= 0 && target < model_.RowCount())
+      ApplySelection(PlanSelection(target, anchor_, shift, ctrl, IsMultiSelect(), false));
+    return true;
+  }
   if (IsNavigationKey(key)) {
     ListPage page{model_.RowCount(), view_ ? view_->TopRow() : 0, view_ ? view_->RowsPerPage() : 1};
     int target = NavigationTarget(key, GetFocusedRow(), page);

@@ -680,6 +680,23 @@ TEST(ListIconMode, CellsFromTheTopAsManyToALineAsTheWidthHoldsAndClicksHitTheirI
   EXPECT_EQ(3, parent.notes.back().item);
   EXPECT_TRUE(list.IsRowSelected(3));
 
+  // By keyboard the arrows move among the icons as they stand: beside and
+  // above or below, staying at the edges.
+  struct Step {
+    Qt::Key key;
+    int focus;
+  };
+  const Step steps[] = {{Qt::Key_Left, 2}, {Qt::Key_Up, 0}, {Qt::Key_Up, 0},    {Qt::Key_Right, 1},
+                        {Qt::Key_Down, 3}, {Qt::Key_Down, 3}, {Qt::Key_Left, 2}, {Qt::Key_Down, 4}};
+  list.SelectOnly(3);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << s.key << " to " << s.focus);
+    QTest::keyClick(v, s.key);
+    EXPECT_EQ(s.focus, list.GetFocusedRow());
+    EXPECT_EQ(1, list.GetSelectedCount());
+    EXPECT_TRUE(list.IsRowSelected(s.focus));
+  }
+
   // A wider list takes more to a line, from the top again.
   list.view()->resize(3 * cell.Width() + 20, 300);
   QCoreApplication::processEvents();
