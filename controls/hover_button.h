@@ -3,9 +3,9 @@
 // icon of its control id and its caption in the colour table's button colours
 // (read at construction), shows a hand and its hover look while the mouse is
 // over it (until the mouse leaves it or a button is released), and a pressed,
-// disabled, focus and default look from the draw request. A
-// click stays the button's ordinary click: the parent gets WM_COMMAND with
-// BN_CLICKED; the control sends nothing of its own.
+// disabled, focus and default look from the draw request. A click stays the
+// button's ordinary click: the parent gets WM_COMMAND with BN_CLICKED; the
+// control sends nothing of its own.
 //
 // Caption prefixes, read at every paint, each once and in this order, at the
 // start of what the ones before left, without regard to case: "<left>"

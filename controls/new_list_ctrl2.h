@@ -1,21 +1,21 @@
 // CNewListCtrl2 is the library's report list: typed columns, item data, check
 // and selection states, an optional footer strip kept in step with the column
-// widths and scroll offset, keys for the selected row and a selection message to
-// the parent (WM_LISTSELCHANGED, posted with the row or -1 and the control id
-// whenever a row's selected state changes).
+// widths and scroll offset, keys for the selected row and a selection message
+// to the parent (WM_LISTSELCHANGED, posted with the row or -1 and the control
+// id whenever a row's selected state changes). Rows and columns live in a
+// ListModel; sorting, widths, totals go through the model's functions with the
+// texts this control shows (ShownText, which subclasses override). The widget
+// is a ListView; AttachDlgItem puts one in place of a template's list view.
 //
 // Keys of the selected row (the focused one when it is selected): Return posts
 // ReturnCommand when that is set, else tells the parent what opening the row
 // with the mouse tells (NM_DBLCLK, or NM_CLICK in a one-click-activate list,
 // then LVN_ITEMACTIVATE) and, when the parent takes none of them or no row is
-// selected, goes on to the dialog. Delete posts
-// DeleteCommand to the parent (the dialog's button or the view's command of
-// that id) unless that button or the command's update handler is disabled; with
-// DeleteCommand 0 the key goes on. The context-menu key and Shift+F10 open the
-// context menu at the row. Rows and columns live in a
-// ListModel; sorting, widths, totals go through the model's functions with
-// the texts this control shows (ShownText, which subclasses override). The widget is a
-// ListView; AttachDlgItem puts one in place of a template's list view.
+// selected, goes on to the dialog. Delete posts DeleteCommand to the parent
+// (the dialog's button or the view's command of that id) unless that button
+// or the command's update handler is disabled; with DeleteCommand 0 the key
+// goes on. The context-menu key and Shift+F10 open the context menu at the
+// row. In icon mode the arrows move among the icons as they stand.
 //
 // It behaves as the list view does: extended styles with their Windows bits
 // (full-row select, grid lines, check boxes, sub-item images), image lists
