@@ -101,6 +101,18 @@ class Sheet : public CBgPropertySheet {
   std::function<void(Sheet&)> on_init;
 };
 
+// Cancels a sheet that a failed check left open, so the test ends.
+class CancelWhenDone {
+ public:
+  explicit CancelWhenDone(Sheet& sheet) : sheet_(sheet) {}
+  ~CancelWhenDone() {
+    if (sheet_.widget() && sheet_.widget()->isVisible()) sheet_.EndDialog(IDCANCEL);
+  }
+
+ private:
+  Sheet& sheet_;
+};
+
 class PropertySheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -201,6 +213,7 @@ TEST_F(PropertySheetTest, KeysStepThroughThePages) {
   };
   Sheet sheet;
   sheet.on_init = [&](Sheet& s) {
+    CancelWhenDone cancel(s);
     s.widget()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(s.widget()));
     for (const Case& c : cases) {
@@ -221,6 +234,7 @@ TEST_F(PropertySheetTest, KeysStepThroughThePages) {
 TEST_F(PropertySheetTest, TheTabRowShowsItsFocusAndStepsWithTheArrows) {
   Sheet sheet;
   sheet.on_init = [](Sheet& s) {
+    CancelWhenDone cancel(s);
     s.widget()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(s.widget()));
     QWidget* tabs = s.TabCtrl.widget();
