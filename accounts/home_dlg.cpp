@@ -59,6 +59,7 @@ bool CHomeDlg::OnInitDialog() {
     wnd::Window* frame = wnd::WindowFromWidget(widget()->window());
     List.SetContextMenu(IDR_HOME_CONTEXT, frame && frame != this ? frame : this);
     List.MenuViaFrame = true;
+    List.DeleteCommand = ID_KONTO_LOESCHEN;
     dialog::SetFlatBorder(List.widget(), 0, 0);
     List.SetColumns(kAccountColumns);
     if (program::GetColorSet() == 1) List.OddRowColor = wnd::RGB(0xDF, 0xE5, 0xEF);

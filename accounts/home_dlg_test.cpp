@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QTest>
+
+#include <utility>
 
 #include "accounts/account_test_support.h"
 #include "accounts/home_model.h"
 #include "accounts/konto_page.h"
 #include "accounts/neues_konto_dlg.h"
 #include "controls/hover_button.h"
+#include "platform/qt/menu_build.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
@@ -337,6 +341,51 @@ TEST_F(HomeTest, ADoubleClickOpensTheTransactionsOfASynchronisedAccountOnly) {
   QCoreApplication::processEvents();
   EXPECT_EQ(unsynced.GetNummer(), app::GetCurrentAccount());
   EXPECT_EQ(2u, main_.commands.size());
+}
+
+// By keyboard the list's row opens as a double click opens it, Delete asks
+// "Konto wirklich löschen?" as the command does, and the context-menu key
+// and Shift+F10 show the list's menu at the selected row.
+TEST_F(HomeTest, TheListsKeysActOnTheSelectedAccount) {
+  const banking::CBankKonto giro = StoreAccount("Giro", "10000000", "111");
+  StoreAccount("Depot", "10000000", "222");
+  Open();
+  main_.widget_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main_.widget_));
+  controls::ListView* keys = view_->List.view();
+  keys->setFocus();
+  QTest::keyClick(keys, Qt::Key_Home);
+  ASSERT_EQ(0, view_->List.GetFocusedRow());
+  view_->OnIdleUpdate();  // the view's buttons follow the selection
+  {
+    Boxes boxes;
+    QTest::keyClick(keys, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.texts.empty());
+  }
+  EXPECT_EQ(giro.GetNummer(), app::GetCurrentAccount());
+  EXPECT_EQ((std::vector<uint32_t>{ID_UMSAETZE}), main_.commands);
+  {
+    Boxes boxes({wnd::IDCANCEL});
+    QTest::keyClick(keys, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(std::vector<std::string>{"Konto wirklich l\xF6schen?"}, boxes.texts);
+  }
+  EXPECT_EQ(2u, StoredAccounts().size());
+  for (const auto& [key, mods] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                  std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+    SCOPED_TRACE(key);
+    QTest::keyClick(keys, key, mods);
+    QMenu* menu = keys->findChild<QMenu*>();
+    ASSERT_NE(nullptr, menu);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_NE(nullptr, wnd::FindMenuAction(menu, ID_KONTO_LOESCHEN));
+    const QPoint at = keys->viewport()->mapFromGlobal(menu->pos());
+    EXPECT_GE(at.y(), 0);
+    EXPECT_LE(at.y(), kKontoRowHeight);  // at the first row, which is selected
+    menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(HomeTest, ChangedAccountDataIsWrittenAndItsRowRebuilt) {

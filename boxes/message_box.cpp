@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/qt/dialog_keys.h"
 #include "platform/qt/gui_thread.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/controls.h"
@@ -9,6 +10,17 @@
 #include "res/ids/strings.h"
 #include "store/store_ui.h"
 #include "text/lang_string.h"
+
+namespace {
+
+// Yes and No answer to their first letters, J and N, as in a Windows box;
+// a text that brings its own mnemonic keeps it.
+std::string WithMnemonic(std::string text) {
+  if (!text.empty() && wnd::MnemonicOf(text).isNull()) text.insert(0, "&");
+  return text;
+}
+
+}  // namespace
 
 CMyMessageBoxDlg::CMyMessageBoxDlg(QWidget* parent) : CNewDialog(IDD_MESSAGE_BOX, parent) {}
 
@@ -18,8 +30,8 @@ bool CMyMessageBoxDlg::OnInitDialog() {
   const boxes::MessageBoxSetup setup = boxes::SetupFromStyle(Style);
   Results = setup.results;
   if (setup.yes_no) {
-    wnd::SetWindowText(GetDlgItem(IDC_BUTTON_FIRST), LangText(IDS_YES_STRING));
-    wnd::SetWindowText(GetDlgItem(IDC_BUTTON_SECOND), LangText(IDS_NO_STRING));
+    wnd::SetWindowText(GetDlgItem(IDC_BUTTON_FIRST), WithMnemonic(LangText(IDS_YES_STRING)));
+    wnd::SetWindowText(GetDlgItem(IDC_BUTTON_SECOND), WithMnemonic(LangText(IDS_NO_STRING)));
   }
   for (size_t i = 1; i < boxes::kBoxButtons.size(); ++i)
     if (QWidget* button = GetDlgItem(boxes::kBoxButtons[i])) button->setVisible(Results[i] != 0);

@@ -2,7 +2,8 @@
 // whose conversion makes control IDC_VIEW the markup view) shows a markup text with one of the four message images and one to three
 // buttons chosen by a style word of Windows message-box flags, and returns the
 // Windows result of the button chosen: 1 OK, 2 Cancel, 6 Yes, 7 No, and 2 also
-// for Escape and the close box. message_box_layout.h holds the rules.
+// for Escape and the close box. "Ja" and "Nein" answer to J and N.
+// message_box_layout.h holds the rules.
 //
 // Texts are Windows-1252 markup; text from outside (a bank's message, a file
 // name) must pass through MarkupOutsideText (ui/markup_escape.h) or

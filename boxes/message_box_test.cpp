@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QImage>
 #include <QPainter>
@@ -85,18 +86,18 @@ TEST(MessageBox, ButtonsDefaultImageAndAnswersByStyleWord) {
   const Case cases[] = {
       {0x0, V{"OK"}, IDC_BUTTON_FIRST, 3, 1, 2, 2, 1},
       {0x1, V{"OK", "&Abbrechen"}, IDC_BUTTON_FIRST, 3, 1, 2, 2, 2},
-      {0x3, V{"Ja", "Nein", "Abbrechen"}, IDC_BUTTON_FIRST, 3, 6, 2, 2, 2},
+      {0x3, V{"&Ja", "&Nein", "Abbrechen"}, IDC_BUTTON_FIRST, 3, 6, 2, 2, 2},
       {0x21, V{"OK", "&Abbrechen"}, IDC_BUTTON_FIRST, 1, 1, 2, 2, 2},
-      {0x24, V{"Ja", "Nein"}, IDC_BUTTON_FIRST, 1, 6, 2, 2, 7},
+      {0x24, V{"&Ja", "&Nein"}, IDC_BUTTON_FIRST, 1, 6, 2, 2, 7},
       {0x30, V{"OK"}, IDC_BUTTON_FIRST, 3, 1, 2, 2, 1},
       {0x40, V{"OK"}, IDC_BUTTON_FIRST, 0, 1, 2, 2, 1},
       {0x101, V{"OK", "&Abbrechen"}, IDC_BUTTON_SECOND, 3, 2, 2, 2, 2},
       {0x121, V{"OK", "&Abbrechen"}, IDC_BUTTON_SECOND, 1, 2, 2, 2, 2},
-      {0x213, V{"Ja", "Nein", "Abbrechen"}, IDC_BUTTON_THIRD, 2, 2, 2, 2, 2},
+      {0x213, V{"&Ja", "&Nein", "Abbrechen"}, IDC_BUTTON_THIRD, 2, 2, 2, 2, 2},
       {0x2, V{"OK"}, IDC_BUTTON_FIRST, 3, 1, 2, 2, 1},
-      {0x5, V{"Ja", "Nein", "Abbrechen"}, IDC_BUTTON_FIRST, 3, 6, 2, 2, 2},
-      {0x6, V{"Ja", "Nein"}, IDC_BUTTON_FIRST, 3, 6, 2, 2, 7},
-      {0x204, V{"Ja", "Nein"}, IDC_BUTTON_FIRST, 3, 6, 2, 2, 7},
+      {0x5, V{"&Ja", "&Nein", "Abbrechen"}, IDC_BUTTON_FIRST, 3, 6, 2, 2, 2},
+      {0x6, V{"&Ja", "&Nein"}, IDC_BUTTON_FIRST, 3, 6, 2, 2, 7},
+      {0x204, V{"&Ja", "&Nein"}, IDC_BUTTON_FIRST, 3, 6, 2, 2, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.style);
@@ -108,6 +109,41 @@ TEST(MessageBox, ButtonsDefaultImageAndAnswersByStyleWord) {
     EXPECT_EQ(RunBox(c.style, Act::kEscape, &shown), c.escape);
     EXPECT_EQ(RunBox(c.style, Act::kClose, &shown), c.close);
     EXPECT_EQ(RunBox(c.style, Act::kClickLast, &shown), c.click_last);
+  }
+}
+
+// J and N answer a Yes/No box from its focused button, with or without Alt,
+// as on Windows; in a box without those buttons the letters do nothing.
+TEST(MessageBox, YesAndNoAnswerToJAndN) {
+  struct Case {
+    unsigned style;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int result;  // 0: the key leaves the box open
+  };
+  const Case cases[] = {
+      {0x24, Qt::Key_J, Qt::NoModifier, 6},  {0x24, Qt::Key_N, Qt::NoModifier, 7},
+      {0x124, Qt::Key_J, Qt::NoModifier, 6},  // from "Nein", the default button
+      {0x3, Qt::Key_N, Qt::AltModifier, 7},  {0x3, Qt::Key_J, Qt::AltModifier, 6},
+      {0x21, Qt::Key_J, Qt::NoModifier, 0},  {0x21, Qt::Key_N, Qt::NoModifier, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.style << " key " << char(c.key));
+    bool open_after_key = false;
+    Answerer answerer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
+      box.widget()->activateWindow();
+      if (!QTest::qWaitForWindowActive(box.widget())) {
+        ADD_FAILURE() << "the box did not become active";
+        box.EndDialog(-1);
+        return;
+      }
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus ? focus : box.widget(), c.key, c.mods);
+      open_after_key = box.widget()->isVisible();
+      if (open_after_key) box.EndDialog(0);
+    });
+    EXPECT_EQ(c.result, ShowMessageText("Weiter?", c.style));
+    EXPECT_EQ(c.result == 0, open_after_key);
   }
 }
 

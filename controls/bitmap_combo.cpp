@@ -179,7 +179,7 @@ void CBitmapCombo::DrawItem(wnd::DrawItemStruct& dis) {
     dc.DrawText(item.text, &box, wnd::DT_SINGLELINE | wnd::DT_VCENTER | wnd::DT_NOPREFIX);
     dc.RestoreDC(saved);
   }
-  if (dis.item_action & wnd::ODA_FOCUS)
+  if (dis.item_state & wnd::ODS_FOCUS)
     dc.DrawFocusRect(wnd::Rect{r.left + (has_images ? 17 : 7), r.top, r.right, r.bottom});
 }
 
@@ -218,7 +218,7 @@ void CBitmapCheckList::DrawItem(wnd::DrawItemStruct& dis) {
     dc.DrawText(wnd::GetItemText(widget(), int(dis.item_id)), &box, wnd::DT_SINGLELINE | wnd::DT_NOPREFIX);
     dc.RestoreDC(saved);
   }
-  if (dis.item_action & wnd::ODA_FOCUS) dc.DrawFocusRect(r);
+  if (dis.item_state & wnd::ODS_FOCUS) dc.DrawFocusRect(r);
 }
 
 }  // namespace controls

@@ -269,5 +269,42 @@ TEST(IconBoxes, TemplateBoxesShowIconsAndTextsThroughTheLayersItemPainting) {
   dlg.DestroyWindow();
 }
 
+// The focused item carries the dotted focus rectangle while its list has the
+// focus, and loses it with the focus: every paint draws the whole item.
+TEST(IconBoxes, TheFocusedItemIsDottedWhileItsListHasTheFocus) {
+  std::string error;
+  ASSERT_TRUE(wnd::RegisterDialogTemplates(kIconBoxes, &error)) << error;
+  wnd::Dialog dlg(9150);
+  ASSERT_TRUE(dlg.Create(9150, nullptr));
+  CBitmapCombo combo;
+  CBitmapList list;
+  ASSERT_TRUE(combo.SubclassDlgItem(300, dlg.widget()));
+  ASSERT_TRUE(list.SubclassDlgItem(301, dlg.widget()));
+  ASSERT_TRUE(list.LoadImages(IDB_SYMBOLS));
+  list.AddItem("Miete", 5, 1);
+  list.AddItem("Strom", 6, 2);
+  auto* box = static_cast<QListWidget*>(list.widget());
+  box->setCurrentRow(1);
+  dlg.widget()->show();
+  dlg.widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.widget()));
+  // Row 1's top line right of its icon, above its text: dark only where the
+  // dots are.
+  auto dots = [&] {
+    const QImage rows = controls_test::Grab(box->viewport());
+    const int top = box->visualItemRect(box->item(1)).top();
+    return controls_test::CountDark(rows, Rect{20, top, 100, top + 1});
+  };
+  box->setFocus();
+  ASSERT_TRUE(box->hasFocus());
+  const QImage focused = controls_test::Grab(box->viewport());
+  ASSERT_TRUE(focused.save(QString::fromStdString(testsupport::RenderPath("bitmap_list_focus"))));
+  EXPECT_GE(dots(), 30);
+  combo.widget()->setFocus();
+  ASSERT_FALSE(box->hasFocus());
+  EXPECT_EQ(0, dots());
+  dlg.DestroyWindow();
+}
+
 }  // namespace
 }  // namespace controls

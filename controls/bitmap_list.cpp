@@ -51,7 +51,7 @@ void CBitmapList::DrawItem(wnd::DrawItemStruct& dis) {
     dc.DrawText(text, &box, wnd::DT_SINGLELINE | wnd::DT_VCENTER | wnd::DT_LEFT | wnd::DT_NOPREFIX);
     dc.RestoreDC(saved);
   }
-  if (dis.item_action & wnd::ODA_FOCUS) dc.DrawFocusRect(wnd::Rect{r.left + 17, r.top, r.right, r.bottom});
+  if (dis.item_state & wnd::ODS_FOCUS) dc.DrawFocusRect(wnd::Rect{r.left + 17, r.top, r.right, r.bottom});
 }
 
 }  // namespace controls

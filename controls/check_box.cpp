@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <algorithm>
+#include <string>
+
 #include "controls/control_bitmap.h"
 #include "ui/color_table.h"
 
@@ -20,7 +23,7 @@ void CNewCheckBox::Click() {
     wnd::PostMessage(parent, wnd::WM_COMMAND, wnd::MAKEWPARAM(uint32_t(GetDlgCtrlID()), 0), 0);
 }
 
-void CNewCheckBox::Paint(wnd::Dc& dc, const wnd::Rect& client, bool disabled) {
+void CNewCheckBox::Paint(wnd::Dc& dc, const wnd::Rect& client, bool disabled, bool focused) {
   if (Images.IsEmpty() && !tried_images_) {
     tried_images_ = true;
     const QImage strip = LoadControlBitmap(GetBitmapId(1));
@@ -34,12 +37,20 @@ void CNewCheckBox::Paint(wnd::Dc& dc, const wnd::Rect& client, bool disabled) {
   dc.SetBkMode(wnd::OPAQUE);
   dc.SetBkColor(BackColor);
   dc.SetTextColor(disabled ? GetColor(ColorSlot::kButtonDisabledText) : TextColor);
-  dc.DrawText(GetWindowText(), &text, wnd::DT_SINGLELINE | wnd::DT_TOP | wnd::DT_NOPREFIX);
+  const std::string caption = GetWindowText();
+  // The focus shows as dots round the caption, as on a Windows check box. The
+  // ground under them is painted every time, so they go with the focus.
+  const wnd::Size extent = dc.GetTextExtent(caption);
+  const wnd::Rect ring{text.left - 2, client.top, std::min(client.right, text.left + extent.cx + 2),
+                       std::min(client.bottom, client.top + extent.cy + 1)};
+  dc.FillSolidRect(ring, BackColor);
+  dc.DrawText(caption, &text, wnd::DT_SINGLELINE | wnd::DT_TOP | wnd::DT_NOPREFIX);
+  if (focused) dc.DrawFocusRect(ring);
   dc.RestoreDC(saved);
 }
 
 void CNewCheckBox::DrawItem(wnd::DrawItemStruct& dis) {
-  if (dis.dc) Paint(*dis.dc, dis.rect, (dis.item_state & wnd::ODS_DISABLED) != 0);
+  if (dis.dc) Paint(*dis.dc, dis.rect, (dis.item_state & wnd::ODS_DISABLED) != 0, (dis.item_state & wnd::ODS_FOCUS) != 0);
 }
 
 intptr_t CNewCheckBox::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) {

@@ -38,7 +38,8 @@ class CNewCheckBox : public wnd::Window {
 
   // What a click does: next state, repaint, tell the parent.
   void Click();
-  void Paint(wnd::Dc& dc, const wnd::Rect& client, bool disabled);
+  // With focused, a dotted rectangle round the caption.
+  void Paint(wnd::Dc& dc, const wnd::Rect& client, bool disabled, bool focused = false);
 
   void DrawItem(wnd::DrawItemStruct& dis) override;
   intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QTest>
 
 #include "controls/control_test_support.h"
 #include "platform/qt/dialog.h"
@@ -137,6 +138,40 @@ TEST_F(CheckBoxTest, StatesAndTheDisabledLookAreRendered) {
   // (the caption is as wide as its text with the ampersand).
   EXPECT_GT(controls_test::CountDark(sheet, Rect{24, 1, 150, 17}), 0);
   EXPECT_EQ(0, controls_test::CountDark(sheet, Rect{18, 1, 24, 17}));
+}
+
+// Tab to a check box and its caption is dotted; Tab on and the dots go.
+TEST_F(CheckBoxTest, TheFocusDotsTheCaptionWhileTheBoxHasIt) {
+  box.BackColor = wnd::RGB(255, 255, 255);
+  ASSERT_TRUE(box.CreateChild(parent.w(), Rect{10, 10, 150, 26}, 1040, wnd::WS_VISIBLE | wnd::WS_TABSTOP | wnd::BS_OWNERDRAW,
+                              "Alle Konten"));
+  QWidget next(parent.w());
+  next.setGeometry(10, 40, 50, 20);
+  next.setFocusPolicy(Qt::StrongFocus);
+  parent.w()->show();
+  parent.w()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(parent.w()));
+  // The dots lie on the caption's top line, above its letters; the box
+  // stands at (10, 10) in its dialog.
+  auto top_line = [&] {
+    const QImage img = controls_test::Grab(parent.w());
+    std::vector<QRgb> line;
+    for (int x = 30; x < 70; ++x) line.push_back(img.pixel(x, 10));
+    return line;
+  };
+  next.setFocus();
+  QTest::keyClick(&next, Qt::Key_Tab);  // round to the box
+  ASSERT_TRUE(box.widget()->hasFocus());
+  const std::vector<QRgb> focused = top_line();
+  controls_test::Grab(parent.w()).save(QString::fromStdString(testsupport::RenderPath("check_box_focus")));
+  QTest::keyClick(box.widget(), Qt::Key_Tab);
+  ASSERT_TRUE(next.hasFocus());
+  const std::vector<QRgb> unfocused = top_line();
+  int dots = 0;
+  for (size_t i = 0; i < focused.size(); ++i) dots += focused[i] != unfocused[i];
+  EXPECT_GE(dots, 15);
+  QTest::keyClick(&next, Qt::Key_Tab);
+  EXPECT_EQ(focused, top_line());  // the same look each time it has the focus
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ void CNewButtonCtrl2::MakeGrayedIcon(COLORREF face) {
   gdc.DrawImageDisabled(icon, 0, 0, wnd::RGB(255, 255, 255), wnd::RGB(128, 128, 128));
 }
 
-void CNewButtonCtrl2::Paint(wnd::Dc& dc, const wnd::Rect& client, uint32_t state, uint32_t action) {
+void CNewButtonCtrl2::Paint(wnd::Dc& dc, const wnd::Rect& client, uint32_t state) {
   wnd::Rect r = client;
   const bool rounded = store::UiStyleLevel(0) >= 2;
   const char* face = ControlFaceName();
@@ -124,10 +124,14 @@ void CNewButtonCtrl2::Paint(wnd::Dc& dc, const wnd::Rect& client, uint32_t state
   const COLORREF fill = grey_face ? DisabledFillColor : FillColor;
   const COLORREF outline = grey_face ? DisabledFrameColor : FrameColor;
 
+  // Every paint draws the whole button, so the focus look goes with the
+  // focus state, not with the action that asked for the paint.
+  const bool focused = (state & wnd::ODS_FOCUS) != 0;
+  const bool marked_default = (state & wnd::ODS_DEFAULT) && !disabled;
   if (LinkLook || NewStyle) {
     dc.FillSolidRect(r, fill);
   } else {
-    if (action == wnd::ODA_FOCUS) {
+    if (focused) {
       dc.SelectPen(wnd::SolidPen(GetColor(ColorSlot::kHighlightBack)));
       dc.SelectBrush(wnd::NullBrush());
       Shape(dc, r, rounded);
@@ -136,6 +140,13 @@ void CNewButtonCtrl2::Paint(wnd::Dc& dc, const wnd::Rect& client, uint32_t state
     dc.SelectPen(wnd::SolidPen(outline));
     dc.SelectBrush(wnd::SolidBrush(fill));
     Shape(dc, r, rounded);
+    if (marked_default) {
+      // The button Return presses has a doubled outline.
+      wnd::Rect inner = r;
+      inner.Deflate(1, 1);
+      dc.SelectBrush(wnd::NullBrush());
+      Shape(dc, inner, rounded);
+    }
   }
 
   if (!LinkLook) {
@@ -177,11 +188,18 @@ void CNewButtonCtrl2::Paint(wnd::Dc& dc, const wnd::Rect& client, uint32_t state
     dc.DrawText(cap.text, &box,
                 wnd::DT_SINGLELINE | wnd::DT_VCENTER | (lay.left_aligned ? wnd::DT_LEFT : wnd::DT_CENTER));
   }
+  if (focused) {
+    // The dotted rectangle inside the face: the pale ring alone is hard to
+    // tell from the outline.
+    wnd::Rect dots = r;
+    dots.Deflate(LinkLook || NewStyle ? 1 : 3, LinkLook || NewStyle ? 1 : 3);
+    dc.DrawFocusRect(dots);
+  }
   dc.RestoreDC(saved);
 }
 
 void CNewButtonCtrl2::DrawItem(wnd::DrawItemStruct& dis) {
-  if (dis.dc) Paint(*dis.dc, dis.rect, dis.item_state, dis.item_action);
+  if (dis.dc) Paint(*dis.dc, dis.rect, dis.item_state);
 }
 
 intptr_t CNewButtonCtrl2::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) {

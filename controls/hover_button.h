@@ -2,9 +2,10 @@
 // in place of every captioned push button. It paints face, frames, the command
 // icon of its control id and its caption in the colour table's button colours
 // (read at construction), shows a hand and its hover look while the mouse is
-// over it (until the mouse leaves it or a button is released), and a pressed, disabled and focus look from the draw request. A
-// click stays the button's ordinary click: the parent gets WM_COMMAND with
-// BN_CLICKED; the control sends nothing of its own.
+// over it (until the mouse leaves it or a button is released), and a pressed,
+// disabled, focus and default look from the draw request. A click stays the
+// button's ordinary click: the parent gets WM_COMMAND with BN_CLICKED; the
+// control sends nothing of its own.
 //
 // Caption prefixes, read at every paint, each once and in this order, at the
 // start of what the ones before left, without regard to case: "<left>"
@@ -66,8 +67,10 @@ class CNewButtonCtrl2 : public wnd::Window {
   // The width that shows icon and caption whole, in the caption's font.
   int FittingWidth() const;
 
-  // Paints the button as a draw request with these item state and action bits.
-  void Paint(wnd::Dc& dc, const wnd::Rect& client, uint32_t state, uint32_t action);
+  // Paints the whole button for these item state bits: ODS_FOCUS adds the
+  // focus ring and the dotted focus rectangle, ODS_DEFAULT (the button Return
+  // presses) a doubled outline.
+  void Paint(wnd::Dc& dc, const wnd::Rect& client, uint32_t state);
 
   void DrawItem(wnd::DrawItemStruct& dis) override;
   intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override;

@@ -85,12 +85,12 @@ TEST(ButtonContent, IconStandsTwentyLeftOfTheCentredCaptionOrAtFourWithLeftOrWit
 class HoverButtonTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetColorTable(); }
-  QImage Look(CNewButtonCtrl2& b, uint32_t state, uint32_t action) {
+  QImage Look(CNewButtonCtrl2& b, uint32_t state) {
     const Rect r = b.GetClientRect();
     QImage img(r.Width(), r.Height(), QImage::Format_RGB32);
     img.fill(Qt::white);
     wnd::Dc dc(&img);
-    b.Paint(dc, r, state, action);
+    b.Paint(dc, r, state);
     return img;
   }
   controls_test::Parent parent;
@@ -176,17 +176,21 @@ TEST_F(HoverButtonTest, EveryLookIsRenderedAndCheckedAtKeyPixels) {
     QImage img;
   };
   std::vector<Shot> shots = {
-      {"normal", Look(normal, 0, wnd::ODA_DRAWENTIRE)},
-      {"focus", Look(normal, wnd::ODS_FOCUS, wnd::ODA_FOCUS)},
-      {"pressed", Look(normal, wnd::ODS_SELECTED, wnd::ODA_DRAWENTIRE)},
-      {"icon left", Look(icon_left, 0, wnd::ODA_DRAWENTIRE)},
-      {"disabled", Look(disabled, wnd::ODS_DISABLED, wnd::ODA_DRAWENTIRE)},
-      {"link", Look(link, 0, wnd::ODA_DRAWENTIRE)},
-      {"new style", Look(newstyle, 0, wnd::ODA_DRAWENTIRE)},
-      {"big bold", Look(bigbold, 0, wnd::ODA_DRAWENTIRE)},
+      {"normal", Look(normal, 0)},
+      {"focus", Look(normal, wnd::ODS_FOCUS)},
+      {"pressed", Look(normal, wnd::ODS_SELECTED)},
+      {"icon left", Look(icon_left, 0)},
+      {"disabled", Look(disabled, wnd::ODS_DISABLED)},
+      {"link", Look(link, 0)},
+      {"new style", Look(newstyle, 0)},
+      {"big bold", Look(bigbold, 0)},
+      {"default", Look(normal, wnd::ODS_DEFAULT)},
+      {"focus default", Look(normal, wnd::ODS_FOCUS | wnd::ODS_DEFAULT)},
+      {"link focus", Look(link, wnd::ODS_FOCUS)},
+      {"disabled default", Look(disabled, wnd::ODS_DISABLED | wnd::ODS_DEFAULT)},
   };
   controls_test::Move(normal.widget(), 30, 10);
-  shots.push_back({"hover", Look(normal, 0, wnd::ODA_DRAWENTIRE)});
+  shots.push_back({"hover", Look(normal, 0)});
 
   QImage sheet(130 * int(shots.size()), 30, QImage::Format_RGB32);
   sheet.fill(Qt::white);
@@ -196,9 +200,39 @@ TEST_F(HoverButtonTest, EveryLookIsRenderedAndCheckedAtKeyPixels) {
   }
   ASSERT_TRUE(sheet.save(QString::fromStdString(testsupport::RenderPath("hover_button_looks"))));
 
-  const QImage& focus = shots[1].img;
-  EXPECT_EQ(GetColor(ColorSlot::kHighlightBack), Px(focus, 0, 13));   // focus frame outside
-  EXPECT_EQ(GetColor(ColorSlot::kButtonOutline), Px(focus, 1, 13));   // outline one pixel in
+  // The focus: a ring outside the outline and a dotted rectangle inside the
+  // face; the button Return presses: a doubled outline. Row 4 and column 4
+  // hold the dots of a focused 120 x 26 button and nothing of the caption.
+  const COLORREF ring = GetColor(ColorSlot::kHighlightBack), outline = GetColor(ColorSlot::kButtonOutline),
+                 face = GetColor(ColorSlot::kButtonFace);
+  auto dots = [&](const QImage& img, int inset) {
+    return controls_test::CountDark(img, Rect{inset, inset, 120 - inset, inset + 1}) +
+           controls_test::CountDark(img, Rect{inset, inset + 1, inset + 1, 26 - inset - 1});
+  };
+  struct Edge {
+    size_t shot;
+    COLORREF x0, x1, x2;
+    int dots_at_4;  // at least this many dark pixels on the dotted rectangle
+  };
+  const Edge edges[] = {
+      {0, outline, face, face, 0},      // normal
+      {1, ring, outline, face, 50},     // focus
+      {8, outline, outline, face, 0},   // default
+      {9, ring, outline, outline, 50},  // focus and default
+  };
+  for (const Edge& e : edges) {
+    SCOPED_TRACE(shots[e.shot].name);
+    const QImage& img = shots[e.shot].img;
+    EXPECT_EQ(e.x0, Px(img, 0, 13));
+    EXPECT_EQ(e.x1, Px(img, 1, 13));
+    EXPECT_EQ(e.x2, Px(img, 2, 13));
+    if (e.dots_at_4 == 0) EXPECT_EQ(0, dots(img, 4));
+    else EXPECT_GE(dots(img, 4), e.dots_at_4);
+  }
+  EXPECT_GE(dots(shots[10].img, 1), 50);  // a link's focus has no frames but the dots
+  EXPECT_EQ(0, dots(shots[5].img, 1));
+  // A disabled button presses nothing: no doubled outline.
+  EXPECT_EQ(GetColor(ColorSlot::kButtonDisabledFace), Px(shots[11].img, 1, 13));
   const QImage& icon = shots[3].img;
   // "<left>": the icon at x 4, nothing of the caption left of 28.
   const QImage* icon1 = GetSmallImageList()->Image(1);
@@ -221,12 +255,12 @@ TEST_F(HoverButtonTest, EveryLookIsRenderedAndCheckedAtKeyPixels) {
   const QImage& ns = shots[6].img;
   EXPECT_EQ(GetColor(ColorSlot::kViewBack), Px(ns, 0, 13));  // no outline
   // Bold 10 points is wider than the plain caption of the same text.
-  EXPECT_GT(controls_test::CountDark(shots[7].img, r), controls_test::CountDark(Look(normal, 0, 0), r) / 2);
-  const QImage& hv = shots.back().img;
+  EXPECT_GT(controls_test::CountDark(shots[7].img, r), controls_test::CountDark(Look(normal, 0), r) / 2);
+  const QImage& hv = shots[12].img;
   EXPECT_EQ(GetColor(ColorSlot::kButtonHoverFrame), Px(hv, 1, 13));
   // Under the mouse a disabled button keeps its grey look without hover frames.
   controls_test::Move(disabled.widget(), 30, 10);
-  const QImage grey_hover = Look(disabled, wnd::ODS_DISABLED, wnd::ODA_DRAWENTIRE);
+  const QImage grey_hover = Look(disabled, wnd::ODS_DISABLED);
   EXPECT_EQ(GetColor(ColorSlot::kButtonDisabledFace), Px(grey_hover, 1, 13));
   EXPECT_EQ(GetColor(ColorSlot::kButtonDisabledFace), Px(grey_hover, 2, 13));
 }
@@ -235,10 +269,10 @@ TEST_F(HoverButtonTest, RoundedFromStyleLevelTwo) {
   CNewButtonCtrl2 b;
   b.CreateChild(parent.w(), Rect{0, 0, 80, 24}, 1, wnd::BS_OWNERDRAW, "Rund");
   EXPECT_EQ(0, b.WindowProc(wnd::WM_ERASEBKGND, 0, 0));  // below level 2 the background is erased
-  QImage square = Look(b, 0, 0);
+  QImage square = Look(b, 0);
   EXPECT_EQ(GetColor(ColorSlot::kButtonOutline), Px(square, 0, 0));
   store::UiStyleLevel(2);
-  QImage round = Look(b, 0, 0);
+  QImage round = Look(b, 0);
   EXPECT_EQ(wnd::RGB(255, 255, 255), Px(round, 0, 0));  // the corner is left alone
   EXPECT_EQ(GetColor(ColorSlot::kButtonOutline), Px(round, 0, 12));
   EXPECT_EQ(1, b.WindowProc(wnd::WM_ERASEBKGND, 0, 0));  // not erased
@@ -276,11 +310,25 @@ TEST_F(HoverButtonTest, APushButtonOfATemplateIsReplacedInPlace) {
   EXPECT_EQ(own, drawn.widget());  // already owner-drawn: taken as it is
   EXPECT_FALSE(AttachOwnerDrawn(&drawn, own));
   dlg.widget()->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.widget()));
+  dlg.widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.widget()));
   controls_test::Leave(w);  // wherever the offscreen pointer stands
-  const QImage img = controls_test::Grab(w);
-  EXPECT_EQ(GetColor(ColorSlot::kButtonOutline), Px(img, 0, img.height() / 2));
+  // With the focus it wears the ring; as the template's default button it
+  // keeps the doubled outline when the focus goes to a control that is no
+  // push button.
+  const COLORREF ring = GetColor(ColorSlot::kHighlightBack), outline = GetColor(ColorSlot::kButtonOutline);
+  w->setFocus();
+  QImage img = controls_test::Grab(w);
+  const int mid = img.height() / 2;
+  EXPECT_EQ(ring, Px(img, 0, mid));
+  EXPECT_EQ(outline, Px(img, 1, mid));
+  EXPECT_EQ(outline, Px(img, 2, mid));
   EXPECT_GT(controls_test::CountDark(img, Rect{4, 2, img.width() - 4, img.height() - 2}), 0);
+  own->setFocus();
+  img = controls_test::Grab(w);
+  EXPECT_EQ(outline, Px(img, 0, mid));
+  EXPECT_EQ(outline, Px(img, 1, mid));
+  EXPECT_EQ(GetColor(ColorSlot::kButtonFace), Px(img, 2, mid));
   dlg.DestroyWindow();  // the button deletes itself with its widget
 }
 

@@ -1,6 +1,7 @@
 #include "controls/list_view.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -120,6 +121,7 @@ void ListView::paintEvent(QPaintEvent*) {
       const wnd::Rect cell = IconCell(item);
       if (cell.bottom > 0 && cell.top < viewport()->height()) client_->PaintIconItem(dc, item, cell);
     }
+    if (hasFocus()) dc.DrawFocusRect(FocusMark());
     return;
   }
   client_->EraseBackground(dc, viewport()->width(), viewport()->height());
@@ -127,6 +129,18 @@ void ListView::paintEvent(QPaintEvent*) {
   int last = std::min(client_->RowCount() - 1, first + viewport()->height() / row_height_ + 1);
   if (last >= first) client_->PaintRows(dc, first, last, -first * row_height_);
   client_->PaintGridLines(dc, -first * row_height_, viewport()->height());
+  if (hasFocus()) dc.DrawFocusRect(FocusMark());
+}
+
+wnd::Rect ListView::FocusMark() const {
+  const wnd::Rect all{0, 0, viewport()->width(), viewport()->height()};
+  if (!client_ || client_->RowCount() == 0) return wnd::Rect{1, 1, all.right - 1, all.bottom - 1};
+  const int focused = client_->FocusedRow();
+  const int row = focused >= 0 && focused < client_->RowCount() ? focused : IconMode() ? 0 : TopRow();
+  if (IconMode()) return IconCell(row);
+  const int width = header_->length() - HScrollPos();
+  const int top = (row - TopRow()) * row_height_;
+  return wnd::Rect{0, top, width > 0 ? std::min(width, all.right) : all.right, top + row_height_};
 }
 
 namespace {
@@ -168,6 +182,16 @@ void ListView::mouseDoubleClickEvent(QMouseEvent* e) {
 void ListView::keyPressEvent(QKeyEvent* e) {
   if (client_ && client_->KeyPressed(e->key(), e->modifiers())) return;
   QAbstractScrollArea::keyPressEvent(e);
+}
+
+void ListView::focusInEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusInEvent(e);
+  viewport()->update();
+}
+
+void ListView::focusOutEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusOutEvent(e);
+  viewport()->update();
 }
 
 void ListView::resizeEvent(QResizeEvent* e) {

@@ -43,10 +43,17 @@ class ListViewClient {
   // Paints the viewport (below the header) before the rows; the ground is
   // white already. A list that paints its empty part overrides it.
   virtual void EraseBackground(wnd::Dc& /*dc*/, int /*width*/, int /*height*/) {}
+  // The row the keyboard stands on, or -1.
+  virtual int FocusedRow() const { return -1; }
 };
 
 class ListView : public QAbstractScrollArea {
  public:
+  // While the view has the keyboard focus, a dotted rectangle marks where the
+  // keys act: the focused row (item), else the first row shown, else the
+  // empty view.
+  wnd::Rect FocusMark() const;
+
   explicit ListView(QWidget* parent = nullptr);
 
   void SetClient(ListViewClient* client) { client_ = client; }
@@ -83,6 +90,8 @@ class ListView : public QAbstractScrollArea {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void scrollContentsBy(int dx, int dy) override;
 

@@ -1,11 +1,21 @@
 // CNewListCtrl2 is the library's report list: typed columns, item data, check
 // and selection states, an optional footer strip kept in step with the column
-// widths and scroll offset, Delete/Return commands and a selection message to
-// the parent (WM_LISTSELCHANGED, posted with the row or -1 and the control id
-// whenever a row's selected state changes). Rows and columns live in a
-// ListModel; sorting, widths, totals go through the model's functions with
-// the texts this control shows (ShownText, which subclasses override). The widget is a
-// ListView; AttachDlgItem puts one in place of a template's list view.
+// widths and scroll offset, keys for the selected row and a selection message
+// to the parent (WM_LISTSELCHANGED, posted with the row or -1 and the control
+// id whenever a row's selected state changes). Rows and columns live in a
+// ListModel; sorting, widths, totals go through the model's functions with the
+// texts this control shows (ShownText, which subclasses override). The widget
+// is a ListView; AttachDlgItem puts one in place of a template's list view.
+//
+// Keys of the selected row (the focused one when it is selected): Return posts
+// ReturnCommand when that is set, else tells the parent what opening the row
+// with the mouse tells (NM_DBLCLK, or NM_CLICK in a one-click-activate list,
+// then LVN_ITEMACTIVATE) and, when the parent takes none of them or no row is
+// selected, goes on to the dialog. Delete posts DeleteCommand to the parent
+// (the dialog's button or the view's command of that id) unless that button
+// or the command's update handler is disabled; with DeleteCommand 0 the key
+// goes on. The context-menu key and Shift+F10 open the context menu at the
+// row. In icon mode the arrows move among the icons as they stand.
 //
 // It behaves as the list view does: extended styles with their Windows bits
 // (full-row select, grid lines, check boxes, sub-item images), image lists
@@ -169,6 +179,9 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient, public ShownTex
   // click, its commands going to MenuTarget; without either nothing shows.
   // The menu deletes itself when it closes; returned for tests.
   QMenu* ShowContextMenu(wnd::Point pt);
+  // The context-menu key and Shift+F10: the same menu at the selected row
+  // (scrolled into view), or at the list's top left when none is selected.
+  QMenu* ShowKeyboardContextMenu();
   void SetContextMenu(int menu_id, wnd::Window* target) {
     MenuId = menu_id;
     MenuTarget = target;
@@ -219,6 +232,7 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient, public ShownTex
   void ViewResized(int width, int height) override;
   void HScrolled(int pos) override;
   int RowCount() const override { return model_.RowCount(); }
+  int FocusedRow() const override { return GetFocusedRow(); }
 
   // Column rectangles of a row in view coordinates (left edge less the
   // horizontal scroll position).
@@ -258,6 +272,8 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient, public ShownTex
   void PostMessageToParent(uintptr_t wparam);
   // Sends WM_NOTIFY with code to the parent; returns the parent's answer.
   intptr_t Notify(int code, int row, wnd::Point pt = {}, uint32_t new_state = 0, uint32_t old_state = 0);
+  // Offers the notification to the parent; false when nothing there took it.
+  bool NotifyTaken(int code, int row, wnd::Point pt);
   const wnd::ImageList* CheckBoxImages() const { return state_list_; }
 
  private:
@@ -269,6 +285,14 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient, public ShownTex
   // settings of info.
   bool PrintPlainJob(const CListPrintInfo& info, PlainPrint job);
 
+  NmListView MakeNotify(int code, int row, wnd::Point pt, uint32_t new_state, uint32_t old_state) const;
+  // The row the keys act on: the focused row when it is selected, else the
+  // first selected one, else -1.
+  int ActiveRow() const;
+  // A point inside the row's label (view coordinates), where a key's menu opens.
+  wnd::Point RowPoint(int row) const;
+  bool ReturnPressed();
+  bool DeletePressed();
   uint32_t RowState(int row) const;
   void ReportStateChange(int row, uint32_t old_state);
   // Keys and clicks scroll the focus into view; SelectOnly does not.

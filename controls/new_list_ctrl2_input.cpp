@@ -1,7 +1,9 @@
 // The list control's selection, check and focus states and what the mouse and
 // the keyboard do to them, with the notifications each change sends.
 #include <QMenu>
+#include <QPointer>
 
+#include <algorithm>
 #include <vector>
 
 #include "controls/new_list_ctrl2.h"
@@ -17,15 +19,17 @@ bool IsNavigationKey(int key) {
          key == Qt::Key_PageUp || key == Qt::Key_PageDown;
 }
 
+bool IsArrowKey(int key) {
+  return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
 }  // namespace
 
 void CNewListCtrl2::PostMessageToParent(uintptr_t wparam) {
   if (QWidget* parent = GetParent()) wnd::PostMessage(parent, WM_LISTSELCHANGED, wparam, GetDlgCtrlID());
 }
 
-intptr_t CNewListCtrl2::Notify(int code, int row, wnd::Point pt, uint32_t new_state, uint32_t old_state) {
-  QWidget* parent = GetParent();
-  if (!parent) return 0;
+NmListView CNewListCtrl2::MakeNotify(int code, int row, wnd::Point pt, uint32_t new_state, uint32_t old_state) const {
   NmListView nm;
   nm.hdr = wnd::NmHdr{widget(), uintptr_t(GetDlgCtrlID()), code};
   nm.item = row;
@@ -34,7 +38,22 @@ intptr_t CNewListCtrl2::Notify(int code, int row, wnd::Point pt, uint32_t new_st
   nm.changed = code == LVN_ITEMCHANGED ? LVIF_STATE : 0;
   nm.action = pt;
   nm.param = row >= 0 ? intptr_t(model_.GetItemData(row)) : 0;
+  return nm;
+}
+
+intptr_t CNewListCtrl2::Notify(int code, int row, wnd::Point pt, uint32_t new_state, uint32_t old_state) {
+  QWidget* parent = GetParent();
+  if (!parent) return 0;
+  NmListView nm = MakeNotify(code, row, pt, new_state, old_state);
   return wnd::SendMessage(parent, wnd::WM_NOTIFY, uintptr_t(GetDlgCtrlID()), reinterpret_cast<intptr_t>(&nm));
+}
+
+bool CNewListCtrl2::NotifyTaken(int code, int row, wnd::Point pt) {
+  QWidget* parent = GetParent();
+  if (!parent) return false;
+  NmListView nm = MakeNotify(code, row, pt, 0, 0);
+  wnd::SendMessage(parent, wnd::WM_NOTIFY, uintptr_t(GetDlgCtrlID()), reinterpret_cast<intptr_t>(&nm));
+  return nm.hdr.taken;
 }
 
 uint32_t CNewListCtrl2::RowState(int row) const {
@@ -210,14 +229,84 @@ void CNewListCtrl2::HeaderClicked(int column) {
   if (IsSortableHeader()) Sort(column);
 }
 
-bool CNewListCtrl2::KeyPressed(int key, Qt::KeyboardModifiers mods) {
-  int command = key == Qt::Key_Delete ? DeleteCommand
-                : (key == Qt::Key_Return || key == Qt::Key_Enter) ? ReturnCommand : 0;
-  if (command != 0) {
-    if (QWidget* parent = GetParent()) wnd::PostMessage(parent, wnd::WM_COMMAND, uintptr_t(command), 0);
+int CNewListCtrl2::ActiveRow() const {
+  const int focus = GetFocusedRow();
+  if (focus >= 0 && model_.IsRowSelected(focus)) return focus;
+  int position = -1;
+  return GetNextSelected(&position);
+}
+
+wnd::Point CNewListCtrl2::RowPoint(int row) const {
+  if (!view_ || row < 0) return {0, 0};
+  if (view_->IconMode()) {
+    const wnd::Rect cell = view_->IconCell(row);
+    return {cell.left + cell.Width() / 2, cell.top + cell.Height() / 2};
+  }
+  const wnd::Rect label = ItemRect(row, 0, LVIR_LABEL, -view_->TopRow() * view_->RowHeight());
+  return {std::max(0, label.left) + 2, label.top + label.Height() / 2};
+}
+
+bool CNewListCtrl2::ReturnPressed() {
+  if (ReturnCommand != 0) {
+    if (QWidget* parent = GetParent()) wnd::PostMessage(parent, wnd::WM_COMMAND, uintptr_t(ReturnCommand), 0);
     return true;
   }
+  const int row = ActiveRow();
+  if (row < 0) return false;
+  // What opening the row with the mouse tells: a double click, or in a list
+  // that opens rows with one click that click. A parent that does nothing
+  // with it leaves Return to the dialog's default button.
+  const wnd::Point pt = RowPoint(row);
+  QPointer<QWidget> alive(widget());
+  bool taken = NotifyTaken((ex_style_ & LVS_EX_ONECLICKACTIVATE) ? NM_CLICK : NM_DBLCLK, row, pt);
+  if (alive) taken = NotifyTaken(LVN_ITEMACTIVATE, row, pt) || taken;
+  return taken;
+}
+
+bool CNewListCtrl2::DeletePressed() {
+  if (DeleteCommand == 0) return false;
+  QWidget* parent = GetParent();
+  wnd::Window* owner = wnd::WindowFromWidget(parent);
+  if (!owner) return true;
+  // As its button or menu item would: nothing while that is disabled.
+  bool enabled = true;
+  if (QWidget* button = wnd::GetDlgItem(parent, DeleteCommand)) {
+    enabled = button->isEnabled() && !button->isHidden();
+  } else {
+    wnd::CmdUI ui{uint32_t(DeleteCommand)};
+    if (owner->OnCmdMsg(uint32_t(DeleteCommand), wnd::CN_UPDATE_COMMAND_UI, &ui) && ui.enable_set())
+      enabled = ui.enabled();
+  }
+  if (enabled) wnd::PostMessage(parent, wnd::WM_COMMAND, uintptr_t(DeleteCommand), 0);
+  return true;
+}
+
+QMenu* CNewListCtrl2::ShowKeyboardContextMenu() {
+  if (MenuId == 0 || !view_) return nullptr;
+  const int row = ActiveRow();
+  if (row >= 0) {
+    view_->ScrollToRow(row);
+    anchor_ = row;
+  }
+  return ShowContextMenu(row >= 0 ? RowPoint(row) : wnd::Point{2, 2});
+}
+
+bool CNewListCtrl2::KeyPressed(int key, Qt::KeyboardModifiers mods) {
   const bool shift = mods & Qt::ShiftModifier, ctrl = mods & Qt::ControlModifier;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) return ReturnPressed();
+  if (key == Qt::Key_Delete) return DeletePressed();
+  if (key == Qt::Key_Menu || (key == Qt::Key_F10 && shift && !ctrl)) return ShowKeyboardContextMenu() != nullptr;
+  if (view_ && view_->IconMode() && IsArrowKey(key)) {
+    // Icons stand in lines: Left and Right go to the item beside, Up and Down
+    // to the one above or below; at an edge the focus stays.
+    const int per_line = view_->ItemsPerLine();
+    const int step = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : key == Qt::Key_Up ? -per_line : per_line;
+    const int focus = GetFocusedRow();
+    const int target = focus < 0 ? 0 : focus + step;
+    if (model_.RowCount() > 0 && target >= 0 && target < model_.RowCount())
+      ApplySelection(PlanSelection(target, anchor_, shift, ctrl, IsMultiSelect(), false));
+    return true;
+  }
   if (IsNavigationKey(key)) {
     ListPage page{model_.RowCount(), view_ ? view_->TopRow() : 0, view_ ? view_->RowsPerPage() : 1};
     int target = NavigationTarget(key, GetFocusedRow(), page);

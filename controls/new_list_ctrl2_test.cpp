@@ -17,6 +17,7 @@
 #include "platform/qt/resources.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/strings.h"
+#include "tests/support/render_path.h"
 
 namespace controls {
 namespace {
@@ -142,6 +143,163 @@ TEST(ListKeys, KeysReachTheListThroughTheViewAndScrollTheFocusIntoView) {
   QTest::keyClick(view, Qt::Key_End);
   EXPECT_EQ((std::vector<int>{39}), f.Selected());
   EXPECT_EQ(40 - per_page, view->TopRow());
+}
+
+// Return opens the selected row as the mouse would: what a double click (in
+// a one-click list, a click) tells the parent. Where the parent does nothing
+// with that, or no row is selected, the key goes on to the dialog.
+TEST(ListKeys, ReturnTellsWhatOpeningTheSelectedRowWithTheMouseTells) {
+  struct Case {
+    const char* name;
+    int bound;  // the notification the parent handles, 0 none
+    bool one_click;
+    int selected;  // -1 none
+    int return_command;
+    bool taken;
+    std::vector<int> codes;  // notifications sent
+    std::vector<int> commands;
+  };
+  const Case cases[] = {
+      {"a double-click handler opens the row", NM_DBLCLK, false, 2, 0, true, {NM_DBLCLK, LVN_ITEMACTIVATE}, {}},
+      {"an item-activate handler does too", LVN_ITEMACTIVATE, false, 2, 0, true, {NM_DBLCLK, LVN_ITEMACTIVATE}, {}},
+      {"nothing handles it: on to the dialog", 0, false, 2, 0, false, {NM_DBLCLK, LVN_ITEMACTIVATE}, {}},
+      {"no selected row: on to the dialog", NM_DBLCLK, false, -1, 0, false, {}, {}},
+      {"a one-click list clicks the row", NM_CLICK, true, 1, 0, true, {NM_CLICK, LVN_ITEMACTIVATE}, {}},
+      {"a return command is posted", NM_DBLCLK, false, 2, 32780, true, {}, {32780}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(4);
+    if (c.one_click) f.list.EnableOneClickActivate();
+    f.list.ReturnCommand = c.return_command;
+    std::vector<int> rows;
+    if (c.bound != 0) f.parent.HandleNotify<NmListView>(77, c.bound, [&](NmListView& nm) { rows.push_back(nm.item); });
+    if (c.selected >= 0) f.list.SelectOnly(c.selected);
+    f.parent.notes.clear();
+    EXPECT_EQ(c.taken, f.list.KeyPressed(Qt::Key_Return, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.codes, f.parent.Codes());
+    EXPECT_EQ(c.commands, f.parent.commands);
+    if (c.taken && c.return_command == 0) {
+      EXPECT_EQ(std::vector<int>{c.selected}, rows);
+    }
+  }
+}
+
+// Delete posts the delete command of the list's owner, unless the button of
+// that id is disabled or hidden or the command's update handler disables it.
+TEST(ListKeys, DeletePostsTheOwnersDeleteCommandWhileItIsEnabled) {
+  class Owner : public Parent {
+   public:
+    bool OnUpdateCommand(wnd::CmdUI& ui) override {
+      if (ui.id() != 32799) return false;
+      ui.Enable(enabled);
+      return true;
+    }
+    bool enabled = true;
+  };
+  struct Case {
+    const char* name;
+    int command;
+    int button;  // 0: none, 1: enabled, 2: disabled, 3: hidden
+    bool update_enabled;
+    bool taken;
+    std::vector<int> commands;
+  };
+  const Case cases[] = {
+      {"no delete command: the key goes on", 0, 0, true, false, {}},
+      {"the view's command", 32799, 0, true, true, {32799}},
+      {"the command disabled by its update handler", 32799, 0, false, true, {}},
+      {"the dialog's button", 32799, 1, false, true, {32799}},
+      {"a disabled button", 32799, 2, true, true, {}},
+      {"a hidden button", 32799, 3, true, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Owner owner;
+    CNewListCtrl2 list;
+    ASSERT_TRUE(list.Create(&owner.widget, wnd::Rect{0, 0, 200, 100}, 77));
+    list.SetColumnCount(1);
+    list.InsertRow("Zeile", -1);
+    list.SelectOnly(0);
+    list.DeleteCommand = c.command;
+    owner.enabled = c.update_enabled;
+    QWidget button(&owner.widget);
+    if (c.button != 0) {
+      wnd::SetDlgCtrlID(&button, 32799);
+      button.setEnabled(c.button != 2);
+      button.setHidden(c.button == 3);
+    }
+    EXPECT_EQ(c.taken, list.KeyPressed(Qt::Key_Delete, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.commands, owner.commands);
+    EXPECT_EQ(1, list.GetItemCount());  // the owner deletes, the key does not
+  }
+}
+
+// The context-menu key and Shift+F10 open the list's context menu at the
+// selected row, which is scrolled into view; without a menu they go on.
+TEST(ListKeys, TheMenuKeyOpensTheContextMenuAtTheSelectedRow) {
+  ASSERT_TRUE(wnd::RegisterMenuResources(
+      "9502 MENU\nBEGIN\n    POPUP \"Liste\"\n    BEGIN\n        MENUITEM \"&Anzeigen\", 32772\n    END\nEND\n"));
+  for (const Key& key : {Key{Qt::Key_Menu}, Key{Qt::Key_F10, Qt::ShiftModifier}}) {
+    SCOPED_TRACE(key.key);
+    Fixture f(40);
+    Parent target;
+    ListView* view = f.list.view();
+    f.parent.widget.show();
+    EXPECT_FALSE(f.list.KeyPressed(key.key, key.mods));  // no menu yet
+    f.list.SetContextMenu(9502, &target);
+    f.list.SelectOnly(30);
+    ASSERT_EQ(0, view->TopRow());
+    EXPECT_TRUE(f.list.KeyPressed(key.key, key.mods));
+    QMenu* menu = view->findChild<QMenu*>();
+    ASSERT_NE(nullptr, menu);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_GT(view->TopRow(), 0);
+    const int row_top = (30 - view->TopRow()) * view->RowHeight();
+    const QPoint at = view->viewport()->mapFromGlobal(menu->pos());
+    EXPECT_GE(at.y(), row_top);
+    EXPECT_LE(at.y(), row_top + view->RowHeight());
+    wnd::FindMenuAction(menu, 32772)->trigger();
+    EXPECT_EQ((std::vector<int>{32772}), target.commands);
+    menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QMenu* m : view->findChildren<QMenu*>()) m->close();
+  }
+}
+
+// While the list has the focus a dotted rectangle marks the row the keys act
+// on; it goes with the focus.
+TEST(ListKeys, TheFocusedRowIsDottedWhileTheListHasTheFocus) {
+  Fixture f(5);
+  QWidget other(&f.parent.widget);
+  other.setFocusPolicy(Qt::StrongFocus);
+  f.parent.widget.show();
+  f.parent.widget.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.parent.widget));
+  ListView* view = f.list.view();
+  // How many pixels of the top line of a row differ from the picture
+  // without the focus.
+  auto marked = [&](int row) {
+    const QImage with = view->viewport()->grab().toImage();
+    other.setFocus();
+    const QImage without = view->viewport()->grab().toImage();
+    view->setFocus();
+    const int y = row * view->RowHeight();
+    int n = 0;
+    for (int x = 0; x < 200; ++x) n += with.pixel(x, y) != without.pixel(x, y);
+    return n;
+  };
+  view->setFocus();
+  ASSERT_TRUE(view->hasFocus());
+  EXPECT_GE(marked(0), 60);  // no focused row yet: the first row shown
+  QTest::keyClick(view, Qt::Key_Down);
+  QTest::keyClick(view, Qt::Key_Down);
+  ASSERT_EQ(1, f.list.GetFocusedRow());
+  view->viewport()->grab().save(QString::fromStdString(testsupport::RenderPath("list_focus")));
+  EXPECT_GE(marked(1), 60);  // also on the selection's fill
+  EXPECT_EQ(0, marked(0));
 }
 
 TEST(ListKeys, EveryStateChangeIsSentAsItemChanged) {
@@ -521,6 +679,23 @@ TEST(ListIconMode, CellsFromTheTopAsManyToALineAsTheWidthHoldsAndClicksHitTheirI
   EXPECT_EQ(NM_CLICK, parent.notes.back().hdr.code);
   EXPECT_EQ(3, parent.notes.back().item);
   EXPECT_TRUE(list.IsRowSelected(3));
+
+  // By keyboard the arrows move among the icons as they stand: beside and
+  // above or below, staying at the edges.
+  struct Step {
+    Qt::Key key;
+    int focus;
+  };
+  const Step steps[] = {{Qt::Key_Left, 2}, {Qt::Key_Up, 0}, {Qt::Key_Up, 0},    {Qt::Key_Right, 1},
+                        {Qt::Key_Down, 3}, {Qt::Key_Down, 3}, {Qt::Key_Left, 2}, {Qt::Key_Down, 4}};
+  list.SelectOnly(3);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << s.key << " to " << s.focus);
+    QTest::keyClick(v, s.key);
+    EXPECT_EQ(s.focus, list.GetFocusedRow());
+    EXPECT_EQ(1, list.GetSelectedCount());
+    EXPECT_TRUE(list.IsRowSelected(s.focus));
+  }
 
   // A wider list takes more to a line, from the top again.
   list.view()->resize(3 * cell.Width() + 20, 300);

@@ -138,8 +138,10 @@ bool CBgPropertySheet::OnInitDialog() {
   };
   for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
     QObject::connect(new QShortcut(k, widget()), &QShortcut::activated, widget(), [step] { step(1); });
+  // The keyboard gives Ctrl+Shift+Tab as Backtab with Shift, which the
+  // shortcut map matches against Shift+Tab when nothing takes it as it is.
   for (const QKeySequence& k :
-       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
     QObject::connect(new QShortcut(k, widget()), &QShortcut::activated, widget(), [step] { step(-1); });
   ShowPage(std::clamp(first_page_, 0, GetPageCount() - 1));
   return true;
@@ -157,6 +159,9 @@ bool CBgPropertySheet::ShowPage(int i) {
   CBgPropertyPage* page = GetPage(i);
   if (!page || !widget()) return false;
   if (!page->HasWindow() && !page->Create(page->template_id(), widget())) return false;
+  // The arrows on the row of tabs step on from there; otherwise the focus
+  // goes into the page.
+  const bool tabs_keep_focus = TabCtrl.widget() && TabCtrl.widget()->hasFocus();
   MoveWindow(page->widget(), page_rect_);
   for (CBgPropertyPage* other : pages_) {
     if (other != page && other->HasWindow()) other->widget()->hide();
@@ -166,7 +171,8 @@ bool CBgPropertySheet::ShowPage(int i) {
   TabCtrl.SetCurSel(i);
   page->OnSetActive();
   widget()->update();
-  if (QWidget* first = page->widget()->nextInFocusChain(); first && page->widget()->isAncestorOf(first))
+  if (QWidget* first = page->widget()->nextInFocusChain();
+      !tabs_keep_focus && first && page->widget()->isAncestorOf(first))
     first->setFocus();
   return true;
 }

@@ -7,8 +7,9 @@
 //
 // Use: construct, AddPage the pages (the caller owns them), DoModal; it
 // returns IDOK or IDCANCEL (-1 without pages). A page is created the first
-// time it comes to the front; a click on another tab, Ctrl+Tab or
-// Ctrl+Page Down/Up first asks the page in front to let go (its exchange);
+// time it comes to the front; a click on another tab, Ctrl+Tab, Ctrl+Shift+Tab,
+// Ctrl+Page Down/Up or the arrows on the focused row of tabs (where the focus
+// stays) first asks the page in front to let go (its exchange);
 // OK does the same and then tells every created page OnSheetOK. Enter and
 // Escape inside a page press the sheet's OK and Cancel. GUI thread only.
 #ifndef PENNARO_DIALOG_PROPERTY_SHEET_H_

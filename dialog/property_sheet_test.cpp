@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -100,6 +101,18 @@ class Sheet : public CBgPropertySheet {
   std::function<void(Sheet&)> on_init;
 };
 
+// Cancels a sheet that a failed check left open, so the test ends.
+class CancelWhenDone {
+ public:
+  explicit CancelWhenDone(Sheet& sheet) : sheet_(sheet) {}
+  ~CancelWhenDone() {
+    if (sheet_.widget() && sheet_.widget()->isVisible()) sheet_.EndDialog(IDCANCEL);
+  }
+
+ private:
+  Sheet& sheet_;
+};
+
 class PropertySheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -181,19 +194,75 @@ TEST_F(PropertySheetTest, APageThatFailsItsExchangeStaysInFront) {
   EXPECT_EQ(0, sheet.date.sheet_oks);
 }
 
+// The keys go to the control in front, as a user's keys do. The keyboard
+// gives Ctrl+Shift+Tab as Backtab with Shift.
 TEST_F(PropertySheetTest, KeysStepThroughThePages) {
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int after;
+  };
+  const Case cases[] = {
+      {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
+      {"Ctrl+Page Down", Qt::Key_PageDown, Qt::ControlModifier, 2},
+      {"Ctrl+Tab round from the last", Qt::Key_Tab, Qt::ControlModifier, 0},
+      {"Ctrl+Shift+Tab round from the first", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+      {"Ctrl+Shift+Tab as plain Tab", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+      {"Ctrl+Page Up", Qt::Key_PageUp, Qt::ControlModifier, 0},
+  };
   Sheet sheet;
-  sheet.on_init = [](Sheet& s) {
+  sheet.on_init = [&](Sheet& s) {
+    CancelWhenDone cancel(s);
     s.widget()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(s.widget()));
-    QTest::keyClick(s.widget(), Qt::Key_PageDown, Qt::ControlModifier);
-    EXPECT_EQ(1, s.GetActiveIndex());
-    QTest::keyClick(s.widget(), Qt::Key_PageUp, Qt::ControlModifier);
-    QTest::keyClick(s.widget(), Qt::Key_PageUp, Qt::ControlModifier);
-    EXPECT_EQ(2, s.GetActiveIndex());  // round from the first to the last
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus && s.widget()->isAncestorOf(focus) ? focus : s.widget(), c.key, c.mods);
+      EXPECT_EQ(c.after, s.GetActiveIndex());
+    }
     // Escape inside a page cancels the sheet.
     ASSERT_TRUE(s.print.HasWindow());
     QTest::keyClick(s.print.GetDlgItem(1012), Qt::Key_Escape);
+  };
+  EXPECT_EQ(IDCANCEL, sheet.DoModal());
+}
+
+// Tab reaches the row of tabs, whose selected caption is then dotted, and
+// Left and Right step through the pages from there; Tab on takes the dots.
+TEST_F(PropertySheetTest, TheTabRowShowsItsFocusAndStepsWithTheArrows) {
+  Sheet sheet;
+  sheet.on_init = [](Sheet& s) {
+    CancelWhenDone cancel(s);
+    s.widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.widget()));
+    QWidget* tabs = s.TabCtrl.widget();
+    tabs->setFocus();
+    ASSERT_TRUE(tabs->hasFocus());
+    // The top line of the dots on the selected tab, 2 pixels inside it.
+    auto dotted = [&](int tab) {
+      const QImage img = Grab(tabs);
+      const Rect r = s.TabCtrl.GetItemRect(tab);
+      int dark = 0;
+      for (int x = r.left + 3; x < r.right - 3; ++x) dark += QColor(img.pixel(x, r.top + 2)).lightness() < 110;
+      return dark;
+    };
+    EXPECT_GE(dotted(0), 8);
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(1, s.GetActiveIndex());
+    EXPECT_TRUE(tabs->hasFocus());
+    EXPECT_GE(dotted(1), 8);
+    EXPECT_EQ(0, dotted(0));
+    QTest::keyClick(tabs, Qt::Key_Right);
+    QTest::keyClick(tabs, Qt::Key_Right);  // no further than the last
+    EXPECT_EQ(2, s.GetActiveIndex());
+    QTest::keyClick(tabs, Qt::Key_Left);
+    EXPECT_EQ(1, s.GetActiveIndex());
+    QTest::keyClick(tabs, Qt::Key_Tab);
+    EXPECT_FALSE(tabs->hasFocus());
+    EXPECT_EQ(0, dotted(1));
+    QTest::mouseClick(s.Button(IDCANCEL), Qt::LeftButton);
   };
   EXPECT_EQ(IDCANCEL, sheet.DoModal());
 }

@@ -62,7 +62,7 @@ int CBgTabCtrl::HitTest(Point pt) const {
   return -1;
 }
 
-void CBgTabCtrl::Paint(Dc& dc) {
+void CBgTabCtrl::Paint(Dc& dc, bool focused) {
   const Rect client = GetClientRect();
   const std::vector<Rect> rects = Layout();
   if (!rects.empty()) {
@@ -73,6 +73,12 @@ void CBgTabCtrl::Paint(Dc& dc) {
   }
   dc.SelectFont(Font);
   for (size_t i = 0; i < rects.size(); ++i) DrawTab(dc, int(i), rects[i], int(i) == selected_);
+  if (focused && selected_ >= 0 && selected_ < int(rects.size())) {
+    Rect dots = rects[size_t(selected_)];
+    dots.bottom -= 2;
+    dots.Deflate(2, 2);
+    dc.DrawFocusRect(dots);
+  }
 }
 
 void CBgTabCtrl::DrawTab(Dc& dc, int i, const Rect& rect, bool selected) {
@@ -90,7 +96,13 @@ void CBgTabCtrl::DrawTab(Dc& dc, int i, const Rect& rect, bool selected) {
   dc.RestoreDC();
 }
 
-void CBgTabCtrl::DrawItem(DrawItemStruct& dis) { Paint(*dis.dc); }
+void CBgTabCtrl::DrawItem(DrawItemStruct& dis) { Paint(*dis.dc, (dis.item_state & ODS_FOCUS) != 0); }
+
+void CBgTabCtrl::OnKeyDown(uint32_t vk, uint32_t, uint32_t) {
+  const int step = vk == VK_LEFT ? -1 : vk == VK_RIGHT ? 1 : 0;
+  const int next = selected_ + step;
+  if (step != 0 && next >= 0 && next < GetItemCount() && OnSelect) OnSelect(next);
+}
 
 void CBgTabCtrl::OnLButtonDown(uint32_t, Point pt) {
   const int hit = HitTest(pt);

@@ -3,8 +3,10 @@
 // index i for the tab of page i; tabs past index 29 take entry 0). The band
 // behind the tabs, as high as a tab plus 2 pixels, is StripColor; the
 // selected tab reaches 2 pixels further down so that it merges with its page
-// below. A left press on a tab reports the tab through OnSelect; the sheet
-// decides whether the selection changes (SetCurSel). GUI thread only.
+// below. A left press on a tab, or the Left and Right arrows while the row
+// has the focus, report the tab through OnSelect; the sheet decides whether
+// the selection changes (SetCurSel). With the focus the selected tab's caption
+// is dotted. GUI thread only.
 #ifndef PENNARO_DIALOG_SHEET_TAB_CTRL_H_
 #define PENNARO_DIALOG_SHEET_TAB_CTRL_H_
 
@@ -46,14 +48,15 @@ class CBgTabCtrl : public wnd::Window {
   wnd::Rect GetItemRect(int i) const;
   int HitTest(wnd::Point pt) const;
 
-  // Band, area below it, then every tab.
-  void Paint(wnd::Dc& dc);
+  // Band, area below it, then every tab; with focused the dots.
+  void Paint(wnd::Dc& dc, bool focused = false);
   // One tab: its rectangle in pen and brush of its BackColors entry, its text
   // (at most 199 characters) centred on one line in its TextColors entry.
   void DrawTab(wnd::Dc& dc, int i, const wnd::Rect& rect, bool selected);
 
   void DrawItem(wnd::DrawItemStruct& dis) override;
   void OnLButtonDown(uint32_t flags, wnd::Point pt) override;
+  void OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) override;
 
   std::array<COLORREF, kTabColorCount> TextColors;
   std::array<COLORREF, kTabColorCount> BackColors;

@@ -15,6 +15,7 @@
 #include "frame/ie4bar.h"
 #include "frame/main_child_dlg.h"
 #include "frame/main_child_frame.h"
+#include "frame/menu_bar_key.h"
 #include "frame/pane_focus.h"
 #include "platform/qt/menu_build.h"
 #include "platform/qt/qt_text.h"
@@ -92,6 +93,7 @@ bool CNewFrame::LoadFrame(int resource_id) {
   if (const wnd::MenuResource* menu = wnd::FindMenuResource(resource_id)) wnd::FillMenuBar(w->menuBar(), *menu, w);
   if (const wnd::AcceleratorTable* keys = wnd::FindAcceleratorTable(resource_id))
     wnd::InstallAccelerators(*keys, w, w);
+  InstallMenuBarKey(w);
   if (OnCreate() != 0) {
     w->owner_ = nullptr;
     Detach();

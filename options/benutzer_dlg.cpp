@@ -35,6 +35,7 @@ bool CBenutzerDlg::OnInitDialog() {
   controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return true;
   list->SetColumns(kColumns);
+  list->DeleteCommand = IDC_DELETE_USER;
   FillList();
   list->AutoSizeColumns(-1);
   HandleNotify<controls::NmListView>(IDC_LIST, controls::NM_DBLCLK, [this](controls::NmListView&) { OnDblClkList(); });

@@ -161,6 +161,25 @@ TEST_F(OptionViewTest, AClickOnAnIconRunsItsCommand) {
   EXPECT_EQ(1, colour_dialogs);
 }
 
+// By keyboard the selected icon runs its command with Return, as a click does.
+TEST_F(OptionViewTest, ReturnOnTheSelectedIconRunsItsCommand) {
+  controls::ListView* v = view_->list().view();
+  int colour_dialogs = 0;
+  boxes_test::DialogAnswerer<program::CFarbenDlg> answer(IDD_FARBEN, [&](program::CFarbenDlg& dlg) {
+    ++colour_dialogs;
+    dlg.EndDialog(wnd::IDCANCEL);
+  });
+  v->setFocus();
+  QTest::keyClick(v, Qt::Key_Return);  // nothing selected: nothing runs
+  QTest::qWait(50);
+  EXPECT_EQ(0, colour_dialogs);
+  QTest::keyClick(v, Qt::Key_End);
+  ASSERT_EQ(7, view_->list().GetFocusedRow());
+  QTest::keyClick(v, Qt::Key_Return);
+  QTest::qWait(50);
+  EXPECT_EQ(1, colour_dialogs);
+}
+
 TEST_F(OptionViewTest, EveryRowsCommandIsEnabled) {
   for (uint32_t id : {32938u, 32940u, 32942u, 32944u, 32946u, 32948u, 32950u, 32970u})
     EXPECT_TRUE(Enabled(id)) << id;

@@ -67,6 +67,7 @@ bool CSammelEditDlg::OnInitDialog() {
     list->SetColumns(kItemColumns[debit ? 1 : 0]);
     list->SetColumnWidths(-1, kItemColumns[debit ? 1 : 0]);
     list->SetMultiSelect(true);
+    list->DeleteCommand = IDC_DELETE;
     while (list->GetItemCount() > 0) list->DeleteRow(0);
   }
   settings::FillAccountCombo(GetDlgItem(IDC_ACCOUNT_COMBO), true,

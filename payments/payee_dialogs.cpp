@@ -36,6 +36,7 @@ bool CBankDatenDlg::OnInitDialog() {
     list->SetColumns(kColumns);
     list->SetColumnWidths(0, kColumns);
     list->SetMultiSelect(true);
+    list->DeleteCommand = IDC_DELETE;
   }
   HandleMessage(controls::WM_LISTSELCHANGED, [this](uintptr_t, intptr_t) { UpdateButtons(); });
   HandleNotify(IDC_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) {

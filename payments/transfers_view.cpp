@@ -88,6 +88,7 @@ bool CUeberweisungDlg::OnInitDialog() {
   SetHeaderBitmap(kind_ == banking::CZahlung::kDirectDebit ? IDB_DEBITS_HEADER : IDB_TRANSFERS_HEADER);
   if (controls::CNewListCtrl2* list = List()) {
     list->SetMultiSelect(true);
+    list->DeleteCommand = ID_LOESCHEN;
     HandleNotify(IDC_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) { Post(tab_ == 0 ? ID_AUSFUEHREN : ID_AENDERN); });
   }
   SelectTab(0);

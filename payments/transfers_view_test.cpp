@@ -265,6 +265,44 @@ TEST_F(TransfersViewTest, DoubleClickExecutesInTheOpenTabAndOpensElsewhere) {
   EXPECT_EQ(1, editors);
 }
 
+// By keyboard: Return on the selected template opens it as a double click
+// does, and Delete asks as the delete command does.
+TEST_F(TransfersViewTest, ReturnAndDeleteActOnTheSelectedRow) {
+  Add(0, 100, "OPEN", giro_);
+  Add(0, 400, "MODEL", giro_, false, {}, true);
+  auto view = Open(0);
+  Command(*view, ID_VORLAGEN);
+  controls::CNewListCtrl2* list = ListOf(*view);
+  host_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get()));
+  controls::ListView* keys = list->view();
+  keys->setFocus();
+  QTest::keyClick(keys, Qt::Key_Down);
+  ASSERT_EQ(1, list->GetSelectedCount());
+  std::vector<std::string> opened;
+  OnShown<CUeberweisungEditDlg> editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& d) {
+    opened.push_back(d.Fields.holder);
+    d.EndDialog(wnd::IDCANCEL);
+  });
+  QTest::keyClick(keys, Qt::Key_Return);
+  QTest::qWait(30);
+  EXPECT_EQ(std::vector<std::string>{"MODEL"}, opened);
+  {
+    Boxes boxes(wnd::IDCANCEL);
+    QTest::keyClick(keys, Qt::Key_Delete);
+    QTest::qWait(30);
+    EXPECT_EQ(1u, boxes.texts.size());
+  }
+  EXPECT_EQ(1, list->GetItemCount());
+  {
+    Boxes boxes(wnd::IDOK);
+    QTest::keyClick(keys, Qt::Key_Delete);
+    QTest::qWait(30);
+    EXPECT_EQ(1u, boxes.texts.size());
+  }
+  EXPECT_EQ(0, list->GetItemCount());
+}
+
 TEST_F(TransfersViewTest, ExecutingANewPaymentKeepsItOpenAndSaysSo) {
   const std::string protocol = ProtocolPath();
   std::ofstream(protocol) << "alt";

@@ -281,6 +281,7 @@ inline constexpr uint32_t ODS_GRAYED = 0x0002;
 inline constexpr uint32_t ODS_DISABLED = 0x0004;
 inline constexpr uint32_t ODS_CHECKED = 0x0008;
 inline constexpr uint32_t ODS_FOCUS = 0x0010;
+inline constexpr uint32_t ODS_DEFAULT = 0x0020;
 
 // Text drawing.
 inline constexpr uint32_t DT_TOP = 0x0000u;

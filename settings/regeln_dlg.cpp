@@ -34,6 +34,7 @@ bool CRegelnDlg::OnInitDialog() {
   controls::CNewListCtrl2* l = list();
   if (!l) return true;
   l->SetColumns(kColumns);
+  l->DeleteCommand = IDC_DELETE_BUTTON;
   app::CRegel rule;
   while (rule.Iterate(nullptr, false)) SetRow(-1, rule);
   l->AutoSizeColumns(-1);

@@ -41,6 +41,7 @@ bool CStammGruppenPage::OnInitDialog() {
   if (!l) return true;
   l->SetColumns(kColumns);
   l->SetColumnWidths(0, kColumns);
+  l->DeleteCommand = IDC_DELETE_BUTTON;
   FillList();
   HandleNotify(IDC_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnEdit(); });
   return true;

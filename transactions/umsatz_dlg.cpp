@@ -90,6 +90,7 @@ bool CUmsatzDlg::OnInitDialog() {
   list_.SetSmallImages(IDB_SYMBOLS, 16);
   list_.SetContextMenu(IDR_UMSATZ_CONTEXT, this);
   list_.MenuViaFrame = true;
+  list_.DeleteCommand = ID_LOESCHEN;
   list_.SetStoredTexts(&logic_.stored());
   if (list_.view()) list_.view()->SetRowHeight(RowHeight(lines_per_row_, 0));
   footer_ = GetControl<controls::CColumnWnd>(IDC_FOOTER);

@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QWidget>
 
 #include <filesystem>
+#include <utility>
 
 #include "app/current_account.h"
 #include "banking/bank_konto.h"
 #include "banking/driver/statement_import.h"
 #include "boxes/file_dialogs.h"
 #include "controls/column_wnd.h"
+#include "platform/qt/menu_build.h"
 #include "program/main_frame.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"
@@ -138,6 +141,51 @@ TEST_F(UmsatzDlgTest, DetailsOkClearsTheNewFlagAndCutsTheNoteTo79) {
   EXPECT_EQ(4, t.GetGroup());
   EXPECT_EQ("01.06.2024", view_->list().GetCellText(Row(slots_[0]), 0));
   EXPECT_EQ("1 neue Ums\xE4tze (100.00 EUR)", Status());
+}
+
+// The list by keyboard: Return shows the selected transaction's details as a
+// double click does, Delete asks and deletes as the command does, and the
+// context-menu key and Shift+F10 show the list's menu.
+TEST_F(UmsatzDlgTest, TheListsKeysActOnTheSelectedTransaction) {
+  parent_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&parent_));
+  controls::ListView* keys = view_->list().view();
+  keys->setFocus();
+  view_->list().SelectOnly(Row(slots_[2]));
+  std::vector<std::string> shown;
+  boxes_test::DialogAnswerer<CUmsatzEditDlg> details(IDD_UMSATZ_EDIT, [&](CUmsatzEditDlg& dlg) {
+    shown.push_back(dlg.Transaction.GetPartnerName());
+    dlg.EndDialog(wnd::IDCANCEL);
+  });
+  QTest::keyClick(keys, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(std::vector<std::string>{"Stadtwerke"}, shown);
+  {
+    settings_test::BoxAnswer no(wnd::IDCANCEL);
+    QTest::keyClick(keys, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(1u, no.texts.size());
+  }
+  EXPECT_EQ(0, Load(slots_[2]).GetFlag(app::kUmsatzFlagDeleted));
+  for (const auto& [key, mods] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                  std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+    SCOPED_TRACE(key);
+    QTest::keyClick(keys, key, mods);
+    QMenu* menu = keys->findChild<QMenu*>();
+    ASSERT_NE(nullptr, menu);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_NE(nullptr, wnd::FindMenuAction(menu, ID_LOESCHEN));
+    menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  {
+    settings_test::BoxAnswer yes(wnd::IDOK);
+    QTest::keyClick(keys, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(1u, yes.texts.size());
+  }
+  EXPECT_EQ(1, Load(slots_[2]).GetFlag(app::kUmsatzFlagDeleted));
+  EXPECT_EQ(4, view_->list().GetItemCount());
 }
 
 TEST_F(UmsatzDlgTest, MultiEditWithBothChecksOffWritesNothing) {

@@ -159,6 +159,10 @@ DialogWidget::DialogWidget(Dialog* owner, QWidget* parent, bool child) : QDialog
   if (child) setWindowFlags(Qt::Widget);
   setAttribute(Qt::WA_OpaquePaintEvent);
   InstallDialogKeys();
+  // The button Return presses changes with the focus: its mark follows.
+  QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if ((old && isAncestorOf(old)) || (now && isAncestorOf(now))) UpdatePushButtons(this);
+  });
 }
 
 DialogWidget::~DialogWidget() {
@@ -227,7 +231,7 @@ bool Dialog::Build(QWidget* parent, bool child) {
   if (!t || HasWindow()) return false;
   auto* w = new DialogWidget(this, parent, child);
   SetDlgCtrlID(w, template_id_);
-  SetWindowClassName(w, "#32770");
+  SetWindowClassName(w, kDialogClass);
   BuildFromTemplate(*t, w);
   if (child) MoveWindow(w, DluToPixels(t->x, t->y, t->cx, t->cy));
   Attach(w);
@@ -302,14 +306,7 @@ void Dialog::SetDefID(int id) {
   SetDefaultButtonId(widget(), id);
 }
 
-int Dialog::GetDefID() const {
-  if (!widget()) return IDOK;
-  if (const int id = GetDefaultButtonId(widget())) return id;
-  for (QWidget* c = wnd::GetFirstChild(widget()); c; c = GetNextSibling(c)) {
-    if (auto* b = qobject_cast<QPushButton*>(c); b && b->isDefault()) return wnd::GetDlgCtrlID(c);
-  }
-  return IDOK;
-}
+int Dialog::GetDefID() const { return DefaultButtonIdOf(widget()); }
 
 void Dialog::GotoDlgCtrl(QWidget* control) {
   if (control) control->setFocus();

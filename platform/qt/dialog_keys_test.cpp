@@ -38,6 +38,8 @@ BEGIN
     CONTROL "&Aus",28,"Button",BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP,140,40,60,14
     CONTROL "Text &&Bild",29,"Button",BS_PUSHBUTTON | WS_TABSTOP,140,58,60,14
     CONTROL "&Kein Text",30,"Static",SS_LEFT | SS_NOPREFIX,4,80,60,10
+    CONTROL "&Extras",31,"Button",BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP,70,96,60,14
+    CONTROL "&Hilfe",32,"Button",BS_PUSHBUTTON | NOT WS_VISIBLE | WS_TABSTOP,4,96,60,14
     CONTROL "OK",1,"Button",BS_DEFPUSHBUTTON | WS_TABSTOP,140,96,60,14
 END
 )";
@@ -55,6 +57,8 @@ class KeysDialog : public Dialog {
 struct Shown {
   QMainWindow frame;
   QMenu* file_menu = nullptr;
+  QMenu* extras_menu = nullptr;
+  QMenu* help_menu = nullptr;
   KeysDialog dlg;
   explicit Shown() {
     static const bool registered = [] {
@@ -65,6 +69,10 @@ struct Shown {
     (void)registered;
     file_menu = frame.menuBar()->addMenu(QStringLiteral("&Datei"));
     file_menu->addAction(QStringLiteral("&Beenden"));
+    extras_menu = frame.menuBar()->addMenu(QStringLiteral("&Extras"));
+    extras_menu->addAction(QStringLiteral("&Optionen"));
+    help_menu = frame.menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    help_menu->addAction(QStringLiteral("&Info"));
     frame.setCentralWidget(new QWidget);
     frame.resize(500, 300);
     EXPECT_TRUE(dlg.Create(9102, frame.centralWidget()));
@@ -131,13 +139,29 @@ TEST(DialogKeys, KeysPressToggleOrFocusTheControlWithTheMnemonic) {
   }
 }
 
-TEST(DialogKeys, AMnemonicNoControlHasOpensTheFramesMenu) {
-  Shown s;
-  s.Item(21)->setFocus();
-  QTest::keyClick(s.Item(21), Qt::Key_D, Qt::AltModifier);
-  EXPECT_TRUE(s.file_menu->isVisible());
-  EXPECT_TRUE(s.dlg.clicks.empty());
-  s.file_menu->close();
+// A disabled or hidden control does not claim its letter: the frame's menu
+// of that letter opens as if the control were not there.
+TEST(DialogKeys, AMnemonicNoUsableControlHasOpensTheFramesMenu) {
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    QMenu* Shown::*menu;
+  };
+  const Case kCases[] = {
+      {"no control has the letter", Qt::Key_D, &Shown::file_menu},
+      {"only a disabled button has it", Qt::Key_E, &Shown::extras_menu},
+      {"only a hidden button has it", Qt::Key_H, &Shown::help_menu},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Shown s;
+    QMenu* menu = s.*c.menu;
+    s.Item(21)->setFocus();
+    QTest::keyClick(s.Item(21), c.key, Qt::AltModifier);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(s.dlg.clicks.empty());
+    menu->close();
+  }
 }
 
 }  // namespace

@@ -253,7 +253,33 @@ void ApplyTabStop(QWidget* w) {
 int GetDefaultButtonId(const QWidget* dialog) { return dialog ? dialog->property(kDefIdProp).toInt() : 0; }
 
 void SetDefaultButtonId(QWidget* dialog, int id) {
-  if (dialog) dialog->setProperty(kDefIdProp, id);
+  if (!dialog) return;
+  dialog->setProperty(kDefIdProp, id);
+  UpdatePushButtons(dialog);
+}
+
+int DefaultButtonIdOf(const QWidget* dialog) {
+  if (!dialog) return IDOK;
+  if (const int id = GetDefaultButtonId(dialog)) return id;
+  for (QWidget* c = GetFirstChild(dialog); c; c = GetNextSibling(c)) {
+    if (auto* b = qobject_cast<QPushButton*>(c); b && b->isDefault()) return GetDlgCtrlID(c);
+  }
+  return IDOK;
+}
+
+QWidget* ReturnButton(const QWidget* dialog) {
+  QWidget* focus = QApplication::focusWidget();
+  if (!dialog || GetWindowClassName(dialog) != kDialogClass) return nullptr;
+  if (!focus || (focus != dialog && !dialog->isAncestorOf(focus))) return nullptr;
+  if (IsPushButton(focus)) return focus->parentWidget() == dialog ? focus : nullptr;
+  QWidget* button = GetDlgItem(dialog, DefaultButtonIdOf(dialog));
+  return IsPushButton(button) ? button : nullptr;
+}
+
+void UpdatePushButtons(QWidget* dialog) {
+  for (QWidget* c = GetFirstChild(dialog); c; c = GetNextSibling(c)) {
+    if (auto* o = dynamic_cast<OwnerDrawWidget*>(c); o && IsPushButton(o)) o->update();
+  }
 }
 
 void ApplyZOrderToTabOrder(QWidget* parent) {
@@ -460,6 +486,7 @@ void OwnerDrawWidget::paintEvent(QPaintEvent*) {
   if (!isEnabled()) dis.item_state |= ODS_DISABLED;
   if (hasFocus()) dis.item_state |= ODS_FOCUS;
   if (pressed_) dis.item_state |= ODS_SELECTED;
+  if (IsPushButton(this) && ReturnButton(parentWidget()) == this) dis.item_state |= ODS_DEFAULT;
   bool done = false;
   if (QWidget* parent = parentWidget(); parent && WindowFromWidget(parent))
     done = wnd::SendMessage(parent, WM_DRAWITEM, dis.ctl_id, reinterpret_cast<intptr_t>(&dis)) != 0;
@@ -686,10 +713,13 @@ intptr_t Window::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
     case WM_NOTIFY: {
       if (!lparam) return 0;
       auto& hdr = *reinterpret_cast<NmHdr*>(lparam);
-      if (auto it = notify_handlers_.find({int(hdr.id_from), hdr.code}); it != notify_handlers_.end())
+      if (auto it = notify_handlers_.find({int(hdr.id_from), hdr.code}); it != notify_handlers_.end()) {
+        hdr.taken = true;
         return it->second(hdr);
+      }
       intptr_t result = 0;
-      return OnNotify(int(wparam), hdr, &result) ? result : 0;
+      hdr.taken = OnNotify(int(wparam), hdr, &result);
+      return hdr.taken ? result : 0;
     }
     case WM_KEYDOWN:
       OnKeyDown(uint32_t(wparam), key_repeat, key_flags);

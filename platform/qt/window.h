@@ -69,6 +69,9 @@ struct NmHdr {
   QWidget* from = nullptr;
   uintptr_t id_from = 0;
   int code = 0;
+  // Set by the receiving window when a binding or OnNotify took it: for a
+  // sender that does something else when nobody does.
+  bool taken = false;
 };
 
 // The record of a measure request (WM_MEASUREITEM, lParam points at it).
@@ -80,6 +83,9 @@ struct MeasureItemStruct {
   int item_height = 0;
   uintptr_t item_data = 0;
 };
+
+// The window class name of the layer's dialogs and views.
+inline constexpr char kDialogClass[] = "#32770";
 
 // Attributes of any widget of the layer.
 int GetDlgCtrlID(const QWidget* w);
@@ -111,8 +117,20 @@ void PlaceAtBottom(QWidget* child);
 // nothing) when either is missing or they have different parents.
 QWidget* ReplaceControl(QWidget* old, QWidget* replacement);
 // The default push button id a dialog widget keeps; 0 while none was set.
+// Setting it repaints the dialog's owner-drawn push buttons.
 int GetDefaultButtonId(const QWidget* dialog);
 void SetDefaultButtonId(QWidget* dialog, int id);
+// The dialog's default button: the id set, else that of a default
+// QPushButton among its children, else IDOK.
+int DefaultButtonIdOf(const QWidget* dialog);
+// The push button of dialog that Return presses now, or null: the focused
+// push button when it is the dialog's own, else the dialog's default button
+// while the focus is elsewhere inside the dialog. None while the focus is on
+// a push button of a child dialog or outside the dialog.
+QWidget* ReturnButton(const QWidget* dialog);
+// Repaints the owner-drawn push buttons of dialog, whose look follows the
+// button Return presses.
+void UpdatePushButtons(QWidget* dialog);
 // Makes the Tab order of parent's children that of their Z order (template
 // order), the first control first.
 void ApplyZOrderToTabOrder(QWidget* parent);
@@ -143,7 +161,9 @@ bool PostMessage(QWidget* target, uint32_t msg, uintptr_t wparam = 0, intptr_t l
 // The owner-drawn widget of the layer: a plain widget that paints through its
 // Window object's DrawItem (by way of its parent's WM_DRAWITEM) and reports
 // keys, characters, focus, mouse, wheel, context menu, size and scrolling to
-// it. A focus change repaints with ODA_FOCUS as the draw action. Hover needs
+// it. A focus change repaints with ODA_FOCUS as the draw action; every paint
+// carries ODS_FOCUS while the widget has the focus and, for a push button,
+// ODS_DEFAULT while it is the button Return presses (ReturnButton). Hover needs
 // no capture: every move arrives as WM_MOUSEMOVE (the entry too) and the exit
 // as WM_MOUSELEAVE. Enter and Escape go on to the parent (the dialog's keys)
 // unless the Window answers WM_GETDLGCODE with DLGC_WANTALLKEYS;
