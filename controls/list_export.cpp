@@ -98,6 +98,13 @@ void HtmlLine(std::string& out, std::initializer_list<std::string_view> parts) {
   out += kNl;
 }
 
+void HtmlPageHead(std::string& out, std::string_view title) {
+  for (std::string_view s : {"<html>", "<head>", "<title>"}) HtmlLine(out, {s});
+  HtmlLine(out, {title});
+  for (std::string_view s : {"</title>", "</head>", "<body>", "<p align=center>"}) HtmlLine(out, {s});
+  HtmlLine(out, {kHtmlFont, "<b>", title, "</b></font></p>"});
+}
+
 std::string_view HtmlAlignWord(int format) {
   if (format & LVCFMT_RIGHT) return "right";
   if (format & LVCFMT_CENTER) return "center";
@@ -133,12 +140,8 @@ std::string HtmlEscape(std::string_view text) {
 
 std::string HtmlExportBytes(const ListModel& model, std::string_view title, const ColumnStrip* footer) {
   std::string out;
-  const std::string t = HtmlEscape(title);
   const std::string n = std::to_string(model.ColumnCount());
-  for (std::string_view s : {"<html>", "<head>", "<title>"}) HtmlLine(out, {s});
-  HtmlLine(out, {t});
-  for (std::string_view s : {"</title>", "</head>", "<body>", "<p align=center>"}) HtmlLine(out, {s});
-  HtmlLine(out, {kHtmlFont, "<b>", t, "</b></font></p>"});
+  HtmlPageHead(out, HtmlEscape(title));
   HtmlLine(out, {"<p align=center><table border=0 cellpadding=2 cellspacing=1>"});
   HtmlLine(out, {"<tr bgcolor=#e0e0e0>"});
   for (int c = 0; c < model.ColumnCount(); ++c) {

@@ -28,6 +28,10 @@ std::string HtmlEscape(std::string_view text);
 inline constexpr std::string_view kHtmlFont = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#000000>";
 // Appends the parts and a CR LF.
 void HtmlLine(std::string& out, std::initializer_list<std::string_view> parts);
+// Appends the page's head with the title, then the body's opening with the
+// title as its bold centred heading; the title is written as given, already
+// escaped.
+void HtmlPageHead(std::string& out, std::string_view title);
 // "left", "center" or "right" for a column format.
 std::string_view HtmlAlignWord(int format);
 // A cell's look from its prefixes "<b>", "<tab>" and "<green>" or "<red>",

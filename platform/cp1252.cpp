@@ -24,7 +24,28 @@ void AppendUtf8(char32_t cp, std::string* out) {
   }
 }
 
-// Decodes one UTF-8 sequence at text[*i]; advances *i; -1 for a malformed one.
+}  // namespace
+
+char32_t Cp1252ToUnicode(unsigned char byte) {
+  if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80];
+  return byte;
+}
+
+int UnicodeToCp1252(char32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+  for (int k = 0; k < 32; ++k) {
+    if (kHigh[k] == cp) return 0x80 + k;
+  }
+  return -1;
+}
+
+std::string Cp1252ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  for (char c : text) AppendUtf8(Cp1252ToUnicode(static_cast<unsigned char>(c)), &out);
+  return out;
+}
+
 long DecodeUtf8(std::string_view text, size_t* i) {
   const unsigned char lead = static_cast<unsigned char>(text[*i]);
   int extra;
@@ -52,28 +73,6 @@ long DecodeUtf8(std::string_view text, size_t* i) {
   }
   *i = j;
   return static_cast<long>(cp);
-}
-
-}  // namespace
-
-char32_t Cp1252ToUnicode(unsigned char byte) {
-  if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80];
-  return byte;
-}
-
-int UnicodeToCp1252(char32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
-  for (int k = 0; k < 32; ++k) {
-    if (kHigh[k] == cp) return 0x80 + k;
-  }
-  return -1;
-}
-
-std::string Cp1252ToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 4);
-  for (char c : text) AppendUtf8(Cp1252ToUnicode(static_cast<unsigned char>(c)), &out);
-  return out;
 }
 
 std::string Utf8ToCp1252(std::string_view text) {

@@ -20,6 +20,12 @@ int UnicodeToCp1252(char32_t code_point);
 
 std::string Cp1252ToUtf8(std::string_view text);
 
+// Decodes the UTF-8 sequence at text[*i] (*i below text.size()) and moves *i
+// past it. A malformed sequence gives -1: a byte that cannot start one is
+// passed by itself, a sequence cut short by the end or by a byte that does not
+// continue it is passed up to that byte. Overlong forms are not refused.
+long DecodeUtf8(std::string_view text, size_t* i);
+
 // Characters the code page lacks, and malformed UTF-8 sequences, become '?'.
 std::string Utf8ToCp1252(std::string_view text);
 

@@ -31,5 +31,34 @@ TEST(Cp1252, UnmappableAndMalformedBecomeQuestionMarks) {
   EXPECT_EQ(-1, UnicodeToCp1252(0x0100));
 }
 
+TEST(Cp1252, DecodeUtf8TakesOneSequenceAndPassesWhatIsMalformed) {
+  struct Case {
+    const char* name;
+    std::string_view text;
+    long code_point;
+    size_t next;
+  };
+  const Case cases[] = {
+      {"ASCII", "ab", 'a', 1},
+      {"two bytes", "\xC3\xA4x", 0xE4, 2},
+      {"three bytes", "\xE2\x82\xAC", 0x20AC, 3},
+      {"four bytes", "\xF0\x9F\x98\x80", 0x1F600, 4},
+      {"lone continuation byte", "\x80" "a", -1, 1},
+      {"byte that starts nothing", "\xF8\x80", -1, 1},
+      {"cut short by the end", "\xE2\x82", -1, 2},
+      {"cut short by a byte that does not continue", "\xE2\x82" "a", -1, 2},
+      {"second byte not a continuation", "\xC3" "a", -1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    size_t i = 0;
+    EXPECT_EQ(c.code_point, DecodeUtf8(c.text, &i));
+    EXPECT_EQ(c.next, i);
+  }
+  size_t i = 1;
+  EXPECT_EQ(0xE4, DecodeUtf8("a\xC3\xA4", &i));
+  EXPECT_EQ(3u, i);
+}
+
 }  // namespace
 }  // namespace platform

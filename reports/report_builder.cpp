@@ -43,6 +43,19 @@ std::vector<std::string_view> Lines(std::string_view text) {
 
 bool IsNameBreak(char c) { return c == ' ' || c == ',' || c == ';' || c == '-'; }
 
+// Calls take(t) for each transaction of the definition's period that passes
+// its filter, in file order.
+template <typename Take>
+void ForEachMatch(const CBerichtDaten& def, Take take) {
+  app::CUmsatzFilter filter;
+  filter.from = def.period.from;
+  filter.to = def.period.to;
+  app::CUmsatz t;
+  while (t.FindNext(filter)) {
+    if (def.Matches(t)) take(t);
+  }
+}
+
 }  // namespace
 
 int CategorySlot(int32_t group) { return group >= 0 && group < app::kGroupSlots ? group : kNoCategory; }
@@ -104,21 +117,12 @@ int CReportBuilder::AddTextRow(std::string_view text) { return list_.InsertRow(t
 void CReportBuilder::BuildGroupReport() {
   Sums income{}, expense{};
   Vats vat_income{}, vat_expense{};
-  app::CUmsatzFilter filter;
-  filter.from = def_.period.from;
-  filter.to = def_.period.to;
-  app::CUmsatz t;
-  while (t.FindNext(filter)) {
-    if (!def_.Matches(t)) continue;
+  ForEachMatch(def_, [&](const app::CUmsatz& t) {
     const int g = CategorySlot(t.GetGroup());
-    int kind = t.GetAmount() < 0 ? 1 : 0;
-    if (g < kNoCategory) {
-      kind = groups_.GetType(g);
-      if (kind == 2 && def_.transfers) kind = t.GetAmount() < 0 ? 1 : 0;
-    }
+    const int32_t kind = BookingKind(groups_, t.GetGroup(), t.GetAmount(), def_.transfers != 0);
     if (kind == 0) income[Index(g)] += t.GetAmount();
     if (kind == 1) expense[Index(g)] += t.GetAmount();
-  }
+  });
 
   int64_t total_income = 0, total_expense = 0;
   double vat_income_total = 0, vat_expense_total = 0;
@@ -270,25 +274,19 @@ void CReportBuilder::BuildDetailReport() {
   Sums sum{};
   int64_t total_income = 0, total_expense = 0;
   int32_t position = 0;
-  app::CUmsatzFilter filter;
-  filter.from = def_.period.from;
-  filter.to = def_.period.to;
-  app::CUmsatz t;
-  while (t.FindNext(filter)) {
-    if (!def_.Matches(t)) continue;
+  ForEachMatch(def_, [&](const app::CUmsatz& t) {
     const int g = CategorySlot(t.GetGroup());
-    int kind = t.GetAmount() < 0 ? 1 : 0;
-    if (g < kNoCategory) {
-      kind = groups_.GetType(g);
-      if (kind == 2 && def_.transfers) {
-        if (def_.income && t.GetAmount() >= 0) {
-          kind = 0;
-        } else if (def_.expenses && t.GetAmount() < 0) {
-          kind = 1;
-        }
+    int32_t kind = BookingKind(groups_, t.GetGroup(), t.GetAmount());
+    // A transfer counts on the side of its sign, and only where that side is
+    // shown.
+    if (kind == 2 && def_.transfers) {
+      if (def_.income && t.GetAmount() >= 0) {
+        kind = 0;
+      } else if (def_.expenses && t.GetAmount() < 0) {
+        kind = 1;
       }
     }
-    if (kind == 2) continue;
+    if (kind == 2) return;
     sum[Index(g)] += t.GetAmount();
     (kind == 1 ? total_expense : total_income) += t.GetAmount();
     if (listed[Index(g)]) {
@@ -300,7 +298,7 @@ void CReportBuilder::BuildDetailReport() {
       by_slot[Index(g)].push_back(b);
     }
     ++position;
-  }
+  });
 
   double vat_income_total = 0, vat_expense_total = 0;
   for (int p = -1; p < static_cast<int>(order_.size()); ++p) {

@@ -209,27 +209,9 @@ class Parser {
   bool ToCp1252(const std::string& utf8, std::string* out) {
     out->clear();
     for (size_t i = 0; i < utf8.size();) {
-      const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-      int extra = 0;
-      char32_t cp = lead;
-      if (lead >= 0x80) {
-        if ((lead & 0xE0) == 0xC0) {
-          extra = 1, cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-          extra = 2, cp = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-          extra = 3, cp = lead & 0x07;
-        } else {
-          return Fail("malformed UTF-8 in text");
-        }
-      }
-      for (int k = 1; k <= extra; ++k) {
-        if (i + k >= utf8.size() || (static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80)
-          return Fail("malformed UTF-8 in text");
-        cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-      }
-      i += extra + 1;
-      const int byte = platform::UnicodeToCp1252(cp);
+      const long cp = platform::DecodeUtf8(utf8, &i);
+      if (cp < 0) return Fail("malformed UTF-8 in text");
+      const int byte = platform::UnicodeToCp1252(static_cast<char32_t>(cp));
       if (byte < 0 || (cp >= 0x80 && cp < 0xA0)) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));

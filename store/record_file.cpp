@@ -24,6 +24,48 @@ uint64_t SlotDigest(const unsigned char* bytes, size_t n) {
   return h == 0 ? 1 : h;
 }
 
+// One operation's hold on the file: opened (a nested open only counts), then
+// one byte range locked. Release gives both back, the lock first, and the
+// destructor does so for the paths that leave early. Fail shows the
+// file-error box only after the release, so that no other program waits on
+// the lock while the box is up.
+class OpenLock {
+ public:
+  explicit OpenLock(CBase& base) : base_(base) {}
+  ~OpenLock() { Release(); }
+  OpenLock(const OpenLock&) = delete;
+  OpenLock& operator=(const OpenLock&) = delete;
+
+  bool Open() {
+    opened_ = base_.Open();
+    return opened_;
+  }
+  bool Lock(uint64_t offset, uint64_t length) {
+    offset_ = offset;
+    length_ = length;
+    locked_ = base_.LockRange(offset, length);
+    return locked_;
+  }
+  void Release() {
+    if (locked_) base_.UnlockRange(offset_, length_);
+    if (opened_) base_.Close();
+    locked_ = opened_ = false;
+  }
+  // Releases, shows the file-error box for path and gives false.
+  bool Fail(const std::string& path, const platform::FileError& error) {
+    Release();
+    FileExceptionBox(path, error);
+    return false;
+  }
+
+ private:
+  CBase& base_;
+  bool opened_ = false;
+  bool locked_ = false;
+  uint64_t offset_ = 0;
+  uint64_t length_ = 0;
+};
+
 }  // namespace
 
 CBase::CBase() = default;
@@ -139,29 +181,16 @@ int32_t CBase::GetCount() {
 }
 
 bool CBase::ReadRecord(int32_t n, CData& record) {
-  if (!Open()) return false;
-  if (static_cast<uint32_t>(n) >= static_cast<uint32_t>(GetCount())) {
-    Close();
-    return false;
-  }
+  OpenLock hold(*this);
+  if (!hold.Open()) return false;
+  if (static_cast<uint32_t>(n) >= static_cast<uint32_t>(GetCount())) return false;
   CRecordBuffer buf(static_cast<int32_t>(RecordSize), CRecordBuffer::kLoad);
-  if (!buf.IsAllocated()) {
-    Close();
-    return false;
-  }
+  if (!buf.IsAllocated()) return false;
   const uint64_t offset = uint64_t{static_cast<uint32_t>(n)} * RecordSize;
-  if (!LockRange(offset, RecordSize)) {
-    Close();
-    return false;
-  }
+  if (!hold.Lock(offset, RecordSize)) return false;
   platform::FileError error;
   size_t got = 0;
-  if (!file_.ReadAt(offset, buf.Data(), RecordSize, &got, &error)) {
-    UnlockRange(offset, RecordSize);
-    Close();
-    FileExceptionBox(GetFileName(), error);
-    return false;
-  }
+  if (!file_.ReadAt(offset, buf.Data(), RecordSize, &got, &error)) return hold.Fail(GetFileName(), error);
   if (Scrambled) buf.Unscramble(static_cast<int32_t>(RecordSize));
   record.Dnr = n;
   record.Serialize(buf);
@@ -169,11 +198,7 @@ bool CBase::ReadRecord(int32_t n, CData& record) {
   int32_t repaired = 0;
   if (!record.IsValid()) {
     repaired = record.Repair();
-    if (repaired == 0) {
-      UnlockRange(offset, RecordSize);
-      Close();
-      return false;
-    }
+    if (repaired == 0) return false;
   }
   if (repaired != 0 || record.NeedsRewrite() != 0) {
     // Written back under the lock already held.
@@ -187,16 +212,12 @@ bool CBase::ReadRecord(int32_t n, CData& record) {
     // the read itself stands.
     if (!record.StoreFailed(&error)) {
       if (!file_.WriteAt(offset, buf.Data(), static_cast<size_t>(buf.GetLength()), &error)) {
-        UnlockRange(offset, RecordSize);
-        Close();
-        FileExceptionBox(GetFileName(), error);
-        return false;
+        return hold.Fail(GetFileName(), error);
       }
       record.SetSlotDigest(written);
     }
   }
-  UnlockRange(offset, RecordSize);
-  Close();
+  hold.Release();
   if (MemoryIndexOn && record.UseMemoryIndex()) UpdateMemoryIndex(record);
   return true;
 }
@@ -225,23 +246,14 @@ bool CBase::SlotHoldsRecord(CRecordBuffer& slot, size_t got, const CData& record
 }
 
 bool CBase::WriteSlot(CData& record, bool rewrite) {
-  if (!Open()) return false;
+  OpenLock hold(*this);
+  if (!hold.Open()) return false;
   // A negative slot would address bytes before the file.
-  if (record.Dnr < 0) {
-    Close();
-    return false;
-  }
+  if (record.Dnr < 0) return false;
   const uint64_t offset = uint64_t{static_cast<uint32_t>(record.Dnr)} * RecordSize;
-  if (!LockRange(offset, RecordSize)) {
-    Close();
-    return false;
-  }
+  if (!hold.Lock(offset, RecordSize)) return false;
   CRecordBuffer buf(static_cast<int32_t>(RecordSize), CRecordBuffer::kStore);
-  if (!buf.IsAllocated() || (!record.IsValid() && record.Repair() == 0)) {
-    UnlockRange(offset, RecordSize);
-    Close();
-    return false;
-  }
+  if (!buf.IsAllocated() || (!record.IsValid() && record.Repair() == 0)) return false;
   platform::FileError error;
   // The slot as it is, under the write's lock: for the check of a rewrite,
   // and for the digest of what a record without a number leaves there.
@@ -250,18 +262,10 @@ bool CBase::WriteSlot(CData& record, bool rewrite) {
   size_t got = 0;
   if ((!numbered || rewrite) &&
       (!ReadPlainSlot(offset, slot, &got, &error) || (rewrite && !SlotHoldsRecord(slot, got, record, &error)))) {
-    UnlockRange(offset, RecordSize);
-    Close();
-    FileExceptionBox(GetFileName(), error);
-    return false;
+    return hold.Fail(GetFileName(), error);
   }
   record.Serialize(buf);
-  if (record.StoreFailed(&error)) {
-    UnlockRange(offset, RecordSize);
-    Close();
-    FileExceptionBox(error.path, error);
-    return false;
-  }
+  if (record.StoreFailed(&error)) return hold.Fail(error.path, error);
   uint64_t written = 0;
   if (!numbered) {
     // The slot afterwards: the record's bytes before the rest it leaves.
@@ -270,14 +274,10 @@ bool CBase::WriteSlot(CData& record, bool rewrite) {
   }
   if (Scrambled) buf.Scramble();
   if (!file_.WriteAt(offset, buf.Data(), static_cast<size_t>(buf.GetLength()), &error)) {
-    UnlockRange(offset, RecordSize);
-    Close();
-    FileExceptionBox(GetFileName(), error);
-    return false;
+    return hold.Fail(GetFileName(), error);
   }
   record.SetSlotDigest(written);
-  UnlockRange(offset, RecordSize);
-  Close();
+  hold.Release();
   if (MemoryIndexOn && record.UseMemoryIndex()) UpdateMemoryIndex(record);
   if (UsesIndexFile()) WriteIndexEntry(record);
   return true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "store/fake_store_ui.h"
@@ -331,6 +332,94 @@ TEST_F(RecordFileTest, ALockedWindowIsAFailedWalkNotTheEnd) {
   EXPECT_EQ(3236, seen);
   EXPECT_TRUE(file.WalkFailed());
   EXPECT_EQ(0, file.GetOpenCount());
+}
+
+// A file and a message box that write down, in order, each open, close, lock
+// and unlock of the file and each box shown.
+class WatchedFile : public LockRefusingFile {
+ public:
+  using LockRefusingFile::LockRefusingFile;
+  bool Open() override {
+    log += "open ";
+    return LockRefusingFile::Open();
+  }
+  void Close() override {
+    log += "close ";
+    LockRefusingFile::Close();
+  }
+  bool LockRange(uint64_t offset, uint64_t length) override {
+    const bool locked = LockRefusingFile::LockRange(offset, length);
+    log += locked ? "lock " : "refused ";
+    return locked;
+  }
+  bool UnlockRange(uint64_t offset, uint64_t length) override {
+    log += "unlock ";
+    return LockRefusingFile::UnlockRange(offset, length);
+  }
+  std::string log;
+};
+
+class WatchingUi : public FakeStoreUi {
+ public:
+  explicit WatchingUi(std::string* log) : log_(log) {}
+  int MessageBox(const std::string& text, unsigned type) override {
+    *log_ += "box ";
+    return FakeStoreUi::MessageBox(text, type);
+  }
+
+ private:
+  std::string* log_;
+};
+
+// Each slot operation gives back its open and its lock on every way out, the
+// lock first, and shows a file-error box only after both are given back.
+TEST_F(RecordFileTest, SlotOperationsGiveBackOpenAndLockOnEveryWayOut) {
+  WatchedFile file;
+  CTestFile theirs;
+  Fill(file, {{1, 1}, {1, 2}});
+  WatchingUi ui(&file.log);
+  CTestRecord held(&file);
+  ASSERT_TRUE(file.ReadRecord(1, held));
+  CTestRecord gone(&theirs);
+  ASSERT_TRUE(theirs.ReadRecord(1, gone));
+  ASSERT_TRUE(gone.Delete());
+
+  struct Case {
+    const char* name;
+    uint64_t refuse_from;  // locks reaching past this byte are refused
+    std::function<bool()> operation;
+    bool result;
+    const char* log;
+  };
+  constexpr uint64_t kNone = UINT64_MAX;
+  constexpr uint64_t kSlot1 = CTestRecord::kSize;
+  CTestRecord r(&file);
+  const Case cases[] = {
+      {"read", kNone, [&] { return file.ReadRecord(0, r); }, true, "open lock unlock close "},
+      {"read past the end", kNone, [&] { return file.ReadRecord(2, r); }, false, "open close "},
+      {"read of a locked slot", kSlot1, [&] { return file.ReadRecord(1, r); }, false, "open refused close "},
+      {"write", kNone, [&] { return file.WriteRecord(r); }, true, "open lock unlock close "},
+      {"write of a locked slot", kSlot1, [&] { r.Dnr = 1; return file.WriteRecord(r); }, false,
+       "open refused close "},
+      {"write before the file", kNone, [&] { r.Dnr = -1; return file.WriteRecord(r); }, false, "open close "},
+      {"rewrite of a freed slot", kNone, [&] { return file.RewriteRecord(held); }, false,
+       "open lock unlock close box "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    file.log.clear();
+    file.refuse_from = c.refuse_from;
+    EXPECT_EQ(c.result, c.operation());
+    EXPECT_EQ(c.log, file.log);
+    EXPECT_EQ(0, file.GetOpenCount());
+  }
+  file.refuse_from = kNone;
+  // Nothing stays locked: the other program has the slots at once.
+  EXPECT_TRUE(theirs.Open());
+  EXPECT_TRUE(theirs.LockRange(0, 2 * CTestRecord::kSize));
+  EXPECT_EQ(1u, theirs.GetLastLockAttempts());
+  theirs.UnlockRange(0, 2 * CTestRecord::kSize);
+  theirs.Close();
 }
 
 // Two objects on one file stand for two programs: a record one of them holds

@@ -21,11 +21,13 @@
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/menus.h"
+#include "settings/gruppe_waehlen_dlg.h"
 #include "settings/settings_test_support.h"
 #include "transactions/umsatz_edit_dlg.h"
 #include "transactions/umsatz_fixture.h"
 #include "transactions/umsatz_period.h"
 #include "ui/html_text_ctrl.h"
+#include "ui/text_box.h"
 
 namespace transactions {
 namespace {
@@ -218,6 +220,71 @@ TEST_F(UmsatzDlgTest, MultiEditNoGroupRemovesTheCategoryAndKeepsTheNewFlag) {
   EXPECT_EQ(-1, Load(slots_[4]).GetGroup());
   EXPECT_EQ(1, Load(slots_[0]).GetFlag(app::kUmsatzFlagNew));
   EXPECT_EQ("", view_->list().GetCellText(Row(slots_[4]), 1));
+}
+
+// A user's double click on the main group of that slot in the group choice.
+void DoubleClickMainGroup(settings::CGruppeWaehlenDlg& choice, int slot) {
+  QCoreApplication::processEvents();
+  controls::CNewListCtrl2* main = choice.main_list();
+  const int row = main->FindRowByData(slot);
+  ASSERT_GE(row, 0);
+  const QPoint at(30, (row - main->view()->TopRow()) * main->view()->RowHeight() + main->view()->RowHeight() / 2);
+  QTest::mouseClick(main->view()->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(main->view()->viewport(), Qt::LeftButton, {}, at);
+}
+
+std::string GroupText(dialog::CNewDialog& dlg) {
+  auto* text = dlg.GetControl<CTextWnd>(IDC_GROUP_WND);
+  return text ? text->GetText() : std::string("(none)");
+}
+
+// In both edit dialogs a click on the group's text window and the button open
+// the choice; the group chosen is taken and shown by name.
+TEST_F(UmsatzDlgTest, TheGroupTextAndTheGroupButtonOpenTheChoiceInBothEditDialogs) {
+  int step = 0;
+  boxes_test::DialogAnswerer<settings::CGruppeWaehlenDlg> choice(
+      IDD_GRUPPE_WAEHLEN, [&step](settings::CGruppeWaehlenDlg& dlg) {
+        DoubleClickMainGroup(dlg, step++ % 2 == 0 ? 0 : 3);  // "Einnahmen", then "Wohnung/Haus"
+      });
+  // Handles events until the choice has been seen n times or a second has passed.
+  auto wait_for_choice = [&choice](int n) {
+    for (int i = 0; i < 500 && choice.seen() < n; ++i) QTest::qWait(2);
+  };
+  auto choose_both_ways = [&](dialog::CNewDialog& dlg, const int32_t& group) {
+    const int before = choice.seen();
+    settings_test::Click(dlg, IDC_GROUP_WND);
+    wait_for_choice(before + 1);
+    EXPECT_EQ(before + 1, choice.seen());
+    EXPECT_EQ(0, group);
+    EXPECT_EQ("Einnahmen", GroupText(dlg));
+    settings_test::Click(dlg, IDC_CHOOSE_GROUP);
+    wait_for_choice(before + 2);
+    EXPECT_EQ(before + 2, choice.seen());
+    EXPECT_EQ(3, group);
+    EXPECT_EQ("Wohnung/Haus", GroupText(dlg));
+  };
+
+  Select({0});
+  boxes_test::DialogAnswerer<CUmsatzEditDlg> edit(IDD_UMSATZ_EDIT, [&](CUmsatzEditDlg& dlg) {
+    EXPECT_EQ("Miete", GroupText(dlg));
+    choose_both_ways(dlg, dlg.Group);
+    dlg.OnCancel();
+  });
+  view_->ShowDetails();
+  EXPECT_EQ(1, edit.seen());
+
+  Select({0, 4});
+  boxes_test::DialogAnswerer<CUmsatzMultiEditDlg> multi(IDD_UMSATZ_MULTI_EDIT, [&](CUmsatzMultiEditDlg& dlg) {
+    EXPECT_EQ("Keine Gruppe", GroupText(dlg));
+    settings_test::Click(dlg, IDC_CHANGE_GROUP);
+    QCoreApplication::processEvents();
+    choose_both_ways(dlg, dlg.Group);
+    dlg.OnCancel();
+  });
+  view_->ShowDetails();
+  EXPECT_EQ(1, multi.seen());
+  EXPECT_EQ(4, step);
+  EXPECT_EQ(4, Load(slots_[0]).GetGroup());
 }
 
 TEST_F(UmsatzDlgTest, SearchModeListsAllAccountsWithoutPeriodAndTheOwnAccount) {

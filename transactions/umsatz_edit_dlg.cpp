@@ -78,6 +78,28 @@ void ShowGroupIn(QWidget* text_window, const app::CGruppenTabelle& table, int32_
   wnd_->SetText(table.GetName(group));
 }
 
+namespace {
+
+// The group commands of both dialogs: the button chooses the group (the table
+// is read again, since the choice may have edited it) and shows it; a click
+// on the group's text window stands for the button. False for other ids.
+bool OnGroupCommand(dialog::CNewDialog& dlg, uint32_t id, int code, int32_t& group, app::CGruppenTabelle& groups) {
+  switch (id) {
+    case IDC_CHOOSE_GROUP:
+      group = settings::ChooseGroup(dlg.widget(), group, true);
+      groups.Load();
+      ShowGroupIn(dlg.GetDlgItem(IDC_GROUP_WND), groups, group);
+      return true;
+    case IDC_GROUP_WND:
+      if (code == wnd::BN_CLICKED) dlg.PostMessage(wnd::WM_COMMAND, IDC_CHOOSE_GROUP, 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 CUmsatzEditDlg::CUmsatzEditDlg(QWidget* parent) : dialog::CNewDialog(IDD_UMSATZ_EDIT, parent) {}
 
 bool CUmsatzEditDlg::OnInitDialog() {
@@ -113,15 +135,8 @@ std::string CUmsatzEditDlg::CopyText() const {
 }
 
 bool CUmsatzEditDlg::OnCommand(uint32_t id, int code) {
+  if (OnGroupCommand(*this, id, code, Group, groups_)) return true;
   switch (id) {
-    case IDC_CHOOSE_GROUP:
-      Group = settings::ChooseGroup(widget(), Group, true);
-      groups_.Load();
-      ShowGroup();
-      return true;
-    case IDC_GROUP_WND:
-      if (code == wnd::BN_CLICKED) PostMessage(wnd::WM_COMMAND, IDC_CHOOSE_GROUP, 0);
-      return true;
     case ID_KOPIEREN:
       QGuiApplication::clipboard()->setText(wnd::ToQString(CopyText()));
       return true;
@@ -176,19 +191,12 @@ void CUmsatzMultiEditDlg::UpdateEnabling() {
 void CUmsatzMultiEditDlg::ShowGroup() { ShowGroupIn(GetDlgItem(IDC_GROUP_WND), groups_, Group); }
 
 bool CUmsatzMultiEditDlg::OnCommand(uint32_t id, int code) {
+  if (OnGroupCommand(*this, id, code, Group, groups_)) return true;
   switch (id) {
     case IDC_CHANGE_GROUP:
     case IDC_CHANGE_NOTE:
       UpdateData(true);
       UpdateEnabling();
-      return true;
-    case IDC_CHOOSE_GROUP:
-      Group = settings::ChooseGroup(widget(), Group, true);
-      groups_.Load();
-      ShowGroup();
-      return true;
-    case IDC_GROUP_WND:
-      if (code == wnd::BN_CLICKED) PostMessage(wnd::WM_COMMAND, IDC_CHOOSE_GROUP, 0);
       return true;
     default:
       return dialog::CNewDialog::OnCommand(id, code);

@@ -57,11 +57,7 @@ std::string ExportCellText(const controls::ListModel& model, const StoredTexts& 
 std::string UmsatzHtmlBytes(const controls::ListModel& model, const StoredTexts& stored, std::string_view title,
                             const controls::ColumnStrip* footer) {
   std::string out;
-  const std::string t = HtmlText(title);
-  for (std::string_view s : {"<html>", "<head>", "<title>"}) HtmlLine(out, {s});
-  HtmlLine(out, {t});
-  for (std::string_view s : {"</title>", "</head>", "<body>", "<p align=center>"}) HtmlLine(out, {s});
-  HtmlLine(out, {kHtmlFont, "<b>", t, "</b></font></p>"});
+  controls::HtmlPageHead(out, HtmlText(title));
   HtmlLine(out, {"<p align=center><table border=0 cellpadding=3 cellspacing=1>"});
   HtmlLine(out, {"<tr bgcolor=#20a0f0>"});
   for (int c = 0; c < model.ColumnCount(); ++c) {

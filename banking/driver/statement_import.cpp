@@ -17,8 +17,6 @@ constexpr int32_t kStatementLine = 2;
 // the cancel.
 constexpr int kWalkPerCancelCheck = 64;
 
-std::string Cut(const std::string& text, size_t width) { return text.substr(0, std::min(text.size(), width)); }
-
 // The statement lines of a fetch by the hash of what makes a booking the same,
 // each hash's lines in list order. A stored transaction takes the first line
 // not taken yet that is the same booking, as a walk over the whole list would;
@@ -74,13 +72,13 @@ app::CUmsatz StatementLineToUmsatz(const CBankKonto& account, const CHbciUmsatz&
   t.SetDate(date);
   t.SetAmount(line.GetAmount());
   t.SetBalanceAfter(line.GetBalance());
-  t.SetOwnAccountNo(Cut(StripAccountNumber(account.GetAccountNumber()), 10));
+  t.SetOwnAccountNo(StripAccountNumber(account.GetAccountNumber()));
   t.SetOwnBlz(account.GetBankCode());
-  t.SetPartnerName(Cut(line.GetPartnerName(), 54));
-  t.SetPartnerAccountNo(Cut(line.GetPartnerAccount(), 10));
-  t.SetPartnerBlz(Cut(line.GetPartnerBankCode(), 8));
-  t.SetPurpose(Cut(line.GetPurpose(), 169));
-  t.SetCurrency(Cut(line.GetCurrency(), 3));
+  t.SetPartnerName(line.GetPartnerName());
+  t.SetPartnerAccountNo(line.GetPartnerAccount());
+  t.SetPartnerBlz(line.GetPartnerBankCode());
+  t.SetPurpose(line.GetPurpose());
+  t.SetCurrency(line.GetCurrency());
   t.SetStatementNo(line.GetStatementNumber());
   t.SetCreditMark(line.GetCredit());
   t.SetFlag(app::kUmsatzFlagNew, 1);

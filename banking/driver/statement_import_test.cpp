@@ -96,6 +96,41 @@ class StatementImportTest : public ::testing::Test {
   int32_t count_ = -1;
 };
 
+// Texts of a line longer than the record's fields keep their leading bytes,
+// zero-terminated within the field, in the stored form.
+TEST(StatementLineToUmsatz, LongTextsAreCutToTheirFieldsInTheStoredForm) {
+  CBankKonto account = Account();
+  account.SetAccountNumber("9876543210");
+  CHbciUmsatz line = Line(0);
+  const std::string long_text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ" + std::string(200, 'x');
+  line.SetPartnerName(long_text);
+  line.SetPartnerAccount(long_text);
+  line.SetPartnerBankCode(long_text);
+  line.SetPurpose(long_text);
+  line.SetCurrency(long_text);
+  app::CUmsatz t = banking::StatementLineToUmsatz(account, line);
+  store::CRecordBuffer buf(576, store::CRecordBuffer::kStore);
+  t.Serialize(buf);
+  const std::string stored(reinterpret_cast<const char*>(buf.Data()), static_cast<size_t>(buf.GetLength()));
+  ASSERT_EQ(512u, stored.size());
+  struct Field {
+    const char* name;
+    size_t offset, width;
+    std::string text;
+  };
+  const Field fields[] = {
+      {"own account no", 65, 11, "9876543210"},  {"partner account no", 85, 11, long_text},
+      {"partner bank code", 96, 9, long_text},   {"partner name", 105, 55, long_text},
+      {"purpose", 160, 170, long_text},          {"currency", 410, 4, long_text},
+  };
+  for (const Field& f : fields) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(f.text.substr(0, f.width - 1) + '\0', stored.substr(f.offset, f.width));
+  }
+  EXPECT_EQ(long_text.substr(0, 54), t.GetPartnerName());
+  EXPECT_EQ(long_text.substr(0, 169), t.GetPurpose());
+}
+
 // A stored line drops its twin whatever differs in what the duplicate test
 // does not compare; a difference in what it compares makes a new line. Within
 // one fetch each stored transaction drops one line only.
