@@ -85,11 +85,13 @@ bool CBerichtDaten::Matches(const app::CUmsatz& t) const {
   const int32_t group = t.GetGroup();
   const int g = group < 0 ? kNoCategory : group;
   const int32_t vat_relevant = group < 0 ? 0 : groups.GetVatFlag(g);
-  int32_t kind = t.GetAmount() < 0 ? 1 : 0;
+  using app::GroupType;
+  GroupType kind = t.GetAmount() < 0 ? GroupType::kExpense : GroupType::kIncome;
   if (g < kNoCategory) kind = groups.GetType(g);
   if (category_mode == 1 && !vat_relevant) return false;
   if (category_mode == 2 && !category_flags[static_cast<size_t>(g)]) return false;
-  return (kind != 0 || income) && (kind != 1 || expenses) && (kind != 2 || transfers);
+  return (kind != GroupType::kIncome || income) && (kind != GroupType::kExpense || expenses) &&
+         (kind != GroupType::kTransfer || transfers);
 }
 
 std::string FormatAccountSlots(int32_t all_accounts, const std::array<int32_t, kAccountSlots>& slots) {

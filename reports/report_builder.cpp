@@ -20,6 +20,8 @@
 namespace reports {
 namespace {
 
+using app::GroupType;
+
 constexpr size_t kNameWidth = 27;
 
 // Slots are 0-300 by construction; the bound tells the compiler so.
@@ -111,13 +113,15 @@ void CReportBuilder::BuildGroupReport() {
   while (t.FindNext(filter)) {
     if (!def_.Matches(t)) continue;
     const int g = CategorySlot(t.GetGroup());
-    int kind = t.GetAmount() < 0 ? 1 : 0;
+    GroupType kind = t.GetAmount() < 0 ? GroupType::kExpense : GroupType::kIncome;
     if (g < kNoCategory) {
       kind = groups_.GetType(g);
-      if (kind == 2 && def_.transfers) kind = t.GetAmount() < 0 ? 1 : 0;
+      if (kind == GroupType::kTransfer && def_.transfers) {
+        kind = t.GetAmount() < 0 ? GroupType::kExpense : GroupType::kIncome;
+      }
     }
-    if (kind == 0) income[Index(g)] += t.GetAmount();
-    if (kind == 1) expense[Index(g)] += t.GetAmount();
+    if (kind == GroupType::kIncome) income[Index(g)] += t.GetAmount();
+    if (kind == GroupType::kExpense) expense[Index(g)] += t.GetAmount();
   }
 
   int64_t total_income = 0, total_expense = 0;
@@ -277,20 +281,20 @@ void CReportBuilder::BuildDetailReport() {
   while (t.FindNext(filter)) {
     if (!def_.Matches(t)) continue;
     const int g = CategorySlot(t.GetGroup());
-    int kind = t.GetAmount() < 0 ? 1 : 0;
+    GroupType kind = t.GetAmount() < 0 ? GroupType::kExpense : GroupType::kIncome;
     if (g < kNoCategory) {
       kind = groups_.GetType(g);
-      if (kind == 2 && def_.transfers) {
+      if (kind == GroupType::kTransfer && def_.transfers) {
         if (def_.income && t.GetAmount() >= 0) {
-          kind = 0;
+          kind = GroupType::kIncome;
         } else if (def_.expenses && t.GetAmount() < 0) {
-          kind = 1;
+          kind = GroupType::kExpense;
         }
       }
     }
-    if (kind == 2) continue;
+    if (kind == GroupType::kTransfer) continue;
     sum[Index(g)] += t.GetAmount();
-    (kind == 1 ? total_expense : total_income) += t.GetAmount();
+    (kind == GroupType::kExpense ? total_expense : total_income) += t.GetAmount();
     if (listed[Index(g)]) {
       Booking b;
       b.position = position;
@@ -309,7 +313,7 @@ void CReportBuilder::BuildDetailReport() {
     int64_t vat = 0;
     if (def_.vat && c >= 0 && groups_.GetVatFlag(c)) {
       const double v = CalcVat(sum[Index(slot)], groups_.GetVatRate(c));
-      (groups_.GetType(c) != 0 ? vat_expense_total : vat_income_total) += v;
+      (groups_.GetType(c) != GroupType::kIncome ? vat_expense_total : vat_income_total) += v;
       vat = VatToCents(v);
     }
     if (!by_slot[Index(slot)].empty()) AddDetailGroup(c, by_slot[Index(slot)], sum[Index(slot)], vat, order);
