@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "banking/bank_konto.h"
+#include "res/ids/strings.h"
 #include "store/list_column.h"
 
 namespace accounts {
@@ -22,12 +23,11 @@ std::vector<size_t> GroupByBank(const std::vector<banking::CBankKonto>& accounts
 
 // The overview's columns: name, account number with bank, balance date and
 // the balance, right-aligned.
-inline constexpr uint32_t kAccountColumnTitles = 2080;  // + column
 inline constexpr store::ListColumnSpec kAccountColumns[] = {
-    {kAccountColumnTitles + 0},
-    {kAccountColumnTitles + 1},
-    {kAccountColumnTitles + 2},
-    {kAccountColumnTitles + 3, nullptr, store::kColText, store::LVCFMT_RIGHT},
+    {IDS_FIRST_COLUMN_TITLE},
+    {IDS_COLUMN_KONTONUMMER},
+    {IDS_COLUMN_DATUM},
+    {IDS_COLUMN_SALDO, nullptr, store::kColText, store::LVCFMT_RIGHT},
 };
 using AccountRow = std::array<std::string, std::size(kAccountColumns)>;
 

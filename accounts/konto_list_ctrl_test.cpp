@@ -73,7 +73,7 @@ struct Fixture {
     list.Create(&parent, wnd::Rect{0, 0, 400, 300}, IDC_HOME_LIST);
     list.view()->SetRowHeight(kKontoRowHeight);
     list.SetColumnCount(4);
-    for (int c = 0; c < 4; ++c) list.SetColumn(c, "Spalte", c == 3 ? controls::LVCFMT_RIGHT : 0, 0);
+    for (int c = 0; c < 4; ++c) list.SetColumn(c, "Spalte", c == 3 ? controls::LVCFMT_RIGHT : 0, controls::kColText);
     list.SetColumnFormat(3, controls::LVCFMT_RIGHT);
   }
   QImage Grab() {

@@ -2,8 +2,8 @@
 // the account's online-use flag, the date from which statements are fetched
 // (an empty or unreadable date is kept empty and shown so when the field is
 // left) and, shown only, the business transactions the bank offers (job flags
-// 1-6). An account not yet synchronised (job flag 0 clear) shows text 1177 in
-// place of that list. GUI thread only.
+// 1-6). An account not yet synchronised (job flag 0 clear) shows the text
+// IDC_NOT_SYNCHRONISED in place of that list. GUI thread only.
 #ifndef PENNARO_ACCOUNTS_KONTO_OPTION_PAGE_H_
 #define PENNARO_ACCOUNTS_KONTO_OPTION_PAGE_H_
 

@@ -18,13 +18,14 @@ struct DefaultGroup {
   int slot;
   const char* name;
   int symbol;
-  int type;
+  GroupType type;
   int parent;
 };
 constexpr DefaultGroup kDefaults[] = {
-    {0, "Einnahmen", 8, 0, -1},     {1, "Gehalt", 57, 0, 0},  {2, "Kindergeld", 56, 0, 0},
-    {3, "Wohnung/Haus", 17, 1, -1}, {4, "Miete", 40, 1, 3},   {5, "Strom", 12, 1, 3},
-    {6, "Heizung/Wasser", 39, 1, 3}, {7, "Telefon", 73, 1, 3},
+    {0, "Einnahmen", 8, GroupType::kIncome, -1},      {1, "Gehalt", 57, GroupType::kIncome, 0},
+    {2, "Kindergeld", 56, GroupType::kIncome, 0},     {3, "Wohnung/Haus", 17, GroupType::kExpense, -1},
+    {4, "Miete", 40, GroupType::kExpense, 3},         {5, "Strom", 12, GroupType::kExpense, 3},
+    {6, "Heizung/Wasser", 39, GroupType::kExpense, 3}, {7, "Telefon", 73, GroupType::kExpense, 3},
 };
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -113,7 +114,7 @@ void CGruppenTabelle::Parse(std::string_view text) {
     Slot& s = slots_[n++];
     s.symbol = store::ParseInt(parts.GetAt(0));
     s.name = CleanName(parts.GetAt(1));
-    s.type = store::ParseInt(parts.GetAt(2));
+    s.type = GroupType(store::ParseInt(parts.GetAt(2)));
     s.vat_flag = store::ParseInt(parts.GetAt(3));
     s.vat_rate = store::ParseInt(parts.GetAt(4));
     s.parent = parts.GetCount() >= 6 ? store::ParseInt(parts.GetAt(5)) : -1;
@@ -127,7 +128,7 @@ std::string CGruppenTabelle::Format() const {
     out += std::to_string(s.symbol);
     out += ';';
     out += CleanName(s.name);
-    for (int32_t v : {s.type, s.vat_flag, s.vat_rate, s.parent}) {
+    for (int32_t v : {int32_t(s.type), s.vat_flag, s.vat_rate, s.parent}) {
       out += ';';
       out += std::to_string(v);
     }

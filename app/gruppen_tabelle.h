@@ -1,5 +1,5 @@
 // CGruppenTabelle is one user's category table: 300 slots, each a category
-// with symbol, name, type (0 income, 1 expense, 2 transfer), VAT flag, VAT rate
+// with symbol, name, type (GroupType), VAT flag, VAT rate
 // in 1/100 percent and parent slot (-1 for a main group). A slot is in use
 // exactly when its name is not empty. The table lives in the text file
 // "gruppen.txt" of the current user's folder, 300 lines "%d;%s;%d;%d;%d;%d"
@@ -21,6 +21,14 @@
 namespace app {
 
 inline constexpr int kGroupSlots = 300;
+
+// A category's type, by the number "gruppen.txt" stores for it. A file may
+// hold any other number; it is kept as read and written back unchanged.
+enum class GroupType : int32_t {
+  kIncome = 0,    // "Einnahme"
+  kExpense = 1,   // "Ausgabe"
+  kTransfer = 2,  // "Umbuchung"
+};
 
 class CGruppenTabelle {
  public:
@@ -52,8 +60,8 @@ class CGruppenTabelle {
   void SetName(int slot, std::string_view name);
   int32_t GetSymbol(int slot) const { return Valid(slot) ? slots_[slot].symbol : -1; }
   void SetSymbol(int slot, int32_t v) { if (Valid(slot)) slots_[slot].symbol = v; }
-  int32_t GetType(int slot) const { return Valid(slot) ? slots_[slot].type : 0; }
-  void SetType(int slot, int32_t v) { if (Valid(slot)) slots_[slot].type = v; }
+  GroupType GetType(int slot) const { return Valid(slot) ? slots_[slot].type : GroupType::kIncome; }
+  void SetType(int slot, GroupType v) { if (Valid(slot)) slots_[slot].type = v; }
   int32_t GetVatFlag(int slot) const { return Valid(slot) ? slots_[slot].vat_flag : 0; }
   void SetVatFlag(int slot, int32_t v) { if (Valid(slot)) slots_[slot].vat_flag = v; }
   int32_t GetVatRate(int slot) const { return Valid(slot) ? slots_[slot].vat_rate : 0; }
@@ -74,7 +82,7 @@ class CGruppenTabelle {
   struct Slot {
     int32_t symbol = -1;
     std::string name;
-    int32_t type = 0;
+    GroupType type = GroupType::kIncome;
     int32_t vat_flag = 0;
     int32_t vat_rate = 0;
     int32_t parent = -1;

@@ -33,11 +33,14 @@ TEST(GruppenTabelle, MissingFileGivesDefaultsAndWritesNothing) {
   struct Row {
     int slot;
     const char* name;
-    int symbol, type, parent;
+    int symbol;
+    GroupType type;
+    int parent;
   };
-  const Row rows[] = {{0, "Einnahmen", 8, 0, -1},      {1, "Gehalt", 57, 0, 0},  {2, "Kindergeld", 56, 0, 0},
-                      {3, "Wohnung/Haus", 17, 1, -1},  {4, "Miete", 40, 1, 3},   {5, "Strom", 12, 1, 3},
-                      {6, "Heizung/Wasser", 39, 1, 3}, {7, "Telefon", 73, 1, 3}};
+  const Row rows[] = {{0, "Einnahmen", 8, GroupType::kIncome, -1},      {1, "Gehalt", 57, GroupType::kIncome, 0},
+                      {2, "Kindergeld", 56, GroupType::kIncome, 0},     {3, "Wohnung/Haus", 17, GroupType::kExpense, -1},
+                      {4, "Miete", 40, GroupType::kExpense, 3},         {5, "Strom", 12, GroupType::kExpense, 3},
+                      {6, "Heizung/Wasser", 39, GroupType::kExpense, 3}, {7, "Telefon", 73, GroupType::kExpense, 3}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(r.name, t.GetName(r.slot));
@@ -63,7 +66,7 @@ TEST(GruppenTabelle, SaveWritesThreeHundredCrLfLinesAndReadsBack) {
   t.Load();
   t.SetName(9, "Auto;Bahn\r\n");
   t.SetSymbol(9, 5);
-  t.SetType(9, 1);
+  t.SetType(9, GroupType::kExpense);
   t.SetVatFlag(9, 1);
   t.SetVatRate(9, 1900);
   ASSERT_TRUE(t.Save());
@@ -103,7 +106,7 @@ TEST(GruppenTabelle, DamagedLinesLoadWhatIsReadable) {
   EXPECT_EQ(0, t.GetSymbol(1));  // an empty part is 0, as any non-numeric part
   EXPECT_EQ("Sport", t.GetName(2));
   EXPECT_EQ(0, t.GetSymbol(2));
-  EXPECT_EQ(0, t.GetType(2));
+  EXPECT_EQ(GroupType::kIncome, t.GetType(2));
   EXPECT_EQ(1, t.GetVatFlag(2));
   EXPECT_EQ(0, t.GetParent(2));
   EXPECT_FALSE(t.IsUsed(3));
@@ -183,7 +186,7 @@ TEST(GruppenTabelle, OutOfRangeSlotsAreEmptyAndIgnored) {
     EXPECT_FALSE(t.IsUsed(slot));
     EXPECT_EQ(-1, t.GetSymbol(slot));
     EXPECT_EQ(-1, t.GetParent(slot));
-    EXPECT_EQ(0, t.GetType(slot));
+    EXPECT_EQ(GroupType::kIncome, t.GetType(slot));
   }
 }
 

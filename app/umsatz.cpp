@@ -127,7 +127,7 @@ void CUmsatz::Serialize(store::CRecordBuffer& buf) {
 store::CBase* CUmsatz::GetBase() const { return &GetUmsatzBase(); }
 
 bool CUmsatz::Matches(const CUmsatzFilter& f) const {
-  if (f.origin > 0 && GetTyp() != f.origin) return false;
+  if (f.origin > UmsatzOrigin::kNone && GetOrigin() != f.origin) return false;
   if (!f.from.IsEmpty() && date_ < f.from) return false;
   if (!f.to.IsEmpty() && date_ > f.to) return false;
   if (f.account > 0 && GetNummer() != f.account) return false;
@@ -172,7 +172,7 @@ bool CUmsatz::FindNext(const CUmsatzFilter& filter) {
 
 bool CUmsatz::IsSameBooking(const CUmsatz& o) const {
   if (GetTyp() != o.GetTyp()) return false;
-  if (GetTyp() == 1) {
+  if (GetOrigin() == UmsatzOrigin::kBank) {
     if (amount_ != o.amount_) return false;
     if (!(date_ == o.date_)) return false;
     if (own_account_no_.View() != o.own_account_no_.View()) return false;
@@ -199,7 +199,7 @@ uint64_t CUmsatz::BookingHash() const {
     bytes(std::string_view(b, 8));
   };
   number(GetTyp());
-  if (GetTyp() == 1) {
+  if (GetOrigin() == UmsatzOrigin::kBank) {
     number(amount_);
     number(date_.GetDay());
     number(date_.GetMonth());

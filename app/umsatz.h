@@ -2,7 +2,7 @@
 // the user's record file "umsatz.dat" (CUmsatzBase) with the transactions of
 // all own accounts. The inherited fields carry the account (Nummer), the
 // business transaction code (Extern), the booking text (Name) and the origin
-// (Typ 1 = fetched from the bank). Texts are zero-terminated within their
+// (Typ, an UmsatzOrigin). Texts are zero-terminated within their
 // width; setters cut them to width - 1 characters.
 //
 // Stored form, 512 bytes, little-endian, through the record buffer:
@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/umsatz_filter.h"
+#include "app/umsatz_origin.h"
 #include "banking/fixed_text.h"
 #include "store/record_file.h"
 #include "store/datum.h"
@@ -44,6 +45,9 @@ class CUmsatz : public store::CDataSet {
   void Serialize(store::CRecordBuffer& buf) override;
   store::CBase* GetBase() const override;
 
+  // The origin, as Typ stores it.
+  UmsatzOrigin GetOrigin() const { return UmsatzOrigin(GetTyp()); }
+  void SetOrigin(UmsatzOrigin origin) { SetTyp(int32_t(origin)); }
   store::CDatum GetDate() const { return date_; }
   void SetDate(const store::CDatum& d) { date_ = d; }
   int32_t GetAmount() const { return amount_; }

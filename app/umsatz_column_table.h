@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "res/ids/strings.h"
 #include "store/list_column.h"
 
 namespace app {
@@ -25,19 +26,17 @@ enum UmsatzColumn : int {
   kUmsatzColOwnAccount = 8,
 };
 
-inline constexpr uint32_t kUmsatzColumnTitles = 2092;  // + j
-
 // The own account's sample is a label of eight letters, a blank and ten zeros.
 inline constexpr store::ListColumnSpec kUmsatzColumns[] = {
-    {kUmsatzColumnTitles + 0, "00000XX", store::kColNumberAsc, store::LVCFMT_LEFT, "UmsatzFeld0", false},
-    {kUmsatzColumnTitles + 1, "00.00.0000XX", store::kColDateDesc, store::LVCFMT_LEFT, "UmsatzFeld1", true},
-    {kUmsatzColumnTitles + 2, "LANGE RUBRIKBEZEIC", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld2", true},
-    {kUmsatzColumnTitles + 3, "XXXXXXXXXXXXXXXXXXXXXXXXXXX", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld3", true},
-    {kUmsatzColumnTitles + 4, "KTO: 00000000000X", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld4", false},
-    {kUmsatzColumnTitles + 5, "XXXXXXXXXXXXXXXXXX", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld5", false},
-    {kUmsatzColumnTitles + 6, "GUTSCHRIFT XXXX", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld6", false},
-    {kUmsatzColumnTitles + 7, "0000000,00 EUR", store::kColNumberAsc, store::LVCFMT_RIGHT, "UmsatzFeld7", true},
-    {kUmsatzColumnTitles + 8, "XXXXXXXX 0000000000", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld8", false},
+    {IDS_FIRST_FIELD_TITLE, "00000XX", store::kColNumberAsc, store::LVCFMT_LEFT, "UmsatzFeld0", false},
+    {IDS_FIELD_DATUM, "00.00.0000XX", store::kColDateDesc, store::LVCFMT_LEFT, "UmsatzFeld1", true},
+    {IDS_FIELD_RUBRIK, "LANGE RUBRIKBEZEIC", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld2", true},
+    {IDS_FIELD_AUFTRAGGEBER_VERWENDUNG, "XXXXXXXXXXXXXXXXXXXXXXXXXXX", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld3", true},
+    {IDS_FIELD_BANKVERB_AUFTRAG, "KTO: 00000000000X", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld4", false},
+    {IDS_FIELD_NOTIZ, "XXXXXXXXXXXXXXXXXX", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld5", false},
+    {IDS_FIELD_BUCHUNGSTEXT, "GUTSCHRIFT XXXX", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld6", false},
+    {IDS_FIELD_BETRAG, "0000000,00 EUR", store::kColNumberAsc, store::LVCFMT_RIGHT, "UmsatzFeld7", true},
+    {IDS_FIELD_EIGENES_KONTO, "XXXXXXXX 0000000000", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld8", false},
 };
 
 inline constexpr int kListColumns = int(std::size(kUmsatzColumns));

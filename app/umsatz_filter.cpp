@@ -5,7 +5,7 @@
 namespace app {
 
 void CUmsatzFilter::Reset() {
-  origin = 0;
+  origin = UmsatzOrigin::kNone;
   from.Clear();
   to.Clear();
   account = 0;

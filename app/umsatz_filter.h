@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/umsatz_origin.h"
 #include "store/datum.h"
 
 namespace app {
@@ -21,7 +22,7 @@ class CUmsatzFilter {
   CUmsatzFilter() { Reset(); }
   void Reset();
 
-  int32_t origin;           // > 0: only this Typ
+  UmsatzOrigin origin;      // above kNone: only this origin
   store::CDatum from;       // not empty: not before it
   store::CDatum to;         // not empty: not after it
   int32_t account;          // > 0: only this account Nummer

@@ -25,7 +25,7 @@ uint32_t U32(const std::vector<unsigned char>& b, size_t at) {
 CUmsatz Booking() {
   CUmsatz t;
   t.SetBelegt(1);
-  t.SetTyp(1);
+  t.SetOrigin(UmsatzOrigin::kBank);
   t.SetNummer(3);
   t.SetExtern(5);
   t.SetName("GUTSCHRIFT");
@@ -134,7 +134,7 @@ TEST(UmsatzFilter, Cases) {
       {"account off at -1", [](CUmsatzFilter& f, CUmsatz&) { f.account = -1; }, true},
       {"other account", [](CUmsatzFilter& f, CUmsatz&) { f.account = 4; }, false},
       {"same account", [](CUmsatzFilter& f, CUmsatz&) { f.account = 3; }, true},
-      {"origin", [](CUmsatzFilter& f, CUmsatz&) { f.origin = 2; }, false},
+      {"origin", [](CUmsatzFilter& f, CUmsatz&) { f.origin = UmsatzOrigin(2); }, false},
       {"before from", [](CUmsatzFilter& f, CUmsatz&) { f.from = store::CDatum(25, 12, 2010); }, false},
       {"on from", [](CUmsatzFilter& f, CUmsatz&) { f.from = store::CDatum(24, 12, 2010); }, true},
       {"after to", [](CUmsatzFilter& f, CUmsatz&) { f.to = store::CDatum(23, 12, 2010); }, false},
@@ -198,7 +198,7 @@ TEST(Umsatz, IsSameBooking) {
       {"purpose case", [](CUmsatz& t) { t.SetPurpose("miete Dezember\nWohnung Stra\xDF" "e 5"); }, false},
       {"partner name", [](CUmsatz& t) { t.SetPartnerName("Hans Mueller"); }, false},
       {"credit mark", [](CUmsatz& t) { t.SetCreditMark(0); }, false},
-      {"origin", [](CUmsatz& t) { t.SetTyp(0); }, false},
+      {"origin", [](CUmsatz& t) { t.SetOrigin(UmsatzOrigin::kNone); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

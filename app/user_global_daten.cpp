@@ -55,7 +55,9 @@ bool CUserGlobalDaten::WriteSearchAmount(int32_t cents) { return WriteInt("SUCHE
 int32_t CUserGlobalDaten::GetListColumnFormat(int i) {
   return ValidColumn(i) && kUmsatzColumns[i].format == store::LVCFMT_RIGHT ? 1 : 0;
 }
-int32_t CUserGlobalDaten::GetListColumnSortType(int i) { return ValidColumn(i) ? kUmsatzColumns[i].type : 0; }
+store::ColumnType CUserGlobalDaten::GetListColumnSortType(int i) {
+  return ValidColumn(i) ? kUmsatzColumns[i].type : store::kColText;
+}
 std::string CUserGlobalDaten::GetListColumnTitle(int i) {
   return ValidColumn(i) ? LangText(kUmsatzColumns[i].title) : std::string();
 }

@@ -49,7 +49,7 @@ class CUserGlobalDaten : public store::CGlobalDaten {
   // Fixed per column in kUmsatzColumns: 1 right-aligned, 0 left; the list's
   // sort type; the title.
   static int32_t GetListColumnFormat(int i);
-  static int32_t GetListColumnSortType(int i);
+  static store::ColumnType GetListColumnSortType(int i);
   static std::string GetListColumnTitle(int i);
 };
 

@@ -80,7 +80,9 @@ TEST_F(UserGlobalDatenTest, WritesReadBackAndKeepOtherKeys) {
 TEST_F(UserGlobalDatenTest, ColumnTable) {
   const char* titles[] = {"Buchungscode", "Datum", "Rubrik", "Auftraggeber/Verwendung", "Bankverb. Auftrag.",
                           "Notiz", "Buchungstext", "Betrag", "Eigenes Konto"};
-  const int32_t sort[] = {1, 6, 0, 0, 0, 0, 0, 1, 0};
+  const store::ColumnType sort[] = {store::kColNumberAsc, store::kColDateDesc, store::kColText, store::kColText,
+                                     store::kColText,      store::kColText,     store::kColText, store::kColNumberAsc,
+                                     store::kColText};
   for (int i = 0; i < kListColumns; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(titles[i], CUserGlobalDaten::GetListColumnTitle(i));

@@ -31,9 +31,6 @@ class CSammelZahlung : public store::CDataSet {
  public:
   static constexpr uint32_t kRecordSize = 128;
   static constexpr int32_t kBufferSize = 220;
-  // Typ values.
-  static constexpr int32_t kTransfers = 0;
-  static constexpr int32_t kDirectDebits = 1;
   // Status values.
   static constexpr int32_t kOpen = 0;
   static constexpr int32_t kExecuted = 1;
@@ -48,6 +45,9 @@ class CSammelZahlung : public store::CDataSet {
   void Serialize(store::CRecordBuffer& buf) override;
   store::CBase* GetBase() const override;
 
+  // Transfers or direct debits, as Typ stores it; the items are of that kind.
+  PaymentKind GetKind() const { return PaymentKind(GetTyp()); }
+  void SetKind(PaymentKind kind) { SetTyp(int32_t(kind)); }
   store::CDatum GetDate() const { return date_; }
   store::CUhrzeit GetTime() const { return time_; }
   // Date today, time now.

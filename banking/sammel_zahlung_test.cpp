@@ -39,7 +39,7 @@ TEST(SammelZahlung, StoredLayout) {
   EXPECT_EQ(std::string(43, '\0'), fresh.substr(85));
 
   s.SetName("Sammelauftrag 3");
-  s.SetTyp(CSammelZahlung::kDirectDebits);
+  s.SetKind(PaymentKind::kDirectDebit);
   s.SetTan("1234567890123");
   s.SetAccountId(5);
   s.SetStatus(CSammelZahlung::kPartlyExecuted);

@@ -18,6 +18,7 @@
 #include "banking/bank_verbindung.h"
 #include "banking/fixed_text.h"
 #include "banking/konto_namen_cache.h"
+#include "banking/payment_kind.h"
 #include "store/datum.h"
 #include "store/record_classes.h"
 #include "store/record_file.h"
@@ -29,9 +30,6 @@ class CZahlung : public store::CDataSet {
  public:
   static constexpr uint32_t kRecordSize = 304;
   static constexpr int32_t kBufferSize = 408;
-  // Typ values.
-  static constexpr int32_t kTransfer = 0;
-  static constexpr int32_t kDirectDebit = 1;
 
   // A cleared payment.
   CZahlung() { CZahlung::Clear(); }
@@ -44,6 +42,9 @@ class CZahlung : public store::CDataSet {
   void Serialize(store::CRecordBuffer& buf) override;
   store::CBase* GetBase() const override;
 
+  // The kind, as Typ stores it.
+  PaymentKind GetKind() const { return PaymentKind(GetTyp()); }
+  void SetKind(PaymentKind kind) { SetTyp(int32_t(kind)); }
   const store::CDatum& GetDate() const { return date_; }
   void SetDate(const store::CDatum& date) { date_ = date; }
   const store::CUhrzeit& GetTime() const { return time_; }

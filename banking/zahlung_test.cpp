@@ -12,7 +12,7 @@ namespace {
 CZahlung SamplePayment() {
   CZahlung z;
   z.SetExtern(3);
-  z.SetTyp(CZahlung::kDirectDebit);
+  z.SetKind(PaymentKind::kDirectDebit);
   z.SetName("Miete");
   z.GetAccountRef().SetBlz("16050000");
   z.GetAccountRef().SetKonto("3503007767");
@@ -99,7 +99,7 @@ TEST(Zahlung, CopyOfAnExecutedPaymentIsOpen) {
   EXPECT_EQ(0, copy.GetCollectiveNummer());
   EXPECT_EQ(0, copy.GetCollectiveNo());
   EXPECT_EQ(3, copy.GetExtern());
-  EXPECT_EQ(CZahlung::kDirectDebit, copy.GetTyp());
+  EXPECT_EQ(PaymentKind::kDirectDebit, copy.GetKind());
   EXPECT_EQ("Miete", copy.GetName());
   EXPECT_EQ("16050000", copy.GetAccountRef().GetBlz());
   EXPECT_EQ("3503007767", copy.GetAccountRef().GetKonto());

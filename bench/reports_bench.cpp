@@ -39,7 +39,7 @@ void MakeCategoryFile() {
   table.Clear();
   for (int c = 0; c < 10; ++c) {
     table.SetName(c, "Gruppe " + std::to_string(c));
-    table.SetType(c, 0);
+    table.SetType(c, app::GroupType::kIncome);
     table.SetParent(c, c < 3 ? -1 : c % 3);
     table.SetSymbol(c, c);
     table.SetVatFlag(c, c % 3 == 0 ? 1 : 0);

@@ -68,7 +68,7 @@ inline void MakeTransactionFile(int n, int accounts = 3, int marker_every = 0, b
   for (int i = 0; i < n; ++i) {
     t.Clear();
     t.SetBelegt(1);
-    t.SetTyp(1);
+    t.SetOrigin(app::UmsatzOrigin::kBank);
     t.SetNummer(1 + i % accounts);
     t.SetExtern(5 + i % 100);
     t.SetName(i % 2 ? "LASTSCHRIFT" : "GUTSCHRIFT");

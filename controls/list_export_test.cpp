@@ -91,7 +91,7 @@ TEST(ListExport, HtmlPageIsByteExact) {
 TEST(ListExport, OutsideTextNeverBecomesMarkup) {
   ListModel m;
   m.SetColumnCount(1);
-  m.SetColumn(0, "<script>", LVCFMT_LEFT, 0);
+  m.SetColumn(0, "<script>", LVCFMT_LEFT, kColText);
   m.InsertRow("<b><img src=x onerror=alert(1)>", -1);
   m.InsertRow("<group><script>alert(1)</script>", -1);
   std::string page = HtmlExportBytes(m, "</title><script>", nullptr);

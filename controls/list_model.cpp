@@ -49,7 +49,7 @@ ListModel& ListModel::operator=(const ListModel& other) {
 void ListModel::SetColumnCount(int count) {
   count = std::max(count, 0);
   for (ListColumn& c : columns_) {
-    c.type = 0;
+    c.type = kColText;
     c.stored_width = 0;
   }
   columns_.resize(size_t(count));
@@ -70,7 +70,7 @@ void ListModel::SetColumnCount(int count) {
   if (texts_.WantsCompaction()) CompactTexts();
 }
 
-bool ListModel::SetColumn(int column, std::string_view title, int format, int type) {
+bool ListModel::SetColumn(int column, std::string_view title, int format, ColumnType type) {
   if (column < 0 || column >= ColumnCount()) return false;
   ListColumn& c = columns_[size_t(column)];
   c.title = std::string(title);
@@ -88,13 +88,13 @@ int ListModel::GetColumnFormat(int column) const {
   return c ? c->format : 0;
 }
 
-void ListModel::SetColumnType(int column, int type) {
+void ListModel::SetColumnType(int column, ColumnType type) {
   if (column >= 0 && column < ColumnCount()) columns_[size_t(column)].type = type;
 }
 
-int ListModel::GetColumnType(int column) const {
+ColumnType ListModel::GetColumnType(int column) const {
   const ListColumn* c = Column(column);
-  return c ? c->type : 0;
+  return c ? c->type : kColText;
 }
 
 std::string ListModel::GetColumnTitle(int column) const {

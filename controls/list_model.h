@@ -74,7 +74,7 @@ class ColumnStrip {
 struct ListColumn {
   std::string title;
   int format = LVCFMT_LEFT;
-  int type = kColText;
+  ColumnType type = kColText;
   int stored_width = 0;  // the wanted width; fitting derives the shown one
   int width = 0;         // the width the view shows
 };
@@ -101,11 +101,11 @@ class ListModel {
   // column become 0 (also when the count stays), titles of kept columns stay.
   void SetColumnCount(int count);
   int ColumnCount() const { return int(columns_.size()); }
-  bool SetColumn(int column, std::string_view title, int format, int type);
+  bool SetColumn(int column, std::string_view title, int format, ColumnType type);
   void SetColumnFormat(int column, int format);
   int GetColumnFormat(int column) const;
-  void SetColumnType(int column, int type);
-  int GetColumnType(int column) const;
+  void SetColumnType(int column, ColumnType type);
+  ColumnType GetColumnType(int column) const;
   // At most 79 characters.
   std::string GetColumnTitle(int column) const;
   void SetStoredWidth(int column, int width);

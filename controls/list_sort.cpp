@@ -27,7 +27,7 @@ using store::IsDigit;
 // trailing integer) and then the lower-cased text; other types keep the order.
 enum class Kind { kValue, kText, kNone };
 
-Kind KindOf(int type, bool has_columns) {
+Kind KindOf(ColumnType type, bool has_columns) {
   if (!has_columns) return Kind::kText;
   switch (type) {
     case kColText:
@@ -46,9 +46,9 @@ Kind KindOf(int type, bool has_columns) {
   }
 }
 
-bool Descending(int type) { return type == kColNumberDesc || type == kColDateDesc || type == kColTrailingDesc; }
+bool Descending(ColumnType type) { return type == kColNumberDesc || type == kColDateDesc || type == kColTrailingDesc; }
 
-bool IsNumber(int type) { return type == kColNumberAsc || type == kColNumberDesc; }
+bool IsNumber(ColumnType type) { return type == kColNumberAsc || type == kColNumberDesc; }
 
 // Signed to unsigned with the order kept.
 uint32_t Flip(int32_t v) { return uint32_t(v) ^ 0x80000000u; }
@@ -65,7 +65,7 @@ double ParseNumber(std::string_view s, bool comma_is_point);
 
 // The key of a value column, ascending. Case does not matter to any of the
 // parses (they read digits and separators only), so the raw text serves.
-uint64_t ValueKeyOf(std::string_view text, int type) {
+uint64_t ValueKeyOf(std::string_view text, ColumnType type) {
   switch (type) {
     case kColNumberAsc:
     case kColNumberDesc:
@@ -93,7 +93,7 @@ uint64_t ValueKeyOf(std::string_view text, int type) {
   }
 }
 
-uint64_t TextKeyOf(std::string_view text, int type, bool has_columns) {
+uint64_t TextKeyOf(std::string_view text, ColumnType type, bool has_columns) {
   if (!has_columns || (type != kColTrailingAsc && type != kColTrailingDesc)) return 0;
   return Flip(store::ParseTrailingNumber(text));
 }
@@ -369,7 +369,7 @@ double ParseSortNumber(std::string_view s) { return ParseNumber(s, false); }
 
 int CompareItems(const ListModel& model, int32_t a, int32_t b, int sort_column, const DisplayTextFn& text,
                  bool tie_break) {
-  const int type = model.GetColumnType(sort_column);
+  const ColumnType type = model.GetColumnType(sort_column);
   const bool has_columns = model.ColumnCount() >= 1;
   const Kind kind = KindOf(type, has_columns);
   if (kind == Kind::kNone) return 0;
@@ -423,7 +423,7 @@ template <bool kPrefetch>
 void ReadValueKeys(const ListModel& model, int column, TextReader& reader, bool tie_break, ItemData& data,
                    Scales& scales, ValueKeys& keys) {
   const int n = model.RowCount();
-  const int type = model.GetColumnType(column);
+  const ColumnType type = model.GetColumnType(column);
   const bool numbers = IsNumber(type);
   for (int r = 0; r < n; ++r) {
     if constexpr (kPrefetch) Prefetch(model, r, column);
@@ -437,7 +437,7 @@ void ReadValueKeys(const ListModel& model, int column, TextReader& reader, bool 
 std::vector<int> Order(const ListModel& model, int sort_column, const DisplayTextFn* text, const ShownTexts* shown,
                        bool tie_break) {
   const int n = model.RowCount();
-  const int type = model.GetColumnType(sort_column);
+  const ColumnType type = model.GetColumnType(sort_column);
   const bool has_columns = model.ColumnCount() >= 1;
   const Kind kind = KindOf(type, has_columns);
   const bool descending = Descending(type);

@@ -18,12 +18,12 @@ namespace {
 
 struct SortCase {
   const char* name;
-  int type;
+  ColumnType type;
   std::vector<std::pair<const char*, int32_t>> rows;  // text, item data
   std::vector<int32_t> expected;                      // item data after sorting
 };
 
-ListModel MakeList(int type, const std::vector<std::pair<const char*, int32_t>>& rows) {
+ListModel MakeList(ColumnType type, const std::vector<std::pair<const char*, int32_t>>& rows) {
   ListModel m;
   m.SetColumnCount(2);
   m.SetColumn(1, "Wert", LVCFMT_LEFT, type);
@@ -61,7 +61,7 @@ TEST(ListSort, EachColumnTypeInItsFixedDirection) {
        {{"Seite 10", 1}, {"Seite 9", 2}, {"Konto b", 3}, {"Konto a", 4}}, {4, 3, 2, 1}},
       {"trailing integer descending, ties by text ascending", kColTrailingDesc,
        {{"Nr 2", 1}, {"Nr 10", 2}, {"b 0", 3}, {"a 0", 4}}, {2, 1, 4, 3}},
-      {"unknown type compares equal, order kept", 42, {{"b", 3}, {"a", 1}, {"c", 2}}, {3, 1, 2}},
+      {"unknown type compares equal, order kept", ColumnType(42), {{"b", 3}, {"a", 1}, {"c", 2}}, {3, 1, 2}},
   };
   platform::ScopedFixedClock clock(2026, 12, 15);
   for (const SortCase& c : cases) {
@@ -156,7 +156,7 @@ TEST(ListSort, RepeatedItemDataNearAndFar) {
 
 // The comparison written out from the rules, without keys, against which the
 // keyed sort is checked on a mixed table.
-int ReferenceCompare(const std::string& a_text, int32_t a, const std::string& b_text, int32_t b, int type) {
+int ReferenceCompare(const std::string& a_text, int32_t a, const std::string& b_text, int32_t b, ColumnType type) {
   const std::string ta = platform::ToLower1252(a_text), tb = platform::ToLower1252(b_text);
   auto text = [&] { return ta < tb ? -1 : (ta > tb ? 1 : 0); };
   auto tie = [&](bool desc) { return (a < b ? -1 : (a > b ? 1 : 0)) * (desc ? -1 : 1); };
@@ -214,8 +214,9 @@ TEST(ListSort, KeyedSortAgreesWithTheRulesOnAMixedTable) {
                         "konto 12", "-3,5",       "3,50",     "1e3",        "12:30",      "9:05",  "25:99",
                         "\xC4pfel", "\xE4pfel",   "0,0",      "-0",         "Seite 007",  "  42 ", "29.02.2024", "-12"};
   const int n = 300;
-  for (int type = 0; type <= 9; ++type) {
-    SCOPED_TRACE(type);
+  for (int t = 0; t <= 9; ++t) {
+    SCOPED_TRACE(t);
+    const ColumnType type = ColumnType(t);
     ListModel m;
     m.SetColumnCount(2);
     m.SetColumn(1, "Wert", LVCFMT_LEFT, type);
@@ -252,8 +253,9 @@ TEST(ListSort, RowsApartFromTheirCellsSortAsInFillOrder) {
   const int n = 500;
   std::vector<int> shuffled(n);
   for (int i = 0; i < n; ++i) shuffled[size_t(i)] = (i * 193) % n;  // 193 is prime to 500
-  for (int type = kColText; type <= kColTrailingDesc; ++type) {
-    SCOPED_TRACE(type);
+  for (int t = int(kColText); t <= int(kColTrailingDesc); ++t) {
+    SCOPED_TRACE(t);
+    const ColumnType type = ColumnType(t);
     ListModel filled;
     filled.SetColumnCount(2);
     filled.SetColumn(1, "Wert", LVCFMT_LEFT, type);
@@ -372,7 +374,7 @@ TEST(ListSort, OrderOfAwkwardCellsStaysAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << (c.tie_break ? "" : ", no tie-break"));
-    m.SetColumnType(1, c.type);
+    m.SetColumnType(1, ColumnType(c.type));
     std::string order;
     for (int r : SortOrder(m, 1, nullptr, c.tie_break)) order += (order.empty() ? "" : " ") + std::to_string(r);
     EXPECT_EQ(c.order, order);
@@ -418,7 +420,7 @@ TEST(ListSort, ShownTextsSortAsTheDisplayFunction) {
     SCOPED_TRACE(type);
     ListModel m;
     m.SetColumnCount(2);
-    m.SetColumn(1, "Wert", LVCFMT_LEFT, type);
+    m.SetColumn(1, "Wert", LVCFMT_LEFT, ColumnType(type));
     for (int i = 0; i < 200; ++i) {
       int r = m.InsertRow(std::to_string(i), -1);
       m.PutCellText(r, 1, pool[(i * 7 + i / 11) % std::size(pool)]);

@@ -58,9 +58,9 @@ TEST(ListWidths, EqualWidthsWithAndWithoutCheckBoxes) {
 TEST(ListWidths, StoredWidthsFromContentsSamplesAndDigits) {
   ListModel m;
   m.SetColumnCount(2);
-  m.SetColumn(0, "Name", LVCFMT_LEFT, 0);         // 28 + 20
-  m.SetColumn(1, "Betrag", LVCFMT_RIGHT, 0);      // 42 + 20
-  m.InsertRow("Langer Name", -1);                 // 77 + 20
+  m.SetColumn(0, "Name", LVCFMT_LEFT, kColText);     // 28 + 20
+  m.SetColumn(1, "Betrag", LVCFMT_RIGHT, kColText);  // 42 + 20
+  m.InsertRow("Langer Name", -1);                    // 77 + 20
   m.PutCellText(0, 1, "1");
   ColumnStrip footer;
   footer.SetColumnCount(2);
@@ -92,7 +92,7 @@ TEST(ListWidths, SetColumnCountClearsTypesAndWidthsButKeepsTitles) {
   m.SetStoredWidth(1, 80);
   m.SetColumnCount(2);
   EXPECT_EQ("Betrag", m.GetColumnTitle(1));
-  EXPECT_EQ(0, m.GetColumnType(1));
+  EXPECT_EQ(kColText, m.GetColumnType(1));
   EXPECT_EQ(0, m.StoredWidth(1));
   EXPECT_EQ(LVCFMT_RIGHT, m.GetColumnFormat(1));
 }

@@ -212,7 +212,7 @@ void CNewListCtrl2::SetColumnCount(int count) {
   SyncHeader();
 }
 
-bool CNewListCtrl2::SetColumn(int column, std::string_view title, int format, int type) {
+bool CNewListCtrl2::SetColumn(int column, std::string_view title, int format, ColumnType type) {
   if (!model_.SetColumn(column, title, format, type)) return false;
   if (Footer) Footer->SetColumnFormat(column, (format & LVCFMT_RIGHT) ? 2 : ((format & LVCFMT_CENTER) ? 1 : 0));
   SyncHeader();
@@ -243,7 +243,7 @@ std::vector<std::string> CNewListCtrl2::ColumnSamples(std::span<const store::Lis
   return samples;
 }
 
-bool CNewListCtrl2::SetColumnFromString(int column, int string_id, int format, int type) {
+bool CNewListCtrl2::SetColumnFromString(int column, int string_id, int format, ColumnType type) {
   CLangString title;
   title.LoadString(uint32_t(string_id));
   return SetColumn(column, title, format, type);

@@ -93,12 +93,12 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient, public ShownTex
   virtual int GetCellTextWidth(int row, int column) const;
   virtual void SetColumnCount(int count);
 
-  bool SetColumn(int column, std::string_view title, int format, int type);
-  bool SetColumnFromString(int column, int string_id, int format, int type);
+  bool SetColumn(int column, std::string_view title, int format, ColumnType type);
+  bool SetColumnFromString(int column, int string_id, int format, ColumnType type);
   void SetColumnFormat(int column, int format);
   int GetColumnFormat(int column) const { return model_.GetColumnFormat(column); }
   std::string GetColumnTitle(int column) const { return model_.GetColumnTitle(column); }
-  void SetColumnType(int column, int type) { model_.SetColumnType(column, type); }
+  void SetColumnType(int column, ColumnType type) { model_.SetColumnType(column, type); }
   // Titles from strings first, first + 1, ...; a string that is missing keeps
   // its column as it is. Always true.
   bool SetColumnTitles(int first_string_id);

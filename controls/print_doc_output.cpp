@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/print_doc.h"
+#include "res/ids/strings.h"
 #include "text/lang_string.h"
 #include "ui/printer.h"
 
@@ -105,16 +106,14 @@ void CPrintDoc::FitToPhysicalPage(const wnd::Dc& dc) {
   target_.Offset(-dc.GetDeviceCaps(wnd::PHYSICALOFFSETX), -dc.GetDeviceCaps(wnd::PHYSICALOFFSETY));
 }
 
-// The job is named after the program.
-constexpr uint32_t kProgramNameString = 57344;
-
 bool CPrintDoc::Print(bool landscape, QWidget* /*parent*/) {
   // CPrinter's dialog belongs to the active window, which is the parent the
   // callers pass.
   CPrinter printer;
   const int pages = GetPageCount();
   printer.SetPageRangeLimit(page_ranges_ ? pages : 0);
-  if (!printer.BeginPrint(LangText(kProgramNameString), landscape ? CPrinter::kLandscape : 0)) return false;
+  // The job is named after the program.
+  if (!printer.BeginPrint(LangText(IDS_APP_TITLE), landscape ? CPrinter::kLandscape : 0)) return false;
   printing_ = true;
   int first = 0;
   int last = pages - 1;

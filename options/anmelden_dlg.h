@@ -1,8 +1,9 @@
-// CAnmeldenDlg, dialog IDD_ANMELDEN "Anmelden": the login. Combo 1211 (sorted) lists
-// every user record by name with its number as item data; the password edit
-// 1212 takes the typed password. "Anmelden" stays open without a message while
-// no existing user is chosen, and shows text IDS_KENNWORT_FALSCH_DAS (focus back on 1212) for a
-// wrong password; a match ends with OK and User holds the chosen number.
+// CAnmeldenDlg, dialog IDD_ANMELDEN "Anmelden": the login. Combo IDC_USER_COMBO
+// (sorted) lists every user record by name with its number as item data; the
+// password edit IDC_PASSWORD_EDIT takes the typed password. "Anmelden" stays
+// open without a message while no existing user is chosen, and shows text
+// IDS_KENNWORT_FALSCH_DAS (focus back on IDC_PASSWORD_EDIT) for a wrong
+// password; a match ends with OK and User holds the chosen number.
 // LoginDialog() is the ILoginDialog that start-up hands to the user selection.
 // GUI thread only.
 #ifndef PENNARO_OPTIONS_ANMELDEN_DLG_H_

@@ -1,10 +1,10 @@
 // CStammUmsatzPage, page 162 "Umsatzanzeige" of the basic settings: which of
 // the transaction-list fields are shown (check list 1006, the titles of
 // app::kUmsatzColumns), the list's period (combo 1051: 0 the current month,
-// 1 the last N days), N (edit 1047 as "N Tag(e)", shown with its label 1052
-// only for mode 1) and the lines of a row (combo 1048 index: 0 two, 1 three,
-// 2 four). The second period item names the days and follows the edit when
-// it is left.
+// 1 the last N days), N (edit IDC_DAYS_EDIT as "N Tag(e)", shown with its
+// label IDC_DAYS_LABEL only for mode 1) and the lines of a row (combo
+// IDC_ROW_LINES_COMBO index: 0 two, 1 three, 2 four). The second period item
+// names the days and follows the edit when it is left.
 // A text without a leading positive number keeps the days as they were.
 // GUI thread only.
 #ifndef PENNARO_OPTIONS_STAMM_UMSATZ_PAGE_H_

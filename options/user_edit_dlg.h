@@ -1,6 +1,7 @@
 // CUserEditDlg, dialog IDD_USER_EDIT: a user's name (1015, at most 39 characters), the
-// password typed twice (1212, 1213) and the rights (combo 1219: 0 "Normaler
-// Benutzer", 1 "Administrator"; disabled for the main administrator).
+// password typed twice (IDC_PASSWORD_EDIT, IDC_REPEAT_EDIT) and the rights
+// (combo IDC_RIGHTS_COMBO: 0 "Normaler Benutzer", 1 "Administrator"; disabled
+// for the main administrator).
 //
 // The edits never show the stored password field. For a user with a password
 // they start holding a mark that cannot be typed, which means "unchanged";

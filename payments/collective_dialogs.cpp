@@ -58,10 +58,10 @@ void CSammelEditDlg::DoDataExchange(wnd::DataExchange& dx) {
 bool CSammelEditDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
   if (!Order) return true;
-  kind_ = Order->GetTyp();
+  kind_ = Order->GetKind();
   own_account_ = Order->GetAccountId();
   name_ = Order->GetName();
-  const bool debit = kind_ == banking::CSammelZahlung::kDirectDebits;
+  const bool debit = kind_ == banking::PaymentKind::kDirectDebit;
   if (QWidget* heading = GetDlgItem(IDC_SAMMELUEBERWEISUNG)) wnd::SetWindowText(heading, LangText(debit ? IDS_SAMMELLASTSCHRIFT : IDS_SAMMELUEBERWEISUNG));
   if (controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST)) {
     list->SetColumns(kItemColumns[debit ? 1 : 0]);
@@ -104,7 +104,7 @@ void CSammelEditDlg::UpdateTotalsLine() {
   controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || !list->Footer || !Order) return;
   std::string count;
-  FormatLangString(&count, kind_ == banking::CSammelZahlung::kDirectDebits ? IDS_LASTSCHRIFTEN : IDS_ANZAHL_UEBERWEISUNGEN, Order->GetCount());
+  FormatLangString(&count, kind_ == banking::PaymentKind::kDirectDebit ? IDS_LASTSCHRIFTEN : IDS_ANZAHL_UEBERWEISUNGEN, Order->GetCount());
   list->Footer->SetColumnText(0, count, false);
   list->Footer->SetColumnText(2, store::FormatAmount(Order->GetTotal()), true);
 }
@@ -117,7 +117,7 @@ void CSammelEditDlg::OnOK() {
     EndDialog(wnd::IDOK);
     return;
   }
-  ShowMessage(kind_ == banking::CSammelZahlung::kDirectDebits ? IDS_EIGENES_KONTO_WAEHLEN_LASTSCHRIFT : IDS_EIGENES_KONTO_WAEHLEN_BITTE, wnd::MB_OK);
+  ShowMessage(kind_ == banking::PaymentKind::kDirectDebit ? IDS_EIGENES_KONTO_WAEHLEN_LASTSCHRIFT : IDS_EIGENES_KONTO_WAEHLEN_BITTE, wnd::MB_OK);
   GotoDlgCtrl(GetDlgItem(IDC_ACCOUNT_COMBO));
 }
 
@@ -137,9 +137,9 @@ void CSammelEditDlg::OnAdd() {
   if (ReadOnly || !Order) return;
   UpdateData(true);
   banking::CZahlung payment;
-  payment.SetTyp(kind_);
+  payment.SetKind(kind_);
   payment.SetExtern(own_account_);
-  if (EditDialog(payment, widget(), true) == 0) return;
+  if (EditDialog(payment, widget(), true) == EditResult::kCancelled) return;
   payment.SetExtern(0);
   if (!Order->AddItem(payment)) return;
   // AddItem keeps a copy at the next position.
@@ -158,7 +158,7 @@ void CSammelEditDlg::OnEditItem() {
   banking::CZahlung payment;
   if (!Order->ReadItem(position, payment)) return;
   payment.SetExtern(own_account_);
-  if (EditDialog(payment, widget(), true) == 0) return;
+  if (EditDialog(payment, widget(), true) == EditResult::kCancelled) return;
   if (!Order->WriteItem(position, payment)) return;
   SetItemRow(payment, row);
   UpdateTotalsLine();
@@ -170,7 +170,7 @@ void CSammelEditDlg::OnDelete() {
   controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || list->GetSelectedCount() == 0) return;
   std::string question;
-  FormatLangString(&question, kind_ == banking::CSammelZahlung::kDirectDebits ? IDS_WOLLEN_SIE_WIRKLICH_LASTSCHRIFTEN : IDS_WOLLEN_SIE_WIRKLICH, list->GetSelectedCount());
+  FormatLangString(&question, kind_ == banking::PaymentKind::kDirectDebit ? IDS_WOLLEN_SIE_WIRKLICH_LASTSCHRIFTEN : IDS_WOLLEN_SIE_WIRKLICH, list->GetSelectedCount());
   if (ShowMessageText(question, wnd::MB_OKCANCEL) != wnd::IDOK) return;
   for (int row = 0; row < list->GetItemCount();) {
     if (list->IsRowSelected(row)) {
@@ -200,7 +200,7 @@ bool CSammelDetailsDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
   if (!Order) return true;
   banking::CSammelZahlung& order = *Order;
-  const bool debit = order.GetTyp() == banking::CSammelZahlung::kDirectDebits;
+  const bool debit = order.GetKind() == banking::PaymentKind::kDirectDebit;
   if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS)) tabs->SetTabColor(0, wnd::RGB(190, 195, 205));
   if (controls::CNewListCtrl2* items = GetListCtrl(IDC_ITEMS)) {
     items->SetColumns(kDetailsItemColumns);
@@ -296,7 +296,7 @@ void CSammelDetailsDlg::OnPrint() {
   controls::CNewListCtrl2* list = GetListCtrl(tabs && tabs->GetCurSel() == 1 ? IDC_ITEMS : IDC_LIST);
   if (!list || !Order) return;
   controls::CListPrintInfo info;
-  info.title = LangText(Order->GetTyp() == banking::CSammelZahlung::kDirectDebits ? IDS_TITLE_SAMMELLASTSCHRIFT : IDS_TITLE_SAMMELUEBERWEISUNG);
+  info.title = LangText(Order->GetKind() == banking::PaymentKind::kDirectDebit ? IDS_TITLE_SAMMELLASTSCHRIFT : IDS_TITLE_SAMMELUEBERWEISUNG);
   list->PrintList(info);
 }
 

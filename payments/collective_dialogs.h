@@ -34,7 +34,7 @@ class CSammelEditDlg : public dialog::CNewDialog {
   void OnEditItem();
   void OnDelete();
 
-  int32_t kind_ = 0;
+  banking::PaymentKind kind_ = banking::PaymentKind::kTransfer;
   int32_t own_account_ = 0;
   std::string name_;
 };

@@ -59,7 +59,7 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-CSammelDlg::CSammelDlg(int32_t kind) : kind_(kind) {
+CSammelDlg::CSammelDlg(banking::PaymentKind kind) : kind_(kind) {
   TemplateId = IDD_SAMMEL;
   MenuId = IDR_SAMMEL;
   ToolbarId = IDR_MAINFRAME;
@@ -70,25 +70,25 @@ controls::CNewListCtrl2* CSammelDlg::List() const { return GetListCtrl(IDC_LIST)
 
 bool CSammelDlg::OnInitDialog() {
   CMainChildDlg::OnInitDialog();
-  SetHeaderBitmap(kind_ == banking::CSammelZahlung::kDirectDebits ? IDB_COLLECTIVE_DEBITS_HEADER : IDB_COLLECTIVE_TRANSFERS_HEADER);
-  if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS)) tabs->SetCaptions(uint32_t(IDS_TABS_SAMMELUEBERWEISUNGEN + kind_));
+  SetHeaderBitmap(kind_ == banking::PaymentKind::kDirectDebit ? IDB_COLLECTIVE_DEBITS_HEADER : IDB_COLLECTIVE_TRANSFERS_HEADER);
+  if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS)) tabs->SetCaptions(uint32_t(IDS_TABS_SAMMELUEBERWEISUNGEN + int(kind_)));
   if (controls::CNewListCtrl2* list = List()) {
     list->SetMultiSelect(true);
     HandleNotify(IDC_LIST, controls::NM_DBLCLK,
                  [this](wnd::NmHdr&) { PostMessage(wnd::WM_COMMAND, wnd::MAKEWPARAM(ID_AENDERN, 0)); });
   }
-  SelectTab(0);
+  SelectTab(PaymentTab::kOpen);
   return true;
 }
 
-void CSammelDlg::SelectTab(int tab) {
-  if (tab == tab_ || tab < 0 || tab > 1) return;
+void CSammelDlg::SelectTab(PaymentTab tab) {
+  if (tab == tab_ || tab < PaymentTab::kOpen || tab > PaymentTab::kExecuted) return;
   tab_ = tab;
   auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS);
-  if (tabs && tabs->GetCurSel() != tab) tabs->SetCurSel(tab);
+  if (tabs && tabs->GetCurSel() != int(tab)) tabs->SetCurSel(int(tab));
   shown_.clear();
   for (int c = 0; c < int(std::size(kColumns)); ++c) {
-    if (c != kDate || tab == 1) shown_.push_back(c);
+    if (c != kDate || tab == PaymentTab::kExecuted) shown_.push_back(c);
   }
   amount_column_ = int(std::find(shown_.begin(), shown_.end(), int(kTotal)) - shown_.begin());
   if (controls::CNewListCtrl2* list = List()) {
@@ -105,9 +105,9 @@ void CSammelDlg::FillList() {
   while (list->GetItemCount() > 0) list->DeleteRow(0);
   banking::CSammelZahlung order;
   while (order.Iterate()) {
-    if (order.GetTyp() != kind_) continue;
+    if (order.GetKind() != kind_) continue;
     const bool open = order.GetStatus() == banking::CSammelZahlung::kOpen;
-    if (open == (tab_ == 0)) AddOrderRow(order, -1);
+    if (open == (tab_ == PaymentTab::kOpen)) AddOrderRow(order, -1);
   }
   UpdateSum();
 }
@@ -138,10 +138,10 @@ void CSammelDlg::UpdateHeader() {
   QWidget* header = GetDlgItem(IDC_SAMMEL_HEADER);
   if (!header) return;
   std::string text;
-  if (tab_ == 0) {
-    text = LangText(uint32_t(IDS_OFFENE_SAMMELUEBERWEISUNGEN + kind_));
+  if (tab_ == PaymentTab::kOpen) {
+    text = LangText(uint32_t(IDS_OFFENE_SAMMELUEBERWEISUNGEN + int(kind_)));
   } else {
-    FormatLangString(&text, uint32_t(IDS_AUSGEFUEHRTE + kind_), period.GetText());
+    FormatLangString(&text, uint32_t(IDS_AUSGEFUEHRTE + int(kind_)), period.GetText());
   }
   wnd::SetWindowText(header, text);
   header->update();
@@ -168,10 +168,10 @@ bool CSammelDlg::StoreNewOrder(banking::CSammelZahlung& order) {
 
 void CSammelDlg::OnNewOrder() {
   banking::CSammelZahlung order;
-  order.SetTyp(kind_);
+  order.SetKind(kind_);
   if (!EditDialog(order, widget(), false)) return;
   if (!StoreNewOrder(order)) return;
-  if (tab_ == 0) {
+  if (tab_ == PaymentTab::kOpen) {
     AddOrderRow(order, -1);
     UpdateSum();
   }
@@ -196,7 +196,7 @@ void CSammelDlg::OnEditOrder() {
 }
 
 void CSammelDlg::OnExecuteNow() {
-  if (tab_ != 0) return;
+  if (tab_ != PaymentTab::kOpen) return;
   controls::CNewListCtrl2* list = List();
   const int row = FirstSelectedRow(list);
   if (row < 0) return;
@@ -238,9 +238,9 @@ void CSammelDlg::OnImportDta() {
   banking::CSammelZahlung order;
   const std::string& key = file.GetTextKey();
   if (key == "51") {
-    order.SetTyp(banking::CSammelZahlung::kTransfers);
+    order.SetKind(banking::PaymentKind::kTransfer);
   } else if (key == "04" || key == "05") {
-    order.SetTyp(banking::CSammelZahlung::kDirectDebits);
+    order.SetKind(banking::PaymentKind::kDirectDebit);
   } else {
     return;
   }
@@ -253,7 +253,7 @@ void CSammelDlg::OnImportDta() {
     banking::CDtausItem item;
     if (!file.GetItem(i, item)) continue;
     banking::CZahlung payment;
-    payment.SetTyp(order.GetTyp());
+    payment.SetKind(order.GetKind());
     payment.SetAmount(item.GetAmount());
     payment.SetPurpose1(Upper(item.GetPurpose1()));
     payment.SetPurpose2(Upper(item.GetPurpose2()));
@@ -265,7 +265,7 @@ void CSammelDlg::OnImportDta() {
   }
   if (!EditDialog(order, widget(), false)) return;
   if (!StoreNewOrder(order)) return;
-  if (tab_ == 1 || order.GetTyp() != kind_) {
+  if (tab_ == PaymentTab::kExecuted || order.GetKind() != kind_) {
     ShowMessage(IDS_NEUER_SAMMELAUFTRAG, wnd::MB_OK | wnd::MB_ICONINFORMATION);
     return;
   }
@@ -286,14 +286,14 @@ bool CSammelDlg::OnCommand(uint32_t id, int code) {
     case ID_DTA_DATEI_IMPORTIEREN: OnImportDta(); return true;
     case ID_AENDERN: OnEditOrder(); return true;
     case ID_AUSFUEHREN: OnExecuteNow(); return true;
-    case ID_OFFENE: SelectTab(0); return true;
-    case ID_AUSGEFUEHRTE: SelectTab(1); return true;
+    case ID_OFFENE: SelectTab(PaymentTab::kOpen); return true;
+    case ID_AUSGEFUEHRTE: SelectTab(PaymentTab::kExecuted); return true;
     case ID_ZEITRAUM_WAEHLEN: OnChoosePeriod(); return true;
     case IDC_TABS:
-      if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS); tabs && tabs->GetCurSel() >= 0) SelectTab(tabs->GetCurSel());
+      if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS); tabs && tabs->GetCurSel() >= 0) SelectTab(PaymentTab(tabs->GetCurSel()));
       return true;
     case IDC_SAMMEL_HEADER:
-      if (tab_ == 1) OnChoosePeriod();
+      if (tab_ == PaymentTab::kExecuted) OnChoosePeriod();
       return true;
     default: return CMainChildDlg::OnCommand(id, code);
   }
@@ -306,10 +306,10 @@ bool CSammelDlg::OnUpdateCommand(wnd::CmdUI& ui) {
     case IDC_NEW_ORDER:
     case ID_DTA_DATEI_IMPORTIEREN: ui.Enable(true); return true;
     case ID_AENDERN: ui.Enable(selected > 0); return true;
-    case ID_AUSFUEHREN: ui.Enable(tab_ == 0 && selected == 1); return true;
-    case ID_OFFENE: ui.SetCheck(tab_ == 0); return true;
-    case ID_AUSGEFUEHRTE: ui.SetCheck(tab_ == 1); return true;
-    case ID_ZEITRAUM_WAEHLEN: ui.Enable(tab_ == 1); return true;
+    case ID_AUSFUEHREN: ui.Enable(tab_ == PaymentTab::kOpen && selected == 1); return true;
+    case ID_OFFENE: ui.SetCheck(tab_ == PaymentTab::kOpen); return true;
+    case ID_AUSGEFUEHRTE: ui.SetCheck(tab_ == PaymentTab::kExecuted); return true;
+    case ID_ZEITRAUM_WAEHLEN: ui.Enable(tab_ == PaymentTab::kExecuted); return true;
     default: return CMainChildDlg::OnUpdateCommand(ui);
   }
 }

@@ -16,6 +16,7 @@
 #include "banking/konto_namen_cache.h"
 #include "banking/sammel_zahlung.h"
 #include "frame/main_child_dlg.h"
+#include "payments/payment_tab.h"
 
 namespace controls {
 class CNewListCtrl2;
@@ -25,15 +26,16 @@ namespace payments {
 
 class CSammelDlg : public frame::CMainChildDlg {
  public:
-  explicit CSammelDlg(int32_t kind = banking::CSammelZahlung::kTransfers);
+  explicit CSammelDlg(banking::PaymentKind kind = banking::PaymentKind::kTransfer);
 
   bool OnInitDialog() override;
   bool OnCommand(uint32_t id, int code) override;
   bool OnUpdateCommand(wnd::CmdUI& ui) override;
 
-  void SelectTab(int tab);
-  int current_tab() const { return tab_; }
-  int32_t kind() const { return kind_; }
+  // Open or executed orders.
+  void SelectTab(PaymentTab tab);
+  PaymentTab current_tab() const { return tab_; }
+  banking::PaymentKind kind() const { return kind_; }
   app::CZeitraum period;
 
  private:
@@ -54,8 +56,8 @@ class CSammelDlg : public frame::CMainChildDlg {
 
   std::vector<int> shown_;  // the columns of the tab, in order
   banking::CKontoNamenCache names_;
-  int32_t kind_;
-  int tab_ = -1;
+  banking::PaymentKind kind_;
+  PaymentTab tab_ = PaymentTab::kNone;
   int amount_column_ = 3;
 };
 

@@ -26,6 +26,7 @@
 namespace payments {
 namespace {
 
+using banking::PaymentKind;
 using payments_test::Boxes;
 using payments_test::OnShown;
 using payments_test::Type;
@@ -38,7 +39,7 @@ class CollectiveViewTest : public payments_test::PaymentsTest {
  protected:
   void SetUp() override { giro_ = AddAccount("Giro", "4711", "12030000"); }
   void TearDown() override { SetFileDialogRunnerForTest(nullptr); }
-  std::unique_ptr<CSammelDlg> Open(int32_t kind) {
+  std::unique_ptr<CSammelDlg> Open(PaymentKind kind) {
     host_ = std::make_unique<QWidget>();
     host_->resize(900, 620);
     auto view = std::make_unique<CSammelDlg>(kind);
@@ -82,7 +83,7 @@ class CollectiveViewTest : public payments_test::PaymentsTest {
 
 TEST_F(CollectiveViewTest, ImportOfATransferFileAddsOneOrderWithItsItemFile) {
   SKIP_WITHOUT_TESTDATA();
-  auto view = Open(0);
+  auto view = Open(PaymentKind::kTransfer);
   Choose(DtaFile("testParserTimestamp_teststring1.dta"));
   auto editor = AnswerEditor(true);
   Boxes boxes;
@@ -103,7 +104,7 @@ TEST_F(CollectiveViewTest, ImportOfATransferFileAddsOneOrderWithItsItemFile) {
 
 TEST_F(CollectiveViewTest, DirectDebitFileInTheTransfersViewIsStoredAndAnnounced) {
   SKIP_WITHOUT_TESTDATA();
-  auto view = Open(0);
+  auto view = Open(PaymentKind::kTransfer);
   Choose(DtaFile("testParserBasicDebit_teststring1.dta"));
   auto editor = AnswerEditor(true);
   Boxes boxes;
@@ -112,13 +113,13 @@ TEST_F(CollectiveViewTest, DirectDebitFileInTheTransfersViewIsStoredAndAnnounced
   EXPECT_EQ(0, ListOf(*view)->GetItemCount());
   banking::CSammelZahlung order;
   ASSERT_TRUE(order.FindByNummer(1));
-  EXPECT_EQ(banking::CSammelZahlung::kDirectDebits, order.GetTyp());
+  EXPECT_EQ(PaymentKind::kDirectDebit, order.GetKind());
   EXPECT_EQ(2, order.GetCount());
 }
 
 TEST_F(CollectiveViewTest, CancelInTheEditorWritesNothing) {
   SKIP_WITHOUT_TESTDATA();
-  auto view = Open(0);
+  auto view = Open(PaymentKind::kTransfer);
   Choose(DtaFile("testParserTimestamp_teststring1.dta"));
   auto editor = AnswerEditor(false);
   Command(*view, ID_DTA_DATEI_IMPORTIEREN);
@@ -130,7 +131,7 @@ TEST_F(CollectiveViewTest, CancelInTheEditorWritesNothing) {
 
 TEST_F(CollectiveViewTest, RejectedFilesAreNamedAndNothingIsStored) {
   SKIP_WITHOUT_TESTDATA();
-  auto view = Open(0);
+  auto view = Open(PaymentKind::kTransfer);
   for (const char* name :
        {"testParserWrongCheckAmounts_teststring1.dta", "testParserWrongCheckCount_teststring1.dta",
         "testParserInvalidRecordLengthC_teststring1.dta", "testParserInvalidCreditTransactions_teststring1.dta",
@@ -147,7 +148,7 @@ TEST_F(CollectiveViewTest, RejectedFilesAreNamedAndNothingIsStored) {
 TEST_F(CollectiveViewTest, AnItemFileThatCannotBeWrittenLeavesNoOrder) {
   SKIP_WITHOUT_TESTDATA();
   std::filesystem::create_directories(user_.UserFile("sz000001.dat") + "/blocked");
-  auto view = Open(0);
+  auto view = Open(PaymentKind::kTransfer);
   Choose(DtaFile("testParserTimestamp_teststring1.dta"));
   auto editor = AnswerEditor(true);
   Boxes boxes;
@@ -174,7 +175,7 @@ TEST_F(CollectiveViewTest, ExecuteOnlyForOneOpenOrderAndEmptyOrdersRefused) {
     ASSERT_TRUE(order.Append());
     ASSERT_TRUE(order.SaveItems());
   }
-  auto view = Open(0);
+  auto view = Open(PaymentKind::kTransfer);
   controls::CNewListCtrl2* list = ListOf(*view);
   ASSERT_EQ(2, list->GetItemCount());
   auto enabled = [&] {
@@ -194,7 +195,7 @@ TEST_F(CollectiveViewTest, ExecuteOnlyForOneOpenOrderAndEmptyOrdersRefused) {
     EXPECT_EQ(std::vector<std::string>{LangText(IDS_LEERER_SAMMELAUFTRAG_DER)}, boxes.texts);
   }
   Command(*view, ID_AUSGEFUEHRTE);
-  EXPECT_EQ(1, view->current_tab());
+  EXPECT_EQ(PaymentTab::kExecuted, view->current_tab());
   EXPECT_EQ("Datum", list->GetColumnTitle(0));
   EXPECT_EQ(0, list->GetItemCount());
   EXPECT_FALSE(enabled());
@@ -212,7 +213,7 @@ TEST_F(CollectiveViewTest, DoubleClickEditsAnOpenOrderAndShowsAnExecutedOne) {
     ASSERT_TRUE(order.Append());
     ASSERT_TRUE(order.SaveItems());
   }
-  auto view = Open(0);
+  auto view = Open(PaymentKind::kTransfer);
   ListOf(*view)->SelectOnly(0);
   OnShown<CSammelEditDlg> editor(IDD_SAMMEL_EDIT, [&](CSammelEditDlg& dlg) {
     Type(dlg, IDC_NAME_EDIT, "UMBENANNT");
@@ -254,7 +255,7 @@ TEST_F(CollectiveViewTest, FailedExecutionIsToldAndLeavesTheOrderOpenAndUnchange
   ASSERT_TRUE(order.Append());
   ASSERT_TRUE(order.SaveItems());
   const uintmax_t before = Size("sammel.dat");
-  auto view = Open(0);
+  auto view = Open(PaymentKind::kTransfer);
   ListOf(*view)->SelectOnly(0);
   const std::vector<std::string> row = Row(*view, 0);
   int confirmations = 0, jobs = 0;

@@ -6,7 +6,7 @@
 namespace payments {
 
 Refusal FirstRefusal(const PaymentFields& f) {
-  const int debit = f.kind == 1 ? 1 : 0;
+  const int debit = f.kind == banking::PaymentKind::kDirectDebit ? 1 : 0;
   if (!f.is_template && !f.in_collective && f.own_account <= 0) return {IDS_EIGENES_KONTO_WAEHLEN_BITTE + debit, IDC_UEBERWEISEN_VON_KONTO_COMBOBOX};
   if (f.amount <= 0) return {IDS_BETRAG_EINGEBEN_BITTE_GEBEN + debit, IDC_BETRAG_EDIT};
   if (f.purpose1.empty() && f.purpose2.empty()) return {IDS_KEIN_VERWENDUNGSZWECK + debit, IDC_VERWENDUNGSZWECK_EDIT};

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <string>
 
+#include "banking/payment_kind.h"
+
 namespace payments {
 
 struct PaymentFields {
-  int32_t kind = 0;  // 0 transfer, 1 direct debit
+  banking::PaymentKind kind = banking::PaymentKind::kTransfer;
   bool is_template = false;
   bool in_collective = false;
   int32_t own_account = 0;

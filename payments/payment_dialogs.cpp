@@ -29,10 +29,10 @@ void ShowControl(QWidget* w, bool show) {
 
 }  // namespace
 
-CUeberweisungEditDlg::CUeberweisungEditDlg(QWidget* parent) : CNewDialog(IDD_UEBERWEISUNG_EDIT, parent) { Fields.kind = 1; }
+CUeberweisungEditDlg::CUeberweisungEditDlg(QWidget* parent) : CNewDialog(IDD_UEBERWEISUNG_EDIT, parent) { Fields.kind = banking::PaymentKind::kDirectDebit; }
 
 bool CUeberweisungEditDlg::OnInitDialog() {
-  const bool debit = Fields.kind == 1;
+  const bool debit = Fields.kind == banking::PaymentKind::kDirectDebit;
   BackColor = debit ? wnd::RGB(255, 215, 215) : wnd::RGB(254, 219, 137);
   CNewDialog::OnInitDialog();
   lookup_.Open(Fields.bank_code, BankName);
@@ -168,7 +168,7 @@ bool CUeberweisungDetailsDlg::OnInitDialog() {
     }
     for (int id : {IDC_UEBERWEISUNG_DETAILS_TAN_LABEL, IDC_UEBERWEISUNG_DETAILS_TAN_EDIT, IDC_UEBERWEISUNG_DETAILS_CHANGE}) ShowControl(GetDlgItem(id), false);
     ShowControl(GetDlgItem(IDC_PRINT), true);
-    const std::string kind = LangText(p.GetTyp() == 1 ? IDS_LASTSCHRIFT : IDS_UEBERWEISUNG);
+    const std::string kind = LangText(p.GetKind() == banking::PaymentKind::kDirectDebit ? IDS_LASTSCHRIFT : IDS_UEBERWEISUNG);
     const std::string date = p.GetDate().Format();
     std::string text;
     if (p.IsExecuted() && p.GetCollectiveTotal() > 0) {
@@ -189,7 +189,7 @@ void CUeberweisungDetailsDlg::FillDetails() {
   controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || !Payment) return;
   banking::CZahlung& p = *Payment;
-  const bool debit = p.GetTyp() == 1;
+  const bool debit = p.GetKind() == banking::PaymentKind::kDirectDebit;
   list->SetColumns(kDetailsColumns);
   auto add = [list](const std::string& description, const std::string& value) {
     const int row = list->InsertRow(description, -1);
@@ -274,17 +274,17 @@ void CUeberweisungDetailsDlg::OnPrint() {
   list->PrintList(info);
 }
 
-int EditDialog(banking::CZahlung& payment, QWidget* parent, bool in_collective) {
+EditResult EditDialog(banking::CZahlung& payment, QWidget* parent, bool in_collective) {
   if (payment.IsUsed() && payment.IsExecuted()) {
     CUeberweisungDetailsDlg details(parent);
     details.ReadOnly = true;
     details.OfferRepeat = true;
     details.Payment = &payment;
-    return details.DoModal() == wnd::IDOK ? 3 : 0;
+    return details.DoModal() == wnd::IDOK ? EditResult::kExecuteAgain : EditResult::kCancelled;
   }
   CUeberweisungEditDlg dlg(parent);
   const auto& ref = payment.GetAccountRef();
-  dlg.Fields.kind = payment.GetTyp();
+  dlg.Fields.kind = payment.GetKind();
   dlg.Fields.is_template = payment.IsTemplate();
   dlg.Fields.own_account = payment.GetExtern();
   dlg.Fields.holder = ref.GetInhaber();
@@ -297,7 +297,7 @@ int EditDialog(banking::CZahlung& payment, QWidget* parent, bool in_collective) 
   dlg.Name = payment.GetName();
   dlg.Fields.in_collective = in_collective;
   dlg.ExecuteNow = false;
-  if (dlg.DoModal() != wnd::IDOK) return 0;
+  if (dlg.DoModal() != wnd::IDOK) return EditResult::kCancelled;
   auto& out = payment.GetAccountRef();
   out.SetBlz(dlg.Fields.bank_code);
   out.SetKonto(dlg.Fields.account);
@@ -309,7 +309,7 @@ int EditDialog(banking::CZahlung& payment, QWidget* parent, bool in_collective) 
   payment.SetPurpose2(dlg.Fields.purpose2);
   payment.SetTemplate(dlg.Fields.is_template);
   payment.SetName(dlg.Name);
-  return dlg.ExecuteNow ? 2 : 1;
+  return dlg.ExecuteNow ? EditResult::kExecuteNow : EditResult::kSaved;
 }
 
 void ShowDetails(banking::CZahlung& payment, QWidget* parent) {
@@ -320,14 +320,14 @@ void ShowDetails(banking::CZahlung& payment, QWidget* parent) {
   details.DoModal();
 }
 
-int ConfirmDialog(banking::CZahlung& payment, QWidget* parent) {
+ConfirmResult ConfirmDialog(banking::CZahlung& payment, QWidget* parent) {
   CUeberweisungDetailsDlg details(parent);
   details.Payment = &payment;
   if (details.DoModal() == wnd::IDOK) {
     payment.SetTan(details.Tan);
-    return 1;
+    return ConfirmResult::kConfirmed;
   }
-  return details.ChangeRequested ? 2 : 0;
+  return details.ChangeRequested ? ConfirmResult::kChangeData : ConfirmResult::kCancelled;
 }
 
 }  // namespace payments

@@ -66,14 +66,24 @@ class CUeberweisungDetailsDlg : public dialog::CNewDialog {
   void OnPrint();
 };
 
-// 0 cancelled, 1 saved, 2 saved and to be executed now, 3 execute again (a
-// stored executed payment shows its details instead of the editor).
-int EditDialog(banking::CZahlung& payment, QWidget* parent, bool in_collective);
+// How EditDialog ended. A stored executed payment shows its details instead
+// of the editor; "Nochmal ausführen" there asks to execute it again.
+enum class EditResult : int {
+  kCancelled = 0,
+  kSaved = 1,
+  kExecuteNow = 2,  // saved, and to be executed now
+  kExecuteAgain = 3,
+};
+EditResult EditDialog(banking::CZahlung& payment, QWidget* parent, bool in_collective);
 // The read-only details without "Nochmal ausführen".
 void ShowDetails(banking::CZahlung& payment, QWidget* parent);
-// The confirmation form: 1 with the TAN stored in the payment, 2 when the
-// user asked to change the data, else 0.
-int ConfirmDialog(banking::CZahlung& payment, QWidget* parent);
+// How the confirmation form ended.
+enum class ConfirmResult : int {
+  kCancelled = 0,
+  kConfirmed = 1,   // the TAN is stored in the payment
+  kChangeData = 2,  // the user asked to change the data
+};
+ConfirmResult ConfirmDialog(banking::CZahlung& payment, QWidget* parent);
 
 }  // namespace payments
 

@@ -53,7 +53,7 @@ class PaymentDialogTest : public payments_test::PaymentsTest {
   void SetUp() override { giro_ = AddAccount("Giro", "4711", "12030000"); }
   // Runs the editor on the payment: fills it, presses OK (or the execute
   // button) and reports the focus, then leaves the dialog when it stays.
-  int Run(banking::CZahlung& payment, const Typed& typed, bool in_collective = false, int button = wnd::IDOK) {
+  EditResult Run(banking::CZahlung& payment, const Typed& typed, bool in_collective = false, int button = wnd::IDOK) {
     OnShown<CUeberweisungEditDlg> editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& dlg) {
       Fill(dlg, typed);
       execute_visible_ = dlg.GetDlgItem(IDC_EXECUTE_BUTTON)->isVisible();
@@ -115,7 +115,7 @@ TEST_F(PaymentDialogTest, ChecksRefuseInTheirOrder) {
     Boxes boxes(wnd::IDNO);
     banking::CZahlung payment;
     payment.SetTyp(c.kind);
-    EXPECT_EQ(0, Run(payment, c.typed));
+    EXPECT_EQ(EditResult::kCancelled, Run(payment, c.typed));
     std::vector<std::string> expected;
     for (int id : c.texts) expected.push_back(LangText(uint32_t(id)));
     EXPECT_EQ(expected, boxes.texts);
@@ -130,7 +130,7 @@ TEST_F(PaymentDialogTest, AcceptedValuesReachThePaymentAndYesCorrectsBothLines) 
   typed.purpose1 = "MIETE@HAUS";
   typed.purpose2 = "ZEILE|ZWEI";
   banking::CZahlung payment;
-  EXPECT_EQ(1, Run(payment, typed));
+  EXPECT_EQ(EditResult::kSaved, Run(payment, typed));
   EXPECT_EQ(2u, boxes.texts.size());
   EXPECT_EQ("MIETEHAUS", payment.GetPurpose1());
   EXPECT_EQ("ZEILEZWEI", payment.GetPurpose2());
@@ -148,12 +148,12 @@ TEST_F(PaymentDialogTest, TemplateAndCollectiveItemNeedNoOwnAccount) {
   typed.choose_account = false;
   banking::CZahlung model;
   model.SetTemplate(true);
-  EXPECT_EQ(1, Run(model, typed));
+  EXPECT_EQ(EditResult::kSaved, Run(model, typed));
   EXPECT_FALSE(execute_visible_);
   EXPECT_TRUE(model.IsTemplate());
   EXPECT_EQ("", model.GetName());  // a template may stay without a name
   banking::CZahlung item;
-  EXPECT_EQ(1, Run(item, typed, true));
+  EXPECT_EQ(EditResult::kSaved, Run(item, typed, true));
   EXPECT_FALSE(execute_visible_);
   EXPECT_TRUE(boxes.texts.empty());
 }
@@ -161,7 +161,7 @@ TEST_F(PaymentDialogTest, TemplateAndCollectiveItemNeedNoOwnAccount) {
 TEST_F(PaymentDialogTest, ExecuteButtonAsksToSendNow) {
   Boxes boxes;
   banking::CZahlung payment;
-  EXPECT_EQ(2, Run(payment, Typed{}, false, IDC_EXECUTE_BUTTON));
+  EXPECT_EQ(EditResult::kExecuteNow, Run(payment, Typed{}, false, IDC_EXECUTE_BUTTON));
   EXPECT_EQ(1050, payment.GetAmount());
 }
 
@@ -227,7 +227,7 @@ TEST_F(PaymentDialogTest, TheBankNameNeverStaysWithAnotherCode) {
     payments_test::Click(dlg, wnd::IDOK);
   });
   banking::CZahlung payment;
-  ASSERT_EQ(1, EditDialog(payment, nullptr, false));
+  ASSERT_EQ(EditResult::kSaved, EditDialog(payment, nullptr, false));
   EXPECT_EQ("Postbank", filled);
   EXPECT_EQ("", cleared);
   EXPECT_EQ(IDC_KONTONUMMER_EDIT, focus);
@@ -298,7 +298,7 @@ TEST_F(PaymentDialogTest, DetailsOfASinglyExecutedPayment) {
     EXPECT_TRUE(image.save(QString::fromStdString(testsupport::RenderPath("payment_details"))));
     payments_test::Click(dlg, wnd::IDOK);  // "Nochmal ausführen" needs no TAN
   });
-  EXPECT_EQ(3, EditDialog(payment, nullptr, false));
+  EXPECT_EQ(EditResult::kExecuteAgain, EditDialog(payment, nullptr, false));
   const std::vector<std::string> expected = {
       "<group>" + payments_test::W("Überweisungsdaten") + "|",
       payments_test::W("Empfänger") + "|FRANZ MEIER",
@@ -331,13 +331,13 @@ TEST_F(PaymentDialogTest, ConfirmationWantsATanOfSixCharacters) {
       payments_test::Click(dlg, wnd::IDOK);
       if (dlg.widget()->isVisible()) dlg.EndDialog(wnd::IDCANCEL);
     });
-    const int result = ConfirmDialog(payment, nullptr);
+    const ConfirmResult result = ConfirmDialog(payment, nullptr);
     if (std::string(tan).size() == 6) {
-      EXPECT_EQ(1, result);
+      EXPECT_EQ(ConfirmResult::kConfirmed, result);
       EXPECT_EQ("123456", payment.GetTan());
       EXPECT_TRUE(boxes.texts.empty());
     } else {
-      EXPECT_EQ(0, result);
+      EXPECT_EQ(ConfirmResult::kCancelled, result);
       EXPECT_EQ(std::vector<std::string>{LangText(IDS_TAN_WRONG_TEXT)}, boxes.texts);
     }
   }

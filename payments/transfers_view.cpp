@@ -72,7 +72,7 @@ void SetVisible(QWidget* w, bool on) {
 
 }  // namespace
 
-CUeberweisungDlg::CUeberweisungDlg(int32_t kind) : kind_(kind) {
+CUeberweisungDlg::CUeberweisungDlg(banking::PaymentKind kind) : kind_(kind) {
   TemplateId = IDD_UEBERWEISUNG;
   MenuId = IDR_UEBERWEISUNG;
   ToolbarId = IDR_UEBERWEISUNG;
@@ -85,38 +85,38 @@ controls::CNewListCtrl2* CUeberweisungDlg::List() const { return GetListCtrl(IDC
 
 bool CUeberweisungDlg::OnInitDialog() {
   CMainChildDlg::OnInitDialog();
-  SetHeaderBitmap(kind_ == banking::CZahlung::kDirectDebit ? IDB_DEBITS_HEADER : IDB_TRANSFERS_HEADER);
+  SetHeaderBitmap(kind_ == banking::PaymentKind::kDirectDebit ? IDB_DEBITS_HEADER : IDB_TRANSFERS_HEADER);
   if (controls::CNewListCtrl2* list = List()) {
     list->SetMultiSelect(true);
     list->DeleteCommand = ID_LOESCHEN;
-    HandleNotify(IDC_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) { Post(tab_ == 0 ? ID_AUSFUEHREN : ID_AENDERN); });
+    HandleNotify(IDC_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) { Post(tab_ == PaymentTab::kOpen ? ID_AUSFUEHREN : ID_AENDERN); });
   }
-  SelectTab(0);
-  if (kind_ == banking::CZahlung::kDirectDebit) {
+  SelectTab(PaymentTab::kOpen);
+  if (kind_ == banking::PaymentKind::kDirectDebit) {
     if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS)) tabs->SetCaptions(IDS_OFFENE_LASTSCHRIFTEN);
     const std::pair<int, int> kTexts[] = {{ID_NEUE_UEBERWEISUNG, IDS_NEUE_LASTSCHRIFT}, {ID_UEBERWEISUNG_AENDERN, IDS_LASTSCHRIFT_AENDERN}, {ID_UEBERWEISUNGEN_LOESCHEN, IDS_LASTSCHRIFT_LOESCHEN}};
     for (auto [id, text] : kTexts) {
       if (QWidget* button = GetDlgItem(id)) wnd::SetWindowText(button, LangText(uint32_t(text)));
     }
   }
-  if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS)) tabs->SetCurSel(tab_);
+  if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS)) tabs->SetCurSel(int(tab_));
   return true;
 }
 
 void CUeberweisungDlg::Post(int command) { PostMessage(wnd::WM_COMMAND, wnd::MAKEWPARAM(uint32_t(command), 0)); }
 
-void CUeberweisungDlg::SelectTab(int tab) {
-  if (tab == tab_ || tab < 0 || tab > 2) return;
+void CUeberweisungDlg::SelectTab(PaymentTab tab) {
+  if (tab == tab_ || tab < PaymentTab::kOpen || tab > PaymentTab::kTemplates) return;
   auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS);
-  if (tabs && tabs->GetCurSel() != tab) tabs->SetCurSel(tab);
+  if (tabs && tabs->GetCurSel() != int(tab)) tabs->SetCurSel(int(tab));
   tab_ = tab;
-  SetVisible(GetDlgItem(ID_NEUE_UEBERWEISUNG), tab != 2);
-  SetVisible(GetDlgItem(ID_UEBERWEISUNG_AENDERN), tab == 0);
-  SetVisible(GetDlgItem(ID_DETAILS_ANZEIGEN), tab == 1);
-  SetVisible(GetDlgItem(ID_UEBERWEISUNGEN_LOESCHEN), tab != 2);
-  SetVisible(GetDlgItem(ID_AUSFUEHREN), tab != 2);
-  if (QWidget* execute = GetDlgItem(ID_AUSFUEHREN)) wnd::SetWindowText(execute, LangText(tab == 0 ? IDS_JETZT_AUSFUEHREN : IDS_NOCHMAL_AUSFUEHREN));
-  for (int id : {ID_NEUE_VORLAGE, ID_VORLAGE_AENDERN, ID_VORLAGEN_LOESCHEN, ID_NEUE_UEBERWEISUNG_VON_VORLAGE}) SetVisible(GetDlgItem(id), tab == 2);
+  SetVisible(GetDlgItem(ID_NEUE_UEBERWEISUNG), tab != PaymentTab::kTemplates);
+  SetVisible(GetDlgItem(ID_UEBERWEISUNG_AENDERN), tab == PaymentTab::kOpen);
+  SetVisible(GetDlgItem(ID_DETAILS_ANZEIGEN), tab == PaymentTab::kExecuted);
+  SetVisible(GetDlgItem(ID_UEBERWEISUNGEN_LOESCHEN), tab != PaymentTab::kTemplates);
+  SetVisible(GetDlgItem(ID_AUSFUEHREN), tab != PaymentTab::kTemplates);
+  if (QWidget* execute = GetDlgItem(ID_AUSFUEHREN)) wnd::SetWindowText(execute, LangText(tab == PaymentTab::kOpen ? IDS_JETZT_AUSFUEHREN : IDS_NOCHMAL_AUSFUEHREN));
+  for (int id : {ID_NEUE_VORLAGE, ID_VORLAGE_AENDERN, ID_VORLAGEN_LOESCHEN, ID_NEUE_UEBERWEISUNG_VON_VORLAGE}) SetVisible(GetDlgItem(id), tab == PaymentTab::kTemplates);
   UpdateTitle();
   SetupColumns();
   FillList();
@@ -127,8 +127,8 @@ void CUeberweisungDlg::UpdateTitle() {
   QWidget* title = GetDlgItem(IDC_NEUE_UEBERWEISUNG_EINGEBEN);
   if (!title) return;
   std::string text;
-  const uint32_t id = uint32_t(IDS_TITLE_TEXTS + tab_ + 3 * kind_);
-  if (tab_ == 1) {
+  const uint32_t id = uint32_t(IDS_TITLE_TEXTS + int(tab_) + 3 * int(kind_));
+  if (tab_ == PaymentTab::kExecuted) {
     FormatLangString(&text, id, period_start.Format(), period_end.Format());
   } else {
     text = LangText(id);
@@ -139,16 +139,19 @@ void CUeberweisungDlg::UpdateTitle() {
 
 void CUeberweisungDlg::SetupColumns() {
   controls::CNewListCtrl2* list = List();
-  shown_.assign(kTabTable[tab_].columns.begin(), kTabTable[tab_].columns.end());
+  const TabInfo& info = kTabTable[int(tab_)];
+  shown_.assign(info.columns.begin(), info.columns.end());
   amount_column_ = int(std::find(shown_.begin(), shown_.end(), kAmountColumn) - shown_.begin());
   if (!list) return;
-  list->SetContextMenu(kTabTable[tab_].menu, wnd::WindowFromWidget(GetParent()));
+  list->SetContextMenu(info.menu, wnd::WindowFromWidget(GetParent()));
   list->SetColumns(kColumns, &shown_);
   list->SetColumnWidths(-1, kColumns, &shown_);
 }
 
 bool CUeberweisungDlg::BelongsToTab(const banking::CZahlung& payment) const {
-  const int tab = payment.IsTemplate() ? 2 : payment.IsExecuted() ? 1 : 0;
+  const PaymentTab tab = payment.IsTemplate() ? PaymentTab::kTemplates
+                         : payment.IsExecuted() ? PaymentTab::kExecuted
+                                                : PaymentTab::kOpen;
   return tab == tab_;
 }
 
@@ -158,9 +161,9 @@ void CUeberweisungDlg::FillList() {
   while (list->GetItemCount() > 0) list->DeleteRow(0);
   banking::CZahlung payment;
   while (payment.Iterate()) {
-    if (payment.GetTyp() != kind_ || !BelongsToTab(payment)) continue;
+    if (payment.GetKind() != kind_ || !BelongsToTab(payment)) continue;
     // An empty date is never before nor after another.
-    if (tab_ == 1 && !(payment.GetDate() >= period_start && payment.GetDate() <= period_end)) continue;
+    if (tab_ == PaymentTab::kExecuted && !(payment.GetDate() >= period_start && payment.GetDate() <= period_end)) continue;
     SetRow(payment, -1);
   }
   list->Sort(0);
@@ -187,15 +190,15 @@ void CUeberweisungDlg::UpdateSum() {
   if (!list || !list->Footer) return;
   for (size_t c = 0; c < shown_.size(); ++c) list->Footer->SetColumnText(int(c), "", false);
   std::string text;
-  if (tab_ != 2) FormatLangString(&text, IDS_FOOTER_GESAMT, store::FormatAmount(int32_t(SumAmountColumn(*list, amount_column_))));
+  if (tab_ != PaymentTab::kTemplates) FormatLangString(&text, IDS_FOOTER_GESAMT, store::FormatAmount(int32_t(SumAmountColumn(*list, amount_column_))));
   list->Footer->SetColumnText(amount_column_, text, true);
 }
 
 bool CUeberweisungDlg::ExecutePayment(banking::CZahlung& payment) {
   switch (EditDialog(payment, widget(), false)) {
-    case 1:
+    case EditResult::kSaved:
       return true;
-    case 2: {
+    case EditResult::kExecuteNow: {
       CHbciClient::DeleteProtocol();
       online::CHbciDlg job(widget());
       if (!job.SendPayment(payment)) {
@@ -214,9 +217,10 @@ bool CUeberweisungDlg::ExecutePayment(banking::CZahlung& payment) {
       payee.MergeFromPayment();
       return true;
     }
-    case 3: {
+    case EditResult::kExecuteAgain: {
       banking::CZahlung copy(payment);
-      if (ExecutePayment(copy) && copy.Append() && (tab_ == 0 || tab_ == 1) && BelongsToTab(copy)) {
+      if (ExecutePayment(copy) && copy.Append() && (tab_ == PaymentTab::kOpen || tab_ == PaymentTab::kExecuted) &&
+          BelongsToTab(copy)) {
         SetRow(copy, -1);
         UpdateSum();
       }
@@ -229,7 +233,7 @@ bool CUeberweisungDlg::ExecutePayment(banking::CZahlung& payment) {
 
 void CUeberweisungDlg::OnNewPayment(bool as_template) {
   banking::CZahlung payment;
-  payment.SetTyp(kind_);
+  payment.SetKind(kind_);
   if (as_template) payment.SetTemplate(true);
   if (!ExecutePayment(payment)) return;
   if (!payment.Append()) return;
@@ -246,9 +250,9 @@ void CUeberweisungDlg::OnEdit() {
   if (!payment.Read(list->GetItemData(row))) return;
   if (!ExecutePayment(payment)) return;
   if (!payment.Write()) return;
-  if ((payment.IsTemplate() && tab_ == 2) || (!payment.IsExecuted() && tab_ == 0)) {
+  if ((payment.IsTemplate() && tab_ == PaymentTab::kTemplates) || (!payment.IsExecuted() && tab_ == PaymentTab::kOpen)) {
     SetRow(payment, row);
-  } else if (payment.IsExecuted() && tab_ == 0) {
+  } else if (payment.IsExecuted() && tab_ == PaymentTab::kOpen) {
     list->DeleteRow(row);
   }
   UpdateSum();
@@ -257,7 +261,7 @@ void CUeberweisungDlg::OnEdit() {
 void CUeberweisungDlg::OnDelete() {
   controls::CNewListCtrl2* list = List();
   if (!list || list->GetSelectedCount() == 0) return;
-  const std::string what = LangText(tab_ == 2 ? IDS_PLURAL_VORLAGE : kind_ == banking::CZahlung::kDirectDebit ? IDS_PLURAL_LASTSCHRIFT : IDS_PLURAL_UEBERWEISUNG);
+  const std::string what = LangText(tab_ == PaymentTab::kTemplates ? IDS_PLURAL_VORLAGE : kind_ == banking::PaymentKind::kDirectDebit ? IDS_PLURAL_LASTSCHRIFT : IDS_PLURAL_UEBERWEISUNG);
   std::string question;
   FormatLangString(&question, IDS_LOESCHEN_WOLLEN_SIE_WIRKLICH, what, list->GetSelectedCount(), what);
   if (ShowMessageText(question, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) != wnd::IDOK) return;
@@ -291,7 +295,7 @@ void CUeberweisungDlg::OnExecuteNow() {
   controls::CNewListCtrl2* list = List();
   const int row = FirstSelectedRow(list);
   if (row < 0) return;
-  if (tab_ == 1) {
+  if (tab_ == PaymentTab::kExecuted) {
     banking::CZahlung done;
     if (!done.Read(list->GetItemData(row))) return;
     banking::CZahlung copy(done);
@@ -301,7 +305,7 @@ void CUeberweisungDlg::OnExecuteNow() {
     }
     return;
   }
-  if (tab_ != 0) return;
+  if (tab_ != PaymentTab::kOpen) return;
   if (list->GetSelectedCount() == 1) {
     banking::CZahlung payment;
     if (!payment.Read(list->GetItemData(row))) return;
@@ -315,7 +319,7 @@ void CUeberweisungDlg::OnExecuteNow() {
     UpdateSum();
     return;
   }
-  const int question = kind_ == banking::CZahlung::kDirectDebit ? IDS_SAMMELLASTSCHRIFT_ERSTELLEN : IDS_SAMMELUEBERWEISUNG_ERSTELLEN;
+  const int question = kind_ == banking::PaymentKind::kDirectDebit ? IDS_SAMMELLASTSCHRIFT_ERSTELLEN : IDS_SAMMELUEBERWEISUNG_ERSTELLEN;
   if (ShowMessage(question, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION) == wnd::IDOK) ExecuteAsCollective();
 }
 
@@ -324,7 +328,7 @@ void CUeberweisungDlg::ExecuteAsCollective() {
   if (!list || list->GetSelectedCount() < 2) return;
   const int32_t n = app::GetSammelNr();
   banking::CSammelZahlung order;
-  order.SetTyp(kind_);
+  order.SetKind(kind_);
   std::string name;
   FormatLangString(&name, IDS_SAMMELAUFTRAG, n);
   order.SetName(name);
@@ -373,11 +377,11 @@ void CUeberweisungDlg::ExecuteAsCollective() {
   FillList();
   UpdateSum();
   app::SetSammelNr(n + 1);
-  ShowMessage(kind_ == banking::CZahlung::kDirectDebit ? IDS_SAMMELLASTSCHRIFT_ERFOLGREICH : IDS_SAMMELUEBERWEISUNG_ERFOLGREICH, wnd::MB_OK | wnd::MB_ICONINFORMATION);
+  ShowMessage(kind_ == banking::PaymentKind::kDirectDebit ? IDS_SAMMELLASTSCHRIFT_ERFOLGREICH : IDS_SAMMELUEBERWEISUNG_ERFOLGREICH, wnd::MB_OK | wnd::MB_ICONINFORMATION);
 }
 
 void CUeberweisungDlg::OnChoosePeriod() {
-  if (tab_ != 1) return;
+  if (tab_ != PaymentTab::kExecuted) return;
   app::CZeitraum period;
   period.from = period_start;
   period.to = period_end;
@@ -407,15 +411,15 @@ bool CUeberweisungDlg::OnCommand(uint32_t id, int code) {
     case ID_VORLAGEN_LOESCHEN: Post(ID_LOESCHEN); return true;
     case ID_AUSFUEHREN: OnExecuteNow(); return true;
     case ID_NEUE_UEBERWEISUNG_VON_VORLAGE: OnUseTemplate(); return true;
-    case ID_OFFENE: SelectTab(0); return true;
-    case ID_AUSGEFUEHRTE: SelectTab(1); return true;
-    case ID_VORLAGEN: SelectTab(2); return true;
+    case ID_OFFENE: SelectTab(PaymentTab::kOpen); return true;
+    case ID_AUSGEFUEHRTE: SelectTab(PaymentTab::kExecuted); return true;
+    case ID_VORLAGEN: SelectTab(PaymentTab::kTemplates); return true;
     case ID_ZEITRAUM_WAEHLEN: OnChoosePeriod(); return true;
-    case ID_NEU: Post(tab_ == 2 ? ID_NEUE_VORLAGE : ID_NEUE_UEBERWEISUNG); return true;
+    case ID_NEU: Post(tab_ == PaymentTab::kTemplates ? ID_NEUE_VORLAGE : ID_NEUE_UEBERWEISUNG); return true;
     case IDC_TABS:
-      if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS); tabs && tabs->GetCurSel() >= 0) SelectTab(tabs->GetCurSel());
+      if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS); tabs && tabs->GetCurSel() >= 0) SelectTab(PaymentTab(tabs->GetCurSel()));
       return true;
-    case IDC_NEUE_UEBERWEISUNG_EINGEBEN: Post(tab_ == 1 ? ID_ZEITRAUM_WAEHLEN : ID_NEU); return true;
+    case IDC_NEUE_UEBERWEISUNG_EINGEBEN: Post(tab_ == PaymentTab::kExecuted ? ID_ZEITRAUM_WAEHLEN : ID_NEU); return true;
     default: return CMainChildDlg::OnCommand(id, code);
   }
 }
@@ -428,24 +432,24 @@ bool CUeberweisungDlg::OnUpdateCommand(wnd::CmdUI& ui) {
     case ID_NEUE_VORLAGE:
     case ID_NEU: ui.Enable(true); return true;
     case ID_AENDERN: ui.Enable(selected > 0); return true;
-    case ID_DETAILS_ANZEIGEN: ui.Enable(tab_ == 1 && selected > 0); return true;
-    case ID_UEBERWEISUNG_AENDERN: ui.Enable(tab_ == 0 && selected > 0); return true;
+    case ID_DETAILS_ANZEIGEN: ui.Enable(tab_ == PaymentTab::kExecuted && selected > 0); return true;
+    case ID_UEBERWEISUNG_AENDERN: ui.Enable(tab_ == PaymentTab::kOpen && selected > 0); return true;
     case ID_VORLAGE_AENDERN:
     case ID_NEUE_UEBERWEISUNG_VON_VORLAGE:
-    case ID_VORLAGEN_LOESCHEN: ui.Enable(tab_ == 2 && selected > 0); return true;
+    case ID_VORLAGEN_LOESCHEN: ui.Enable(tab_ == PaymentTab::kTemplates && selected > 0); return true;
     case ID_LOESCHEN: ui.Enable(selected > 0); return true;
-    case ID_UEBERWEISUNGEN_LOESCHEN: ui.Enable(tab_ != 2 && selected > 0); return true;
-    case ID_AUSFUEHREN: ui.Enable((tab_ == 0 || tab_ == 1) && selected > 0); return true;
-    case ID_OFFENE: ui.SetCheck(tab_ == 0); return true;
-    case ID_AUSGEFUEHRTE: ui.SetCheck(tab_ == 1); return true;
-    case ID_VORLAGEN: ui.SetCheck(tab_ == 2); return true;
-    case ID_ZEITRAUM_WAEHLEN: ui.Enable(tab_ == 1); return true;
+    case ID_UEBERWEISUNGEN_LOESCHEN: ui.Enable(tab_ != PaymentTab::kTemplates && selected > 0); return true;
+    case ID_AUSFUEHREN: ui.Enable((tab_ == PaymentTab::kOpen || tab_ == PaymentTab::kExecuted) && selected > 0); return true;
+    case ID_OFFENE: ui.SetCheck(tab_ == PaymentTab::kOpen); return true;
+    case ID_AUSGEFUEHRTE: ui.SetCheck(tab_ == PaymentTab::kExecuted); return true;
+    case ID_VORLAGEN: ui.SetCheck(tab_ == PaymentTab::kTemplates); return true;
+    case ID_ZEITRAUM_WAEHLEN: ui.Enable(tab_ == PaymentTab::kExecuted); return true;
     default: return CMainChildDlg::OnUpdateCommand(ui);
   }
 }
 
 bool CUeberweisungDlg::GetMenuText(int command_id, std::string& text) {
-  if (kind_ != banking::CZahlung::kDirectDebit) return false;
+  if (kind_ != banking::PaymentKind::kDirectDebit) return false;
   const std::pair<int, int> kTexts[] = {{ID_AUSGEFUEHRTE, IDS_AUSGEFUEHRTE_LASTSCHRIFTEN}, {ID_NEUE_UEBERWEISUNG_VON_VORLAGE, IDS_NEUE_LASTSCHRIFT_VON_VORLAGE}, {ID_OFFENE, IDS_MENU_OFFENE_LASTSCHRIFTEN},
                                         {ID_NEUE_UEBERWEISUNG, IDS_NEUE_LASTSCHRIFT},   {ID_UEBERWEISUNG_AENDERN, IDS_LASTSCHRIFT_AENDERN},      {ID_UEBERWEISUNGEN_LOESCHEN, IDS_LASTSCHRIFT_LOESCHEN}};
   for (auto [id, string_id] : kTexts) {

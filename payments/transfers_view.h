@@ -15,6 +15,7 @@
 
 #include "banking/zahlung.h"
 #include "frame/main_child_dlg.h"
+#include "payments/payment_tab.h"
 #include "store/datum.h"
 
 namespace controls {
@@ -25,16 +26,16 @@ namespace payments {
 
 class CUeberweisungDlg : public frame::CMainChildDlg {
  public:
-  explicit CUeberweisungDlg(int32_t kind = banking::CZahlung::kTransfer);
+  explicit CUeberweisungDlg(banking::PaymentKind kind = banking::PaymentKind::kTransfer);
 
   bool OnInitDialog() override;
   bool OnCommand(uint32_t id, int code) override;
   bool OnUpdateCommand(wnd::CmdUI& ui) override;
   bool GetMenuText(int command_id, std::string& text) override;
 
-  void SelectTab(int tab);
-  int32_t kind() const { return kind_; }
-  int current_tab() const { return tab_; }
+  void SelectTab(PaymentTab tab);
+  banking::PaymentKind kind() const { return kind_; }
+  PaymentTab current_tab() const { return tab_; }
   store::CDatum period_start;
   store::CDatum period_end;
 
@@ -57,8 +58,8 @@ class CUeberweisungDlg : public frame::CMainChildDlg {
   void OnChoosePeriod();
   void Post(int command);
 
-  int32_t kind_;
-  int tab_ = -1;
+  banking::PaymentKind kind_;
+  PaymentTab tab_ = PaymentTab::kNone;
   std::vector<int> shown_;  // the columns of the tab, in order
   int amount_column_ = 0;
 };

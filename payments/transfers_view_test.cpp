@@ -33,6 +33,7 @@
 namespace payments {
 namespace {
 
+using banking::PaymentKind;
 using payments_test::Boxes;
 using payments_test::OnShown;
 using payments_test::Type;
@@ -60,7 +61,7 @@ class TransfersViewTest : public payments_test::PaymentsTest {
     EXPECT_TRUE(p.Append());
     return p.GetDnr();
   }
-  std::unique_ptr<CUeberweisungDlg> Open(int32_t kind) {
+  std::unique_ptr<CUeberweisungDlg> Open(PaymentKind kind) {
     host_ = std::make_unique<QWidget>();
     host_->resize(900, 620);
     auto view = std::make_unique<CUeberweisungDlg>(kind);
@@ -105,7 +106,7 @@ TEST_F(TransfersViewTest, EachKindAndTabSeesItsOwnPayments) {
   Add(0, 300, "TEMPLATE", giro_, true, {}, true);  // a template whatever its flag says
   Add(1, 5000, "DEBIT OPEN", giro_);
 
-  auto view = Open(0);
+  auto view = Open(PaymentKind::kTransfer);
   EXPECT_EQ((std::vector<std::string>{"Giro 4711", "Spar 815"}), Column(*view, 0));  // sorted by own account
   EXPECT_EQ((std::vector<std::string>{"OPEN A", "OPEN B"}), Column(*view, 1));
   EXPECT_EQ(W("Gesamt: 35.50 EUR"), Footer(*view, 3));
@@ -113,7 +114,7 @@ TEST_F(TransfersViewTest, EachKindAndTabSeesItsOwnPayments) {
   EXPECT_EQ(QColor(254, 219, 137), Render(*view, "transfers_open").pixelColor(8 + 6, 6 + 10));
 
   Command(*view, ID_AUSGEFUEHRTE);
-  EXPECT_EQ(1, view->current_tab());
+  EXPECT_EQ(PaymentTab::kExecuted, view->current_tab());
   std::vector<std::string> holders = Column(*view, 2);
   std::sort(holders.begin(), holders.end());
   EXPECT_EQ((std::vector<std::string>{"NO DATE", "ON THE LAST DAY"}), holders);
@@ -126,7 +127,7 @@ TEST_F(TransfersViewTest, EachKindAndTabSeesItsOwnPayments) {
   EXPECT_EQ((std::vector<std::string>{"TEMPLATE"}), Column(*view, 1));
   EXPECT_EQ("", Footer(*view, 3));
 
-  auto debits = Open(1);
+  auto debits = Open(PaymentKind::kDirectDebit);
   EXPECT_EQ((std::vector<std::string>{"DEBIT OPEN"}), Column(*debits, 1));
   EXPECT_EQ(W("Gesamt: 50.00 EUR"), Footer(*debits, 3));
   EXPECT_EQ(W("&Neue Lastschrift"), payments_test::Text(*debits, IDC_NEW_PAYMENT));
@@ -136,7 +137,7 @@ TEST_F(TransfersViewTest, EachKindAndTabSeesItsOwnPayments) {
 // The bar shows each command's short text; a command without its string
 // would read "NO TEXT" there.
 TEST_F(TransfersViewTest, EveryToolBarButtonNamesItsCommand) {
-  auto view = Open(0);
+  auto view = Open(PaymentKind::kTransfer);
   frame::CIE4Bar bar;
   ASSERT_GT(bar.CreateBar(view->widget(), view->ToolbarId, 0), 0);
   std::vector<std::string> texts;
@@ -151,7 +152,7 @@ TEST_F(TransfersViewTest, EveryToolBarButtonNamesItsCommand) {
 TEST_F(TransfersViewTest, AChosenPeriodRefillsTheExecutedTab) {
   Add(0, 700, "ON THE LAST DAY", giro_, true, store::CDatum(15, 12, 2026));
   Add(0, 800, "THE DAY AFTER", giro_, true, store::CDatum(16, 12, 2026));
-  auto view = Open(0);
+  auto view = Open(PaymentKind::kTransfer);
   Command(*view, ID_AUSGEFUEHRTE);
   ASSERT_EQ(1, ListOf(*view)->GetItemCount());
   OnShown<settings::CZeitraumDlg> period(IDD_ZEITRAUM, [&](settings::CZeitraumDlg& dlg) {
@@ -168,7 +169,7 @@ TEST_F(TransfersViewTest, AChosenPeriodRefillsTheExecutedTab) {
 
 TEST_F(TransfersViewTest, UsingATemplateStoresAnOpenCopyAndLeavesTheTemplates) {
   Add(0, 400, "MODEL", giro_, false, {}, true);
-  auto view = Open(0);
+  auto view = Open(PaymentKind::kTransfer);
   Command(*view, ID_VORLAGEN);
   ListOf(*view)->SelectOnly(0);
   std::string holder_shown;
@@ -190,12 +191,12 @@ TEST_F(TransfersViewTest, UsingATemplateStoresAnOpenCopyAndLeavesTheTemplates) {
 
 TEST_F(TransfersViewTest, NamesFromOutsideNeverBecomeListMarkup) {
   Add(0, 100, "<group>FIRMA", giro_);
-  auto view = Open(0);
+  auto view = Open(PaymentKind::kTransfer);
   EXPECT_EQ((std::vector<std::string>{"\x8Bgroup\x9B" "FIRMA"}), Column(*view, 1));
 }
 
 TEST_F(TransfersViewTest, DirectDebitMenuTextsAndTransferTextsAsTheyAre) {
-  auto debits = Open(1);
+  auto debits = Open(PaymentKind::kDirectDebit);
   std::string text = "&Neue \xDC" "berweisung";
   EXPECT_TRUE(debits->GetMenuText(ID_NEUE_UEBERWEISUNG, text));
   EXPECT_EQ(W("&Neue Lastschrift"), text);
@@ -205,7 +206,7 @@ TEST_F(TransfersViewTest, DirectDebitMenuTextsAndTransferTextsAsTheyAre) {
   text = "&Vorlagen";
   EXPECT_FALSE(debits->GetMenuText(0, text));
   EXPECT_EQ("&Vorlagen", text);
-  auto transfers = Open(0);
+  auto transfers = Open(PaymentKind::kTransfer);
   text = W("Über&weisen");
   EXPECT_FALSE(transfers->GetMenuText(0, text));
   EXPECT_EQ(W("Über&weisen"), text);
@@ -215,7 +216,7 @@ TEST_F(TransfersViewTest, DeletingTwoAdjacentRowsAsksOnceWithTheirCount) {
   Add(0, 100, "A", giro_);
   Add(0, 200, "B", giro_);
   Add(0, 300, "C", giro_);
-  auto view = Open(0);
+  auto view = Open(PaymentKind::kTransfer);
   controls::CNewListCtrl2* list = ListOf(*view);
   list->SetRowSelected(0, true);
   list->SetRowSelected(1, true);
@@ -238,7 +239,7 @@ TEST_F(TransfersViewTest, DoubleClickExecutesInTheOpenTabAndOpensElsewhere) {
   Add(0, 200, "B", giro_);
   Add(0, 300, "DONE", giro_, true, store::CDatum(10, 12, 2026));
   Add(0, 400, "MODEL", giro_, false, {}, true);
-  auto view = Open(0);
+  auto view = Open(PaymentKind::kTransfer);
   ListOf(*view)->SetRowSelected(0, true);
   ListOf(*view)->SetRowSelected(1, true);
   {
@@ -306,7 +307,7 @@ TEST_F(TransfersViewTest, ReturnAndDeleteActOnTheSelectedRow) {
 TEST_F(TransfersViewTest, ExecutingANewPaymentKeepsItOpenAndSaysSo) {
   const std::string protocol = ProtocolPath();
   std::ofstream(protocol) << "alt";
-  auto view = Open(0);
+  auto view = Open(PaymentKind::kTransfer);
   OnShown<CUeberweisungEditDlg> editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& dlg) {
     qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_UEBERWEISEN_VON_KONTO_COMBOBOX))->setCurrentIndex(1);
     Type(dlg, IDC_BETRAG_EDIT, "12,34");
@@ -342,7 +343,7 @@ TEST_F(TransfersViewTest, ThreeRowsOfTwoAccountsGoAsOneOrderThatFailsAndLeavesNo
   Add(0, 100, "A", giro_);
   Add(0, 200, "B", giro_);
   Add(0, 300, "C", spar_);
-  auto view = Open(0);
+  auto view = Open(PaymentKind::kTransfer);
   ASSERT_EQ(3, ListOf(*view)->GetItemCount());
   for (int r = 0; r < 3; ++r) ListOf(*view)->SetRowSelected(r, true);
   std::vector<std::string> order_texts;

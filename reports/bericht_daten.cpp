@@ -85,17 +85,20 @@ bool CBerichtDaten::Matches(const app::CUmsatz& t) const {
   const int32_t group = t.GetGroup();
   const int g = group < 0 ? kNoCategory : group;
   const int32_t vat_relevant = group < 0 ? 0 : groups.GetVatFlag(g);
-  const int32_t kind = BookingKind(groups, group, t.GetAmount());
+  using app::GroupType;
+  const GroupType kind = BookingKind(groups, group, t.GetAmount());
   if (category_mode == 1 && !vat_relevant) return false;
   if (category_mode == 2 && !category_flags[static_cast<size_t>(g)]) return false;
-  return (kind != 0 || income) && (kind != 1 || expenses) && (kind != 2 || transfers);
+  return (kind != GroupType::kIncome || income) && (kind != GroupType::kExpense || expenses) &&
+         (kind != GroupType::kTransfer || transfers);
 }
 
-int32_t BookingKind(const app::CGruppenTabelle& groups, int32_t group, int32_t amount, bool transfers_by_sign) {
-  const int32_t by_sign = amount < 0 ? 1 : 0;
+app::GroupType BookingKind(const app::CGruppenTabelle& groups, int32_t group, int32_t amount,
+                           bool transfers_by_sign) {
+  const app::GroupType by_sign = amount < 0 ? app::GroupType::kExpense : app::GroupType::kIncome;
   if (group < 0 || group >= app::kGroupSlots) return by_sign;
-  const int32_t type = groups.GetType(group);
-  return type == 2 && transfers_by_sign ? by_sign : type;
+  const app::GroupType type = groups.GetType(group);
+  return type == app::GroupType::kTransfer && transfers_by_sign ? by_sign : type;
 }
 
 std::string FormatAccountSlots(int32_t all_accounts, const std::array<int32_t, kAccountSlots>& slots) {

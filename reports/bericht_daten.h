@@ -69,12 +69,12 @@ class CBerichtDaten {
   app::CGruppenTabelle groups;
 };
 
-// How a transaction books: 0 income, 1 expense, 2 transfer. One with a
+// How a transaction books: as income, expense or transfer. One with a
 // category (slots 0-299) books as the category's type; one without, or with a
-// number no category has, by its sign (0 from zero up, 1 below), and so does
+// number no category has, by its sign (income from zero up, expense below), and so does
 // a transfer when transfers_by_sign is set.
-int32_t BookingKind(const app::CGruppenTabelle& groups, int32_t group, int32_t amount,
-                    bool transfers_by_sign = false);
+app::GroupType BookingKind(const app::CGruppenTabelle& groups, int32_t group, int32_t amount,
+                           bool transfers_by_sign = false);
 
 // Fills the definition from the keys of the type (0-12): the type's defaults
 // for income, expenses, transfers, VAT, list accounts and display mode, then

@@ -141,29 +141,30 @@ TEST_F(BerichtDatenTest, MatchesByPeriodAccountsCategoryModeAndKind) {
 
 TEST(BookingKind, CategoryTypeOrSign) {
   app::CGruppenTabelle groups(std::string("gruppen.txt"));
-  groups.SetType(0, 0);
-  groups.SetType(1, 1);
-  groups.SetType(2, 2);
-  groups.SetType(299, 1);
+  using app::GroupType;
+  groups.SetType(0, GroupType::kIncome);
+  groups.SetType(1, GroupType::kExpense);
+  groups.SetType(2, GroupType::kTransfer);
+  groups.SetType(299, GroupType::kExpense);
   struct Case {
     const char* name;
     int32_t group, amount;
     bool transfers_by_sign;
-    int32_t kind;
+    GroupType kind;
   };
   const Case cases[] = {
-      {"income category, negative", 0, -100, false, 0},
-      {"expense category, positive", 1, 100, false, 1},
-      {"last slot", 299, 100, false, 1},
-      {"transfer", 2, -100, false, 2},
-      {"transfer by sign, negative", 2, -100, true, 1},
-      {"transfer by sign, positive", 2, 100, true, 0},
-      {"transfer by sign, zero", 2, 0, true, 0},
-      {"expense category, by sign asked", 1, 100, true, 1},
-      {"no category, negative", -1, -1, false, 1},
-      {"no category, zero", -1, 0, false, 0},
-      {"number past the slots", 300, -5, false, 1},
-      {"number far past the slots", 100000, 5, false, 0},
+      {"income category, negative", 0, -100, false, GroupType::kIncome},
+      {"expense category, positive", 1, 100, false, GroupType::kExpense},
+      {"last slot", 299, 100, false, GroupType::kExpense},
+      {"transfer", 2, -100, false, GroupType::kTransfer},
+      {"transfer by sign, negative", 2, -100, true, GroupType::kExpense},
+      {"transfer by sign, positive", 2, 100, true, GroupType::kIncome},
+      {"transfer by sign, zero", 2, 0, true, GroupType::kIncome},
+      {"expense category, by sign asked", 1, 100, true, GroupType::kExpense},
+      {"no category, negative", -1, -1, false, GroupType::kExpense},
+      {"no category, zero", -1, 0, false, GroupType::kIncome},
+      {"number past the slots", 300, -5, false, GroupType::kExpense},
+      {"number far past the slots", 100000, 5, false, GroupType::kIncome},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -20,6 +20,8 @@
 namespace reports {
 namespace {
 
+using app::GroupType;
+
 constexpr size_t kNameWidth = 27;
 
 // Slots are 0-300 by construction; the bound tells the compiler so.
@@ -119,9 +121,9 @@ void CReportBuilder::BuildGroupReport() {
   Vats vat_income{}, vat_expense{};
   ForEachMatch(def_, [&](const app::CUmsatz& t) {
     const int g = CategorySlot(t.GetGroup());
-    const int32_t kind = BookingKind(groups_, t.GetGroup(), t.GetAmount(), def_.transfers != 0);
-    if (kind == 0) income[Index(g)] += t.GetAmount();
-    if (kind == 1) expense[Index(g)] += t.GetAmount();
+    const GroupType kind = BookingKind(groups_, t.GetGroup(), t.GetAmount(), def_.transfers != 0);
+    if (kind == GroupType::kIncome) income[Index(g)] += t.GetAmount();
+    if (kind == GroupType::kExpense) expense[Index(g)] += t.GetAmount();
   });
 
   int64_t total_income = 0, total_expense = 0;
@@ -276,19 +278,19 @@ void CReportBuilder::BuildDetailReport() {
   int32_t position = 0;
   ForEachMatch(def_, [&](const app::CUmsatz& t) {
     const int g = CategorySlot(t.GetGroup());
-    int32_t kind = BookingKind(groups_, t.GetGroup(), t.GetAmount());
+    GroupType kind = BookingKind(groups_, t.GetGroup(), t.GetAmount());
     // A transfer counts on the side of its sign, and only where that side is
     // shown.
-    if (kind == 2 && def_.transfers) {
+    if (kind == GroupType::kTransfer && def_.transfers) {
       if (def_.income && t.GetAmount() >= 0) {
-        kind = 0;
+        kind = GroupType::kIncome;
       } else if (def_.expenses && t.GetAmount() < 0) {
-        kind = 1;
+        kind = GroupType::kExpense;
       }
     }
-    if (kind == 2) return;
+    if (kind == GroupType::kTransfer) return;
     sum[Index(g)] += t.GetAmount();
-    (kind == 1 ? total_expense : total_income) += t.GetAmount();
+    (kind == GroupType::kExpense ? total_expense : total_income) += t.GetAmount();
     if (listed[Index(g)]) {
       Booking b;
       b.position = position;
@@ -307,7 +309,7 @@ void CReportBuilder::BuildDetailReport() {
     int64_t vat = 0;
     if (def_.vat && c >= 0 && groups_.GetVatFlag(c)) {
       const double v = CalcVat(sum[Index(slot)], groups_.GetVatRate(c));
-      (groups_.GetType(c) != 0 ? vat_expense_total : vat_income_total) += v;
+      (groups_.GetType(c) != GroupType::kIncome ? vat_expense_total : vat_income_total) += v;
       vat = VatToCents(v);
     }
     if (!by_slot[Index(slot)].empty()) AddDetailGroup(c, by_slot[Index(slot)], sum[Index(slot)], vat, order);

@@ -40,40 +40,41 @@ void CReportTable::Swap(int i, int j) {
   std::swap(values_[static_cast<size_t>(i)], values_[static_cast<size_t>(j)]);
 }
 
-int CReportTable::CompareKeys(size_t i, size_t j, int kind) const {
+int CReportTable::CompareKeys(size_t i, size_t j, ReportSortKind kind) const {
   int r = 0;
-  if (kind == 0) {
+  if (kind == ReportSortKind::kText) {
     r = platform::ToLower1252(texts_[i]).compare(platform::ToLower1252(texts_[j]));
     return r < 0 ? -1 : r > 0 ? 1 : 0;
   }
-  if (kind == 1 || kind == 2) {
+  if (kind == ReportSortKind::kDate || kind == ReportSortKind::kNumber) {
     r = Sign(keys_[i], keys_[j]);
     return r != 0 ? r : Sign(values_[i], values_[j]);
   }
   return 0;
 }
 
-int CReportTable::Compare(int i, int j, int kind, bool descending) const {
+int CReportTable::Compare(int i, int j, ReportSortKind kind, bool descending) const {
   if (i < 0 || j < 0 || i >= Count() || j >= Count()) return 0;
   const size_t a = static_cast<size_t>(i), b = static_cast<size_t>(j);
   int r = 0;
-  if (kind == 1) {
+  if (kind == ReportSortKind::kDate) {
     r = Sign(DateSortKey(texts_[a]), DateSortKey(texts_[b]));
     if (r == 0) r = Sign(values_[a], values_[b]);
-  } else if (kind == 2) {
+  } else if (kind == ReportSortKind::kNumber) {
     r = Sign(store::CGlobalDaten::ParseDouble(texts_[a]), store::CGlobalDaten::ParseDouble(texts_[b]));
     if (r == 0) r = Sign(values_[a], values_[b]);
-  } else if (kind == 0) {
-    r = CompareKeys(a, b, 0);
+  } else if (kind == ReportSortKind::kText) {
+    r = CompareKeys(a, b, ReportSortKind::kText);
   }
   return descending ? -r : r;
 }
 
-void CReportTable::Sort(int kind, bool descending) {
+void CReportTable::Sort(ReportSortKind kind, bool descending) {
   const size_t n = texts_.size();
   keys_.assign(n, 0);
-  for (size_t i = 0; i < n && (kind == 1 || kind == 2); ++i) {
-    keys_[i] = kind == 1 ? DateSortKey(texts_[i]) : store::CGlobalDaten::ParseDouble(texts_[i]);
+  const bool keyed = kind == ReportSortKind::kDate || kind == ReportSortKind::kNumber;
+  for (size_t i = 0; i < n && keyed; ++i) {
+    keys_[i] = kind == ReportSortKind::kDate ? DateSortKey(texts_[i]) : store::CGlobalDaten::ParseDouble(texts_[i]);
   }
   std::vector<size_t> order(n);
   std::iota(order.begin(), order.end(), size_t{0});

@@ -1,8 +1,6 @@
 // CReportTable is a sortable table of (text, value) pairs; the detail report
-// orders a category's bookings with it by their date texts. Sort kinds: 0 text
-// without regard to case, 1 dates read by the date-format setting (an empty
-// date first, equal dates by value), 2 numbers (equal numbers by value).
-// A plain value; one thread.
+// orders a category's bookings with it by their date texts. A plain value;
+// one thread.
 #ifndef PENNARO_REPORTS_REPORT_TABLE_H_
 #define PENNARO_REPORTS_REPORT_TABLE_H_
 
@@ -13,7 +11,15 @@
 
 namespace reports {
 
-// The key sort kind 1 orders a date text by: the date read by the
+// How a CReportTable sorts its texts. Its own numbering, apart from the list
+// columns' store::ColumnType, where 1 is a number.
+enum class ReportSortKind : int {
+  kText = 0,    // without regard to case
+  kDate = 1,    // dates read by the date-format setting; an empty date first, equal dates by value
+  kNumber = 2,  // equal numbers by value
+};
+
+// The key ReportSortKind::kDate orders a date text by: the date read by the
 // date-format setting as yyyymmdd, -1 for an empty or unreadable text.
 double DateSortKey(std::string_view text);
 
@@ -26,16 +32,16 @@ class CReportTable {
   int32_t GetValue(int index) const;
   void Swap(int i, int j);
   // In ascending terms (<0, 0, >0); descending turns the result round.
-  int Compare(int i, int j, int kind, bool descending) const;
+  int Compare(int i, int j, ReportSortKind kind, bool descending) const;
   // Orders the entries as a pairwise exchange by Compare would, each text
-  // read once. Kind 0 leaves equal texts in no particular order.
-  void Sort(int kind, bool descending);
+  // read once. kText leaves equal texts in no particular order.
+  void Sort(ReportSortKind kind, bool descending);
 
  private:
-  int CompareKeys(size_t i, size_t j, int kind) const;
+  int CompareKeys(size_t i, size_t j, ReportSortKind kind) const;
   std::vector<std::string> texts_;
   std::vector<int32_t> values_;
-  std::vector<double> keys_;  // the parsed texts while sorting by kind 1 or 2
+  std::vector<double> keys_;  // the parsed texts while sorting by date or number
 };
 
 }  // namespace reports

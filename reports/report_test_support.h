@@ -34,7 +34,7 @@ class ReportFolder : public ::testing::Test {
     table.Clear();
     for (const Category& c : categories) {
       table.SetName(c.slot, c.name);
-      table.SetType(c.slot, c.type);
+      table.SetType(c.slot, app::GroupType(c.type));
       table.SetParent(c.slot, c.parent);
       table.SetSymbol(c.slot, c.slot % 16);
       table.SetVatFlag(c.slot, c.vat_rate != 0 ? 1 : 0);

@@ -37,10 +37,10 @@ StatClass ClassifyForStatistics(const app::CGruppenTabelle& groups, int32_t g, i
   }
   const int32_t parent = groups.GetParent(g);
   c.main = parent < 0 ? g : parent;
-  const int32_t type = groups.GetType(g);
-  c.transfer = type == 2;
-  c.income = c.transfer ? amount >= 0 : type == 0;
-  c.expense = c.transfer ? amount < 0 : type == 1;
+  const app::GroupType type = groups.GetType(g);
+  c.transfer = type == app::GroupType::kTransfer;
+  c.income = c.transfer ? amount >= 0 : type == app::GroupType::kIncome;
+  c.expense = c.transfer ? amount < 0 : type == app::GroupType::kExpense;
   return c;
 }
 

@@ -9,7 +9,7 @@ GroupEdit GroupEditOf(const app::CGruppenTabelle& table, int slot) {
   e.vat_flag = table.GetVatFlag(slot);
   e.vat_rate = table.GetVatRate(slot);
   e.parent = table.GetParent(slot);
-  e.type = e.parent >= 0 ? kSubGroupType : table.GetType(slot);
+  e.type = e.parent >= 0 ? kSubGroupType : int32_t(table.GetType(slot));
   return e;
 }
 
@@ -28,7 +28,7 @@ bool ApplyGroupEdit(app::CGruppenTabelle& table, int slot, const GroupEdit& edit
   const int32_t old_parent = table.GetParent(slot);
   const bool sub = edit.type == kSubGroupType;
   const int32_t parent = sub ? edit.parent : -1;
-  const int32_t type = sub ? table.GetType(edit.parent) : edit.type;
+  const app::GroupType type = sub ? table.GetType(edit.parent) : app::GroupType(edit.type);
   table.SetName(slot, edit.name);
   table.SetSymbol(slot, edit.symbol);
   table.SetVatFlag(slot, edit.vat_flag);

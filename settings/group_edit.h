@@ -24,7 +24,7 @@ inline constexpr int kSubGroupType = 3;
 struct GroupEdit {
   std::string name;
   int32_t symbol = -1;  // -1 none, else 0-84
-  int32_t type = 0;     // 0 income, 1 expense, 2 transfer, 3 sub-group
+  int32_t type = 0;     // the type combo's index: an app::GroupType, or 3 sub-group
   int32_t vat_flag = 0;
   int32_t vat_rate = 0;  // 1/100 percent
   int32_t parent = -1;   // the main group of a sub-group

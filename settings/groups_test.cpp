@@ -106,7 +106,7 @@ TEST_F(GroupsTest, AMainGroupBecomingASubGroupTakesItsSubGroupsAlong) {
   for (int slot : {kHome, kRent, 5, 6, 7}) {
     SCOPED_TRACE(slot);
     EXPECT_EQ(kIncome, t.GetParent(slot));
-    EXPECT_EQ(0, t.GetType(slot));
+    EXPECT_EQ(app::GroupType::kIncome, t.GetType(slot));
   }
   int order[app::kGroupSlots];
   EXPECT_EQ(8, t.GetDisplayOrder(order));  // nothing fell out of the order
@@ -118,17 +118,17 @@ TEST_F(GroupsTest, AMainGroupBecomingASubGroupTakesItsSubGroupsAlong) {
   e.type = 2;
   EXPECT_TRUE(ApplyGroupEdit(t, kRent, e));
   EXPECT_EQ(-1, t.GetParent(kRent));
-  EXPECT_EQ(2, t.GetType(kRent));
+  EXPECT_EQ(app::GroupType::kTransfer, t.GetType(kRent));
   EXPECT_EQ(kIncome, t.GetParent(5));  // a sub-group becoming a main group leaves the others
 
   // A main group's new type reaches its sub-groups only when they are edited.
   e = GroupEditOf(t, kIncome);
   e.type = 2;
   EXPECT_FALSE(ApplyGroupEdit(t, kIncome, e));
-  EXPECT_EQ(2, t.GetType(kIncome));
-  EXPECT_EQ(0, t.GetType(kSalary));
+  EXPECT_EQ(app::GroupType::kTransfer, t.GetType(kIncome));
+  EXPECT_EQ(app::GroupType::kIncome, t.GetType(kSalary));
   EXPECT_FALSE(ApplyGroupEdit(t, kSalary, GroupEditOf(t, kSalary)));
-  EXPECT_EQ(2, t.GetType(kSalary));
+  EXPECT_EQ(app::GroupType::kTransfer, t.GetType(kSalary));
 
   EXPECT_EQ(kSubGroupType, NewGroupEdit(kHome).type);
   EXPECT_EQ(kHome, NewGroupEdit(kHome).parent);
@@ -191,7 +191,7 @@ TEST_F(GroupsTest, ANewGroupWithAMainRowSelectedStartsAsItsSubGroup) {
   app::CGruppenTabelle saved;
   EXPECT_EQ("M\xFC" "llabfuhr", saved.GetName(8));
   EXPECT_EQ(kHome, saved.GetParent(8));
-  EXPECT_EQ(1, saved.GetType(8));
+  EXPECT_EQ(app::GroupType::kExpense, saved.GetType(8));
   EXPECT_EQ(750, saved.GetVatRate(8));
   const std::string text = folder_.ReadUserFile("gruppen.txt");
   size_t lines = 0;
@@ -250,7 +250,7 @@ TEST_F(GroupsTest, EditingAMainGroupIntoASubGroupMovesItsSubGroupsWithIt) {
   EXPECT_EQ(1, edit.seen());
   app::CGruppenTabelle saved;
   EXPECT_EQ(kIncome, saved.GetParent(kRent));
-  EXPECT_EQ(0, saved.GetType(kRent));
+  EXPECT_EQ(app::GroupType::kIncome, saved.GetType(kRent));
   EXPECT_EQ(kIncome, saved.GetParent(kHome));
 }
 
@@ -381,7 +381,7 @@ TEST_F(GroupsTest, ChangingTheGroupsFromTheChoiceReloadsThem) {
     EXPECT_EQ(0, start_page);
     app::CGruppenTabelle t;
     t.SetName(8, "Urlaub");
-    t.SetType(8, 1);
+    t.SetType(8, app::GroupType::kExpense);
     EXPECT_TRUE(t.Save());
     *selected = 8;
     return true;

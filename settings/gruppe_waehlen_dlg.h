@@ -2,8 +2,8 @@
 // table, main groups in list 1006 (first "Keine Gruppe" while AllowNone is
 // set) and the sub-groups of the selected one in 1007 with its label 1010
 // (both hidden when it has none). A double click in 1006 chooses the main
-// group, in 1007 the sub-group. "Gruppen ändern..." (1149) runs the
-// basic-settings sheet (basic_settings_hook.h) and reloads the table after OK.
+// group, in 1007 the sub-group. "Gruppen ändern..." (IDC_CHANGE_BUTTON) runs
+// the basic-settings sheet (basic_settings_hook.h) and reloads the table after OK.
 //
 // The caller sets Chosen (a slot, -1 for none) and AllowNone; after IDOK
 // Chosen holds the choice (-1 for "Keine Gruppe" or no selection), and

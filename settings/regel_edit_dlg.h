@@ -1,9 +1,11 @@
 // CRegelEditDlg, dialog IDD_REGEL_EDIT: the editor of one rule (a copy in Rule). Name
-// 1015; account 1122 ("Alle Konten" = 0, then every own account by its
-// Nummer); direction 1135; the amount conditions exact (1121/1123), minimum
-// (1126/1127) and maximum (1124/1125) in the currency; the name term
-// (1132/1133); the purpose terms (1128 with 1129, "oder"/"und" 1130 and 1131);
-// the target group shown in 1134 and chosen with 1136 (ChooseGroup). Each
+// 1015; account IDC_REGEL_EDIT_ACCOUNT ("Alle Konten" = 0, then every own
+// account by its Nummer); direction IDC_DIRECTION; the amount conditions exact
+// (IDC_EXACT_ON/1123), minimum (IDC_MINIMUM_ON/IDC_MINIMUM) and maximum
+// (IDC_MAXIMUM_ON/IDC_MAXIMUM) in the currency; the name term
+// (IDC_NAME_TERM_ON/IDC_NAME_TERM); the purpose terms (IDC_TEXT_TERMS_ON with
+// IDC_TERM1, "oder"/"und" IDC_BOTH_TERMS and IDC_TERM2); the target group
+// shown in IDC_GRUPPE_BUTTON and chosen with IDC_GROUP_BUTTON (ChooseGroup). Each
 // check enables its fields; leaving an amount edit shows the amount again in
 // its normal form. Nothing is validated: empty names and terms are accepted.
 // An account condition naming an account that no longer exists is kept.

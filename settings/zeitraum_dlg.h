@@ -1,13 +1,14 @@
 // The period dialog CZeitraumDlg (template IDD_ZEITRAUM) and its date picker
 // CKalenderDlg (template IDD_KALENDER, the program's picker of boxes/calendar_dlg.h on
-// its own template with calendar 1028).
+// its own template with calendar IDC_KALENDER_CALENDAR).
 //
-// CZeitraumDlg exchanges From and To with the edits 1054 and 1055; a text
-// that is empty or no date reads as the empty date. The picture buttons 1056
-// and 1057 (bitmaps IDB_PERIOD_BUTTON_UP up, 165 down) pick a date into From or To; the month
-// button 1152 opens the twelve months up to today's as a menu at its lower
-// left corner, and a month chosen there closes the dialog with OK at once,
-// From and To its first and last day.
+// CZeitraumDlg exchanges From and To with the edits IDC_FROM_EDIT and
+// IDC_TO_EDIT; a text that is empty or no date reads as the empty date. The
+// picture buttons IDC_FROM_BUTTON and IDC_TO_BUTTON (bitmaps
+// IDB_PERIOD_BUTTON_UP up, 165 down) pick a date into From or To; the month
+// button IDC_MONTH_BUTTON opens the twelve months up to today's as a menu at
+// its lower left corner, and a month chosen there closes the dialog with OK
+// at once, From and To its first and last day.
 //
 // EditDialog runs the dialog on a period: after OK a non-empty from-date
 // becomes from, and the to-date is applied with SetEnd; an empty to-date is

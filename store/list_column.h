@@ -19,8 +19,10 @@ inline constexpr int LVCFMT_RIGHT = 1;
 inline constexpr int LVCFMT_CENTER = 2;
 inline constexpr int LVCFMT_JUSTIFYMASK = 3;
 
-// The value type of a column, which the sort comparison goes by.
-enum ColumnType : int {
+// The value type of a column, which the sort comparison goes by. Its own
+// type, so that no other numbering of sorts passes for it; the enumerators
+// are also names of store itself (store::kColText), as the tables spell them.
+enum class ColumnType : int {
   kColText = 0,
   kColNumberAsc = 1,
   kColDateAsc = 2,
@@ -31,11 +33,12 @@ enum ColumnType : int {
   kColTrailingAsc = 7,
   kColTrailingDesc = 8,
 };
+using enum ColumnType;
 
 struct ListColumnSpec {
   uint32_t title = 0;             // string id
   const char* sample = nullptr;   // null: the list sizes this column otherwise
-  int type = kColText;
+  ColumnType type = kColText;
   int format = LVCFMT_LEFT;
   const char* key = nullptr;      // the shown flag's settings key; null: always shown
   bool shown = true;              // the flag's default

@@ -1,5 +1,6 @@
 // CSuchenDlg, dialog IDD_SUCHEN "Suchen": the terms of a transaction search, a text
-// (edit 1016, check 1036) and an amount in cents (edit 1039, check 1041). It
+// (edit 1016, check IDC_SUCHE_NACH_BUCHUNGEN) and an amount in cents (edit
+// 1039, check IDC_USE_AMOUNT). It
 // starts from the user's "SUCHENTEXT" and "SUCHENBETRAG"; OK refuses with text
 // 145 and stays open unless a ticked term is given, else clears the unticked
 // term, stores both and closes. After OK SearchText and SearchAmount hold the

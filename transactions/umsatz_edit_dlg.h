@@ -2,7 +2,7 @@
 // transaction in a two-column details list and edits its group and note; it
 // never writes a record. CUmsatzMultiEditDlg (dialog IDD_UMSATZ_MULTI_EDIT) sets a group and/or
 // a note for several transactions; its caller applies the result. Both show
-// the group by name with its symbol in text window 1027, or "Keine Gruppe"
+// the group by name with its symbol in text window IDC_GROUP_WND, or "Keine Gruppe"
 // (text IDS_NO_GROUP_TEXT), and choose it with ChooseGroup. GUI thread only.
 #ifndef PENNARO_TRANSACTIONS_UMSATZ_EDIT_DLG_H_
 #define PENNARO_TRANSACTIONS_UMSATZ_EDIT_DLG_H_

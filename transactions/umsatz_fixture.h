@@ -52,7 +52,7 @@ class UmsatzFixture : public ::testing::Test {
     for (const Booking& b : bookings) {
       app::CUmsatz t;
       t.SetNummer(b.account);
-      t.SetTyp(1);
+      t.SetOrigin(app::UmsatzOrigin::kBank);
       t.SetName("LASTSCHRIFT");
       t.SetDate(b.date);
       t.SetAmount(b.cents);

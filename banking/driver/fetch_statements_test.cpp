@@ -78,7 +78,7 @@ TEST_F(FetchStatementsTest, ThreeLinesAreFiledOnceWithTheFirstMatchingRule) {
   EXPECT_EQ("LASTSCHRIFT", stored[1].GetName());
   EXPECT_EQ(store::CDatum(3, 12, 2026), stored[1].GetDate());
   EXPECT_EQ(166, stored[1].GetExtern());
-  EXPECT_EQ(1, stored[1].GetTyp());
+  EXPECT_EQ(app::UmsatzOrigin::kBank, stored[1].GetOrigin());
   EXPECT_EQ(0, stored[1].GetCreditMark());
   EXPECT_EQ(7, stored[1].GetGroup());
   EXPECT_EQ(-1, stored[0].GetGroup());

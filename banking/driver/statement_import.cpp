@@ -63,7 +63,7 @@ class TwinIndex {
 
 app::CUmsatz StatementLineToUmsatz(const CBankKonto& account, const CHbciUmsatz& line) {
   app::CUmsatz t;
-  t.SetTyp(1);
+  t.SetOrigin(app::UmsatzOrigin::kBank);
   t.SetName(line.GetPostingText());
   t.SetNummer(account.GetNummer());
   t.SetExtern(line.GetTransactionCode());

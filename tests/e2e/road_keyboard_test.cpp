@@ -215,11 +215,11 @@ void Payments(program::CpennaroApp& pennaro, const std::string& step) {
   // The other pages of the view: the executed transfers and the templates.
   ASSERT_TRUE(TabTo(*transfers, IDC_TABS));
   Key(Qt::Key_Right);
-  EXPECT_EQ(1, transfers->current_tab());
+  EXPECT_EQ(payments::PaymentTab::kExecuted, transfers->current_tab());
   Key(Qt::Key_Tab, Qt::ControlModifier);
-  EXPECT_EQ(2, transfers->current_tab());
+  EXPECT_EQ(payments::PaymentTab::kTemplates, transfers->current_tab());
   Key(Qt::Key_Tab, Qt::ControlModifier);
-  EXPECT_EQ(0, transfers->current_tab());
+  EXPECT_EQ(payments::PaymentTab::kOpen, transfers->current_tab());
   EXPECT_EQ(IDC_TABS, FocusId(*transfers));
 
   Key(Qt::Key_F6);

@@ -235,7 +235,7 @@ void OnTheirOwn(QMainWindow* w, ModalAnswers& answers) {
   EXPECT_EQ(1, answers.answered(IDD_HBCI_FEHLER));
 
   banking::CZahlung payment;
-  payment.SetTyp(banking::CZahlung::kTransfer);
+  payment.SetKind(banking::PaymentKind::kTransfer);
   payment.SetExtern(account.GetNummer());
   payment.GetAccountRef().SetInhaber("VERMIETER GMBH");
   payment.GetAccountRef().SetKonto("9876543210");
@@ -257,7 +257,7 @@ void OnTheirOwn(QMainWindow* w, ModalAnswers& answers) {
   payments::ShowDetails(payment, w);
 
   banking::CSammelZahlung order;
-  order.SetTyp(banking::CSammelZahlung::kTransfers);
+  order.SetKind(banking::PaymentKind::kTransfer);
   order.SetName("MIETEN");
   order.SetAccountId(account.GetNummer());
   for (int32_t cents : {10000, 25000}) {

@@ -159,7 +159,7 @@ void Transfer() {
         ASSERT_TRUE(WaitUntil([&] { return answers.pending() == 0; }));
         ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
         ASSERT_TRUE(SettleIdle());
-        EXPECT_EQ(0, view->current_tab());
+        EXPECT_EQ(payments::PaymentTab::kOpen, view->current_tab());
         ASSERT_EQ(1, list->GetItemCount());
         EXPECT_EQ((std::vector<std::string>{"Neues Konto " + std::string(kOwnAccount), "VERMIETER GMBH",
                                             "MIETE JANUAR", "750.00 EUR"}),
@@ -173,7 +173,7 @@ void Transfer() {
         ASSERT_TRUE(ClickSideBarEntry(pennaro, "Lastschriften"));
         ASSERT_TRUE(WaitUntil([&] {
           auto* debits = ShownView<payments::CUeberweisungDlg>(pennaro);
-          return debits && debits->kind() == banking::CZahlung::kDirectDebit;
+          return debits && debits->kind() == banking::PaymentKind::kDirectDebit;
         }));
         ASSERT_TRUE(SettleIdle());
         payments::CUeberweisungDlg* debits = ShownView<payments::CUeberweisungDlg>(pennaro);
@@ -269,7 +269,7 @@ void Dtaus() {
         ASSERT_TRUE(WaitUntil([&] { return ShownView<payments::CSammelDlg>(pennaro) != nullptr; }));
         ASSERT_TRUE(SettleIdle());
         payments::CSammelDlg* view = ShownView<payments::CSammelDlg>(pennaro);
-        EXPECT_EQ(banking::CSammelZahlung::kTransfers, view->kind());
+        EXPECT_EQ(banking::PaymentKind::kTransfer, view->kind());
         controls::CNewListCtrl2* list = view->GetListCtrl(IDC_LIST);
         ASSERT_NE(nullptr, list);
         EXPECT_TRUE(Shot(w, "9", "collective_transfers"));
@@ -294,7 +294,7 @@ void Dtaus() {
         ASSERT_TRUE(ClickSideBarEntry(pennaro, "Sammellastschrift"));
         ASSERT_TRUE(WaitUntil([&] {
           auto* debits = ShownView<payments::CSammelDlg>(pennaro);
-          return debits && debits->kind() == banking::CSammelZahlung::kDirectDebits;
+          return debits && debits->kind() == banking::PaymentKind::kDirectDebit;
         }));
         ASSERT_TRUE(SettleIdle());
         payments::CSammelDlg* debits = ShownView<payments::CSammelDlg>(pennaro);
@@ -316,7 +316,7 @@ void Dtaus() {
   // The order as the next run reads it.
   banking::CSammelZahlung order;
   ASSERT_TRUE(order.FindByNummer(1));
-  EXPECT_EQ(banking::CSammelZahlung::kTransfers, order.GetTyp());
+  EXPECT_EQ(banking::PaymentKind::kTransfer, order.GetKind());
   EXPECT_EQ(banking::CSammelZahlung::kOpen, order.GetStatus());
   EXPECT_EQ(NummerOfAccount(kOwnAccount), order.GetAccountId());
   EXPECT_EQ(2, order.GetCount());
