@@ -271,7 +271,7 @@ TEST_F(TransfersViewTest, DoubleClickExecutesInTheOpenTabAndOpensElsewhere) {
 TEST_F(TransfersViewTest, ReturnAndDeleteActOnTheSelectedRow) {
   Add(0, 100, "OPEN", giro_);
   Add(0, 400, "MODEL", giro_, false, {}, true);
-  auto view = Open(0);
+  auto view = Open(PaymentKind::kTransfer);
   Command(*view, ID_VORLAGEN);
   controls::CNewListCtrl2* list = ListOf(*view);
   host_->activateWindow();
