@@ -20,8 +20,8 @@
 #include "banking/bank_konto.h"
 #include "boxes/box_answer_test.h"
 #include "boxes/message_box.h"
-#include "platform/qt/dialog.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/dialog.h"
+#include "wnd/qt_text.h"
 #include "res/ids/dialogs.h"
 #include "tests/support/render_path.h"
 

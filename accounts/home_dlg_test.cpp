@@ -14,7 +14,7 @@
 #include "accounts/konto_page.h"
 #include "accounts/neues_konto_dlg.h"
 #include "controls/hover_button.h"
-#include "platform/qt/menu_build.h"
+#include "wnd/menu_build.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"

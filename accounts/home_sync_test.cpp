@@ -6,7 +6,7 @@
 #include "accounts/home_dlg.h"
 #include "accounts/neu_konten_auswahl_dlg.h"
 #include "accounts/sync_candidates.h"
-#include "banking/driver/driver_test_support.h"
+#include "driver/driver_test_support.h"
 #include "controls/new_list_ctrl2.h"
 #include "online/hbci_fehler_dlg.h"
 #include "online/neue_pin_dlg.h"

@@ -2,9 +2,9 @@
 
 #include <QFontMetrics>
 
-#include "platform/qt/fonts.h"
-#include "platform/qt/qt_text.h"
-#include "platform/qt/resources.h"
+#include "wnd/fonts.h"
+#include "wnd/qt_text.h"
+#include "wnd/resources.h"
 #include "res/ids/bitmaps.h"
 #include "ui/color_table.h"
 

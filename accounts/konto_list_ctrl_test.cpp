@@ -10,9 +10,9 @@
 
 #include <algorithm>
 
-#include "platform/qt/fonts.h"
-#include "platform/qt/qt_test_app.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/fonts.h"
+#include "wnd/qt_test_app.h"
+#include "wnd/qt_text.h"
 #include "res/ids/controls.h"
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"

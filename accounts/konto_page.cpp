@@ -5,7 +5,7 @@
 #include "accounts/konto_list_ctrl.h"
 #include "accounts/neues_konto_dlg.h"
 #include "hbci/institute.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/qt_text.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"

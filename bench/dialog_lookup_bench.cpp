@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/alternate.h"
-#include "platform/qt/window.h"
+#include "wnd/window.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The statement import (banking/driver/statement_import.h) into an account that
+// The statement import (driver/statement_import.h) into an account that
 // already holds as many transactions as the bank delivers lines: half of the
 // lines are twins of stored transactions, which the duplicate test drops, the
 // other half are new and are filed through ten rules. BM_ImportGrowth/<n>
@@ -15,7 +15,7 @@
 #include "app/regel.h"
 #include "app/umsatz.h"
 #include "banking/bank_konto.h"
-#include "banking/driver/statement_import.h"
+#include "driver/statement_import.h"
 #include "bench/alternate.h"
 #include "bench/transaction_file.h"
 #include "hbci/hbci_umsatz.h"

@@ -20,8 +20,8 @@
 #include "bench/alternate.h"
 #include "controls/list_sort.h"
 #include "controls/new_list_ctrl3.h"
-#include "platform/qt/fonts.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/fonts.h"
+#include "wnd/qt_text.h"
 #include "store/datum.h"
 
 namespace {

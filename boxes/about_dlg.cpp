@@ -1,7 +1,7 @@
 #include "boxes/about_dlg.h"
 
-#include "platform/qt/image_list.h"
-#include "platform/qt/resources.h"
+#include "wnd/image_list.h"
+#include "wnd/resources.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"

@@ -14,7 +14,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/qt/dialog.h"
+#include "wnd/dialog.h"
 #include "tests/support/modal_guard.h"
 
 namespace boxes_test {

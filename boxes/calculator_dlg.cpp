@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/qt/resources.h"
+#include "wnd/resources.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"

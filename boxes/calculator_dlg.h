@@ -13,7 +13,7 @@
 
 #include "boxes/calculator.h"
 #include "dialog/new_dialog.h"
-#include "platform/qt/image_list.h"
+#include "wnd/image_list.h"
 
 // The digit display: the window text drawn as glyphs of a picture strip in a
 // sunken black field, centred; right-aligned mode pads the text on the left

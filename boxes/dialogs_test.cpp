@@ -14,7 +14,7 @@
 #include "boxes/calculator_dlg.h"
 #include "boxes/calendar_dlg.h"
 #include "platform/clock.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/qt_text.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "tests/support/render_path.h"

@@ -6,7 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "platform/qt/qt_text.h"
+#include "wnd/qt_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "controls/bitmap_combo.h"
 #include "platform/printf_format.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/qt_text.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"

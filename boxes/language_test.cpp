@@ -16,7 +16,7 @@
 #include "boxes/message_box.h"
 #include "controls/bitmap_combo.h"
 #include "platform/clock.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/qt_text.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"

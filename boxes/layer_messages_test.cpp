@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hbci/hbci_nachricht.h"
-#include "platform/qt/gui_thread.h"
+#include "wnd/gui_thread.h"
 #include "boxes/box_answer_test.h"
 #include "boxes/message_box.h"
 #include "res/ids/dialogs.h"

@@ -4,9 +4,9 @@
 #include <QFrame>
 #include <QMenu>
 
-#include "platform/qt/menu_build.h"
-#include "platform/qt/qt_text.h"
-#include "platform/qt/window.h"
+#include "wnd/menu_build.h"
+#include "wnd/qt_text.h"
+#include "wnd/window.h"
 #include "text/lang_string.h"
 #include "ui/color_table.h"
 

@@ -1,6 +1,6 @@
 // Menu and window helpers: an item's text set for the owner-drawn menu, the
 // translation of a whole menu, and the removal of a window's thin border.
-// Menus are the Qt menus of platform/qt/menu_build.h (command ids on the
+// Menus are the Qt menus of wnd/menu_build.h (command ids on the
 // actions). GUI thread.
 #ifndef PENNARO_BOXES_MENU_TEXT_H_
 #define PENNARO_BOXES_MENU_TEXT_H_

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "platform/qt/dialog_keys.h"
-#include "platform/qt/gui_thread.h"
+#include "wnd/dialog_keys.h"
+#include "wnd/gui_thread.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "boxes/box_answer_test.h"
-#include "platform/qt/qt_test_app.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/qt_test_app.h"
+#include "wnd/qt_text.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "boxes/message_box.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/qt_text.h"
 #include "platform/win_constants.h"
 #include "res/ids/strings.h"
 #include "store/paths.h"

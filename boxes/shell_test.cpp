@@ -14,7 +14,7 @@
 #include "boxes/file_error_boxes.h"
 #include "boxes/message_box.h"
 #include "boxes/shell.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/qt_text.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
 #include "store/paths.h"

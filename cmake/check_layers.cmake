@@ -1,52 +1,11 @@
-# Holds the includes to the layer order of cmake/layers.txt (one folder a line,
-# from the bottom layer up; blank lines and lines starting with # are skipped).
+# Holds the includes to the layer order of cmake/layers.txt (see layers.cmake).
 # A file may include headers of its own folder and of folders listed before
 # it; every include that runs up is printed with its file and the header, and
 # the script then fails. Folders below tests/ stand outside the order and are
 # not checked, nor are build trees.
 #   cmake -DROOT=<checkout> [-DLAYERS=<list file>] -P cmake/check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
-
-if(NOT LAYERS)
-  set(LAYERS "${ROOT}/cmake/layers.txt")
-endif()
-file(STRINGS "${LAYERS}" lines)
-set(layers "")
-foreach(line IN LISTS lines)
-  string(STRIP "${line}" folder)
-  if(folder STREQUAL "" OR folder MATCHES "^#")
-    continue()
-  endif()
-  # A misspelt or moved folder would silently leave its files unchecked.
-  if(NOT IS_DIRECTORY "${ROOT}/${folder}")
-    message(FATAL_ERROR "${LAYERS} names ${folder}/, which is no folder of ${ROOT}")
-  endif()
-  if(folder IN_LIST layers)
-    message(FATAL_ERROR "${LAYERS} names ${folder}/ twice")
-  endif()
-  list(APPEND layers "${folder}")
-endforeach()
-list(LENGTH layers layer_count)
-if(layer_count LESS 2)
-  message(FATAL_ERROR "${LAYERS} names no layers")
-endif()
-
-# The layer of a path: the index of the longest listed folder it lies in, or -1.
-function(layer_of path out)
-  set(best -1)
-  set(best_length 0)
-  set(index 0)
-  foreach(folder IN LISTS layers)
-    string(LENGTH "${folder}/" length)
-    string(SUBSTRING "${path}" 0 ${length} head)
-    if(head STREQUAL "${folder}/" AND length GREATER best_length)
-      set(best ${index})
-      set(best_length ${length})
-    endif()
-    math(EXPR index "${index} + 1")
-  endforeach()
-  set(${out} ${best} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
 
 file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/*.h" "${ROOT}/*.cpp")
 set(faults 0)

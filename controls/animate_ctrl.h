@@ -14,8 +14,8 @@
 
 #include <array>
 
-#include "platform/qt/dc.h"
-#include "platform/qt/window.h"
+#include "wnd/dc.h"
+#include "wnd/window.h"
 #include "ui/new_bitmap.h"
 
 namespace controls {

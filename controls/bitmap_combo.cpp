@@ -10,9 +10,9 @@
 
 #include "controls/caption_prefix.h"
 #include "controls/control_bitmap.h"
-#include "platform/qt/qt_text.h"
-#include "platform/qt/list_boxes.h"
-#include "platform/qt/owner_draw_items.h"
+#include "wnd/qt_text.h"
+#include "wnd/list_boxes.h"
+#include "wnd/owner_draw_items.h"
 
 namespace controls {
 

@@ -22,10 +22,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/qt/dc.h"
-#include "platform/qt/image_list.h"
-#include "platform/qt/list_boxes.h"
-#include "platform/qt/window.h"
+#include "wnd/dc.h"
+#include "wnd/image_list.h"
+#include "wnd/list_boxes.h"
+#include "wnd/window.h"
 
 class QWidget;
 

@@ -11,8 +11,8 @@
 
 #include "controls/bitmap_list.h"
 #include "controls/control_test_support.h"
-#include "platform/qt/dialog.h"
-#include "platform/qt/resources.h"
+#include "wnd/dialog.h"
+#include "wnd/resources.h"
 #include "res/ids/bitmaps.h"
 #include "tests/support/render_path.h"
 

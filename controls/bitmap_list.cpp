@@ -4,9 +4,9 @@
 #include <QListWidget>
 #include <QPalette>
 
-#include "platform/qt/list_boxes.h"
-#include "platform/qt/owner_draw_items.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/list_boxes.h"
+#include "wnd/owner_draw_items.h"
+#include "wnd/qt_text.h"
 
 namespace controls {
 

@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "controls/bitmap_combo.h"
-#include "platform/qt/image_list.h"
-#include "platform/qt/window.h"
+#include "wnd/image_list.h"
+#include "wnd/window.h"
 
 namespace controls {
 

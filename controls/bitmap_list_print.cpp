@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "controls/bitmap_list.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/qt_text.h"
 #include "ui/printer.h"
 
 namespace controls {

@@ -6,9 +6,9 @@
 
 #include "controls/caption_prefix.h"
 #include "controls/control_bitmap.h"
-#include "platform/qt/frame.h"
-#include "platform/qt/menu_build.h"
-#include "platform/qt/resources.h"
+#include "wnd/frame.h"
+#include "wnd/menu_build.h"
+#include "wnd/resources.h"
 #include "res/ids/bitmaps.h"
 #include "store/split_string.h"
 

@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/qt/dc.h"
-#include "platform/qt/image_list.h"
-#include "platform/qt/window.h"
+#include "wnd/dc.h"
+#include "wnd/image_list.h"
+#include "wnd/window.h"
 
 namespace controls {
 

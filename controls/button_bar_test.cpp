@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/control_test_support.h"
-#include "platform/qt/frame.h"
+#include "wnd/frame.h"
 #include "tests/support/render_path.h"
 
 namespace controls {

@@ -15,9 +15,9 @@
 
 #include <cstdint>
 
-#include "platform/qt/dialog.h"
-#include "platform/qt/image_list.h"
-#include "platform/qt/window.h"
+#include "wnd/dialog.h"
+#include "wnd/image_list.h"
+#include "wnd/window.h"
 
 namespace controls {
 

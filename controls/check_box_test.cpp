@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "controls/control_test_support.h"
-#include "platform/qt/dialog.h"
+#include "wnd/dialog.h"
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"
 

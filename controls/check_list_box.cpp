@@ -2,7 +2,7 @@
 
 #include <QListWidget>
 
-#include "platform/qt/list_boxes.h"
+#include "wnd/list_boxes.h"
 
 namespace controls {
 

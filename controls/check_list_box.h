@@ -12,7 +12,7 @@
 
 #include <string_view>
 
-#include "platform/qt/window.h"
+#include "wnd/window.h"
 
 class QListWidget;
 

@@ -8,8 +8,8 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 
-#include "platform/qt/list_boxes.h"
-#include "platform/qt/window.h"
+#include "wnd/list_boxes.h"
+#include "wnd/window.h"
 #include "platform/win_constants.h"
 #include "tests/support/render_path.h"
 

@@ -20,8 +20,8 @@
 #include <string_view>
 
 #include "controls/list_model.h"
-#include "platform/qt/dc.h"
-#include "platform/qt/window.h"
+#include "wnd/dc.h"
+#include "wnd/window.h"
 
 namespace controls {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <set>
 
-#include "platform/qt/resources.h"
+#include "wnd/resources.h"
 #include "store/paths.h"
 #include "ui/color_table.h"
 

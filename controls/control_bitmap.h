@@ -11,8 +11,8 @@
 #include <QCursor>
 #include <QImage>
 
-#include "platform/qt/fonts.h"
-#include "platform/qt/window.h"
+#include "wnd/fonts.h"
+#include "wnd/window.h"
 
 namespace controls {
 

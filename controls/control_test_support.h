@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/dc.h"
-#include "platform/qt/window.h"
+#include "wnd/dc.h"
+#include "wnd/window.h"
 
 namespace controls_test {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "controls/control_bitmap.h"
-#include "platform/qt/frame.h"
-#include "platform/qt/resources.h"
+#include "wnd/frame.h"
+#include "wnd/resources.h"
 #include "store/paths.h"
 #include "text/lang_string.h"
 #include "ui/color_table.h"

@@ -35,8 +35,8 @@
 #include <vector>
 
 #include "controls/group_ctrl.h"
-#include "platform/qt/dc.h"
-#include "platform/qt/window.h"
+#include "wnd/dc.h"
+#include "wnd/window.h"
 
 namespace controls {
 

@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "controls/control_test_support.h"
-#include "platform/qt/frame.h"
-#include "platform/qt/resources.h"
+#include "wnd/frame.h"
+#include "wnd/resources.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/commands.h"
 #include "tests/support/render_path.h"

@@ -16,9 +16,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/qt/dc.h"
-#include "platform/qt/image_list.h"
-#include "platform/qt/window.h"
+#include "wnd/dc.h"
+#include "wnd/image_list.h"
+#include "wnd/window.h"
 
 namespace controls {
 

@@ -6,7 +6,7 @@
 
 #include "controls/caption_prefix.h"
 #include "controls/control_bitmap.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/qt_text.h"
 #include "store/paths.h"
 #include "ui/color_table.h"
 

@@ -22,8 +22,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/qt/dc.h"
-#include "platform/qt/window.h"
+#include "wnd/dc.h"
+#include "wnd/window.h"
 
 namespace controls {
 

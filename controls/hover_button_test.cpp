@@ -8,8 +8,8 @@
 
 #include "controls/control_bitmap.h"
 #include "controls/control_test_support.h"
-#include "platform/qt/dialog.h"
-#include "platform/qt/resources.h"
+#include "wnd/dialog.h"
+#include "wnd/resources.h"
 #include "store/paths.h"
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"

@@ -18,7 +18,7 @@
 
 #include "controls/line_stat_layout.h"
 #include "controls/stat_series.h"
-#include "platform/qt/window.h"
+#include "wnd/window.h"
 
 namespace controls {
 

@@ -11,7 +11,7 @@
 #include "controls/bitmap_list.h"
 #include "controls/new_list_ctrl3.h"
 #include "controls/picture_list.h"
-#include "platform/qt/fonts.h"
+#include "wnd/fonts.h"
 #include "ui/printer.h"
 #include "tests/support/page_grid.h"
 #include "tests/support/pdf_tools.h"

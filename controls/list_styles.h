@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/qt/template_controls.h"
+#include "wnd/template_controls.h"
 #include "platform/win_types.h"
 
 namespace controls {

@@ -17,7 +17,7 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 
-#include "platform/qt/dc.h"
+#include "wnd/dc.h"
 
 namespace controls {
 

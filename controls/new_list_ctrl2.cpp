@@ -8,8 +8,8 @@
 #include "controls/list_sort.h"
 #include "controls/list_totals.h"
 #include "controls/list_widths.h"
-#include "platform/qt/qt_text.h"
-#include "platform/qt/resources.h"
+#include "wnd/qt_text.h"
+#include "wnd/resources.h"
 #include "text/lang_string.h"
 #include "ui/color_table.h"
 

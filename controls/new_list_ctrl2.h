@@ -45,8 +45,8 @@
 #include "controls/list_sort.h"
 #include "controls/list_styles.h"
 #include "controls/list_view.h"
-#include "platform/qt/image_list.h"
-#include "platform/qt/window.h"
+#include "wnd/image_list.h"
+#include "wnd/window.h"
 #include "store/list_column.h"
 
 class QMenu;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "controls/new_list_ctrl2.h"
-#include "platform/qt/menu_build.h"
-#include "platform/qt/resources.h"
+#include "wnd/menu_build.h"
+#include "wnd/resources.h"
 
 namespace controls {
 

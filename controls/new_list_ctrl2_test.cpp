@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/menu_build.h"
-#include "platform/qt/resources.h"
+#include "wnd/menu_build.h"
+#include "wnd/resources.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/strings.h"
 #include "tests/support/render_path.h"

@@ -8,8 +8,8 @@
 #include "controls/list_export.h"
 #include "controls/list_markup.h"
 #include "controls/list_totals.h"
-#include "platform/qt/qt_text.h"
-#include "platform/qt/resources.h"
+#include "wnd/qt_text.h"
+#include "wnd/resources.h"
 #include "ui/color_table.h"
 
 namespace controls {

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 
-#include "platform/qt/qt_test_app.h"
+#include "wnd/qt_test_app.h"
 #include "res/ids/bitmaps.h"
 #include "tests/support/testdata.h"
 #include "tests/support/render_path.h"

@@ -11,7 +11,7 @@
 #include "controls/list_model.h"
 #include "controls/list_styles.h"
 #include "controls/list_view.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/qt_text.h"
 #include "ui/color_table.h"
 
 namespace controls {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "controls/new_list_ctrl3.h"
-#include "platform/qt/dc.h"
+#include "wnd/dc.h"
 
 namespace controls {
 

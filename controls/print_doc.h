@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "pdf/pdf_document.h"
-#include "platform/qt/dc.h"
+#include "wnd/dc.h"
 #include "platform/win_types.h"
 
 class QWidget;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "controls/pie_chart.h"
-#include "platform/qt/window.h"
+#include "wnd/window.h"
 
 class CPrinter;
 

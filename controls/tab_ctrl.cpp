@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/qt/resources.h"
+#include "wnd/resources.h"
 #include "text/lang_string.h"
 #include "ui/color_table.h"
 #include "ui/draw_gradient.h"

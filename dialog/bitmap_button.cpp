@@ -1,6 +1,6 @@
 #include "dialog/bitmap_button.h"
 
-#include "platform/qt/resources.h"
+#include "wnd/resources.h"
 
 namespace dialog {
 

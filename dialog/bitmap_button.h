@@ -8,7 +8,7 @@
 
 #include <QImage>
 
-#include "platform/qt/window.h"
+#include "wnd/window.h"
 
 namespace dialog {
 

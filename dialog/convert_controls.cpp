@@ -19,7 +19,7 @@
 #include "controls/tab_ctrl.h"
 #include "dialog/bitmap_button.h"
 #include "dialog/conversion_choice.h"
-#include "platform/qt/window.h"
+#include "wnd/window.h"
 #include "ui/color_table.h"
 #include "ui/html_ctrl.h"
 #include "ui/html_text_ctrl.h"

@@ -23,7 +23,7 @@
 #include "dialog/bitmap_button.h"
 #include "dialog/new_dialog.h"
 #include "dialog/shown_dialog_test.h"
-#include "platform/qt/resources.h"
+#include "wnd/resources.h"
 #include "res/ids/bitmaps.h"
 #include "store/paths.h"
 #include "tests/support/render_path.h"

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "dialog/new_dialog.h"
-#include "platform/qt/resources.h"
+#include "wnd/resources.h"
 #include "store/amount.h"
 
 namespace dialog {

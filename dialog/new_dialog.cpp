@@ -9,8 +9,8 @@
 
 #include "controls/new_list_ctrl2.h"
 #include "dialog/convert_controls.h"
-#include "platform/qt/qt_text.h"
-#include "platform/qt/resources.h"
+#include "wnd/qt_text.h"
+#include "wnd/resources.h"
 #include "res/ids/controls.h"
 #include "store/paths.h"
 #include "text/lang_string.h"

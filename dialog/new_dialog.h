@@ -32,8 +32,8 @@
 
 #include <memory>
 
-#include "platform/qt/dialog.h"
-#include "platform/qt/image_list.h"
+#include "wnd/dialog.h"
+#include "wnd/image_list.h"
 #include "platform/win_types.h"
 
 namespace controls {

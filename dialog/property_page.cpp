@@ -2,7 +2,7 @@
 
 #include "dialog/convert_controls.h"
 #include "dialog/property_sheet.h"
-#include "platform/qt/resources.h"
+#include "wnd/resources.h"
 #include "text/lang_string.h"
 
 namespace dialog {

@@ -7,7 +7,7 @@
 
 #include "controls/hover_button.h"
 #include "dialog/convert_controls.h"
-#include "platform/qt/resources.h"
+#include "wnd/resources.h"
 #include "text/lang_string.h"
 #include "ui/color_table.h"
 

@@ -21,7 +21,7 @@
 
 #include "dialog/property_page.h"
 #include "dialog/sheet_tab_ctrl.h"
-#include "platform/qt/dialog.h"
+#include "wnd/dialog.h"
 
 namespace dialog {
 

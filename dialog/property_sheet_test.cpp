@@ -14,7 +14,7 @@
 
 #include "controls/hover_button.h"
 #include "ui/dialog_ddx.h"
-#include "platform/qt/resources.h"
+#include "wnd/resources.h"
 #include "store/fake_store_ui.h"
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"

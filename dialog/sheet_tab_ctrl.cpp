@@ -2,7 +2,7 @@
 
 #include <QFontMetrics>
 
-#include "platform/qt/qt_text.h"
+#include "wnd/qt_text.h"
 #include "ui/color_table.h"
 
 namespace dialog {

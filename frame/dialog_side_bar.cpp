@@ -4,8 +4,8 @@
 
 #include "controls/group_list.h"
 #include "frame/side_bar_groups.h"
-#include "platform/qt/resource_script.h"
-#include "platform/qt/resources.h"
+#include "wnd/resource_script.h"
+#include "wnd/resources.h"
 
 namespace frame {
 

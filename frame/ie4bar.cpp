@@ -12,10 +12,10 @@
 
 #include "frame/main_child_frame.h"
 #include "frame/toolbar_layout.h"
-#include "platform/qt/image_list.h"
-#include "platform/qt/menu_build.h"
-#include "platform/qt/qt_text.h"
-#include "platform/qt/resources.h"
+#include "wnd/image_list.h"
+#include "wnd/menu_build.h"
+#include "wnd/qt_text.h"
+#include "wnd/resources.h"
 #include "boxes/message_box.h"
 #include "text/lang_string.h"
 

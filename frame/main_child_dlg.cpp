@@ -9,7 +9,7 @@
 
 #include "controls/hover_button.h"
 
-#include "platform/qt/idle.h"
+#include "wnd/idle.h"
 #include "res/ids/controls.h"
 #include "ui/color_table.h"
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/qt/resources.h"
+#include "wnd/resources.h"
 #include "res/ids/commands.h"
 #include "res/ids/menus.h"
 

@@ -20,8 +20,8 @@
 
 #include "frame/ie4bar.h"
 #include "frame/menu_style.h"
-#include "platform/qt/frame.h"
-#include "platform/qt/image_list.h"
+#include "wnd/frame.h"
+#include "wnd/image_list.h"
 
 class QMainWindow;
 #include <QMenu>

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/qt/dc.h"
-#include "platform/qt/image_list.h"
+#include "wnd/dc.h"
+#include "wnd/image_list.h"
 #include "platform/win_constants.h"
 #include "ui/color_table.h"
 

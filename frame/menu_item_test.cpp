@@ -4,9 +4,9 @@
 
 #include <QImage>
 
-#include "platform/qt/dc.h"
-#include "platform/qt/image_list.h"
-#include "platform/qt/qt_test_app.h"
+#include "wnd/dc.h"
+#include "wnd/image_list.h"
+#include "wnd/qt_test_app.h"
 #include "ui/color_table.h"
 
 namespace frame {

@@ -8,10 +8,10 @@
 #include <QStyleOptionMenuItem>
 
 #include "frame/menu_item.h"
-#include "platform/qt/dc.h"
-#include "platform/qt/fonts.h"
-#include "platform/qt/menu_build.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/dc.h"
+#include "wnd/fonts.h"
+#include "wnd/menu_build.h"
+#include "wnd/qt_text.h"
 #include "ui/color_table.h"
 
 namespace frame {

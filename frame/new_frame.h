@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/qt/frame.h"
+#include "wnd/frame.h"
 
 class QDockWidget;
 class QLabel;

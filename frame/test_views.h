@@ -13,7 +13,7 @@
 
 #include "frame/main_child_dlg.h"
 #include "frame/side_bar_groups.h"
-#include "platform/qt/resources.h"
+#include "wnd/resources.h"
 #include "res/ids/menus.h"
 
 namespace frame_test {

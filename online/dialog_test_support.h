@@ -17,8 +17,8 @@
 #include "boxes/box_answer_test.h"
 #include "boxes/message_box.h"
 #include "dialog/new_dialog.h"
-#include "platform/qt/dialog.h"
-#include "platform/qt/window.h"
+#include "wnd/dialog.h"
+#include "wnd/window.h"
 #include "res/ids/dialogs.h"
 #include "tests/support/render_path.h"
 

@@ -5,7 +5,7 @@
 #define PENNARO_ONLINE_ENTRY_REFUSAL_H_
 
 #include "online/pin_rules.h"
-#include "platform/qt/dialog.h"
+#include "wnd/dialog.h"
 
 namespace online {
 

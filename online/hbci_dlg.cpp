@@ -2,12 +2,12 @@
 
 #include <system_error>
 
-#include "banking/driver/client_settings.h"
-#include "banking/driver/online_driver.h"
+#include "driver/client_settings.h"
+#include "driver/online_driver.h"
 #include "controls/animate_ctrl.h"
 #include "dialog/convert_controls.h"
 #include "online/job_prompts.h"
-#include "platform/qt/gui_thread.h"
+#include "wnd/gui_thread.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"

@@ -42,12 +42,12 @@
 #include <vector>
 
 #include "banking/bank_konto.h"
-#include "banking/driver/online_prompts.h"
+#include "driver/online_prompts.h"
 #include "banking/pin_aenderung.h"
 #include "banking/sammel_zahlung.h"
 #include "banking/zahlung.h"
 #include "dialog/new_dialog.h"
-#include "platform/qt/idle.h"
+#include "wnd/idle.h"
 
 namespace controls {
 class CMyAnimateCtrl;

@@ -8,14 +8,14 @@
 #include <atomic>
 #include <memory>
 
-#include "banking/driver/driver_test_support.h"
+#include "driver/driver_test_support.h"
 #include "boxes/box_answer_test.h"
 #include "online/dialog_test_support.h"
 #include "online/hbci_dlg.h"
 #include "online/hbci_fehler_dlg.h"
 #include "online/job_prompts.h"
 #include "online/pin_dlg.h"
-#include "platform/qt/gui_thread.h"
+#include "wnd/gui_thread.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "tests/support/testdata.h"

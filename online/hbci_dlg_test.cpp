@@ -17,10 +17,10 @@
 #include <QTimer>
 
 #include "app/umsatz.h"
-#include "banking/driver/driver_test_support.h"
+#include "driver/driver_test_support.h"
 #include "controls/animate_ctrl.h"
 #include "online/dialog_test_support.h"
-#include "platform/qt/idle.h"
+#include "wnd/idle.h"
 #include "res/ids/controls.h"
 #include "tests/support/render_path.h"
 

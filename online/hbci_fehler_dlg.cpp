@@ -5,7 +5,7 @@
 #include "boxes/shell.h"
 #include "hbci/protocol_log.h"
 #include "platform/printf_format.h"
-#include "platform/qt/gui_thread.h"
+#include "wnd/gui_thread.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"

@@ -12,7 +12,7 @@
 
 #include "hbci/protocol_log.h"
 #include "online/dialog_test_support.h"
-#include "platform/qt/gui_thread.h"
+#include "wnd/gui_thread.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"

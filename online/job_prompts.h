@@ -6,7 +6,7 @@
 #ifndef PENNARO_ONLINE_JOB_PROMPTS_H_
 #define PENNARO_ONLINE_JOB_PROMPTS_H_
 
-#include "banking/driver/online_prompts.h"
+#include "driver/online_prompts.h"
 
 namespace online {
 

@@ -6,7 +6,7 @@
 
 #include "online/entry_refusal.h"
 #include "online/pin_rules.h"
-#include "platform/qt/gui_thread.h"
+#include "wnd/gui_thread.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "ui/markup_escape.h"

@@ -8,8 +8,8 @@
 
 #include "online/dialog_test_support.h"
 #include "online/pin_rules.h"
-#include "platform/qt/gui_thread.h"
-#include "platform/qt/qt_test_app.h"
+#include "wnd/gui_thread.h"
+#include "wnd/qt_test_app.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "banking/driver/online_driver.h"
+#include "driver/online_driver.h"
 #include "res/ids/controls.h"
 #include "res/ids/strings.h"
 

@@ -6,7 +6,7 @@
 #include "online/neue_pin_dlg.h"
 #include "online/entry_refusal.h"
 #include "online/pin_rules.h"
-#include "platform/qt/window.h"
+#include "wnd/window.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 

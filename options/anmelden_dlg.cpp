@@ -2,7 +2,7 @@
 
 #include "app/user.h"
 #include "boxes/message_box.h"
-#include "platform/qt/list_boxes.h"
+#include "wnd/list_boxes.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"

@@ -12,7 +12,7 @@
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "tests/support/render_path.h"
-#include "platform/qt/qt_test_app.h"
+#include "wnd/qt_test_app.h"
 #include "store/global_daten.h"
 
 namespace options {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/printf_format.h"
-#include "platform/qt/list_boxes.h"
+#include "wnd/list_boxes.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 
 #include "boxes/message_box.h"
-#include "platform/qt/list_boxes.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/list_boxes.h"
+#include "wnd/qt_text.h"
 #include "platform/text_case.h"
 #include "platform/win_constants.h"
 #include "res/ids/controls.h"

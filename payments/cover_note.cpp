@@ -1,8 +1,8 @@
 #include "payments/cover_note.h"
 
 #include "platform/printf_format.h"
-#include "platform/qt/dc.h"
-#include "platform/qt/fonts.h"
+#include "wnd/dc.h"
+#include "wnd/fonts.h"
 #include "platform/win_constants.h"
 #include "ui/printer.h"
 

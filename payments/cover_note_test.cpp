@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "payments/payments_test_support.h"
-#include "platform/qt/qt_test_app.h"
+#include "wnd/qt_test_app.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/testdata.h"
 #include "ui/printer.h"

@@ -7,7 +7,7 @@
 
 #include "controls/new_list_ctrl2.h"
 #include "payments/payments_test_support.h"
-#include "platform/qt/qt_test_app.h"
+#include "wnd/qt_test_app.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"

@@ -21,8 +21,8 @@
 #include "boxes/box_answer_test.h"
 #include "boxes/message_box.h"
 #include "platform/clock.h"
-#include "platform/qt/qt_text.h"
-#include "platform/qt/window.h"
+#include "wnd/qt_text.h"
+#include "wnd/window.h"
 #include "res/ids/dialogs.h"
 
 namespace payments_test {

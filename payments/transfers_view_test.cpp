@@ -25,8 +25,8 @@
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
 #include "settings/zeitraum_dlg.h"
-#include "platform/qt/qt_test_app.h"
-#include "platform/qt/resources.h"
+#include "wnd/qt_test_app.h"
+#include "wnd/resources.h"
 #include "tests/support/render_path.h"
 #include "text/lang_string.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "controls/new_list_ctrl2.h"
-#include "platform/qt/list_boxes.h"
+#include "wnd/list_boxes.h"
 
 namespace payments {
 

@@ -1,4 +1,4 @@
-// Plain value types of the window layer (platform/qt/) and the PDF writer
+// Plain value types of the window layer (wnd/) and the PDF writer
 // (pdf/): colours in the Windows COLORREF layout (red in the low byte, then
 // green, then blue), and rectangles whose right and bottom edges are exclusive,
 // as the drawing code of the program expects them.

@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
-#include "platform/qt/template_controls.h"
+#include "wnd/template_controls.h"
 #include "program/color_sets.h"
 #include "boxes/message_box.h"
 #include "res/ids/controls.h"

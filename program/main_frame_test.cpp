@@ -7,9 +7,9 @@
 
 #include "frame/main_child_frame.h"
 #include "frame/test_views.h"
-#include "platform/qt/menu_build.h"
-#include "platform/qt/qt_test_app.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/menu_build.h"
+#include "wnd/qt_test_app.h"
+#include "wnd/qt_text.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/commands.h"
 #include "res/ids/menus.h"

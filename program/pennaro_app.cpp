@@ -11,7 +11,7 @@
 #include "boxes/message_box.h"
 #include "controls/print_doc.h"
 #include "frame/main_child_frame.h"
-#include "platform/qt/idle.h"
+#include "wnd/idle.h"
 #include "platform/win_constants.h"
 #include "program/color_sets.h"
 #include "program/main_frame.h"

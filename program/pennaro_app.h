@@ -19,7 +19,7 @@
 
 #include "app/data_folder.h"
 #include "app/users.h"
-#include "platform/qt/command.h"
+#include "wnd/command.h"
 
 namespace program {
 

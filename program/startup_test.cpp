@@ -30,7 +30,7 @@
 #include "frame/menu_item.h"
 #include "frame/test_views.h"
 #include "program/color_sets.h"
-#include "platform/qt/menu_build.h"
+#include "wnd/menu_build.h"
 #include "platform/win_constants.h"
 #include "program/main_frame.h"
 #include "program/registry_profile.h"

@@ -6,7 +6,7 @@
 #include "controls/list_print.h"
 #include "controls/new_list_ctrl3.h"
 #include "controls/tab_ctrl.h"
-#include "platform/qt/list_boxes.h"
+#include "wnd/list_boxes.h"
 #include "platform/win_constants.h"
 #include "reports/report_sheet.h"
 #include "res/ids/bitmaps.h"

@@ -10,7 +10,7 @@
 #include "controls/list_styles.h"
 #include "controls/new_list_ctrl3.h"
 #include "dialog/property_sheet.h"
-#include "platform/qt/list_boxes.h"
+#include "wnd/list_boxes.h"
 #include "platform/win_constants.h"
 #include "reports/statistik_daten.h"
 #include "res/ids/bitmaps.h"

@@ -7,7 +7,7 @@
 #include "controls/list_styles.h"
 #include "controls/stat_series.h"
 #include "controls/tab_ctrl.h"
-#include "platform/qt/up_down.h"
+#include "wnd/up_down.h"
 #include "platform/win_constants.h"
 #include "reports/report_sheet.h"
 #include "res/ids/bitmaps.h"

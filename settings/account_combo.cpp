@@ -2,7 +2,7 @@
 
 #include "app/current_account.h"
 #include "banking/bank_konto.h"
-#include "platform/qt/list_boxes.h"
+#include "wnd/list_boxes.h"
 #include "res/ids/strings.h"
 #include "text/lang_string.h"
 

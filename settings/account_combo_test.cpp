@@ -11,9 +11,9 @@
 #include "app/current_account.h"
 #include "app/test_user_folder.h"
 #include "banking/bank_konto.h"
-#include "platform/qt/list_boxes.h"
-#include "platform/qt/qt_test_app.h"
-#include "platform/qt/window.h"
+#include "wnd/list_boxes.h"
+#include "wnd/qt_test_app.h"
+#include "wnd/window.h"
 #include "platform/win_constants.h"
 
 namespace settings {

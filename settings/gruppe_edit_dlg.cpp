@@ -5,7 +5,7 @@
 #include "boxes/message_box.h"
 #include "controls/bitmap_combo.h"
 #include "controls/check_box.h"
-#include "platform/qt/list_boxes.h"
+#include "wnd/list_boxes.h"
 #include "platform/win_constants.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "controls/check_box.h"
-#include "platform/qt/list_boxes.h"
+#include "wnd/list_boxes.h"
 #include "platform/win_constants.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"

@@ -1,7 +1,7 @@
 #include "settings/rule_header.h"
 
-#include "platform/qt/image_list.h"
-#include "platform/qt/resources.h"
+#include "wnd/image_list.h"
+#include "wnd/resources.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/controls.h"
 #include "text/lang_string.h"

@@ -13,7 +13,7 @@
 #include "app/regel.h"
 #include "app/test_user_folder.h"
 #include "controls/new_list_ctrl2.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/qt_text.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "settings/regel_edit_dlg.h"

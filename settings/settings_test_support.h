@@ -17,7 +17,7 @@
 #include "boxes/box_answer_test.h"
 #include "boxes/message_box.h"
 #include "platform/clock.h"
-#include "platform/qt/window.h"
+#include "wnd/window.h"
 #include "res/ids/dialogs.h"
 #include "tests/support/render_path.h"
 

@@ -6,7 +6,7 @@
 
 #include "controls/hover_button.h"
 #include "dialog/bitmap_button.h"
-#include "platform/qt/menu_build.h"
+#include "wnd/menu_build.h"
 #include "platform/win_constants.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/controls.h"

@@ -8,8 +8,8 @@
 
 #include "controls/hover_button.h"
 #include "dialog/bitmap_button.h"
-#include "platform/qt/menu_build.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/menu_build.h"
+#include "wnd/qt_text.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"

@@ -8,7 +8,7 @@
 #if PENNARO_WITH_GUI
 #include <QApplication>
 
-#include "platform/qt/german_ui.h"
+#include "wnd/german_ui.h"
 #include "start/start_program.h"
 #endif
 

@@ -11,7 +11,7 @@
 
 #include "app/test_user_folder.h"
 #include "app/user_global_daten.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/qt_text.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "settings/settings_test_support.h"

@@ -12,10 +12,10 @@
 
 #include "app/current_account.h"
 #include "banking/bank_konto.h"
-#include "banking/driver/statement_import.h"
+#include "driver/statement_import.h"
 #include "boxes/file_dialogs.h"
 #include "controls/column_wnd.h"
-#include "platform/qt/menu_build.h"
+#include "wnd/menu_build.h"
 #include "program/main_frame.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"

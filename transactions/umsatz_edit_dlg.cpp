@@ -7,7 +7,7 @@
 #include "controls/list_print.h"
 #include "controls/new_list_ctrl3.h"
 #include "platform/printf_format.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/qt_text.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "controls/list_view.h"
-#include "platform/qt/qt_test_app.h"
+#include "wnd/qt_test_app.h"
 #include "tests/support/csv_reader.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/render_path.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/atomic_file.h"
-#include "platform/qt/resources.h"
+#include "wnd/resources.h"
 #include "res/ids/bitmaps.h"
 #include "store/number_text.h"
 

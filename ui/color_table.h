@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/qt/image_list.h"
+#include "wnd/image_list.h"
 #include "platform/win_types.h"
 #include "ui/color_slot.h"
 

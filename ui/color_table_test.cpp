@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/qt/qt_test_app.h"
+#include "wnd/qt_test_app.h"
 #include "res/ids/bitmaps.h"
 #include "tests/support/testdata.h"
 

@@ -1,7 +1,7 @@
 #include "ui/dialog_ddx.h"
 
-#include "platform/qt/list_boxes.h"
-#include "platform/qt/window.h"
+#include "wnd/list_boxes.h"
+#include "wnd/window.h"
 #include "store/ddx.h"
 #include "store/store_ui.h"
 

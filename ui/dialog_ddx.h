@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/qt/dialog.h"
+#include "wnd/dialog.h"
 #include "store/datum.h"
 #include "store/uhrzeit.h"
 

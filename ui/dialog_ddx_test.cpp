@@ -11,9 +11,9 @@
 
 #include <string>
 
-#include "platform/qt/list_boxes.h"
-#include "platform/qt/qt_text.h"
-#include "platform/qt/resources.h"
+#include "wnd/list_boxes.h"
+#include "wnd/qt_text.h"
+#include "wnd/resources.h"
 #include "store/ddx.h"
 #include "store/fake_store_ui.h"
 

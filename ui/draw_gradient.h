@@ -4,7 +4,7 @@
 #ifndef PENNARO_UI_DRAW_GRADIENT_H_
 #define PENNARO_UI_DRAW_GRADIENT_H_
 
-#include "platform/qt/dc.h"
+#include "wnd/dc.h"
 
 void DrawGradient(wnd::Dc& dc, const wnd::Rect& rect, wnd::COLORREF top, wnd::COLORREF bottom, int solid_height);
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "platform/qt/resources.h"
+#include "wnd/resources.h"
 #include "ui/color_table.h"
 #include "ui/mail_link.h"
 #include "ui/new_bitmap.h"

@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/qt/image_list.h"
-#include "platform/qt/window.h"
+#include "wnd/image_list.h"
+#include "wnd/window.h"
 #include "ui/html_page_layout.h"
 
 class CNewHtmlCtrl : public wnd::Window {

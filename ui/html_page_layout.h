@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/qt/dc.h"
+#include "wnd/dc.h"
 #include "ui/text_measurer.h"
 
 enum HtmlTag {

@@ -1,6 +1,6 @@
 #include "ui/html_text_ctrl.h"
 
-#include "platform/qt/resources.h"
+#include "wnd/resources.h"
 #include "ui/color_table.h"
 #include "ui/draw_gradient.h"
 

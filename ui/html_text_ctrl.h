@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/qt/image_list.h"
-#include "platform/qt/window.h"
+#include "wnd/image_list.h"
+#include "wnd/window.h"
 #include "ui/html_text_layout.h"
 
 class CHtmlTextCtrl : public wnd::Window {

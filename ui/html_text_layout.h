@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/qt/dc.h"
+#include "wnd/dc.h"
 #include "ui/text_measurer.h"
 
 enum HtmlTextTokenKind {

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
-#include "platform/qt/qt_text.h"
+#include "wnd/qt_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ui/new_bitmap.h"
 
-#include "platform/qt/resources.h"
+#include "wnd/resources.h"
 
 namespace {
 constexpr int R2_MASKNOTPEN = 3;

@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "platform/qt/dc.h"
+#include "wnd/dc.h"
 
 class CNewBitmap {
  public:

@@ -11,7 +11,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/qt/qt_text.h"
+#include "wnd/qt_text.h"
 #include "text/lang_string.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/qt/dc.h"
+#include "wnd/dc.h"
 #include "platform/win_types.h"
 
 class QPrinter;

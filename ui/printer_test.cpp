@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-#include "platform/qt/fonts.h"
+#include "wnd/fonts.h"
 #include "ui/html_ctrl.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/testdata.h"

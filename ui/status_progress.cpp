@@ -2,7 +2,7 @@
 
 #include <QProgressBar>
 
-#include "platform/qt/gui_thread.h"
+#include "wnd/gui_thread.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/qt/window.h"
+#include "wnd/window.h"
 
 class CStatusCtrl : public wnd::Window {
  public:

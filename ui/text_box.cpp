@@ -5,7 +5,7 @@
 #include <QProgressBar>
 
 #include "platform/printf_format.h"
-#include "platform/qt/resources.h"
+#include "wnd/resources.h"
 #include "text/lang_string.h"
 
 void DrawTextBox(wnd::Dc& dc, const wnd::Rect& rect, const std::string& text_in, wnd::COLORREF fill,

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/qt/dc.h"
-#include "platform/qt/image_list.h"
-#include "platform/qt/window.h"
+#include "wnd/dc.h"
+#include "wnd/image_list.h"
+#include "wnd/window.h"
 #include "store/progress_control.h"
 
 void DrawTextBox(wnd::Dc& dc, const wnd::Rect& rect, const std::string& text, wnd::COLORREF fill,

@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "platform/qt/dc.h"
-#include "platform/qt/fonts.h"
+#include "wnd/dc.h"
+#include "wnd/fonts.h"
 
 class TextMeasurer {
  public:

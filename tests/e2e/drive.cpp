@@ -12,9 +12,9 @@
 
 #include "controls/group_ctrl.h"
 #include "controls/group_list.h"
-#include "platform/qt/idle.h"
-#include "platform/qt/qt_text.h"
-#include "platform/qt/window.h"
+#include "wnd/idle.h"
+#include "wnd/qt_text.h"
+#include "wnd/window.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
 

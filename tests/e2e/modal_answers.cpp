@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "boxes/message_box.h"
-#include "platform/qt/qt_text.h"
-#include "platform/qt/window.h"
+#include "wnd/qt_text.h"
+#include "wnd/window.h"
 
 namespace e2e {
 

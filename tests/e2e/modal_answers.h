@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/dialog.h"
+#include "wnd/dialog.h"
 
 namespace e2e {
 

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/qt/menu_build.h"
+#include "wnd/menu_build.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
 #include "res/ids/commands.h"

@@ -14,7 +14,7 @@
 #include "accounts/neues_konto_dlg.h"
 #include "banking/bank_konto.h"
 #include "boxes/message_box.h"
-#include "platform/qt/window.h"
+#include "wnd/window.h"
 #include "program/pennaro_app.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"

@@ -23,7 +23,7 @@
 #include "options/option_dlg.h"
 #include "payments/collective_view.h"
 #include "payments/transfers_view.h"
-#include "platform/qt/qt_text.h"
+#include "wnd/qt_text.h"
 #include "platform/win_constants.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"

@@ -27,7 +27,7 @@
 #include "frame/main_child_frame.h"
 #include "payments/collective_view.h"
 #include "payments/transfers_view.h"
-#include "platform/qt/window.h"
+#include "wnd/window.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
 #include "reports/report_dlg.h"

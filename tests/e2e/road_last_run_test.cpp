@@ -35,7 +35,7 @@
 #include "payments/payee_dialogs.h"
 #include "payments/payment_dialogs.h"
 #include "platform/printf_format.h"
-#include "platform/qt/window.h"
+#include "wnd/window.h"
 #include "program/farben_dlg.h"
 #include "program/pennaro_app.h"
 #include "reports/report_sheet.h"

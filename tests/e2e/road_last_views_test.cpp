@@ -17,7 +17,7 @@
 #include "options/anmelden_dlg.h"
 #include "payments/collective_view.h"
 #include "payments/transfers_view.h"
-#include "platform/qt/window.h"
+#include "wnd/window.h"
 #include "program/pennaro_app.h"
 #include "reports/stat_views.h"
 #include "res/ids/controls.h"

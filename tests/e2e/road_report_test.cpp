@@ -13,7 +13,7 @@
 
 #include "controls/new_list_ctrl3.h"
 #include "frame/main_child_frame.h"
-#include "platform/qt/window.h"
+#include "wnd/window.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
 #include "reports/report_dlg.h"

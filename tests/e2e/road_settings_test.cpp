@@ -16,7 +16,7 @@
 #include "frame/main_child_frame.h"
 #include "options/option_dlg.h"
 #include "options/stamm_umsatz_page.h"
-#include "platform/qt/window.h"
+#include "wnd/window.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
 #include "res/ids/controls.h"

@@ -12,14 +12,14 @@
 #include <unistd.h>
 
 #include "accounts/home_dlg.h"
-#include "banking/driver/client_settings.h"
+#include "driver/client_settings.h"
 #include "boxes/message_box.h"
 #include "dialog/property_sheet.h"
 #include "frame/main_child_frame.h"
 #include "hbci/hbci_client.h"
 #include "hbci/testing/answers.h"
-#include "platform/qt/qt_text.h"
-#include "platform/qt/window.h"
+#include "wnd/qt_text.h"
+#include "wnd/window.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
 #include "res/ids/controls.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "platform/qt/german_ui.h"
+#include "wnd/german_ui.h"
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/restored_data.h"
 #include "tests/e2e/road_support.h"

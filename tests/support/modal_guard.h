@@ -11,7 +11,7 @@
 
 #include <QWidget>
 
-#include "platform/qt/dialog.h"
+#include "wnd/dialog.h"
 
 namespace testsupport {
 

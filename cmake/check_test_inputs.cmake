@@ -1,0 +1,60 @@
+# Holds each folder's test program to the layer order of cmake/layers.txt (see
+# layers.cmake): the program <folder>/<name>_tests of a Ninja build tree may be
+# built only from sources and libraries of its own folder and the folders
+# listed before it. Every input that lies above is printed with its program,
+# and the script then fails. Inputs outside the checkout and its build tree
+# (the system's libraries) and below tests/ are not checked.
+#   cmake -DROOT=<checkout> -DBUILD=<build tree> -DNINJA=<ninja> -P cmake/check_test_inputs.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
+
+execute_process(COMMAND "${NINJA}" -C "${BUILD}" -t targets all
+                OUTPUT_VARIABLE targets RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "ninja could not list the targets of ${BUILD}")
+endif()
+string(REGEX MATCHALL "\n[a-z0-9_/]+/[a-z0-9_]+_tests: CXX_EXECUTABLE_LINKER" programs "\n${targets}")
+set(faults 0)
+set(checked 0)
+foreach(entry IN LISTS programs)
+  string(REGEX REPLACE "^\n([^:]+):.*$" "\\1" program "${entry}")
+  get_filename_component(folder "${program}" DIRECTORY)
+  layer_of("${folder}/" own)
+  if(own EQUAL -1)
+    continue()
+  endif()
+  execute_process(COMMAND "${NINJA}" -C "${BUILD}" -t inputs "${program}"
+                  OUTPUT_VARIABLE inputs RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "ninja could not list the inputs of ${program}")
+  endif()
+  string(REPLACE "\n" ";" inputs "${inputs}")
+  foreach(input IN LISTS inputs)
+    # Build outputs lie at the path of their source folder in the build tree.
+    if(input MATCHES "^${BUILD}/")
+      string(LENGTH "${BUILD}/" skip)
+      string(SUBSTRING "${input}" ${skip} -1 path)
+    elseif(input MATCHES "^${ROOT}/")
+      string(LENGTH "${ROOT}/" skip)
+      string(SUBSTRING "${input}" ${skip} -1 path)
+    elseif(NOT IS_ABSOLUTE "${input}")
+      set(path "${input}")
+    else()
+      continue()
+    endif()
+    layer_of("${path}" theirs)
+    if(theirs GREATER own)
+      list(GET layers ${theirs} to)
+      message("${program}: built from ${path} (${to}/ lies above ${folder}/)")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
+  math(EXPR checked "${checked} + 1")
+endforeach()
+if(checked EQUAL 0)
+  message(FATAL_ERROR "${BUILD} holds no test program of a listed folder")
+endif()
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} inputs of test programs lie above their folders in ${LAYERS}")
+endif()
+message("${checked} test programs are built from their folders and the ones below")

@@ -1,0 +1,277 @@
+// Fetches of real jobs against the loopback bank: what reaches the bank, what
+// the account takes back and which transactions "umsatz.dat" then holds.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "app/regel.h"
+#include "app/umsatz.h"
+#include "driver/driver_test_support.h"
+#include "driver/online_driver.h"
+#include "platform/posix_file.h"
+#include "store/fake_store_ui.h"
+
+namespace {
+
+using banking::CBankKonto;
+using driver_test::Line;
+using driver_test::Statement;
+
+std::vector<app::CUmsatz> StoredOf(int32_t account) {
+  std::vector<app::CUmsatz> all;
+  app::CUmsatz t;
+  while (t.Iterate(nullptr, false))
+    if (t.GetNummer() == account) all.push_back(t);
+  return all;
+}
+
+int NewCount(const std::vector<app::CUmsatz>& all) {
+  int n = 0;
+  for (const app::CUmsatz& t : all) n += t.GetFlag(app::kUmsatzFlagNew);
+  return n;
+}
+
+void AddRule(const std::string& term, int32_t group) {
+  app::CRegel rule;
+  rule.SetTerm1(term);
+  rule.SetTextTermsOn(1);
+  rule.SetGroup(group);
+  ASSERT_TRUE(rule.Append());
+}
+
+const std::vector<Line> kDecember = {
+    {"261201", true, "2500,00", "GEHALT"},
+    {"261203", false, "750,00", "MIETE DEZEMBER", "HAUSVERWALTUNG"},
+    {"261212", false, "42,17", "EINKAUF"},
+};
+
+class FetchStatementsTest : public driver_test::OnlineFixture {
+ protected:
+  driver_test::FakePrompts prompts_;
+};
+
+TEST_F(FetchStatementsTest, ThreeLinesAreFiledOnceWithTheFirstMatchingRule) {
+  AddRule("NICHTS", 4);
+  AddRule("MIETE", 7);  // the second and the third rule match the rent
+  AddRule("DEZEMBER", 9);
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  PushFetch(account, "20261201", Statement("261201", kDecember));
+  CHbciClient client = Client();
+  ASSERT_EQ(3, banking::FetchStatements(account, client, prompts_));
+
+  EXPECT_EQ(store::CDatum(12, 12, 2026), account.GetFetchFromDate());
+  EXPECT_EQ(store::CDatum(15, 12, 2026), account.GetBalanceDate());
+  EXPECT_EQ(123456, account.GetBalance());
+  EXPECT_EQ(3, account.GetUpdVersion());
+  EXPECT_EQ(7, account.GetBpdVersion());
+  std::vector<app::CUmsatz> stored = StoredOf(1);
+  ASSERT_EQ(3u, stored.size());
+  EXPECT_EQ(250000, stored[0].GetAmount());
+  EXPECT_EQ(-75000, stored[1].GetAmount());
+  EXPECT_EQ(-4217, stored[2].GetAmount());
+  EXPECT_EQ("MIETE DEZEMBER", stored[1].GetPurpose());
+  EXPECT_EQ("HAUSVERWALTUNG", stored[1].GetPartnerName());
+  EXPECT_EQ("LASTSCHRIFT", stored[1].GetName());
+  EXPECT_EQ(store::CDatum(3, 12, 2026), stored[1].GetDate());
+  EXPECT_EQ(166, stored[1].GetExtern());
+  EXPECT_EQ(app::UmsatzOrigin::kBank, stored[1].GetOrigin());
+  EXPECT_EQ(0, stored[1].GetCreditMark());
+  EXPECT_EQ(7, stored[1].GetGroup());
+  EXPECT_EQ(-1, stored[0].GetGroup());
+  EXPECT_EQ(100000 + 250000 - 75000, stored[1].GetBalanceAfter());
+  EXPECT_EQ("1234567890", stored[1].GetOwnAccountNo());
+  EXPECT_EQ("12030000", stored[1].GetOwnBlz());
+  EXPECT_EQ(3, NewCount(stored));
+  EXPECT_TRUE(prompts_.asked_for.empty());
+
+  // The same answer again: nothing new, and nothing is new any more.
+  PushFetch(account, "20261212", Statement("261201", kDecember));
+  EXPECT_EQ(0, banking::FetchStatements(account, client, prompts_));
+  stored = StoredOf(1);
+  EXPECT_EQ(3u, stored.size());
+  EXPECT_EQ(0, NewCount(stored));
+}
+
+TEST_F(FetchStatementsTest, AnAccountWithoutSystemIdIsSynchronisedFirst) {
+  CBankKonto account = Account();
+  account.SetCustomerSystemId("");
+  account.SetStoredPin("geheim");
+  for (int flag = banking::kJobTransfer; flag <= banking::kJobCollectiveDebit; ++flag) account.SetJobFlag(flag, 1);
+  const std::string with_id = hbcitest::InitOk("HIRMS:12:2:5+3920::Verfahren.:999'HISYN:13:4:5+SYSNEU'");
+  hbcitest::Expect end;
+  end.job = hbcitest::Expect::kEnd;
+  end.system_id = "SYSNEU";
+  // The synchronisation, then the fetch's own dialog, which starts without
+  // the new ID, takes it and opens again with it.
+  bank_.Push(hbcitest::Expect(), hbcitest::Hbci(with_id));
+  bank_.Push(end, hbcitest::Hbci(hbcitest::kEndOk));
+  bank_.Push(hbcitest::Expect(), hbcitest::Hbci(with_id));
+  bank_.Push(end, hbcitest::Hbci(hbcitest::kEndOk));
+  CBankKonto known = Account();
+  known.SetCustomerSystemId("SYSNEU");
+  known.SetUpdVersion(3);
+  PushFetch(known, "20261201", Statement("261201", {kDecember[0]}));
+  CHbciClient client = Client();
+  EXPECT_EQ(1, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ("SYSNEU", account.GetCustomerSystemId());
+  EXPECT_EQ(0, account.GetJobFlag(banking::kJobSynchronised));
+  EXPECT_EQ(1, account.GetJobFlag(banking::kJobBalance));
+  EXPECT_EQ(1, account.GetJobFlag(banking::kJobStatements));
+  for (int flag = banking::kJobTransfer; flag <= banking::kJobCollectiveDebit; ++flag)
+    EXPECT_EQ(0, account.GetJobFlag(flag)) << flag;
+  EXPECT_EQ(1u, StoredOf(1).size());
+}
+
+TEST_F(FetchStatementsTest, IdenticalLinesAreBothFiledAndBothDroppedLater) {
+  const std::vector<Line> twins = {{"261205", false, "9,99", "ABO"}, {"261205", false, "9,99", "ABO"}};
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  account.SetFetchFromDate(store::CDatum(5, 12, 2026));
+  CHbciClient client = Client();
+  PushFetch(account, "20261205", Statement("261205", twins));
+  EXPECT_EQ(2, banking::FetchStatements(account, client, prompts_));
+  PushFetch(account, "20261205", Statement("261205", twins));
+  EXPECT_EQ(0, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(2u, StoredOf(1).size());
+
+  // A stored line the user deleted comes again.
+  app::CUmsatz first = StoredOf(1)[0];
+  first.SetFlag(app::kUmsatzFlagDeleted, 1);
+  ASSERT_TRUE(first.Write());
+  PushFetch(account, "20261205", Statement("261205", twins));
+  EXPECT_EQ(1, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(3u, StoredOf(1).size());
+}
+
+TEST_F(FetchStatementsTest, OwnAccountNumberLosesItsLeadingZeros) {
+  bank_.account().account = "0012345678";
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  PushFetch(account, "20261201", Statement("261201", {kDecember[0]}));
+  CHbciClient client = Client();
+  ASSERT_EQ(1, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ("12345678", StoredOf(1)[0].GetOwnAccountNo());
+}
+
+TEST_F(FetchStatementsTest, BalancesOnlyMoveTheFromDateToToday) {
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  account.SetFetchFromDate(store::CDatum());  // empty: the first of this month
+  PushFetch(account, "20261201", Statement("261201", {}));
+  CHbciClient client = Client();
+  EXPECT_EQ(0, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(store::CDatum(15, 12, 2026), account.GetFetchFromDate());
+  EXPECT_EQ(123456, account.GetBalance());
+  EXPECT_TRUE(StoredOf(1).empty());
+}
+
+// A line the bank books after today (a value-dated transfer) moves the from
+// date only up to today, so that the next fetch still asks for the days between.
+TEST_F(FetchStatementsTest, TheFromDateNeverPassesToday) {
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  PushFetch(account, "20261201",
+            Statement("261201", {kDecember[0], {"261220", false, "99,00", "LASTSCHRIFT", "VERSICHERUNG"}}));
+  CHbciClient client = Client();
+  ASSERT_EQ(2, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(store::CDatum(15, 12, 2026), account.GetFetchFromDate());
+}
+
+// A cancel during the import stops it between two transactions: the account
+// keeps what the bank assigned but not the balance or the from-date of the
+// unfinished job, no error is shown, and the next fetch files the rest once.
+TEST_F(FetchStatementsTest, ACancelInTheImportKeepsWholeTransactionsAndTheOldBalance) {
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  PushFetch(account, "20261201", Statement("261201", kDecember));
+  CHbciClientSettings settings = banking::GetOnlineClientSettings();
+  const std::string file = user_.UserFile("umsatz.dat");
+  settings.cancelled = [file] {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file, ec);
+    return !ec && bytes >= 2 * app::kUmsatzRecordSize;
+  };
+  CHbciClient cancelling(settings);
+  EXPECT_EQ(0, banking::FetchStatements(account, cancelling, prompts_));
+  EXPECT_TRUE(prompts_.errors.empty());
+  EXPECT_EQ(3, account.GetUpdVersion());
+  EXPECT_EQ(0, account.GetBalance());
+  EXPECT_TRUE(account.GetBalanceDate().IsEmpty());
+  EXPECT_EQ(store::CDatum(1, 12, 2026), account.GetFetchFromDate());
+  std::vector<app::CUmsatz> stored = StoredOf(1);
+  ASSERT_EQ(2u, stored.size());
+  EXPECT_EQ(250000, stored[0].GetAmount());
+  EXPECT_EQ("MIETE DEZEMBER", stored[1].GetPurpose());
+
+  PushFetch(account, "20261201", Statement("261201", kDecember));
+  CHbciClient client = Client();
+  EXPECT_EQ(1, banking::FetchStatements(account, client, prompts_));
+  stored = StoredOf(1);
+  ASSERT_EQ(3u, stored.size());
+  EXPECT_EQ(-4217, stored[2].GetAmount());
+  EXPECT_EQ(123456, account.GetBalance());
+  EXPECT_EQ(store::CDatum(12, 12, 2026), account.GetFetchFromDate());
+}
+
+// Store faults: a lock that another open file description holds on part of
+// "umsatz.dat" while the import runs.
+class StoreFaultTest : public FetchStatementsTest {
+ protected:
+  void SetUp() override {
+    FetchStatementsTest::SetUp();
+    app::CUmsatz other;  // a transaction of another account in slot 0
+    other.SetNummer(9);
+    other.SetAmount(100);
+    ASSERT_TRUE(other.Append());
+    ASSERT_TRUE(blocker_.Open(user_.UserFile("umsatz.dat"), platform::PosixFile::Mode::kReadWrite, nullptr));
+  }
+  void Lock(uint64_t offset, uint64_t length) { ASSERT_TRUE(blocker_.TryLock(offset, length, nullptr)); }
+  void Unlock(uint64_t offset, uint64_t length) { ASSERT_TRUE(blocker_.Unlock(offset, length, nullptr)); }
+
+  platform::PosixFile blocker_;
+  store::FakeStoreUi ui_;
+};
+
+TEST_F(StoreFaultTest, AnUnreadableFileGetsNothingAndTheFromDateStays) {
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  const std::string before = user_.ReadUserFile("umsatz.dat");
+  Lock(0, app::kUmsatzRecordSize);  // the first read window of the walk
+  PushFetch(account, "20261201", Statement("261201", kDecember));
+  CHbciClient client = Client();
+  EXPECT_EQ(0, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(before, user_.ReadUserFile("umsatz.dat"));
+  EXPECT_EQ(store::CDatum(1, 12, 2026), account.GetFetchFromDate());
+  EXPECT_EQ(123456, account.GetBalance());  // the rest of the job stands
+}
+
+TEST_F(StoreFaultTest, AFailedWriteStopsAndTheNextFetchFillsTheGapWithoutDuplicates) {
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  Lock(2 * app::kUmsatzRecordSize, app::kUmsatzRecordSize);  // the second new slot
+  PushFetch(account, "20261201", Statement("261201", kDecember));
+  CHbciClient client = Client();
+  EXPECT_EQ(0, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(1u, StoredOf(1).size());
+  EXPECT_EQ(store::CDatum(1, 12, 2026), account.GetFetchFromDate());
+
+  Unlock(2 * app::kUmsatzRecordSize, app::kUmsatzRecordSize);
+  PushFetch(account, "20261201", Statement("261201", kDecember));
+  EXPECT_EQ(2, banking::FetchStatements(account, client, prompts_));
+  const std::vector<app::CUmsatz> stored = StoredOf(1);
+  ASSERT_EQ(3u, stored.size());
+  EXPECT_EQ(250000, stored[0].GetAmount());
+  EXPECT_EQ(-75000, stored[1].GetAmount());
+  EXPECT_EQ(-4217, stored[2].GetAmount());
+  EXPECT_EQ(store::CDatum(12, 12, 2026), account.GetFetchFromDate());
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include "driver/statement_import.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/regel.h"
+#include "app/umsatz_filter.h"
+#include "banking/account_number.h"
+
+namespace banking {
+namespace {
+
+constexpr int32_t kStatementLine = 2;
+// How many stored transactions the duplicate walk reads between two looks at
+// the cancel.
+constexpr int kWalkPerCancelCheck = 64;
+
+// The statement lines of a fetch by the hash of what makes a booking the same,
+// each hash's lines in list order. A stored transaction takes the first line
+// not taken yet that is the same booking, as a walk over the whole list would;
+// the lines taken are skipped in one step each (next_ links each place to the
+// first one after it that may still be free), so that many twins cost no more
+// than one.
+class TwinIndex {
+ public:
+  void Add(uint64_t hash, int32_t line) { keys_.emplace_back(hash, line); }
+  void Seal() {
+    std::sort(keys_.begin(), keys_.end());
+    next_.resize(keys_.size() + 1);
+    for (size_t k = 0; k < next_.size(); ++k) next_[k] = static_cast<uint32_t>(k);
+  }
+  // The line of the first free place of the hash for which same(line) holds,
+  // taken now; -1 when none.
+  template <typename Same>
+  int32_t Take(uint64_t hash, Same same) {
+    auto at = std::lower_bound(keys_.begin(), keys_.end(), std::pair<uint64_t, int32_t>(hash, INT32_MIN));
+    for (size_t k = Free(static_cast<size_t>(at - keys_.begin())); k < keys_.size() && keys_[k].first == hash;
+         k = Free(k + 1)) {
+      if (same(keys_[k].second)) {
+        next_[k] = static_cast<uint32_t>(k + 1);
+        return keys_[k].second;
+      }
+    }
+    return -1;
+  }
+
+ private:
+  // The first free place at or after k.
+  size_t Free(size_t k) {
+    size_t root = k;
+    while (next_[root] != root) root = next_[root];
+    while (next_[k] != root) k = std::exchange(next_[k], static_cast<uint32_t>(root));
+    return root;
+  }
+
+  std::vector<std::pair<uint64_t, int32_t>> keys_;
+  std::vector<uint32_t> next_;
+};
+
+}  // namespace
+
+app::CUmsatz StatementLineToUmsatz(const CBankKonto& account, const CHbciUmsatz& line) {
+  app::CUmsatz t;
+  t.SetOrigin(app::UmsatzOrigin::kBank);
+  t.SetName(line.GetPostingText());
+  t.SetNummer(account.GetNummer());
+  t.SetExtern(line.GetTransactionCode());
+  store::CDatum date;
+  date.Parse(line.GetDateText());
+  t.SetDate(date);
+  t.SetAmount(line.GetAmount());
+  t.SetBalanceAfter(line.GetBalance());
+  t.SetOwnAccountNo(StripAccountNumber(account.GetAccountNumber()));
+  t.SetOwnBlz(account.GetBankCode());
+  t.SetPartnerName(line.GetPartnerName());
+  t.SetPartnerAccountNo(line.GetPartnerAccount());
+  t.SetPartnerBlz(line.GetPartnerBankCode());
+  t.SetPurpose(line.GetPurpose());
+  t.SetCurrency(line.GetCurrency());
+  t.SetStatementNo(line.GetStatementNumber());
+  t.SetCreditMark(line.GetCredit());
+  t.SetFlag(app::kUmsatzFlagNew, 1);
+  t.SetGroup(-1);
+  return t;
+}
+
+int32_t ImportStatements(CBankKonto& account, const CHbciUmsatzListe& list, int32_t* count,
+                         const std::function<bool()>& cancelled) {
+  *count = 0;
+  auto stop = [&cancelled] { return cancelled && cancelled(); };
+  app::CUmsatzFilter filter;
+  filter.account = account.GetNummer();
+  filter.mark_seen = 1;
+  app::CUmsatz stored;
+  if (list.GetCount() == 0) {
+    while (stored.FindNext(filter)) {
+    }
+    return kImportDone;
+  }
+
+  // The transactions are made from the list again where they are needed, so
+  // that a fetch of many lines is held once, in the list.
+  auto line_of = [&](int32_t index) { return StatementLineToUmsatz(account, *list.GetAt(index)); };
+  std::vector<int32_t> lines;
+  TwinIndex twins;
+  store::CDatum lowest, highest;
+  for (int32_t i = 0; i < list.GetCount(); ++i) {
+    if (list.GetAt(i)->GetKind() != kStatementLine) continue;
+    const app::CUmsatz t = line_of(i);
+    const store::CDatum d = t.GetDate();
+    if (lowest.IsEmpty() || d < lowest) lowest = d;
+    if (highest.IsEmpty() || d > highest) highest = d;
+    twins.Add(t.BookingHash(), i);
+    lines.push_back(i);
+  }
+  twins.Seal();
+
+  // Each stored transaction drops at most one new line, so two identical lines
+  // of one fetch against one stored twin leave one of them new. A cancel ends
+  // the walk between two records: each record it cleared the new flag of is
+  // written whole.
+  std::vector<bool> already(static_cast<size_t>(list.GetCount()), false);
+  for (int walked = 0; stored.FindNext(filter); ++walked) {
+    if (walked % kWalkPerCancelCheck == 0 && stop()) {
+      app::GetUmsatzBase().StopIteration();
+      stored.FindNext(filter);  // ends the walk
+      return kImportCancelled;
+    }
+    const store::CDatum d = stored.GetDate();
+    if (d < lowest || d > highest) continue;
+    const int32_t twin = twins.Take(stored.BookingHash(), [&](int32_t i) { return stored.IsSameBooking(line_of(i)); });
+    if (twin >= 0) already[static_cast<size_t>(twin)] = true;
+  }
+  if (app::GetUmsatzBase().WalkFailed()) return kImportStopped;  // what is stored is not known
+
+  // Every transaction is written whole in one slot; a cancel comes between two
+  // of them, and the from-date stays, so the next fetch brings the rest.
+  const std::vector<app::CPreparedRegel> rules = app::LoadPreparedRules();
+  for (int32_t i : lines) {
+    if (already[static_cast<size_t>(i)]) continue;
+    if (stop()) return kImportCancelled;
+    app::CUmsatz t = line_of(i);
+    const app::CRuleCandidateCache texts(t);
+    for (const app::CPreparedRegel& rule : rules) {
+      if (rule.Matches(t, texts)) {
+        t.SetGroup(rule.GetGroup());
+        break;
+      }
+    }
+    if (!app::GetUmsatzBase().AppendKeepingNumbers(t)) return kImportStopped;
+    ++*count;
+  }
+
+  store::CDatum today;
+  today.SetToday();
+  account.SetFetchFromDate(highest.IsEmpty() || highest > today ? today : highest);
+  return kImportDone;
+}
+
+}  // namespace banking

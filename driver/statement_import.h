@@ -1,0 +1,52 @@
+// The import of fetched statement lines into "umsatz.dat": each line of the
+// result list (entries of kind 2; balances take no part) becomes a transaction
+// of the account, lines already stored are dropped, each new one takes the
+// group of the first matching rule of "regeln.dat", and the account's
+// statements-from date moves to the day of the latest line (today when there
+// is none or it lies ahead).
+//
+// Store faults never leave a gap that the next fetch would not fill: when the
+// walk over the stored transactions fails nothing is written, and the first
+// write that fails stops the import; either way the from-date stays, so the
+// next fetch brings the lines again and the duplicate test drops those already
+// written. New slots are taken under the file's append lock, keeping Nummer
+// (the account) and Extern (the transaction code).
+//
+// A cancel is honoured between two records, never inside one: it stops the
+// import like a store fault (from-date unchanged), and the transactions written
+// before it are whole ones, which the next fetch finds stored. Time is linear
+// in the lines and the stored transactions: stored twins are looked up by
+// hash, with the notion of the same booking of CUmsatz::IsSameBooking.
+//
+// Runs on the online-job worker thread, which alone uses the files meanwhile.
+#ifndef PENNARO_DRIVER_STATEMENT_IMPORT_H_
+#define PENNARO_DRIVER_STATEMENT_IMPORT_H_
+
+#include <cstdint>
+#include <functional>
+
+#include "app/umsatz.h"
+#include "banking/bank_konto.h"
+#include "hbci/hbci_umsatz.h"
+
+namespace banking {
+
+inline constexpr int32_t kImportDone = 1;
+inline constexpr int32_t kImportStopped = 0;
+inline constexpr int32_t kImportCancelled = -1;
+
+// count := the transactions written. kImportDone when the import ran to its
+// end (also for an empty list, which only clears the new flags of the
+// account's stored transactions), kImportStopped when a store fault stopped
+// it, kImportCancelled when cancelled returned true (both: from-date
+// unchanged). The cancel is asked every few dozen stored transactions and
+// before every write.
+int32_t ImportStatements(CBankKonto& account, const CHbciUmsatzListe& list, int32_t* count,
+                         const std::function<bool()>& cancelled = {});
+
+// The transaction of one statement line of the account (group -1).
+app::CUmsatz StatementLineToUmsatz(const CBankKonto& account, const CHbciUmsatz& line);
+
+}  // namespace banking
+
+#endif  // PENNARO_DRIVER_STATEMENT_IMPORT_H_

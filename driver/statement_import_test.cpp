@@ -1,0 +1,236 @@
+// The statement import on its own: which lines count as stored twins, where a
+// cancel stops it, and that many lines into many stored transactions take
+// linear time.
+#include "driver/statement_import.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/umsatz.h"
+#include "banking/test_user_folder.h"
+#include "platform/clock.h"
+#include "store/record_buffer.h"
+#include "tests/support/memory_limit.h"
+
+namespace {
+
+using banking::CBankKonto;
+
+CBankKonto Account() {
+  CBankKonto account;
+  account.SetNummer(1);
+  account.SetBankCode("12030000");
+  account.SetAccountNumber("0001234567");
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  return account;
+}
+
+// Line i: a booking of its own for every i.
+CHbciUmsatz Line(int i) {
+  CHbciUmsatz u;
+  u.SetKind(2);
+  u.SetCredit(1);
+  u.SetDateText(store::CDatum(1 + i % 28, 1 + i / 28 % 12, 2026).Format());
+  u.SetAmount(100 + i);
+  u.SetBalance(5000 + i);
+  u.SetStatementNumber(7);
+  u.SetTransactionCode(166);
+  u.SetPartnerAccount("DE12345678");
+  u.SetPartnerBankCode("BYLADEM1");
+  u.SetPurpose("RECHNUNG " + std::to_string(i));
+  u.SetPostingText("GUTSCHRIFT");
+  u.SetPartnerName("MAX MUSTER");
+  u.SetCurrency("");
+  return u;
+}
+
+CHbciUmsatzListe List(const std::vector<CHbciUmsatz>& lines) {
+  CHbciUmsatzListe list;
+  list.SetSize(static_cast<int32_t>(lines.size()));
+  for (size_t k = 0; k < lines.size(); ++k) *list.GetAt(static_cast<int32_t>(k)) = lines[k];
+  return list;
+}
+
+std::vector<app::CUmsatz> Stored() {
+  std::vector<app::CUmsatz> all;
+  app::CUmsatz t;
+  while (t.Iterate(nullptr, false)) all.push_back(t);
+  return all;
+}
+
+// "umsatz.dat" written straight in the stored form: the transactions of the
+// lines, none of them new.
+void WriteStored(const std::string& path, int from, int to) {
+  const CBankKonto account = Account();
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::string bytes;
+  for (int i = from; i < to; ++i) {
+    app::CUmsatz t = banking::StatementLineToUmsatz(account, Line(i));
+    t.SetFlag(app::kUmsatzFlagNew, 0);
+    t.SetBelegt(1);
+    t.Dnr = i - from;
+    store::CRecordBuffer buf(576, store::CRecordBuffer::kStore);
+    t.Serialize(buf);
+    store::ScrambleBytes(buf.Data(), buf.GetLength());
+    bytes.append(reinterpret_cast<const char*>(buf.Data()), static_cast<size_t>(buf.GetLength()));
+    if (bytes.size() > (size_t{4} << 20) || i + 1 == to) {
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      bytes.clear();
+    }
+  }
+}
+
+class StatementImportTest : public ::testing::Test {
+ protected:
+  int32_t Import(const std::vector<CHbciUmsatz>& lines, CBankKonto& account,
+                 const std::function<bool()>& cancelled = {}) {
+    count_ = -1;
+    return banking::ImportStatements(account, List(lines), &count_, cancelled);
+  }
+
+  platform::ScopedFixedClock clock_{2026, 12, 15, 12, 0, 0};
+  banking::TestUserFolder user_;
+  int32_t count_ = -1;
+};
+
+// Texts of a line longer than the record's fields keep their leading bytes,
+// zero-terminated within the field, in the stored form.
+TEST(StatementLineToUmsatz, LongTextsAreCutToTheirFieldsInTheStoredForm) {
+  CBankKonto account = Account();
+  account.SetAccountNumber("9876543210");
+  CHbciUmsatz line = Line(0);
+  const std::string long_text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ" + std::string(200, 'x');
+  line.SetPartnerName(long_text);
+  line.SetPartnerAccount(long_text);
+  line.SetPartnerBankCode(long_text);
+  line.SetPurpose(long_text);
+  line.SetCurrency(long_text);
+  app::CUmsatz t = banking::StatementLineToUmsatz(account, line);
+  store::CRecordBuffer buf(576, store::CRecordBuffer::kStore);
+  t.Serialize(buf);
+  const std::string stored(reinterpret_cast<const char*>(buf.Data()), static_cast<size_t>(buf.GetLength()));
+  ASSERT_EQ(512u, stored.size());
+  struct Field {
+    const char* name;
+    size_t offset, width;
+    std::string text;
+  };
+  const Field fields[] = {
+      {"own account no", 65, 11, "9876543210"},  {"partner account no", 85, 11, long_text},
+      {"partner bank code", 96, 9, long_text},   {"partner name", 105, 55, long_text},
+      {"purpose", 160, 170, long_text},          {"currency", 410, 4, long_text},
+  };
+  for (const Field& f : fields) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(f.text.substr(0, f.width - 1) + '\0', stored.substr(f.offset, f.width));
+  }
+  EXPECT_EQ(long_text.substr(0, 54), t.GetPartnerName());
+  EXPECT_EQ(long_text.substr(0, 169), t.GetPurpose());
+}
+
+// A stored line drops its twin whatever differs in what the duplicate test
+// does not compare; a difference in what it compares makes a new line. Within
+// one fetch each stored transaction drops one line only.
+TEST_F(StatementImportTest, TwinsAreTheLinesTheDuplicateTestTakesAsTheSame) {
+  struct Case {
+    const char* name;
+    void (*change)(CHbciUmsatz&);
+    int32_t written;
+  };
+  const Case cases[] = {
+      {"the same line", [](CHbciUmsatz&) {}, 0},
+      {"another partner account", [](CHbciUmsatz& u) { u.SetPartnerAccount("DE99"); }, 0},
+      {"another partner bank code", [](CHbciUmsatz& u) { u.SetPartnerBankCode("X"); }, 0},
+      {"another balance after", [](CHbciUmsatz& u) { u.SetBalance(1); }, 0},
+      {"another statement number", [](CHbciUmsatz& u) { u.SetStatementNumber(8); }, 0},
+      {"another transaction code", [](CHbciUmsatz& u) { u.SetTransactionCode(105); }, 0},
+      {"another posting text", [](CHbciUmsatz& u) { u.SetPostingText("UEBERWEISUNG"); }, 0},
+      {"another amount", [](CHbciUmsatz& u) { u.SetAmount(u.GetAmount() + 1); }, 1},
+      {"another day", [](CHbciUmsatz& u) { u.SetDateText(store::CDatum(2, 1, 2026).Format()); }, 1},
+      {"another purpose", [](CHbciUmsatz& u) { u.SetPurpose("RECHNUNG X"); }, 1},
+      {"another partner name", [](CHbciUmsatz& u) { u.SetPartnerName("ERIKA"); }, 1},
+      {"another currency", [](CHbciUmsatz& u) { u.SetCurrency("EUR"); }, 1},
+      {"another credit mark", [](CHbciUmsatz& u) { u.SetCredit(0); }, 1},
+  };
+  WriteStored(user_.UserFile("umsatz.dat"), 0, 1);
+  const std::string stored = user_.ReadUserFile("umsatz.dat");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    banking::TestUserFolder::WritePath(user_.UserFile("umsatz.dat"), stored);
+    CHbciUmsatz line = Line(0);
+    c.change(line);
+    CBankKonto account = Account();
+    EXPECT_EQ(banking::kImportDone, Import({line}, account));
+    EXPECT_EQ(c.written, count_);
+  }
+  // Three identical lines against two stored twins: one of them is new.
+  WriteStored(user_.UserFile("umsatz.dat"), 0, 1);
+  CBankKonto account = Account();
+  ASSERT_EQ(banking::kImportDone, Import({Line(0), Line(5)}, account));
+  EXPECT_EQ(1, count_);
+  ASSERT_EQ(banking::kImportDone, Import({Line(5), Line(0), Line(5), Line(0), Line(5)}, account));
+  EXPECT_EQ(3, count_);
+  EXPECT_EQ(5u, Stored().size());
+}
+
+// A cancel in the walk over the stored transactions writes nothing and ends
+// the walk there, so that the next import sees every stored twin; a cancel
+// between the writes leaves the transactions written so far whole, and the
+// next import adds only the rest. The from-date stays after either.
+TEST_F(StatementImportTest, ACancelStopsBetweenTwoRecords) {
+  WriteStored(user_.UserFile("umsatz.dat"), 0, 300);
+  std::vector<CHbciUmsatz> lines;
+  for (int i = 0; i < 310; ++i) lines.push_back(Line(i));
+  CBankKonto account = Account();
+  int asked = 0;
+  EXPECT_EQ(banking::kImportCancelled, Import(lines, account, [&asked] { return ++asked == 2; }));
+  EXPECT_EQ(0, count_);
+  EXPECT_EQ(2, asked);  // the second look comes inside the walk
+  EXPECT_EQ(300u, Stored().size());
+  EXPECT_EQ(store::CDatum(1, 12, 2026), account.GetFetchFromDate());
+  ASSERT_EQ(banking::kImportDone, Import(lines, account));
+  EXPECT_EQ(10, count_);
+
+  std::vector<CHbciUmsatz> fresh;
+  for (int i = 1000; i < 1050; ++i) fresh.push_back(Line(i));
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  EXPECT_EQ(banking::kImportCancelled,
+            Import(fresh, account, [] { return app::GetUmsatzBase().GetCount() >= 310 + 20; }));
+  EXPECT_EQ(20, count_);
+  EXPECT_EQ(store::CDatum(1, 12, 2026), account.GetFetchFromDate());
+  const std::vector<app::CUmsatz> after = Stored();
+  ASSERT_EQ(330u, after.size());
+  for (int k = 0; k < 20; ++k) {
+    EXPECT_EQ(1100 + k, after[310 + size_t(k)].GetAmount());
+    EXPECT_EQ("RECHNUNG " + std::to_string(1000 + k), after[310 + size_t(k)].GetPurpose());
+  }
+  ASSERT_EQ(banking::kImportDone, Import(fresh, account));
+  EXPECT_EQ(30, count_);
+  EXPECT_EQ(360u, Stored().size());
+}
+
+// 200,000 lines into an account that holds 200,000, half of them twins: a
+// comparison of every line with every stored transaction took hours; looked
+// up by hash it takes seconds. Run in a child that is ended after four
+// minutes.
+TEST_F(StatementImportTest, ManyLinesIntoManyStoredTransactionsFinishInTime) {
+  constexpr int kLines = 200000;
+  WriteStored(user_.UserFile("umsatz.dat"), 0, kLines);
+  CHbciUmsatzListe list;
+  list.SetSize(kLines);
+  for (int k = 0; k < kLines; ++k) *list.GetAt(k) = Line(k % 2 == 0 ? k : kLines + k);
+  const testsupport::LimitedRun run =
+      testsupport::RunUnderMemoryLimit(size_t{8} << 30, 240, [&list] {
+        CBankKonto account = Account();
+        int32_t count = 0;
+        return banking::ImportStatements(account, list, &count) == banking::kImportDone && count == kLines / 2 ? 0
+                                                                                                               : 1;
+      });
+  EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
+  EXPECT_EQ(kLines + kLines / 2, app::GetUmsatzBase().GetCount());
+}
+
+}  // namespace
