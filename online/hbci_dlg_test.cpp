@@ -214,7 +214,9 @@ TEST_F(HbciDlgTest, CancelDuringAStalledRequestKeepsTheWindowResponsiveAndEndsTh
   EXPECT_EQ(0, idle_runs_while_running);
   EXPECT_TRUE(clicked);
   EXPECT_TRUE(disabled_at_once);
-  EXPECT_GE(ticks, 15 * seconds) << ticks << " ticks in " << seconds << " s";
+  // One tick of slack: a cancel that ends within a tick or two must not
+  // read as a frozen window.
+  EXPECT_GE(ticks + 1, 15 * seconds) << ticks << " ticks in " << seconds << " s";
   // The job ended on the cancel, not on the stall's time-out: no error is
   // shown, and nothing more is sent, not even the dialog end.
   EXPECT_TRUE(prompts_.errors.empty());
