@@ -18,6 +18,7 @@
 #include "hbci/testing/fake_bank.h"
 #include "hbci/testing/test_pki.h"
 #include "hbci/testing/tls_server.h"
+#include "tests/support/memory_limit.h"
 #include "tests/support/testdata.h"
 
 namespace {
@@ -344,6 +345,25 @@ TEST_F(HbciHttpServerTest, OversizedAnswerFailsInsteadOfFillingMemory) {
     EXPECT_EQ(c.ok ? std::string(c.answer, 'x') : "unchanged", answer);
     EXPECT_EQ(c.ok ? 0 : 9, http.GetLastError());
   }
+}
+
+// A bank that announces two billion bytes and sends four: the client takes no
+// room for what was only announced, so the post fails as an answer cut short
+// (10) in a child whose address space may grow by 64 MB, not as an answer that
+// cannot be held (9).
+TEST_F(HbciHttpServerTest, AnAnnouncedLengthTakesNoRoomBeforeItsBytesCome) {
+  Serve([](const HttpRequest&) {
+    return HttpReply{HttpReply::kSend, "HTTP/1.1 200 OK\r\nContent-Length: 2000000000\r\n\r\nSEJD", true};
+  });
+  const testsupport::LimitedRun run = testsupport::RunUnderMemoryLimit(size_t{64} << 20, 60, [&] {
+    CHbciHttp http(Settings());
+    std::string answer = "unchanged";
+    if (!http.Open() || !http.Connect("https://bank.test/x")) return 1;
+    if (http.Post("request", &answer) || answer != "unchanged") return 2;
+    return http.GetLastError();
+  });
+  EXPECT_TRUE(run.exited) << run.Describe();
+  EXPECT_EQ(10, run.code);
 }
 
 // A cancel ends a post whose answer a slow server drips, and a connect whose
