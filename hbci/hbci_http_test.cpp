@@ -355,13 +355,21 @@ TEST_F(HbciHttpServerTest, AnAnnouncedLengthTakesNoRoomBeforeItsBytesCome) {
   Serve([](const HttpRequest&) {
     return HttpReply{HttpReply::kSend, "HTTP/1.1 200 OK\r\nContent-Length: 2000000000\r\n\r\nSEJD", true};
   });
-  const testsupport::LimitedRun run = testsupport::RunUnderMemoryLimit(size_t{64} << 20, 60, [&] {
+  const auto post = [&] {
     CHbciHttp http(Settings());
     std::string answer = "unchanged";
     if (!http.Open() || !http.Connect("https://bank.test/x")) return 1;
     if (http.Post("request", &answer) || answer != "unchanged") return 2;
     return http.GetLastError();
-  });
+  };
+  // A sanitizer's build sets no bound, and its child could wait forever for an
+  // allocator lock that the server's thread held at the fork: the post then
+  // runs here.
+  if (!testsupport::MemoryLimitMeasuresTheWork()) {
+    EXPECT_EQ(10, post());
+    return;
+  }
+  const testsupport::LimitedRun run = testsupport::RunUnderMemoryLimit(size_t{64} << 20, 60, post);
   EXPECT_TRUE(run.exited) << run.Describe();
   EXPECT_EQ(10, run.code);
 }
