@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "store/paths.h"
@@ -37,11 +38,17 @@ void SetLoginComplete(bool done) { g_login_complete = done; }
 
 std::string GetUserFolder(int32_t user) { return store::GetDataFilePath(Number6(user)); }
 
-bool EnsureUserFolder(int32_t user) {
+bool EnsureUserFolder(int32_t user, platform::FileError* error) {
   std::string folder = GetUserFolder(user);
   while (!folder.empty() && folder.back() == '/') folder.pop_back();
   struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0) return ::mkdir(folder.c_str(), 0700) == 0;
+  if (::stat(folder.c_str(), &st) != 0) {
+    if (::mkdir(folder.c_str(), 0700) == 0) return true;
+    // The name is taken, yet stat found nothing behind it: a dangling link.
+    if (errno == EEXIST) errno = ELOOP;
+    platform::SetFileErrorFromErrno(error, folder);
+    return false;
+  }
   // A folder of older builds may be open to others; it holds bank data and
   // password hashes.
   if (S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/posix_file.h"
+
 namespace app {
 
 // Sets the current user when n >= 0; returns the number in force (-1 until
@@ -24,8 +26,10 @@ void SetLoginComplete(bool done);
 // The data folder of a user: the data folder + "%06ld" of the number.
 std::string GetUserFolder(int32_t user);
 // Creates the user's folder (0700) when no file or folder of that name exists;
-// an existing folder of this user loses the rights of group and others.
-bool EnsureUserFolder(int32_t user);
+// an existing folder of this user loses the rights of group and others. False
+// when the folder cannot be made, with the path and the cause in *error (when
+// given); a link at the name that leads nowhere counts as a bad path.
+bool EnsureUserFolder(int32_t user, platform::FileError* error = nullptr);
 
 }  // namespace app
 

@@ -39,10 +39,10 @@ int32_t MigrateLegacyPasswords() {
   return count;
 }
 
-bool SelectUserAtStartup(ILoginDialog& dialog) {
+bool SelectUserAtStartup(ILoginDialog& dialog, platform::FileError* folder_error) {
   SetLoginComplete(false);
   CurrentUser(1);
-  if (!EnsureUserFolder(1)) return false;
+  if (!EnsureUserFolder(1, folder_error)) return false;
 
   const int32_t last = GetLastUser();
   CUser probe;

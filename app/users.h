@@ -40,10 +40,11 @@ enum class LoginResult { kNoUser, kWrongPassword, kOk };
 LoginResult CheckLogin(int32_t user, const std::string& typed);
 
 // The user selection at start-up; true when a user is current and start-up may
-// go on, false when the program must end (user 1's folder cannot be made, or
-// the login was cancelled). Walking "user.dat" here also hashes any password
-// still kept in the clear.
-bool SelectUserAtStartup(ILoginDialog& dialog);
+// go on, false when the program must end: user 1's folder cannot be made (the
+// path and the cause then in *folder_error, when given; its cause stays
+// kFileNone otherwise), or the login was cancelled. Walking "user.dat" here
+// also hashes any password still kept in the clear.
+bool SelectUserAtStartup(ILoginDialog& dialog, platform::FileError* folder_error = nullptr);
 
 // The rights rule: allowed when the current user's number is at most 1 or the
 // user's record carries the administrator flag.

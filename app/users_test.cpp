@@ -103,10 +103,40 @@ TEST_F(UsersTest, CancelledLoginWritesNoSettings) {
   EXPECT_FALSE(std::filesystem::exists(folder_.UserFile("data.ini")));
 }
 
-TEST_F(UsersTest, UserOneFolderThatCannotBeMadeEndsStartUp) {
-  std::filesystem::remove_all(folder_.Root() / "daten");  // no data folder: its sub-folder fails
-  EXPECT_FALSE(SelectUserAtStartup(login_));
-  EXPECT_EQ(0, login_.runs);
+// The caller learns why, so that it can say so; a cancelled login is no
+// folder failure.
+TEST_F(UsersTest, UserOneFolderThatCannotBeMadeEndsStartUpWithTheCause) {
+  namespace fs = std::filesystem;
+  const fs::path daten = folder_.Root() / "daten";
+  const fs::path user_one = daten / "000001";
+  struct Case {
+    const char* what;
+    int cause;
+  };
+  const Case cases[] = {{"no data folder", platform::kFileNotFound},
+                        {"dangling link", platform::kFileBadPath}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(daten);
+    if (c.cause == platform::kFileBadPath) {
+      fs::create_directories(daten);
+      fs::create_symlink(folder_.Root() / "nirgends", user_one);
+    }
+    platform::FileError error;
+    EXPECT_FALSE(SelectUserAtStartup(login_, &error));
+    EXPECT_EQ(0, login_.runs);
+    EXPECT_EQ(c.cause, error.cause);
+    EXPECT_EQ(user_one.string(), error.path);
+    EXPECT_FALSE(fs::exists(folder_.Root() / "nirgends"));
+  }
+  fs::remove_all(daten);
+  fs::create_directories(user_one);
+  AddUser("Administrator", "a");
+  AddUser("Erika", "b");
+  login_.accept = false;
+  platform::FileError error;
+  EXPECT_FALSE(SelectUserAtStartup(login_, &error));
+  EXPECT_EQ(platform::kFileNone, error.cause);
 }
 
 TEST_F(UsersTest, LoginCheckAndLegacyPasswordMigration) {

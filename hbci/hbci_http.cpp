@@ -69,6 +69,9 @@ std::string EscapePath(const std::string& path) {
   return out;
 }
 
+// The most room taken for an answer before its bytes have come.
+constexpr size_t kMaxReserve = size_t{4} << 20;
+
 // Decodes the body as it arrives, so that the Base64 text is never held whole;
 // an answer past its limit, or one that cannot be held, ends the transfer.
 struct BodySink {
@@ -87,11 +90,13 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   try {
     if (!sink->sized) {
       // The announced length gives the answer's size at most; room for it is
-      // taken once instead of growing by doubling, but never beyond the limit.
+      // taken once instead of growing by doubling. The bank may announce far
+      // more than it sends, so beyond kMaxReserve the room grows only with
+      // the bytes that come.
       sink->sized = true;
       curl_off_t length = -1;
       if (curl_easy_getinfo(sink->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0) {
-        sink->answer.reserve(std::min(static_cast<size_t>(length) / 4 * 3 + 3, sink->limit));
+        sink->answer.reserve(std::min({static_cast<size_t>(length) / 4 * 3 + 3, sink->limit, kMaxReserve}));
       }
     }
     sink->piece.clear();

@@ -12,11 +12,13 @@
 #include <chrono>
 #include <fstream>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 
 #include "hbci/testing/fake_bank.h"
 #include "hbci/testing/test_pki.h"
 #include "hbci/testing/tls_server.h"
+#include "tests/support/memory_limit.h"
 #include "tests/support/testdata.h"
 
 namespace {
@@ -345,10 +347,46 @@ TEST_F(HbciHttpServerTest, OversizedAnswerFailsInsteadOfFillingMemory) {
   }
 }
 
+// A bank that announces two billion bytes and sends four: the client takes no
+// room for what was only announced, so the post fails as an answer cut short
+// (10) in a child whose address space may grow by 64 MB, not as an answer that
+// cannot be held (9).
+TEST_F(HbciHttpServerTest, AnAnnouncedLengthTakesNoRoomBeforeItsBytesCome) {
+  Serve([](const HttpRequest&) {
+    return HttpReply{HttpReply::kSend, "HTTP/1.1 200 OK\r\nContent-Length: 2000000000\r\n\r\nSEJD", true};
+  });
+  const auto post = [&] {
+    CHbciHttp http(Settings());
+    std::string answer = "unchanged";
+    if (!http.Open() || !http.Connect("https://bank.test/x")) return 1;
+    if (http.Post("request", &answer) || answer != "unchanged") return 2;
+    return http.GetLastError();
+  };
+  // A sanitizer's build sets no bound, and its child could wait forever for an
+  // allocator lock that the server's thread held at the fork: the post then
+  // runs here.
+  if (!testsupport::MemoryLimitMeasuresTheWork()) {
+    EXPECT_EQ(10, post());
+    return;
+  }
+  const testsupport::LimitedRun run = testsupport::RunUnderMemoryLimit(size_t{64} << 20, 60, post);
+  EXPECT_TRUE(run.exited) << run.Describe();
+  EXPECT_EQ(10, run.code);
+}
+
 // A cancel ends a post whose answer a slow server drips, and a connect whose
 // handshake never comes, at once, not when the transfer would end. Should it
-// not, the server is stopped after 20 seconds so that the test ends.
+// not, the server is stopped after 20 seconds so that the test ends. Every
+// wait has a deadline and every helper thread is a jthread, so a failed check
+// ends the test with its threads stopped and joined instead of hanging or
+// aborting the test program.
 TEST_F(HbciHttpServerTest, ACancelEndsAPostAndAConnectAtOnce) {
+  using Clock = std::chrono::steady_clock;
+  const auto pause = [](std::stop_token stop, Clock::duration span) {
+    for (const auto until = Clock::now() + span; !stop.stop_requested() && Clock::now() < until;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
   std::atomic<bool> cancel{false};
   HttpReply drip = Answer(std::string(200000, 'x'));
   drip.drip_bytes = 64;
@@ -359,49 +397,54 @@ TEST_F(HbciHttpServerTest, ACancelEndsAPostAndAConnectAtOnce) {
   CHbciHttp http(settings);
   ASSERT_TRUE(http.Open());
   ASSERT_TRUE(http.Connect("https://bank.test/x"));
-  std::thread user([&] {
-    while (server_.requests() < 1) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the drip is under way
-    cancel = true;
+  std::jthread guard([&](std::stop_token stop) {
+    pause(stop, std::chrono::seconds(20));
+    if (!stop.stop_requested()) server_.Stop();
   });
-  std::atomic<bool> stopped{false};
-  std::thread guard([&] {
-    for (int i = 0; i < 2000 && !stopped; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!stopped) server_.Stop();
+  std::jthread user([&](std::stop_token stop) {
+    for (const auto until = Clock::now() + std::chrono::seconds(20);
+         server_.requests() < 1 && !stop.stop_requested() && Clock::now() < until;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pause(stop, std::chrono::milliseconds(300));  // the drip is under way
+    cancel = true;
   });
   std::string answer = "unchanged";
   EXPECT_FALSE(http.Post("request", &answer));
   EXPECT_EQ(11, http.GetLastError());
   EXPECT_EQ("unchanged", answer);
+  EXPECT_EQ(1, server_.requests());  // the cancel came while the answer dripped
+  user.request_stop();  // a post that failed early never reached the server
   user.join();
 
   // A server that takes the connection but never answers the handshake.
-  const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  struct Socket {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ~Socket() {
+      if (fd >= 0) ::close(fd);
+    }
+  } silent;
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t len = sizeof addr;
-  ASSERT_EQ(0, ::bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
-  ASSERT_EQ(0, ::listen(silent, 4));
-  ASSERT_EQ(0, ::getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len));
+  ASSERT_EQ(0, ::bind(silent.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+  ASSERT_EQ(0, ::listen(silent.fd, 4));
+  ASSERT_EQ(0, ::getsockname(silent.fd, reinterpret_cast<sockaddr*>(&addr), &len));
   HbciHttpSettings slow = Settings(ntohs(addr.sin_port));
-  slow.connect_timeout_ms = 30000;
+  slow.connect_timeout_ms = 30000;  // the bound should the cancel not work
   std::atomic<bool> cancel_connect{false};
   slow.cancelled = [&cancel_connect] { return cancel_connect.load(); };
   CHbciHttp stuck(slow);
   ASSERT_TRUE(stuck.Open());
-  std::thread later([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::jthread later([&](std::stop_token stop) {
+    pause(stop, std::chrono::milliseconds(300));
     cancel_connect = true;
   });
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = Clock::now();
   EXPECT_FALSE(stuck.Connect("https://bank.test/x"));
-  later.join();
   // Far below the connect time-out of half a minute.
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
-  ::close(silent);
-  stopped = true;
-  guard.join();
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 20.0);
 }
 
 TEST_F(HbciHttpServerTest, SessionRulesOfOpenConnectAndClose) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/clock.h"
+#include "tests/support/memory_limit.h"
 #include "tests/support/testdata.h"
 
 namespace {
@@ -170,6 +171,28 @@ TEST(Mt940, DetailsAndSubfields) {
   rest = "abcd";
   EXPECT_FALSE(CMt940Parser::NextSubfield(rest, n, text));
   EXPECT_EQ("abcd", text);
+}
+
+// The line bound keeps a field this long from the statement parser, so the
+// detail parser is given it directly: 16 MB of four-byte subfields, four
+// million of them. Walked by index this takes under a second (a few under a
+// sanitizer); a walk that cuts each subfield off the front of the rest moves
+// some 30 TB and outlives the child's time limit by far. The text kept stays
+// within its bound, whatever the field's length.
+TEST(Mt940, DetailsOfMillionsOfSubfieldsAreWalkedInLinearTime) {
+  constexpr size_t kSubfields = size_t{4} << 20;
+  std::string content = "166";
+  content.reserve(3 + 4 * kSubfields + 4);
+  for (size_t i = 0; i < kSubfields; ++i) content += "?20x";
+  content += "?32Z";
+  const testsupport::LimitedRun run = testsupport::RunUnderMemoryLimit(size_t{64} << 20, 60, [&] {
+    CMt940Umsatz e;
+    if (!CMt940Parser::ParseDetails(content, e)) return 1;
+    std::string purpose = "x";
+    while (purpose.size() + 2 <= CMt940Parser::kMaxPurpose) purpose += "\nx";
+    return e.transaction_code == 166 && e.purpose == purpose && e.partner_name == "Z" ? 0 : 2;
+  });
+  EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
 }
 
 TEST(Mt940, AccountAndAmountForms) {

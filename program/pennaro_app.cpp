@@ -88,8 +88,15 @@ bool CpennaroApp::InitInstance() {
   w->repaint();
   boxes::MainWindowReady();
 
-  if (!app::SelectUserAtStartup(*login_)) {
+  platform::FileError folder_error;
+  if (!app::SelectUserAtStartup(*login_, &folder_error)) {
     EndFrame();
+    // The first user's folder is part of the data folder: the same box, the
+    // same exit code.
+    if (folder_error.cause != platform::kFileNone) {
+      store::FileExceptionBox(folder_error.path, folder_error);
+      exit_code_ = kExitDataFolder;
+    }
     return false;
   }
   app::SetCurrentAccount(app::GetActiveAccount());

@@ -200,6 +200,27 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
   }
 }
 
+// The first user's folder that cannot be made (a link at its name that leads
+// nowhere) ends the start as a data folder that cannot be had does.
+TEST_F(StartupTest, AFirstUserFolderThatCannotBeMadeSaysWhyAndEndsWithAnError) {
+  fs::create_directories(Data());
+  fs::create_symlink(dir_.path() / "nirgends", Data() / "000001");
+  std::vector<std::string> boxes;
+  boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
+    boxes.push_back(box.Text);
+    box.EndDialog(wnd::IDOK);
+  });
+  CpennaroApp pennaro(&login_);
+  EXPECT_EQ(CpennaroApp::kExitDataFolder, pennaro.Run());
+  EXPECT_EQ(nullptr, pennaro.main_frame());
+  EXPECT_EQ(0, login_.runs);
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Der folgende Fehler ist aufgetreten:<br>Ung\xFCltiger Dateiname<br>" + (Data() / "000001").string(),
+            boxes[0]);
+  EXPECT_FALSE(fs::exists(dir_.path() / "nirgends"));
+  EXPECT_FALSE(fs::exists(Data() / "global.ini"));
+}
+
 TEST_F(StartupTest, PictureOfTheMainWindow) {
   InstallOverview();
   CpennaroApp pennaro(&login_);
