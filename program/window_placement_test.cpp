@@ -174,9 +174,12 @@ TEST(WindowPlacement, AWindowFromALargerScreenComesBackWithItsFrameOnTheScreen) 
 // A window whose frame the window manager put over the screen's corner is
 // fitted once: the user then drags it where he likes, also within the while
 // the window manager is given, and a fit waits while a mouse button is down.
+// (The test platform itself keeps frames off the top and left edges: the
+// window stands in the bottom right corner, the drag goes over the right edge.)
 TEST(WindowPlacement, TheFrameIsFittedOnceAndNeverWhileAButtonIsDown) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  const QRect stored(screen.topLeft(), screen.size() - QSize(40, 40));
+  QRect stored(QPoint(), screen.size() - QSize(40, 40));
+  stored.moveBottomRight(screen.bottomRight());
   for (const int maximised : {0, 1}) {
     SCOPED_TRACE(maximised);
     ScratchProfile profile;
@@ -195,9 +198,9 @@ TEST(WindowPlacement, TheFrameIsFittedOnceAndNeverWhileAButtonIsDown) {
     }
     const QMargins frame = handle->frameMargins();
     ASSERT_FALSE(frame.isNull()) << "the platform draws no frame";
-    EXPECT_EQ(QRect(stored.topLeft() + QPoint(frame.left(), frame.top()), stored.size()), window.geometry());
-    // The user's drag over the left edge, at once.
-    const QRect dragged(screen.left() - 100, screen.top() + 10, stored.width(), stored.height());
+    EXPECT_EQ(QRect(stored.topLeft() - QPoint(frame.right(), frame.bottom()), stored.size()), window.geometry());
+    // The user's drag over the right edge, at once.
+    const QRect dragged(screen.right() - 300, screen.top() + 10, stored.width(), stored.height());
     window.setGeometry(dragged);
     QTest::qWait(50);
     EXPECT_EQ(dragged, window.geometry());
