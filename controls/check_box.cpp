@@ -56,6 +56,8 @@ void CNewCheckBox::DrawItem(wnd::DrawItemStruct& dis) {
 intptr_t CNewCheckBox::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
   if (msg == kMsgIsNewCheckBox) return 1;
   if (msg == wnd::WM_ERASEBKGND) return 1;
+  // A button, but none that Return presses: the dialog's default button stays marked.
+  if (msg == wnd::WM_GETDLGCODE) return wnd::DLGC_BUTTON;
   return Window::WindowProc(msg, wparam, lparam);
 }
 

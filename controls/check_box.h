@@ -5,7 +5,8 @@
 // two: 0 and 1, a 2 becomes 0) on a left press and release or on Space, repaints at once and then posts WM_COMMAND
 // with the control id, code 0 and no window to the parent, so the parent's
 // click handler sees the new state. Message kMsgIsNewCheckBox (WM_USER + 106)
-// is answered with 1. A missing strip leaves the box unpainted; clicks work.
+// is answered with 1, WM_GETDLGCODE with DLGC_BUTTON alone (no push button
+// to the dialog's Return). A missing strip leaves the box unpainted; clicks work.
 //
 // Attach: construct, set AutoDelete, ThreeState, TextColor and BackColor,
 // then Attach to the layer's owner-drawn widget of the check box. GUI thread

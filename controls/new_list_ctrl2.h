@@ -229,6 +229,10 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient, public ShownTex
   void RowDragged(int row, wnd::Point start) override;
   void HeaderClicked(int column) override;
   bool KeyPressed(int key, Qt::KeyboardModifiers mods) override;
+  // WM_GETDLGCODE: the arrows, and Return too while it opens a row
+  // (ReturnCommand is set or a row is selected), so the dialog then marks no
+  // button as the one Return presses.
+  intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override;
   void ViewResized(int width, int height) override;
   void HScrolled(int pos) override;
   int RowCount() const override { return model_.RowCount(); }

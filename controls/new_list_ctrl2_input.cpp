@@ -1,5 +1,6 @@
 // The list control's selection, check and focus states and what the mouse and
 // the keyboard do to them, with the notifications each change sends.
+#include <QApplication>
 #include <QMenu>
 #include <QPointer>
 
@@ -71,6 +72,10 @@ void CNewListCtrl2::ReportStateChange(int row, uint32_t old_state) {
   Notify(LVN_ITEMCHANGED, row, {}, new_state, old_state);
   if ((new_state ^ old_state) & LVIS_SELECTED) {
     PostMessageToParent((new_state & LVIS_SELECTED) ? uintptr_t(row) : uintptr_t(intptr_t(-1)));
+    // Whether Return opens a row or presses the default button changes with
+    // the selection: the button's mark follows.
+    QWidget* focus = QApplication::focusWidget();
+    if (QWidget* w = widget(); w && focus && (focus == w || w->isAncestorOf(focus))) wnd::UpdatePushButtons(GetParent());
   }
   if (view_) view_->viewport()->update();
 }
@@ -244,6 +249,12 @@ wnd::Point CNewListCtrl2::RowPoint(int row) const {
   }
   const wnd::Rect label = ItemRect(row, 0, LVIR_LABEL, -view_->TopRow() * view_->RowHeight());
   return {std::max(0, label.left) + 2, label.top + label.Height() / 2};
+}
+
+intptr_t CNewListCtrl2::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+  if (msg == wnd::WM_GETDLGCODE)
+    return wnd::DLGC_WANTARROWS | (ReturnCommand != 0 || ActiveRow() >= 0 ? wnd::DLGC_WANTALLKEYS : 0);
+  return Window::WindowProc(msg, wparam, lparam);
 }
 
 bool CNewListCtrl2::ReturnPressed() {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -243,6 +244,35 @@ TEST_F(NewDialogTest, ExchangesTypedValuesBothWays) {
   EXPECT_EQ(store::CDatum(28, 2, 2011), dlg.date);
   EXPECT_EQ("Strom", dlg.memo);
   EXPECT_EQ(0, dlg.all_accounts);
+}
+
+// A check box with the focus is no button that Return presses: the default
+// button keeps its doubled outline, and Return presses it.
+TEST_F(NewDialogTest, WithTheFocusOnACheckBoxReturnPressesTheMarkedDefaultButton) {
+  BookingDialog dlg;
+  bool ok_doubled = false, cancel_doubled = true;
+  dlg.on_init = [&](BookingDialog& d) {
+    QWidget* w = d.widget();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    d.GetDlgItem(1006)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(d.GetDlgItem(1013), QApplication::focusWidget());
+    const QImage shot = Grab(w);
+    EXPECT_TRUE(shot.save(QString::fromStdString(testsupport::RenderPath("booking_check_box_focus"))));
+    auto doubled = [&](int id) {
+      const Rect r = GetWindowRectInParent(d.GetDlgItem(id));
+      return Pixel(shot, r.left + 1, r.top + r.Height() / 2) == GetColor(ColorSlot::kButtonOutline);
+    };
+    ok_doubled = doubled(IDOK);
+    cancel_doubled = doubled(IDCANCEL);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    if (d.widget() && d.widget()->isVisible()) d.EndDialog(IDCANCEL);
+  };
+  EXPECT_EQ(IDOK, dlg.DoModal());
+  EXPECT_TRUE(ok_doubled);
+  EXPECT_FALSE(cancel_doubled);
+  EXPECT_EQ(1, dlg.all_accounts);  // Return did not click the box
 }
 
 TEST_F(NewDialogTest, AMissingDateKeepsTheDialogOpenWithTheFocusOnIt) {

@@ -161,5 +161,31 @@ TEST_F(CollectiveDialogTest, ConfirmationRefusesAShortTan) {
   EXPECT_EQ("123456", order_.GetTan());
 }
 
+// The two pages by keyboard: the strip is a stop of Tab, and Right on it
+// shows the single payments.
+TEST_F(CollectiveDialogTest, TheTabStripTakesTheFocusAndItsArrowsTurnThePage) {
+  QWidget* focus_after_tab = nullptr;
+  QWidget* tabs = nullptr;
+  bool items_shown = false, overview_shown = true;
+  OnShown<CSammelDetailsDlg> details(IDD_SAMMEL_DETAILS, [&](CSammelDetailsDlg& dlg) {
+    tabs = dlg.GetDlgItem(IDC_TABS);
+    payments_test::MoveFocus(dlg, IDC_LIST);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    focus_after_tab = QApplication::focusWidget();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QApplication::processEvents();
+    items_shown = dlg.GetDlgItem(IDC_ITEMS)->isVisible();
+    overview_shown = dlg.GetDlgItem(IDC_LIST)->isVisible();
+    QImage image(dlg.widget()->size(), QImage::Format_ARGB32);
+    dlg.widget()->render(&image);
+    EXPECT_TRUE(image.save(QString::fromStdString(testsupport::RenderPath("collective_details_items_by_keys"))));
+    dlg.EndDialog(wnd::IDCANCEL);
+  });
+  EXPECT_FALSE(ConfirmDialog(order_, nullptr));
+  EXPECT_EQ(tabs, focus_after_tab);
+  EXPECT_TRUE(items_shown);
+  EXPECT_FALSE(overview_shown);
+}
+
 }  // namespace
 }  // namespace payments

@@ -189,6 +189,8 @@ void CBankDatenEditDlg::OnKillFocusBankCode() {
 
 void CBankDatenEditDlg::OnOK() {
   if (!UpdateData(true)) return;
+  // Return closes the dialog without the bank-code field hearing that it was left.
+  if (lookup_.Leave(BankCode, &BankName) != banking::BankNameLookup::Change::kNone) UpdateData(false);
   int refusal = 0;
   int focus = 0;
   if (BankCode.size() != 8) {

@@ -157,6 +157,37 @@ TEST_F(PayeeTest, AnUnlistedCodeDropsTheNameOfTheCodeBeforeAndKeepsATypedOne) {
   EXPECT_EQ("Volksbank Dorf", payee.GetBank());
 }
 
+// Return closes the editor while the focus is still in the bank-code field:
+// the name must be judged by the code all the same.
+TEST_F(PayeeTest, ReturnInTheBankCodeFieldJudgesTheNameByTheCodeTyped) {
+  AddBank(10010010, "Postbank");
+  struct Case {
+    const char* first;
+    const char* last;
+    const char* stored;
+  };
+  const Case kCases[] = {
+      {"10010010", "12345678", ""},
+      {"12345678", "10010010", "Postbank"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.last);
+    OnShown<CBankDatenEditDlg> editor(IDD_BANK_DATEN_EDIT, [&](CBankDatenEditDlg& dlg) {
+      Type(dlg, IDC_BANK_DATEN_EDIT_HOLDER, "Zander");
+      Type(dlg, IDC_BANK_DATEN_EDIT_ACCOUNT, "777");
+      Type(dlg, IDC_BANK_DATEN_EDIT_BANK_CODE, c.first);
+      payments_test::MoveFocus(dlg, IDC_BANK_DATEN_EDIT_HOLDER);
+      Type(dlg, IDC_BANK_DATEN_EDIT_BANK_CODE, c.last);
+      QTest::keyClick(payments_test::Edit(dlg, IDC_BANK_DATEN_EDIT_BANK_CODE), Qt::Key_Return);
+      if (dlg.widget()->isVisible()) dlg.EndDialog(wnd::IDCANCEL);
+    });
+    banking::CBankDaten payee;
+    ASSERT_TRUE(EditDialog(payee, nullptr));
+    EXPECT_EQ(c.last, payee.GetBlz());
+    EXPECT_EQ(c.stored, payee.GetBank());
+  }
+}
+
 TEST_F(PayeeTest, BookListsSortedTakesOverTheChosenPayeeAndRendersIt) {
   AddPayee("Zander", "50010060", "777", "Postbank");
   AddPayee(W("Müller Franz").c_str(), "10010010", "12345", "Sparkasse");

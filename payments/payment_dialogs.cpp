@@ -89,6 +89,8 @@ bool CUeberweisungEditDlg::CheckCharacters(std::string& line, int control) {
 
 bool CUeberweisungEditDlg::Validate() {
   if (!UpdateData(true)) return false;
+  // Return closes the dialog without the bank-code field hearing that it was left.
+  if (lookup_.Leave(Fields.bank_code, &BankName) != banking::BankNameLookup::Change::kNone) UpdateData(false);
   const Refusal refusal = FirstRefusal(Fields);
   if (refusal.text != 0) {
     ShowMessage(refusal.text, wnd::MB_OK);

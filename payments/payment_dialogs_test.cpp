@@ -238,6 +238,26 @@ TEST_F(PaymentDialogTest, TheBankNameNeverStaysWithAnotherCode) {
   EXPECT_EQ("Volksbank Dorf", payment.GetAccountRef().GetBank());
 }
 
+// Return sends the editor off while the focus is still in the bank-code
+// field: the name the look-up gave the code before must not go with it.
+TEST_F(PaymentDialogTest, ReturnInTheBankCodeFieldDropsTheNameOfTheCodeBefore) {
+  AddBank(10010010, "Postbank");
+  std::string filled;
+  OnShown<CUeberweisungEditDlg> editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& dlg) {
+    Fill(dlg, Typed{});
+    payments_test::MoveFocus(dlg, IDC_NAME_DES_EMPFAENGERS_EDIT);
+    filled = payments_test::Text(dlg, IDC_BANK_NAME_EDIT);
+    Type(dlg, IDC_BANKLEITZAHL_EDIT, "12345678");
+    QTest::keyClick(payments_test::Edit(dlg, IDC_BANKLEITZAHL_EDIT), Qt::Key_Return);
+    if (dlg.widget()->isVisible()) dlg.EndDialog(wnd::IDCANCEL);
+  });
+  banking::CZahlung payment;
+  ASSERT_EQ(EditResult::kSaved, EditDialog(payment, nullptr, false));
+  EXPECT_EQ("Postbank", filled);
+  EXPECT_EQ("12345678", payment.GetAccountRef().GetBlz());
+  EXPECT_EQ("", payment.GetAccountRef().GetBank());
+}
+
 // The table the build made from the institute list, beside the program.
 TEST_F(PaymentDialogTest, TheBuiltBankCodeTableNamesTheBankOfAListedCode) {
 #ifndef PENNARO_BANKBLZ_FILE

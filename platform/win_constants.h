@@ -234,6 +234,7 @@ inline constexpr uint32_t DLGC_WANTARROWS = 0x0001u;
 inline constexpr uint32_t DLGC_WANTALLKEYS = 0x0004u;
 inline constexpr uint32_t DLGC_DEFPUSHBUTTON = 0x0010u;
 inline constexpr uint32_t DLGC_UNDEFPUSHBUTTON = 0x0020u;
+inline constexpr uint32_t DLGC_BUTTON = 0x2000u;
 
 // Key and button flags of the mouse messages (wParam).
 inline constexpr uint32_t MK_LBUTTON = 0x0001u;

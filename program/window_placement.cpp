@@ -40,21 +40,26 @@ bool IsNormal(const QWidget* window) {
 }
 
 // Brings a window's frame onto its screen once the window manager has framed
-// it, which it does some time after the window is shown: for a while after
-// the showing, and again after the first un-maximising of a window shown
-// maximised (the window manager then restores the rectangle it was given),
-// a frame that lies off the screen in the normal state is fitted, as long as
-// the window still has the size it was placed with. A window the user (or
-// the program) has sized, and any window outside those moments, is left
-// where it was put.
+// it, which it does some time after the window is shown. There are two
+// occasions: the first showing in the normal state, and the first
+// un-maximising of a window shown maximised (the window manager then
+// restores the rectangle it was given). Each gives the window manager a while
+// from the moment the window is on screen (its first expose, or the
+// un-maximising), and fits once: a frame that lies off the screen in the
+// normal state is fitted as long as the window still has the size it was
+// placed with and no mouse button is down (the user may be dragging it).
+// After that fit, or once the while is over, the window is left where the
+// user (or the program) puts it.
 class FrameFitter : public QObject {
  public:
   // For a window just shown: some platforms frame it at once.
   FrameFitter(QWidget* window, QSize placed)
       : QObject(window), window_(window), placed_(placed), await_unmaximise_(window->isMaximized()),
-        until_(kSettle) {
+        open_(!await_unmaximise_) {
     window->installEventFilter(this);
-    if (QWindow* handle = window->windowHandle()) handle->installEventFilter(this);
+    QWindow* handle = window->windowHandle();
+    if (handle) handle->installEventFilter(this);
+    if (handle && handle->isExposed()) Start();
     Check();
   }
 
@@ -64,14 +69,19 @@ class FrameFitter : public QObject {
       case QEvent::WindowStateChange:
         if (await_unmaximise_ && IsNormal(window_)) {
           await_unmaximise_ = false;
-          until_ = QDeadlineTimer(kSettle);
-          Check();
+          open_ = true;
+          Start();
         }
+        Check();
         break;
       case QEvent::Expose:
+      case QEvent::Show:
+        if (!started_) Start();
+        Check();
+        break;
       case QEvent::Move:
       case QEvent::Resize:
-      case QEvent::Show:
+      case QEvent::MouseButtonRelease:
         Check();
         break;
       default:
@@ -83,21 +93,29 @@ class FrameFitter : public QObject {
  private:
   static constexpr int kSettle = 1000;  // milliseconds for the window manager to frame the window
 
+  void Start() {
+    started_ = true;
+    until_ = QDeadlineTimer(kSettle);
+  }
+
   // Looks at the window after the event that called it is done with: a
   // geometry set while the window's own one is being set would be undone.
   void Check() {
-    if (until_.hasExpired()) {
-      if (!await_unmaximise_) deleteLater();
+    if (open_ && started_ && until_.hasExpired()) open_ = false;
+    if (!open_) {
+      if (!await_unmaximise_ && !queued_) deleteLater();
       return;
     }
     if (queued_) return;
     queued_ = true;
     QTimer::singleShot(0, this, [this] {
       queued_ = false;
+      if (!open_ || QGuiApplication::mouseButtons() != Qt::NoButton) return;
       if (!window_->isVisible() || !IsNormal(window_) || window_->size() != placed_) return;
       const QMargins frame = FrameOf(window_);
       const QRect screen = ScreenOf(window_);
       if (frame.isNull() || screen.contains(window_->geometry().marginsAdded(frame))) return;
+      open_ = false;
       window_->setGeometry(FitNormalRect(window_->geometry(), screen, frame));
     });
   }
@@ -105,6 +123,8 @@ class FrameFitter : public QObject {
   QWidget* window_;
   QSize placed_;
   bool await_unmaximise_;
+  bool open_;  // an occasion to fit is on
+  bool started_ = false;
   QDeadlineTimer until_;
   bool queued_ = false;
 };

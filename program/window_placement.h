@@ -39,8 +39,9 @@ bool WriteWindowPlacement(const WindowPlacement& placement);
 
 // Places a top-level window at the stored placement for its screen and shows
 // it. A window manager tells the frame's size only once it has framed the
-// window: the normal rectangle is fitted again then, at the first showing in
-// the normal state (also the first un-maximising after a maximised start).
+// window: the normal rectangle is fitted again then, once, within a second of
+// the first showing in the normal state (also of the first un-maximising after
+// a maximised start), and never while a mouse button is down.
 void ShowAtStoredPlacement(QWidget* window);
 // Stores the normal rectangle and maximised state of a window on screen;
 // false without a write (also for a window that is not shown).

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -167,6 +168,42 @@ TEST(WindowPlacement, AWindowFromALargerScreenComesBackWithItsFrameOnTheScreen) 
         << window.frameGeometry().x() << "," << window.frameGeometry().y() << " " << window.frameGeometry().width()
         << "x" << window.frameGeometry().height() << " on " << screen.width() << "x" << screen.height();
     EXPECT_EQ(screen.size(), window.frameGeometry().size());  // as large as the screen has room for
+  }
+}
+
+// A window whose frame the window manager put over the screen's corner is
+// fitted once: the user then drags it where he likes, also within the while
+// the window manager is given, and a fit waits while a mouse button is down.
+// (The test platform itself keeps frames off the top and left edges: the
+// window stands in the bottom right corner, the drag goes over the right edge.)
+TEST(WindowPlacement, TheFrameIsFittedOnceAndNeverWhileAButtonIsDown) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QRect stored(QPoint(), screen.size() - QSize(40, 40));
+  stored.moveBottomRight(screen.bottomRight());
+  for (const int maximised : {0, 1}) {
+    SCOPED_TRACE(maximised);
+    ScratchProfile profile;
+    ASSERT_TRUE(WriteWindowPlacement(WindowPlacement{stored, maximised != 0}));
+    QWidget window;
+    ShowAtStoredPlacement(&window);
+    QTest::qWait(50);  // the platform frames the window
+    QWindow* handle = window.windowHandle();
+    if (maximised) {
+      QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(10, 10));
+      window.showNormal();
+      QTest::qWait(50);
+      EXPECT_EQ(stored, window.geometry()) << "fitted while a button is down";
+      QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(10, 10));
+      QTest::qWait(50);
+    }
+    const QMargins frame = handle->frameMargins();
+    ASSERT_FALSE(frame.isNull()) << "the platform draws no frame";
+    EXPECT_EQ(QRect(stored.topLeft() - QPoint(frame.right(), frame.bottom()), stored.size()), window.geometry());
+    // The user's drag over the right edge, at once.
+    const QRect dragged(screen.right() - 300, screen.top() + 10, stored.width(), stored.height());
+    window.setGeometry(dragged);
+    QTest::qWait(50);
+    EXPECT_EQ(dragged, window.geometry());
   }
 }
 

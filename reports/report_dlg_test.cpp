@@ -263,11 +263,13 @@ TEST_F(ReportViewTest, TheReportTabsAndTheOwnReportsByKeyboard) {
   EXPECT_EQ((std::vector<uint32_t>{ID_BERICHT_AUSGABEN, ID_EIGENE_BERICHTE, ID_BERICHT_AUSGABEN}), main_hook.commands);
   view->DestroyView();
 
-  // An own report: its combo is a stop of Tab before the tabs, and the
-  // arrows there choose another own report.
+  // An own report: the tabs keep the first stop of Tab, its combo is the
+  // next, and the arrows there choose another own report.
   CReportDlg* own = Open(3);
   own->widget()->show();  // the window shows already: a new child must be shown
   own->widget()->setFocus();
+  press(Qt::Key_Tab);
+  EXPECT_EQ(own->GetDlgItem(IDC_TAB), QApplication::focusWidget());
   press(Qt::Key_Tab);
   EXPECT_EQ(own->GetDlgItem(IDC_REPORT_COMBO), QApplication::focusWidget());
   press(Qt::Key_Down);

@@ -253,6 +253,21 @@ TEST_F(StatViewTest, GroupStatisticsBothSidesAndThePeriodByKeyboard) {
   Press(Qt::Key_PageDown, Qt::ControlModifier);
   EXPECT_EQ(0, view->mode);
   EXPECT_EQ(view->GetDlgItem(IDC_LEGEND), QApplication::focusWidget());
+  // Drilled down by keyboard, "Alle Gruppen anzeigen" is a stop of Tab and
+  // answers Alt+A.
+  Press(Qt::Key_Down);  // "Gehalt"
+  Press(Qt::Key_Return);
+  ASSERT_EQ(0, view->stat.category_filter);
+  QWidget* all = view->GetDlgItem(IDC_ALL_GROUPS);
+  ASSERT_TRUE(all->isVisible());
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(all, QApplication::focusWidget());
+  Render("group_statistics_all_groups_focus");
+  Press(Qt::Key_Tab);  // round to the arrows
+  EXPECT_EQ(view->GetDlgItem(IDC_SPIN), QApplication::focusWidget());
+  Press(Qt::Key_A, Qt::AltModifier);
+  EXPECT_EQ(-1, view->stat.category_filter);
+  EXPECT_FALSE(all->isVisible());
   view->DestroyView();
 }
 

@@ -176,6 +176,13 @@ TEST_F(RulesKeysTest, ReturnAndDeleteInTheListActOnTheSelectedRow) {
     l->widget()->setFocus();
     QTest::keyClick(KeyTarget(dlg), Qt::Key_Down);
     QTest::keyClick(KeyTarget(dlg), Qt::Key_Down);  // the second rule
+    // Return opens the row now: no button is marked as the one it presses.
+    const QImage shot = OnScreen(dlg.widget());
+    shot.save(QString::fromStdString(testsupport::RenderPath("rules_list_row_selected")));
+    for (int id : kButtons) {
+      SCOPED_TRACE(id);
+      EXPECT_EQ(Look{}, LookOf(shot, dlg.GetDlgItem(id)));
+    }
     QTest::keyClick(KeyTarget(dlg), Qt::Key_Return);
     EXPECT_EQ(std::vector<std::string>{"Miete"}, edited);
     EXPECT_TRUE(dlg.widget()->isVisible());  // the list took Return, not the default button

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -188,6 +189,22 @@ TEST_F(UmsatzDlgTest, TheListsKeysActOnTheSelectedTransaction) {
   }
   EXPECT_EQ(1, Load(slots_[2]).GetFlag(app::kUmsatzFlagDeleted));
   EXPECT_EQ(4, view_->list().GetItemCount());
+}
+
+// The period arrows are a stop of Tab: Left shows the month before, Right
+// the next one again.
+TEST_F(UmsatzDlgTest, ThePeriodArrowsTakeTheFocusAndStepByKeyboard) {
+  parent_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&parent_));
+  QWidget* arrows = view_->GetDlgItem(IDC_ARROWS);
+  view_->widget()->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(arrows, QApplication::focusWidget());
+  QTest::keyClick(arrows, Qt::Key_Left);
+  EXPECT_EQ(D(1, 5, 2024), ViewPeriod().from);
+  EXPECT_EQ(D(31, 5, 2024), ViewPeriod().to);
+  QTest::keyClick(arrows, Qt::Key_Right);
+  EXPECT_EQ(D(1, 6, 2024), ViewPeriod().from);
 }
 
 TEST_F(UmsatzDlgTest, MultiEditWithBothChecksOffWritesNothing) {

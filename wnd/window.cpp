@@ -272,6 +272,11 @@ QWidget* ReturnButton(const QWidget* dialog) {
   if (!dialog || GetWindowClassName(dialog) != kDialogClass) return nullptr;
   if (!focus || (focus != dialog && !dialog->isAncestorOf(focus))) return nullptr;
   if (IsPushButton(focus)) return focus->parentWidget() == dialog ? focus : nullptr;
+  // A control that takes Return itself (a list opening its selected row)
+  // leaves every button unpressed.
+  for (const QWidget* w = focus; w && w != dialog; w = w->parentWidget()) {
+    if (GetDialogCode(w) & DLGC_WANTALLKEYS) return nullptr;
+  }
   QWidget* button = GetDlgItem(dialog, DefaultButtonIdOf(dialog));
   return IsPushButton(button) ? button : nullptr;
 }

@@ -126,7 +126,8 @@ int DefaultButtonIdOf(const QWidget* dialog);
 // The push button of dialog that Return presses now, or null: the focused
 // push button when it is the dialog's own, else the dialog's default button
 // while the focus is elsewhere inside the dialog. None while the focus is on
-// a push button of a child dialog or outside the dialog.
+// a push button of a child dialog, in a control that answers WM_GETDLGCODE
+// with DLGC_WANTALLKEYS (it takes Return itself) or outside the dialog.
 QWidget* ReturnButton(const QWidget* dialog);
 // Repaints the owner-drawn push buttons of dialog, whose look follows the
 // button Return presses.

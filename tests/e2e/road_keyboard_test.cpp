@@ -293,16 +293,18 @@ void Reports(program::CpennaroApp& pennaro, const std::string& step) {
   EXPECT_EQ(IDC_TAB, FocusId(*report));
   EXPECT_TRUE(Shot(w, step, "09_report_umsatz"));
   // Right on the tabs: "Einnahmen", "Ausgaben", "Eigene Berichte"; each a
-  // new view whose tabs have the focus again (an own report's combo first).
+  // new view whose tabs have the focus again.
   const char* names[] = {"", "10_report_einnahmen", "11_report_ausgaben", "12_report_own"};
   for (int type = 1; type <= 3; ++type) {
     Key(Qt::Key_Right);
     report = AwaitReport(pennaro, type);
     ASSERT_NE(nullptr, report) << type;
     EXPECT_EQ(type, report->GetControl<controls::CMyTabCtrl>(IDC_TAB)->GetCurSel());
-    EXPECT_EQ(type < 3 ? IDC_TAB : IDC_REPORT_COMBO, FocusId(*report));
+    EXPECT_EQ(IDC_TAB, FocusId(*report));
     EXPECT_TRUE(Shot(w, step, names[type]));
   }
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(IDC_REPORT_COMBO, FocusId(*report));
   Key(Qt::Key_Down);  // the next own report, in the same view
   EXPECT_EQ(4, report->type());
   // The page keys from the combo: round to "Umsatz", back to the own ones.
