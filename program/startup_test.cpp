@@ -157,18 +157,20 @@ TEST_F(StartupTest, CancelledLoginEndsWithoutWritingAnything) {
   EXPECT_EQ(before, fs::last_write_time(Data() / "user.dat"));
 }
 
-// A data folder the program cannot have ends the start with the file-error
-// box naming the path and the cause, before any window, and a non-zero exit
-// code; nothing is left as if the program had run.
+// A data folder the program cannot have, or whose first user's folder it
+// cannot make, ends the start with the file-error box naming the path and the
+// cause, before any window, and a non-zero exit code; nothing is left as if
+// the program had run.
 TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
   struct Case {
     const char* what;
     const char* cause;
-    bool lock_file_named;
+    const char* named;  // the path the box names, in daten/; "" for daten/ itself
   };
-  const Case cases[] = {{"daten is a file", "Ung\xFCltiger Dateiname", false},
-                        {"fifo at the lock file", "Zugriff verweigert", true},
-                        {"dangling link at the lock file", "Ung\xFCltiger Dateiname", true}};
+  const Case cases[] = {{"daten is a file", "Ung\xFCltiger Dateiname", ""},
+                        {"fifo at the lock file", "Zugriff verweigert", store::kDataFolderLockName},
+                        {"dangling link at the lock file", "Ung\xFCltiger Dateiname", store::kDataFolderLockName},
+                        {"dangling link at the first user's folder", "Ung\xFCltiger Dateiname", "000001"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(Data());
@@ -182,6 +184,7 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
         ASSERT_EQ(0, ::mkfifo(lock_file.c_str(), 0600));
       }
       if (what == "dangling link at the lock file") fs::create_symlink(dir_.path() / "ziel", lock_file);
+      if (what == "dangling link at the first user's folder") fs::create_symlink(dir_.path() / "ziel", Data() / "000001");
     }
     std::vector<std::string> boxes;
     boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
@@ -193,32 +196,12 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
     EXPECT_EQ(nullptr, pennaro.main_frame());
     EXPECT_EQ(0, login_.runs);
     ASSERT_EQ(1u, boxes.size());
-    const std::string path = c.lock_file_named ? lock_file.string() : Data().string();
+    const std::string path = *c.named ? (Data() / c.named).string() : Data().string();
     EXPECT_EQ("Der folgende Fehler ist aufgetreten:<br>" + std::string(c.cause) + "<br>" + path, boxes[0]);
     EXPECT_FALSE(fs::exists(dir_.path() / "ziel"));
     EXPECT_FALSE(fs::exists(Data() / "000001"));
+    EXPECT_FALSE(fs::exists(Data() / "global.ini"));
   }
-}
-
-// The first user's folder that cannot be made (a link at its name that leads
-// nowhere) ends the start as a data folder that cannot be had does.
-TEST_F(StartupTest, AFirstUserFolderThatCannotBeMadeSaysWhyAndEndsWithAnError) {
-  fs::create_directories(Data());
-  fs::create_symlink(dir_.path() / "nirgends", Data() / "000001");
-  std::vector<std::string> boxes;
-  boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
-    boxes.push_back(box.Text);
-    box.EndDialog(wnd::IDOK);
-  });
-  CpennaroApp pennaro(&login_);
-  EXPECT_EQ(CpennaroApp::kExitDataFolder, pennaro.Run());
-  EXPECT_EQ(nullptr, pennaro.main_frame());
-  EXPECT_EQ(0, login_.runs);
-  ASSERT_EQ(1u, boxes.size());
-  EXPECT_EQ("Der folgende Fehler ist aufgetreten:<br>Ung\xFCltiger Dateiname<br>" + (Data() / "000001").string(),
-            boxes[0]);
-  EXPECT_FALSE(fs::exists(dir_.path() / "nirgends"));
-  EXPECT_FALSE(fs::exists(Data() / "global.ini"));
 }
 
 TEST_F(StartupTest, PictureOfTheMainWindow) {
