@@ -4,19 +4,14 @@
 
 #include "platform/atomic_file.h"
 #include "platform/folder.h"
+#include "store/number_text.h"
 #include "store/paths.h"
 
 namespace app {
 namespace {
 
 // The users' folders are named by the user's number in six digits.
-bool IsUserFolderName(const std::string& name) {
-  if (name.size() != 6) return false;
-  for (char c : name) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
+bool IsUserFolderName(const std::string& name) { return name.size() == 6 && store::AllDigits(name); }
 
 void RemoveStaleFiles(const std::string& folder, int64_t changed_before) {
   platform::RemoveStaleTempFiles(folder, changed_before);

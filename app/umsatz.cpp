@@ -6,6 +6,7 @@
 
 #include "app/gruppen_tabelle.h"
 #include "app/umsatz_column_table.h"
+#include "platform/fnv1a.h"
 #include "platform/text_case.h"
 #include "store/amount.h"
 #include "store/text_helpers.h"
@@ -188,11 +189,8 @@ uint64_t CUmsatz::BookingHash() const {
   // FNV-1a over the fields in the order IsSameBooking compares them; each text
   // is closed by a zero, which no text holds, so that two texts cannot trade
   // bytes.
-  uint64_t h = 14695981039346656037ull;
-  auto bytes = [&h](std::string_view v) {
-    for (char c : v) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    h *= 1099511628211ull;
-  };
+  uint64_t h = platform::kFnv1aBasis;
+  auto bytes = [&h](std::string_view v) { h = platform::Fnv1a(h, v) * platform::kFnv1aPrime; };
   auto number = [&bytes](int64_t n) {
     const char b[8] = {char(n), char(n >> 8), char(n >> 16), char(n >> 24), char(n >> 32), char(n >> 40), char(n >> 48),
                        char(n >> 56)};

@@ -124,4 +124,12 @@ void Alternate(benchmark::State& state, Baseline&& baseline, Subject&& subject, 
   Alternate(state, RoundWork{}, baseline, subject, name, scale, unit);
 }
 
+// After an alternation whose subject is size_ratio times the baseline's size
+// (transactions, bytes): `growth` and `cpu_growth`, the cost per unit of the
+// subject over that of the baseline.
+inline void SetGrowth(benchmark::State& state, double size_ratio = 10) {
+  state.counters["growth"] = state.counters["ratio"] / size_ratio;
+  state.counters["cpu_growth"] = state.counters["cpu_ratio"] / size_ratio;
+}
+
 }  // namespace bench

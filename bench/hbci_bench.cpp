@@ -126,7 +126,7 @@ std::string MakeShape(int shape, size_t bytes) {
   return text;
 }
 
-// What the statements job does with the collected data.
+// The parse into the job's result list, without the job's reserve of the list.
 int32_t ParseIntoList(CMemStream& stream) {
   CHbciUmsatzListe list;
   CMt940Parser().Parse(stream, [&list](CMt940Umsatz&& entry) { list.Add(entry); });
@@ -147,9 +147,7 @@ void BM_Mt940PerByteGrowth(benchmark::State& state) {
       bench::RoundWork{[&] { small_stream = CMemStream(small); }, [&] { large_stream = CMemStream(large); }, {}},
       [&] { benchmark::DoNotOptimize(ParseIntoList(small_stream)); },
       [&] { benchmark::DoNotOptimize(ParseIntoList(large_stream)); }, "parse");
-  const double bytes_ratio = double(large.size()) / double(small.size());
-  state.counters["growth"] = state.counters["ratio"] / bytes_ratio;
-  state.counters["cpu_growth"] = state.counters["cpu_ratio"] / bytes_ratio;
+  bench::SetGrowth(state, double(large.size()) / double(small.size()));
 }
 
 }  // namespace

@@ -152,14 +152,6 @@ void RegisterFigures(const Figures& figures, Run against, Run growth) {
   }
 }
 
-// After an alternation of a figure over n / 10 (baseline) and n (subject)
-// transactions: `growth` and `cpu_growth`, the cost per transaction at n over
-// that at n / 10.
-inline void SetGrowth(benchmark::State& state) {
-  state.counters["growth"] = state.counters["ratio"] / 10;
-  state.counters["cpu_growth"] = state.counters["cpu_ratio"] / 10;
-}
-
 }  // namespace bench
 
 #endif  // PENNARO_BENCH_TRANSACTION_FILE_H_

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "controls/hover_button.h"
+#include "controls/tab_ctrl.h"
 #include "dialog/convert_controls.h"
 #include "wnd/resources.h"
 #include "text/lang_string.h"
@@ -132,10 +133,7 @@ bool CBgPropertySheet::OnInitDialog() {
     wnd::SetStyle(b, wnd::GetStyle(b) | BS_OWNERDRAW);
     if (!hover->Attach(b)) delete hover;
   }
-  auto step = [this](int by) {
-    const int n = GetPageCount();
-    SetActivePage(((active_ + by) % n + n) % n);
-  };
+  auto step = [this](int by) { SetActivePage(controls::StepTab(active_, by, GetPageCount())); };
   for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
     QObject::connect(new QShortcut(k, widget()), &QShortcut::activated, widget(), [step] { step(1); });
   // The keyboard gives Ctrl+Shift+Tab as Backtab with Shift, which the

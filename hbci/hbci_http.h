@@ -76,7 +76,7 @@ class CHbciHttp : public CHbciTransport {
 
   const std::string& GetHost() const { return host_; }
   const std::string& GetPath() const { return path_; }
-  // 0 after Open; 2-10 after a failing Post (see the .cpp); read by no caller.
+  // 0 after Open; 2-11 after a failing Post (see the .cpp); read by no caller.
   int32_t GetLastError() const { return last_error_; }
   // libcurl's description of the last failure, for diagnostics.
   const std::string& GetErrorText() const { return error_text_; }

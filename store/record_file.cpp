@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/clock.h"
+#include "platform/fnv1a.h"
 #include "store/file_error_box.h"
 #include "store/paths.h"
 #include "store/query.h"
@@ -16,11 +17,7 @@ namespace {
 
 // FNV-1a over a slot's plain bytes; 0 is kept for "no digest".
 uint64_t SlotDigest(const unsigned char* bytes, size_t n) {
-  uint64_t h = 14695981039346656037ull;
-  for (size_t i = 0; i < n; ++i) {
-    h ^= bytes[i];
-    h *= 1099511628211ull;
-  }
+  const uint64_t h = platform::Fnv1a(platform::kFnv1aBasis, {reinterpret_cast<const char*>(bytes), n});
   return h == 0 ? 1 : h;
 }
 

@@ -44,7 +44,6 @@ class CBase {
   static constexpr uint32_t kWindowBytes = 262144;  // bytes of slots per walk read
   static constexpr uint32_t kLockTimeoutMs = 5000;
   static constexpr uint32_t kLockRetryMs = 500;
-  static constexpr int32_t kUnnumbered = kFirstUnnumbered;  // Nummer from here on is not numbered
   // The range AppendRecord locks: far beyond any slot of any record file.
   static constexpr uint64_t kAppendLockOffset = uint64_t{1} << 62;
   // Appenders hold that lock only for one append; a waiting one polls briefly.
@@ -98,7 +97,7 @@ class CBase {
   virtual bool WriteRecord(CData& record);
   // WriteRecord for a record read from its slot before (a save or a delete),
   // checked under the write's own lock. A record that carries a number (1 up
-  // to kUnnumbered) is written into a slot of the file only while that slot
+  // to kFirstUnnumbered) is written into a slot of the file only while that slot
   // still holds a used record of that number; a slot behind the end of the
   // file holds nothing to overwrite and is written. A record without a number
   // is written only while the slot holds the very bytes the record was read

@@ -32,7 +32,7 @@ int32_t CBase::GetNextNumbers(int32_t& nummer, int32_t& ext, int32_t& slot) {
   CData scratch;
   while (Iterate(scratch, nullptr, true)) {
     if (scratch.Belegt != 1 && s == count) s = scratch.Dnr;
-    if (scratch.Nummer < kUnnumbered && scratch.Nummer >= n) n = scratch.Nummer + 1;
+    if (scratch.Nummer < kFirstUnnumbered && scratch.Nummer >= n) n = scratch.Nummer + 1;
     if (listed) {
       try {
         externs.push_back(scratch.Extern);

@@ -197,9 +197,8 @@ void DialogWidget::keyPressEvent(QKeyEvent* e) {
     return;
   }
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    int id = owner_->GetDefID();
-    if (QWidget* focused = focusWidget(); IsPushButton(focused) && focused->parentWidget() == this)
-      id = GetDlgCtrlID(focused);
+    QWidget* pressed = ReturnButton(this, focusWidget());
+    const int id = pressed ? GetDlgCtrlID(pressed) : owner_->GetDefID();
     QWidget* button = GetDlgItem(this, id);
     if (button && !button->isEnabled()) return;
     SendMessage(this, WM_COMMAND, MAKEWPARAM(uint32_t(id), BN_CLICKED), reinterpret_cast<intptr_t>(button));

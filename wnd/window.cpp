@@ -267,8 +267,7 @@ int DefaultButtonIdOf(const QWidget* dialog) {
   return IDOK;
 }
 
-QWidget* ReturnButton(const QWidget* dialog) {
-  QWidget* focus = QApplication::focusWidget();
+QWidget* ReturnButton(const QWidget* dialog, QWidget* focus) {
   if (!dialog || GetWindowClassName(dialog) != kDialogClass) return nullptr;
   if (!focus || (focus != dialog && !dialog->isAncestorOf(focus))) return nullptr;
   if (IsPushButton(focus)) return focus->parentWidget() == dialog ? focus : nullptr;
@@ -491,7 +490,7 @@ void OwnerDrawWidget::paintEvent(QPaintEvent*) {
   if (!isEnabled()) dis.item_state |= ODS_DISABLED;
   if (hasFocus()) dis.item_state |= ODS_FOCUS;
   if (pressed_) dis.item_state |= ODS_SELECTED;
-  if (IsPushButton(this) && ReturnButton(parentWidget()) == this) dis.item_state |= ODS_DEFAULT;
+  if (IsPushButton(this) && ReturnButton(parentWidget(), QApplication::focusWidget()) == this) dis.item_state |= ODS_DEFAULT;
   bool done = false;
   if (QWidget* parent = parentWidget(); parent && WindowFromWidget(parent))
     done = wnd::SendMessage(parent, WM_DRAWITEM, dis.ctl_id, reinterpret_cast<intptr_t>(&dis)) != 0;

@@ -123,12 +123,14 @@ void SetDefaultButtonId(QWidget* dialog, int id);
 // The dialog's default button: the id set, else that of a default
 // QPushButton among its children, else IDOK.
 int DefaultButtonIdOf(const QWidget* dialog);
-// The push button of dialog that Return presses now, or null: the focused
-// push button when it is the dialog's own, else the dialog's default button
-// while the focus is elsewhere inside the dialog. None while the focus is on
-// a push button of a child dialog, in a control that answers WM_GETDLGCODE
-// with DLGC_WANTALLKEYS (it takes Return itself) or outside the dialog.
-QWidget* ReturnButton(const QWidget* dialog);
+// The push button of dialog that Return presses with the focus on focus, or
+// null: the focused push button when it is the dialog's own, else the
+// dialog's default button while the focus is elsewhere inside the dialog.
+// None while the focus is on a push button of a child dialog, in a control
+// that answers WM_GETDLGCODE with DLGC_WANTALLKEYS (it takes Return itself)
+// or outside the dialog. The dialog's Return and the buttons' mark both ask
+// it, so what is marked is what Return presses.
+QWidget* ReturnButton(const QWidget* dialog, QWidget* focus);
 // Repaints the owner-drawn push buttons of dialog, whose look follows the
 // button Return presses.
 void UpdatePushButtons(QWidget* dialog);
