@@ -75,6 +75,20 @@ bool CMt940Parser::ReadLine(CMemStream& stream, std::string& line) {
       Put(line, std::string_view(pair, 2));
       continue;
     }
+    // Empty lines (some banks put them between statements, after the end
+    // line or inside a text) never take the tag or end line after them. Inside
+    // a tag's text they stay the line breaks they have always given, one for
+    // every two rounded up, so that a statement fetched again gives the texts
+    // of its lines stored before.
+    size_t empty = 0;
+    while (pos + 1 < data.size() && data[pos] == s1_ && data[pos + 1] == s2_) {
+      pos += 2;
+      ++empty;
+    }
+    if (!line.empty() && line != "-") {
+      const char pair[2] = {s1_, s2_};
+      for (size_t k = 0; k < (empty + 1) / 2; ++k) Put(line, std::string_view(pair, 2));
+    }
     const size_t mark = pos;
     if (pos >= data.size()) break;
     const char first = data[pos++];
@@ -117,7 +131,7 @@ bool CMt940Parser::ReadTag(CMemStream& stream, int32_t& number, std::string& tag
   } while (line_.empty() || line_ == "-");
   if (line_[0] != ':') return false;
   const size_t second = line_.find(':', 1);
-  if (second == std::string::npos || second + 1 >= line_.size()) return false;
+  if (second == std::string::npos) return false;
   tag.assign(line_, 1, second - 1);
   number = hbci::ParseInt(tag);
   content.assign(line_, second + 1);
@@ -138,6 +152,9 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
   int64_t running = 0;
   size_t count = 0;
   CMt940Umsatz entry;
+  // A readable tag 61 waits in entry for the tag 86 that may follow it; any
+  // other tag the parse reads, or the end of the data, gives it without texts.
+  bool line_open = false;
   int32_t number = 0;
   std::string tag;
   std::string content;
@@ -150,10 +167,34 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
     entry.Reset();
     return true;
   };
-  // One pass: the entry being filled is given away when its balance or its tag
-  // 86 completes it, as a counting pass followed by a filling pass would give.
+  enum class Step { kGoOn, kTooMany, kOverflow };
+  auto give_line = [&]() {
+    line_open = false;
+    entry.konto = konto;
+    entry.statement_number = statement_number;
+    entry.kind = 2;
+    running += entry.amount;
+    if (!FitsInt32(running)) return Step::kOverflow;
+    entry.balance = static_cast<int32_t>(running);
+    return give() ? Step::kGoOn : Step::kTooMany;
+  };
+  auto result = [&count](Step step) {
+    return step == Step::kTooMany ? kTooManyEntries : static_cast<int32_t>(count);
+  };
   for (int tags = 0; ReadTag(file, number, tag, content); ++tags) {
     if (tags % kTagsPerCancelCheck == 0 && cancelled && cancelled()) return kCancelled;
+    if (number == 86) {
+      // Only the tag 61 right before it: a stray or second tag 86 is no line.
+      if (line_open) {
+        ParseDetails(content, entry);
+        if (const Step step = give_line(); step != Step::kGoOn) return result(step);
+      }
+      continue;
+    }
+    const bool read = number == 25 || number == 28 || number == 60 || number == 61 || number == 62;
+    if (read && line_open) {
+      if (const Step step = give_line(); step != Step::kGoOn) return result(step);
+    }
     switch (number) {
       case 25: {
         CMt940Konto next;
@@ -167,8 +208,6 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
         break;
       case 60:
       case 62:
-        // A tag 61 without its tag 86 leaves nothing in a balance entry.
-        entry.Reset();
         if (ParseBalance(content, entry)) {
           entry.konto = konto;
           entry.statement_number = statement_number;
@@ -179,22 +218,14 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
         entry.Reset();
         break;
       case 61:
-        if (!ParseTurnover(content, entry)) entry.Reset();
-        break;
-      case 86:
-        ParseDetails(content, entry);
-        entry.konto = konto;
-        entry.statement_number = statement_number;
-        entry.kind = 2;
-        running += entry.amount;
-        if (!FitsInt32(running)) return static_cast<int32_t>(count);
-        entry.balance = static_cast<int32_t>(running);
-        if (!give()) return kTooManyEntries;
+        line_open = ParseTurnover(content, entry);
+        if (!line_open) entry.Reset();
         break;
       default:
         break;
     }
   }
+  if (line_open) return result(give_line());
   return static_cast<int32_t>(count);
 }
 
@@ -274,9 +305,12 @@ bool CMt940Parser::ParseTurnover(std::string_view content, CMt940Umsatz& entry) 
     sign = -1;
     credit = 0;
   }
+  // The mark and a funds code stand before the amount, the transaction type
+  // (N, S or F and three characters) after it.
   while (!rest.empty() && !IsDigit(rest.front()) && rest.front() != ',') rest.remove_prefix(1);
-  const size_t n = rest.find('N');
-  if (n == std::string_view::npos) return false;
+  size_t n = 0;
+  while (n < rest.size() && (IsDigit(rest[n]) || rest[n] == ',')) ++n;
+  if (n == 0) return false;
   int32_t cents = 0;
   if (!ParseAmount(rest.substr(0, n), &cents)) return false;
   entry.credit = credit;

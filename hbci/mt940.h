@@ -1,12 +1,20 @@
 // CMt940Parser reads the booked statement data (SWIFT MT940) that statements
 // answers carry: one CMt940Umsatz per balance (tags 60 and 62) and one per
-// statement line (a tag 61 completed by its tag 86), with a running balance, in
-// the order of the data. Lines end in CR LF, or in "@@" when the data's first
-// byte is "@"; a line that is not a tag continues the line before it.
+// readable statement line (tag 61), with a running balance, in the order of the
+// data. A tag 86 gives its texts to the tag 61 right before it (tags the parser
+// does not read may stand between them); without one the line has empty texts,
+// and a tag 86 without such a tag 61 is ignored. The amount of a tag 61 is the
+// digits and commas after its mark and funds code, whatever transaction type
+// (N..., S..., F...) follows.
+//
+// Lines end in CR LF, or in "@@" when the data's first byte is "@"; a line that
+// is not a tag continues the line before it, an empty line never hides the tag
+// or end line after it, and a tag may be empty. The parse ends at the end of
+// the data, or at a line that is neither a tag nor the "-" end line.
 //
 // Bank data are untrusted: every read is bounds-checked, amounts and the running
 // balance are computed in 64 bits, and an amount outside 32 bits makes its tag
-// unreadable (a balance is skipped, a statement line reset); a running balance
+// unreadable (a balance or statement line is skipped); a running balance
 // that would leave 32 bits ends the parse. Two-digit years get the century rule
 // of CDatum.
 //
@@ -91,6 +99,9 @@ class CMt940Parser {
   int32_t Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries, size_t max_entries = SIZE_MAX);
 
   // One logical line from the stream's position; false when no byte was left.
+  // Empty lines before a line are skipped; a run of them inside a line adds a
+  // line end for every two of them, rounded up, as it always has, so that the
+  // texts of lines fetched again stay the same.
   bool ReadLine(CMemStream& stream, std::string& line);
   // The next tag: its leading number (60 for "60F"), its text and its content.
   bool ReadTag(CMemStream& stream, int32_t& number, std::string& tag, std::string& content);

@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <algorithm>
-#include <iostream>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "tests/support/memory_limit.h"
-#include "tests/support/testdata.h"
 
 namespace {
 
@@ -44,6 +41,24 @@ const std::initializer_list<const char*> kStatement = {
     ":62F:C270102EUR1087,50",
     "-",
 };
+
+// The entries of a parse in one line: "B<balance>" for a balance,
+// "L<day>.<month><amount>=<running balance>" and the purpose after a "/" for a
+// statement line.
+std::string Summary(const std::vector<CMt940Umsatz>& entries) {
+  std::string out;
+  for (const CMt940Umsatz& e : entries) {
+    if (!out.empty()) out += ' ';
+    if (e.kind == 1) {
+      out += "B" + std::to_string(e.balance);
+      continue;
+    }
+    out += "L" + std::to_string(e.date.GetDay()) + "." + std::to_string(e.date.GetMonth()) +
+           (e.amount >= 0 ? "+" : "") + std::to_string(e.amount) + "=" + std::to_string(e.balance);
+    if (!e.purpose.empty()) out += "/" + e.purpose;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -83,6 +98,74 @@ TEST(Mt940, StatementWithRunningBalanceAndSubfields) {
   EXPECT_EQ(0, e[3].amount);
 }
 
+// Statement lines as banks send them: the tag 86 is optional, a tag may be
+// empty, empty lines stand between statements and tags, and the transaction
+// type may be any SWIFT code. Every line arrives once with its amount and date,
+// nothing is invented, and the running balance reaches the closing balance.
+TEST(Mt940, EveryLineArrivesOnceAndNothingIsInvented) {
+  platform::ScopedFixedClock clock(2026, 6, 1);
+  const std::string head = Lines({":20:X", ":25:10020030/1234", ":60F:C230101EUR100,00"});
+  struct Case {
+    const char* name;
+    std::string body;
+    const char* entries;
+  };
+  const Case cases[] = {
+      {"a line without details before the closing balance",
+       Lines({":61:2301020102C5,00NTRFNONREF", ":62F:C230102EUR105,00"}), "B10000 L2.1+500=10500 B10500"},
+      {"a line without details before the next line",
+       Lines({":61:2301020102C5,00NTRFNONREF", ":61:2301020103D2,00NTRFNONREF", ":86:020?20B",
+              ":62F:C230103EUR103,00"}),
+       "B10000 L2.1+500=10500 L3.1-200=10300/B B10300"},
+      {"a line without details before the next statement",
+       Lines({":61:2301020102C5,00NTRFNONREF", "-", ":20:Y", ":25:10020030/99", ":60F:C230102EUR105,00",
+              ":61:2301030103C1,00NTRFNONREF", ":62F:C230103EUR106,00", "-"}),
+       "B10000 L2.1+500=10500 B10500 L3.1+100=10600 B10600"},
+      {"a line at the end of the data", Lines({":61:2301020102C5,00NTRFNONREF"}), "B10000 L2.1+500=10500"},
+      {"an empty tag 86",
+       Lines({":61:2301020102C5,00NTRFNONREF", ":86:", ":61:2301020102C7,00NTRFNONREF", ":86:166?20B",
+              ":62F:C230102EUR112,00"}),
+       "B10000 L2.1+500=10500 L2.1+700=11200/B B11200"},
+      {"an empty tag 28 and an empty tag 61",
+       Lines({":28C:", ":61:", ":86:020?20A", ":61:2301020102C5,00NTRFNONREF", ":62F:C230102EUR105,00"}),
+       "B10000 L2.1+500=10500 B10500"},
+      {"an empty line after the end line",
+       Lines({":61:2301020102C5,00NTRFNONREF", ":86:166?20A", ":62F:C230102EUR105,00", "-", "", ":20:Y",
+              ":25:10020030/1234", ":60F:C230102EUR105,00", ":62F:C230102EUR105,00", "-"}),
+       "B10000 L2.1+500=10500/A B10500 B10500 B10500"},
+      {"empty lines between tags and at the end",
+       Lines({"", ":61:2301020102C5,00NTRFNONREF", "", ":86:166?20A", "", "", "", ":62F:C230102EUR105,00", "",
+              "-", "", ""}),
+       "B10000 L2.1+500=10500/A B10500"},
+      {"a second tag 86 for one line",
+       Lines({":61:2301020102C5,00NTRFNONREF", ":86:166?20A", ":86:166?20B", ":62F:C230102EUR105,00"}),
+       "B10000 L2.1+500=10500/A B10500"},
+      {"a tag 86 without a line", Lines({":86:166?20A", ":62F:C230101EUR100,00"}), "B10000 B10000"},
+      {"a tag 86 after an unreadable line",
+       Lines({":61:2301020102CNTRFNONREF", ":86:166?20A", ":62F:C230101EUR100,00"}), "B10000 B10000"},
+      {"a tag 86 after a balance",
+       Lines({":61:2301020102C5,00NTRFNONREF", ":62M:C230102EUR105,00", ":86:166?20A", ":62F:C230102EUR105,00"}),
+       "B10000 L2.1+500=10500 B10500 B10500"},
+      {"tags the parser does not read between a line and its details",
+       Lines({":61:2301020102C5,00NTRFNONREF", ":NS:x", ":86:166?20A", ":62F:C230102EUR105,00"}),
+       "B10000 L2.1+500=10500/A B10500"},
+      {"S, F and N types",
+       Lines({":61:2301020102C5,00S103NONREF", ":86:166?20S", ":61:2301020102D1,50FMSCNONREF",
+              ":61:2301020102D0,50FTRFNONREF//B1", ":86:020?20F", ":61:2301020102CR2,NCHGNONREF",
+              ":62F:C230102EUR105,00"}),
+       "B10000 L2.1+500=10500/S L2.1-150=10350 L2.1-50=10300/F L2.1+200=10500 B10500"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.entries, Summary(ParseText(head + c.body)));
+    // Inside a text, the line ends that empty lines keep are "@@" there.
+    if (c.body.find("\r\n\r\n") != std::string::npos) continue;
+    std::string at = head + c.body;
+    for (size_t i = at.find("\r\n"); i != std::string::npos; i = at.find("\r\n", i)) at.replace(i, 2, "@@");
+    EXPECT_EQ(c.entries, Summary(ParseText("@@" + at)));
+  }
+}
+
 TEST(Mt940, AtSignSeparatorsGiveTheSameEntriesAndLfAloneIsOneLine) {
   const std::vector<CMt940Umsatz> crlf = ParseText(Lines(kStatement));
   const std::vector<CMt940Umsatz> at = ParseText("@@" + Lines(kStatement, "@@"));
@@ -116,7 +199,13 @@ TEST(Mt940, TurnoverDatesMarksAndAmounts) {
       {"240315D5,00NMSC", true, store::CDatum(15, 3, 2024), -500, 0},
       {"1001020103DR12,500NTRF", true, store::CDatum(3, 1, 2010), -1250, 0},
       {"1001020103DR12,505NTRF", false, store::CDatum(), 0, 1},
-      {"1001020103DR12,50TRF", false, store::CDatum(), 0, 1},
+      // Every SWIFT transaction type: N..., S... (a SWIFT message number), F...
+      {"2301020102C5,00S103NONREF", true, store::CDatum(2, 1, 2023), 500, 1},
+      {"2301020102D7,10FMSCNONREF", true, store::CDatum(2, 1, 2023), -710, 0},
+      {"2301020102CR1234,56FTRFREF//X", true, store::CDatum(2, 1, 2023), 123456, 1},
+      {"1001020103DR12,50TRF", true, store::CDatum(3, 1, 2010), -1250, 0},
+      {"2301020102C5,00", true, store::CDatum(2, 1, 2023), 500, 1},
+      {"2301020102CNTRFNONREF", false, store::CDatum(), 0, 1},
       {"1001020103D99999999,99NTRF", false, store::CDatum(), 0, 1},
       {"100102010", false, store::CDatum(), 0, 1},
   };
@@ -222,20 +311,9 @@ TEST(Mt940, AccountAndAmountForms) {
 }
 
 TEST(Mt940, UnreadableLinesAndTheEndsOfAParse) {
-  // A tag 61 without "N" resets its entry; its tag 86 still completes it.
-  std::vector<CMt940Umsatz> e = ParseText(Lines({":60F:C100101EUR10,", ":61:1001010101C5,00TRF", ":86:020x"}));
-  ASSERT_EQ(2u, e.size());
-  EXPECT_EQ(0, e[1].amount);
-  EXPECT_TRUE(e[1].date.IsEmpty());
-  EXPECT_EQ(1000, e[1].balance);
-
-  // A tag 61 without tag 86 is overwritten and leaves nothing in the balance.
-  e = ParseText(Lines({":60F:C100101EUR10,", ":61:1001010101C5,00NTRF", ":62F:C100101EUR10,"}));
-  ASSERT_EQ(2u, e.size());
-  EXPECT_EQ(0, e[1].amount);
-
   // Two statements: the running balance restarts at each opening balance.
-  e = ParseText(Lines({":60F:C100101EUR10,", ":61:1001010101C5,NTRF", ":86:020a", ":62F:C100101EUR15,", "-",
+  std::vector<CMt940Umsatz> e =
+      ParseText(Lines({":60F:C100101EUR10,", ":61:1001010101C5,NTRF", ":86:020a", ":62F:C100101EUR15,", "-",
                        ":20:X", ":60F:D100102EUR1,", ":61:1001020102C2,NTRF", ":86:020b", ":62F:C100102EUR1,"}));
   ASSERT_EQ(6u, e.size());
   EXPECT_EQ(1500, e[1].balance);
@@ -247,6 +325,8 @@ TEST(Mt940, UnreadableLinesAndTheEndsOfAParse) {
 
   // A running balance that would leave 32 bits ends the parse.
   e = ParseText(Lines({":60F:C100101EUR21474836,47", ":61:1001010101C0,01NTRF", ":86:020x"}));
+  EXPECT_EQ(1u, e.size());
+  e = ParseText(Lines({":60F:C100101EUR21474836,47", ":61:1001010101C0,01NTRF"}));
   EXPECT_EQ(1u, e.size());
 
   EXPECT_TRUE(ParseText("").empty());
@@ -267,52 +347,16 @@ TEST(Mt940, ReadLineJoinsContinuationsAndStopsAtTags) {
   ASSERT_TRUE(p.ReadLine(s, line));
   EXPECT_EQ(":20:aq\rr-z", line);
   EXPECT_FALSE(p.ReadLine(s, line));
-}
 
-// Every statement of the test data, with CR LF line ends as banks send them:
-// none may crash the parser, and where it takes a statement, the running
-// balance after its last line equals the closing balance.
-TEST(Mt940, RealStatementsFromTheTestData) {
-  SKIP_WITHOUT_TESTDATA();
-  const std::filesystem::path root = testsupport::TestDataDir() / "mt940";
-  std::vector<std::string> taken, not_taken;
-  int files = 0;
-  for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
-    const std::string ext = item.path().extension().string();
-    if (!item.is_regular_file() || (ext != ".sta" && ext != ".txt")) continue;
-    ++files;
-    const std::string rel = std::filesystem::relative(item.path(), testsupport::TestDataDir()).string();
-    std::string raw = testsupport::ReadTestData(rel);
-    std::string crlf;
-    for (char c : raw) {
-      if (c == '\r') continue;
-      if (c == '\n') crlf += '\r';
-      crlf += c;
-    }
-    const std::vector<CMt940Umsatz> e = ParseText(crlf);
-    bool balanced = true;
-    int closings = 0;
-    for (size_t i = 1; i < e.size(); ++i) {
-      if (e[i].kind == 1 && e[i - 1].kind == 2) {
-        ++closings;
-        if (e[i].balance != e[i - 1].balance) balanced = false;
-      }
-    }
-    if (balanced && closings > 0) {
-      taken.push_back(rel);
-    } else {
-      not_taken.push_back(rel + (e.empty() ? " (no entries)" : closings == 0 ? " (no closing after lines)"
-                                                                             : " (closing differs)"));
-    }
+  // Empty lines never take the tag or end line after them; inside a text a
+  // run of them adds a line end for every two, rounded up.
+  CMemStream e(std::string("\r\n\r\n:20:a\r\n\r\n:25:b\r\nc\r\n\r\nd\r\n\r\n\r\ne\r\n\r\n\r\n\r\n-\r\n\r\n\r\n"
+                           ":61:f\r\n\r\n\r\n"));
+  for (const char* expected : {"", ":20:a\r\n", ":25:bc\r\nd\r\ne\r\n\r\n", "-", ":61:f\r\n"}) {
+    ASSERT_TRUE(p.ReadLine(e, line));
+    EXPECT_EQ(expected, line);
   }
-  EXPECT_GT(files, 40);
-  std::ostringstream report;
-  for (const std::string& f : not_taken) report << "  not taken: " << f << "\n";
-  std::cout << "MT940 test data: " << taken.size() << " taken, " << not_taken.size() << " not taken\n"
-            << report.str();
-  // The German statement of 97 lines balances.
-  EXPECT_NE(taken.end(), std::find(taken.begin(), taken.end(), "mt940/mt940_tests/betterplace/sepa_mt9401.sta"));
-  EXPECT_GE(taken.size(), 7u);
+  EXPECT_FALSE(p.ReadLine(e, line));
 }
 
 // The entry bound counts what the parser makes, however the tag is spelt: a
@@ -323,7 +367,10 @@ TEST(Mt940, EntryBoundCountsEveryEntryTheParseMakes) {
     const char* line;
   };
   const Case cases[] = {
-      {"details", ":86:x"},          {"details, leading zero", ":086:x"}, {"details, letter", ":86X:x"},
+      {"line", ":61:1001010101C1,NTRF"},
+      {"line and details", ":61:1001010101C1,NTRF\r\n:86:x"},
+      {"line, leading zero, and details, leading zero", ":061:1001010101C1,NTRF\r\n:086:x"},
+      {"line and details, letter", ":61:1001010101C1,NTRF\r\n:86X:x"},
       {"balance", ":60F:C100101EUR1,"}, {"balance, leading zero", ":060:C100101EUR1,"},
       {"closing balance, leading zero", ":062:C100101EUR1,"},
   };
@@ -394,7 +441,7 @@ TEST(Mt940, OverlongFieldsAreCutAndTheParseGoesOn) {
   // A tag 25 keeps 35 characters; a logical line keeps kMaxLine bytes, and the
   // tag after a longer one is found.
   std::vector<CMt940Umsatz> e =
-      ParseText(":25:12030000/" + std::string(100, '1') + "\r\n:60F:C100101EUR10,\r\n:86:020" +
+      ParseText(":25:12030000/" + std::string(100, '1') + "\r\n:60F:C100101EUR10,\r\n:61:1001010101C0,NTRF\r\n:86:020" +
                 std::string(3 * CMt940Parser::kMaxLine, 'b') + "\r\n:62F:C100101EUR10,\r\n");
   ASSERT_EQ(3u, e.size());
   EXPECT_EQ(std::string(35 - 9, '1'), e[0].OwnAccount());
@@ -413,8 +460,9 @@ TEST(Mt940, OverlongFieldsAreCutAndTheParseGoesOn) {
 // statement's tag 25 gives its own.
 TEST(Mt940, EntriesShareTheAccountOfTheirStatement) {
   const std::vector<CMt940Umsatz> e =
-      ParseText(Lines({":25:12030000/0001234567", ":60F:C100101EUR10,", ":86:020a", ":86:020b", "-",
-                       ":25:50010517/99", ":60F:C100101EUR10,", ":86:020c"}));
+      ParseText(Lines({":25:12030000/0001234567", ":60F:C100101EUR10,", ":61:1001010101C1,NTRF", ":86:020a",
+                       ":61:1001010101C1,NTRF", "-", ":25:50010517/99", ":60F:C100101EUR10,",
+                       ":61:1001010101C1,NTRF"}));
   ASSERT_EQ(5u, e.size());
   EXPECT_EQ(e[0].konto.get(), e[2].konto.get());
   EXPECT_NE(e[2].konto.get(), e[3].konto.get());
@@ -422,12 +470,12 @@ TEST(Mt940, EntriesShareTheAccountOfTheirStatement) {
   EXPECT_EQ("1234567", e[1].OwnAccount());
   EXPECT_EQ("99", e[4].OwnAccount());
   EXPECT_EQ("50010517", e[4].OwnBankCode());
-  EXPECT_EQ("", ParseText(Lines({":86:020a"}))[0].OwnAccount());
+  EXPECT_EQ("", ParseText(Lines({":61:1001010101C1,NTRF"}))[0].OwnAccount());
 }
 
 TEST(Mt940, ACancelEndsTheParse) {
   std::string text;
-  for (int i = 0; i < 2000; ++i) text += ":86:020x\r\n";
+  for (int i = 0; i < 2000; ++i) text += ":61:1001010101C1,NTRF\r\n";
   CMemStream stream(text);
   int asked = 0;
   int given = 0;
@@ -437,30 +485,3 @@ TEST(Mt940, ACancelEndsTheParse) {
   EXPECT_EQ(3, asked);
   EXPECT_LT(given, 2000);
 }
-
-// What real banks send stays within every bound, so nothing of it is cut.
-TEST(Mt940, RealStatementsStayWithinTheBounds) {
-  SKIP_WITHOUT_TESTDATA();
-  int entries = 0;
-  for (const auto& item : std::filesystem::recursive_directory_iterator(testsupport::TestDataDir() / "mt940")) {
-    const std::string ext = item.path().extension().string();
-    if (!item.is_regular_file() || (ext != ".sta" && ext != ".txt")) continue;
-    std::string crlf;
-    for (char c : testsupport::ReadTestData(std::filesystem::relative(item.path(), testsupport::TestDataDir()))) {
-      if (c == '\r') continue;
-      if (c == '\n') crlf += '\r';
-      crlf += c;
-    }
-    for (const CMt940Umsatz& e : ParseText(crlf)) {
-      SCOPED_TRACE(item.path().string());
-      ++entries;
-      EXPECT_LT(e.purpose.size(), CMt940Parser::kMaxPurpose);
-      EXPECT_LT(e.partner_name.size(), CMt940Parser::kMaxName);
-      EXPECT_LT(e.posting_text.size(), CMt940Parser::kMaxField);
-      EXPECT_LT(e.partner_account.size(), CMt940Parser::kMaxField);
-      EXPECT_LT(e.partner_bank_code.size(), CMt940Parser::kMaxField);
-    }
-  }
-  EXPECT_GT(entries, 250);
-}
-

@@ -159,7 +159,7 @@ TEST_F(StatementMemoryTest, ManyEntriesCostNoMoreThanTheirBytes) {
     int32_t entries;
   };
   std::string smallest;
-  for (int i = 0; i < 200000; ++i) smallest += ":86:x\r\n";
+  for (int i = 0; i < 200000; ++i) smallest += ":60:CXX\r\n";  // a balance of no date and no amount
   std::string ordinary;
   for (int s = 0; s < 150; ++s) ordinary += Statement("12030000/1234567890", 1000);
   const Case cases[] = {

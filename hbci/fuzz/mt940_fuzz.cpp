@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the MT940 parser; the entries it gives belong to
-// the two kinds and keep every text within its bound.
+// the two kinds, keep every text within its bound, and each statement line
+// carries the balance before it plus its amount.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,8 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<CMt940Umsatz> entries;
   const int32_t n = CMt940Parser().Parse(stream, entries);
   if (n < 0 || static_cast<size_t>(n) != entries.size()) __builtin_trap();
+  int64_t running = 0;
   for (const CMt940Umsatz& e : entries) {
     if (e.kind != 1 && e.kind != 2) __builtin_trap();
+    if (e.kind == 2 && e.balance != running + e.amount) __builtin_trap();
+    running = e.balance;
     if (e.purpose.size() > CMt940Parser::kMaxPurpose || e.partner_name.size() > CMt940Parser::kMaxName ||
         e.posting_text.size() > CMt940Parser::kMaxField || e.partner_account.size() > CMt940Parser::kMaxField ||
         e.partner_bank_code.size() > CMt940Parser::kMaxField || e.OwnAccount().size() > CMt940Parser::kMaxAccount)

@@ -1,0 +1,326 @@
+// The statement reader on the real statements of the test data: what it gave
+// before stays as it was, what another reader makes of the same files agrees,
+// and nothing is cut.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "hbci/mt940.h"
+#include "platform/clock.h"
+#include "tests/support/testdata.h"
+
+namespace {
+
+struct Statement {
+  std::string file;  // relative to the test data
+  std::string text;  // line ends made CR LF, as banks send them
+};
+
+// Every statement of the test data, in the order of their names.
+std::vector<Statement> Statements() {
+  std::vector<Statement> out;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(testsupport::TestDataDir() / "mt940")) {
+    const std::string ext = item.path().extension().string();
+    if (!item.is_regular_file() || (ext != ".sta" && ext != ".txt")) continue;
+    Statement s;
+    s.file = std::filesystem::relative(item.path(), testsupport::TestDataDir()).string();
+    for (char c : testsupport::ReadTestData(s.file)) {
+      if (c == '\r') continue;
+      if (c == '\n') s.text += '\r';
+      s.text += c;
+    }
+    out.push_back(std::move(s));
+  }
+  std::sort(out.begin(), out.end(), [](const Statement& a, const Statement& b) { return a.file < b.file; });
+  return out;
+}
+
+std::vector<CMt940Umsatz> Parse(const std::string& text) {
+  CMemStream stream(text);
+  std::vector<CMt940Umsatz> entries;
+  CMt940Parser().Parse(stream, entries);
+  return entries;
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c > 0x7E || c == '\\' || c == '\t') {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// The entry as a line of mt940_lines_before.tsv: every field but the running
+// balance of a statement line, which a line the reader used to lose changes.
+std::string Row(const std::string& file, const CMt940Umsatz& e) {
+  char date[16] = "";
+  if (!e.date.IsEmpty()) std::snprintf(date, sizeof date, "%02d.%02d.%04d", e.date.GetDay(), e.date.GetMonth(), e.date.GetYear());
+  std::string row = file;
+  for (const std::string& field :
+       {std::to_string(e.kind), std::string(date), std::to_string(e.amount), std::to_string(e.credit),
+        e.kind == 1 ? std::to_string(e.balance) : std::string(), std::to_string(e.statement_number),
+        std::to_string(e.transaction_code), Escaped(e.OwnBankCode()), Escaped(e.OwnAccount()),
+        Escaped(e.partner_bank_code), Escaped(e.partner_account), Escaped(e.currency), Escaped(e.purpose),
+        Escaped(e.partner_name), Escaped(e.posting_text)}) {
+    row += '\t';
+    row += field;
+  }
+  return row;
+}
+
+// A line of kind 2 with no date and no amount came of a tag 86 without a
+// readable tag 61 before it.
+bool Invented(const std::string& row) {
+  std::istringstream fields(row);
+  std::string file, kind, date, amount;
+  std::getline(fields, file, '\t');
+  std::getline(fields, kind, '\t');
+  std::getline(fields, date, '\t');
+  std::getline(fields, amount, '\t');
+  return kind == "2" && date.empty() && amount == "0";
+}
+
+// Just enough JSON for the other reader's results: objects, arrays, strings
+// (an escape keeps the characters after its backslash as written), and
+// numbers and literals as their text.
+struct Json {
+  std::string text;
+  std::vector<Json> items;
+  std::vector<std::pair<std::string, Json>> members;
+  bool is_null = true;
+
+  const Json& operator[](const std::string& key) const {
+    static const Json kNone;
+    for (const auto& [name, value] : members) {
+      if (name == key) return value;
+    }
+    return kNone;
+  }
+};
+
+class JsonReader {
+ public:
+  explicit JsonReader(std::string text) : text_(std::move(text)) {}
+
+  bool Read(Json& out) { return Value(out) && (Blanks(), at_ == text_.size()); }
+
+ private:
+  void Blanks() {
+    while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
+  }
+  bool Take(char c) {
+    Blanks();
+    if (at_ >= text_.size() || text_[at_] != c) return false;
+    ++at_;
+    return true;
+  }
+  bool String(std::string& out) {
+    if (!Take('"')) return false;
+    for (; at_ < text_.size() && text_[at_] != '"'; ++at_) {
+      if (text_[at_] == '\\' && ++at_ == text_.size()) return false;
+      out += text_[at_];
+    }
+    return Take('"');
+  }
+  bool Value(Json& out) {
+    Blanks();
+    if (at_ >= text_.size()) return false;
+    const char c = text_[at_];
+    out.is_null = false;
+    if (c == '"') return String(out.text);
+    if (c == '[' || c == '{') {
+      ++at_;
+      const char close = c == '[' ? ']' : '}';
+      if (Take(close)) return true;
+      do {
+        if (c == '[') {
+          out.items.emplace_back();
+          if (!Value(out.items.back())) return false;
+        } else {
+          out.members.emplace_back();
+          if (!String(out.members.back().first) || !Take(':') || !Value(out.members.back().second)) return false;
+        }
+      } while (Take(','));
+      return Take(close);
+    }
+    while (at_ < text_.size() && std::string_view(",]} \t\r\n").find(text_[at_]) == std::string_view::npos) {
+      out.text += text_[at_++];
+    }
+    out.is_null = out.text == "null";
+    return !out.text.empty();
+  }
+
+  std::string text_;
+  size_t at_ = 0;
+};
+
+// "-4472049.09" in cents.
+int64_t Cents(const std::string& amount) {
+  const bool negative = !amount.empty() && amount[0] == '-';
+  int64_t cents = 0;
+  int decimals = -1;
+  for (char c : amount) {
+    if (c == '.') decimals = 0;
+    if (c < '0' || c > '9') continue;
+    cents = cents * 10 + (c - '0');
+    if (decimals >= 0) ++decimals;
+  }
+  for (decimals = std::max(decimals, 0); decimals < 2; ++decimals) cents *= 10;
+  return negative ? -cents : cents;
+}
+
+}  // namespace
+
+// Statements are fetched again for overlapping periods, and the import knows a
+// booking it holds by its fields: every entry the reader gave before comes
+// again, in the same order and with the same fields, between the lines it used
+// to lose. Only the lines it invented are gone.
+TEST(Mt940Corpus, EntriesReadBeforeKeepEveryField) {
+  SKIP_WITHOUT_TESTDATA();
+  platform::ScopedFixedClock clock(2026, 12, 16);
+  std::map<std::string, std::vector<std::string>> before;
+  std::ifstream golden(testsupport::SourceDir() / "hbci/testdata/mt940_lines_before.tsv", std::ios::binary);
+  ASSERT_TRUE(golden) << "hbci/testdata/mt940_lines_before.tsv";
+  for (std::string row; std::getline(golden, row);) {
+    if (!row.empty() && row[0] != '#') before[row.substr(0, row.find('\t'))].push_back(row);
+  }
+  ASSERT_GT(before.size(), 30u);
+  size_t kept = 0, invented = 0, added = 0;
+  for (const Statement& s : Statements()) {
+    SCOPED_TRACE(s.file);
+    std::vector<std::string> now;
+    for (const CMt940Umsatz& e : Parse(s.text)) now.push_back(Row(s.file, e));
+    size_t at = 0;
+    for (const std::string& row : before[s.file]) {
+      if (Invented(row)) {
+        ++invented;
+        EXPECT_EQ(now.end(), std::find(now.begin(), now.end(), row)) << row;
+        continue;
+      }
+      const auto found = std::find(now.begin() + static_cast<std::ptrdiff_t>(at), now.end(), row);
+      EXPECT_NE(now.end(), found) << "lost or changed: " << row;
+      if (found == now.end()) continue;
+      at = static_cast<size_t>(found - now.begin()) + 1;
+      ++kept;
+    }
+    added += now.size();
+  }
+  added -= kept;
+  std::cout << "MT940 test data: " << kept << " entries as before, " << invented << " invented ones gone, "
+            << added << " new\n";
+  EXPECT_GT(kept, 250u);
+}
+
+// None may crash the parser, and where it takes a statement, the running
+// balance after its last line equals the closing balance.
+TEST(Mt940Corpus, RunningBalancesReachTheClosingBalances) {
+  SKIP_WITHOUT_TESTDATA();
+  std::vector<std::string> taken, not_taken;
+  const std::vector<Statement> statements = Statements();
+  for (const Statement& s : statements) {
+    const std::vector<CMt940Umsatz> e = Parse(s.text);
+    bool balanced = true;
+    int closings = 0;
+    for (size_t i = 1; i < e.size(); ++i) {
+      if (e[i].kind == 1 && e[i - 1].kind == 2) {
+        ++closings;
+        if (e[i].balance != e[i - 1].balance) balanced = false;
+      }
+    }
+    if (balanced && closings > 0) {
+      taken.push_back(s.file);
+    } else {
+      not_taken.push_back(s.file + (e.empty() ? " (no entries)" : closings == 0 ? " (no closing after lines)"
+                                                                                : " (closing differs)"));
+    }
+  }
+  EXPECT_GT(statements.size(), 40u);
+  std::ostringstream report;
+  for (const std::string& f : not_taken) report << "  not taken: " << f << "\n";
+  std::cout << "MT940 test data: " << taken.size() << " taken, " << not_taken.size() << " not taken\n"
+            << report.str();
+  // The German statement of 97 lines balances.
+  EXPECT_NE(taken.end(), std::find(taken.begin(), taken.end(), "mt940/mt940_tests/betterplace/sepa_mt9401.sta"));
+  EXPECT_GE(taken.size(), 7u);
+}
+
+// What real banks send stays within every bound, so nothing of it is cut.
+TEST(Mt940Corpus, RealStatementsStayWithinTheBounds) {
+  SKIP_WITHOUT_TESTDATA();
+  int entries = 0;
+  for (const Statement& s : Statements()) {
+    for (const CMt940Umsatz& e : Parse(s.text)) {
+      SCOPED_TRACE(s.file);
+      ++entries;
+      EXPECT_LT(e.purpose.size(), CMt940Parser::kMaxPurpose);
+      EXPECT_LT(e.partner_name.size(), CMt940Parser::kMaxName);
+      EXPECT_LT(e.posting_text.size(), CMt940Parser::kMaxField);
+      EXPECT_LT(e.partner_account.size(), CMt940Parser::kMaxField);
+      EXPECT_LT(e.partner_bank_code.size(), CMt940Parser::kMaxField);
+    }
+  }
+  EXPECT_GT(entries, 250);
+}
+
+// Another MT940 reader's results for the same files (the *.expected.json of the
+// test data): every statement line with its amount and booking date, none
+// more. That reader gives a reversed credit ("RC") as a credit; here it is the
+// debit it is on the account. Five files open with a SWIFT header before their
+// first tag, as exports do and statements answers never do: the parse ends
+// there, and nothing of them is misread.
+TEST(Mt940Corpus, StatementLinesAgreeWithAnotherReader) {
+  SKIP_WITHOUT_TESTDATA();
+  platform::ScopedFixedClock clock(2026, 12, 16);
+  const std::set<std::string> headed = {
+      "mt940/mt940_tests/jejik/abnamro.sta", "mt940/mt940_tests/jejik/ing.sta", "mt940/mt940_tests/mBank/mt940.sta",
+      "mt940/mt940_tests/mBank/mt942.sta", "mt940/mt940_tests/mBank/with_newline_in_tnr.sta"};
+  int agreeing = 0, lines = 0;
+  for (const Statement& s : Statements()) {
+    const std::string name = s.file.substr(0, s.file.rfind('.')) + ".expected.json";
+    const std::string expected = testsupport::ReadTestData(name);
+    if (expected.empty()) continue;
+    SCOPED_TRACE(name);
+    Json results;
+    ASSERT_TRUE(JsonReader(expected).Read(results));
+    std::vector<std::string> theirs, ours;
+    for (const Json& t : results["transactions"].items) {
+      const Json& entry_date = t["entry_date"];
+      const int64_t cents = Cents(t["amount"]["amount"].text);
+      theirs.push_back(std::to_string(t["status"].text == "RC" ? -cents : cents) + " " +
+                       (entry_date.is_null ? t["date"].text : entry_date.text));
+    }
+    const std::vector<CMt940Umsatz> entries = Parse(s.text);
+    for (const CMt940Umsatz& e : entries) {
+      if (e.kind == 2) ours.push_back(std::to_string(e.amount) + " " + e.date.FormatIso());
+    }
+    if (headed.count(s.file)) {
+      EXPECT_TRUE(entries.empty());
+      continue;
+    }
+    EXPECT_EQ(theirs, ours);
+    agreeing += theirs == ours;
+    lines += static_cast<int>(ours.size());
+  }
+  std::cout << "MT940 test data: " << agreeing << " files with " << lines
+            << " statement lines agree with another reader\n";
+  EXPECT_GE(agreeing, 40);
+}
