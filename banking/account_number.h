@@ -19,6 +19,12 @@ std::string AccountNumberKey(std::string_view number);
 
 bool SameAccountNumber(std::string_view a, std::string_view b);
 
+// A German IBAN: "DE", two check digits that hold, the eight-digit bank code
+// and the ten-digit account number. Gives the bank code and the account number
+// as StripAccountNumber keeps it; false, with both untouched, for any other
+// text.
+bool SplitGermanIban(std::string_view iban, std::string* bank_code, std::string* account);
+
 }  // namespace banking
 
 #endif  // PENNARO_BANKING_ACCOUNT_NUMBER_H_

@@ -75,8 +75,14 @@ app::CUmsatz StatementLineToUmsatz(const CBankKonto& account, const CHbciUmsatz&
   t.SetOwnAccountNo(StripAccountNumber(account.GetAccountNumber()));
   t.SetOwnBlz(account.GetBankCode());
   t.SetPartnerName(line.GetPartnerName());
-  t.SetPartnerAccountNo(line.GetPartnerAccount());
-  t.SetPartnerBlz(line.GetPartnerBankCode());
+  // Banks send the partner's IBAN and BIC, which the record's fields would
+  // cut in half; a German IBAN holds the bank code and account number whole.
+  const std::string sent = line.GetPartnerAccount();
+  std::string partner_account = sent;
+  std::string partner_blz = line.GetPartnerBankCode();
+  SplitGermanIban(sent, &partner_blz, &partner_account);
+  t.SetPartnerAccountNo(partner_account);
+  t.SetPartnerBlz(partner_blz);
   t.SetPurpose(line.GetPurpose());
   t.SetCurrency(line.GetCurrency());
   t.SetStatementNo(line.GetStatementNumber());

@@ -44,7 +44,9 @@ inline constexpr int32_t kImportCancelled = -1;
 int32_t ImportStatements(CBankKonto& account, const CHbciUmsatzListe& list, int32_t* count,
                          const std::function<bool()>& cancelled = {});
 
-// The transaction of one statement line of the account (group -1).
+// The transaction of one statement line of the account (group -1). A German
+// IBAN as the partner account gives the partner's bank code and account
+// number; other texts are cut to their fields.
 app::CUmsatz StatementLineToUmsatz(const CBankKonto& account, const CHbciUmsatz& line);
 
 }  // namespace banking

@@ -131,6 +131,33 @@ TEST(StatementLineToUmsatz, LongTextsAreCutToTheirFieldsInTheStoredForm) {
   EXPECT_EQ(long_text.substr(0, 169), t.GetPurpose());
 }
 
+// A German IBAN in ?31 gives the partner's bank code and account number whole
+// in place of a cut IBAN and BIC; any other text is cut as it was.
+TEST(StatementLineToUmsatz, AGermanIbanGivesThePartnersBankCodeAndAccount) {
+  struct Case {
+    const char* account;  // ?31
+    const char* bank;     // ?30
+    const char* stored_account;
+    const char* stored_bank;
+  };
+  const Case cases[] = {
+      {"DE02100100100006820101", "DEUTDEFFXXX", "6820101", "10010010"},
+      {"DE02100100100006820101", "", "6820101", "10010010"},
+      {"DE03100100100006820101", "DEUTDEFFXXX", "DE03100100", "DEUTDEFF"},  // check digits that do not hold
+      {"AT611904300234573201", "BKAUATWW", "AT61190430", "BKAUATWW"},
+      {"0006820101", "10010010", "0006820101", "10010010"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.account);
+    CHbciUmsatz line = Line(0);
+    line.SetPartnerAccount(c.account);
+    line.SetPartnerBankCode(c.bank);
+    const app::CUmsatz t = banking::StatementLineToUmsatz(Account(), line);
+    EXPECT_EQ(c.stored_account, t.GetPartnerAccountNo());
+    EXPECT_EQ(c.stored_bank, t.GetPartnerBlz());
+  }
+}
+
 // A stored line drops its twin whatever differs in what the duplicate test
 // does not compare; a difference in what it compares makes a new line. Within
 // one fetch each stored transaction drops one line only.
@@ -143,6 +170,13 @@ TEST_F(StatementImportTest, TwinsAreTheLinesTheDuplicateTestTakesAsTheSame) {
   const Case cases[] = {
       {"the same line", [](CHbciUmsatz&) {}, 0},
       {"another partner account", [](CHbciUmsatz& u) { u.SetPartnerAccount("DE99"); }, 0},
+      // Stored before as a cut IBAN and BIC, now as the bank code and account.
+      {"the partner's German IBAN",
+       [](CHbciUmsatz& u) {
+         u.SetPartnerAccount("DE02100100100006820101");
+         u.SetPartnerBankCode("DEUTDEFFXXX");
+       },
+       0},
       {"another partner bank code", [](CHbciUmsatz& u) { u.SetPartnerBankCode("X"); }, 0},
       {"another balance after", [](CHbciUmsatz& u) { u.SetBalance(1); }, 0},
       {"another statement number", [](CHbciUmsatz& u) { u.SetStatementNumber(8); }, 0},
