@@ -3,6 +3,8 @@
 // renames it into place.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -186,7 +188,9 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
 
     item.stream_at = position + kBackupEntrySize;
     CFileInput input(file, item.stream_at);
-    CCountingOutput decoded;
+    // The decoding stops at the entry's length: a stream of gigabytes behind
+    // a small entry costs no more than the entry says.
+    CCountingOutput decoded(entry.size);
     auto packer = std::make_unique<CLzPacker>();
     packer->SetFiles(&input, &decoded);
     int64_t consumed = 0;
@@ -195,10 +199,12 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
       ReportFileError(backup_path, input.error());
       return false;
     }
-    if (!packer->EndMarkSeen()) return damaged();
-    if (static_cast<uint32_t>(decoded.count()) != entry.size) {
+    const bool too_long = decoded.count() > int64_t{entry.size};
+    if (!too_long && !packer->EndMarkSeen()) return damaged();
+    if (decoded.count() != int64_t{entry.size}) {
+      const auto shown = static_cast<uint32_t>(std::min<int64_t>(decoded.count(), UINT32_MAX));
       std::string text;
-      FormatLangString(&text, IDS_BACKUP_BAD_LENGTH, entry.path, static_cast<uint32_t>(decoded.count()), entry.size);
+      FormatLangString(&text, IDS_BACKUP_BAD_LENGTH, entry.path, shown, entry.size);
       StoreMessageBox(text, kMbOk | kMbIconExclamation);
       return false;
     }
@@ -249,7 +255,7 @@ bool CDatenSicherung::RestoreItems(platform::PosixFile* file, const std::string&
 
     CFileInput input(file, item.stream_at);
     CFileOutput raw(&out.file(), 0);
-    CSummingOutput output(&raw);
+    CSummingOutput output(&raw, item.size);
     auto packer = std::make_unique<CLzPacker>();
     packer->SetFiles(&input, &output);
     int64_t consumed = 0;
@@ -263,7 +269,7 @@ bool CDatenSicherung::RestoreItems(platform::PosixFile* file, const std::string&
       return fail();
     }
     // The first pass saw other bytes: the backup changed in between.
-    if (!packer->EndMarkSeen() || static_cast<uint32_t>(output.count()) != item.size || output.sum() != item.sum ||
+    if (!packer->EndMarkSeen() || output.count() != int64_t{item.size} || output.sum() != item.sum ||
         item.stream_at + static_cast<uint64_t>(consumed) != item.entry_end) {
       StoreMessageBox(Message(IDS_BACKUP_CHANGED, file->path()), kMbOk | kMbIconExclamation);
       return fail();

@@ -1,6 +1,7 @@
 // The single-file operations of CDatenSicherung: a packed file is one entry
 // record and one compressed stream. Every target is written through
 // platform::AtomicFile and so replaced only when whole.
+#include <cstdint>
 #include <memory>
 
 #include "platform/atomic_file.h"
@@ -110,15 +111,16 @@ bool CDatenSicherung::UnpackFileWithPercent(const std::string& source, const std
   }
   CFileInput input(&in, kBackupEntrySize);
   CFileOutput output(&out.file(), 0);
+  CSummingOutput bounded(&output, entry.size);  // no byte past the entry's length reaches the disk
   auto packer = std::make_unique<CLzPacker>();
-  packer->SetFiles(&input, &output);
+  packer->SetFiles(&input, &bounded);
   packer->DecompressWithPercent(progress, running_count, total, percent_window, percent_control);
   if (input.failed() || output.failed()) {
     if (show_errors) FileExceptionBox(input.failed() ? source : target, input.failed() ? input.error() : output.error());
     return false;
   }
   // A cut stream or a wrong length is damage, not a file to hand out.
-  if (!packer->EndMarkSeen() || static_cast<uint32_t>(output.offset()) != entry.size) {
+  if (!packer->EndMarkSeen() || bounded.count() != int64_t{entry.size}) {
     if (show_errors) {
       std::string text;
       FormatLangString(&text, IDS_BACKUP_DAMAGED, source);
@@ -156,14 +158,15 @@ bool CDatenSicherung::UnpackFileToFolder(const std::string& source, const std::s
   }
   CFileInput input(&in, kBackupEntrySize);
   CFileOutput output(&out.file(), 0);
+  CSummingOutput bounded(&output, entry.size);
   auto packer = std::make_unique<CLzPacker>();
-  packer->SetFiles(&input, &output);
+  packer->SetFiles(&input, &bounded);
   packer->Decompress(progress, nullptr, true);
   if (input.failed() || output.failed()) {
     FileExceptionBox(input.failed() ? source : target, input.failed() ? input.error() : output.error());
     return false;
   }
-  if (!packer->EndMarkSeen() || static_cast<uint32_t>(output.offset()) != entry.size) {
+  if (!packer->EndMarkSeen() || bounded.count() != int64_t{entry.size}) {
     std::string text;
     FormatLangString(&text, IDS_BACKUP_DAMAGED, source);
     StoreMessageBox(text, kMbOk | kMbIconExclamation);

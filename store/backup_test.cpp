@@ -327,6 +327,18 @@ TEST_F(BackupTest, DamagedBackupsFailAndLeaveTheFolderUntouched) {
   }
 }
 
+// An entry that says 10 bytes before a stream of a megabyte more: the decoding
+// stops at the tenth byte's piece, so that a stream of gigabytes, whose length
+// may even agree in its low 32 bits, is neither decoded whole nor written.
+TEST_F(BackupTest, AStreamLongerThanItsEntryStopsAtTheEntrysLength) {
+  const std::string bytes = "0123456789" + std::string(size_t{1} << 20, 'x');
+  WriteBackup(BuildBackupEntry("lang.txt", 3, 10, Sum(bytes)) + Compressed(bytes));
+  EXPECT_FALSE(Restore());
+  ASSERT_TRUE(ui_.Said("statt 10 Bytes")) << (ui_.messages.empty() ? "no message" : ui_.messages[0]);
+  EXPECT_FALSE(ui_.Said(std::to_string(bytes.size()))) << ui_.messages[0];
+  EXPECT_TRUE(Snapshot(target_).empty());
+}
+
 TEST_F(BackupTest, AWrongChecksumAsksOnceAndTheAnswerDecides) {
   std::string bad = Entry("zwei.txt", "Miete");
   bad[272] = static_cast<char>(bad[272] ^ 0x55);
@@ -515,6 +527,18 @@ TEST_F(BackupTest, SingleFilesPackUnpackCopyAndCompare) {
   WriteFile(packed, BuildBackupEntry("..\\raus.dat", 3, 1, 0) + Compressed("x"));
   EXPECT_FALSE(s.UnpackFileToFolder(packed, target_.string(), nullptr));
   EXPECT_FALSE(fs::exists(scratch_.path() / "raus.dat"));
+  // A stream longer than its entry says is read only as far as the entry's
+  // length: nothing of the rest is decoded or written.
+  const std::string long_stream = Compressed(std::string(size_t{1} << 20, 'x'));
+  WriteFile(packed, BuildBackupEntry("lang.dat", 3, 10, 0) + long_stream);
+  running = 0;
+  ui_.messages.clear();
+  EXPECT_FALSE(s.UnpackFileWithPercent(packed, (target_ / "lang.dat").string(), nullptr, &running, 1000000, nullptr,
+                                       nullptr, true));
+  EXPECT_TRUE(ui_.Said("besch\xE4" "digt"));
+  EXPECT_LT(running, static_cast<int64_t>(long_stream.size()) / 2);
+  EXPECT_FALSE(s.UnpackFileToFolder(packed, target_.string(), nullptr));
+  EXPECT_FALSE(fs::exists(target_ / "lang.dat"));
   WriteFile(packed, BuildBackupEntry("a.dat", 4, 1, 0) + Compressed("x"));
   ui_.messages.clear();
   EXPECT_FALSE(s.UnpackFileWithPercent(packed, (target_ / "b.dat").string(), nullptr, &running, 10, nullptr,

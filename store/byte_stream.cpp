@@ -22,6 +22,10 @@ bool CStringOutput::Write(const uint8_t* data, int32_t count) {
 
 bool CCountingOutput::Write(const uint8_t* data, int32_t count) {
   if (count < 0) return false;
+  if (count > limit_ - count_) {
+    count_ += count;
+    return false;
+  }
   uint32_t sum = sum_;
   for (int32_t i = 0; i < count; ++i) sum += data[i];
   sum_ = static_cast<uint8_t>(sum);

@@ -58,13 +58,17 @@ class CStringOutput : public CByteOutput {
 };
 
 // Counts and drops what is written; for decoding without keeping the result.
+// A write that would pass the limit is refused, so that a decoder stops
+// there; it is counted all the same, so count() then exceeds the limit.
 class CCountingOutput : public CByteOutput {
  public:
+  explicit CCountingOutput(int64_t limit = INT64_MAX) : limit_(limit) {}
   bool Write(const uint8_t* data, int32_t count) override;
   int64_t count() const { return count_; }
   uint8_t sum() const { return sum_; }  // the byte sum modulo 256
 
  private:
+  int64_t limit_;
   int64_t count_ = 0;
   uint8_t sum_ = 0;
 };

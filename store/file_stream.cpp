@@ -43,8 +43,7 @@ int32_t CSummingInput::Read(uint8_t* buffer, int32_t count) {
 }
 
 bool CSummingOutput::Write(const uint8_t* data, int32_t count) {
-  if (inner_ != nullptr && !inner_->Write(data, count)) return false;
-  return counter_.Write(data, count);
+  return counter_.Write(data, count) && (inner_ == nullptr || inner_->Write(data, count));
 }
 
 }  // namespace store

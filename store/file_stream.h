@@ -64,7 +64,8 @@ class CSummingInput : public CByteInput {
 // A pass-through output that counts and sums what it forwards.
 class CSummingOutput : public CByteOutput {
  public:
-  explicit CSummingOutput(CByteOutput* inner) : inner_(inner) {}
+  // Nothing past limit bytes reaches the inner output.
+  CSummingOutput(CByteOutput* inner, int64_t limit = INT64_MAX) : inner_(inner), counter_(limit) {}
   bool Write(const uint8_t* data, int32_t count) override;
   int64_t count() const { return counter_.count(); }
   uint8_t sum() const { return counter_.sum(); }
