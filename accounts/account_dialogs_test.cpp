@@ -17,6 +17,7 @@
 #include "dialog/property_sheet.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
+#include "tests/support/alt_keys.h"
 #include "ui/color_table.h"
 
 namespace accounts {
@@ -111,6 +112,20 @@ TEST_F(AccountDialogsTest, ACancelledNewAccountChangesNothing) {
   EXPECT_FALSE(NewAccountDialog(account, nullptr));
   EXPECT_EQ("", account.GetAccountNumber());
   EXPECT_EQ(220, account.GetHbciVersion());
+}
+
+// Alt and a letter, no mnemonic of the dialog, types nothing into the address.
+TEST_F(AccountDialogsTest, AltAndALetterTypesNothingIntoTheAddress) {
+  testsupport::SteadyCursor steady;
+  banking::CBankKonto account;
+  account.Clear();
+  boxes_test::DialogAnswerer<CNeuesKontoDlg> answer(IDD_NEUES_KONTO, [](CNeuesKontoDlg& dlg) {
+    Type(dlg, IDC_SERVER, kDkbUrl);
+    EXPECT_EQ("", testsupport::WhatAltKeysChanged(accounts_test::Edit(dlg, IDC_SERVER), {Qt::Key_Q, Qt::Key_Y}));
+    dlg.EndDialog(wnd::IDCANCEL);
+  });
+  EXPECT_FALSE(NewAccountDialog(account, nullptr));
+  EXPECT_EQ(1, answer.seen());
 }
 
 TEST_F(AccountDialogsTest, TheAccountPageLooksUpEightDigitsOnceAndKeepsWhatTheUserChanged) {
