@@ -17,6 +17,7 @@
 #include "dialog/property_sheet.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
+#include "tests/support/alt_keys.h"
 #include "ui/color_table.h"
 
 namespace accounts {
@@ -111,6 +112,39 @@ TEST_F(AccountDialogsTest, ACancelledNewAccountChangesNothing) {
   EXPECT_FALSE(NewAccountDialog(account, nullptr));
   EXPECT_EQ("", account.GetAccountNumber());
   EXPECT_EQ(220, account.GetHbciVersion());
+}
+
+// Return ends the dialog from the bank-code field without leaving it: OK
+// looks the code up first, so the bank's address is there for the check.
+TEST_F(AccountDialogsTest, ReturnInTheBankCodeFieldLooksTheBankUpBeforeTheCheck) {
+  banking::CBankKonto account;
+  account.Clear();
+  Boxes boxes;
+  boxes_test::DialogAnswerer<CNeuesKontoDlg> answer(IDD_NEUES_KONTO, [](CNeuesKontoDlg& dlg) {
+    Type(dlg, IDC_ACCOUNT_NUMBER, "1234567");
+    Type(dlg, IDC_NEUES_KONTO_BANK_CODE, "12030000");
+    QTest::keyClick(accounts_test::Edit(dlg, IDC_NEUES_KONTO_BANK_CODE), Qt::Key_Return);
+    ASSERT_FALSE(dlg.widget()->isVisible());
+  });
+  ASSERT_TRUE(NewAccountDialog(account, nullptr));
+  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_EQ(kDkbUrl, account.GetUrl());
+  EXPECT_EQ(300, account.GetHbciVersion());
+  EXPECT_EQ("1234567", account.GetUserId());
+}
+
+// Alt and a letter, no mnemonic of the dialog, types nothing into the address.
+TEST_F(AccountDialogsTest, AltAndALetterTypesNothingIntoTheAddress) {
+  testsupport::SteadyCursor steady;
+  banking::CBankKonto account;
+  account.Clear();
+  boxes_test::DialogAnswerer<CNeuesKontoDlg> answer(IDD_NEUES_KONTO, [](CNeuesKontoDlg& dlg) {
+    Type(dlg, IDC_SERVER, kDkbUrl);
+    EXPECT_EQ("", testsupport::WhatAltKeysChanged(accounts_test::Edit(dlg, IDC_SERVER), {Qt::Key_Q, Qt::Key_Y}));
+    dlg.EndDialog(wnd::IDCANCEL);
+  });
+  EXPECT_FALSE(NewAccountDialog(account, nullptr));
+  EXPECT_EQ(1, answer.seen());
 }
 
 TEST_F(AccountDialogsTest, TheAccountPageLooksUpEightDigitsOnceAndKeepsWhatTheUserChanged) {

@@ -163,13 +163,16 @@ TEST_F(HomeTest, DeletingTheLastAccountLeavesAnEmptyListAndNoSum) {
   EXPECT_FALSE(ui.enabled());
 }
 
-// Answers IDD_NEUES_KONTO with a bank code and an account number.
+// Answers IDD_NEUES_KONTO with a bank code and an account number, the
+// server address the bank's list may not know, and the account number as the
+// user ID (leaving its field copies it).
 class NewAccountAnswer {
  public:
   NewAccountAnswer(const char* bank_code, const char* number, bool ok = true)
       : answerer_(IDD_NEUES_KONTO, [=](CNeuesKontoDlg& dlg) {
           accounts_test::Type(dlg, IDC_NEUES_KONTO_BANK_CODE, bank_code);
           accounts_test::Type(dlg, IDC_ACCOUNT_NUMBER, number);
+          accounts_test::Type(dlg, IDC_SERVER, "https://fints.example.de/");
           if (ok) dlg.OnOK();
           else dlg.EndDialog(wnd::IDCANCEL);
         }) {}
@@ -231,6 +234,73 @@ TEST_F(HomeTest, ANewAccountThatIsStoredAlreadyIsOnlyAddedWhenTheUserInsists) {
     EXPECT_TRUE(boxes.texts.empty());
   }
   EXPECT_EQ(5u, StoredAccounts().size());
+}
+
+// OK on "Neues Konto" without a field the account needs names that field in
+// a message box, puts the focus there and keeps the dialog open: nothing is
+// stored. Fields are typed in the dialog's order and Return is pressed in the
+// last one.
+TEST_F(HomeTest, ANewAccountWithoutAFieldItNeedsIsRefusedByName) {
+  constexpr char kUrl[] = "https://fints.example.de/";
+  struct Field {
+    int id;
+    const char* text;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Field> typed;
+    const char* says;  // the one box that Return shows
+    int focus;
+  };
+  const Case kCases[] = {
+      {"no bank code",
+       {{IDC_SERVER, kUrl}, {IDC_ACCOUNT_NUMBER, "1234567"}, {IDC_NEUES_KONTO_USER_ID, "kunde"}},
+       "BLZ falsch",
+       IDC_NEUES_KONTO_BANK_CODE},
+      {"a bank code one digit short, left before",
+       {{IDC_NEUES_KONTO_BANK_CODE, "1203000"}, {IDC_SERVER, kUrl}, {IDC_ACCOUNT_NUMBER, "1234567"}},
+       "BLZ falsch",
+       IDC_NEUES_KONTO_BANK_CODE},
+      {"a bank code one digit short, Return in it",
+       {{IDC_SERVER, kUrl}, {IDC_ACCOUNT_NUMBER, "1234567"}, {IDC_NEUES_KONTO_BANK_CODE, "1203000"}},
+       "Bank nicht gefunden",
+       IDC_NEUES_KONTO_BANK_CODE},
+      {"the looked-up address deleted",
+       {{IDC_NEUES_KONTO_BANK_CODE, "12030000"}, {IDC_SERVER, ""}, {IDC_ACCOUNT_NUMBER, "1234567"}},
+       "<strong>Internetadresse fehlt</strong>",
+       IDC_SERVER},
+      {"an address of blanks",
+       {{IDC_NEUES_KONTO_BANK_CODE, "30000000"}, {IDC_SERVER, "   "}, {IDC_ACCOUNT_NUMBER, "1234567"}},
+       "<strong>Internetadresse fehlt</strong>",
+       IDC_SERVER},
+      {"no account number",
+       {{IDC_NEUES_KONTO_BANK_CODE, "12030000"}, {IDC_NEUES_KONTO_USER_ID, "kunde"}},
+       "<strong>Kontonummer fehlt</strong>",
+       IDC_ACCOUNT_NUMBER},
+      {"the copied user ID deleted",
+       {{IDC_NEUES_KONTO_BANK_CODE, "12030000"}, {IDC_ACCOUNT_NUMBER, "1234567"}, {IDC_NEUES_KONTO_USER_ID, ""}},
+       "<strong>Benutzerkennung fehlt</strong>",
+       IDC_NEUES_KONTO_USER_ID},
+  };
+  Open();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Boxes boxes;
+    boxes_test::DialogAnswerer<CNeuesKontoDlg> answer(IDD_NEUES_KONTO, [&](CNeuesKontoDlg& dlg) {
+      for (const Field& f : c.typed) accounts_test::Type(dlg, f.id, f.text);
+      const size_t before = boxes.texts.size();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      ASSERT_EQ(before + 1, boxes.texts.size());
+      EXPECT_NE(std::string::npos, boxes.texts.back().find(c.says)) << boxes.texts.back();
+      ASSERT_TRUE(dlg.widget()->isVisible());
+      EXPECT_EQ(dlg.GetDlgItem(c.focus), dlg.widget()->focusWidget());
+      dlg.EndDialog(wnd::IDCANCEL);
+    });
+    view_->OnCommand(ID_NEUES_KONTO, 0);
+    EXPECT_EQ(1, answer.seen());
+    EXPECT_TRUE(StoredAccounts().empty());
+    EXPECT_EQ(0, view_->List.GetItemCount());
+  }
 }
 
 // A row added or removed after the start: the list's columns and height

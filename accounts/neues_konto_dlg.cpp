@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 
+#include "accounts/new_account_check.h"
 #include "boxes/message_box.h"
 #include "hbci/institute.h"
 #include "wnd/qt_text.h"
@@ -64,7 +65,14 @@ bool CNeuesKontoDlg::OnInitDialog() {
 }
 
 void CNeuesKontoDlg::OnOK() {
-  if (!UpdateData(true)) return;
+  // Return ends the dialog without the bank-code field hearing that it was left.
+  if (!LookUpBankCode()) return;
+  const MissingField missing = FirstMissingField({BankCode, ServerAddress, AccountNumber, UserId});
+  if (missing.text != 0) {
+    ShowMessage(missing.text, wnd::MB_OK);
+    GotoDlgCtrl(GetDlgItem(missing.focus));
+    return;
+  }
   Version = VersionOfChoice(VersionChoice);
   EndDialog(wnd::IDOK);
 }
@@ -81,17 +89,21 @@ bool CNeuesKontoDlg::OnCommand(uint32_t id, int code) {
   return CNewDialog::OnCommand(id, code);
 }
 
-void CNeuesKontoDlg::OnKillFocusBankCode() {
-  if (!UpdateData(true) || BankCode == PreviousBankCode) return;
+void CNeuesKontoDlg::OnKillFocusBankCode() { LookUpBankCode(); }
+
+bool CNeuesKontoDlg::LookUpBankCode() {
+  if (!UpdateData(true)) return false;
+  if (BankCode == PreviousBankCode) return true;
   PreviousBankCode = BankCode;
   CInstitutInfo info;
   if (BankCode.size() < 8 || !FindInstitute(BankCode, info)) {
     ShowMessage(IDS_BANK_NICHT_GEFUNDEN_BITTE, wnd::MB_OK);
-    return;
+    return false;
   }
   ServerAddress = info.pin_tan_url.substr(0, kServerWidth);
   VersionChoice = VersionChoiceOf(info.hbci_version);
   KeepingFocus([this] { UpdateData(false); });
+  return true;
 }
 
 void CNeuesKontoDlg::OnKillFocusAccountNumber() {

@@ -5,7 +5,11 @@
 // the institute list and takes its server address and version; a code of
 // fewer than 8 digits or one the list does not know shows text IDS_BANK_NICHT_GEFUNDEN_BITTE once per
 // change. Leaving the account-number field copies it into an empty user ID.
-// No field is required here; the online driver checks the data before use.
+// OK refuses an account it could not use (new_account_check.h): it names the
+// first missing field in a message box, puts the focus there and keeps the
+// dialog open. OK looks a changed bank code up first, as leaving the field
+// would (Return leaves no field); a bank the list does not know stops that
+// OK with its message.
 // The members hold the values; the caller copies them in and out. GUI thread.
 #ifndef PENNARO_ACCOUNTS_NEUES_KONTO_DLG_H_
 #define PENNARO_ACCOUNTS_NEUES_KONTO_DLG_H_
@@ -37,6 +41,11 @@ class CNeuesKontoDlg : public dialog::CNewDialog {
   std::string Pin;
   int VersionChoice = 0;  // 0 HBCI 2.2, 1 FinTS 3.0
   int32_t Version = 220;
+
+ private:
+  // Reads the controls and looks a changed bank code up; false when that
+  // showed a box (a field's limit, or a bank the list does not know).
+  bool LookUpBankCode();
 };
 
 // The two entries of the HBCI-version lists (control IDC_VERSION) of the account

@@ -269,6 +269,39 @@ TEST(ListKeys, TheMenuKeyOpensTheContextMenuAtTheSelectedRow) {
   }
 }
 
+// Of the F10 keys only Shift+F10 is the list's: F10 alone opens the main
+// window's menu bar, and Ctrl+F10 and Ctrl+Shift+F10 open nothing here.
+TEST(ListKeys, OnlyShiftF10OfTheF10KeysOpensTheContextMenu) {
+  ASSERT_TRUE(wnd::RegisterMenuResources(
+      "9503 MENU\nBEGIN\n    POPUP \"Liste\"\n    BEGIN\n        MENUITEM \"&Anzeigen\", 32772\n    END\nEND\n"));
+  struct Case {
+    const char* keys;
+    Qt::KeyboardModifiers mods;
+    bool opens;
+  };
+  const Case kCases[] = {{"F10", Qt::NoModifier, false},
+                         {"Ctrl+Shift+F10", Qt::ControlModifier | Qt::ShiftModifier, false},
+                         {"Ctrl+F10", Qt::ControlModifier, false},
+                         {"Shift+F10", Qt::ShiftModifier, true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.keys);
+    Fixture f(5);
+    Parent target;
+    f.list.SetContextMenu(9503, &target);
+    f.list.SelectOnly(1);
+    ListView* view = f.list.view();
+    f.parent.widget.show();
+    f.parent.widget.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.parent.widget));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F10, c.mods);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    EXPECT_EQ(c.opens, menu != nullptr);
+    if (menu) menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 // While the list has the focus a dotted rectangle marks the row the keys act
 // on; it goes with the focus.
 TEST(ListKeys, TheFocusedRowIsDottedWhileTheListHasTheFocus) {

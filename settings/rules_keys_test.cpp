@@ -16,9 +16,11 @@
 #include "wnd/qt_text.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
+#include "settings/gruppe_waehlen_dlg.h"
 #include "settings/regel_edit_dlg.h"
 #include "settings/regeln_dlg.h"
 #include "settings/settings_test_support.h"
+#include "tests/support/alt_keys.h"
 #include "ui/color_table.h"
 
 namespace settings {
@@ -211,6 +213,33 @@ TEST_F(RulesKeysTest, ReturnAndDeleteInTheListActOnTheSelectedRow) {
   int used = 0;
   while (rule.Iterate(nullptr, false)) used += rule.IsUsed() ? 1 : 0;
   EXPECT_EQ(1, used);
+}
+
+// Alt and a letter that is no mnemonic of the editor types nothing into the
+// name ("REWE" stays "REWE", as drawn too); "&Ändern..." still opens the
+// group choice by Alt+Ä.
+TEST_F(RulesKeysTest, AltAndALetterThatIsNoMnemonicTypesNothingInTheEditor) {
+  testsupport::SteadyCursor steady;
+  DialogAnswerer<CGruppeWaehlenDlg> choice(IDD_GRUPPE_WAEHLEN,
+                                           [](CGruppeWaehlenDlg& dlg) { dlg.EndDialog(wnd::IDCANCEL); });
+  EditAnswer edit(IDD_REGEL_EDIT, [&](CRegelEditDlg& dlg) {
+    CloseWhenDone close(dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.widget()));
+    auto* name = qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_REGEL_EDIT_NAME));
+    ASSERT_NE(nullptr, name);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Delete);
+    QTest::keyClicks(name, "REWE");
+    EXPECT_EQ("", testsupport::WhatAltKeysChanged(name, {Qt::Key_A, Qt::Key_Q, Qt::Key_Y, Qt::Key_5}));
+    EXPECT_EQ(0, choice.seen());
+    QTest::keyClick(name, Qt::Key_Adiaeresis, Qt::AltModifier);
+    EXPECT_EQ(1, choice.seen());
+    QTest::keyClick(KeyTarget(dlg), Qt::Key_Escape);
+  });
+  app::CRegel rule;
+  EditDialog(rule, nullptr);
+  EXPECT_EQ(1, edit.seen());
 }
 
 }  // namespace

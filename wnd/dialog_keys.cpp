@@ -145,7 +145,8 @@ class DialogKeyFilter : public QObject {
     if (c.isNull()) return false;
     QWidget* dialog = OutermostDialog(target);
     if (!dialog) return false;
-    if (e->type() == QEvent::KeyPress) return PressMnemonic(dialog, target, c);
+    // A key press comes only after no shortcut took the key.
+    if (e->type() == QEvent::KeyPress) return PressMnemonic(dialog, target, c) || alt;
     // Claimed here, so no shortcut (the frame's menu, Qt's own button mnemonic) takes it.
     std::vector<QWidget*> controls;
     CollectControls(dialog, &controls);

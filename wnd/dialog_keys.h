@@ -7,9 +7,11 @@
 // a push button, check box or radio button gets the focus and is clicked (an
 // owner-drawn one by a left press and release, so its own click handling
 // runs); a static text or group box hands the focus to the next control after
-// it that Tab reaches. A key no control claims goes on as before, so the
-// frame's menu mnemonics keep working; one that a control claims is taken
-// before any shortcut sees it.
+// it that Tab reaches. One that a control claims is taken before any
+// shortcut sees it; one no control claims is left to the shortcuts, so the
+// frame's menu mnemonics keep working. An Alt key that nothing took ends
+// there: as on Windows, Alt and a letter never types the letter into an edit
+// or searches a list with it. A plain key no control claims goes on.
 //
 // InstallDialogKeys puts the one application-wide filter in place (the dialog
 // widget does it; repeated calls do nothing). GUI thread only.

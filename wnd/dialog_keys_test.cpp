@@ -1,6 +1,7 @@
 // Mnemonics in a template dialog as a user presses them: Alt+letter from an
-// edit, the plain letter from a button, labels that hand the focus on, and a
-// frame's menu mnemonic that no control claims.
+// edit, the plain letter from a button, labels that hand the focus on, a
+// frame's menu mnemonic that no control claims, and Alt+letter that nothing
+// takes, which types nothing.
 #include "wnd/dialog_keys.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,9 @@ TEST(DialogKeys, KeysPressToggleOrFocusTheControlWithTheMnemonic) {
       {"a disabled button is left alone", 22, Qt::Key_A, Qt::AltModifier, {}, 22, ""},
       {"a double ampersand is no mnemonic", 22, Qt::Key_B, Qt::AltModifier, {}, 22, ""},
       {"a static without prefix has none", 22, Qt::Key_K, Qt::AltModifier, {}, 22, ""},
+      {"Alt and a letter nothing has types nothing", 21, Qt::Key_Q, Qt::AltModifier, {}, 21, ""},
+      {"nor does Alt and a digit", 21, Qt::Key_7, Qt::AltModifier, {}, 21, ""},
+      {"nor Alt and the letter of a disabled button", 21, Qt::Key_A, Qt::AltModifier, {}, 21, ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -92,15 +92,21 @@ void SynchronisedAccount() {
 }
 
 // Step 3, the account that stays unsynchronised: its bank code fills the
-// bank's address from the institute list, the account number becomes the
-// user ID; Cancel on "sync now" (IDS_JETZT_SYNCHRONISIEREN_BEVOR) leaves a
-// red "(Synchronisieren)" row.
+// bank's address from the institute list; OK before the account number is
+// typed names it (IDS_EIGENE_KONTONUMMER_FEHLT) and the dialog stays; the
+// account number becomes the user ID; Cancel on "sync now"
+// (IDS_JETZT_SYNCHRONISIEREN_BEVOR) leaves a red "(Synchronisieren)" row.
 void UnsynchronisedAccount() {
   ModalAnswers answers;
+  ExpectBox(answers, IDS_EIGENE_KONTONUMMER_FEHLT, wnd::IDOK, "3", "account_number_missing");
   answers.Expect(IDD_NEUES_KONTO, [&](wnd::Dialog& dlg) {
     TypeInto(dlg.GetDlgItem(IDC_NEUES_KONTO_BANK_CODE), "10010010");
     Click(dlg.GetDlgItem(IDC_ACCOUNT_NUMBER));
     EXPECT_EQ("https://hbci.postbank.de/banking/hbci.do", wnd::GetWindowText(dlg.GetDlgItem(IDC_SERVER)));
+    Click(dlg.GetDlgItem(wnd::IDOK));
+    EXPECT_TRUE(WaitUntil([&] { return answers.answered(IDD_MESSAGE_BOX) == 1; }));
+    EXPECT_TRUE(dlg.widget()->isVisible());
+    EXPECT_EQ(dlg.GetDlgItem(IDC_ACCOUNT_NUMBER), dlg.widget()->focusWidget());
     TypeInto(dlg.GetDlgItem(IDC_ACCOUNT_NUMBER), "1122334455");
     Click(dlg.GetDlgItem(IDC_CUSTOMER_ID));
     EXPECT_EQ("1122334455", wnd::GetWindowText(dlg.GetDlgItem(IDC_NEUES_KONTO_USER_ID)));
