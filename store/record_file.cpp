@@ -155,12 +155,12 @@ bool CBase::UnlockRange(uint64_t offset, uint64_t length) {
   return false;
 }
 
-bool CBase::CountSlots(int32_t* count) {
+bool CBase::CountSlots(int32_t* count, bool partial) {
   *count = 0;
   if (RecordSize == 0) return true;
   uint64_t size = 0;
   if (!file_.IsOpen() || !file_.Size(&size, nullptr)) return false;
-  const uint64_t slots = (size + RecordSize - 1) / RecordSize;
+  const uint64_t slots = (size + (partial ? RecordSize - 1 : 0)) / RecordSize;
   *count = static_cast<int32_t>(std::min<uint64_t>(slots, INT32_MAX));
   return true;
 }
@@ -191,6 +191,7 @@ bool CBase::ReadRecord(int32_t n, CData& record) {
   if (Scrambled) buf.Unscramble(static_cast<int32_t>(RecordSize));
   record.Dnr = n;
   record.Serialize(buf);
+  if (got < RecordSize) record.Belegt = 0;  // torn by a write cut short: no record
   record.SetSlotDigest(record.HasNumber() ? 0 : SlotDigest(buf.Data(), RecordSize));
   int32_t repaired = 0;
   if (!record.IsValid()) {
@@ -208,7 +209,7 @@ bool CBase::ReadRecord(int32_t n, CData& record) {
     // A record that cannot take its stored form stays as the file holds it;
     // the read itself stands.
     if (!record.StoreFailed(&error)) {
-      if (!file_.WriteAt(offset, buf.Data(), static_cast<size_t>(buf.GetLength()), &error)) {
+      if (!WriteSlotBytes(offset, buf.Data(), static_cast<size_t>(buf.GetLength()), record.Belegt == 1, &error)) {
         return hold.Fail(GetFileName(), error);
       }
       record.SetSlotDigest(written);
@@ -242,6 +243,30 @@ bool CBase::SlotHoldsRecord(CRecordBuffer& slot, size_t got, const CData& record
   return stored.Belegt == 1 && stored.Nummer == record.Nummer;
 }
 
+bool CBase::WriteSlotBytes(uint64_t offset, const unsigned char* bytes, size_t n, bool used,
+                           platform::FileError* error) {
+  CRecordBuffer old(static_cast<int32_t>(RecordSize), CRecordBuffer::kLoad);
+  uint64_t old_length = 0;
+  size_t got = 0;
+  if (!old.IsAllocated() || !file_.Size(&old_length, error) ||
+      (offset < old_length && !file_.ReadAt(offset, old.Data(), n, &got, error))) {
+    return false;
+  }
+  // A free slot becomes a record only once the rest of its bytes are there.
+  const bool flag_last = used && n > 1 && old.Data()[0] != bytes[0];
+  if (flag_last ? file_.WriteAt(offset + 1, bytes + 1, n - 1, error) && file_.WriteAt(offset, bytes, 1, error)
+                : file_.WriteAt(offset, bytes, n, error)) {
+    return true;
+  }
+  // Put back what part of the write reached the file; the length only while
+  // no slot behind this one has come since.
+  uint64_t length = 0;
+  if (file_.Size(&length, nullptr) && length > old_length && length <= offset + RecordSize)
+    file_.SetLength(old_length, nullptr);
+  if (got > 0) file_.WriteAt(offset, old.Data(), got, nullptr);
+  return false;
+}
+
 bool CBase::WriteSlot(CData& record, bool rewrite) {
   OpenLock hold(*this);
   if (!hold.Open()) return false;
@@ -270,7 +295,7 @@ bool CBase::WriteSlot(CData& record, bool rewrite) {
     written = SlotDigest(slot.Data(), RecordSize);
   }
   if (Scrambled) buf.Scramble();
-  if (!file_.WriteAt(offset, buf.Data(), static_cast<size_t>(buf.GetLength()), &error)) {
+  if (!WriteSlotBytes(offset, buf.Data(), static_cast<size_t>(buf.GetLength()), record.Belegt == 1, &error)) {
     return hold.Fail(GetFileName(), error);
   }
   record.SetSlotDigest(written);
@@ -335,8 +360,8 @@ bool CBase::LoadWindow() {
     return false;
   }
   // Zeros stand for the missing bytes of a trailing partial slot.
-  std::fill(ReadAheadWindow.begin() + static_cast<std::ptrdiff_t>(std::min<uint64_t>(got, length)),
-            ReadAheadWindow.end(), 0);
+  window_filled_ = static_cast<size_t>(std::min<uint64_t>(got, length));
+  std::fill(ReadAheadWindow.begin() + static_cast<std::ptrdiff_t>(window_filled_), ReadAheadWindow.end(), 0);
   return true;
 }
 
@@ -352,10 +377,11 @@ bool CBase::ReadNext(CData& record, bool include_free, const CQuery* query) {
     }
     // The record loads straight from the window; only the bytes its class
     // takes are unscrambled.
-    CRecordBuffer buf(ReadAheadWindow.data() + size_t{static_cast<uint32_t>(cursor_ - window_start_)} * RecordSize,
-                      static_cast<int32_t>(RecordSize), Scrambled != 0);
+    const size_t at = size_t{static_cast<uint32_t>(cursor_ - window_start_)} * RecordSize;
+    CRecordBuffer buf(ReadAheadWindow.data() + at, static_cast<int32_t>(RecordSize), Scrambled != 0);
     record.Dnr = cursor_;
     record.Serialize(buf);
+    if (at + RecordSize > window_filled_) record.Belegt = 0;  // torn by a write cut short
     if (record.HasNumber()) {
       record.SetSlotDigest(0);
     } else {

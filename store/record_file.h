@@ -11,6 +11,15 @@
 // Write and Delete go through RewriteRecord, which first checks under the
 // slot's lock that the slot still holds that record.
 //
+// A slot write that fails, also one cut short by a full disk, leaves the file
+// as it was: under the locks of the write, the bytes that reached the file are
+// put back and a file it made longer is cut back. A write that makes a free
+// slot used puts the occupied flag last, so that bytes which could not be put
+// back (the program ended, or the disk took not even the old bytes) lie in a
+// slot that still reads as free. A slot the file does not hold whole, as one
+// torn so by an older program, reads as free, and an append at the end writes
+// over it.
+//
 // A walk (Iterate) reads 262144 bytes of slots per lock and file access and
 // serves the records from memory; the object carries one walk at a time, and
 // numbering, Find and Compact use that same walk. A walk that ends because a
@@ -89,7 +98,8 @@ class CBase {
   // Counts one open less; the handle closes with the last.
   virtual void Close();
   // Reads slot n into the record (Dnr = n), repairing and rewriting it when
-  // needed; false past the end, on a lock timeout or a read failure.
+  // needed; false past the end, on a lock timeout or a read failure. A
+  // trailing partial slot gives its bytes, zeros after them, as a free slot.
   virtual bool ReadRecord(int32_t n, CData& record);
   // Writes the record at its Dnr (only the bytes its class serialises). A
   // record without a number learns the digest of the slot it leaves (a read
@@ -165,8 +175,14 @@ class CBase {
  private:
   friend class CIndexBase;
 
-  bool CountSlots(int32_t* count);  // from the open file, false on failure
+  // From the open file's length, a trailing partial slot counted only when
+  // partial; false on failure.
+  bool CountSlots(int32_t* count, bool partial = true);
   bool WriteSlot(CData& record, bool rewrite);
+  // Under the slot's lock: writes n bytes at offset, as stored (used: the
+  // record written is used), or fails with the file as it was; *error is the
+  // write's failure.
+  bool WriteSlotBytes(uint64_t offset, const unsigned char* bytes, size_t n, bool used, platform::FileError* error);
   // Under the slot's lock: the slot's RecordSize bytes at offset, plain, into
   // slot (zeros past the end of the file; *got bytes were there).
   bool ReadPlainSlot(uint64_t offset, CRecordBuffer& slot, size_t* got, platform::FileError* error);
@@ -195,6 +211,7 @@ class CBase {
   int32_t total_ = 0;
   int32_t stop_ = 0;
   int32_t progress_ = 0;
+  size_t window_filled_ = 0;  // bytes of the window that the file held
   bool walk_failed_ = false;
   uint32_t lock_attempts_ = 0;
   bool find_failed_ = false;

@@ -56,7 +56,9 @@ TEST_F(RecordFileTest, WritesAndReadsSlotsAtTheirOffsets) {
   EXPECT_TRUE(ui_.messages.empty());
 }
 
-TEST_F(RecordFileTest, PartialTrailingSlotCountsAndReadsAsZeros) {
+// A used flag and a number, and nothing after them: a record torn by a write
+// cut short. It counts, but it is a free slot, not a record.
+TEST_F(RecordFileTest, PartialTrailingSlotCountsAndReadsAsAFreeSlotOfZeros) {
   CTestFile file;
   Fill(file, {{1, 1}});
   std::string bytes = folder_.ReadBytes("test.dat");
@@ -66,15 +68,16 @@ TEST_F(RecordFileTest, PartialTrailingSlotCountsAndReadsAsZeros) {
   CTestRecord r(&file);
   r.Wert = 1234;
   ASSERT_TRUE(file.ReadRecord(1, r));
-  EXPECT_EQ(1, r.Belegt);
+  EXPECT_EQ(0, r.Belegt);
   EXPECT_EQ(5, r.Nummer);
   EXPECT_EQ(0, r.Wert);
   EXPECT_EQ("", r.GetName());
 }
 
 // A walk that reads a torn last slot into a window of its own, after a full
-// one, sees zeros in its missing bytes, not what the window held before.
-TEST_F(RecordFileTest, APartialLastSlotWalksAsZerosAfterAFullWindow) {
+// one, sees zeros in its missing bytes, not what the window held before, and
+// lists the slot as free.
+TEST_F(RecordFileTest, APartialLastSlotWalksAsAFreeSlotOfZerosAfterAFullWindow) {
   constexpr int32_t kPerWindow = CBase::kWindowBytes / CTestRecord::kSize;
   for (const int32_t whole : {1, kPerWindow}) {
     SCOPED_TRACE(whole);
@@ -98,15 +101,19 @@ TEST_F(RecordFileTest, APartialLastSlotWalksAsZerosAfterAFullWindow) {
     folder_.WriteBytes(name, bytes);
     CTestRecord r(&file);
     int32_t seen = 0;
-    while (file.Iterate(r, nullptr, false)) {
+    while (file.Iterate(r, nullptr, true)) {
       if (++seen <= whole) continue;
       EXPECT_EQ(whole, r.Dnr);
+      EXPECT_EQ(0, r.Belegt);
       EXPECT_EQ(5, r.Nummer);
       EXPECT_EQ(0, r.Wert);
       EXPECT_EQ("", r.GetName());
     }
     EXPECT_EQ(whole + 1, seen);
     EXPECT_FALSE(file.WalkFailed());
+    int32_t used = 0;
+    while (file.Iterate(r, nullptr, false)) ++used;
+    EXPECT_EQ(whole, used);
   }
 }
 

@@ -75,7 +75,7 @@ bool CBase::AppendRecord(CData& record) {
   int32_t n = record.Nummer, e = record.Extern, s = record.Dnr;
   bool ok = true;
   if (AppendAtEnd) {
-    ok = CountSlots(&s);
+    ok = CountSlots(&s, false);
   } else {
     ok = GetNextNumbers(n, e, s) >= 0;
   }
@@ -100,7 +100,7 @@ bool CBase::AppendKeepingNumbers(CData& record) {
     return false;
   }
   int32_t slot = 0;
-  bool ok = CountSlots(&slot);
+  bool ok = CountSlots(&slot, false);
   if (ok) {
     record.Dnr = slot;
     record.Belegt = 1;

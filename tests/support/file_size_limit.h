@@ -1,14 +1,22 @@
 // For tests: a limit on the size of files this process writes, for the
 // lifetime of the object. A write past it fails with "disk full" (EFBIG) for
 // every user, root included, so tests of failed writes need no read-only
-// folders, which root writes into anyway. Header only; one test at a time.
+// folders, which root writes into anyway; a write that crosses it is cut
+// short at the limit. RunUnderFileSizeLimit does the same in a forked child,
+// and can instead let the child end at its first write past the limit, as a
+// program ends in the middle of its work. Header only; one test at a time.
 #ifndef PENNARO_TESTS_SUPPORT_FILE_SIZE_LIMIT_H_
 #define PENNARO_TESTS_SUPPORT_FILE_SIZE_LIMIT_H_
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
+#include <functional>
 
 namespace testsupport {
 
@@ -35,6 +43,34 @@ class FileSizeLimit {
   void (*old_handler_)(int) = nullptr;
   bool set_ = false;
 };
+
+// What a write past the limit does in the child of RunUnderFileSizeLimit.
+enum class PastTheLimit {
+  kFails,         // it fails (EFBIG), the child goes on
+  kEndsTheChild,  // SIGXFSZ ends the child there, without a core file
+};
+
+// Runs work in a forked child under the limit: the code work returns (0 to
+// 124), 125 when the limit could not be set, 128 plus the signal that ended
+// the child, or -1 when there was no child.
+inline int RunUnderFileSizeLimit(size_t bytes, PastTheLimit past, const std::function<int()>& work) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const struct rlimit no_core {};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    FileSizeLimit limit(bytes);
+    if (past == PastTheLimit::kEndsTheChild) std::signal(SIGXFSZ, SIG_DFL);
+    ::_exit(limit.IsSet() ? work() : 125);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 }  // namespace testsupport
 
