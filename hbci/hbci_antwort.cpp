@@ -32,7 +32,7 @@ bool CHbciAntwort::Unpack(CMemStream& answer, CMemStream& inner, CHbciVariablen&
   // The segments are read one by one and only the third is kept, so that the
   // envelope's data are held once besides the answer.
   CHbciSegmentReader reader;
-  reader.Init(&answer);
+  reader.Init(&answer, cancelled_);
   CHbciSegment segment;
   CHbciSegment third;
   std::string second_name;
@@ -53,6 +53,7 @@ bool CHbciAntwort::Unpack(CMemStream& answer, CMemStream& inner, CHbciVariablen&
   } catch (const std::bad_alloc&) {
     return false;
   }
+  if (reader.Stopped()) return false;
   inner.Clear();
   if (!have_hnvsk && have_hirmg) {
     inner.Write(answer.Bytes());
@@ -68,12 +69,14 @@ bool CHbciAntwort::Unpack(CMemStream& answer, CMemStream& inner, CHbciVariablen&
 bool CHbciAntwort::Parse(CMemStream& answer, CHbciSegmentListe& segments, CHbciVariablen& vars) {
   CMemStream inner;
   if (!Unpack(answer, inner, vars)) return false;
+  // Taking a large answer apart and logging it take a while each.
+  if (cancelled_ && cancelled_()) return false;
   WriteProtocol("\n\nANTWORT VON BANK\n--------------------\n");
   // The bank may echo what it was sent; the PIN stays out of the log here too.
   WriteProtocolData(inner, vars.Find("pin").Value(), "");
 
   CHbciSegmentReader reader;
-  reader.Init(&inner);
+  reader.Init(&inner, cancelled_);
   if (!reader.ReadAll(segments)) return false;
   const int32_t hirmg_index = segments.FindSegment("HIRMG", -1);
   if (hirmg_index < 0) return false;
@@ -139,7 +142,7 @@ void CHbciAntwort::ReadHitans(const CHbciSegment& hitans, CHbciVariablen& vars) 
       vars.Get(hbci::FormatInt(itan)).SetInt(1);
     }
   }
-  const std::string& one_step = hitans.GetElement(5, 1).Value();
+  const std::string one_step = hitans.GetElement(5, 1).Value();
   if (cur == 0 && (one_step == "j" || one_step == "J")) {
     if (itan == 999) {
       vars.Get("999").SetInt(1);
@@ -186,7 +189,8 @@ bool CHbciAntwort::ParseDialogInit(CMemStream& answer, CHbciVariablen& vars) {
 }
 
 bool CHbciAntwort::AddFurtherAccount(const CHbciSegment& hiupd, CHbciVariablen& vars) {
-  std::string_view account = hiupd.GetElement(2, 1).Value();
+  const std::string text = hiupd.GetElement(2, 1).Value();
+  std::string_view account = text;
   while (!account.empty() && account.front() == ' ') account.remove_prefix(1);
   while (!account.empty() && account.front() == '0') account.remove_prefix(1);
   while (!account.empty() && account.back() == ' ') account.remove_suffix(1);

@@ -8,13 +8,17 @@
 //
 // Every operation returns false when the answer cannot be read (no HNHBK, broken
 // envelope, no HIRMG, a segment the job needs missing, an amount outside 32
-// bits); a bank error (HIRMG 9000 or more) is not a reading failure: the caller
-// judges "hirmg". Stateless; bank bytes are untrusted and read bounds-checked.
+// bits, more segments or elements than a message may hold) and when the cancel
+// said stop while its segments were read; a bank error (HIRMG 9000 or more) is
+// not a reading failure: the caller judges "hirmg". Holds nothing but the
+// cancel; bank bytes are untrusted and read bounds-checked.
 #ifndef PENNARO_HBCI_HBCI_ANTWORT_H_
 #define PENNARO_HBCI_HBCI_ANTWORT_H_
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "hbci/hbci_variable.h"
 #include "hbci/mem_stream.h"
@@ -22,6 +26,10 @@
 
 class CHbciAntwort {
  public:
+  // cancelled, when given, is asked every few hundred segments while an
+  // answer is read; true makes the operation fail.
+  explicit CHbciAntwort(std::function<bool()> cancelled = {}) : cancelled_(std::move(cancelled)) {}
+
   // Writes the inner message into inner; sets "dialogid".
   bool Unpack(CMemStream& answer, CMemStream& inner, CHbciVariablen& vars);
   // Unpacks, logs, reads the inner segments into the list, reads return codes.
@@ -38,6 +46,8 @@ class CHbciAntwort {
 
  private:
   void ReadHitans(const CHbciSegment& hitans, CHbciVariablen& vars);
+
+  std::function<bool()> cancelled_;
 };
 
 #endif  // PENNARO_HBCI_HBCI_ANTWORT_H_

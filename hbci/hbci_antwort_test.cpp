@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "hbci/protocol_log.h"
 #include "tests/support/testdata.h"
@@ -27,10 +29,10 @@ class AntwortTest : public ::testing::Test {
   }
   void TearDown() override { SetProtocolPath(""); }
 
-  bool Parse(const std::string& answer) {
+  bool Parse(const std::string& answer, std::function<bool()> cancelled = {}) {
     CMemStream stream(answer);
     CHbciSegmentListe list;
-    return CHbciAntwort().Parse(stream, list, vars_);
+    return CHbciAntwort(std::move(cancelled)).Parse(stream, list, vars_);
   }
   std::string V(const char* name) { return vars_.Find(name).Value(); }
 
@@ -63,6 +65,8 @@ TEST_F(AntwortTest, AnswerWithoutEnvelopeButWithHirmgIsTakenWhole) {
 
 TEST_F(AntwortTest, BrokenAnswersAreNotRead) {
   const std::string ok = "HIRMG:2:2+0010::ok'";
+  std::string many;
+  for (int32_t i = 0; i < CHbciSegmentReader::kMaxSegments; ++i) many += "A:1:1+'";
   struct Case {
     const char* name;
     std::string bytes;
@@ -74,10 +78,26 @@ TEST_F(AntwortTest, BrokenAnswersAreNotRead) {
       {"HNVSK without HNVSD", "HNHBK:1:3+0+300+0+1'HNVSK:998:3+x'HIRMG:2:2+0010::ok'"},
       {"no HIRMG inside", Wrap("HIRMS:2:2+0010::ok'")},
       {"binary length past the end", Wrap(ok).substr(0, Wrap(ok).size() - 20)},
+      {"more segments than a message holds", Wrap(ok + many)},
+      {"the same without envelope", "HNHBK:1:3+0+300+0+1'" + ok + many},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(Parse(c.bytes));
+  }
+}
+
+// The cancel is asked while the envelope is read, before the answer is logged
+// and while its segments are read; a yes at any of them reads nothing.
+TEST_F(AntwortTest, ACancelledAnswerIsNotRead) {
+  const std::string answer = Wrap("HIRMG:2:2+0010::ok'");
+  for (int yes_at : {0, 1, 2, -1}) {
+    SCOPED_TRACE(yes_at);
+    vars_.Get("hirmg").SetText("");
+    int asked = 0;
+    EXPECT_EQ(yes_at < 0, Parse(answer, [&asked, yes_at] { return asked++ == yes_at; }));
+    EXPECT_EQ(yes_at < 0 ? "0010,ok" : "", V("hirmg"));
+    EXPECT_EQ(yes_at < 0 ? 3 : yes_at + 1, asked);
   }
 }
 

@@ -49,19 +49,6 @@ std::string DateText(int year, int month, int day) {
   return hbci::FormatInt(year, 4) + hbci::FormatInt(month, 2) + hbci::FormatInt(day, 2);
 }
 
-// One exchange of a job: post the built message and read the answer into the
-// stream; the line of the failing step goes into the record's messages.
-bool PostAndReceive(CHbciKonto& record, CHbciTransport& transport, const CMemStream& message,
-                    CMemStream* answer) {
-  std::string body;
-  if (!transport.Post(message.Bytes(), &body)) {
-    record.m_Messages.push_back(kPostFailed);
-    return false;
-  }
-  *answer = CMemStream(std::move(body));
-  return true;
-}
-
 // Every entry of MT940 data begins with a tag at the start of a line (after
 // CR LF or "@@"), so the colons there bound the count of entries.
 size_t EntriesAtMost(std::string_view mt940) {
@@ -91,6 +78,19 @@ std::unique_ptr<CHbciTransport> CHbciClient::MakeTransport() const {
 }
 
 void CHbciClient::DeleteProtocol() { DeleteProtocolFile(); }
+
+bool CHbciClient::Fail(CHbciKonto& record, const char* line) const {
+  if (!Cancelled()) record.m_Messages.push_back(line);
+  return false;
+}
+
+bool CHbciClient::PostAndReceive(CHbciKonto& record, CHbciTransport& transport, const CMemStream& message,
+                                 CMemStream* answer) const {
+  std::string body;
+  if (!transport.Post(message.Bytes(), &body)) return Fail(record, kPostFailed);
+  *answer = CMemStream(std::move(body));
+  return true;
+}
 
 int32_t CHbciClient::ChooseVersion(int32_t current, const std::string& prefix, bool have_iban_and_bic,
                                    CHbciVariablen& vars) {
@@ -163,7 +163,7 @@ bool CHbciClient::SendDialogInit(CHbciTransport& transport, CHbciVariablen& vars
     return false;
   }
   CMemStream answer(std::move(body));
-  if (!CHbciAntwort().ParseDialogInit(answer, vars)) {
+  if (!CHbciAntwort(settings_.cancelled).ParseDialogInit(answer, vars)) {
     vars.Get("hirmg").SetText(kParseFailed);
     CloseTransport(transport);
     return false;
@@ -175,12 +175,13 @@ bool CHbciClient::DialogInit(CHbciKonto& record, CHbciTransport& transport, CHbc
   if (!record.Validate()) return false;
   record.m_Reinit = 0;
   auto attempt = [&] {
+    if (Cancelled()) return false;
     SetDialogVariables(record, vars);
     vars.Get("hibpa").SetInt(0);  // the bank always sends its full parameter data
     return SendDialogInit(transport, vars);
   };
   bool open = attempt();
-  if (!open) {
+  if (!open && !Cancelled()) {
     if (vars.Get("hirmg").GetInt() > kOwnCodes) {
       record.m_Messages.push_back(vars.Get("hirmg").GetValue());
       CloseTransport(transport);
@@ -206,6 +207,11 @@ bool CHbciClient::DialogInit(CHbciKonto& record, CHbciTransport& transport, CHbc
       record.SetProcedure(offered);
       open = attempt();
     }
+  }
+  // A cancelled initialisation failed for no reason worth a line.
+  if (!open && Cancelled()) {
+    CloseTransport(transport);
+    return false;
   }
   CollectMessages(record, vars);
   if (!open) {
@@ -250,7 +256,7 @@ bool CHbciClient::DialogEnd(CHbciTransport& transport, CHbciVariablen& vars) {
   ok = ok && transport.Post(message.Bytes(), &body);
   if (ok) {
     CMemStream answer(std::move(body));
-    ok = CHbciAntwort().ParseDialogEnd(answer, vars);
+    ok = CHbciAntwort(settings_.cancelled).ParseDialogEnd(answer, vars);
   }
   CloseTransport(transport);
   return ok;
@@ -275,10 +281,7 @@ bool CHbciClient::FetchBalance(CHbciKonto& record, CHbciUmsatzListe& list, CHbci
   }
   CMemStream answer;
   if (!PostAndReceive(record, transport, message, &answer)) return false;
-  if (!CHbciAntwort().ParseBalance(answer, vars)) {
-    record.m_Messages.push_back(kParseFailed);
-    return false;
-  }
+  if (!CHbciAntwort(settings_.cancelled).ParseBalance(answer, vars)) return Fail(record, kParseFailed);
   if (!CollectMessages(record, vars)) return false;
   record.SetBalance(vars.Get("saldo").GetInt());
   list.SetBalance(record.GetBalance());
@@ -319,10 +322,7 @@ bool CHbciClient::FetchStatements(CHbciKonto& record, const std::string& institu
     CHbciVariable& data = vars.Get("umsatz");
     data.SetBytes("");
     try {
-      if (!CHbciAntwort().ParseStatements(answer, vars)) {
-        record.m_Messages.push_back(kParseFailed);
-        return false;
-      }
+      if (!CHbciAntwort(settings_.cancelled).ParseStatements(answer, vars)) return Fail(record, kParseFailed);
       answer.Clear();
       if (!CollectMessages(record, vars)) return false;
       vars.Get("nachrichtnr").AddInt(1);
@@ -338,8 +338,7 @@ bool CHbciClient::FetchStatements(CHbciKonto& record, const std::string& institu
         data.MoveBytes(std::string());  // gives the copied block back
       }
     } catch (const std::bad_alloc&) {
-      record.m_Messages.push_back(kParseFailed);
-      return false;
+      return Fail(record, kParseFailed);
     }
     const std::string point = vars.Get("aufsetzpunkt").GetValue();
     // A bank that hands out the same continuation point again would keep the

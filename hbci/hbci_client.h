@@ -17,10 +17,13 @@
 // arrives once it passes what the job may still take, each answer's data are
 // held at most three times while it is read, and the result list keeps the
 // entries compactly; a job's peak stays below four times the bytes of its
-// answers plus a fixed amount. A job that is cancelled (settings.cancelled)
-// stops at the next exchange, inside a post within a tenth of a second, and
-// inside the parse, without ending the dialog (that would be one more wait for
-// the bank): it returns false with an empty list, and Cancelled() says why.
+// answers plus a fixed amount, whatever their envelope holds (the segment
+// reader bounds the segments and elements of an answer). A job that is
+// cancelled (settings.cancelled) stops at the next exchange, inside a post
+// within a tenth of a second (a name lookup too), and inside the parse of an
+// answer and of the statements, without ending the dialog (that would be one
+// more wait for the bank): it returns false with an empty list and adds no
+// line of its own, and Cancelled() says why.
 #ifndef PENNARO_HBCI_HBCI_CLIENT_H_
 #define PENNARO_HBCI_HBCI_CLIENT_H_
 
@@ -108,6 +111,11 @@ class CHbciClient {
 
  private:
   std::unique_ptr<CHbciTransport> MakeTransport() const;
+  // Adds the line of a failing step unless the job was cancelled; false.
+  bool Fail(CHbciKonto& record, const char* line) const;
+  // One exchange: posts the built message and reads the answer into the stream.
+  bool PostAndReceive(CHbciKonto& record, CHbciTransport& transport, const CMemStream& message,
+                      CMemStream* answer) const;
   bool FetchBalance(CHbciKonto& record, CHbciUmsatzListe& list, CHbciTransport& transport, CHbciVariablen& vars);
   bool FetchStatements(CHbciKonto& record, const std::string& institute, CHbciTransport& transport,
                        CHbciVariablen& vars, CMemStream& mt940);

@@ -5,8 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <stop_token>
+#include <thread>
 
 #include "hbci/protocol_log.h"
 #include "hbci/testing/answers.h"
@@ -644,7 +648,8 @@ TEST_F(HbciClientTest, FailedDialogEndFailsTheJobButNotTheSynchronisation) {
 // The real transport, counting the answers it delivered.
 class CountingTransport : public CHbciTransport {
  public:
-  CountingTransport(HbciHttpSettings settings, int* answers) : http_(std::move(settings)), answers_(answers) {}
+  CountingTransport(HbciHttpSettings settings, std::atomic<int>* answers)
+      : http_(std::move(settings)), answers_(answers) {}
   bool Open() override { return http_.Open(); }
   bool Connect(const std::string& address) override { return http_.Connect(address); }
   bool Post(const std::string& request, std::string* answer) override {
@@ -658,7 +663,7 @@ class CountingTransport : public CHbciTransport {
 
  private:
   CHbciHttp http_;
-  int* answers_;
+  std::atomic<int>* answers_;
 };
 
 // A cancel is seen between two rounds, after the answer of the first: nothing
@@ -685,7 +690,7 @@ TEST_F(HbciClientTest, ACancelEndsTheJobBetweenRoundsAndInTheParse) {
       bank_.Push(end, Hbci(kEndOk));
     }
     const int requests_before = bank_.requests();
-    int answers = 0;
+    std::atomic<int> answers{0};
     CHbciClientSettings settings = Settings();
     settings.make_transport = [this, &answers] {
       return std::make_unique<CountingTransport>(bank_.ClientSettings(), &answers);
@@ -701,6 +706,48 @@ TEST_F(HbciClientTest, ACancelEndsTheJobBetweenRoundsAndInTheParse) {
     EXPECT_THAT(record.m_Messages, ::testing::Each(::testing::Not(::testing::StartsWith("1000"))));
     EXPECT_EQ(0u, bank_.pending());
   }
+}
+
+// A cancel that comes while a large answer is read ends the job within a
+// second: the answer is left half read, nothing of it reaches the record (the
+// parameter data version stays), and no line says that it could not be read.
+TEST_F(HbciClientTest, ACancelWhileALargeAnswerIsReadEndsTheJobAtOnce) {
+  using Clock = std::chrono::steady_clock;
+  std::string parameters;  // 24 MB within the bounds of a message
+  for (int n = 13; parameters.size() < (size_t{24} << 20); ++n) {
+    parameters += "HIXYZS:" + std::to_string(n) + ":1:4+1+1+" + std::string(700, 'x') + "'";
+  }
+  Expect init;
+  init.system_id = "SYSL";
+  bank_.Push(init, Hbci(InitOk("HIRMS:12:2:5+3920::Verfahren.:999'" + parameters)));
+  std::atomic<int> answers{0};
+  std::atomic<bool> cancel{false};
+  CHbciClientSettings settings = Settings();
+  settings.make_transport = [this, &answers] {
+    HbciHttpSettings http = bank_.ClientSettings();
+    http.low_speed_time_s = 60;  // the bank takes its time to make the answer
+    return std::make_unique<CountingTransport>(http, &answers);
+  };
+  settings.cancelled = [&cancel] { return cancel.load(); };
+  // The user clicks as soon as the answer is there.
+  Clock::time_point clicked;
+  std::jthread user([&](std::stop_token stop) {
+    while (answers.load() == 0 && !stop.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    clicked = Clock::now();
+    cancel = true;
+  });
+  CHbciKonto record = Record("SYSL");
+  CHbciUmsatzListe list;
+  CHbciClient client(settings);
+  EXPECT_FALSE(client.GetBalanceAndStatements(record, list));
+  const Clock::time_point ended = Clock::now();
+  user.request_stop();
+  user.join();
+  EXPECT_TRUE(client.Cancelled());
+  EXPECT_EQ(1, answers.load());
+  EXPECT_LT(std::chrono::duration<double>(ended - clicked).count(), 1.0);
+  EXPECT_EQ(0, record.GetBpdVersion());
+  EXPECT_THAT(record.m_Messages, ::testing::Each(::testing::Not(::testing::StartsWith("1000"))));
 }
 
 // A transport that cannot even open a session, handed in through the seam.

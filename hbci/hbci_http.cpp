@@ -182,6 +182,10 @@ bool CHbciHttp::Configure(void* p) {
   if (!settings_.ca_file.empty()) set(curl_easy_setopt(curl, CURLOPT_CAINFO, settings_.ca_file.c_str()));
   if (connect_to_) set(curl_easy_setopt(curl, CURLOPT_CONNECT_TO, List(connect_to_)));
   if (!settings_.use_proxy) set(curl_easy_setopt(curl, CURLOPT_PROXY, ""));
+  // A transfer ended early (a cancel) would otherwise wait for a name lookup
+  // that hangs until the resolver gives up; the lookup's thread is left to end
+  // by itself instead.
+  set(curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L));
   set(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connect_timeout_ms)));
   set(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L));
   set(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings_.low_speed_time_s)));

@@ -18,8 +18,9 @@
 // The answer is decoded as it arrives and fails the post as soon as it passes
 // its bound, so a hostile answer never takes more memory than the bound; a
 // cancel (HbciHttpSettings::cancelled) ends a connect or a post within a tenth
-// of a second. One object serves one dialog run and is not shared between
-// threads.
+// of a second, even while the name lookup hangs (libcurl's threaded resolver,
+// whose lookup is then left to end by itself). One object serves one dialog
+// run and is not shared between threads.
 #ifndef PENNARO_HBCI_HBCI_HTTP_H_
 #define PENNARO_HBCI_HBCI_HTTP_H_
 

@@ -5,11 +5,16 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <stop_token>
@@ -18,6 +23,7 @@
 #include "hbci/testing/fake_bank.h"
 #include "hbci/testing/test_pki.h"
 #include "hbci/testing/tls_server.h"
+#include "tests/support/child_run.h"
 #include "tests/support/memory_limit.h"
 #include "tests/support/testdata.h"
 
@@ -114,6 +120,80 @@ TEST(HbciHttpAddress, SplitsHostAndObjectName) {
     EXPECT_EQ(c.path, path);
   }
 }
+
+// A name server of the test's own on a loopback address, port 53: it takes
+// the queries of name lookups and, until it is told to stall, answers each
+// with 127.0.0.1 (a query for an IPv6 address with none). Serves on a thread
+// of its own while it lives.
+class LoopbackResolver {
+ public:
+  ~LoopbackResolver() {
+    if (thread_.joinable()) {
+      thread_.request_stop();
+      thread_.join();
+    }
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  // Binds a free address of 127.0.53.0/24 (tests that run at the same time
+  // take others) and starts serving.
+  bool Start() {
+    fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) return false;
+    for (int i = 0; i < 250; ++i) {
+      addr_.sin_family = AF_INET;
+      addr_.sin_port = htons(53);
+      addr_.sin_addr.s_addr = htonl((127u << 24) | (53u << 8) | (1 + (unsigned(::getpid()) + unsigned(i)) % 250));
+      if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr_), sizeof addr_) == 0) {
+        thread_ = std::jthread([this](std::stop_token stop) { Serve(stop); });
+        return true;
+      }
+    }
+    return false;
+  }
+  std::string Address() const {
+    char text[INET_ADDRSTRLEN] = {};
+    return ::inet_ntop(AF_INET, &addr_.sin_addr, text, sizeof text) ? text : "";
+  }
+  void Stall() { stalled_ = true; }
+  int queries() const { return queries_; }
+
+ private:
+  void Serve(std::stop_token stop) {
+    char query[512];
+    while (!stop.stop_requested()) {
+      pollfd p = {fd_, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      sockaddr_in from{};
+      socklen_t from_len = sizeof from;
+      const ssize_t n = ::recvfrom(fd_, query, sizeof query, 0, reinterpret_cast<sockaddr*>(&from), &from_len);
+      if (n <= 0) continue;
+      ++queries_;
+      const std::string reply = Reply(std::string_view(query, static_cast<size_t>(n)));
+      if (stalled_ || reply.empty()) continue;
+      ::sendto(fd_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), from_len);
+    }
+  }
+  // The header and question of the query, marked as an answer without error,
+  // and the loopback address when an IPv4 address was asked for.
+  static std::string Reply(std::string_view query) {
+    size_t end = 12;
+    while (end < query.size() && query[end] != 0) end += 1 + static_cast<unsigned char>(query[end]);
+    end += 5;  // the zero label, type and class
+    if (end > query.size()) return {};
+    const bool ipv4 = query[end - 4] == 0 && query[end - 3] == 1;
+    std::string reply(query.substr(0, end));
+    reply.replace(2, 10, std::string("\x81\x80\x00\x01\x00", 5) + (ipv4 ? '\x01' : '\x00') + std::string(4, '\0'));
+    if (ipv4) reply += std::string("\xC0\x0C\x00\x01\x00\x01\x00\x00\x00\x3C\x00\x04\x7F\x00\x00\x01", 16);
+    return reply;
+  }
+
+  int fd_ = -1;
+  sockaddr_in addr_{};
+  std::atomic<bool> stalled_{false};
+  std::atomic<int> queries_{0};
+  std::jthread thread_;
+};
 
 // A loopback HTTPS server that records each request and answers with a fixed
 // response.
@@ -445,6 +525,64 @@ TEST_F(HbciHttpServerTest, ACancelEndsAPostAndAConnectAtOnce) {
   EXPECT_FALSE(stuck.Connect("https://bank.test/x"));
   // Far below the connect time-out of half a minute.
   EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 20.0);
+}
+
+// A name lookup that hangs: the test's own name server on a loopback address
+// takes the queries and stops answering, and a child that sees only that
+// server (a resolver configuration of its own, bind-mounted in a mount
+// namespace of its own) connects, or posts, which looks the name up afresh for
+// its own connection. A cancel after the query arrived ends the transfer
+// within a second, not when the lookup gives up five seconds later.
+TEST_F(HbciHttpServerTest, ACancelEndsAHangingNameLookupAtOnce) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a resolver configuration of its own needs root (a mount namespace)";
+  using Clock = std::chrono::steady_clock;
+  for (bool at_post : {false, true}) {
+    SCOPED_TRACE(at_post ? "post" : "connect");
+    // The child's codes: 1-4 it could not be set up, 5 the name server saw no
+    // query, 6 the transfer did not fail, 7 it ended before the cancel, 8 it
+    // ended late.
+    const testsupport::ChildRun run = testsupport::RunInChild(60, [&]() -> int {
+      if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 1;
+      LoopbackResolver resolver;
+      if (!resolver.Start()) return 2;
+      const std::filesystem::path conf = scratch_.path() / "resolv.conf";
+      std::ofstream(conf) << "nameserver " << resolver.Address() << "\noptions timeout:5 attempts:1\n";
+      if (::mount(conf.c_str(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0) return 1;
+      if (!server_.Start(server_id_, [](const HttpRequest&) { return Answer("ok"); })) return 3;
+      HbciHttpSettings settings = Settings();
+      settings.connect_to = {":::" + std::to_string(server_.port())};  // the port only: the name is looked up
+      settings.connect_timeout_ms = 30000;
+      std::atomic<bool> cancel{false};
+      settings.cancelled = [&cancel] { return cancel.load(); };
+      CHbciHttp http(settings);
+      if (!http.Open() || (at_post && !http.Connect("https://bank.test/x"))) return 4;
+      resolver.Stall();
+      const int before = resolver.queries();
+      Clock::time_point clicked;
+      std::jthread user([&](std::stop_token stop) {
+        const auto until = Clock::now() + std::chrono::seconds(10);
+        while (resolver.queries() == before && !stop.stop_requested() && Clock::now() < until) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the lookup is under way
+        clicked = Clock::now();
+        cancel = true;
+      });
+      std::string answer;
+      const bool ok = at_post ? http.Post("request", &answer) : http.Connect("https://bank.test/x");
+      const Clock::time_point ended = Clock::now();
+      const bool was_cancelled = cancel.load();
+      user.request_stop();
+      user.join();
+      if (resolver.queries() == before) return 5;
+      if (ok) return 6;
+      if (!was_cancelled) return 7;
+      const double late = std::chrono::duration<double>(ended - clicked).count();
+      std::fprintf(stderr, "the transfer ended %.3f s after the cancel\n", late);
+      return late < 1.0 ? 0 : 8;
+    });
+    EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
+  }
 }
 
 TEST_F(HbciHttpServerTest, SessionRulesOfOpenConnectAndClose) {

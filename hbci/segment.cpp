@@ -1,5 +1,6 @@
 #include "hbci/segment.h"
 
+#include <algorithm>
 #include <iterator>
 #include <new>
 
@@ -8,18 +9,23 @@
 
 namespace {
 
-const CHbciVariable& MissingElement() {
-  static const CHbciVariable missing = [] {
-    CHbciVariable v;
-    v.SetKind(CHbciVariable::kMissing);
-    return v;
-  }();
-  return missing;
-}
-
-
 // From this size on a segment takes the reader's block instead of a copy.
 constexpr size_t kHandOverBytes = 65536;
+
+constexpr int32_t kSegmentsPerCancelCheck = 256;
+
+bool IsSpecial(char c) { return c == '?' || c == '+' || c == ':' || c == '\'' || c == '@'; }
+
+// The length of a binary element from its digits: a decimal number above 0
+// and no larger than the bytes that remain after its closing "@".
+bool BinaryLength(std::string_view digits, size_t remaining, size_t* n) {
+  if (!store::AllDigits(digits) || digits.size() > 18) return false;
+  uint64_t value = 0;
+  for (char d : digits) value = value * 10 + static_cast<uint64_t>(d - '0');
+  if (value == 0 || value > remaining || value > UINT32_MAX) return false;
+  *n = static_cast<size_t>(value);
+  return true;
+}
 
 }  // namespace
 
@@ -30,7 +36,6 @@ void CHbciSegment::Clear() {
   reference_ = 0;
   bytes_.clear();
   refs_.clear();
-  made_.clear();
 }
 
 int CHbciSegment::Locate(int32_t g, int32_t p) const {
@@ -47,30 +52,32 @@ int CHbciSegment::Locate(int32_t g, int32_t p) const {
   return -1;
 }
 
-const CHbciVariable& CHbciSegment::GetElement(int32_t g, int32_t p) const {
+std::string_view CHbciSegment::BytesAt(int at) const {
+  const size_t i = static_cast<size_t>(at);
+  const size_t end = i + 1 < refs_.size() ? refs_[i + 1].offset : bytes_.size();
+  return std::string_view(bytes_).substr(refs_[i].offset, end - refs_[i].offset);
+}
+
+CHbciVariable CHbciSegment::GetElement(int32_t g, int32_t p) const {
+  CHbciVariable element;
   const int at = Locate(g, p);
-  if (at < 0) return MissingElement();
-  if (made_.size() != refs_.size()) made_.resize(refs_.size());
-  std::unique_ptr<CHbciVariable>& made = made_[static_cast<size_t>(at)];
-  if (!made) {
-    const ElementRef& ref = refs_[static_cast<size_t>(at)];
-    made = std::make_unique<CHbciVariable>();
-    const std::string_view bytes(bytes_.data() + ref.offset, ref.length);
-    if (ref.kind == CHbciVariable::kBinary) {
-      made->SetBytes(bytes);
-    } else {
-      made->AssignText(bytes);
-    }
-    made->SetGroup(ref.group);
+  if (at < 0) {
+    element.SetKind(CHbciVariable::kMissing);
+    return element;
   }
-  return *made;
+  const ElementRef& ref = refs_[static_cast<size_t>(at)];
+  if (ref.kind == CHbciVariable::kBinary) {
+    element.SetBytes(BytesAt(at));
+  } else {
+    element.AssignText(BytesAt(at));
+  }
+  element.SetGroup(ref.group);
+  return element;
 }
 
 std::string_view CHbciSegment::GetElementBytes(int32_t g, int32_t p) const {
   const int at = Locate(g, p);
-  if (at < 0) return {};
-  const ElementRef& ref = refs_[static_cast<size_t>(at)];
-  return std::string_view(bytes_.data() + ref.offset, ref.length);
+  return at < 0 ? std::string_view() : BytesAt(at);
 }
 
 int32_t CHbciSegment::GetElementKind(int32_t g, int32_t p) const {
@@ -82,10 +89,12 @@ std::string CHbciSegment::TakeElementBytes(int32_t g, int32_t p) {
   const int at = Locate(g, p);
   std::string taken;
   if (at >= 0) {
-    const ElementRef ref = refs_[static_cast<size_t>(at)];
+    const std::string_view bytes = BytesAt(at);
+    const size_t offset = static_cast<size_t>(bytes.data() - bytes_.data());
+    const size_t length = bytes.size();
     taken = std::move(bytes_);
-    taken.erase(0, ref.offset);
-    taken.resize(ref.length);
+    taken.erase(0, offset);
+    taken.resize(length);
   }
   Clear();
   return taken;
@@ -121,9 +130,17 @@ const CHbciSegment& CHbciSegmentListe::Find(std::string_view name, int32_t refer
   return GetAt(FindSegment(name, reference));
 }
 
-void CHbciSegmentReader::Init(CMemStream* stream) {
+void CHbciSegmentReader::Init(CMemStream* stream, std::function<bool()> cancelled) {
   stream_ = stream;
+  cancelled_ = std::move(cancelled);
+  Rewind();
+}
+
+void CHbciSegmentReader::Rewind() {
   if (stream_) stream_->SeekToBegin();
+  segments_ = 0;
+  elements_ = 0;
+  stopped_ = false;
 }
 
 std::string CHbciSegmentReader::ReadUntil(std::string_view stops, char* stop) {
@@ -142,9 +159,25 @@ std::string CHbciSegmentReader::ReadUntil(std::string_view stops, char* stop) {
 
 bool CHbciSegmentReader::ReadSegment(CHbciSegment& segment) {
   segment.Clear();
+  if (stopped_) return false;
+  if (segments_ % kSegmentsPerCancelCheck == 0 && cancelled_ && cancelled_()) {
+    stopped_ = true;
+    return false;
+  }
   refs_.clear();
   bytes_.clear();
+  kept_ = 0;
   const bool ok = ReadInto(segment);
+  // A text that no separator ended is no element.
+  bytes_.resize(kept_);
+  // A message's bounds are passed only by a segment that is really there.
+  if (ok && (segments_ == kMaxSegments || refs_.size() > static_cast<size_t>(kMaxMessageElements - elements_))) {
+    segment.Clear();
+    stopped_ = true;
+    return false;
+  }
+  ++segments_;
+  elements_ += static_cast<int32_t>(refs_.size());
   segment.refs_.assign(refs_.begin(), refs_.end());
   if (bytes_.size() >= kHandOverBytes) {
     segment.bytes_ = std::move(bytes_);
@@ -172,19 +205,29 @@ bool CHbciSegmentReader::ReadInto(CHbciSegment& segment) {
     segment.reference_ = hbci::ParseInt(reference);
   }
 
+  // A large segment gets its room once, as much as its bytes can store: grown
+  // by doubling, a block of many megabytes would be held with as much again
+  // unused.
+  const size_t extent = SegmentExtent();
+  if (extent > bytes_.capacity()) {
+    bytes_ = std::string();
+    bytes_.reserve(extent);
+  }
   int32_t group = 2;
-  size_t text_start = 0;  // the current text is bytes_ from here
   char c = 0;
-  // Past the 500th element the syntax is still followed, so that escapes and
-  // binary data cannot end the segment early, but nothing more is stored.
+  // The current text is bytes_ from kept_ on. Past the 500th element the
+  // syntax is still followed, so that escapes and binary data cannot end the
+  // segment early, but nothing more is stored. False for a segment whose
+  // places no longer fit the references.
   auto end_element = [&](int32_t kind) {
+    if (bytes_.size() > UINT32_MAX) return false;
     if (refs_.size() < CHbciSegment::kMaxElements) {
-      refs_.push_back({static_cast<uint32_t>(text_start), static_cast<uint32_t>(bytes_.size() - text_start), group,
-                       kind});
+      refs_.push_back({static_cast<uint32_t>(kept_), static_cast<uint16_t>(group), static_cast<uint16_t>(kind)});
     } else {
-      bytes_.resize(text_start);
+      bytes_.resize(kept_);
     }
-    text_start = bytes_.size();
+    kept_ = bytes_.size();
+    return true;
   };
   while (stream_->ReadByte(&c)) {
     switch (c) {
@@ -195,43 +238,71 @@ bool CHbciSegmentReader::ReadInto(CHbciSegment& segment) {
       case '+':
       case ':':
       case '\'':
-        end_element(CHbciVariable::kText);
+        if (!end_element(CHbciVariable::kText)) return false;
         if (c == '\'') return true;
         if (c == '+') ++group;
         break;
       case '@': {
         const std::string length = ReadUntil("@", &stop);
-        if (stop == 0 || !store::AllDigits(length) || length.size() > 18) return false;
-        uint64_t n = 0;
-        for (char d : length) n = n * 10 + static_cast<uint64_t>(d - '0');
-        if (n == 0 || n > stream_->Remaining() || n > UINT32_MAX) return false;
-        bytes_.resize(text_start);  // a text before "@" is no part of the data
+        size_t n = 0;
+        if (stop == 0 || !BinaryLength(length, stream_->Remaining(), &n)) return false;
+        bytes_.resize(kept_);  // a text before "@" is no part of the data
         if (refs_.size() < CHbciSegment::kMaxElements) {
-          bytes_.append(stream_->Take(static_cast<size_t>(n)));
+          bytes_.append(stream_->Take(n));
         } else {
-          stream_->Seek(stream_->GetPosition() + static_cast<size_t>(n));
+          stream_->Seek(stream_->GetPosition() + n);
         }
-        end_element(CHbciVariable::kBinary);
+        if (!end_element(CHbciVariable::kBinary)) return false;
         ReadUntil("+:'", &stop);
         if (stop == '\'' || stop == 0) return true;
         if (stop == '+') ++group;
         break;
       }
-      default:
+      default: {
+        // The plain bytes up to the next special one are taken in one piece.
+        const std::string_view rest = std::string_view(stream_->Bytes()).substr(stream_->GetPosition());
+        size_t run = 0;
+        while (run < rest.size() && !IsSpecial(rest[run])) ++run;
         bytes_.push_back(c);
+        bytes_.append(stream_->Take(run));
         break;
+      }
     }
   }
   return true;
 }
 
+size_t CHbciSegmentReader::SegmentExtent() const {
+  const std::string_view rest = std::string_view(stream_->Bytes()).substr(stream_->GetPosition());
+  size_t i = 0;
+  while (i < rest.size()) {
+    const char c = rest[i++];
+    if (c == '\'') return i;
+    if (c == '?') {
+      ++i;
+    } else if (c == '@') {
+      // The data, and what ReadInto skips after them up to a separator.
+      const size_t close = rest.find('@', i);
+      size_t n = 0;
+      if (close == std::string_view::npos || !BinaryLength(rest.substr(i, close - i), rest.size() - close - 1, &n)) {
+        return i;
+      }
+      const size_t end = rest.find_first_of("+:'", close + 1 + n);
+      if (end == std::string_view::npos) return rest.size();
+      i = end + 1;
+      if (rest[end] == '\'') return i;
+    }
+  }
+  return std::min(i, rest.size());
+}
+
 int32_t CHbciSegmentReader::CountSegments() {
   if (!stream_) return 0;
-  stream_->SeekToBegin();
+  Rewind();
   CHbciSegment segment;
   int32_t count = 0;
   while (ReadSegment(segment)) ++count;
-  stream_->SeekToBegin();
+  Rewind();
   return count;
 }
 
@@ -239,7 +310,7 @@ bool CHbciSegmentReader::ReadAll(CHbciSegmentListe& list) {
   list.Clear();
   if (!stream_) return false;
   // One pass gives the same list as counting first and filling after.
-  stream_->SeekToBegin();
+  Rewind();
   CHbciSegment segment;
   try {
     while (ReadSegment(segment)) list.Append(std::move(segment));
@@ -247,5 +318,7 @@ bool CHbciSegmentReader::ReadAll(CHbciSegmentListe& list) {
     list.Clear();
     return false;
   }
-  return true;
+  if (!stopped_) return true;
+  list.Clear();
+  return false;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 bool ReadOne(const std::string& bytes, CHbciSegment& seg, CMemStream* keep = nullptr) {
@@ -146,4 +149,59 @@ TEST(SegmentList, ReadAllStopsAtTheFirstBrokenSegment) {
   CHbciSegmentReader unattached;
   unattached.Init(nullptr);
   EXPECT_FALSE(unattached.ReadAll(list));
+}
+
+// A message holds at most its bounds of segments and elements: one just
+// within them reads whole, one past either is refused whole rather than cut,
+// so that no part of an answer is taken for all of it.
+TEST(SegmentList, AMessagePastItsBoundsIsNotRead) {
+  const auto repeat = [](const std::string& unit, int32_t times) {
+    std::string text;
+    for (int32_t i = 0; i < times; ++i) text += unit;
+    return text;
+  };
+  const std::string full = "X:1:1" + std::string(500, '+') + "'";  // 500 empty elements
+  const int32_t full_segments = CHbciSegmentReader::kMaxMessageElements / CHbciSegment::kMaxElements;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int32_t segments;  // -1: refused
+  };
+  const Case cases[] = {
+      {"the most segments", repeat("A:1:1+'", CHbciSegmentReader::kMaxSegments), CHbciSegmentReader::kMaxSegments},
+      {"one segment more", repeat("A:1:1+'", CHbciSegmentReader::kMaxSegments + 1), -1},
+      {"the most segments and a broken one", repeat("A:1:1+'", CHbciSegmentReader::kMaxSegments) + "B:1:+z'",
+       CHbciSegmentReader::kMaxSegments},
+      {"the most elements", repeat(full, full_segments), full_segments},
+      {"one element more", repeat(full, full_segments) + "A:1:1+'", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMemStream stream(c.bytes);
+    CHbciSegmentReader reader;
+    reader.Init(&stream);
+    CHbciSegmentListe list;
+    EXPECT_EQ(c.segments >= 0, reader.ReadAll(list));
+    EXPECT_EQ(c.segments < 0, reader.Stopped());
+    EXPECT_EQ(std::max(c.segments, 0), list.GetCount());
+  }
+}
+
+// The cancel is asked every few hundred segments, and a cancelled reading
+// stops there with nothing read, not as a message cut short.
+TEST(SegmentList, ACancelStopsTheReading) {
+  std::string bytes;
+  for (int i = 0; i < 10000; ++i) bytes += "HIRMS:" + std::to_string(i + 1) + ":2+0020::Ok.'";
+  for (int yes_at : {0, 1, 3, -1}) {  // the question that says yes; -1 none
+    SCOPED_TRACE(yes_at);
+    int asked = 0;
+    CMemStream stream(bytes);
+    CHbciSegmentReader reader;
+    reader.Init(&stream, [&asked, yes_at] { return asked++ == yes_at; });
+    CHbciSegmentListe list;
+    EXPECT_EQ(yes_at < 0, reader.ReadAll(list));
+    EXPECT_EQ(yes_at >= 0, reader.Stopped());
+    EXPECT_EQ(yes_at < 0 ? 10000 : 0, list.GetCount());
+    EXPECT_EQ(yes_at < 0 ? 10000 / 256 + 1 : yes_at + 1, asked);
+  }
 }

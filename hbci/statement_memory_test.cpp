@@ -1,9 +1,10 @@
-// What the balance and statements job costs for hostile statement answers from
-// the loopback bank: each job runs in a child whose address space may grow by
-// four times the statement data plus 64 MB at most (tests/support/
-// memory_limit.h), and must end within a generous time with the result a
-// sound job gives: answers within the bounds succeed, an answer past the byte
-// bound is refused while it arrives.
+// What the balance and statements job costs for hostile answers from the
+// loopback bank, in their statement data and in their envelope: each job runs
+// in a child whose address space may grow by four times the answer plus 64 MB
+// at most (tests/support/memory_limit.h), and must end within a generous time
+// with the result a sound job gives: answers within the bounds succeed, an
+// answer past the byte bound is refused while it arrives, and one past the
+// bounds of segments and elements is refused as it is read.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "hbci/hbci_client.h"
 #include "hbci/protocol_log.h"
+#include "hbci/segment.h"
 #include "hbci/testing/answers.h"
 #include "hbci/testing/fake_bank.h"
 #include "platform/clock.h"
@@ -60,11 +62,13 @@ class StatementMemoryTest : public ::testing::Test {
   }
 
   // The job's steps up to the statements answer, and the dialog end when the
-  // job comes that far.
-  void Script(const std::string& mt940, bool ends) {
+  // job comes that far; init_extra goes at the end of the initialisation
+  // answer, whose parse ends the job when refused.
+  void Script(const std::string& mt940, bool ends, const std::string& init_extra = "") {
     Expect init;
     init.system_id = "SYS";
-    bank_.Push(init, Hbci(hbcitest::InitOk("HIRMS:12:2:5+3920::Verfahren.:999'")));
+    bank_.Push(init, Hbci(hbcitest::InitOk("HIRMS:12:2:5+3920::Verfahren.:999'" + init_extra)));
+    if (mt940.empty()) return;
     Expect balance = init;
     balance.job = Expect::kBalance;
     bank_.Push(balance, Hbci("HIRMG:2:2+0010::Ok.'HISAL:3:5:3+1234567890::280:12030000+Giro+EUR+C:1,:EUR:20261215'"));
@@ -79,10 +83,12 @@ class StatementMemoryTest : public ::testing::Test {
     }
   }
 
-  // Runs the job under the bound of four times the statement data plus 64 MB
-  // (of the data the job may take, for an answer past it). The child's code:
-  // 0 for the expected result, 1 for another.
-  testsupport::LimitedRun Run(size_t data_bytes, int32_t entries, CHbciClientSettings settings) {
+  // Runs the job under the bound of four times the answer plus 64 MB (of the
+  // data the job may take, for an answer past it). The child's code: 0 for the
+  // expected result, 1 for another. A job that is to be refused (entries
+  // below 0) fails with the line that begins with refusal and an empty list.
+  testsupport::LimitedRun Run(size_t data_bytes, int32_t entries, CHbciClientSettings settings,
+                              const std::string& refusal = "10004,") {
     const size_t bound = 4 * std::min(data_bytes, settings.max_statement_bytes) + 64 * kMB;
     const testsupport::LimitedRun run = testsupport::RunUnderMemoryLimit(bound, kChildSeconds, [&] {
       CHbciKonto record;
@@ -99,12 +105,12 @@ class StatementMemoryTest : public ::testing::Test {
       CHbciUmsatzListe list;
       const bool ok = CHbciClient(settings).GetBalanceAndStatements(record, list);
       if (entries < 0) {
-        const bool refused = !record.m_Messages.empty() && record.m_Messages.back().rfind("10004,", 0) == 0;
+        const bool refused = !record.m_Messages.empty() && record.m_Messages.back().rfind(refusal, 0) == 0;
         return !ok && refused && list.GetCount() == 0 ? 0 : 1;
       }
       return ok && list.GetCount() == entries ? 0 : 1;
     });
-    std::cout << "statement data " << data_bytes / 1024 << " KB: the address space grew by "
+    std::cout << "answer data " << data_bytes / 1024 << " KB: the address space grew by "
               << run.peak_growth / 1024 << " KB at its peak, bound " << bound / 1024 << " KB\n";
     return run;
   }
@@ -184,6 +190,45 @@ TEST_F(StatementMemoryTest, AnAnswerPastTheByteBoundIsRefusedWhileItArrives) {
   Script(mt940, false);
   const testsupport::LimitedRun run = Run(mt940.size(), -1, settings);
   EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
+}
+
+// Answers whose envelope holds very many segments or elements: an answer
+// within the bounds of segments and elements costs its bytes as any other,
+// one past them is refused as it is read (the line of an answer that cannot
+// be read) before its segments fill the memory.
+TEST_F(StatementMemoryTest, SegmentsAndElementsCostNoMoreThanTheirBytes) {
+  struct Case {
+    const char* name;
+    std::string extra;  // after the initialisation answer's own segments
+    bool refused;
+  };
+  const auto repeat = [](const std::string& unit, size_t bytes) {
+    std::string text;
+    text.reserve(bytes + unit.size());
+    while (text.size() < bytes) text += unit;
+    return text;
+  };
+  const std::string hirms500 = "HIRMS:13:2:4+0020::Ok." + std::string(499, '+') + "'";
+  // Just within both bounds: what the segments cost beside their bytes.
+  const int32_t segments = CHbciSegmentReader::kMaxSegments - 100;
+  std::string groups = "X:9:1";
+  for (int32_t e = CHbciSegmentReader::kMaxMessageElements / segments; e > 0; --e) groups += "+e";
+  groups += "'";
+  const Case cases[] = {
+      {"64 MB of segments of 7 bytes", repeat("A:1:1+'", 64 * kMB), true},
+      {"16 MB of return segments of 500 groups", repeat(hirms500, 16 * kMB), true},
+      {"the bounds of segments and elements", repeat(groups, groups.size() * segments), false},
+      // Past 64 MB the answer's own block has grown to twice its size.
+      {"one text of 64.5 MB with an escape every 64 bytes",
+       "X:9:1+" + repeat(std::string(62, 'x') + "??", 64 * kMB + kMB / 2) + "'", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script(c.refused ? "" : hbcitest::Mt940("261201", "1,00", "0,", "1,00", "EINS"), !c.refused, c.extra);
+    const testsupport::LimitedRun run = Run(c.extra.size(), c.refused ? -1 : 3, Settings(), "10005,");
+    EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
+    EXPECT_EQ(0u, bank_.pending());
+  }
 }
 
 }  // namespace

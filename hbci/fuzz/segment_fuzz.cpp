@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the segment reader; every segment it reads keeps the
-// element limit and its binary elements lie within the input.
+// element limit, its elements lie within the input, and a message that is read
+// gives as many segments as are counted.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,15 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CHbciSegmentReader reader;
   reader.Init(&stream);
   CHbciSegmentListe list;
-  reader.ReadAll(list);
+  const bool read = reader.ReadAll(list);
   for (int32_t i = 0; i < list.GetCount(); ++i) {
     const CHbciSegment& seg = list.GetAt(i);
     if (seg.GetElementCount() > CHbciSegment::kMaxElements) __builtin_trap();
     for (int32_t g = 1; g < 8; ++g) {
-      const CHbciVariable& e = seg.GetElement(g, 1);
-      if (e.Data().size() > size) __builtin_trap();
+      const CHbciVariable e = seg.GetElement(g, 1);
+      if (e.Data().size() > size || seg.GetElementBytes(g, 1).size() > size) __builtin_trap();
     }
   }
-  if (reader.CountSegments() != list.GetCount()) __builtin_trap();
+  if (read && reader.CountSegments() != list.GetCount()) __builtin_trap();
   return 0;
 }

@@ -1,29 +1,25 @@
 // For tests of what a piece of work costs in memory: RunUnderMemoryLimit runs
-// it in a forked child whose address space may grow by at most the given
-// number of bytes beyond what the child has when it starts (RLIMIT_AS), so a
-// peak over the bound fails its allocation there. The child is killed when it
-// outlives the time-out, so a hang ends the test too. Under AddressSanitizer,
-// whose shadow memory and quarantine fill the address space, no bound is set:
-// the work still runs and its result and time count. Only the forking thread
-// goes on in the child: servers the test runs on other threads (the loopback
-// bank) stay in the parent and serve the child from there. Header only.
+// it in a forked child (tests/support/child_run.h) whose address space may
+// grow by at most the given number of bytes beyond what the child has when it
+// starts (RLIMIT_AS), so a peak over the bound fails its allocation there.
+// Under AddressSanitizer, whose shadow memory and quarantine fill the address
+// space, no bound is set: the work still runs and its result and time count.
+// Servers the test runs on other threads (the loopback bank) stay in the
+// parent and serve the child from there. Header only.
 #ifndef PENNARO_TESTS_SUPPORT_MEMORY_LIMIT_H_
 #define PENNARO_TESTS_SUPPORT_MEMORY_LIMIT_H_
 
 #include <malloc.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <new>
 #include <string>
-#include <thread>
+
+#include "tests/support/child_run.h"
 
 namespace testsupport {
 
@@ -44,17 +40,8 @@ inline bool MemoryLimitMeasuresTheWork() {
 #endif
 }
 
-struct LimitedRun {
-  bool exited = false;    // the child ended by itself ...
-  int code = -1;          // ... with this exit code (work's result)
-  int signal = 0;         // or was ended by this signal
-  bool timed_out = false;
+struct LimitedRun : ChildRun {
   int64_t peak_growth = -1;  // bytes, how far the child's address space rose at its peak
-  std::string Describe() const {
-    if (timed_out) return "the child outlived its time-out";
-    if (!exited) return "the child ended by signal " + std::to_string(signal);
-    return "the child ended with " + std::to_string(code);
-  }
 };
 
 namespace memory_limit_detail {
@@ -79,18 +66,18 @@ inline int64_t StatusBytes(const char* field) {
 }  // namespace memory_limit_detail
 
 // work returns the child's exit code (0 to 125); an allocation that fails
-// ends it with 126.
+// ends it with 126 at once, even where the work would catch the failure and go
+// on: a result counts only when it was had within the bound.
 inline LimitedRun RunUnderMemoryLimit(size_t growth_bytes, int timeout_s, const std::function<int()>& work) {
   LimitedRun run;
   int pipe_fds[2];
   if (::pipe(pipe_fds) != 0) return run;
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
+  static_cast<ChildRun&>(run) = RunInChild(timeout_s, [&] {
     ::close(pipe_fds[0]);
     // One arena: a thread the work starts must not reserve a heap of its own,
     // which would count against the limit without being used.
     mallopt(M_ARENA_MAX, 1);
+    std::set_new_handler([] { ::_exit(126); });
     // A forked child's peak (VmPeak) starts at its size.
     const int64_t size0 = memory_limit_detail::StatusBytes("VmSize");
     const rlim_t limit = static_cast<rlim_t>(size0) + growth_bytes;
@@ -106,31 +93,11 @@ inline LimitedRun RunUnderMemoryLimit(size_t growth_bytes, int timeout_s, const 
     const int64_t growth = memory_limit_detail::StatusBytes("VmPeak") - size0;
     ssize_t written = ::write(pipe_fds[1], &growth, sizeof growth);
     (void)written;
-    ::_exit(code);
-  }
+    return code;
+  });
   ::close(pipe_fds[1]);
-  if (pid < 0) {
-    ::close(pipe_fds[0]);
-    return run;
-  }
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      run.timed_out = true;
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (!run.timed_out) {
-    run.exited = WIFEXITED(status);
-    run.code = run.exited ? WEXITSTATUS(status) : -1;
-    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    int64_t growth = -1;
-    if (::read(pipe_fds[0], &growth, sizeof growth) == sizeof growth) run.peak_growth = growth;
-  }
+  int64_t growth = -1;
+  if (run.exited && ::read(pipe_fds[0], &growth, sizeof growth) == sizeof growth) run.peak_growth = growth;
   ::close(pipe_fds[0]);
   return run;
 }
