@@ -86,15 +86,13 @@ void CColumnWnd::SetFooterLook() {
 
 int CColumnWnd::NeededWidth(int index) const {
   const std::string raw = GetColumnText(index);
-  std::string_view rest = raw;
+  const StripMarkup shown = ReadStripMarkup(raw);
   QImage scratch(1, 1, QImage::Format_RGB32);
   wnd::Dc dc(&scratch);
   dc.SelectFont(NormalFont());
   const int m = dc.GetTextExtent("a").cx;
-  dc.SelectFont(TakePrefix(rest, "<b>", &rest) ? BoldFont() : NormalFont());
-  TakePrefix(rest, "<red>", &rest);
-  TakePrefix(rest, "<green>", &rest);
-  return rest.empty() ? 0 : dc.GetTextExtent(rest).cx + 2 * m;
+  dc.SelectFont(shown.bold ? BoldFont() : NormalFont());
+  return shown.text.empty() ? 0 : dc.GetTextExtent(shown.text).cx + 2 * m;
 }
 
 void CColumnWnd::RedrawNow() {
@@ -176,12 +174,12 @@ void CColumnWnd::Paint(wnd::Dc& dc, const wnd::Rect& client) {
       dc.SetTextColor(highlight_text_[size_t(i)]);
     }
     const std::string raw = GetColumnText(i);
-    std::string_view rest = raw;
-    dc.SelectFont(TakePrefix(rest, "<b>", &rest) ? BoldFont() : NormalFont());
-    if (TakePrefix(rest, "<red>", &rest)) dc.SetTextColor(kRedText);
-    if (TakePrefix(rest, "<green>", &rest)) dc.SetTextColor(kGreenText);
-    if (!rest.empty()) {
-      dc.DrawText(rest, &text, wnd::DT_SINGLELINE | wnd::DT_VCENTER | (uint32_t(ColumnFormat(i)) & 3u));
+    const StripMarkup shown = ReadStripMarkup(raw);
+    dc.SelectFont(shown.bold ? BoldFont() : NormalFont());
+    if (shown.red) dc.SetTextColor(kRedText);
+    if (shown.green) dc.SetTextColor(kGreenText);
+    if (!shown.text.empty()) {
+      dc.DrawText(shown.text, &text, wnd::DT_SINGLELINE | wnd::DT_VCENTER | (uint32_t(ColumnFormat(i)) & 3u));
     }
     if (highlight) {
       dc.SetBkMode(wnd::TRANSPARENT);

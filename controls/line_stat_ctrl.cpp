@@ -156,8 +156,8 @@ void CLineStatCtrl::DrawBody(wnd::Dc& dc, int first, int shift) {
   else DrawBars(dc, shift);
 }
 
-void CLineStatCtrl::DrawValueLabel(wnd::Dc& dc, int i, double value, int shift, wnd::COLORREF color, bool ring) {
-  const std::string text = printing_ ? IntText(value) : ValueLabelText(series_[0], value);
+void CLineStatCtrl::DrawValueLabel(wnd::Dc& dc, int i, int shift, wnd::COLORREF color, bool ring) {
+  const std::string text = ValueLabelAt(Series(), i, printing_);
   ValueLabel label = GetValueLabelRect(layout_, Series(), i, text, Extent(dc));
   label.rect.Offset(-shift, 0);
   if (printing_ && label.rect.left < layout_.plot.left) return;
@@ -190,7 +190,7 @@ void CLineStatCtrl::DrawLines(wnd::Dc& dc, int shift) {
   const CStatSeries& head = series_[0];
   for (int i = 0; i < layout_.count; ++i) {
     const bool lit = i == head.GetHighlight();
-    DrawValueLabel(dc, i, head.GetValue(i), shift, lit ? kRedLabel : 0, lit);
+    DrawValueLabel(dc, i, shift, lit ? kRedLabel : 0, lit);
   }
 }
 
@@ -222,7 +222,7 @@ void CLineStatCtrl::DrawStacked(wnd::Dc& dc, int shift) {
     dc.SelectPen(wnd::SolidPen(0));
     dc.MoveTo(top[size_t(i)].x, top[size_t(i)].y);
     dc.LineTo(top[size_t(i + 1)].x, top[size_t(i + 1)].y);
-    DrawValueLabel(dc, i, LabelValue(Series(), i), shift, 0, i == series_[0].GetHighlight());
+    DrawValueLabel(dc, i, shift, 0, i == series_[0].GetHighlight());
   }
 }
 

@@ -73,7 +73,7 @@ class CLineStatCtrl : public wnd::Window {
   void DrawLines(wnd::Dc& dc, int shift);
   void DrawStacked(wnd::Dc& dc, int shift);
   void DrawBars(wnd::Dc& dc, int shift);
-  void DrawValueLabel(wnd::Dc& dc, int i, double value, int shift, wnd::COLORREF color, bool ring);
+  void DrawValueLabel(wnd::Dc& dc, int i, int shift, wnd::COLORREF color, bool ring);
   void UpdateScrollRange(int client_width);
   void SyncScrollBar();
   void PaintAxis(wnd::Dc& dc, const wnd::Rect& rect);

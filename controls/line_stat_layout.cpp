@@ -82,6 +82,16 @@ std::string ValueLabelText(const CStatSeries& first, double value) {
   return first.IsInteger() ? IntText(value) : platform::FormatPrintf("%.2lf", value);
 }
 
+std::string ValueLabelAt(std::span<const CStatSeries> series, int i, bool printing) {
+  if (series.empty()) return {};
+  const double v = LabelValue(series, i);
+  return printing ? IntText(v) : ValueLabelText(series[0], v);
+}
+
+int ValueLabelHalfWidth(const std::string& text, const TextExtent& extent) {
+  return (extent(text).cx + extent("A").cx / 3) / 2 + 2;
+}
+
 LineStatLayout ComputeLineStatLayout(std::span<const CStatSeries> series, int width, int height, bool printing,
                                      const TextExtent& extent) {
   LineStatLayout l;
@@ -114,12 +124,32 @@ LineStatLayout ComputeLineStatLayout(std::span<const CStatSeries> series, int wi
     l.column_width = l.bar_width * int(series.size()) + extent("0").cx;
   } else {
     l.column_width = zeros;
+    // A value label takes its neighbour's room when the digits alone are
+    // measured: the column holds the widest label and a gap.
+    const int gap = std::max(2, extent("0").cx / 2);
+    for (int i = 0; i < l.count; ++i) {
+      const int half = ValueLabelHalfWidth(ValueLabelAt(series, i, printing), extent);
+      l.column_width = std::max(l.column_width, 2 * half + gap);
+    }
   }
   l.column_width = std::max(l.column_width, 1);
-  l.picture = wnd::Rect{0, 0, (l.count + 1) * l.column_width + l.column_width / 2 - 1, height};
-  if (l.picture.Width() < width - l.axis_width) l.picture.right = width - l.axis_width;
-  l.plot = wnd::Rect{l.column_width / 2, l.row_height / 2, l.picture.Width() - l.column_width,
-                     l.row_height * 10 + l.row_height / 2};
+  auto picture_width = [&l] { return (l.count + 1) * l.column_width + l.column_width / 2 - 1; };
+  const int room = width - l.axis_width;
+  // On screen the positions share out a width they do not fill, and the grid
+  // ends with them, so the chart stops after its last position rather than
+  // running on with empty columns.
+  const bool spare = !printing && l.count > 0 && picture_width() < room;
+  if (spare) l.column_width = std::max(l.column_width, (room + 1) * 2 / (2 * l.count + 3));
+  const int cw = l.column_width;
+  l.picture = wnd::Rect{0, 0, picture_width(), height};
+  if (l.picture.Width() < room) l.picture.right = room;
+  l.plot = wnd::Rect{cw / 2, l.row_height / 2, l.picture.Width() - cw, l.row_height * 10 + l.row_height / 2};
+  if (spare) {
+    // A bar group fills the column right of its position; a point is
+    // given half a column on either side.
+    const int span = bars ? l.count * cw : (l.count - 1) * cw + cw / 2;
+    l.plot.right = std::min(l.plot.right, l.plot.left + span);
+  }
   return l;
 }
 
@@ -136,11 +166,11 @@ wnd::Point ValueToPoint(const LineStatLayout& l, int i, double v) {
 ValueLabel GetValueLabelRect(const LineStatLayout& l, std::span<const CStatSeries> series, int i,
                              const std::string& text, const TextExtent& extent) {
   const double v = LabelValue(series, i);
-  const int w = extent(text).cx + extent("A").cx / 3;
+  const int half = ValueLabelHalfWidth(text, extent);
   const int x = i * l.column_width + l.plot.left;
   ValueLabel label;
-  label.rect.left = x - w / 2 - 2;
-  label.rect.right = x + w / 2 + 2;
+  label.rect.left = x - half;
+  label.rect.right = x + half;
   const wnd::Point p = ValueToPoint(l, i, v);
   const int th = l.text_height;
   const bool room_above = th <= p.y;

@@ -50,7 +50,9 @@ struct LineStatLayout {
   wnd::Rect plot;
 };
 
-// For a target of width x height; printing gives bars 3 digits.
+// For a target of width x height; printing gives bars 3 digits. The columns
+// of lines and areas are wider than their widest value label by a gap; on
+// screen the columns are widened until the positions fill the width.
 LineStatLayout ComputeLineStatLayout(std::span<const CStatSeries> series, int width, int height, bool printing,
                                      const TextExtent& extent);
 
@@ -62,6 +64,10 @@ wnd::Point ValueToPoint(const LineStatLayout& layout, int i, double v);
 double LabelValue(std::span<const CStatSeries> series, int i);
 // "%d" for integer series, else "%.2lf".
 std::string ValueLabelText(const CStatSeries& first, double value);
+// The label of position i: ValueLabelText of LabelValue on screen, "%d" in print.
+std::string ValueLabelAt(std::span<const CStatSeries> series, int i, bool printing);
+// Half the width of a value label's box, which is centred on its point.
+int ValueLabelHalfWidth(const std::string& text, const TextExtent& extent);
 
 struct ValueLabel {
   wnd::Rect rect;

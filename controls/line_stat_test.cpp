@@ -112,25 +112,62 @@ wnd::Size FixedExtent(std::string_view text) { return wnd::Size{int(text.size())
 
 TEST(LineStatLayout, ColumnsRowsAndPoints) {
   const std::vector<CStatSeries> lines{Series({0, 100, 345})};
-  LineStatLayout l = ComputeLineStatLayout(lines, 400, 300, false, FixedExtent);
+  // Too narrow for the positions: six digits a column, the picture scrolls.
+  LineStatLayout l = ComputeLineStatLayout(lines, 200, 300, false, FixedExtent);
   EXPECT_EQ(l.axis_width, 70);
   EXPECT_EQ(l.text_height, 12);
   EXPECT_EQ(l.row_height, (300 - 12) / 11);
   EXPECT_EQ(l.column_width, 60);  // six digits
-  EXPECT_EQ(l.picture, (wnd::Rect{0, 0, 330, 300}));  // at least the width less the axis
-  EXPECT_EQ(l.plot, (wnd::Rect{30, 13, 270, 26 * 10 + 13}));
+  EXPECT_EQ(l.picture, (wnd::Rect{0, 0, 269, 300}));
+  EXPECT_EQ(l.plot, (wnd::Rect{30, 13, 209, 26 * 10 + 13}));
   EXPECT_EQ(ValueToPoint(l, 0, 0), (wnd::Point{30, 13 + 260}));
   EXPECT_EQ(ValueToPoint(l, 2, 400), (wnd::Point{150, 13}));
+  // With room to spare the columns widen until the positions fill the width
+  // less the axis, and the grid ends half a column after the last point;
+  // print keeps the digits' width.
+  l = ComputeLineStatLayout(lines, 400, 300, false, FixedExtent);
+  EXPECT_EQ(l.column_width, 73);  // 331 * 2 / (2 * 3 + 3)
+  EXPECT_EQ(l.picture, (wnd::Rect{0, 0, 330, 300}));
+  EXPECT_EQ(l.plot, (wnd::Rect{36, 13, 36 + 2 * 73 + 36, 273}));
+  EXPECT_EQ(ValueToPoint(l, 2, 400), (wnd::Point{182, 13}));
+  EXPECT_EQ(ComputeLineStatLayout(lines, 400, 300, true, FixedExtent).column_width, 60);
   // A long value widens the digits; bars take one zero per series and a gap.
   const std::vector<CStatSeries> wide{Series({1234567})};
   EXPECT_EQ(ComputeLineStatLayout(wide, 400, 300, false, FixedExtent).digits, 8);
   const std::vector<CStatSeries> bars{Series({0, 5}, CStatSeries::kBars), Series({3, 4})};
-  l = ComputeLineStatLayout(bars, 400, 300, false, FixedExtent);
+  l = ComputeLineStatLayout(bars, 200, 300, false, FixedExtent);
   EXPECT_EQ(l.bar_width, 40);
   EXPECT_EQ(l.column_width, 90);
   EXPECT_EQ(ComputeLineStatLayout(bars, 400, 300, true, FixedExtent).bar_width, 30);
+  // Widened, the grid closes the last group's column.
+  const LineStatLayout spread = ComputeLineStatLayout(bars, 400, 300, false, FixedExtent);
+  EXPECT_EQ(spread.column_width, 94);
+  EXPECT_EQ(spread.plot.right, spread.plot.left + 2 * 94);
   // A bar at the grid base is still 3 units high.
   EXPECT_EQ(ValueToPoint(l, 0, 0).y, l.plot.bottom - 3);
+}
+
+// Neighbouring value labels of lines never touch: a column is at least the
+// widest label's box and a gap of half a digit.
+TEST(LineStatLayout, AColumnHoldsItsWidestValueLabelAndAGap) {
+  struct Case {
+    const char* name;
+    std::vector<CStatSeries> series;
+    bool printing;
+    int column_width;
+  };
+  const Case cases[] = {
+      {"digits suffice", {Series({0, 100, 345})}, false, 60},
+      // "-98765": 60 + 3 wide, a box of 2 x 33, and 5 more.
+      {"a sign and five digits", {Series({-98765, 98765})}, false, 71},
+      {"the same in print", {Series({-98765, 98765})}, true, 71},
+      {"stacked sums", {Series({-98765, 0}, CStatSeries::kStacked), Series({10, 0})}, false, 71},
+      {"bars keep their digits", {Series({-98765, 98765}, CStatSeries::kBars)}, false, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.column_width, ComputeLineStatLayout(c.series, 100, 300, c.printing, FixedExtent).column_width);
+  }
 }
 
 TEST(LineStatLayout, ValueLabelsGoWhereTheLineLeavesRoom) {
@@ -228,7 +265,7 @@ TEST_F(ChartTest, ScrollRangeAndSeriesLimits) {
   CLineStatCtrl chart;
   ASSERT_TRUE(chart.CreateChild(&parent, wnd::Rect{0, 0, 300, 200}, 1, wnd::WS_VISIBLE | wnd::WS_HSCROLL));
   chart.AddSeries(Series({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-  Draw(chart, 600, 200, "");
+  Draw(chart, 200, 200, "");  // too narrow to widen the columns
   const LineStatLayout l = chart.layout();
   // Client width plus axis width holding eight columns: 12 - 8 + 2.
   const int width = 8 * l.column_width - l.axis_width;

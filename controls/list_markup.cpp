@@ -44,6 +44,15 @@ std::string_view MarkupDisplayView(std::string_view raw) {
 
 std::string MarkupDisplayText(std::string_view raw) { return std::string(MarkupDisplayView(raw)); }
 
+StripMarkup ReadStripMarkup(std::string_view raw) {
+  StripMarkup m;
+  m.text = raw;
+  m.bold = TakePrefix(m.text, "<b>", &m.text);
+  m.red = TakePrefix(m.text, "<red>", &m.text);
+  m.green = TakePrefix(m.text, "<green>", &m.text);
+  return m;
+}
+
 int LeadingInt(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;

@@ -26,6 +26,16 @@ std::string MarkupDisplayText(std::string_view raw);
 // The same as a view of raw.
 std::string_view MarkupDisplayView(std::string_view raw);
 
+// A column strip's text (column_wnd.h) read as the strip draws it: "<b>"
+// (bold), then "<red>", then "<green>" taken off the front.
+struct StripMarkup {
+  bool bold = false;
+  bool red = false;
+  bool green = false;
+  std::string_view text;  // what is shown
+};
+StripMarkup ReadStripMarkup(std::string_view raw);
+
 // The integer at the start of text (blanks skipped, optional sign, decimal
 // digits), 0 when there is none; clamped to the 32-bit range.
 int LeadingInt(std::string_view text);

@@ -47,6 +47,8 @@ bool CUeberweisungEditDlg::OnInitDialog() {
     if (combo) combo->setEnabled(false);
     ShowControl(GetDlgItem(IDC_EXECUTE_BUTTON), false);
   }
+  // The template's caption names a transfer; a direct debit, template or not, says so.
+  SetWindowText(LangText(debit ? IDS_LASTSCHRIFT : IDS_UEBERWEISUNG));
   if (QWidget* heading = GetDlgItem(IDC_UEBERWEISUNG_EDIT_HEADING))
     wnd::SetWindowText(heading, LangText(Fields.is_template ? IDS_VORLAGE : debit ? IDS_HEADING_LASTSCHRIFT : IDS_HEADING_UEBERWEISUNG));
   if (QWidget* label = GetDlgItem(IDC_ACCOUNT_LABEL))

@@ -373,6 +373,8 @@ TEST_F(PaymentDialogTest, EditorRendersForTransfersAndDirectDebits) {
       // The transfer's warm yellow, the direct debit's pink.
       const QColor back = image.pixelColor(image.width() - 25, 25);
       EXPECT_EQ(kind ? QColor(255, 215, 215) : QColor(254, 219, 137), back) << back.name().toStdString();
+      // The title bar names the kind too.
+      EXPECT_EQ(kind ? "Lastschrift" : "\xDC" "berweisung", wnd::GetWindowText(dlg.widget()));
       dlg.EndDialog(wnd::IDCANCEL);
     });
     banking::CZahlung payment;

@@ -9,6 +9,12 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/line_stat_layout.h"
 #include "controls/tab_ctrl.h"
 #include "reports/report_test_support.h"
 #include "res/ids/commands.h"
@@ -17,6 +23,7 @@
 #include "tests/support/pdf_tools.h"
 #include "tests/support/render_path.h"
 #include "ui/printer.h"
+#include "wnd/dc.h"
 
 namespace reports {
 namespace {
@@ -173,6 +180,100 @@ TEST_F(StatViewTest, YearStatisticsStepsBetween2001AndNowAndKeepsYearAndMode) {
   EXPECT_EQ(2, again->GetControl<controls::CMyTabCtrl>(IDC_TAB)->GetCurSel());
   EXPECT_NE(std::string::npos, wnd::GetWindowText(again->GetDlgItem(IDC_STAT_YEAR_HEADER)).find("Ausgaben 2019"));
   again->DestroyView();
+}
+
+// The chart of the year statistics as the view draws it at a size, with the
+// chart font's measure for its value labels.
+class YearChartShot {
+ public:
+  YearChartShot(CStat2Dlg& view, const std::string& name) : chart_(view.chart) {
+    QCoreApplication::processEvents();
+    image_ = chart_.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(image_.save(QString::fromStdString(testsupport::RenderPath(name))));
+  }
+  const QImage& image() const { return image_; }
+  const controls::LineStatLayout& layout() const { return chart_.layout(); }
+  // The rightmost x where the pixel test holds in rows top..bottom.
+  int RightmostX(int top, int bottom, const std::function<bool(QRgb)>& test) const {
+    for (int x = image_.width() - 1; x >= 0; --x) {
+      for (int y = std::max(0, top); y <= std::min(bottom, image_.height() - 1); ++y) {
+        if (test(image_.pixel(x, y))) return x;
+      }
+    }
+    return -1;
+  }
+  // The value label boxes the chart computes, in the image's coordinates.
+  std::vector<wnd::Rect> LabelBoxes() const {
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    wnd::Dc dc(&scratch);
+    dc.SelectFont(wnd::PointFont("Ms Sans Serif", 8, dc.LogPixelsY()));
+    const controls::TextExtent extent = [&dc](std::string_view text) { return dc.GetTextExtent(text); };
+    std::vector<wnd::Rect> boxes;
+    for (int i = 0; i < layout().count; ++i) {
+      wnd::Rect r = controls::GetValueLabelRect(layout(), chart_.Series(), i,
+                                                controls::ValueLabelAt(chart_.Series(), i, false), extent).rect;
+      r.Offset(layout().axis_width, 0);
+      boxes.push_back(r);
+    }
+    return boxes;
+  }
+
+ private:
+  controls::CLineStatCtrl& chart_;
+  QImage image_;
+};
+
+bool IsBlack(QRgb c) { return qRed(c) < 64 && qGreen(c) < 64 && qBlue(c) < 64; }
+
+// A year of five-digit balances that rise by little but for a deep dip in
+// May and June, so that neighbouring labels stand at about one height. At
+// both sizes December is the last column and ends near the right edge, no
+// grid column runs on after it, and every value label keeps clear of its
+// neighbours.
+TEST_F(StatViewTest, TheYearChartEndsWithDecemberAndItsValueLabelsKeepApart) {
+  AddAccount("Giro", "1", 9876500);
+  const int euros[12] = {120, 80, 150, 90, -45000, 110, 45100, 60, 140, 70, 130, 100};
+  for (int m = 1; m <= 12; ++m) AddBooking(store::CDatum(10, m, 2023), euros[m - 1] * 100, -1);
+  CStat2Dlg::SharedYear() = 2023;
+  CStat2Dlg::SharedMode() = 0;
+  CStat2Dlg* view = Open<CStat2Dlg>();
+  for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+    SCOPED_TRACE(size.width());
+    main_.resize(size);
+    view->widget()->resize(size);
+    const YearChartShot shot(*view, "year_chart_" + std::to_string(size.width()));
+    const controls::LineStatLayout& l = shot.layout();
+    ASSERT_EQ(12, l.count);
+    const int width = shot.image().width();
+    const int base = l.plot.bottom + l.row_height / 2;
+    // "Dez", the rightmost ink under the base line, ends in the last fifth
+    // of the chart.
+    const int december = shot.RightmostX(base + 2, shot.image().height() - 1, IsBlack);
+    EXPECT_GT(december, width * 4 / 5) << "of " << width;
+    // The grid's last column line is that of December's point.
+    const int mid_row = l.plot.top + l.row_height / 2;
+    const int grid = shot.RightmostX(mid_row, mid_row, [](QRgb c) { return c == qRgb(0xE0, 0xE0, 0xE0); });
+    EXPECT_LE(grid, december + l.column_width / 2);
+
+    // Every black pixel over the base line right of the axis is a value
+    // label's ink and lies in its box; no two boxes touch.
+    const std::vector<wnd::Rect> boxes = shot.LabelBoxes();
+    int outside = 0;
+    for (int y = 0; y < base; ++y) {
+      for (int x = l.axis_width; x < width; ++x) {
+        if (!IsBlack(shot.image().pixel(x, y))) continue;
+        outside += std::none_of(boxes.begin(), boxes.end(), [&](const wnd::Rect& b) { return b.Contains(x, y); });
+      }
+    }
+    EXPECT_EQ(0, outside);
+    for (size_t i = 1; i < boxes.size(); ++i) {
+      const wnd::Rect& a = boxes[i - 1];
+      const wnd::Rect& b = boxes[i];
+      const bool apart = a.right < b.left || b.bottom < a.top || a.bottom < b.top;
+      EXPECT_TRUE(apart) << "labels " << i - 1 << " and " << i;
+    }
+  }
+  view->DestroyView();
 }
 
 // The key where the focus is, as the user presses it.

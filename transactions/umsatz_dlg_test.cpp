@@ -24,10 +24,13 @@
 #include "res/ids/menus.h"
 #include "settings/gruppe_waehlen_dlg.h"
 #include "settings/settings_test_support.h"
+#include "tests/support/pdf_tools.h"
+#include "tests/support/render_path.h"
 #include "transactions/umsatz_edit_dlg.h"
 #include "transactions/umsatz_fixture.h"
 #include "transactions/umsatz_period.h"
 #include "ui/html_text_ctrl.h"
+#include "ui/printer.h"
 #include "ui/text_box.h"
 
 namespace transactions {
@@ -302,6 +305,39 @@ TEST_F(UmsatzDlgTest, TheGroupTextAndTheGroupButtonOpenTheChoiceInBothEditDialog
   EXPECT_EQ(1, multi.seen());
   EXPECT_EQ(4, step);
   EXPECT_EQ(4, Load(slots_[0]).GetGroup());
+}
+
+// Alt+Ã, typed in the note, presses "&Ãndern..." of the details: the choice opens.
+TEST_F(UmsatzDlgTest, AltAndTheGroupButtonsLetterOpenTheChoiceFromTheNote) {
+  boxes_test::DialogAnswerer<settings::CGruppeWaehlenDlg> choice(
+      IDD_GRUPPE_WAEHLEN, [](settings::CGruppeWaehlenDlg& dlg) { DoubleClickMainGroup(dlg, 0); });
+  Select({0});
+  boxes_test::DialogAnswerer<CUmsatzEditDlg> edit(IDD_UMSATZ_EDIT, [&](CUmsatzEditDlg& dlg) {
+    QWidget* note = dlg.GetDlgItem(IDC_NOTE);
+    ASSERT_NE(nullptr, note);
+    note->setFocus();
+    QTest::keyClick(note, Qt::Key_Adiaeresis, Qt::AltModifier);
+    for (int i = 0; i < 500 && choice.seen() == 0; ++i) QTest::qWait(2);
+    EXPECT_EQ(1, choice.seen());
+    EXPECT_EQ("Einnahmen", GroupText(dlg));
+    EXPECT_EQ("", wnd::GetWindowText(note));
+    dlg.OnCancel();
+  });
+  view_->ShowDetails();
+  EXPECT_EQ(1, edit.seen());
+}
+
+// The printout's footer says what the strip under the list shows, its markup
+// read rather than printed.
+TEST_F(UmsatzDlgTest, ThePrintedFooterShowsTheBalanceWithoutItsMarkup) {
+  const std::string pdf = folder_.UserFile("umsatz.pdf");
+  CPrinter::SetPdfOutput(pdf);
+  EXPECT_TRUE(view_->OnCommand(ID_DRUCKEN, 0));
+  CPrinter::SetPdfOutput("");
+  const std::string text = testsupport::PdfText(pdf);
+  EXPECT_NE(std::string::npos, text.find("Aktueller Saldo:")) << text;
+  EXPECT_EQ(std::string::npos, text.find('<')) << text;
+  EXPECT_TRUE(testsupport::PdfPageToPng(pdf, 1, 60, testsupport::RenderPath("umsatz_print_footer")));
 }
 
 TEST_F(UmsatzDlgTest, SearchModeListsAllAccountsWithoutPeriodAndTheOwnAccount) {

@@ -1,7 +1,8 @@
 // The transaction list's printout: a title and "Seite p von n" over every
 // page, a grey band of column titles, the rows (every second row of a page
 // shaded, cells wrapped, the "<b>", "<tab>", "<green>" and "<red>" prefixes
-// read) and the footer strip under a line after the last row.
+// read) and the footer strip's texts, their markup read, under a line after
+// the last row.
 #include <algorithm>
 
 #include "controls/list_markup.h"
@@ -32,6 +33,12 @@ uint32_t StripAlignment(int format) {
   if (format == 2) return wnd::DT_RIGHT;
   if (format == 1) return wnd::DT_CENTER;
   return wnd::DT_LEFT;
+}
+
+// The footer's text as the strip shows it, without its markup: the band is
+// bold and black throughout.
+std::string FooterText(const controls::ColumnStrip& strip, int column) {
+  return std::string(controls::ReadStripMarkup(strip.GetColumnText(column)).text);
 }
 
 int LineCount(std::string_view text) { return 1 + int(std::count(text.begin(), text.end(), '\n')); }
@@ -95,7 +102,7 @@ bool CUmsatzListCtrl::Print(const std::string& title, int landscape, const Print
     for (int c = 0; c < columns; ++c) {
       int w = dc.GetTextExtent(m.GetColumnTitle(c)).cx;
       for (int r = 0; r < rows; ++r) w = std::max(w, TextWidth(dc, GetDisplayText(r, c)));
-      if (FooterStrip) w = std::max(w, dc.GetTextExtent(FooterStrip->GetColumnText(c)).cx);
+      if (FooterStrip) w = std::max(w, dc.GetTextExtent(FooterText(*FooterStrip, c)).cx);
       widths[size_t(c)] = w + 2 * margin;
       total += widths[size_t(c)];
     }
@@ -197,8 +204,8 @@ bool CUmsatzListCtrl::Print(const std::string& title, int landscape, const Print
     dc.SetTextColor(0);
     int x = area.left;
     for (int c = 0; c < columns; ++c) {
-      dc.DrawText(FooterStrip->GetColumnText(c), wnd::Rect{x + margin, band_top, x + widths[size_t(c)] - margin,
-                                                      band_top + 2 * h},
+      dc.DrawText(FooterText(*FooterStrip, c), wnd::Rect{x + margin, band_top, x + widths[size_t(c)] - margin,
+                                                         band_top + 2 * h},
                   StripAlignment(FooterStrip->ColumnFormat(c)) | kLineFlags);
       x += widths[size_t(c)];
     }
