@@ -59,7 +59,7 @@ TEST_F(AccountDialogsTest, NewAccountLooksTheBankUpAndTakesTheAccessData) {
     Type(dlg, IDC_NEUES_KONTO_BANK_CODE, "12030000");
     FocusTo(dlg, IDC_ACCOUNT_NUMBER);
     EXPECT_EQ(kDkbUrl, Text(dlg, IDC_SERVER));
-    EXPECT_EQ("Fin TS 3.0 PIN/TAN", ComboText(dlg, IDC_VERSION));
+    EXPECT_EQ("FinTS 3.0 PIN/TAN", ComboText(dlg, IDC_VERSION));
     EXPECT_EQ(IDC_ACCOUNT_NUMBER, FocusId());  // the move to the next field stays
 
     Type(dlg, IDC_ACCOUNT_NUMBER, "1234567890");
@@ -166,7 +166,7 @@ TEST_F(AccountDialogsTest, TheAccountPageLooksUpEightDigitsOnceAndKeepsWhatTheUs
         FocusTo(page, IDC_KONTO_PAGE_NAME);
         EXPECT_EQ(kDkb, Text(page, IDC_BANK_NAME));
         EXPECT_EQ(kDkbUrl, Text(page, IDC_SERVER));
-        EXPECT_EQ("Fin TS 3.0 PIN/TAN", ComboText(page, IDC_VERSION));
+        EXPECT_EQ("FinTS 3.0 PIN/TAN", ComboText(page, IDC_VERSION));
         EXPECT_EQ(IDC_ACCOUNT_NUMBER, FocusId());
 
         Type(page, IDC_BANK_NAME, "Meine Bank");

@@ -34,7 +34,7 @@ void FillVersionList(QWidget* w) {
   if (!combo) return;
   combo->clear();
   combo->addItem(QStringLiteral("HBCI 2.2 PIN/TAN"));
-  combo->addItem(QStringLiteral("Fin TS 3.0 PIN/TAN"));
+  combo->addItem(QStringLiteral("FinTS 3.0 PIN/TAN"));
 }
 
 CNeuesKontoDlg::CNeuesKontoDlg(QWidget* parent) : CNewDialog(IDD_NEUES_KONTO, parent) {}

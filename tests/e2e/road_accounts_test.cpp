@@ -49,7 +49,7 @@ void SynchronisedAccount() {
     TypeInto(dlg.GetDlgItem(IDC_NEUES_KONTO_BANK_CODE), "12030000");
     Click(dlg.GetDlgItem(IDC_ACCOUNT_NUMBER));
     EXPECT_EQ("https://banking-dkb.s-fints-pt-dkb.de/fints30", wnd::GetWindowText(dlg.GetDlgItem(IDC_SERVER)));
-    EXPECT_EQ("Fin TS 3.0 PIN/TAN", wnd::GetWindowText(dlg.GetDlgItem(IDC_VERSION)));
+    EXPECT_EQ("FinTS 3.0 PIN/TAN", wnd::GetWindowText(dlg.GetDlgItem(IDC_VERSION)));
     TypeInto(dlg.GetDlgItem(IDC_ACCOUNT_NUMBER), "1234567890");
     TypeInto(dlg.GetDlgItem(IDC_NEUES_KONTO_USER_ID), "kunde1");
     TypeInto(dlg.GetDlgItem(IDC_CUSTOMER_ID), "kunde1");
