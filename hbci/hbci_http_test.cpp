@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -514,6 +515,38 @@ TEST_F(HbciHttpServerTest, OversizedAnswerFailsInsteadOfFillingMemory) {
     EXPECT_EQ(c.ok ? std::string(c.answer, 'x') : "unchanged", answer);
     EXPECT_EQ(c.ok ? 0 : 9, http.GetLastError());
   }
+}
+
+// The bound holds while the answer arrives, not only at its end: 200 MB of
+// Base64 against a bound of 1 MB ends the transfer at the piece that passes
+// the bound. The child's address space grows by the bound and libcurl's and
+// OpenSSL's buffers (about 300 KB), and the server hands its connection the
+// bound's Base64 and what the sockets on both sides hold (a few MB), not the
+// answer.
+TEST_F(HbciHttpServerTest, TheBoundEndsALargeAnswerWhileItArrives) {
+  constexpr size_t kBound = size_t{1} << 20;
+  const std::string line = std::string(76, 'A') + "\r\n";
+  const size_t lines = (size_t{200} << 20) / line.size();
+  Serve([&line, lines](const HttpRequest&) {
+    HttpReply reply{HttpReply::kSend,
+                    "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(lines * line.size()) + "\r\n\r\n", true};
+    reply.more = [&line, lines, sent = size_t{0}]() mutable {
+      std::string piece;
+      for (; sent < lines && piece.size() < 65536; ++sent) piece += line;
+      return piece;
+    };
+    return reply;
+  });
+  HbciHttpSettings settings = Settings();
+  settings.max_answer_bytes = kBound;
+  const testsupport::LimitedRun run = FailingPostInChild(settings, size_t{64} << 20);
+  EXPECT_TRUE(run.exited) << run.Describe();
+  EXPECT_EQ(9, run.code);
+  if (testsupport::MemoryLimitMeasuresTheWork()) {
+    EXPECT_LT(run.peak_growth, int64_t{kBound + (size_t{512} << 10)});
+  }
+  server_.Stop();
+  EXPECT_LT(server_.bytes_sent(), lines * line.size() / 8);
 }
 
 // A bank that announces two billion bytes and sends four: the client takes no
