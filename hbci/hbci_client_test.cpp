@@ -551,10 +551,10 @@ TEST_F(HbciClientTest, FailureTable) {
   const Case cases[] = {
       {"connection refused", kRefused, {}, {kConnectLine}, 0, 0},
       {"untrusted certificate", kUntrusted, {}, {kConnectLine}, 0, 0},
-      {"HTTP 500 with HTML",
+      {"HTTP 500 with HTML is refused",
        kScripted,
        {Reply::kHttp, {}, true, FakeBank::HttpResponse(500, "text/html", html)},
-       {kParseLine},
+       {kPostLine},
        1,
        0},
       {"stall", kScripted, {Reply::kStall, {}, true, {}}, {kPostLine}, 1, 0},

@@ -9,12 +9,14 @@
 #include <new>
 
 #include "platform/base64.h"
+#include "platform/text_case.h"
 
 // Last-error codes of a failing Post (no caller reads them; kept for diagnostics):
 //   2 no connection open        3 the request could not be encoded
 //   4 the answer could not be decoded
 //   5 the request could not be prepared   6 the request could not be sent
-//   7 the body could not be written       8 no response arrived (also time-outs)
+//   7 the body could not be written       8 no response arrived (also time-outs),
+//                                           or one that is refused (see ReadHead)
 //   9 the answer buffer could not be had (or exceeded its limit)
 //  10 reading the answer failed          11 cancelled
 
@@ -73,7 +75,8 @@ std::string EscapePath(const std::string& path) {
 constexpr size_t kMaxReserve = size_t{4} << 20;
 
 // Decodes the body as it arrives, so that the Base64 text is never held whole;
-// an answer past its limit, or one that cannot be held, ends the transfer.
+// a refused head, an answer past its limit, or one that cannot be held, ends
+// the transfer.
 struct BodySink {
   CURL* curl = nullptr;
   size_t limit = 0;
@@ -82,7 +85,40 @@ struct BodySink {
   platform::Base64Decoder decoder;
   bool sized = false;
   bool overflow = false;
+  std::string refused;  // why the head was refused; empty: it was not
 };
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
+}
+
+// Sees each line of the response head before libcurl acts on the body. Only
+// chunked is taken as a transfer coding: libcurl would undo a compression as
+// well, and an answer of a few hundred kilobytes on the wire would unpack to
+// hundreds of megabytes before its bound is seen. Only a final status 200 is
+// taken: any other answer (a redirect, an error page) is no message of the
+// bank's. Interim answers (1xx, except a switch of protocols) are read past by
+// libcurl. A refused head ends the transfer before a byte of its body is read.
+size_t ReadHead(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<BodySink*>(user);
+  const size_t n = size * count;
+  const std::string_view line(data, n);
+  if (line == "\r\n" || line == "\n") {  // the end of a head
+    long status = 0;
+    curl_easy_getinfo(sink->curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status == 200 || (status >= 100 && status < 200 && status != 101)) return n;
+    sink->refused = "HTTP status " + std::to_string(status);
+    return 0;  // makes libcurl end the transfer with a write error
+  }
+  constexpr std::string_view kCoding = "Transfer-Encoding:";
+  if (line.size() < kCoding.size() || !platform::EqualsNoCase(line.substr(0, kCoding.size()), kCoding)) return n;
+  const std::string_view codings = Trimmed(line.substr(kCoding.size()));
+  if (platform::EqualsNoCase(codings, "chunked")) return n;
+  sink->refused = "transfer coding " + std::string(codings);
+  return 0;
+}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   auto* sink = static_cast<BodySink*>(user);
@@ -113,8 +149,9 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-int32_t ErrorCode(CURLcode rc, bool overflow) {
-  if (overflow) return 9;
+int32_t ErrorCode(CURLcode rc, const BodySink& sink) {
+  if (!sink.refused.empty()) return 8;
+  if (sink.overflow) return 9;
   switch (rc) {
     case CURLE_ABORTED_BY_CALLBACK:
       return 11;
@@ -182,6 +219,9 @@ bool CHbciHttp::Configure(void* p) {
   if (!settings_.ca_file.empty()) set(curl_easy_setopt(curl, CURLOPT_CAINFO, settings_.ca_file.c_str()));
   if (connect_to_) set(curl_easy_setopt(curl, CURLOPT_CONNECT_TO, List(connect_to_)));
   if (!settings_.use_proxy) set(curl_easy_setopt(curl, CURLOPT_PROXY, ""));
+  // A proxy's answer to the tunnel request is no head of the bank's; the head
+  // reader sees only the bank's.
+  set(curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L));
   // A transfer ended early (a cancel) would otherwise wait for a name lookup
   // that hangs until the resolver gives up; the lookup's thread is left to end
   // by itself instead.
@@ -312,6 +352,8 @@ bool CHbciHttp::Post(const std::string& request, std::string* answer) {
                 CURLE_OK &&
             curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody) == CURLE_OK &&
             curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink) == CURLE_OK &&
+            curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, ReadHead) == CURLE_OK &&
+            curl_easy_setopt(curl, CURLOPT_HEADERDATA, &sink) == CURLE_OK &&
             curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error.data()) == CURLE_OK;
   if (!ok) {
     last_error_ = 5;
@@ -323,11 +365,13 @@ bool CHbciHttp::Post(const std::string& request, std::string* answer) {
   // carried the PIN is cleared.
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, nullptr);
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
   OPENSSL_cleanse(encoded.data(), encoded.size());
   if (rc != CURLE_OK) {
-    last_error_ = ErrorCode(rc, sink.overflow);
+    last_error_ = ErrorCode(rc, sink);
     error_text_ = error[0] ? error.data() : curl_easy_strerror(rc);
+    if (!sink.refused.empty()) error_text_ = "refused: " + sink.refused;
     return false;
   }
   try {

@@ -6,8 +6,11 @@
 // always on (the system CA store, or the CA file of the settings); redirects are
 // never followed and only https is spoken. The request carries exactly the
 // headers Host, User-Agent "FinHttp/100" and Content-Length; libcurl's own
-// Accept, Expect and Content-Type are suppressed. The HTTP status is not
-// examined: whatever body arrives is decoded.
+// Accept, Expect and Content-Type are suppressed. Only an answer of status 200
+// is taken, and only chunked as its transfer coding: any other status (a
+// redirect, an error page) or coding (a compression libcurl would unpack) fails
+// the post before its body is read. A content coding is never asked for, and
+// one the server applies anyway is not undone: the body is decoded as it came.
 //
 // Connect really opens a TLS connection (and drops it again), so that a server
 // that cannot be reached fails there and not in the first Post. Each Post opens

@@ -10,12 +10,14 @@
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -38,6 +40,34 @@ std::string Bytes(size_t n) {
   std::string s;
   for (size_t i = 0; i < n; ++i) s += char(i * 7 + 3);
   return s;
+}
+
+// The piece, repeated, as one gzip member.
+std::string Gzip(const std::string& piece, size_t repeat) {
+  z_stream z{};
+  EXPECT_EQ(Z_OK, deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_RLE));
+  std::string out;
+  char buffer[65536];
+  for (size_t i = 0; i <= repeat; ++i) {
+    const bool last = i == repeat;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+    z.avail_in = last ? 0 : uInt(piece.size());
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer);
+      z.avail_out = sizeof buffer;
+      deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+      out.append(buffer, sizeof buffer - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  return out;
+}
+
+// The body in one chunk and the last, empty one.
+std::string Chunks(const std::string& body) {
+  char size[20];
+  std::snprintf(size, sizeof size, "%zx\r\n", body.size());
+  return size + body + "\r\n0\r\n\r\n";
 }
 
 TEST(HbciHttpBase64, EncodesInLinesOf76WithCrLf) {
@@ -231,6 +261,27 @@ class HbciHttpServerTest : public ::testing::Test {
             false};
   }
 
+  // Opens, connects and posts in a child whose address space may grow by the
+  // bytes given: its code is the last error of the failed post, 1 when it
+  // could not connect, 2 when the post succeeded or wrote the answer, 126
+  // when an allocation failed. A sanitizer's build sets no bound, and its
+  // child could wait forever for an allocator lock that the server's thread
+  // held at the fork: the post then runs here, with no peak measured.
+  testsupport::LimitedRun FailingPostInChild(const HbciHttpSettings& settings, size_t growth_bytes) {
+    const auto post = [&] {
+      CHbciHttp http(settings);
+      std::string answer = "unchanged";
+      if (!http.Open() || !http.Connect("https://bank.test/x")) return 1;
+      if (http.Post("request", &answer) || answer != "unchanged") return 2;
+      return http.GetLastError();
+    };
+    if (testsupport::MemoryLimitMeasuresTheWork()) return testsupport::RunUnderMemoryLimit(growth_bytes, 60, post);
+    testsupport::LimitedRun run;
+    run.exited = true;
+    run.code = post();
+    return run;
+  }
+
   std::vector<HttpRequest> Seen() {
     std::lock_guard<std::mutex> lock(mutex_);
     return seen_;
@@ -327,26 +378,49 @@ TEST_F(HbciHttpServerTest, ConnectFailsWhereNoTrustedServerAnswers) {
   }
 }
 
+// What the server answers decides what a post gives: only status 200, with its
+// body as it came or in chunks, is an answer. Any other status, and any
+// transfer coding but chunked, fails the post with 8, whatever its body holds;
+// a content coding is left as it came.
 TEST_F(HbciHttpServerTest, FailedTransfersAndOddAnswers) {
   struct Case {
     const char* name;
     HttpReply reply;
-    bool ok;
+    int error;  // 0: the post succeeds with the answer
     std::string answer;
   };
-  const std::string html = "<html><body>Internal Server Error</body></html>";
-  std::string garbage;
-  ASSERT_TRUE(CHbciHttp::Decode(html, &garbage));
+  const auto response = [](const std::string& head, const std::string& body) {
+    return HttpReply{HttpReply::kSend, head + "\r\n\r\n" + body, true};
+  };
+  const std::string sized = "HTTP/1.1 200 OK\r\nContent-Length: ";
+  const std::string packed = Gzip("SEJD", 1);
+  std::string undone;
+  ASSERT_TRUE(CHbciHttp::Decode(packed, &undone));
   const Case cases[] = {
-      {"closed without answer", {HttpReply::kClose, {}, false}, false, ""},
-      {"HTTP 500 with HTML", {HttpReply::kSend, hbcitest::FakeBank::HttpResponse(500, "text/html", html), true}, true,
-       garbage},
+      {"closed without answer", {HttpReply::kClose, {}, false}, 8, ""},
+      {"status 200", response(sized + "4", "SEJD"), 0, "HBC"},
+      {"HTTP 500 with HTML",
+       {HttpReply::kSend,
+        hbcitest::FakeBank::HttpResponse(500, "text/html", "<html><body>Internal Server Error</body></html>"), true},
+       8, ""},
       {"redirect is not followed",
-       {HttpReply::kSend, "HTTP/1.1 302 Found\r\nLocation: https://other.test/\r\nContent-Length: 4\r\n\r\nSEJD",
-        true},
-       true, "HBC"},
-      {"answer cut short",
-       {HttpReply::kSend, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nSEJD", true}, false, ""},
+       response("HTTP/1.1 302 Found\r\nLocation: https://other.test/\r\nContent-Length: 4", "SEJD"), 8, ""},
+      {"no content", response("HTTP/1.1 204 No Content\r\nContent-Length: 4", "SEJD"), 8, ""},
+      {"interim answer first", response("HTTP/1.1 100 Continue\r\n\r\n" + sized + "4", "SEJD"), 0, "HBC"},
+      {"switch of protocols",
+       response("HTTP/1.1 101 Switching Protocols\r\nUpgrade: h2c\r\nConnection: Upgrade", "SEJD"), 8, ""},
+      {"chunked", response("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked", Chunks("SEJD")), 0, "HBC"},
+      {"chunked, spelt otherwise", response("HTTP/1.1 200 OK\r\ntransfer-encoding:  Chunked ", Chunks("SEJD")), 0,
+       "HBC"},
+      {"gzip", response("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip", packed), 8, ""},
+      {"gzip, chunked", response("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked", Chunks(packed)), 8, ""},
+      {"gzip and chunked in two lines",
+       response("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nTransfer-Encoding: chunked", Chunks(packed)), 8, ""},
+      {"content coding is not undone",
+       response("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(packed.size()),
+                packed),
+       0, undone},
+      {"answer cut short", response(sized + "100", "SEJD"), 10, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -361,10 +435,26 @@ TEST_F(HbciHttpServerTest, FailedTransfersAndOddAnswers) {
     ASSERT_TRUE(http.Open());
     ASSERT_TRUE(http.Connect("https://bank.test/x"));
     std::string answer = "unchanged";
-    EXPECT_EQ(c.ok, http.Post("request", &answer)) << http.GetErrorText();
-    EXPECT_EQ(c.ok ? c.answer : "unchanged", answer);
+    EXPECT_EQ(c.error == 0, http.Post("request", &answer)) << http.GetErrorText();
+    EXPECT_EQ(c.error, http.GetLastError()) << http.GetErrorText();
+    EXPECT_EQ(c.error == 0 ? c.answer : "unchanged", answer);
     EXPECT_EQ(1u, Seen().size());
   }
+}
+
+// A compression is refused before libcurl unpacks it: 200 MB of Base64 packed
+// into about 200 KB fails the post as a refused answer (8) in a child whose
+// address space may grow by 64 MB, where its 150 MB of answer would fail an
+// allocation (126).
+TEST_F(HbciHttpServerTest, ACompressedAnswerIsRefusedBeforeItUnpacks) {
+  const std::string packed = Gzip(std::string(size_t{1} << 20, 'A'), 200);
+  ASSERT_LT(packed.size(), size_t{1} << 20);
+  Serve([&packed](const HttpRequest&) {
+    return HttpReply{HttpReply::kSend, "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n" + packed, true};
+  });
+  const testsupport::LimitedRun run = FailingPostInChild(Settings(), size_t{64} << 20);
+  EXPECT_TRUE(run.exited) << run.Describe();
+  EXPECT_EQ(8, run.code);
 }
 
 TEST_F(HbciHttpServerTest, RequestIsNeverSentTwice) {
@@ -427,6 +517,38 @@ TEST_F(HbciHttpServerTest, OversizedAnswerFailsInsteadOfFillingMemory) {
   }
 }
 
+// The bound holds while the answer arrives, not only at its end: 200 MB of
+// Base64 against a bound of 1 MB ends the transfer at the piece that passes
+// the bound. The child's address space grows by the bound and libcurl's and
+// OpenSSL's buffers (about 300 KB), and the server hands its connection the
+// bound's Base64 and what the sockets on both sides hold (a few MB), not the
+// answer.
+TEST_F(HbciHttpServerTest, TheBoundEndsALargeAnswerWhileItArrives) {
+  constexpr size_t kBound = size_t{1} << 20;
+  const std::string line = std::string(76, 'A') + "\r\n";
+  const size_t lines = (size_t{200} << 20) / line.size();
+  Serve([&line, lines](const HttpRequest&) {
+    HttpReply reply{HttpReply::kSend,
+                    "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(lines * line.size()) + "\r\n\r\n", true};
+    reply.more = [&line, lines, sent = size_t{0}]() mutable {
+      std::string piece;
+      for (; sent < lines && piece.size() < 65536; ++sent) piece += line;
+      return piece;
+    };
+    return reply;
+  });
+  HbciHttpSettings settings = Settings();
+  settings.max_answer_bytes = kBound;
+  const testsupport::LimitedRun run = FailingPostInChild(settings, size_t{64} << 20);
+  EXPECT_TRUE(run.exited) << run.Describe();
+  EXPECT_EQ(9, run.code);
+  if (testsupport::MemoryLimitMeasuresTheWork()) {
+    EXPECT_LT(run.peak_growth, int64_t{kBound + (size_t{512} << 10)});
+  }
+  server_.Stop();
+  EXPECT_LT(server_.bytes_sent(), lines * line.size() / 8);
+}
+
 // A bank that announces two billion bytes and sends four: the client takes no
 // room for what was only announced, so the post fails as an answer cut short
 // (10) in a child whose address space may grow by 64 MB, not as an answer that
@@ -435,21 +557,7 @@ TEST_F(HbciHttpServerTest, AnAnnouncedLengthTakesNoRoomBeforeItsBytesCome) {
   Serve([](const HttpRequest&) {
     return HttpReply{HttpReply::kSend, "HTTP/1.1 200 OK\r\nContent-Length: 2000000000\r\n\r\nSEJD", true};
   });
-  const auto post = [&] {
-    CHbciHttp http(Settings());
-    std::string answer = "unchanged";
-    if (!http.Open() || !http.Connect("https://bank.test/x")) return 1;
-    if (http.Post("request", &answer) || answer != "unchanged") return 2;
-    return http.GetLastError();
-  };
-  // A sanitizer's build sets no bound, and its child could wait forever for an
-  // allocator lock that the server's thread held at the fork: the post then
-  // runs here.
-  if (!testsupport::MemoryLimitMeasuresTheWork()) {
-    EXPECT_EQ(10, post());
-    return;
-  }
-  const testsupport::LimitedRun run = testsupport::RunUnderMemoryLimit(size_t{64} << 20, 60, post);
+  const testsupport::LimitedRun run = FailingPostInChild(Settings(), size_t{64} << 20);
   EXPECT_TRUE(run.exited) << run.Describe();
   EXPECT_EQ(10, run.code);
 }

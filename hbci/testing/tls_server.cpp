@@ -241,14 +241,21 @@ void TlsServer::Serve(int fd) {
       return;
     }
     const size_t piece = reply.drip_bytes > 0 ? reply.drip_bytes : size_t{1} << 20;
-    size_t sent = 0;
-    while (sent < reply.bytes.size()) {
-      if (reply.drip_bytes > 0 && Stopped(wake, reply.drip_pause_ms)) return;
-      int n = Retry(ssl, fd, wake, [&] {
-        return SSL_write(ssl, reply.bytes.data() + sent, int(std::min(reply.bytes.size() - sent, piece)));
-      });
-      if (n <= 0) return;
-      sent += size_t(n);
+    const auto send = [&](const std::string& bytes) {
+      for (size_t sent = 0; sent < bytes.size();) {
+        if (reply.drip_bytes > 0 && Stopped(wake, reply.drip_pause_ms)) return false;
+        int n = Retry(ssl, fd, wake, [&] {
+          return SSL_write(ssl, bytes.data() + sent, int(std::min(bytes.size() - sent, piece)));
+        });
+        if (n <= 0) return false;
+        sent += size_t(n);
+        bytes_sent_ += size_t(n);
+      }
+      return true;
+    };
+    if (!send(reply.bytes)) return;
+    for (std::string more; reply.more && !(more = reply.more()).empty();) {
+      if (!send(more)) return;
     }
     if (reply.close_after) break;
   }

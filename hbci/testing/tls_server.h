@@ -3,7 +3,8 @@
 // under test is synchronous). Each request is read whole (request line, headers,
 // a body of the Content-Length) and handed to the handler, whose reply decides
 // what the server does: send bytes, keep silent until the client gives up, or
-// drop the connection, or send slowly. Start and Stop come from the test's thread; the handler
+// drop the connection, or send slowly, or stream an answer too large to build
+// in memory. Start and Stop come from the test's thread; the handler
 // runs on the server thread. Nothing throws; Start reports failure by its result.
 #ifndef PENNARO_HBCI_TESTING_TLS_SERVER_H_
 #define PENNARO_HBCI_TESTING_TLS_SERVER_H_
@@ -38,6 +39,8 @@ struct HttpReply {
   // pause of drip_pause_ms (a slow bank; a stopping server ends the drip).
   size_t drip_bytes = 0;
   int drip_pause_ms = 0;
+  // kSend: after bytes, the pieces this gives, until it gives an empty one.
+  std::function<std::string()> more = nullptr;
 };
 
 class TlsServer {
@@ -57,6 +60,8 @@ class TlsServer {
   int connections() const { return connections_; }
   int handshakes() const { return handshakes_; }
   int requests() const { return requests_; }
+  // Bytes of responses the connections took (handed to the kernel), so far.
+  size_t bytes_sent() const { return bytes_sent_; }
   // Protocol faults of the client seen by the server (malformed HTTP and such).
   std::vector<std::string> faults() const;
 
@@ -74,6 +79,7 @@ class TlsServer {
   std::atomic<int> connections_{0};
   std::atomic<int> handshakes_{0};
   std::atomic<int> requests_{0};
+  std::atomic<size_t> bytes_sent_{0};
   mutable std::mutex mutex_;
   std::vector<std::string> faults_;
 };
