@@ -104,14 +104,14 @@ bool Invented(const std::string& row) {
 // numbers and literals as their text.
 struct Json {
   std::string text;
-  std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;
+  std::vector<Json> items;         // an array's, or an object's values ...
+  std::vector<std::string> names;  // ... with these names
   bool is_null = true;
 
   const Json& operator[](const std::string& key) const {
     static const Json kNone;
-    for (const auto& [name, value] : members) {
-      if (name == key) return value;
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == key) return items[i];
     }
     return kNone;
   }
@@ -152,13 +152,12 @@ class JsonReader {
       const char close = c == '[' ? ']' : '}';
       if (Take(close)) return true;
       do {
-        if (c == '[') {
-          out.items.emplace_back();
-          if (!Value(out.items.back())) return false;
-        } else {
-          out.members.emplace_back();
-          if (!String(out.members.back().first) || !Take(':') || !Value(out.members.back().second)) return false;
+        if (c == '{') {
+          out.names.emplace_back();
+          if (!String(out.names.back()) || !Take(':')) return false;
         }
+        out.items.emplace_back();
+        if (!Value(out.items.back())) return false;
       } while (Take(','));
       return Take(close);
     }
