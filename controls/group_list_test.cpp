@@ -424,6 +424,30 @@ TEST_F(SideBarKeysTest, TheArrowsWalkTheGroupsAndReturnOrSpaceOpensTheEntry) {
   EXPECT_EQ((std::vector<Item>{{0, kGroupTitleItem}}), Marked(list()));
 }
 
+// Right on a closed group's title opens the group and stays on its title; a
+// second Right goes to its first entry.
+TEST_F(SideBarKeysTest, RightOnAClosedGroupsTitleOpensIt) {
+  list().widget()->setFocus();
+  for (int i = 0; i < 3; ++i) Press(Qt::Key_Down);
+  Press(Qt::Key_Left);  // "Auswertung" closed
+  ASSERT_TRUE(group(1).Collapsed);
+  ASSERT_EQ((std::vector<Item>{{1, kGroupTitleItem}}), Marked(list()));
+  Press(Qt::Key_Right);
+  EXPECT_FALSE(group(1).Collapsed);
+  EXPECT_EQ((std::vector<Item>{{1, kGroupTitleItem}}), Marked(list()));
+  list().UpdateWindow();
+  const QImage img = controls_test::Grab(bar.widget());
+  ASSERT_TRUE(img.save(QString::fromStdString(testsupport::RenderPath("side_bar_right_opens"))));
+  // Drawn open: its entries' band with their texts, the next group below it.
+  const Rect g1 = wnd::GetWindowRectInParent(group(1).widget());
+  EXPECT_EQ(3 * 22 + 36, g1.Height());
+  EXPECT_EQ(GetColor(ColorSlot::kGroupEntryBack), Px(img, 1 + g1.left + 5, 1 + g1.top + 28));
+  EXPECT_GT(controls_test::CountDark(img, Rect{1 + g1.left + 34, 1 + g1.top + 32, 1 + g1.right - 4, 1 + g1.top + 54}), 20);
+  EXPECT_EQ(g1.bottom + 10, wnd::GetWindowRectInParent(group(2).widget()).top);
+  Press(Qt::Key_Right);
+  EXPECT_EQ((std::vector<Item>{{1, 0}}), Marked(list()));
+}
+
 TEST_F(SideBarKeysTest, AClickMakesTheEntryTheKeyboardsItem) {
   // The list scrolled to its end, the keyboard's item above it: the click
   // that brings the focus hits what the mouse is over.
