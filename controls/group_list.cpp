@@ -1,6 +1,7 @@
 #include "controls/group_list.h"
 
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QWidget>
 
 #include <algorithm>
@@ -183,6 +184,7 @@ void CNewGroupList::RemoveAll() {
 void CNewGroupList::Refresh() {
   if (!HasWindow()) return;
   layout_ = true;
+  LayoutGroups();
   Invalidate();
   UpdateWindow();
 }
@@ -195,6 +197,15 @@ int CNewGroupList::GetTotalHeight() {
 
 void CNewGroupList::LayoutGroups() {
   if (!layout_ || !HasWindow()) return;
+  // A scroll bar that comes or goes changes the width and asks again: the
+  // groups are placed once more for it, by this call.
+  if (laying_out_) return;
+  laying_out_ = true;
+  while (layout_) PlaceGroups();
+  laying_out_ = false;
+}
+
+void CNewGroupList::PlaceGroups() {
   const wnd::Rect c = GetClientRect();
   int y = 10;
   for (int i = 0; i < count_; ++i) {
@@ -336,7 +347,22 @@ void CNewGroupList::OnKillFocus(QWidget*) { ShowFocusItem(); }
 
 void CNewGroupList::DrawItem(wnd::DrawItemStruct& dis) {
   if (dis.dc) dis.dc->FillSolidRect(dis.rect, BackColor);
-  LayoutGroups();
+  // Groups added since the last layout are placed right after this paint:
+  // a child moved while its parent paints is copied by Qt's accelerated move
+  // into the picture being painted, and is drawn broken.
+  if (layout_ && !layout_posted_) {
+    layout_posted_ = true;
+    QWidget* w = widget();
+    QMetaObject::invokeMethod(
+        w,
+        [w] {
+          if (auto* list = dynamic_cast<CNewGroupList*>(wnd::WindowFromWidget(w))) {
+            list->layout_posted_ = false;
+            list->LayoutGroups();
+          }
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 intptr_t CNewGroupList::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
@@ -366,6 +392,7 @@ intptr_t CNewGroupList::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lpar
 void CNewGroupList::OnSize(int cx, int cy) {
   layout_ = true;
   Window::OnSize(cx, cy);
+  LayoutGroups();
 }
 
 // ---- CNewDialogBar ----

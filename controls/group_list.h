@@ -5,8 +5,10 @@
 // command item of it an entry with its command's icon) or from AddGroup and
 // AddEntry. A click on an entry posts WM_COMMAND (command id, 0) to the
 // list's parent, as a menu command would come; a press on a collapse button
-// opens or closes that group. The groups are placed at the first paint after
-// any change (Refresh, size, toggle).
+// opens or closes that group. Refresh, a size change and a toggle place the
+// groups at once, before the list repaints; groups and entries added without
+// a Refresh are placed right after the next paint. A group never moves while
+// the list paints.
 //
 // The keyboard: the list is one tab stop. Up and Down go through the titles
 // and the entries of the open groups, Home and End to the first and the last;
@@ -99,7 +101,7 @@ class CNewGroupList : public wnd::Window {
   int scroll_max() const { return scroll_max_; }
   bool layout_pending() const { return layout_; }
 
-  // Places the groups now when the layout is pending (as a paint does).
+  // Places the groups now when the layout is pending.
   void LayoutGroups();
   // The wheel: one step per notch, whatever its size; always handled.
   bool OnMouseWheel(uint32_t flags, int delta, wnd::Point screen_pt) override;
@@ -119,6 +121,8 @@ class CNewGroupList : public wnd::Window {
   void OnDestroy() override;
 
  private:
+  // One pass of LayoutGroups for the client size of now.
+  void PlaceGroups();
   void ScrollTo(int pos);
   void ToggleGroup(int group);
   void OpenEntry(int group, int entry);
@@ -132,6 +136,8 @@ class CNewGroupList : public wnd::Window {
   std::array<wnd::Rect, kMaxGroups> rects_{};
   int count_ = 0;
   bool layout_ = true;
+  bool laying_out_ = false;
+  bool layout_posted_ = false;
   int scroll_ = 0;
   int scroll_max_ = 0;
 };

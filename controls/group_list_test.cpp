@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTest>
 
 #include "controls/control_test_support.h"
@@ -250,6 +251,56 @@ TEST_F(SideBarTest, CollapsingMovesTheGroupsBelowUpAndShrinksTheRange) {
   EXPECT_EQ(-1, group(0).HitTest(60, 40));
 }
 
+// The groups move before the list paints, never while it paints: a child
+// moved during its parent's paint is copied by Qt's accelerated move into a
+// picture that is being painted, and on X11 "Optionen" was left half drawn
+// beside a stray box once "Banking" closed above it. On the screen every
+// group shows what it paints, where it stands.
+TEST_F(SideBarTest, ClosingAGroupMovesTheOthersBeforeThePaint) {
+  // Notes the groups' moves and sizes, and those that come while the list
+  // paints: the list's paint event runs inside the watch.
+  class MoveWatch : public QObject {
+   public:
+    explicit MoveWatch(QWidget* list) : list_(list) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (o == list_ && e->type() == QEvent::Paint && !painting_) {
+        painting_ = true;
+        QCoreApplication::sendEvent(list_, e);
+        painting_ = false;
+        return true;
+      }
+      if (e->type() == QEvent::Move || e->type() == QEvent::Resize) {
+        ++moves;
+        while_painting += painting_ ? 1 : 0;
+      }
+      return false;
+    }
+    int moves = 0, while_painting = 0;
+
+   private:
+    QWidget* list_;
+    bool painting_ = false;
+  };
+  MoveWatch watch(list().widget());
+  list().widget()->installEventFilter(&watch);
+  for (int g = 0; g < list().count(); ++g) group(g).widget()->installEventFilter(&watch);
+  const Rect button = GroupCollapseButton(group(0).GetClientRect());
+  QTest::mouseClick(group(0).widget(), Qt::LeftButton, {}, QPoint(button.left + 4, button.top + 4));
+  QTest::qWait(20);
+  ASSERT_TRUE(group(0).Collapsed);
+  EXPECT_GE(watch.moves, 3);  // the first group shrank, the two below it moved up
+  EXPECT_EQ(0, watch.while_painting);
+  const QImage screen = frame_widget.screen()->grabWindow(frame_widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_TRUE(screen.save(QString::fromStdString(testsupport::RenderPath("side_bar_first_closed"))));
+  for (int g = 0; g < list().count(); ++g) {
+    SCOPED_TRACE(group(g).Title);
+    QWidget* w = group(g).widget();
+    const QImage own = controls_test::Grab(w);
+    const QPoint at = w->mapTo(&frame_widget, QPoint(0, 0));
+    EXPECT_EQ(own, screen.copy(at.x(), at.y(), own.width(), own.height()));
+  }
+}
+
 TEST_F(SideBarTest, WheelAndScrollBarMoveTheGroupsByTen) {
   bar.widget()->resize(180, 200);
   list().UpdateWindow();
@@ -422,6 +473,30 @@ TEST_F(SideBarKeysTest, TheArrowsWalkTheGroupsAndReturnOrSpaceOpensTheEntry) {
   EXPECT_TRUE(Marked(list()).empty());
   list().widget()->setFocus();
   EXPECT_EQ((std::vector<Item>{{0, kGroupTitleItem}}), Marked(list()));
+}
+
+// Right on a closed group's title opens the group and stays on its title; a
+// second Right goes to its first entry.
+TEST_F(SideBarKeysTest, RightOnAClosedGroupsTitleOpensIt) {
+  list().widget()->setFocus();
+  for (int i = 0; i < 3; ++i) Press(Qt::Key_Down);
+  Press(Qt::Key_Left);  // "Auswertung" closed
+  ASSERT_TRUE(group(1).Collapsed);
+  ASSERT_EQ((std::vector<Item>{{1, kGroupTitleItem}}), Marked(list()));
+  Press(Qt::Key_Right);
+  EXPECT_FALSE(group(1).Collapsed);
+  EXPECT_EQ((std::vector<Item>{{1, kGroupTitleItem}}), Marked(list()));
+  list().UpdateWindow();
+  const QImage img = controls_test::Grab(bar.widget());
+  ASSERT_TRUE(img.save(QString::fromStdString(testsupport::RenderPath("side_bar_right_opens"))));
+  // Drawn open: its entries' band with their texts, the next group below it.
+  const Rect g1 = wnd::GetWindowRectInParent(group(1).widget());
+  EXPECT_EQ(3 * 22 + 36, g1.Height());
+  EXPECT_EQ(GetColor(ColorSlot::kGroupEntryBack), Px(img, 1 + g1.left + 5, 1 + g1.top + 28));
+  EXPECT_GT(controls_test::CountDark(img, Rect{1 + g1.left + 34, 1 + g1.top + 32, 1 + g1.right - 4, 1 + g1.top + 54}), 20);
+  EXPECT_EQ(g1.bottom + 10, wnd::GetWindowRectInParent(group(2).widget()).top);
+  Press(Qt::Key_Right);
+  EXPECT_EQ((std::vector<Item>{{1, 0}}), Marked(list()));
 }
 
 TEST_F(SideBarKeysTest, AClickMakesTheEntryTheKeyboardsItem) {

@@ -132,11 +132,16 @@ void ListView::paintEvent(QPaintEvent*) {
   if (hasFocus()) dc.DrawFocusRect(FocusMark());
 }
 
+int ListView::RingedRow() const {
+  if (!client_ || client_->RowCount() == 0) return -1;
+  const int focused = client_->FocusedRow();
+  return focused >= 0 && focused < client_->RowCount() ? focused : IconMode() ? 0 : TopRow();
+}
+
 wnd::Rect ListView::FocusMark() const {
   const wnd::Rect all{0, 0, viewport()->width(), viewport()->height()};
-  if (!client_ || client_->RowCount() == 0) return wnd::Rect{1, 1, all.right - 1, all.bottom - 1};
-  const int focused = client_->FocusedRow();
-  const int row = focused >= 0 && focused < client_->RowCount() ? focused : IconMode() ? 0 : TopRow();
+  const int row = RingedRow();
+  if (row < 0) return wnd::Rect{1, 1, all.right - 1, all.bottom - 1};
   if (IconMode()) return IconCell(row);
   const int width = header_->length() - HScrollPos();
   const int top = (row - TopRow()) * row_height_;
@@ -150,7 +155,7 @@ wnd::Point ToPoint(const QMouseEvent* e) { return wnd::Point{int(e->position().x
 }  // namespace
 
 void ListView::mousePressEvent(QMouseEvent* e) {
-  setFocus();
+  setFocus(Qt::MouseFocusReason);
   if (!client_) return;
   int row = HitItem(e->position().toPoint());
   drag_row_ = e->button() == Qt::LeftButton ? row : -1;
@@ -186,6 +191,9 @@ void ListView::keyPressEvent(QKeyEvent* e) {
 
 void ListView::focusInEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusInEvent(e);
+  // A click chooses its own row; a menu gives back the focus it took.
+  if (client_ && e->reason() != Qt::MouseFocusReason && e->reason() != Qt::PopupFocusReason)
+    client_->FocusTaken(RingedRow());
   viewport()->update();
 }
 

@@ -45,14 +45,19 @@ class ListViewClient {
   virtual void EraseBackground(wnd::Dc& /*dc*/, int /*width*/, int /*height*/) {}
   // The row the keyboard stands on, or -1.
   virtual int FocusedRow() const { return -1; }
+  // The view took the keyboard focus other than by a click or a closing
+  // menu; ringed is the row the focus mark stands on (-1: no rows).
+  virtual void FocusTaken(int /*ringed*/) {}
 };
 
 class ListView : public QAbstractScrollArea {
  public:
   // While the view has the keyboard focus, a dotted rectangle marks where the
-  // keys act: the focused row (item), else the first row shown, else the
-  // empty view.
+  // keys act: the ringed row (RingedRow), else the empty view.
   wnd::Rect FocusMark() const;
+  // The focused row (item), else the first row shown (the first item in icon
+  // mode); -1 without rows.
+  int RingedRow() const;
 
   explicit ListView(QWidget* parent = nullptr);
 

@@ -15,7 +15,9 @@
 // (the dialog's button or the view's command of that id) unless that button
 // or the command's update handler is disabled; with DeleteCommand 0 the key
 // goes on. The context-menu key and Shift+F10 open the context menu at the
-// row. In icon mode the arrows move among the icons as they stand.
+// row. In icon mode the arrows move among the icons as they stand. A list
+// that takes the focus other than by a click, with no row selected, selects
+// the row its focus mark rings, so these keys act on it at once.
 //
 // It behaves as the list view does: extended styles with their Windows bits
 // (full-row select, grid lines, check boxes, sub-item images), image lists
@@ -237,6 +239,9 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient, public ShownTex
   void HScrolled(int pos) override;
   int RowCount() const override { return model_.RowCount(); }
   int FocusedRow() const override { return GetFocusedRow(); }
+  // A list that takes the focus with no row selected selects its ringed row,
+  // so the keys act on the row the mark shows.
+  void FocusTaken(int ringed) override;
 
   // Column rectangles of a row in view coordinates (left edge less the
   // horizontal scroll position).

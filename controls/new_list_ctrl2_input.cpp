@@ -302,6 +302,11 @@ QMenu* CNewListCtrl2::ShowKeyboardContextMenu() {
   return ShowContextMenu(row >= 0 ? RowPoint(row) : wnd::Point{2, 2});
 }
 
+void CNewListCtrl2::FocusTaken(int ringed) {
+  if (ringed < 0 || GetSelectedCount() > 0) return;
+  ApplySelection(PlanSelection(ringed, anchor_, false, false, IsMultiSelect(), false));
+}
+
 bool CNewListCtrl2::KeyPressed(int key, Qt::KeyboardModifiers mods) {
   const bool shift = mods & Qt::ShiftModifier, ctrl = mods & Qt::ControlModifier;
   if (key == Qt::Key_Return || key == Qt::Key_Enter) return ReturnPressed();

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
@@ -326,13 +327,97 @@ TEST(ListKeys, TheFocusedRowIsDottedWhileTheListHasTheFocus) {
   };
   view->setFocus();
   ASSERT_TRUE(view->hasFocus());
-  EXPECT_GE(marked(0), 60);  // no focused row yet: the first row shown
-  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_GE(marked(0), 60);  // no focused row before: the first row shown
   QTest::keyClick(view, Qt::Key_Down);
   ASSERT_EQ(1, f.list.GetFocusedRow());
   view->viewport()->grab().save(QString::fromStdString(testsupport::RenderPath("list_focus")));
   EXPECT_GE(marked(1), 60);  // also on the selection's fill
   EXPECT_EQ(0, marked(0));
+}
+
+// A list that takes the focus with no row selected selects the row its mark
+// rings, so Return, Space and Delete act on it at once; a click chooses its
+// own row, and a selection the list has stays.
+TEST(ListKeys, TheRingedRowIsSelectedWhenTheListTakesTheFocus) {
+  struct Case {
+    const char* name;
+    int rows;
+    int top;       // the first row shown
+    int focused;   // SetFocusedRow before, -1 none
+    int selected;  // SelectOnly before, -1 none
+    bool by_click;  // a click on row 2 instead of Tab
+    std::vector<int> now_selected;
+    int now_focused;
+    std::vector<int> posts;
+  };
+  const Case cases[] = {
+      {"no row focused: the first row", 6, 0, -1, -1, false, {0}, 0, {0}},
+      {"scrolled: the first row shown", 40, 10, -1, -1, false, {10}, 10, {10}},
+      {"the focused row", 6, 0, 3, -1, false, {3}, 3, {3}},
+      {"a selection stays", 6, 0, 1, 4, false, {4}, 1, {}},
+      {"a click selects only its row", 6, 0, -1, -1, true, {2}, 2, {2}},
+      {"an empty list", 0, 0, -1, -1, false, {}, -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(c.rows);
+    QWidget before(&f.parent.widget);
+    before.setFocusPolicy(Qt::StrongFocus);
+    QWidget::setTabOrder(&before, f.list.view());
+    before.setFocus();  // where the window's focus starts
+    f.parent.widget.show();
+    f.parent.widget.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.parent.widget));
+    ASSERT_TRUE(before.hasFocus());
+    ListView* view = f.list.view();
+    view->verticalScrollBar()->setValue(c.top);
+    ASSERT_EQ(c.top, view->TopRow());
+    if (c.selected >= 0) f.list.SelectOnly(c.selected);
+    if (c.focused >= 0) f.list.SetFocusedRow(c.focused);
+    f.parent.Posts();
+    if (c.by_click) {
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, 2 * view->RowHeight() + 4));
+    } else {
+      QTest::keyClick(&before, Qt::Key_Tab);
+    }
+    ASSERT_TRUE(view->hasFocus());
+    EXPECT_EQ(c.now_selected, f.Selected());
+    EXPECT_EQ(c.now_focused, f.list.GetFocusedRow());
+    EXPECT_EQ(c.posts, f.parent.Posts());
+    if (c.now_selected.empty()) continue;
+    // Drawn: the selected row stands on the selection's fill at once.
+    const int row = c.now_selected[0];
+    const QImage shot = view->viewport()->grab().toImage();
+    const int y = (row - view->TopRow()) * view->RowHeight() + view->RowHeight() / 2;
+    int filled = 0;
+    for (int x = 0; x < 120; ++x) filled += wnd::FromQColor(shot.pixelColor(x, y)) == wnd::RGB(10, 36, 106);
+    EXPECT_GT(filled, 40);
+  }
+}
+
+// After Tab the keys act on the ringed row without an arrow first.
+TEST(ListKeys, ReturnAndDeleteActOnTheRingedRowRightAfterTab) {
+  Fixture f(4);
+  QWidget before(&f.parent.widget);
+  before.setFocusPolicy(Qt::StrongFocus);
+  QWidget::setTabOrder(&before, f.list.view());
+  before.setFocus();
+  f.parent.widget.show();
+  f.parent.widget.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.parent.widget));
+  ASSERT_TRUE(before.hasFocus());
+  std::vector<int> opened;
+  f.parent.HandleNotify<NmListView>(77, NM_DBLCLK, [&](NmListView& nm) { opened.push_back(nm.item); });
+  f.list.DeleteCommand = 32799;
+  QTest::keyClick(&before, Qt::Key_Tab);
+  ASSERT_TRUE(f.list.view()->hasFocus());
+  QTest::keyClick(f.list.view(), Qt::Key_Return);
+  QTest::keyClick(f.list.view(), Qt::Key_Delete);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(std::vector<int>{0}, opened);
+  EXPECT_EQ(std::vector<int>{32799}, f.parent.commands);
+  QTest::keyClick(f.list.view(), Qt::Key_Space);  // the ringed row stays the selected one
+  EXPECT_EQ(std::vector<int>{0}, f.Selected());
 }
 
 TEST(ListKeys, EveryStateChangeIsSentAsItemChanged) {

@@ -161,23 +161,48 @@ TEST_F(OptionViewTest, AClickOnAnIconRunsItsCommand) {
   EXPECT_EQ(1, colour_dialogs);
 }
 
-// By keyboard the selected icon runs its command with Return, as a click does.
+// By keyboard the selected icon runs its command with Return, as a click
+// does. Tab into the list selects its ringed icon, so Return runs it at once.
 TEST_F(OptionViewTest, ReturnOnTheSelectedIconRunsItsCommand) {
   controls::ListView* v = view_->list().view();
-  int colour_dialogs = 0;
+  int colour_dialogs = 0, sheets = 0;
   boxes_test::DialogAnswerer<program::CFarbenDlg> answer(IDD_FARBEN, [&](program::CFarbenDlg& dlg) {
     ++colour_dialogs;
     dlg.EndDialog(wnd::IDCANCEL);
   });
-  v->setFocus();
-  QTest::keyClick(v, Qt::Key_Return);  // nothing selected: nothing runs
+  boxes_test::DialogAnswerer<dialog::CBgPropertySheet> sheet(dialog::kSheetTemplateId, [&](dialog::CBgPropertySheet& dlg) {
+    ++sheets;
+    dlg.EndDialog(wnd::IDCANCEL);
+  });
+  QWidget before(&host_);
+  before.setFocusPolicy(Qt::StrongFocus);
+  before.show();
+  QWidget::setTabOrder(&before, v);
+  host_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host_));
+  before.setFocus();
+  QTest::keyClick(&before, Qt::Key_Tab);
+  ASSERT_TRUE(v->hasFocus());
+  EXPECT_EQ(0, view_->list().GetFocusedRow());
+  EXPECT_TRUE(view_->list().IsRowSelected(0));
+  // Drawn so: the ringed icon's text on the selection's fill.
+  const QImage shot = v->viewport()->grab().toImage();
+  shot.save(QString::fromStdString(testsupport::RenderPath("options_icons_after_tab")));
+  const wnd::Rect cell = v->IconCell(0);
+  int filled = 0;
+  for (int y = cell.top + 48; y < cell.bottom; ++y)
+    for (int x = cell.left; x < cell.right; ++x) filled += shot.pixelColor(x, y) == QColor(10, 36, 106);
+  EXPECT_GT(filled, 100);
+  QTest::keyClick(v, Qt::Key_Space);
+  QTest::keyClick(v, Qt::Key_Return);  // "Grundeinstellungen"
   QTest::qWait(50);
-  EXPECT_EQ(0, colour_dialogs);
+  EXPECT_EQ(1, sheets);
   QTest::keyClick(v, Qt::Key_End);
   ASSERT_EQ(7, view_->list().GetFocusedRow());
   QTest::keyClick(v, Qt::Key_Return);
   QTest::qWait(50);
   EXPECT_EQ(1, colour_dialogs);
+  EXPECT_EQ(1, sheets);
 }
 
 TEST_F(OptionViewTest, EveryRowsCommandIsEnabled) {

@@ -4,6 +4,10 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
 
 #include <filesystem>
 
@@ -380,6 +384,56 @@ TEST_F(PaymentDialogTest, EditorRendersForTransfersAndDirectDebits) {
     banking::CZahlung payment;
     payment.SetTyp(kind);
     EditDialog(payment, nullptr, false);
+  }
+}
+
+// The own account's combo shows the focus while it has it, though the
+// dialog gave it its first focus without a key: the shown account on the
+// highlight colour in a dotted frame. Tab takes the focus and the mark away.
+TEST_F(PaymentDialogTest, TheOwnAccountComboShowsTheFocusWhileItHasIt) {
+  for (int kind : {0, 1}) {
+    SCOPED_TRACE(kind ? "direct debit" : "transfer");
+    int marked = -1, dotted = -1, left_marked = -1, left_dotted = -1;
+    OnShown<CUeberweisungEditDlg> editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& dlg) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.widget()));
+      auto* combo = qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_UEBERWEISEN_VON_KONTO_COMBOBOX));
+      ASSERT_NE(nullptr, combo);
+      ASSERT_TRUE(combo->hasFocus());
+      QTest::keyClick(combo, Qt::Key_Down);  // from the prompt to the account
+      ASSERT_EQ(1, combo->currentIndex());
+      // The field's pixels in the highlight colour, and the dots of the focus
+      // rectangle along its top and bottom rows (the highlight inverted).
+      const QColor highlight = combo->palette().color(QPalette::Highlight);
+      const QColor dot(255 - highlight.red(), 255 - highlight.green(), 255 - highlight.blue());
+      auto look = [&](const std::string& name, int* fill, int* dots) {
+        QTest::qWait(20);
+        const QImage shot = dlg.widget()->screen()->grabWindow(dlg.widget()->winId()).toImage();
+        shot.save(QString::fromStdString(testsupport::RenderPath(name)));
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo)
+                                .translated(combo->mapTo(dlg.widget(), QPoint(0, 0)));
+        *fill = *dots = 0;
+        for (int x = field.left(); x <= field.right(); ++x) {
+          for (int y = field.top(); y <= field.bottom(); ++y) *fill += shot.pixelColor(x, y) == highlight;
+          *dots += (shot.pixelColor(x, field.top()) == dot) + (shot.pixelColor(x, field.bottom()) == dot);
+        }
+        return field;
+      };
+      const QRect field = look(kind ? "debit_combo_focus" : "transfer_combo_focus", &marked, &dotted);
+      QTest::keyClick(combo, Qt::Key_Tab);
+      EXPECT_FALSE(combo->hasFocus());
+      look(kind ? "debit_combo_left" : "transfer_combo_left", &left_marked, &left_dotted);
+      marked = marked * 100 / std::max(1, field.width() * field.height());
+      dlg.EndDialog(wnd::IDCANCEL);
+    });
+    banking::CZahlung payment;
+    payment.SetTyp(kind);
+    EditDialog(payment, nullptr, false);
+    EXPECT_GT(marked, 50);  // percent of the field
+    EXPECT_GT(dotted, 40);
+    EXPECT_EQ(0, left_marked);
+    EXPECT_EQ(0, left_dotted);
   }
 }
 

@@ -277,7 +277,10 @@ TEST_F(GroupsTest, NamelessGroupsAndSubGroupsWithoutMainGroupAreRefusedAndAFullT
     QTest::keyClick(dlg.widget(), Qt::Key_Escape);
   });
   RunPage(page, [&](dialog::CBgPropertySheet& sheet, CStammGruppenPage& p) {
-    Click(p, IDC_NEW_BUTTON);  // nothing selected
+    // Nothing selected, as a click beside the rows leaves it: the list
+    // selected its ringed row when it took the focus.
+    p.list()->SelectOnly(-1);
+    Click(p, IDC_NEW_BUTTON);
     EXPECT_EQ(8, p.list()->GetItemCount());
     for (int s = 8; s < app::kGroupSlots; ++s) p.Table.SetName(s, "G" + std::to_string(s));
     Click(p, IDC_NEW_BUTTON);

@@ -114,19 +114,21 @@ TEST_F(RulesKeysTest, TheFocusLookFollowsTabAndReturnPressesTheMarkedButton) {
     l->widget()->setFocus();
     // Which button shows which look, from the list through every button and
     // round to the list again: only the focused button has ring and dots, and
-    // the doubled outline is on the focused button, else on "Schliessen".
-    const Look plain, marked{false, true, false}, focused{true, true, true};
+    // the doubled outline is on the focused button. In the list, whose ringed
+    // row is selected once it has the focus, Return opens the row: no button
+    // is marked.
+    const Look plain, focused{true, true, true};
     struct Step {
       int focus;  // 0: the list
       std::vector<Look> looks;  // New, Edit, Delete, Close
     };
     const std::vector<Step> steps = {
-        {0, {plain, plain, plain, marked}},
+        {0, {plain, plain, plain, plain}},
         {IDC_NEW_BUTTON, {focused, plain, plain, plain}},
         {IDC_EDIT_BUTTON, {plain, focused, plain, plain}},
         {IDC_DELETE_BUTTON, {plain, plain, focused, plain}},
         {wnd::IDOK, {plain, plain, plain, focused}},
-        {0, {plain, plain, plain, marked}},
+        {0, {plain, plain, plain, plain}},
     };
     for (size_t i = 0; i < steps.size(); ++i) {
       SCOPED_TRACE(testing::Message() << "after " << i << " Tabs");
@@ -146,13 +148,14 @@ TEST_F(RulesKeysTest, TheFocusLookFollowsTabAndReturnPressesTheMarkedButton) {
       }
     }
     // Return presses the marked button: "Neue Regel" with the focus on it,
-    // "Schliessen" from the list, where no row is selected.
+    // "Schliessen" from the list once its row is no longer selected.
     dlg.GetDlgItem(IDC_NEW_BUTTON)->setFocus();
     QTest::keyClick(KeyTarget(dlg), Qt::Key_Return);
     EXPECT_EQ(1, edit.seen());
     KeyTarget(dlg);
     l->widget()->setFocus();
     l->SelectOnly(-1);
+    EXPECT_EQ((Look{false, true, false}), LookOf(OnScreen(dlg.widget()), dlg.GetDlgItem(wnd::IDOK)));
     QTest::keyClick(KeyTarget(dlg), Qt::Key_Return);
     EXPECT_FALSE(dlg.widget()->isVisible());
   });
@@ -161,6 +164,9 @@ TEST_F(RulesKeysTest, TheFocusLookFollowsTabAndReturnPressesTheMarkedButton) {
   EXPECT_EQ(1, list.seen());
 }
 
+// Tab brings the focus to the list with its first rule ringed, which is the
+// selected one at once and drawn so: Space keeps it, Return opens it. Down
+// goes to the second rule, which Return and Delete act on then.
 TEST_F(RulesKeysTest, ReturnAndDeleteInTheListActOnTheSelectedRow) {
   AddRule("Strom", 5);
   AddRule("Miete", 4);
@@ -175,8 +181,23 @@ TEST_F(RulesKeysTest, ReturnAndDeleteInTheListActOnTheSelectedRow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.widget()));
     controls::CNewListCtrl2* l = dlg.list();
     ASSERT_NE(l, nullptr);
-    l->widget()->setFocus();
-    QTest::keyClick(KeyTarget(dlg), Qt::Key_Down);
+    dlg.GetDlgItem(wnd::IDOK)->setFocus();
+    QTest::keyClick(KeyTarget(dlg), Qt::Key_Tab);  // from "Schliessen" round to the list
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && (focus == l->widget() || l->widget()->isAncestorOf(focus)));
+    EXPECT_EQ(0, l->GetFocusedRow());
+    EXPECT_TRUE(l->IsRowSelected(0));
+    const QImage ringed = OnScreen(dlg.widget());
+    ringed.save(QString::fromStdString(testsupport::RenderPath("rules_list_after_tab")));
+    // The first rule's name on the selection's fill.
+    const QPoint row = l->view()->viewport()->mapTo(dlg.widget(), QPoint(0, l->view()->RowHeight() / 2));
+    int filled = 0;
+    for (int x = row.x() + 20; x < row.x() + 120; ++x) filled += Rgb(ringed, x, row.y()) == Rgb(GetColor(ColorSlot::kHighlightBack));
+    EXPECT_GT(filled, 40);
+    QTest::keyClick(KeyTarget(dlg), Qt::Key_Space);
+    EXPECT_TRUE(l->IsRowSelected(0));
+    QTest::keyClick(KeyTarget(dlg), Qt::Key_Return);
+    EXPECT_EQ(std::vector<std::string>{"Strom"}, edited);
     QTest::keyClick(KeyTarget(dlg), Qt::Key_Down);  // the second rule
     // Return opens the row now: no button is marked as the one it presses.
     const QImage shot = OnScreen(dlg.widget());
@@ -186,7 +207,7 @@ TEST_F(RulesKeysTest, ReturnAndDeleteInTheListActOnTheSelectedRow) {
       EXPECT_EQ(Look{}, LookOf(shot, dlg.GetDlgItem(id)));
     }
     QTest::keyClick(KeyTarget(dlg), Qt::Key_Return);
-    EXPECT_EQ(std::vector<std::string>{"Miete"}, edited);
+    EXPECT_EQ((std::vector<std::string>{"Strom", "Miete"}), edited);
     EXPECT_TRUE(dlg.widget()->isVisible());  // the list took Return, not the default button
     {
       BoxAnswer no(wnd::IDCANCEL);

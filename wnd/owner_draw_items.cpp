@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QListWidget>
 #include <QPainter>
-#include <QStylePainter>
 
 #include "wnd/dc.h"
 #include "wnd/list_boxes.h"
@@ -84,28 +83,14 @@ QSize OwnerDrawItemDelegate::sizeHint(const QStyleOptionViewItem& option, const 
   return QSize(std::max(0, mis.item_width), std::max(1, mis.item_height));
 }
 
-OwnerDrawComboBox::OwnerDrawComboBox(QWidget* parent) : QComboBox(parent) {
+OwnerDrawComboBox::OwnerDrawComboBox(QWidget* parent) : DropListComboBox(parent) {
   setItemDelegate(new OwnerDrawItemDelegate(this));
 }
 
-void OwnerDrawComboBox::paintEvent(QPaintEvent* e) {
-  if (isEditable()) {
-    QComboBox::paintEvent(e);
-    return;
-  }
-  QStylePainter p(this);
-  QStyleOptionComboBox opt;
-  initStyleOption(&opt);
-  opt.currentText.clear();
-  opt.currentIcon = QIcon();
-  p.drawComplexControl(QStyle::CC_ComboBox, opt);
-  const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+void OwnerDrawComboBox::PaintField(QStylePainter& p, QStyleOptionComboBox& opt, const QRect& field, bool focused) {
   uint32_t state = ODS_COMBOBOXEDIT;
-  if (hasFocus()) state |= ODS_SELECTED | ODS_FOCUS;
-  if (!DrawOwnerItem(this, &p, field, currentIndex(), state)) {
-    initStyleOption(&opt);
-    p.drawControl(QStyle::CE_ComboBoxLabel, opt);
-  }
+  if (focused) state |= ODS_SELECTED | ODS_FOCUS;
+  if (!DrawOwnerItem(this, &p, field, currentIndex(), state)) DropListComboBox::PaintField(p, opt, field, focused);
 }
 
 }  // namespace wnd

@@ -8,12 +8,13 @@
 // ODS_COMBOBOXEDIT and the selected index (0xFFFFFFFF when none). Item heights
 // come from SetItemHeight, else from WM_MEASUREITEM (the parent's default asks
 // the box's MeasureItem), else from the font. An item nobody paints gets Qt's
-// look. GUI thread only.
+// look, a closed field a plain drop-down list's. GUI thread only.
 #ifndef PENNARO_WND_OWNER_DRAW_ITEMS_H_
 #define PENNARO_WND_OWNER_DRAW_ITEMS_H_
 
-#include <QComboBox>
 #include <QStyledItemDelegate>
+
+#include "wnd/drop_list_combo.h"
 
 namespace wnd {
 
@@ -32,12 +33,12 @@ class OwnerDrawItemDelegate : public QStyledItemDelegate {
 };
 
 // A combo box whose closed field is painted as an owner-drawn item.
-class OwnerDrawComboBox : public QComboBox {
+class OwnerDrawComboBox : public DropListComboBox {
  public:
   explicit OwnerDrawComboBox(QWidget* parent);
 
  protected:
-  void paintEvent(QPaintEvent* e) override;
+  void PaintField(QStylePainter& p, QStyleOptionComboBox& opt, const QRect& field, bool focused) override;
 };
 
 // Paints one item of box through its parent's WM_DRAWITEM; false when nobody

@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 
 #include "platform/clock.h"
+#include "wnd/drop_list_combo.h"
 #include "wnd/fonts.h"
 #include "wnd/owner_draw_items.h"
 #include "wnd/qt_text.h"
@@ -241,7 +242,7 @@ QWidget* CreateTemplateControl(const ControlTemplate& c, QWidget* parent) {
     w = MakeEdit(c, parent);
   } else if (SameClass(k, "ComboBox")) {
     auto* combo = (c.style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) ? new OwnerDrawComboBox(parent)
-                                                                           : new QComboBox(parent);
+                                                                           : new DropListComboBox(parent);
     combo->setEditable((c.style & 0x3) != CBS_DROPDOWNLIST);
     QPointer<QComboBox> guard(combo);
     QObject::connect(combo, &QComboBox::activated, combo, [guard] {

@@ -43,6 +43,17 @@ QMainWindow* MainWindow(const program::CpennaroApp& pennaro) {
   return pennaro.main_frame() ? pennaro.main_frame()->main_window() : nullptr;
 }
 
+::testing::AssertionResult ShowAtSize(QWidget* window, QSize size) {
+  window->showNormal();
+  window->resize(size);
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window)) return ::testing::AssertionFailure() << "the window did not become active";
+  if (!SettleIdle()) return ::testing::AssertionFailure() << "the idle handlers did not run";
+  if (window->size() != size)
+    return ::testing::AssertionFailure() << "the window is " << window->width() << "x" << window->height();
+  return ::testing::AssertionSuccess();
+}
+
 QMenu* OpenMenu(QMainWindow* window, const QString& title) {
   if (!window) return nullptr;
   QMenuBar* bar = window->menuBar();

@@ -4,6 +4,9 @@
 #ifndef PENNARO_TESTS_E2E_DRIVE_H_
 #define PENNARO_TESTS_E2E_DRIVE_H_
 
+#include <gtest/gtest.h>
+
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -31,6 +34,9 @@ bool WaitUntil(const std::function<bool()>& condition, int timeout_ms = 30000);
 bool SettleIdle(int timeout_ms = 30000);
 
 QMainWindow* MainWindow(const program::CpennaroApp& pennaro);
+// The window shown normal at that size, active, and its idle handlers run;
+// a failure names what did not come.
+::testing::AssertionResult ShowAtSize(QWidget* window, QSize size);
 
 // Clicks the menu bar's pop-up of that title; the menu once it shows, else null.
 QMenu* OpenMenu(QMainWindow* window, const QString& title);

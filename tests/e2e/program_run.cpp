@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "wnd/menu_build.h"
@@ -18,6 +19,7 @@
 #include "program/pennaro_app.h"
 #include "res/ids/commands.h"
 #include "start/start_program.h"
+#include "tests/support/testdata.h"
 
 namespace e2e {
 
@@ -91,6 +93,15 @@ ChildResult RunChild(const std::string& step, const std::string& folder, const s
   result.output = child.readAll().toStdString();
   if (result.finished && child.exitStatus() == QProcess::NormalExit) result.exit_code = child.exitCode();
   return result;
+}
+
+ChildResult RunChildInFreshFolder(const std::string& step, const std::string& institute_list, int timeout_seconds) {
+  testsupport::ScratchDir dir;
+  const std::filesystem::path folder = dir.path() / "program";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(dir.path() / "config");
+  std::filesystem::copy_file(institute_list, folder / "fints_institute.csv");
+  return RunChild(step, folder.string(), (dir.path() / "config").string(), timeout_seconds);
 }
 
 }  // namespace e2e

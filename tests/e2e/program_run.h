@@ -39,6 +39,10 @@ struct ChildResult {
 };
 ChildResult RunChild(const std::string& step, const std::string& folder, const std::string& config_home,
                      int timeout_seconds);
+// RunChild in a scratch folder of its own: a program folder holding the
+// institute list the program ships beside it (copied from institute_list)
+// and a config home beside it, both removed afterwards.
+ChildResult RunChildInFreshFolder(const std::string& step, const std::string& institute_list, int timeout_seconds);
 
 }  // namespace e2e
 

@@ -37,10 +37,10 @@
 #include "store/datum.h"
 #include "store/paths.h"
 #include "tests/e2e/drive.h"
+#include "tests/e2e/keys.h"
 #include "tests/e2e/modal_answers.h"
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/road_support.h"
-#include "tests/support/testdata.h"
 
 namespace e2e {
 namespace {
@@ -50,43 +50,6 @@ using ::testing::IsEmpty;
 
 constexpr char kOwnAccount[] = "1122334455";
 
-// The key as the user presses it: it goes where the focus is.
-void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QWidget* focus = QApplication::focusWidget();
-  ASSERT_NE(nullptr, focus) << "no focus for key " << key;
-  QTest::keyClick(focus, key, mods);
-}
-
-void Type(const QString& text) {
-  QWidget* focus = QApplication::focusWidget();
-  ASSERT_NE(nullptr, focus) << "no focus to type " << text.toStdString();
-  QTest::keyClicks(focus, text);
-}
-
-bool FocusIn(const QWidget* w) {
-  const QWidget* focus = QApplication::focusWidget();
-  return w && focus && (focus == w || w->isAncestorOf(focus));
-}
-
-// The control of the dialog or view that has the focus, by id (0: none of its own).
-int FocusId(const wnd::Window& window) {
-  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-    if (w->parentWidget() == window.widget()) return wnd::GetDlgCtrlID(w);
-  }
-  return 0;
-}
-
-// Tab until the control has the focus, as a user looks at the screen between
-// presses; false after as many presses as the window has controls.
-bool TabTo(const wnd::Window& window, int id) {
-  QWidget* target = window.GetDlgItem(id);
-  for (int i = 0; i < 40 && target; ++i) {
-    if (FocusIn(target)) return true;
-    Key(Qt::Key_Tab);
-  }
-  return FocusIn(target);
-}
-
 // The Tab order of a dialog as the user walks it: after each Tab, the id.
 ::testing::AssertionResult TabsThrough(const wnd::Window& window, const std::vector<int>& ids) {
   for (int id : ids) {
@@ -95,13 +58,6 @@ bool TabTo(const wnd::Window& window, int id) {
       return ::testing::AssertionFailure() << "after Tab the focus is on " << FocusId(window) << ", not " << id;
   }
   return ::testing::AssertionSuccess();
-}
-
-controls::CNewGroupList* SideBarList(const program::CpennaroApp& pennaro) {
-  for (QWidget* child : pennaro.main_frame()->side_bar_dock()->findChildren<QWidget*>()) {
-    if (auto* list = dynamic_cast<controls::CNewGroupList*>(wnd::WindowFromWidget(child))) return list;
-  }
-  return nullptr;
 }
 
 // The side bar has the focus on that entry (group, entry).
@@ -114,15 +70,6 @@ controls::CNewGroupList* SideBarList(const program::CpennaroApp& pennaro) {
     return ::testing::AssertionFailure() << "on " << item.group << "," << item.entry;
   if (list->group(group)->focus_item() != entry) return ::testing::AssertionFailure() << "the entry is not marked";
   return ::testing::AssertionSuccess();
-}
-
-// After a modal dialog a window manager gives the activation back to the
-// window below, and with it the focus to the control that had it there; the
-// offscreen platform leaves that to the program.
-void BackTo(QWidget* window) {
-  if (QApplication::activeWindow() == window) return;
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 }
 
 template <class View>
@@ -377,13 +324,7 @@ void KeyboardRoad(QSize size) {
   ExpectPaymentDialogs(answers, step);
   const int code = RunProgramWithScript(
       [&](program::CpennaroApp& pennaro) {
-        QMainWindow* w = MainWindow(pennaro);
-        w->showNormal();
-        w->resize(size);
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        ASSERT_TRUE(SettleIdle());
-        ASSERT_EQ(size, w->size());
+        ASSERT_TRUE(ShowAtSize(MainWindow(pennaro), size));
         Payments(pennaro, step);
         if (::testing::Test::HasFatalFailure()) return;
         Reports(pennaro, step);
@@ -419,12 +360,7 @@ const bool kRegistered =
 TEST(KeyboardRoad, PaymentsReportsAndStatisticsByKeysAloneAtTwoSizes) {
   for (const char* step : {"keyboard_800x600", "keyboard_1600x1000"}) {
     SCOPED_TRACE(step);
-    testsupport::ScratchDir dir;
-    const fs::path folder = dir.path() / "program";
-    fs::create_directories(folder);
-    fs::create_directories(dir.path() / "config");
-    fs::copy_file(PENNARO_INSTITUTE_LIST, folder / "fints_institute.csv");
-    const ChildResult child = RunChild(step, folder.string(), (dir.path() / "config").string(), kParentWaitSeconds);
+    const ChildResult child = RunChildInFreshFolder(step, PENNARO_INSTITUTE_LIST, kParentWaitSeconds);
     EXPECT_TRUE(child.finished && child.exit_code == 0) << "exit code " << child.exit_code << ":\n" << child.output;
   }
 }
