@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -20,6 +19,7 @@
 #include <string>
 
 #include "store/paths.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/testdata.h"
 
 namespace app {
@@ -201,23 +201,16 @@ TEST(DataFolderHold, AReadOnlyFolderFails) {
   enum class LockFile { kNone, kWritable, kReadOnly };
   for (const LockFile lock_file : {LockFile::kNone, LockFile::kWritable, LockFile::kReadOnly}) {
     SCOPED_TRACE(static_cast<int>(lock_file));
-    testsupport::ScratchDir dir;
+    testsupport::ScratchDir dir(testsupport::OrdinaryUserTempFolder());
     const fs::path folder = dir.path() / "daten";
     fs::create_directories(folder);
     const fs::path lock_path = folder / store::kDataFolderLockName;
     if (lock_file != LockFile::kNone) Write(lock_path, "");
     if (lock_file == LockFile::kReadOnly) fs::permissions(lock_path, fs::perms::owner_read);
+    ASSERT_TRUE(testsupport::HandToOrdinaryUser(dir.path()));
     const pid_t child = ::fork();
     if (child == 0) {
-      constexpr uid_t kNobody = 65534;
-      if (::geteuid() == 0) {
-        for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
-          if (::lchown(e.path().c_str(), kNobody, kNobody) != 0) ::_exit(10);
-        }
-        if (::chown(dir.path().c_str(), kNobody, kNobody) != 0 || ::setgroups(0, nullptr) != 0 ||
-            ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-          ::_exit(11);
-      }
+      if (!testsupport::BecomeOrdinaryUser()) ::_exit(11);
       if (::chmod(folder.c_str(), 0500) != 0) ::_exit(12);
       DataFolderHold hold;
       platform::FileError error;

@@ -2,11 +2,11 @@
 // its first moments no other process of the same user may read its memory or
 // its environment (the PINs it will hold), as /proc and ptrace allow for an
 // ordinary process of that user. Root may read any process, so when the test
-// runs as root, the program and the reader run as an ordinary user.
+// runs as root, the program and the reader run as an ordinary user, the
+// program a copy in a folder of that user's.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -17,25 +17,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "store/paths.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/testdata.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uid_t kNobody = 65534;
-
-// In a child: the ordinary user the test stands for; false when that fails.
-bool BecomeOrdinaryUser() {
-  if (::geteuid() != 0) return true;
-  return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
-}
+using testsupport::BecomeOrdinaryUser;
 
 // A process the test started, killed and reaped however the test ends; it
 // dies with the test program too.
@@ -54,6 +49,7 @@ class Child {
     ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::unsetenv("TMPDIR");  // the test's may be closed to the user
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -97,16 +93,19 @@ bool OrdinaryUserCanOpen(pid_t pid, const char* file) {
   return WEXITSTATUS(status) == 0;
 }
 
-TEST(ProgramProcess, NoOtherProcessOfTheUserReadsTheRunningProgram) {
-  testsupport::ScratchDir dir;
+// The check in a scratch folder of the temp folder the test program has.
+void ExpectTheRunningProgramUnread() {
+  testsupport::ScratchDir dir(testsupport::OrdinaryUserTempFolder());
   const fs::path folder = dir.path() / "programm";
   const fs::path home = dir.path() / "home";
   for (const fs::path& p : {folder, home / "config", home / "run"}) fs::create_directories(p);
   fs::permissions(home / "run", fs::perms::owner_all);
-  if (::geteuid() == 0) {
-    for (const fs::path& p : {folder, home, home / "config", home / "run"})
-      ASSERT_EQ(0, ::chown(p.c_str(), kNobody, kNobody)) << p;
-  }
+  // The program folder as installed: the build's may be out of the user's
+  // reach, as are the folders above the checkout.
+  const fs::path program = folder / fs::path(PENNARO_PROGRAM).filename();
+  fs::copy_file(PENNARO_PROGRAM, program);
+  fs::copy_file(PENNARO_INSTITUTE_LIST, folder / "fints_institute.csv");
+  ASSERT_TRUE(testsupport::HandToOrdinaryUser(dir.path()));
 
   // The way of looking works: a process of the user that does nothing about
   // it is open to the reader.
@@ -129,13 +128,28 @@ TEST(ProgramProcess, NoOtherProcessOfTheUserReadsTheRunningProgram) {
 
   // The program: once it holds its data folder, its start is long past the
   // first lines of main.
-  Child pennaro(PENNARO_PROGRAM, {}, folder, home);
+  Child pennaro(program.string(), {}, folder, home);
   ASSERT_GT(pennaro.pid(), 0);
   ASSERT_TRUE(wait_until([&] { return fs::exists(folder / "daten" / store::kDataFolderLockName) || !pennaro.Running(); }));
   ASSERT_TRUE(pennaro.Running()) << "the program ended at its start";
   for (const char* file : {"environ", "mem"}) {
     SCOPED_TRACE(file);
     EXPECT_FALSE(OrdinaryUserCanOpen(pennaro.pid(), file));
+  }
+}
+
+// As the temp folder is, and where it is one that only root may enter.
+TEST(ProgramProcess, NoOtherProcessOfTheUserReadsTheRunningProgram) {
+  const char* temp = std::getenv("TMPDIR");
+  const std::optional<std::string> kept = temp ? std::optional<std::string>(temp) : std::nullopt;
+  testsupport::ScratchDir closed;
+  fs::permissions(closed.path(), fs::perms::owner_all);
+  for (const bool closed_temp : {false, true}) {
+    SCOPED_TRACE(closed_temp ? "closed temp folder" : "temp folder");
+    if (closed_temp) ::setenv("TMPDIR", closed.path().c_str(), 1);
+    ExpectTheRunningProgramUnread();
+    if (kept) ::setenv("TMPDIR", kept->c_str(), 1);
+    else ::unsetenv("TMPDIR");
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,16 +31,19 @@ inline std::string ReadTestData(const std::string& relative) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A folder that exists for one test and is removed with it.
+// A folder that exists for one test and is removed with it, in the temp
+// folder or in base.
 class ScratchDir {
  public:
-  ScratchDir() {
+  ScratchDir() : ScratchDir(std::filesystem::temp_directory_path()) {}
+  explicit ScratchDir(const std::filesystem::path& base) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "scratch";
     for (char& c : name) {
       if (c == '/') c = '_';
     }
-    path_ = std::filesystem::temp_directory_path() / ("pennaro-" + std::to_string(::getpid()) + "-" + name);
+    static std::atomic<int> made{0};  // two of one test stay apart
+    path_ = base / ("pennaro-" + std::to_string(::getpid()) + "-" + std::to_string(made++) + "-" + name);
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
