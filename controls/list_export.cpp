@@ -71,7 +71,7 @@ std::string CsvBytes(const ListModel& model, const DisplayTextFn& text, std::str
 
 std::string CsvPlainField(std::string text) {
   std::replace(text.begin(), text.end(), ';', ',');
-  if (text.find_first_of("\"\t") != std::string::npos) return CsvQuotedField(text);
+  if (text.find_first_of(",\"\t\r\n") != std::string::npos) return CsvQuotedField(text);
   return text;
 }
 

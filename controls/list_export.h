@@ -54,10 +54,12 @@ std::string HtmlExportBytes(const ListModel& model, std::string_view title, cons
 std::string CsvCellText(std::string_view text);
 
 // One field of the semicolon-separated exports. The plain field has every ";"
-// as ","; one that holds a quotation mark or a tab, which a spreadsheet reads
-// as the start of a quoted field or as a separator, is quoted as the quoted
-// field is. The quoted field is enclosed in quotation marks with each inner
-// one doubled, so it reads back as it was.
+// as ","; one that holds a quotation mark, a tab, a comma or a line break is
+// quoted as the quoted field is: a spreadsheet reads a quotation mark as the
+// start of a quoted field, and an import that splits at tabs or commas too
+// would cut such a field where a formula can start ("Kauf,=1+1" gives
+// "=1+1"). The quoted field is enclosed in quotation marks with each inner one
+// doubled, so it reads back as it was.
 std::string CsvPlainField(std::string text);
 std::string CsvQuotedField(std::string_view text);
 

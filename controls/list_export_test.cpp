@@ -104,10 +104,10 @@ TEST(ListExport, CsvVariantsAreByteExact) {
   ListModel m = MarkupFixture();
   DisplayTextFn text = [&](int r, int c) { return MarkupDisplayText(m.CellText(r, c)); };
   EXPECT_EQ(
-      "Datum;Betrag,EUR;Anteil\r\n"
+      "Datum;\"Betrag,EUR\";Anteil\r\n"
       "Wohnen & Leben;ignored;\r\n"
       "Miete <2026>;;\r\n"
-      "01.02.2026;-750,00;\r\n"
+      "01.02.2026;\"-750,00\";\r\n"
       ";;\r\n"
       ";not shown;\r\n"
       "15.02.2026;\"12,50 \"\"EUR\"\"\";3\r\n",
@@ -163,7 +163,7 @@ TEST(ListExport, TextCellsThatWouldStartAFormulaGetAnApostrophe) {
   m.SetColumn(1, "Betrag", LVCFMT_RIGHT, kColNumberAsc);
   const int r = m.InsertRow("=1+1\r\nx", -1);
   m.PutCellText(r, 1, "-5,00");
-  EXPECT_EQ("Name;Betrag\r\n'=1+1  x;-5,00\r\n", CsvExportBytes(m, nullptr));
+  EXPECT_EQ("Name;Betrag\r\n'=1+1  x;\"-5,00\"\r\n", CsvExportBytes(m, nullptr));
   EXPECT_EQ("\"Name\";\"Betrag\"\r\n\"'=1+1  x\";\"-5,00\"\r\n", CsvQuotedExportBytes(m, nullptr));
 }
 
@@ -206,7 +206,35 @@ TEST(ListExport, EveryCellReadsBackAsOneFieldOfItsText) {
   // A plain field is quoted only where it must be.
   EXPECT_EQ("\"a\"\"b\"", CsvPlainField("a\"b"));
   EXPECT_EQ("\"a\tb\"", CsvPlainField("a\tb"));
-  EXPECT_EQ("a,b", CsvPlainField("a;b"));
+  EXPECT_EQ("\"a,b\"", CsvPlainField("a;b"));
+  EXPECT_EQ("a b", CsvPlainField("a b"));
+}
+
+// An import set to split at semicolons and commas (and tabs) finds no cell
+// that starts a formula in either file: a field that holds a comma, as a
+// semicolon becomes in the plain file, is quoted, so no piece of it stands
+// alone.
+TEST(ListExport, NoCellStartsAFormulaWhenSplitAtCommasToo) {
+  const char* const texts[] = {"=1+1;-5", "Kauf;=1+1;-5", "Kauf,@SUM(A1)", "a\t+1", "Miete; Juni", "-750,00"};
+  // What the guard would mark, which holds every formula start.
+  const auto formula = [](const std::string& cell) { return CsvCellText(cell) != cell; };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    ListModel m;
+    m.SetColumnCount(3);
+    m.SetColumn(0, "Name", LVCFMT_LEFT, kColText);
+    m.SetColumn(1, "Betrag", LVCFMT_RIGHT, kColNumberAsc);
+    m.SetColumn(2, "Notiz", LVCFMT_LEFT, kColText);
+    const int r = m.InsertRow(text, -1);
+    m.PutCellText(r, 1, "-5,00");
+    m.PutCellText(r, 2, text);
+    for (const std::string& bytes : {CsvExportBytes(m, nullptr), CsvQuotedExportBytes(m, nullptr)}) {
+      SCOPED_TRACE(bytes);
+      for (const auto& row : testsupport::ReadCsv(bytes, ";,")) {
+        for (const std::string& cell : row) EXPECT_FALSE(formula(cell)) << cell;
+      }
+    }
+  }
 }
 
 TEST(ListExport, FileIsReplacedWholeOrNotAtAll) {

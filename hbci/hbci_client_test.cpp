@@ -139,6 +139,23 @@ class HbciClientTest : public ::testing::Test {
     }
   }
 
+  // Scripts a job's initialisation and balance request for the system ID, both
+  // answered, and returns the statements request that follows them (from the
+  // date given, or none); with job kEnd it is the dialog end.
+  Expect ScriptUpToTheStatements(const std::string& system_id, const std::string& from) {
+    Expect init;
+    init.system_id = system_id;
+    bank_.Push(init, Hbci(InitOk("HIRMS:12:2:5+3920::Verfahren.:999'")));
+    Expect balance;
+    balance.job = Expect::kBalance;
+    balance.system_id = system_id;
+    bank_.Push(balance, Hbci("HIRMG:2:2+0010::Ok.'HISAL:3:5:3+1234567890::280:12030000+Giro+EUR+C:1,:EUR:20261215'"));
+    Expect kaz = balance;
+    kaz.job = Expect::kStatements;
+    kaz.from = from;
+    return kaz;
+  }
+
   platform::ScopedFixedClock clock_{2026, 12, 15, 12, 0, 0};
   testsupport::ScratchDir scratch_;
   FakeBank bank_;
@@ -421,26 +438,46 @@ TEST_F(HbciClientTest, RepeatedContinuationPointEndsTheLoopWithoutDuplicates) {
 TEST_F(HbciClientTest, ContinuationLoopStopsAfterItsRoundLimit) {
   CHbciKonto record = Record("SYS6");
   CHbciUmsatzListe list;
-  Expect init;
-  init.system_id = "SYS6";
-  bank_.Push(init, Hbci(InitOk("HIRMS:12:2:5+3920::Verfahren.:999'")));
-  Expect balance;
-  balance.job = Expect::kBalance;
-  balance.system_id = "SYS6";
-  bank_.Push(balance, Hbci("HIRMG:2:2+0010::Ok.'HISAL:3:5:3+1234567890::280:12030000+Giro+EUR+C:1,:EUR:20261215'"));
-  Expect kaz = balance;
-  kaz.job = Expect::kStatements;
-  kaz.from = "20261101";
+  Expect kaz = ScriptUpToTheStatements("SYS6", "20261101");
   for (int round = 1; round <= 3; ++round) {
     bank_.Push(kaz, Hbci(StatementsAnswer("P" + std::to_string(round), "")));
     kaz.continuation = "P" + std::to_string(round);
   }
-  Expect end = balance;
+  Expect end = kaz;
   end.job = Expect::kEnd;
   bank_.Push(end, Hbci(kEndOk));
   CHbciClientSettings settings = Settings();
   settings.max_statement_rounds = 3;
   EXPECT_TRUE(CHbciClient(settings).GetBalanceAndStatements(record, list));
+}
+
+// A job of many rounds of large answers adds no more to the log than one
+// dialog may: past the allowance one note says the rest is left out, and the
+// job itself goes on to its end with every statement line.
+TEST_F(HbciClientTest, ManyRoundsOfLargeAnswersAddABoundedLog) {
+  CHbciKonto record = Record("SYS6");
+  CHbciUmsatzListe list;
+  Expect kaz = ScriptUpToTheStatements("SYS6", "20261101");
+  // A megabyte of statements with long purposes in each of five rounds.
+  const std::string one = Mt940("261201", "1,00", "0,", "1,00", std::string(4000, 'X'));
+  std::string mt940;
+  int statements = 0;
+  for (; mt940.size() < (size_t{1} << 20); ++statements) mt940 += one;
+  constexpr int kRounds = 5;
+  for (int round = 1; round <= kRounds; ++round) {
+    const std::string point = round < kRounds ? "P" + std::to_string(round) : "";
+    bank_.Push(kaz, Hbci(StatementsAnswer(point, mt940)));
+    kaz.continuation = point;
+  }
+  Expect end = kaz;
+  end.job = Expect::kEnd;
+  bank_.Push(end, Hbci(kEndOk));
+  ASSERT_TRUE(CHbciClient(Settings()).GetBalanceAndStatements(record, list));
+  EXPECT_EQ(3 * kRounds * statements, list.GetCount());  // each statement's two balances and line
+  const std::string log = Log();
+  EXPECT_LE(log.size(), kProtocolDialogBytes + 1024);
+  EXPECT_EQ(1, Count(log, "PROTOKOLL GEK\xDCRZT"));
+  EXPECT_THAT(log.substr(log.size() - 100), HasSubstr("fehlen.\r\n"));
 }
 
 // Statement data past what one job may hold end the job with the transfer
@@ -467,22 +504,14 @@ TEST_F(HbciClientTest, StatementDataPastTheJobBoundsImportNothing) {
     CHbciKonto record = Record(id);
     record.SetFromDate(store::CDatum());
     CHbciUmsatzListe list;
-    Expect init;
-    init.system_id = id;
-    bank_.Push(init, Hbci(InitOk("HIRMS:12:2:5+3920::Verfahren.:999'")));
-    Expect balance;
-    balance.job = Expect::kBalance;
-    balance.system_id = id;
-    bank_.Push(balance, Hbci("HIRMG:2:2+0010::Ok.'HISAL:3:5:3+1234567890::280:12030000+Giro+EUR+C:1,:EUR:20261215'"));
-    Expect kaz = balance;
-    kaz.job = Expect::kStatements;
+    Expect kaz = ScriptUpToTheStatements(id, "");
     for (int round = 1; round <= c.rounds; ++round) {
       const std::string point = round < c.rounds || !c.dialog_end ? "P" + std::to_string(round) : "";
       bank_.Push(kaz, Hbci(StatementsAnswer(point, one_round)));
       kaz.continuation = point;
     }
     if (c.dialog_end) {
-      Expect end = balance;
+      Expect end = kaz;
       end.job = Expect::kEnd;
       bank_.Push(end, Hbci(kEndOk));
     }

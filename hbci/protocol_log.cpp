@@ -21,6 +21,18 @@ namespace {
 std::mutex g_path_mutex;
 std::string g_path_override;
 
+// What the entries since the last head block (or new log) have added, and
+// whether the rest of them is being left out.
+std::mutex g_allowance_mutex;
+size_t g_used = 0;
+bool g_cut = false;
+
+void RestartAllowance() {
+  std::lock_guard<std::mutex> lock(g_allowance_mutex);
+  g_used = 0;
+  g_cut = false;
+}
+
 // "\n" becomes CR LF, as the file is a text file of the Windows design.
 std::string ToCrLf(std::string_view text) {
   std::string out;
@@ -32,10 +44,19 @@ std::string ToCrLf(std::string_view text) {
   return out;
 }
 
+// The block that stands where the rest of a dialog's entries is left out.
+std::string CutNote() {
+  return ToCrLf("\n\nPROTOKOLL GEK\xDCRZT\n--------------------\nWeitere Eintr\xE4ge dieses Dialogs (\xFC" "ber " +
+                hbci::FormatInt(kProtocolDialogBytes >> 20) + " MB) fehlen.\n");
+}
+
 // Writes one entry under an exclusive lock: fill gets a function that writes a
 // piece. The entry is lost when the file cannot be opened or is held by
-// someone else.
+// someone else. Pieces past the dialog's allowance are left out: the part that
+// fits is written, then the note, then nothing until the allowance restarts.
 void AppendEntry(const std::function<void(const std::function<void(std::string_view)>&)>& fill) {
+  std::lock_guard<std::mutex> allowance(g_allowance_mutex);
+  if (g_cut) return;
   const std::string path = ProtocolPath();
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) return;
@@ -48,7 +69,7 @@ void AppendEntry(const std::function<void(const std::function<void(std::string_v
     struct stat st = {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::fchmod(fd, 0600);
     bool failed = false;
-    fill([fd, &failed](std::string_view bytes) {
+    auto write_all = [fd, &failed](std::string_view bytes) {
       size_t done = 0;
       while (!failed && done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -56,6 +77,15 @@ void AppendEntry(const std::function<void(const std::function<void(std::string_v
         if (n <= 0) failed = true;
         if (n > 0) done += static_cast<size_t>(n);
       }
+    };
+    fill([&write_all](std::string_view bytes) {
+      if (g_cut) return;
+      const size_t room = kProtocolDialogBytes - g_used;
+      write_all(bytes.substr(0, room));
+      g_used += std::min(bytes.size(), room);
+      if (bytes.size() <= room) return;
+      write_all(CutNote());
+      g_cut = true;
     });
   }
   ::close(fd);
@@ -76,8 +106,11 @@ std::string ProtocolPath() {
 }
 
 void SetProtocolPath(std::string path) {
-  std::lock_guard<std::mutex> lock(g_path_mutex);
-  g_path_override = std::move(path);
+  {
+    std::lock_guard<std::mutex> lock(g_path_mutex);
+    g_path_override = std::move(path);
+  }
+  RestartAllowance();
 }
 
 void WriteProtocol(std::string_view text) {
@@ -190,9 +223,13 @@ void WriteProtocolHead(int32_t api_version, std::string_view url) {
   today.SetToday();
   store::CUhrzeit now;
   now.SetNow();
+  RestartAllowance();
   std::string text = "\n\n\n" + dashes + "\ndravelund zelvat - " + hbci::FormatInt(api_version) + "\n" +
                      today.Format() + " - " + now.Format() + "\nURL: " + std::string(url) + "\n" + dashes;
   WriteProtocol(text);
 }
 
-void DeleteProtocolFile() { ::unlink(ProtocolPath().c_str()); }
+void DeleteProtocolFile() {
+  ::unlink(ProtocolPath().c_str());
+  RestartAllowance();
+}

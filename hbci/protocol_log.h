@@ -7,14 +7,26 @@
 // and held under an exclusive lock while an entry is written; an entry that
 // cannot be written (file locked or unwritable) is dropped silently, and the
 // online job goes on. Called from the one online worker thread.
+//
+// What one dialog adds is bounded: from a head block on (or from a new or
+// deleted log), its entries add at most kProtocolDialogBytes; the entry that
+// passes it is cut there and followed by a block that says the rest of the
+// dialog is left out, and nothing more is written up to the next head block.
+// A job writes a head block before each dialog initialisation attempt, ten at
+// most, and its statement rounds come after the last: a job of a thousand
+// rounds of large answers adds 4 MB, and no job more than ten times that.
 #ifndef PENNARO_HBCI_PROTOCOL_LOG_H_
 #define PENNARO_HBCI_PROTOCOL_LOG_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "hbci/mem_stream.h"
+
+// The most the entries after one head block add to the file.
+inline constexpr size_t kProtocolDialogBytes = size_t{4} << 20;
 
 // Appends the text and a line break.
 void WriteProtocol(std::string_view text);
@@ -32,7 +44,8 @@ std::string MakeProtocolText(std::string_view bytes, std::string_view pin, std::
 // today's date and time of day, and the server address.
 void WriteProtocolHead(int32_t api_version, std::string_view url);
 
-// Deletes the log; a missing or locked file is ignored.
+// Deletes the log; a missing or locked file is ignored. The allowance starts
+// anew, as it does for a head block and for SetProtocolPath.
 void DeleteProtocolFile();
 
 // Where the log lies: the program folder's "protokoll.txt", or the path set by

@@ -125,6 +125,42 @@ TEST_F(ProtocolLogTest, AppendsAcrossRunsCreatesPrivateFileAndDeletes) {
   DeleteProtocolFile();  // a missing file is fine
 }
 
+// The entries after a head block add at most the allowance: the entry that
+// passes it is cut there and followed by the note, later entries are left out,
+// and the next head block starts the allowance anew.
+TEST_F(ProtocolLogTest, WhatADialogAddsIsCutAtItsAllowance) {
+  const std::string note =
+      "\r\n\r\nPROTOKOLL GEK\xDCRZT\r\n--------------------\r\n"
+      "Weitere Eintr\xE4ge dieses Dialogs (\xFC" "ber 4 MB) fehlen.\r\n";
+  const auto count = [](const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  WriteProtocolHead(306, "https://bank.example/fints");
+  const std::string head = Log();
+  // The third of five answers passes the allowance.
+  const size_t answer = (kProtocolDialogBytes - head.size()) / 3 + 1;
+  for (int i = 0; i < 5; ++i) {
+    WriteProtocol("\n\nANTWORT VON BANK\n--------------------\n");
+    CMemStream stream(std::string(answer, 'x'));
+    WriteProtocolData(stream, "", "");
+  }
+  WriteProtocol("left out");
+  std::string log = Log();
+  ASSERT_EQ(kProtocolDialogBytes + note.size(), log.size());
+  EXPECT_EQ(head, log.substr(0, head.size()));
+  EXPECT_EQ(3, count(log, "ANTWORT VON BANK"));
+  EXPECT_EQ("xxx" + note, log.substr(kProtocolDialogBytes - 3));
+
+  WriteProtocolHead(306, "https://bank.example/fints");
+  WriteProtocol("next dialog");
+  log = Log();
+  EXPECT_EQ(2, count(log, "dravelund zelvat"));
+  EXPECT_EQ("next dialog\r\n", log.substr(log.size() - 13));
+  EXPECT_EQ(std::string::npos, log.find("left out"));
+}
+
 TEST_F(ProtocolLogTest, EntryIsDroppedWhileAnotherHolderLocksTheFile) {
   WriteProtocol("before");
   const int fd = ::open(path_.c_str(), O_RDWR);

@@ -177,6 +177,10 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, size_t max_size)
   bytes->clear();
   PosixFile file;
   if (!file.Open(path, PosixFile::Mode::kRead, nullptr)) return false;
+  // Room for what the file holds now, so that the text is not copied as it
+  // grows; the reads below still decide what it is.
+  uint64_t size = 0;
+  if (file.Size(&size, nullptr) && size <= max_size) bytes->reserve(static_cast<size_t>(size));
   char chunk[65536];
   uint64_t at = 0;
   for (;;) {

@@ -1,8 +1,8 @@
 #include "platform/ini_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <mutex>
-#include <vector>
 
 #include <sys/stat.h>
 
@@ -11,9 +11,6 @@
 
 namespace platform {
 namespace {
-
-// An ini file larger than this is not a settings file; it is refused unread.
-constexpr size_t kMaxFileSize = 16 * 1024 * 1024;
 
 std::mutex g_write_mutex;
 
@@ -43,23 +40,35 @@ bool SettingOf(std::string_view line, std::string_view* key, std::string_view* v
   return true;
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.emplace_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
+// The text's lines as views into it, without their line ends; a last line
+// without line end counts, an empty text has no line. No copy is made, so a
+// file of millions of empty lines costs no more than its bytes.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : rest_(text) {}
+
+  // The next line; false after the last.
+  bool Next(std::string_view* line) {
+    if (rest_.empty()) return false;
+    const size_t end = rest_.find_first_of("\r\n");
+    *line = rest_.substr(0, end);
+    if (end == std::string_view::npos) {
+      rest_ = {};
+      return true;
+    }
+    const bool crlf = rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n';
+    rest_.remove_prefix(end + (crlf ? 2 : 1));
+    return true;
   }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
-  return lines;
-}
+
+ private:
+  std::string_view rest_;
+};
 
 }  // namespace
 
 bool IniFile::Load(std::string* text) const {
-  if (ReadWholeFile(path_, text, kMaxFileSize)) return true;
+  if (ReadWholeFile(path_, text, kMaxIniFileSize)) return true;
   struct stat st {};
   return ::stat(path_.c_str(), &st) != 0 && errno == ENOENT;
 }
@@ -67,8 +76,10 @@ bool IniFile::Load(std::string* text) const {
 bool FindIniValue(std::string_view text, std::string_view section, std::string_view key, std::string* value) {
   if (Trim(key).empty()) return false;
   bool inside = false, seen = false;
-  for (const std::string& line : SplitLines(text)) {
+  Lines lines(text);
+  for (std::string_view line; lines.Next(&line);) {
     std::string_view name, k, v;
+    if (line.empty()) continue;
     if (SectionOf(line, &name)) {
       if (inside) return false;  // only the first equal section counts
       inside = !seen && EqualsNoCase(name, section);
@@ -95,30 +106,42 @@ bool SetIniValue(std::string_view text, std::string_view section, std::string_vi
   }
   const std::string setting = std::string(key) + "=" + clean;
 
-  // Find the first matching section, its matching key and its last setting.
-  std::vector<std::string> lines = SplitLines(text);
-  size_t header = lines.size(), found = lines.size(), last = lines.size();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::string_view name, k, v;
-    if (SectionOf(lines[i], &name)) {
-      if (header != lines.size()) break;
-      if (EqualsNoCase(name, section)) header = last = i;
-    } else if (header != lines.size()) {
-      if (!Trim(lines[i]).empty()) last = i;
-      if (found == lines.size() && SettingOf(lines[i], &k, &v) && EqualsNoCase(k, key)) found = i;
+  // Find the first matching section, its matching key and its last setting,
+  // by line number, and the size of the rewritten text.
+  constexpr size_t kNone = SIZE_MAX;
+  size_t header = kNone, found = kNone, last = kNone, count = 0, bytes = 0;
+  bool section_ended = false, last_blank = true;
+  Lines lines(text);
+  for (std::string_view line, name, k, v; lines.Next(&line); ++count) {
+    bytes += line.size() + 2;
+    last_blank = Trim(line).empty();
+    if (section_ended || line.empty()) continue;
+    if (SectionOf(line, &name)) {
+      section_ended = header != kNone;
+      if (!section_ended && EqualsNoCase(name, section)) header = last = count;
+    } else if (header != kNone) {
+      if (!last_blank) last = count;
+      if (found == kNone && SettingOf(line, &k, &v) && EqualsNoCase(k, key)) found = count;
     }
   }
-  if (found != lines.size()) {
-    lines[found] = setting;
-  } else if (header != lines.size()) {
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last + 1), setting);
-  } else {
-    if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
-    lines.push_back("[" + std::string(section) + "]");
-    lines.push_back(setting);
-  }
   out->clear();
-  for (const std::string& line : lines) *out += line + "\r\n";
+  out->reserve(bytes + setting.size() + section.size() + 10);
+  auto put = [out](std::string_view line) {
+    out->append(line);
+    out->append("\r\n");
+  };
+  lines = Lines(text);
+  for (size_t i = 0; i < count; ++i) {
+    std::string_view line;
+    lines.Next(&line);
+    put(i == found ? std::string_view(setting) : line);
+    if (i == last && found == kNone) put(setting);
+  }
+  if (header == kNone) {
+    if (!last_blank) put("");
+    put("[" + std::string(section) + "]");
+    put(setting);
+  }
   return true;
 }
 
@@ -130,7 +153,8 @@ bool IniFile::Read(std::string_view section, std::string_view key, std::string* 
 bool IniFile::Write(std::string_view section, std::string_view key, std::string_view value) {
   std::lock_guard<std::mutex> lock(g_write_mutex);
   std::string text, content;
-  return Load(&text) && SetIniValue(text, section, key, value, &content) && Replace(content);
+  return Load(&text) && SetIniValue(text, section, key, value, &content) && content.size() <= kMaxIniFileSize &&
+         Replace(content);
 }
 
 bool IniFile::Replace(const std::string& content) const { return WriteFileAtomic(path_, content); }

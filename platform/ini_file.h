@@ -8,6 +8,8 @@
 // lines without "=", a "[" without "]", keys before the first section, a last
 // line without line end. Such lines are kept as they are when the file is
 // rewritten; the first of two equal sections or keys is the one that counts.
+// Lines are read as views into the file's bytes, so a call costs the file's
+// size in memory, about twice for a write, whatever the lines hold.
 // Writing puts CR LF after every line and never writes a CR, LF or NUL inside a
 // value: a CR or LF becomes a blank, a NUL ends the value (as a C string would).
 //
@@ -20,10 +22,16 @@
 #ifndef PENNARO_PLATFORM_INI_FILE_H_
 #define PENNARO_PLATFORM_INI_FILE_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+// The largest ini file read or written: a file past it is no settings file and
+// counts as unreadable (Read finds nothing, Write leaves it as it is), and a
+// write whose result would be past it fails.
+inline constexpr size_t kMaxIniFileSize = size_t{16} << 20;
 
 // The same rules on a file's whole text, for IniFile and for tests.
 // FindIniValue: the trimmed value, or false when section or key is missing.
@@ -46,8 +54,9 @@ class IniFile {
   // Sets key=value in section: an existing key's line is replaced in place, a
   // new key goes after the last setting of the section, a new section to the end
   // of the file, a missing file is created. False (old file untouched) when the
-  // file cannot be read or replaced, or when the section or key name is empty or
-  // holds a line end (or, for a key, "=", or for a section "]").
+  // file cannot be read or replaced, the new one would pass kMaxIniFileSize, or
+  // the section or key name is empty or holds a line end (or, for a key, "=",
+  // or for a section "]").
   bool Write(std::string_view section, std::string_view key, std::string_view value);
 
  private:

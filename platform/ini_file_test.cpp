@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/file_size_limit.h"
+#include "tests/support/memory_limit.h"
 #include "tests/support/testdata.h"
 
 namespace {
@@ -27,7 +29,9 @@ class IniFileTest : public ::testing::Test {
 
   std::string Get(const std::string& name = "data.ini") const {
     std::ifstream in(Path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
   }
 
   // Names in the folder other than data.ini: temporary files left behind.
@@ -209,6 +213,57 @@ TEST_F(IniFileTest, ReplacementKeepsThePermissions) {
   struct stat st {};
   ASSERT_EQ(0, stat(Path().c_str(), &st));
   EXPECT_EQ(0600u, st.st_mode & 0777);
+}
+
+// A file of empty lines as large as a settings file may be is read and
+// rewritten in a fraction of a second, with memory of a few times its size.
+// Under a sanitizer neither bound is set (its memory and slowness are its
+// own); the work must still succeed.
+TEST_F(IniFileTest, LargestFileOfEmptyLinesIsCheap) {
+  const std::string tail = "[S]\r\nk=v\r\n";
+  // Room for the setting the write adds, so that the result stays within the
+  // bound.
+  std::string content((platform::kMaxIniFileSize - tail.size() - 16) & ~size_t{1}, '\n');
+  for (size_t i = 0; i < content.size(); i += 2) content[i] = '\r';
+  content += tail;
+  Put(content);
+  const bool measured = testsupport::MemoryLimitMeasuresTheWork();
+  const testsupport::LimitedRun run = testsupport::RunUnderMemoryLimit(size_t{64} << 20, 60, [&] {
+    const auto start = std::chrono::steady_clock::now();
+    IniFile ini(Path());
+    std::string value;
+    if (!ini.Read("s", "K", &value) || value != "v") return 1;
+    if (!ini.Write("S", "n", "1")) return 2;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return !measured || took.count() < 2.0 ? 0 : 3;
+  });
+  EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
+  EXPECT_EQ(content + "n=1\r\n", Get());
+}
+
+// A file past the bound is no settings file: it is read as an unreadable one
+// (nothing found) and never replaced. Nor is a file at the bound replaced by
+// one past it (its lone line feeds would become CR LF), which every later
+// read would refuse.
+TEST_F(IniFileTest, OversizedFileIsRefusedAndKept) {
+  std::string content = "[S]\nk=v\n;";
+  content.resize(platform::kMaxIniFileSize, 'x');
+  content.back() = '\n';
+  IniFile ini(Path());
+  std::string value;
+  Put(content);
+  EXPECT_TRUE(ini.Read("S", "k", &value));
+  EXPECT_EQ("v", value);
+  EXPECT_FALSE(ini.Write("S", "k", "w"));
+  EXPECT_EQ(content, Get());
+  content += "\n";
+  Put(content);
+  value = "kept";
+  EXPECT_FALSE(ini.Read("S", "k", &value));
+  EXPECT_EQ("kept", value);
+  EXPECT_FALSE(ini.Write("S", "k", "w"));
+  EXPECT_EQ(content, Get());
+  EXPECT_TRUE(Leftovers().empty());
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(UmsatzListTest, ExportsWriteTheListAsShownWithExactBytes) {
   ASSERT_TRUE(list_.ExportText(Path("umsatz.txt")));
   const std::string text = ReadFile(Path("umsatz.txt"));
   EXPECT_EQ(0u, text.find("Datum;Rubrik;Auftraggeber/Verwendung;Betrag\r\n"));
-  EXPECT_NE(std::string::npos, text.find("\r\n01.06.2024;Miete;Vermieter GmbH Miete, Juni;-750.00 EUR\r\n"));
+  EXPECT_NE(std::string::npos, text.find("\r\n01.06.2024;Miete;\"Vermieter GmbH Miete, Juni\";-750.00 EUR\r\n"));
   EXPECT_NE(std::string::npos, text.find("\r\n03.06.2024;;\"Say \"\"<b>hi\"\" x\";1.00 EUR\r\n"));
 
   ASSERT_TRUE(list_.ExportCsv(Path("umsatz.csv")));

@@ -1,9 +1,10 @@
 // For tests: reads semicolon-separated bytes as a spreadsheet's import does,
-// to see the cells a user would get. A field ends at ";" or, as imports also
-// split there, at a tab; one that opens with a quotation mark runs to the next
-// lone quotation mark, a doubled one inside standing for one, and what follows
-// up to the separator is appended; a line end (CR LF or LF) outside quotes ends
-// a row. Header only.
+// to see the cells a user would get. A field ends at ";" (or at any of the
+// separators given, as for an import set to semicolons and commas) or, as
+// imports also split there, at a tab; one that opens with a quotation mark
+// runs to the next lone quotation mark, a doubled one inside standing for one,
+// and what follows up to the separator is appended; a line end (CR LF or LF)
+// outside quotes ends a row. Header only.
 #ifndef PENNARO_TESTS_SUPPORT_CSV_READER_H_
 #define PENNARO_TESTS_SUPPORT_CSV_READER_H_
 
@@ -13,10 +14,11 @@
 
 namespace testsupport {
 
-inline std::vector<std::vector<std::string>> ReadCsv(std::string_view bytes) {
+inline std::vector<std::vector<std::string>> ReadCsv(std::string_view bytes, std::string_view separators = ";") {
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> row;
   std::string field;
+  auto ends_field = [separators](char c) { return separators.find(c) != std::string_view::npos || c == '\t'; };
   size_t i = 0;
   while (i < bytes.size()) {
     if (bytes[i] == '"') {
@@ -32,13 +34,11 @@ inline std::vector<std::vector<std::string>> ReadCsv(std::string_view bytes) {
         }
       }
     }
-    while (i < bytes.size() && bytes[i] != ';' && bytes[i] != '\t' && bytes[i] != '\r' && bytes[i] != '\n') {
-      field += bytes[i++];
-    }
+    while (i < bytes.size() && !ends_field(bytes[i]) && bytes[i] != '\r' && bytes[i] != '\n') field += bytes[i++];
     row.push_back(field);
     field.clear();
     if (i >= bytes.size()) break;
-    if (bytes[i] == ';' || bytes[i] == '\t') {
+    if (ends_field(bytes[i])) {
       ++i;
       continue;
     }
