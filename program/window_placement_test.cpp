@@ -155,13 +155,19 @@ TEST(WindowPlacement, AWindowFromALargerScreenComesBackWithItsFrameOnTheScreen) 
     ASSERT_TRUE(WriteWindowPlacement(WindowPlacement{QRect(80, 50, 1440, 900), maximised != 0}));
     QWidget window;
     ShowAtStoredPlacement(&window);
-    QTest::qWait(50);  // the platform frames the window
+    // The platform frames the window and the frame is fitted from the event
+    // loop: how soon depends on the machine's load, not on the program.
+    const QRect screen = window.screen()->availableGeometry();
+    auto fitted = [&] {
+      return !window.windowHandle()->frameMargins().isNull() && screen.contains(window.frameGeometry()) &&
+             screen.size() == window.frameGeometry().size();
+    };
     if (maximised) {
-      EXPECT_TRUE(window.isMaximized());
+      EXPECT_TRUE(QTest::qWaitFor([&] { return window.isMaximized(); }, 5000));
       window.showNormal();
       QTest::qWait(50);
     }
-    const QRect screen = window.screen()->availableGeometry();
+    (void)QTest::qWaitFor(fitted, 5000);  // the checks below say what is wrong
     ASSERT_LT(screen.width(), 1440);
     ASSERT_FALSE(window.windowHandle()->frameMargins().isNull()) << "the platform draws no frame";
     EXPECT_TRUE(screen.contains(window.frameGeometry()))
