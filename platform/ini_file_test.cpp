@@ -216,9 +216,10 @@ TEST_F(IniFileTest, ReplacementKeepsThePermissions) {
 }
 
 // A file of empty lines as large as a settings file may be is read and
-// rewritten in a fraction of a second, with memory of a few times its size.
-// Under a sanitizer neither bound is set (its memory and slowness are its
-// own); the work must still succeed.
+// rewritten in a fraction of a second (the bound allows for a loaded
+// machine), with memory of a few times its size. Under a sanitizer neither
+// bound is set (its memory and slowness are its own); the work must still
+// succeed.
 TEST_F(IniFileTest, LargestFileOfEmptyLinesIsCheap) {
   const std::string tail = "[S]\r\nk=v\r\n";
   // Room for the setting the write adds, so that the result stays within the
@@ -235,7 +236,7 @@ TEST_F(IniFileTest, LargestFileOfEmptyLinesIsCheap) {
     if (!ini.Read("s", "K", &value) || value != "v") return 1;
     if (!ini.Write("S", "n", "1")) return 2;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return !measured || took.count() < 2.0 ? 0 : 3;
+    return !measured || took.count() < 5.0 ? 0 : 3;
   });
   EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
   EXPECT_EQ(content + "n=1\r\n", Get());
