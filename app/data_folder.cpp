@@ -55,6 +55,7 @@ DataFolderHold::Result DataFolderHold::Open(const std::string& folder_in, platfo
     if (error) *error = lock_error;
     return Result::kFailed;
   }
+  folder_lock_.GuardWrites();
   RemoveStaleFiles(folder, started);
   return Result::kHeld;
 }

@@ -7,6 +7,10 @@
 // process ends, however it ends, so a crashed program never leaves a stale
 // hold behind. The lock file is never written (an empty file is in no
 // backup), and a link, FIFO or device at its name is refused, not followed.
+// While held, the program writes below the folder's path only as long as that
+// path leads to the folder it holds (FolderLock::GuardWrites): renamed or
+// deleted while the program runs, the folder may have been replaced by one
+// another program holds, and every save then fails with the file-error box.
 //
 // Once held, the folder and the users' folders in it (named by six digits)
 // are cleared of the temporary files of replacements that a killed program

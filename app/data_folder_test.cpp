@@ -18,7 +18,10 @@
 #include <map>
 #include <string>
 
+#include "app/user.h"
+#include "platform/atomic_file.h"
 #include "store/paths.h"
+#include "tests/support/folder_snapshot.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/testdata.h"
 
@@ -73,23 +76,7 @@ class Holder {
 
 void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-// Every entry below root: a file with its bytes, anything else by its kind
-// (a FIFO is never opened).
-std::map<std::string, std::string> Snapshot(const fs::path& root) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(e.path(), root).string();
-    if (e.is_symlink()) {
-      files[name] = "<link>";
-    } else if (e.is_regular_file()) {
-      std::ifstream in(e.path(), std::ios::binary);
-      files[name] = std::string(std::istreambuf_iterator<char>(in), {});
-    } else {
-      files[name] = e.is_directory() ? "<folder>" : "<other>";
-    }
-  }
-  return files;
-}
+using testsupport::FolderSnapshot;
 
 // A time of last change an hour before now, so that the file is older than
 // any start to come.
@@ -109,14 +96,14 @@ TEST(DataFolderHold, ASecondProcessIsRefusedUntilTheFirstDies) {
   struct stat st {};
   ASSERT_EQ(0, ::stat(folder.c_str(), &st));
   EXPECT_EQ(0700u, st.st_mode & 0777);
-  const auto before = Snapshot(folder);
+  const auto before = FolderSnapshot(folder);
 
   // The refused process changes nothing.
   EXPECT_FALSE(Holder(folder.string()).held());
   DataFolderHold second;
   EXPECT_EQ(DataFolderHold::Result::kInUse, second.Open(folder.string(), nullptr));
   EXPECT_FALSE(second.IsHeld());
-  EXPECT_EQ(before, Snapshot(folder));
+  EXPECT_EQ(before, FolderSnapshot(folder));
 
   // Killed, the first leaves no stale hold behind.
   first.Kill();
@@ -179,7 +166,7 @@ TEST(DataFolderHold, ALinkFifoOrFolderAtTheLockFileFails) {
       ASSERT_EQ(0, ::mkfifo(lock_file.c_str(), 0600));
     }
     if (kind == "folder") fs::create_directory(lock_file);
-    const auto before = Snapshot(dir.path());
+    const auto before = FolderSnapshot(dir.path());
 
     DataFolderHold hold;
     platform::FileError error;
@@ -187,7 +174,7 @@ TEST(DataFolderHold, ALinkFifoOrFolderAtTheLockFileFails) {
     EXPECT_EQ(c.cause, error.cause);
     EXPECT_EQ(lock_file.string(), error.path);
     EXPECT_FALSE(hold.IsHeld());
-    EXPECT_EQ(before, Snapshot(dir.path()));
+    EXPECT_EQ(before, FolderSnapshot(dir.path()));
     // The failed start let go of the folder too.
     fs::remove(lock_file);
     EXPECT_TRUE(Holder(folder.string()).held());
@@ -284,7 +271,62 @@ TEST(DataFolderHold, HeldFolderLosesOnlyTheStaleTemporaryFiles) {
   expected["000001/.bankkont.dat.XXXXXXXXXXXX.tmp"] = "new";
   expected[store::kDataFolderLockName] = "";
   for (const char* sub : {"000001", "000001/tiefer", "docs"}) expected[sub] = "<folder>";
-  EXPECT_EQ(expected, Snapshot(target));
+  EXPECT_EQ(expected, FolderSnapshot(target));
+}
+
+// A user renames or deletes daten/ while the program runs, and a second
+// program makes and holds a new daten/. The first may no longer write by the
+// old paths: each save fails with the file-error box, and the second
+// program's folder gets nothing of it.
+TEST(DataFolderHold, AfterTheFolderIsRenamedOrDeletedItsHolderWritesNothingIntoTheNewOne) {
+  for (const bool renamed : {true, false}) {
+    SCOPED_TRACE(renamed ? "renamed" : "deleted");
+    testsupport::ScratchDir dir;
+    store::SetProgramFolder(dir.path().string());
+    const fs::path folder = dir.path() / "daten";
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(0, ::pipe(ready));
+    ASSERT_EQ(0, ::pipe(go));
+    const pid_t first = ::fork();
+    if (first == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      DataFolderHold hold;
+      CUser user;
+      user.SetName("Anna");
+      const char held = hold.Open(folder.string(), nullptr) == DataFolderHold::Result::kHeld && user.Append();
+      char went = 0;
+      if (::write(ready[1], &held, 1) != 1 || !held || ::read(go[0], &went, 1) != 1) ::_exit(1);
+      CUser late;
+      late.SetName("Bernd");
+      if (late.Append()) ::_exit(2);
+      if (platform::WriteFileAtomic(store::GetDataFilePath("global.ini"), "user=1\r\n")) ::_exit(3);
+      ::_exit(0);
+    }
+    ASSERT_GT(first, 0);
+    char held = 0;
+    ASSERT_EQ(1, ::read(ready[0], &held, 1));
+    ASSERT_TRUE(held);
+    const fs::path elsewhere = dir.path() / "daten.alt";
+    if (renamed) {
+      fs::rename(folder, elsewhere);
+    } else {
+      fs::remove_all(folder);
+    }
+    Holder second(folder.string());
+    ASSERT_TRUE(second.held());
+    const auto before = FolderSnapshot(folder);
+    ASSERT_EQ(1, ::write(go[1], "g", 1));
+    int status = 0;
+    ASSERT_EQ(first, ::waitpid(first, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_EQ(before, FolderSnapshot(folder));
+    if (renamed) {
+      EXPECT_EQ(kUserRecordSize, fs::file_size(elsewhere / "user.dat"));
+    }
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+  }
 }
 
 TEST(DataFolderHold, AFolderThatCannotBeMadeFails) {

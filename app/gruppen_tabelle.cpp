@@ -55,7 +55,7 @@ bool NameLess(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-CGruppenTabelle::CGruppenTabelle() : file_name_("gruppen.txt") { Load(); }
+CGruppenTabelle::CGruppenTabelle() : file_name_(kFileName) { Load(); }
 
 std::string CGruppenTabelle::GetPath() const {
   if (!path_.empty()) return path_;

@@ -32,7 +32,9 @@ enum class GroupType : int32_t {
 
 class CGruppenTabelle {
  public:
-  // Sets the file name "gruppen.txt" and loads the current user's table.
+  static constexpr char kFileName[] = "gruppen.txt";
+
+  // Sets the file name kFileName and loads the current user's table.
   CGruppenTabelle();
   // A table on an explicit file path (no load); tests and tools use it.
   explicit CGruppenTabelle(std::string path) : path_(std::move(path)) { Clear(); }

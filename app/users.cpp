@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/user.h"
+#include "app/user_folder_check.h"
 #include "res/ids/strings.h"
 #include "store/global_daten.h"
 #include "text/lang_string.h"
@@ -43,15 +44,20 @@ bool SelectUserAtStartup(ILoginDialog& dialog, platform::FileError* folder_error
   SetLoginComplete(false);
   CurrentUser(1);
   if (!EnsureUserFolder(1, folder_error)) return false;
+  // The user who logs in: a folder the program cannot keep the user's data in
+  // ends the start as one it cannot make does.
+  const auto log_in = [folder_error](int32_t user) {
+    CurrentUser(user);
+    if (!EnsureUserFolder(user, folder_error) || !CheckUserFolder(folder_error)) return false;
+    SetLoginComplete(true);
+    return true;
+  };
 
   const int32_t last = GetLastUser();
   CUser probe;
   if (last > 1 && probe.FindByNummer(last)) CurrentUser(last);
 
-  if (GetUserBase().GetCount() == 0) {
-    SetLoginComplete(true);
-    return true;
-  }
+  if (GetUserBase().GetCount() == 0) return log_in(CurrentUser(-1));
 
   int32_t count = 0;
   bool any_empty = false;
@@ -62,17 +68,11 @@ bool SelectUserAtStartup(ILoginDialog& dialog, platform::FileError* folder_error
     if (user.GetPassword().empty()) any_empty = true;
     last_number = user.GetNummer();
   }
-  if (count == 1 && any_empty && last_number > 0) {
-    CurrentUser(last_number);
-    SetLoginComplete(true);
-    return true;
-  }
+  if (count == 1 && any_empty && last_number > 0) return log_in(last_number);
 
   int32_t chosen = -1;
   if (!dialog.Run(CurrentUser(-1), &chosen)) return false;
-  CurrentUser(chosen);
-  SetLoginComplete(true);
-  return true;
+  return log_in(chosen);
 }
 
 bool HasAdminRights() {

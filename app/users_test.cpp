@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "app/test_user_folder.h"
 #include "app/user.h"
 #include "app/user_global_daten.h"
 #include "store/global_daten.h"
+#include "store/paths.h"
+#include "tests/support/ordinary_user.h"
+#include "tests/support/testdata.h"
 
 namespace app {
 namespace {
@@ -137,6 +145,72 @@ TEST_F(UsersTest, UserOneFolderThatCannotBeMadeEndsStartUpWithTheCause) {
   platform::FileError error;
   EXPECT_FALSE(SelectUserAtStartup(login_, &error));
   EXPECT_EQ(platform::kFileNone, error.cause);
+}
+
+// The folder of the user who logs in must hold the user's data: a file where
+// the folder should be, or anything but a file at a data file's name, ends the
+// start with the path and the cause, and no login is complete.
+TEST_F(UsersTest, TheFolderOfTheUserWhoLogsInMustKeepTheData) {
+  namespace fs = std::filesystem;
+  AddUser("Administrator", "a");
+  AddUser("Erika", "b");  // user 2, chosen in the login
+  const fs::path erika = folder_.Root() / "daten" / "000002";
+  struct Case {
+    const char* what;
+    const char* named;  // below the user's folder; "" for the folder itself
+    int cause;
+  };
+  const Case cases[] = {{"a file at the folder", "", platform::kFileBadPath},
+                        {"a folder at the payments file", "zahlung.dat", platform::kFileAccessDenied},
+                        {"a link at the transactions file", "umsatz.dat", platform::kFileAccessDenied},
+                        {"a link at the categories file", "gruppen.txt", platform::kFileAccessDenied},
+                        {"all well", nullptr, platform::kFileNone}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(erika);
+    const std::string what = c.what;
+    if (what == "a file at the folder") {
+      std::ofstream(erika) << "kein Ordner";
+    } else {
+      fs::create_directories(erika);
+      std::ofstream(erika / "bankkont.dat") << "";
+    }
+    if (what.find("folder at") != std::string::npos) fs::create_directories(erika / c.named);
+    if (what.find("link at") != std::string::npos) fs::create_symlink(erika / "bankkont.dat", erika / c.named);
+    platform::FileError error;
+    EXPECT_EQ(c.named == nullptr, SelectUserAtStartup(login_, &error));
+    EXPECT_EQ(c.named == nullptr, IsLoginComplete());
+    EXPECT_EQ(c.cause, error.cause);
+    if (c.named != nullptr) {
+      EXPECT_EQ((*c.named ? erika / c.named : erika).string(), error.path);
+    }
+  }
+}
+
+// Root writes everywhere, so a folder closed to writing is tried by an
+// ordinary user in a child process.
+TEST_F(UsersTest, AFolderTheUserMayNotWriteIntoEndsTheStart) {
+  namespace fs = std::filesystem;
+  testsupport::ScratchDir dir(testsupport::OrdinaryUserTempFolder());
+  store::SetProgramFolder(dir.path().string());
+  const fs::path user_one = dir.path() / "daten" / "000001";
+  fs::create_directories(user_one);
+  ASSERT_TRUE(testsupport::HandToOrdinaryUser(dir.path()));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (!testsupport::BecomeOrdinaryUser() || ::chmod(user_one.c_str(), 0500) != 0) ::_exit(11);
+    platform::FileError error;
+    if (SelectUserAtStartup(login_, &error)) ::_exit(12);
+    if (error.cause != platform::kFileAccessDenied || error.path != user_one.string()) ::_exit(13);
+    ::_exit(IsLoginComplete() ? 14 : 0);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+  ::chmod(user_one.c_str(), 0700);
+  store::SetProgramFolder(folder_.Root().string());
 }
 
 TEST_F(UsersTest, LoginCheckAndLegacyPasswordMigration) {

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/held_folder.h"
+
 namespace platform {
 
 namespace {
@@ -57,6 +59,11 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>* entries, Fi
   return ok;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa;
   struct stat sb;
@@ -72,6 +79,7 @@ bool CanWriteInto(const std::string& folder, FileError* error) {
 }
 
 bool MakeFolder(const std::string& path, FileError* error) {
+  if (!HeldFolderAllowsWrite(path, error)) return false;
   if (::mkdir(path.c_str(), 0700) == 0) return true;
   SetFileErrorFromErrno(error, path);
   return false;

@@ -28,6 +28,9 @@ struct FolderEntry {
 // The entries of a folder except "." and "..", sorted by name bytes.
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>* entries, FileError* error);
 
+// Whether a folder is at the path, a link to one included.
+bool IsFolder(const std::string& path);
+
 // True when both paths name the same existing file (links followed).
 bool SameFile(const std::string& a, const std::string& b);
 

@@ -6,6 +6,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "platform/held_folder.h"
+
 namespace platform {
 
 bool FolderLock::TryLock(const std::string& folder, FileError* error) {
@@ -31,10 +33,19 @@ bool FolderLock::TryLock(const std::string& folder, FileError* error) {
     return false;
   }
   fd_ = fd;
+  folder_ = folder;
   return true;
 }
 
+void FolderLock::GuardWrites() {
+  if (fd_ < 0) return;
+  SetHeldFolder(folder_, fd_);
+  guards_ = true;
+}
+
 void FolderLock::Release() {
+  if (guards_) SetHeldFolder("", -1);
+  guards_ = false;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
 }

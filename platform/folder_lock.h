@@ -27,11 +27,16 @@ class FolderLock {
   // cannot be opened, and with cause kFileLockViolation when another holder
   // has the folder.
   bool TryLock(const std::string& folder, FileError* error);
+  // Until Release, files below the folder's path are written only while the
+  // path still leads to the locked folder. One lock of the process does so.
+  void GuardWrites();
   void Release();
   bool IsHeld() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;
+  std::string folder_;
+  bool guards_ = false;
 };
 
 }  // namespace platform

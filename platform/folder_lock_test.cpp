@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/atomic_file.h"
+#include "platform/folder.h"
 #include "tests/support/testdata.h"
 
 namespace platform {
@@ -79,6 +81,93 @@ TEST(FolderLock, WhatIsNoFolderIsRefused) {
     EXPECT_EQ((dir.path() / c.name).string(), error.path);
     EXPECT_FALSE(lock.IsHeld());
   }
+}
+
+// Whether each way of writing at path gets through; reading always does.
+struct Writes {
+  bool open, create, replace, rename, remove, make_folder;
+  bool operator==(const Writes&) const = default;
+};
+
+Writes TryWrites(const fs::path& folder, int* cause) {
+  PosixFile f;
+  FileError error;
+  Writes w{};
+  w.open = f.Open((folder / "konto.dat").string(), PosixFile::Mode::kReadWriteCreateNoLink, &error);
+  *cause = error.cause;
+  f.Close();
+  w.create = f.Open((folder / "neu.dat").string(), PosixFile::Mode::kCreateNew, nullptr);
+  f.Close();
+  w.replace = WriteFileAtomic((folder / "data.ini").string(), "[GLOBAL]\r\n");
+  w.rename = RenameFile((folder / "a").string(), (folder / "b").string(), nullptr);
+  w.remove = RemoveFile((folder / "b").string(), nullptr);
+  w.make_folder = MakeFolder((folder / "000002").string(), nullptr);
+  return w;
+}
+
+// Files are opened by path, so once the held folder is renamed or deleted
+// and another folder takes its name (which another program may then hold),
+// every write below that name fails rather than landing in the other folder.
+TEST(FolderLock, AGuardingLockKeepsWritesOutOfAFolderThatTookItsName) {
+  enum class Change { kRenamed, kDeleted, kDeletedAndNoneMade };
+  constexpr Writes kAll{true, true, true, true, true, true};
+  constexpr Writes kNone{};
+  for (const Change change : {Change::kRenamed, Change::kDeleted, Change::kDeletedAndNoneMade}) {
+    SCOPED_TRACE(static_cast<int>(change));
+    testsupport::ScratchDir dir;
+    const fs::path folder = dir.path() / "daten";
+    fs::create_directories(folder);
+    FolderLock lock;
+    ASSERT_TRUE(lock.TryLock(folder.string(), nullptr));
+    lock.GuardWrites();
+    std::ofstream(folder / "a") << "x";
+    int cause = 0;
+    EXPECT_EQ(kAll, TryWrites(folder, &cause));
+
+    if (change == Change::kRenamed) {
+      fs::rename(folder, dir.path() / "daten.alt");
+    } else {
+      fs::remove_all(folder);
+    }
+    if (change != Change::kDeletedAndNoneMade) {
+      fs::create_directories(folder);
+      std::ofstream(folder / "a") << "fremd";
+      std::ofstream(folder / "konto.dat") << "fremd";
+    }
+    EXPECT_EQ(kNone, TryWrites(folder, &cause));
+    EXPECT_EQ(change == Change::kDeletedAndNoneMade ? kFileNotFound : kFileSharingViolation, cause);
+    if (change != Change::kDeletedAndNoneMade) {
+      std::ifstream in(folder / "konto.dat");
+      EXPECT_EQ("fremd", std::string(std::istreambuf_iterator<char>(in), {}));
+      EXPECT_TRUE(fs::exists(folder / "a"));
+      PosixFile reader;
+      EXPECT_TRUE(reader.Open((folder / "konto.dat").string(), PosixFile::Mode::kRead, nullptr));
+    }
+    // A folder beside it whose name begins alike is not below it.
+    fs::create_directories(dir.path() / "daten2");
+    std::ofstream(dir.path() / "daten2" / "a") << "x";
+    EXPECT_EQ(kAll, TryWrites(dir.path() / "daten2", &cause));
+
+    // Released, the lock guards nothing.
+    lock.Release();
+    fs::create_directories(folder);
+    std::ofstream(folder / "a") << "x";
+    EXPECT_EQ(kAll, TryWrites(folder, &cause));
+  }
+}
+
+// Only the lock asked to guard does; the guard goes with its lock.
+TEST(FolderLock, ALockThatDoesNotGuardLeavesWritesAlone) {
+  testsupport::ScratchDir dir;
+  const fs::path folder = dir.path() / "daten";
+  fs::create_directories(folder);
+  FolderLock lock;
+  ASSERT_TRUE(lock.TryLock(folder.string(), nullptr));
+  fs::rename(folder, dir.path() / "daten.alt");
+  fs::create_directories(folder);
+  std::ofstream(folder / "a") << "x";
+  int cause = 0;
+  EXPECT_EQ((Writes{true, true, true, true, true, true}), TryWrites(folder, &cause));
 }
 
 }  // namespace

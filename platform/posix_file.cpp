@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/held_folder.h"
+
 namespace platform {
 
 int FileCauseFromErrno(int error) {
@@ -51,6 +53,7 @@ bool PosixFile::Open(const std::string& path, Mode mode, FileError* error) {
     case Mode::kWriteTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case Mode::kCreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW; break;
   }
+  if (mode != Mode::kRead && !HeldFolderAllowsWrite(path, error)) return false;
   int fd;
   do {
     fd = ::open(path.c_str(), flags, 0600);
@@ -182,12 +185,14 @@ bool FileStatus(const std::string& path, uint64_t* size) {
 }
 
 bool RemoveFile(const std::string& path, FileError* error) {
+  if (!HeldFolderAllowsWrite(path, error)) return false;
   if (::unlink(path.c_str()) == 0) return true;
   SetFileErrorFromErrno(error, path);
   return false;
 }
 
 bool RenameFile(const std::string& from, const std::string& to, FileError* error) {
+  if (!HeldFolderAllowsWrite(to, error)) return false;
   if (::rename(from.c_str(), to.c_str()) == 0) return true;
   SetFileErrorFromErrno(error, from);
   return false;

@@ -6,7 +6,9 @@
 //
 // Only regular files open: a FIFO, device or folder is refused (cause
 // kFileAccessDenied) without blocking on it. A file that opening creates is
-// private to its owner (0600): the files hold a household's bank data.
+// private to its owner (0600): the files hold a household's bank data. An
+// open for writing, a rename and a removal below the folder the process holds
+// fail while that folder's path leads elsewhere (platform/held_folder.h).
 //
 // Failures are reported as a FileError: the cause code of the framework's file
 // exception (FileCause), the errno it came from and the path. errno is read only

@@ -9,8 +9,10 @@
 // so, and when it cannot be made, held or written into, the file-error box
 // with its path and the cause; it then ends before any window opens or any
 // other file is touched, and the exit code is kExitDataFolder. The first
-// user's folder that cannot be made ends it with the same box and exit code,
-// once the main window is closed again. Any other
+// user's folder that cannot be made, and a folder of the user who logs in that
+// cannot be made, written into or holds no file at a data file's name
+// (app/user_folder_check.h), end it with the same box and exit code, once the
+// main window is closed again. Any other
 // failure ends the program quietly with exit code 0 (the record store's
 // file-error box may have spoken). The version switch is answered before the
 // window system starts (main.cpp). GUI thread only; QApplication must exist.

@@ -40,6 +40,7 @@
 #include "res/ids/dialogs.h"
 #include "res/ids/menus.h"
 #include "store/paths.h"
+#include "tests/support/folder_snapshot.h"
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"
 #include "ui/color_table.h"
@@ -158,9 +159,9 @@ TEST_F(StartupTest, CancelledLoginEndsWithoutWritingAnything) {
 }
 
 // A data folder the program cannot have, or whose first user's folder it
-// cannot make, ends the start with the file-error box naming the path and the
-// cause, before any window, and a non-zero exit code; nothing is left as if
-// the program had run.
+// cannot make or keep its data in, ends the start with the file-error box
+// naming the path and the cause, before any window or once it has closed
+// again, and a non-zero exit code; nothing is left as if the program had run.
 TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
   struct Case {
     const char* what;
@@ -170,12 +171,17 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
   const Case cases[] = {{"daten is a file", "Ung\xFCltiger Dateiname", ""},
                         {"fifo at the lock file", "Zugriff verweigert", store::kDataFolderLockName},
                         {"dangling link at the lock file", "Ung\xFCltiger Dateiname", store::kDataFolderLockName},
-                        {"dangling link at the first user's folder", "Ung\xFCltiger Dateiname", "000001"}};
+                        {"dangling link at the first user's folder", "Ung\xFCltiger Dateiname", "000001"},
+                        {"a file at the first user's folder", "Ung\xFCltiger Dateiname", "000001"},
+                        {"a folder at the accounts file", "Zugriff verweigert", "000001/bankkont.dat"},
+                        {"a fifo at the accounts file", "Zugriff verweigert", "000001/bankkont.dat"},
+                        {"a link at the settings file", "Zugriff verweigert", "000001/data.ini"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(Data());
     const std::string what = c.what;
     const fs::path lock_file = Data() / store::kDataFolderLockName;
+    const fs::path user = Data() / "000001";
     if (what == "daten is a file") {
       std::ofstream(Data()) << "kein Ordner";
     } else {
@@ -184,8 +190,18 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
         ASSERT_EQ(0, ::mkfifo(lock_file.c_str(), 0600));
       }
       if (what == "dangling link at the lock file") fs::create_symlink(dir_.path() / "ziel", lock_file);
-      if (what == "dangling link at the first user's folder") fs::create_symlink(dir_.path() / "ziel", Data() / "000001");
+      if (what == "dangling link at the first user's folder") fs::create_symlink(dir_.path() / "ziel", user);
+      if (what == "a file at the first user's folder") std::ofstream(user) << "kein Ordner";
+      if (what.find("accounts") != std::string::npos || what.find("settings") != std::string::npos) {
+        fs::create_directories(user);
+      }
+      if (what == "a folder at the accounts file") fs::create_directories(user / "bankkont.dat");
+      if (what == "a fifo at the accounts file") {
+        ASSERT_EQ(0, ::mkfifo((user / "bankkont.dat").c_str(), 0600));
+      }
+      if (what == "a link at the settings file") fs::create_symlink(dir_.path() / "ziel", user / "data.ini");
     }
+    const auto before = fs::is_directory(user) ? testsupport::FolderSnapshot(user) : std::map<std::string, std::string>();
     std::vector<std::string> boxes;
     boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
       boxes.push_back(box.Text);
@@ -199,7 +215,11 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
     const std::string path = *c.named ? (Data() / c.named).string() : Data().string();
     EXPECT_EQ("Der folgende Fehler ist aufgetreten:<br>" + std::string(c.cause) + "<br>" + path, boxes[0]);
     EXPECT_FALSE(fs::exists(dir_.path() / "ziel"));
-    EXPECT_FALSE(fs::exists(Data() / "000001"));
+    if (before.empty()) {
+      EXPECT_FALSE(fs::exists(user / "data.ini"));
+    } else {
+      EXPECT_EQ(before, testsupport::FolderSnapshot(user));
+    }
     EXPECT_FALSE(fs::exists(Data() / "global.ini"));
   }
 }

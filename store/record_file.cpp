@@ -98,10 +98,10 @@ bool CBase::Open() {
     return true;
   }
   const std::string path = GetFileName();
-  const bool exists = platform::FileStatus(path, nullptr);
   platform::FileError error;
-  if (!file_.Open(path, exists ? platform::PosixFile::Mode::kReadWrite : platform::PosixFile::Mode::kReadWriteCreate,
-                  &error)) {
+  // A link at the name is refused: writes through it would land in whatever
+  // file it names.
+  if (!file_.Open(path, platform::PosixFile::Mode::kReadWriteCreateNoLink, &error)) {
     FileExceptionBox(path, error);
     return false;
   }

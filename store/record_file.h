@@ -92,7 +92,8 @@ class CBase {
   virtual bool CheckControlSize(uint32_t size);
   virtual void SetMemoryIndex(bool on);
   // Opens the file shared for reading and writing (created when missing), or
-  // counts one more open; the file-error box and false on failure.
+  // counts one more open; the file-error box and false on failure. Only a
+  // regular file opens: a link at the name is refused, not followed.
   virtual bool Open();
   virtual bool IsOpen();
   // Counts one open less; the handle closes with the last.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -252,19 +255,71 @@ TEST_F(RecordFileTest, ScrambledFileShowsNoTextAndReadsBack) {
   EXPECT_EQ(42, head.Nummer);
 }
 
+// Only a regular file opens as a record file: a folder or FIFO at its name is
+// refused, and a link is not followed, since an append through it would
+// overwrite whatever file it names. Nothing is made or changed at the far end.
 TEST_F(RecordFileTest, OpenFailureShowsCauseAndPath) {
-  std::filesystem::create_directories(folder_.DataPath("ordner.dat"));  // a folder cannot be opened as a file
-  CTestFile file("ordner.dat");
-  EXPECT_FALSE(file.Open());
-  EXPECT_FALSE(file.IsOpen());
-  ASSERT_EQ(1u, ui_.messages.size());
-  EXPECT_EQ("Der folgende Fehler ist aufgetreten:\nZugriff verweigert\n" + folder_.DataPath("ordner.dat"),
-            ui_.messages[0]);
-  EXPECT_EQ(kMbOk | kMbIconExclamation, ui_.types[0]);
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    const char* cause;
+  };
+  constexpr Case kCases[] = {{"folder", "Zugriff verweigert"},
+                             {"fifo", "Zugriff verweigert"},
+                             {"link to a file", "Ung\xFCltiger Dateiname"},
+                             {"dangling link", "Ung\xFCltiger Dateiname"}};
+  const std::string target = folder_.DataPath("fremd.txt");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::string what = c.what;
+    const std::string path = folder_.DataPath("zahlung.dat");
+    fs::remove_all(path);
+    fs::remove(target);
+    if (what == "folder") fs::create_directories(path);
+    if (what == "fifo") {
+      ASSERT_EQ(0, ::mkfifo(path.c_str(), 0600));
+    }
+    if (what == "link to a file") std::ofstream(target) << "fremde Daten";
+    if (what.find("link") != std::string::npos) fs::create_symlink(target, path);
+    ui_.messages.clear();
+    CTestFile file("zahlung.dat");
+    EXPECT_FALSE(file.Open());
+    EXPECT_FALSE(file.IsOpen());
+    ASSERT_EQ(1u, ui_.messages.size());
+    EXPECT_EQ("Der folgende Fehler ist aufgetreten:\n" + std::string(c.cause) + "\n" + path, ui_.messages[0]);
+    EXPECT_EQ(kMbOk | kMbIconExclamation, ui_.types[0]);
+    CTestRecord r(&file);
+    r.Belegt = 1;
+    EXPECT_FALSE(file.AppendRecord(r));
+    EXPECT_FALSE(file.WriteRecord(r));
+    EXPECT_FALSE(file.Iterate(r, nullptr, true));
+    EXPECT_TRUE(file.WalkFailed());
+    if (what == "link to a file") {
+      std::ifstream in(target);
+      EXPECT_EQ("fremde Daten", std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    if (what == "dangling link") {
+      EXPECT_FALSE(fs::exists(target));
+    }
+  }
+}
+
+// The index file is a record file too: a link at its name is not followed.
+TEST_F(RecordFileTest, ALinkAtTheIndexFileIsNotFollowed) {
+  namespace fs = std::filesystem;
+  const std::string target = folder_.DataPath("fremd.txt");
+  std::ofstream(target) << "fremde Daten";
+  fs::create_symlink(target, folder_.DataPath("test.idx"));
+  CTestFile file;
+  file.SetUsesIndexFile(true);
   CTestRecord r(&file);
-  EXPECT_FALSE(file.WriteRecord(r));
-  EXPECT_FALSE(file.Iterate(r, nullptr, true));
-  EXPECT_TRUE(file.WalkFailed());
+  r.Belegt = 1;
+  r.Nummer = 1;
+  r.Dnr = 0;
+  file.WriteRecord(r);
+  std::ifstream in(target);
+  EXPECT_EQ("fremde Daten", std::string(std::istreambuf_iterator<char>(in), {}));
+  EXPECT_FALSE(ui_.messages.empty());
 }
 
 TEST_F(RecordFileTest, NestedOpensShareOneHandle) {
