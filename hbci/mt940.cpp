@@ -10,6 +10,8 @@ namespace {
 
 using store::IsDigit;
 
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 bool FitsInt32(int64_t v) {
   return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
@@ -305,9 +307,16 @@ bool CMt940Parser::ParseTurnover(std::string_view content, CMt940Umsatz& entry) 
     sign = -1;
     credit = 0;
   }
-  // The mark and a funds code stand before the amount, the transaction type
-  // (N, S or F and three characters) after it.
-  while (!rest.empty() && !IsDigit(rest.front()) && rest.front() != ',') rest.remove_prefix(1);
+  // The mark (C, D, RC or RD) and at most one funds code letter stand before
+  // the amount, the transaction type (N, S or F and three characters) after
+  // it. Digits further on, as in a reference, are no amount. Some banks put
+  // blanks where the entry date is left out.
+  size_t at = 0;
+  while (at < rest.size() && rest[at] == ' ') ++at;
+  if (at < rest.size() && (rest[at] == 'R' || rest[at] == 'r')) ++at;
+  if (at < rest.size() && (rest[at] == 'C' || rest[at] == 'c' || rest[at] == 'D' || rest[at] == 'd')) ++at;
+  if (at < rest.size() && IsAsciiLetter(rest[at])) ++at;
+  rest.remove_prefix(at);
   size_t n = 0;
   while (n < rest.size() && (IsDigit(rest[n]) || rest[n] == ',')) ++n;
   if (n == 0) return false;

@@ -32,9 +32,13 @@ struct Statement {
 // Every statement of the test data, in the order of their names.
 std::vector<Statement> Statements() {
   std::vector<Statement> out;
-  for (const auto& item : std::filesystem::recursive_directory_iterator(testsupport::TestDataDir() / "mt940")) {
+  for (const auto& item : std::filesystem::recursive_directory_iterator(testsupport::TestDataDir())) {
     const std::string ext = item.path().extension().string();
-    if (!item.is_regular_file() || (ext != ".sta" && ext != ".txt")) continue;
+    const std::string name = item.path().filename().string();
+    const bool corpus = item.path().string().find("/mt940/") != std::string::npos && (ext == ".sta" || ext == ".txt");
+    // The recorded dialogs hold the statements of their answers beside them.
+    const bool dialog = name.rfind("MT940_STATEMENT", 0) == 0;
+    if (!item.is_regular_file() || !(corpus || dialog)) continue;
     Statement s;
     s.file = std::filesystem::relative(item.path(), testsupport::TestDataDir()).string();
     for (char c : testsupport::ReadTestData(s.file)) {

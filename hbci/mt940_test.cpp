@@ -206,6 +206,10 @@ TEST(Mt940, TurnoverDatesMarksAndAmounts) {
       {"1001020103DR12,50TRF", true, store::CDatum(3, 1, 2010), -1250, 0},
       {"2301020102C5,00", true, store::CDatum(2, 1, 2023), 500, 1},
       {"2301020102CNTRFNONREF", false, store::CDatum(), 0, 1},
+      // Digits past the mark and the funds code are a reference, no amount.
+      {"2301020102CNTRF12345//X", false, store::CDatum(), 0, 1},
+      {"2301020102RCENTRF5,00", false, store::CDatum(), 0, 1},
+      {"2301020102RCE5,00NTRF", true, store::CDatum(2, 1, 2023), -500, 1},
       {"1001020103D99999999,99NTRF", false, store::CDatum(), 0, 1},
       {"100102010", false, store::CDatum(), 0, 1},
   };
