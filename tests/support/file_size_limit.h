@@ -9,14 +9,12 @@
 #define PENNARO_TESTS_SUPPORT_FILE_SIZE_LIMIT_H_
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstddef>
-#include <cstdio>
 #include <functional>
+
+#include "tests/support/child_run.h"
 
 namespace testsupport {
 
@@ -52,24 +50,17 @@ enum class PastTheLimit {
 
 // Runs work in a forked child under the limit: the code work returns (0 to
 // 124), 125 when the limit could not be set, 128 plus the signal that ended
-// the child, or -1 when there was no child.
+// the child, or -1 when there was no child or it hung for two minutes.
 inline int RunUnderFileSizeLimit(size_t bytes, PastTheLimit past, const std::function<int()>& work) {
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
+  const ChildRun run = RunInChild(120, [&] {
     const struct rlimit no_core {};
     ::setrlimit(RLIMIT_CORE, &no_core);
     FileSizeLimit limit(bytes);
     if (past == PastTheLimit::kEndsTheChild) std::signal(SIGXFSZ, SIG_DFL);
-    ::_exit(limit.IsSet() ? work() : 125);
-  }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return limit.IsSet() ? work() : 125;
+  });
+  if (run.exited) return run.code;
+  return run.signal != 0 ? 128 + run.signal : -1;
 }
 
 }  // namespace testsupport
