@@ -8,7 +8,7 @@
 #include "options/backup_commands.h"
 #include "options/benutzer_dlg.h"
 #include "options/grundeinstellungen.h"
-#include "payments/payee_dialogs.h"
+#include "payments/bank_daten_dlg.h"
 #include "platform/win_constants.h"
 #include "program/farben_dlg.h"
 #include "reports/report_sheet.h"

@@ -14,7 +14,7 @@
 #include "options/backup_commands.h"
 #include "options/benutzer_dlg.h"
 #include "options/options_test_support.h"
-#include "payments/payee_dialogs.h"
+#include "payments/bank_daten_dlg.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "dialog/property_sheet.h"

@@ -1,4 +1,4 @@
-#include "payments/collective_view.h"
+#include "payments/sammel_dlg.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,7 +14,7 @@
 #include "controls/new_list_ctrl2.h"
 #include "controls/tab_ctrl.h"
 #include "online/hbci_dlg.h"
-#include "payments/collective_dialogs.h"
+#include "payments/sammel_edit_dlg.h"
 #include "payments/view_support.h"
 #include "platform/printf_format.h"
 #include "platform/win_constants.h"

@@ -6,8 +6,8 @@
 // true to the bank code as banking::BankNameLookup says when the bank-code field is left.
 // A record that cannot be read leaves the dialogs as they are; file errors are
 // the record store's to report. GUI thread only.
-#ifndef PENNARO_PAYMENTS_PAYEE_DIALOGS_H_
-#define PENNARO_PAYMENTS_PAYEE_DIALOGS_H_
+#ifndef PENNARO_PAYMENTS_BANK_DATEN_DLG_H_
+#define PENNARO_PAYMENTS_BANK_DATEN_DLG_H_
 
 #include <string>
 
@@ -68,4 +68,4 @@ void ShowPayeeBook(QWidget* parent);
 
 }  // namespace payments
 
-#endif  // PENNARO_PAYMENTS_PAYEE_DIALOGS_H_
+#endif  // PENNARO_PAYMENTS_BANK_DATEN_DLG_H_

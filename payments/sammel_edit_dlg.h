@@ -5,8 +5,8 @@
 // to a file here. CSammelDetailsDlg (template IDD_SAMMEL_DETAILS) shows the order on an
 // overview tab and an items tab and asks for the TAN, or in its read-only
 // form shows an executed order. GUI thread only.
-#ifndef PENNARO_PAYMENTS_COLLECTIVE_DIALOGS_H_
-#define PENNARO_PAYMENTS_COLLECTIVE_DIALOGS_H_
+#ifndef PENNARO_PAYMENTS_SAMMEL_EDIT_DLG_H_
+#define PENNARO_PAYMENTS_SAMMEL_EDIT_DLG_H_
 
 #include <string>
 
@@ -67,4 +67,4 @@ bool ShowDetails(banking::CSammelZahlung& order, QWidget* parent);
 
 }  // namespace payments
 
-#endif  // PENNARO_PAYMENTS_COLLECTIVE_DIALOGS_H_
+#endif  // PENNARO_PAYMENTS_SAMMEL_EDIT_DLG_H_

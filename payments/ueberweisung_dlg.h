@@ -6,8 +6,8 @@
 // collective order. A payment the bank did not take stays stored as an open
 // payment, and the user is told so. Rows carry the record position; every
 // command reads the record again before it changes it. GUI thread only.
-#ifndef PENNARO_PAYMENTS_TRANSFERS_VIEW_H_
-#define PENNARO_PAYMENTS_TRANSFERS_VIEW_H_
+#ifndef PENNARO_PAYMENTS_UEBERWEISUNG_DLG_H_
+#define PENNARO_PAYMENTS_UEBERWEISUNG_DLG_H_
 
 #include <cstdint>
 #include <string>
@@ -66,4 +66,4 @@ class CUeberweisungDlg : public frame::CMainChildDlg {
 
 }  // namespace payments
 
-#endif  // PENNARO_PAYMENTS_TRANSFERS_VIEW_H_
+#endif  // PENNARO_PAYMENTS_UEBERWEISUNG_DLG_H_

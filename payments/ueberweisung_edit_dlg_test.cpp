@@ -1,4 +1,4 @@
-#include "payments/payment_dialogs.h"
+#include "payments/ueberweisung_edit_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "banking/bank_daten.h"
 #include "controls/new_list_ctrl2.h"
-#include "payments/payee_dialogs.h"
+#include "payments/bank_daten_dlg.h"
 #include "payments/payments_test_support.h"
 #include "wnd/list_boxes.h"
 #include "wnd/qt_test_app.h"

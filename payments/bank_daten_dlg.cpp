@@ -1,4 +1,4 @@
-#include "payments/payee_dialogs.h"
+#include "payments/bank_daten_dlg.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "payments/transfers_view.h"
+#include "payments/ueberweisung_dlg.h"
 
 #include <algorithm>
 #include <array>
@@ -14,8 +14,8 @@
 #include "controls/tab_ctrl.h"
 #include "hbci/hbci_client.h"
 #include "online/hbci_dlg.h"
-#include "payments/collective_dialogs.h"
-#include "payments/payment_dialogs.h"
+#include "payments/sammel_edit_dlg.h"
+#include "payments/ueberweisung_edit_dlg.h"
 #include "payments/view_support.h"
 #include "platform/printf_format.h"
 #include "platform/win_constants.h"

@@ -6,8 +6,8 @@
 // its item file: when the item file cannot be written the new record is
 // removed again and the file error shown. The list is read from "sammel.dat"
 // on every fill; rows carry the order's Nummer. GUI thread only.
-#ifndef PENNARO_PAYMENTS_COLLECTIVE_VIEW_H_
-#define PENNARO_PAYMENTS_COLLECTIVE_VIEW_H_
+#ifndef PENNARO_PAYMENTS_SAMMEL_DLG_H_
+#define PENNARO_PAYMENTS_SAMMEL_DLG_H_
 
 #include <cstdint>
 #include <vector>
@@ -63,4 +63,4 @@ class CSammelDlg : public frame::CMainChildDlg {
 
 }  // namespace payments
 
-#endif  // PENNARO_PAYMENTS_COLLECTIVE_VIEW_H_
+#endif  // PENNARO_PAYMENTS_SAMMEL_DLG_H_

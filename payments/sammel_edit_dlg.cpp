@@ -1,4 +1,4 @@
-#include "payments/collective_dialogs.h"
+#include "payments/sammel_edit_dlg.h"
 
 #include <vector>
 
@@ -6,7 +6,7 @@
 #include "boxes/message_box.h"
 #include "controls/new_list_ctrl2.h"
 #include "controls/tab_ctrl.h"
-#include "payments/payment_dialogs.h"
+#include "payments/ueberweisung_edit_dlg.h"
 #include "payments/view_support.h"
 #include "platform/printf_format.h"
 #include "platform/win_constants.h"

@@ -1,4 +1,4 @@
-#include "payments/collective_view.h"
+#include "payments/sammel_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "boxes/file_dialogs.h"
 #include "controls/new_list_ctrl2.h"
-#include "payments/collective_dialogs.h"
+#include "payments/sammel_edit_dlg.h"
 #include "online/hbci_dlg.h"
 #include "payments/payments_test_support.h"
 #include "wnd/idle.h"

@@ -6,8 +6,8 @@
 // the TAN. The three operations below run them on a payment: the payment
 // takes the dialog's values only after OK and is never written here (the
 // caller stores it). GUI thread only.
-#ifndef PENNARO_PAYMENTS_PAYMENT_DIALOGS_H_
-#define PENNARO_PAYMENTS_PAYMENT_DIALOGS_H_
+#ifndef PENNARO_PAYMENTS_UEBERWEISUNG_EDIT_DLG_H_
+#define PENNARO_PAYMENTS_UEBERWEISUNG_EDIT_DLG_H_
 
 #include <cstdint>
 #include <string>
@@ -87,4 +87,4 @@ ConfirmResult ConfirmDialog(banking::CZahlung& payment, QWidget* parent);
 
 }  // namespace payments
 
-#endif  // PENNARO_PAYMENTS_PAYMENT_DIALOGS_H_
+#endif  // PENNARO_PAYMENTS_UEBERWEISUNG_EDIT_DLG_H_

@@ -1,4 +1,4 @@
-#include "payments/collective_dialogs.h"
+#include "payments/sammel_edit_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <QImage>
 
 #include "controls/new_list_ctrl2.h"
-#include "payments/payment_dialogs.h"
 #include "payments/payments_test_support.h"
+#include "payments/ueberweisung_edit_dlg.h"
 #include "wnd/qt_test_app.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"

@@ -1,4 +1,4 @@
-#include "payments/transfers_view.h"
+#include "payments/ueberweisung_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 #include "frame/ie4bar.h"
 #include "hbci/protocol_log.h"
 #include "online/hbci_dlg.h"
-#include "payments/collective_dialogs.h"
-#include "payments/payment_dialogs.h"
 #include "payments/payments_test_support.h"
+#include "payments/sammel_edit_dlg.h"
+#include "payments/ueberweisung_edit_dlg.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
