@@ -9,7 +9,7 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include "boxes/about_dlg.h"
+#include "boxes/my_info_dlg.h"
 #include "boxes/shell.h"
 #include "frame/dialog_side_bar.h"
 #include "frame/ie4bar.h"

@@ -11,7 +11,7 @@
 #include "payments/bank_daten_dlg.h"
 #include "platform/win_constants.h"
 #include "program/farben_dlg.h"
-#include "reports/report_sheet.h"
+#include "reports/bericht_page.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"

@@ -19,7 +19,7 @@
 #include "platform/cp1252.h"
 #include "dialog/property_sheet.h"
 #include "program/farben_dlg.h"
-#include "reports/report_sheet.h"
+#include "reports/bericht_page.h"
 #include "res/ids/commands.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/menus.h"

@@ -31,7 +31,7 @@
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
 #include "reports/report_dlg.h"
-#include "reports/stat_views.h"
+#include "reports/stat_dlg.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "store/datum.h"

@@ -19,7 +19,7 @@
 #include "payments/ueberweisung_dlg.h"
 #include "wnd/window.h"
 #include "program/pennaro_app.h"
-#include "reports/stat_views.h"
+#include "reports/stat_dlg.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"

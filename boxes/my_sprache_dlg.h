@@ -3,8 +3,8 @@
 // date formats, each shown with today's date. The language combo keeps
 // language * 256 + flag as item data. Modal; OK ends only after a good
 // exchange. GUI thread.
-#ifndef PENNARO_BOXES_LANGUAGE_DLG_H_
-#define PENNARO_BOXES_LANGUAGE_DLG_H_
+#ifndef PENNARO_BOXES_MY_SPRACHE_DLG_H_
+#define PENNARO_BOXES_MY_SPRACHE_DLG_H_
 
 #include <array>
 #include <string>
@@ -27,4 +27,4 @@ class CMySpracheDlg : public dialog::CNewDialog {
   void DoDataExchange(wnd::DataExchange& dx) override;
 };
 
-#endif  // PENNARO_BOXES_LANGUAGE_DLG_H_
+#endif  // PENNARO_BOXES_MY_SPRACHE_DLG_H_

@@ -4,8 +4,8 @@
 // not. Escape and the close box end it with Cancel and leave Date as it was.
 // Another dialog may run the same picker on a template of its own that holds
 // a month calendar under another id. GUI thread.
-#ifndef PENNARO_BOXES_CALENDAR_DLG_H_
-#define PENNARO_BOXES_CALENDAR_DLG_H_
+#ifndef PENNARO_BOXES_MY_KALENDER_DLG_H_
+#define PENNARO_BOXES_MY_KALENDER_DLG_H_
 
 #include "dialog/new_dialog.h"
 #include "res/ids/controls.h"
@@ -34,4 +34,4 @@ class CMyKalenderDlg : public dialog::CNewDialog {
 // *date becomes the chosen day and the result is true; else *date stays.
 bool PickDate(store::CDatum* date);
 
-#endif  // PENNARO_BOXES_CALENDAR_DLG_H_
+#endif  // PENNARO_BOXES_MY_KALENDER_DLG_H_

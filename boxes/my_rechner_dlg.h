@@ -5,8 +5,8 @@
 // digits of the main row and the keypad, the keypad's operators and decimal
 // key, "+", "-", "*" / "x", "/", "%", "=" and "," / "." of the main row;
 // Enter is "=" and does not close. GUI thread.
-#ifndef PENNARO_BOXES_CALCULATOR_DLG_H_
-#define PENNARO_BOXES_CALCULATOR_DLG_H_
+#ifndef PENNARO_BOXES_MY_RECHNER_DLG_H_
+#define PENNARO_BOXES_MY_RECHNER_DLG_H_
 
 #include <cstdint>
 #include <memory>
@@ -67,4 +67,4 @@ bool CalculatorGetCents(int32_t* value);
 // The thousandths' low 32 bits.
 bool CalculatorGetMilli(int32_t* value);
 
-#endif  // PENNARO_BOXES_CALCULATOR_DLG_H_
+#endif  // PENNARO_BOXES_MY_RECHNER_DLG_H_

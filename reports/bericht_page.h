@@ -3,8 +3,8 @@
 // the report manager (dialog IDD_BERICHT_VERWALTEN) that lists and edits all thirteen
 // definitions. The pages hold copies of the values while the sheet is open;
 // only OK copies them back. GUI thread only.
-#ifndef PENNARO_REPORTS_REPORT_SHEET_H_
-#define PENNARO_REPORTS_REPORT_SHEET_H_
+#ifndef PENNARO_REPORTS_BERICHT_PAGE_H_
+#define PENNARO_REPORTS_BERICHT_PAGE_H_
 
 #include <array>
 #include <cstdint>
@@ -108,4 +108,4 @@ void ManageReports(QWidget* parent);
 
 }  // namespace reports
 
-#endif  // PENNARO_REPORTS_REPORT_SHEET_H_
+#endif  // PENNARO_REPORTS_BERICHT_PAGE_H_

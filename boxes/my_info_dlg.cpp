@@ -1,4 +1,4 @@
-#include "boxes/about_dlg.h"
+#include "boxes/my_info_dlg.h"
 
 #include "wnd/image_list.h"
 #include "wnd/resources.h"

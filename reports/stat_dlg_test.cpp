@@ -1,6 +1,6 @@
 // The statistics views from their templates: the pie with its legend and
 // drill-down, period and year stepping, printing to PDF, pictures.
-#include "reports/stat_views.h"
+#include "reports/stat_dlg.h"
 
 #include <gtest/gtest.h>
 

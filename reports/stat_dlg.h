@@ -7,8 +7,8 @@
 // month-end balances or monthly income and expenses as a chart; year and mode
 // are kept for the whole run. Both print their chart and edit the shared
 // statistics options. GUI thread only.
-#ifndef PENNARO_REPORTS_STAT_VIEWS_H_
-#define PENNARO_REPORTS_STAT_VIEWS_H_
+#ifndef PENNARO_REPORTS_STAT_DLG_H_
+#define PENNARO_REPORTS_STAT_DLG_H_
 
 #include <cstdint>
 
@@ -69,4 +69,4 @@ class CStat2Dlg : public frame::CMainChildDlg {
 
 }  // namespace reports
 
-#endif  // PENNARO_REPORTS_STAT_VIEWS_H_
+#endif  // PENNARO_REPORTS_STAT_DLG_H_

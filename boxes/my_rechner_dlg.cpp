@@ -1,4 +1,4 @@
-#include "boxes/calculator_dlg.h"
+#include "boxes/my_rechner_dlg.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "boxes/calendar_dlg.h"
+#include "boxes/my_kalender_dlg.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 

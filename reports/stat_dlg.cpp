@@ -1,4 +1,4 @@
-#include "reports/stat_views.h"
+#include "reports/stat_dlg.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,7 +9,7 @@
 #include "controls/tab_ctrl.h"
 #include "wnd/up_down.h"
 #include "platform/win_constants.h"
-#include "reports/report_sheet.h"
+#include "reports/bericht_page.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"

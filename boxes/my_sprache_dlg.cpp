@@ -1,4 +1,4 @@
-#include "boxes/language_dlg.h"
+#include "boxes/my_sprache_dlg.h"
 
 #include <QComboBox>
 

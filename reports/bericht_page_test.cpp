@@ -1,7 +1,7 @@
 // The report sheet, its pages and the report manager, driven as a user
 // would: the sheet comes up, pages are brought to the front, boxes and rows
 // are clicked, OK or Cancel ends it.
-#include "reports/report_sheet.h"
+#include "reports/bericht_page.h"
 
 #include <gtest/gtest.h>
 

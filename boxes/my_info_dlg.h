@@ -2,8 +2,8 @@
 // header picture at its head: the product name, the version, the current
 // year with the maker's name and the maker's web address. Modal; OK and
 // Escape close it. GUI thread.
-#ifndef PENNARO_BOXES_ABOUT_DLG_H_
-#define PENNARO_BOXES_ABOUT_DLG_H_
+#ifndef PENNARO_BOXES_MY_INFO_DLG_H_
+#define PENNARO_BOXES_MY_INFO_DLG_H_
 
 #include <string>
 
@@ -20,4 +20,4 @@ class CMyInfoDlg : public dialog::CNewDialog {
   bool OnInitDialog() override;
 };
 
-#endif  // PENNARO_BOXES_ABOUT_DLG_H_
+#endif  // PENNARO_BOXES_MY_INFO_DLG_H_

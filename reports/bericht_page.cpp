@@ -1,4 +1,4 @@
-#include "reports/report_sheet.h"
+#include "reports/bericht_page.h"
 
 #include <algorithm>
 #include <cerrno>
