@@ -24,7 +24,7 @@
 #include "res/ids/dialogs.h"
 #include "res/ids/menus.h"
 #include "settings/regeln_dlg.h"
-#include "store/backup.h"
+#include "store/daten_sicherung.h"
 #include "tests/support/render_path.h"
 
 namespace options {

@@ -45,7 +45,7 @@
 #include "program/pennaro_app.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"
-#include "store/backup.h"
+#include "store/daten_sicherung.h"
 #include "store/paths.h"
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"

@@ -31,7 +31,7 @@
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
 #include "settings/regeln_dlg.h"
-#include "store/backup.h"
+#include "store/daten_sicherung.h"
 #include "store/datum.h"
 #include "tests/e2e/drive.h"
 #include "tests/e2e/list_clicks.h"

@@ -10,8 +10,8 @@
 // constructor calls its own Clear. Records are plain values, copyable, used by
 // one thread at a time. Forwarding operations return the file's result, and
 // 0 / false when the record has no file object. Nothing throws.
-#ifndef PENNARO_STORE_RECORD_CLASSES_H_
-#define PENNARO_STORE_RECORD_CLASSES_H_
+#ifndef PENNARO_STORE_DATA_H_
+#define PENNARO_STORE_DATA_H_
 
 #include <cstdint>
 #include <string>
@@ -195,4 +195,4 @@ bool CopyRecord(CData& target, CData& source, int32_t buffer_size);
 
 }  // namespace store
 
-#endif  // PENNARO_STORE_RECORD_CLASSES_H_
+#endif  // PENNARO_STORE_DATA_H_

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "store/base.h"
 #include "store/fake_store_ui.h"
-#include "store/record_file.h"
 #include "store/record_test_support.h"
 
 namespace store {

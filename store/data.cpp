@@ -1,13 +1,13 @@
-#include "store/record_classes.h"
+#include "store/data.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/posix_file.h"
+#include "store/base.h"
 #include "store/field_list.h"
 #include "store/query.h"
 #include "store/record_buffer.h"
-#include "store/record_file.h"
 
 namespace store {
 

@@ -4,9 +4,9 @@
 #include <new>
 #include <vector>
 
+#include "store/base.h"
 #include "store/file_error_box.h"
-#include "store/mem_index.h"
-#include "store/record_file.h"
+#include "store/index_base.h"
 #include "store/store_ui.h"
 
 namespace store {

@@ -1,10 +1,10 @@
-#include "store/record_classes.h"
+#include "store/data.h"
 
 #include <gtest/gtest.h>
 
 #include "store/fake_store_ui.h"
 #include "store/field_list.h"
-#include "store/mem_index.h"
+#include "store/index_base.h"
 #include "store/query.h"
 #include "store/record_buffer.h"
 #include "store/record_test_support.h"

@@ -1,4 +1,4 @@
-#include "store/backup.h"
+#include "store/daten_sicherung.h"
 
 #include <gtest/gtest.h>
 

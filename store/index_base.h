@@ -8,14 +8,14 @@
 //
 // No record file of the program keeps an index file or switches the memory
 // index on; both are kept working for the record classes that offer them.
-#ifndef PENNARO_STORE_MEM_INDEX_H_
-#define PENNARO_STORE_MEM_INDEX_H_
+#ifndef PENNARO_STORE_INDEX_BASE_H_
+#define PENNARO_STORE_INDEX_BASE_H_
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "store/record_file.h"
+#include "store/base.h"
 
 namespace store {
 
@@ -32,4 +32,4 @@ class CIndexBase : public CBase {
 
 }  // namespace store
 
-#endif  // PENNARO_STORE_MEM_INDEX_H_
+#endif  // PENNARO_STORE_INDEX_BASE_H_

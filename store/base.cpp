@@ -1,4 +1,4 @@
-#include "store/record_file.h"
+#include "store/base.h"
 
 #include <algorithm>
 #include <cstring>

@@ -32,15 +32,15 @@
 // the user must learn of it; nothing throws. Virtual operations call each
 // other through the object, so a subclass's override (normally GetFileName)
 // applies everywhere.
-#ifndef PENNARO_STORE_RECORD_FILE_H_
-#define PENNARO_STORE_RECORD_FILE_H_
+#ifndef PENNARO_STORE_BASE_H_
+#define PENNARO_STORE_BASE_H_
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/posix_file.h"
-#include "store/record_classes.h"
+#include "store/data.h"
 
 namespace store {
 
@@ -223,4 +223,4 @@ class CBase {
 
 }  // namespace store
 
-#endif  // PENNARO_STORE_RECORD_FILE_H_
+#endif  // PENNARO_STORE_BASE_H_

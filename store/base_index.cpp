@@ -1,8 +1,9 @@
-// The memory index and the index file of CBase, and CIndexBase.
-#include "store/mem_index.h"
-
+// The memory index and the index file of CBase.
 #include <new>
+#include <vector>
 
+#include "store/base.h"
+#include "store/index_base.h"
 #include "store/mem_base.h"
 #include "store/query.h"
 
@@ -10,21 +11,6 @@ namespace store {
 
 namespace {
 constexpr int32_t kMaxIndexedSlot = 99999;
-}
-
-CIndexBase::CIndexBase(const std::string& bare_name, bool memory_index_on, std::vector<int32_t>* owner_index) {
-  ControlSize = kControlSize;
-  CDataSet prototype;
-  Init(prototype, kProbeCapacity, bare_name, false, false);
-  if (memory_index_on && owner_index) {
-    SetMemoryIndex(true);
-    MemoryIndex = owner_index;
-  }
-  Open();
-}
-
-CIndexBase::~CIndexBase() {
-  if (IsOpen()) Close();
 }
 
 void CBase::SetMemoryIndex(bool on) {

@@ -27,8 +27,8 @@
 // Messages, the file-error box, the status-bar progress and the checksum
 // question go through the store's StoreUi (store_ui.h), so tests answer them.
 // Runs on one thread; failures are false results after the user was told.
-#ifndef PENNARO_STORE_BACKUP_H_
-#define PENNARO_STORE_BACKUP_H_
+#ifndef PENNARO_STORE_DATEN_SICHERUNG_H_
+#define PENNARO_STORE_DATEN_SICHERUNG_H_
 
 #include <cstdint>
 #include <string>
@@ -138,4 +138,4 @@ std::string NormaliseFolder(const std::string& folder);
 
 }  // namespace store
 
-#endif  // PENNARO_STORE_BACKUP_H_
+#endif  // PENNARO_STORE_DATEN_SICHERUNG_H_
