@@ -25,7 +25,7 @@
 #include "res/ids/strings.h"
 #include "text/lang_string.h"
 #include "ui/color_table.h"
-#include "ui/status_progress.h"
+#include "ui/status_ctrl.h"
 
 namespace frame {
 

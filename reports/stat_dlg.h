@@ -12,9 +12,9 @@
 
 #include <cstdint>
 
+#include "controls/3d_stat_ctrl.h"
 #include "controls/color_list_ctrl.h"
 #include "controls/line_stat_ctrl.h"
-#include "controls/stat_3d_ctrl.h"
 #include "frame/main_child_dlg.h"
 #include "reports/statistik_daten.h"
 

@@ -31,7 +31,7 @@
 #include "boxes/file_dialogs.h"
 #include "boxes/message_box.h"
 #include "controls/column_wnd.h"
-#include "controls/hover_button.h"
+#include "controls/new_button_ctrl2.h"
 #include "frame/ie4bar.h"
 #include "frame/main_child_dlg.h"
 #include "frame/main_child_frame.h"

@@ -4,8 +4,8 @@
 // paints itself through DrawTextBox; CTextWnd is a one-line text window with an
 // optional 16 x 16 icon and a bold option that the views set while they run
 // (it is also the store's CTextWindow). GUI thread of their dialog only.
-#ifndef PENNARO_UI_TEXT_BOX_H_
-#define PENNARO_UI_TEXT_BOX_H_
+#ifndef PENNARO_UI_TEXT_WND_H_
+#define PENNARO_UI_TEXT_WND_H_
 
 #include <cstdint>
 #include <memory>
@@ -88,4 +88,4 @@ class ProgressBarControl : public store::CProgressControl {
   QWidget* bar_;
 };
 
-#endif  // PENNARO_UI_TEXT_BOX_H_
+#endif  // PENNARO_UI_TEXT_WND_H_

@@ -16,8 +16,8 @@
 // Attach: construct, set AutoDelete, Attach to the layer's owner-drawn widget
 // whose text holds the links (or call SetLinks). Colours are read from the
 // colour table at construction. GUI thread only.
-#ifndef PENNARO_CONTROLS_LINK_LIST_H_
-#define PENNARO_CONTROLS_LINK_LIST_H_
+#ifndef PENNARO_CONTROLS_LINK_BUTTON_CTRL_H_
+#define PENNARO_CONTROLS_LINK_BUTTON_CTRL_H_
 
 #include <array>
 #include <string>
@@ -91,4 +91,4 @@ class CLinkButtonCtrl : public wnd::Window {
 
 }  // namespace controls
 
-#endif  // PENNARO_CONTROLS_LINK_LIST_H_
+#endif  // PENNARO_CONTROLS_LINK_BUTTON_CTRL_H_

@@ -5,8 +5,8 @@
 // legend's row of that index. Print draws it into a rectangle of a printer's
 // page. Indices outside 0..19 and counts above 20 are ignored.
 // GUI thread only; nothing is reported.
-#ifndef PENNARO_CONTROLS_STAT_3D_CTRL_H_
-#define PENNARO_CONTROLS_STAT_3D_CTRL_H_
+#ifndef PENNARO_CONTROLS_3D_STAT_CTRL_H_
+#define PENNARO_CONTROLS_3D_STAT_CTRL_H_
 
 #include <array>
 #include <string>
@@ -59,4 +59,4 @@ class C3DStatCtrl : public wnd::Window {
 
 }  // namespace controls
 
-#endif  // PENNARO_CONTROLS_STAT_3D_CTRL_H_
+#endif  // PENNARO_CONTROLS_3D_STAT_CTRL_H_

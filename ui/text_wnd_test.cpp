@@ -1,4 +1,4 @@
-#include "ui/text_box.h"
+#include "ui/text_wnd.h"
 
 #include <gtest/gtest.h>
 

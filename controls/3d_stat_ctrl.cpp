@@ -1,4 +1,4 @@
-#include "controls/stat_3d_ctrl.h"
+#include "controls/3d_stat_ctrl.h"
 
 #include <QRegion>
 

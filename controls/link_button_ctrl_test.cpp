@@ -1,4 +1,4 @@
-#include "controls/link_list.h"
+#include "controls/link_button_ctrl.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 // each lookup and returns false, without any message, when the file cannot be
 // read, its header lacks a required column, or no row carries the bank code.
 // Thread-safe; nothing throws.
-#ifndef PENNARO_HBCI_INSTITUTE_H_
-#define PENNARO_HBCI_INSTITUTE_H_
+#ifndef PENNARO_HBCI_INSTITUT_INFO_H_
+#define PENNARO_HBCI_INSTITUT_INFO_H_
 
 #include <cstdint>
 #include <string>
@@ -24,4 +24,4 @@ bool FindInstitute(const std::string& bank_code, CInstitutInfo& info);
 // The same over the list at path.
 bool FindInstituteIn(const std::string& path, const std::string& bank_code, CInstitutInfo& info);
 
-#endif  // PENNARO_HBCI_INSTITUTE_H_
+#endif  // PENNARO_HBCI_INSTITUT_INFO_H_

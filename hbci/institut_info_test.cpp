@@ -1,4 +1,4 @@
-#include "hbci/institute.h"
+#include "hbci/institut_info.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

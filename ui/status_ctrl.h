@@ -6,8 +6,8 @@
 // Only one operation holds the progress at a time (the busy flag). A start that
 // fails leaves the flag clear, so the next operation can try again. Without a
 // registered control every call does nothing and Begin returns 0.
-#ifndef PENNARO_UI_STATUS_PROGRESS_H_
-#define PENNARO_UI_STATUS_PROGRESS_H_
+#ifndef PENNARO_UI_STATUS_CTRL_H_
+#define PENNARO_UI_STATUS_CTRL_H_
 
 #include <QPointer>
 #include <QProgressBar>
@@ -68,4 +68,4 @@ int StatusProgressBegin(int32_t total, bool smooth);
 void StatusProgressSetPos(int32_t position);
 void StatusProgressEnd();
 
-#endif  // PENNARO_UI_STATUS_PROGRESS_H_
+#endif  // PENNARO_UI_STATUS_CTRL_H_

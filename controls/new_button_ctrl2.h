@@ -14,8 +14,8 @@
 // Attach: construct, set AutoDelete / IconIndex / LinkLook / NewStyle and
 // colours as the converter wants, then Attach (or SubclassDlgItem) to the
 // layer's owner-drawn widget of the button. GUI thread only; nothing fails.
-#ifndef PENNARO_CONTROLS_HOVER_BUTTON_H_
-#define PENNARO_CONTROLS_HOVER_BUTTON_H_
+#ifndef PENNARO_CONTROLS_NEW_BUTTON_CTRL2_H_
+#define PENNARO_CONTROLS_NEW_BUTTON_CTRL2_H_
 
 #include <QImage>
 
@@ -93,4 +93,4 @@ class CNewButtonCtrl2 : public wnd::Window {
 
 }  // namespace controls
 
-#endif  // PENNARO_CONTROLS_HOVER_BUTTON_H_
+#endif  // PENNARO_CONTROLS_NEW_BUTTON_CTRL2_H_

@@ -7,8 +7,8 @@
 // has the focus, report the tab through OnSelect; the sheet decides whether
 // the selection changes (SetCurSel). With the focus the selected tab's caption
 // is dotted. GUI thread only.
-#ifndef PENNARO_DIALOG_SHEET_TAB_CTRL_H_
-#define PENNARO_DIALOG_SHEET_TAB_CTRL_H_
+#ifndef PENNARO_DIALOG_BG_TAB_CTRL_H_
+#define PENNARO_DIALOG_BG_TAB_CTRL_H_
 
 #include <array>
 #include <functional>
@@ -73,4 +73,4 @@ class CBgTabCtrl : public wnd::Window {
 
 }  // namespace dialog
 
-#endif  // PENNARO_DIALOG_SHEET_TAB_CTRL_H_
+#endif  // PENNARO_DIALOG_BG_TAB_CTRL_H_

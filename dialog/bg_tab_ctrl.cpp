@@ -1,4 +1,4 @@
-#include "dialog/sheet_tab_ctrl.h"
+#include "dialog/bg_tab_ctrl.h"
 
 #include <QFontMetrics>
 

@@ -1,4 +1,4 @@
-#include "ui/status_progress.h"
+#include "ui/status_ctrl.h"
 
 #include <QProgressBar>
 

@@ -1,4 +1,4 @@
-#include "controls/hover_button.h"
+#include "controls/new_button_ctrl2.h"
 
 #include <QFontMetrics>
 #include <QPainter>
