@@ -11,7 +11,7 @@
 #include "banking/account_number.h"
 #include "banking/pin_aenderung.h"
 #include "boxes/message_box.h"
-#include "controls/hover_button.h"
+#include "controls/new_button_ctrl2.h"
 #include "dialog/convert_controls.h"
 #include "hbci/hbci_client.h"
 #include "online/hbci_dlg.h"

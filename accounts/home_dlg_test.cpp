@@ -13,7 +13,7 @@
 #include "accounts/home_model.h"
 #include "accounts/konto_page.h"
 #include "accounts/neues_konto_dlg.h"
-#include "controls/hover_button.h"
+#include "controls/new_button_ctrl2.h"
 #include "wnd/menu_build.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"

@@ -4,7 +4,7 @@
 
 #include "accounts/konto_list_ctrl.h"
 #include "accounts/neues_konto_dlg.h"
-#include "hbci/institute.h"
+#include "hbci/institut_info.h"
 #include "wnd/qt_text.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"

@@ -5,7 +5,7 @@
 
 #include "accounts/new_account_check.h"
 #include "boxes/message_box.h"
-#include "hbci/institute.h"
+#include "hbci/institut_info.h"
 #include "wnd/qt_text.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"

@@ -25,9 +25,9 @@
 
 #include "app/rule_match.h"
 #include "banking/fixed_text.h"
-#include "store/record_file.h"
+#include "store/base.h"
 #include "store/record_buffer.h"
-#include "store/record_classes.h"
+#include "store/data.h"
 
 namespace app {
 

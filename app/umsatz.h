@@ -24,10 +24,10 @@
 #include "app/umsatz_filter.h"
 #include "app/umsatz_origin.h"
 #include "banking/fixed_text.h"
-#include "store/record_file.h"
+#include "store/base.h"
 #include "store/datum.h"
 #include "store/record_buffer.h"
-#include "store/record_classes.h"
+#include "store/data.h"
 
 namespace app {
 

@@ -18,9 +18,9 @@
 #include <string>
 
 #include "banking/fixed_text.h"
-#include "store/record_file.h"
+#include "store/base.h"
 #include "store/record_buffer.h"
-#include "store/record_classes.h"
+#include "store/data.h"
 
 namespace app {
 

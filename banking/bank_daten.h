@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "banking/fixed_text.h"
-#include "store/record_classes.h"
-#include "store/record_file.h"
+#include "store/base.h"
+#include "store/data.h"
 
 namespace banking {
 

@@ -39,10 +39,10 @@
 
 #include "banking/fixed_text.h"
 #include "platform/posix_file.h"
-#include "store/record_file.h"
+#include "store/base.h"
 #include "store/datum.h"
 #include "store/record_buffer.h"
-#include "store/record_classes.h"
+#include "store/data.h"
 
 namespace banking {
 

@@ -17,9 +17,9 @@
 #include "banking/bank_verbindung.h"
 #include "banking/dtaus_format.h"
 #include "banking/fixed_text.h"
+#include "store/data.h"
 #include "store/datum.h"
 #include "store/mem_base.h"
-#include "store/record_classes.h"
 #include "store/uhrzeit.h"
 
 namespace banking {

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "banking/fixed_text.h"
+#include "store/data.h"
 #include "store/mem_base.h"
 #include "store/record_buffer.h"
-#include "store/record_classes.h"
 
 namespace banking {
 

@@ -9,9 +9,9 @@
 #include <iterator>
 #include <string>
 
+#include "store/data.h"
 #include "store/paths.h"
 #include "store/record_buffer.h"
-#include "store/record_classes.h"
 #include "store/user_file_path.h"
 #include "tests/support/testdata.h"
 

@@ -19,10 +19,10 @@
 
 #include "banking/fixed_text.h"
 #include "banking/zahlung.h"
+#include "store/base.h"
+#include "store/data.h"
 #include "store/datum.h"
 #include "store/mem_base.h"
-#include "store/record_classes.h"
-#include "store/record_file.h"
 #include "store/uhrzeit.h"
 
 namespace banking {

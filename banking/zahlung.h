@@ -19,9 +19,9 @@
 #include "banking/fixed_text.h"
 #include "banking/konto_namen_cache.h"
 #include "banking/payment_kind.h"
+#include "store/base.h"
+#include "store/data.h"
 #include "store/datum.h"
-#include "store/record_classes.h"
-#include "store/record_file.h"
 #include "store/uhrzeit.h"
 
 namespace banking {

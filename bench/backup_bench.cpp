@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "bench/alternate.h"
-#include "store/backup.h"
+#include "store/daten_sicherung.h"
 #include "store/lz_packer.h"
 
 namespace {

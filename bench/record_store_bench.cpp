@@ -23,9 +23,9 @@
 
 #include "bench/alternate.h"
 #include "platform/posix_file.h"
+#include "store/base.h"
 #include "store/paths.h"
 #include "store/record_buffer.h"
-#include "store/record_file.h"
 
 namespace {
 

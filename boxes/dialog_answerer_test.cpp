@@ -4,8 +4,8 @@
 
 #include <unistd.h>
 
-#include "boxes/about_dlg.h"
 #include "boxes/box_answer_test.h"
+#include "boxes/my_info_dlg.h"
 #include "res/ids/dialogs.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include <string>
 
-#include "boxes/about_dlg.h"
 #include "boxes/box_answer_test.h"
-#include "boxes/calculator_dlg.h"
-#include "boxes/calendar_dlg.h"
+#include "boxes/my_info_dlg.h"
+#include "boxes/my_kalender_dlg.h"
+#include "boxes/my_rechner_dlg.h"
 #include "platform/clock.h"
 #include "wnd/qt_text.h"
 #include "res/ids/controls.h"

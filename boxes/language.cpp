@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "boxes/file_error_boxes.h"
-#include "boxes/language_dlg.h"
+#include "boxes/my_sprache_dlg.h"
 #include "platform/atomic_file.h"
 #include "platform/posix_file.h"
 #include "store/paths.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "boxes/box_answer_test.h"
-#include "boxes/language_dlg.h"
 #include "boxes/message_box.h"
+#include "boxes/my_sprache_dlg.h"
 #include "controls/bitmap_combo.h"
 #include "platform/clock.h"
 #include "wnd/qt_text.h"

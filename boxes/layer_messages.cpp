@@ -2,7 +2,7 @@
 
 #include "hbci/hbci_nachricht.h"
 #include "boxes/message_box.h"
-#include "ui/status_progress.h"
+#include "ui/status_ctrl.h"
 
 namespace boxes {
 namespace {

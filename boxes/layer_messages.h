@@ -1,7 +1,7 @@
 // The window layer's side of store_ui.h: LayerMessages shows the store's and
 // the online client's messages in the program's message box (message_box.h),
 // their plain text escaped so that nothing of it becomes markup, and sends
-// their progress to the status bar's progress (ui/status_progress.h).
+// their progress to the status bar's progress (ui/status_ctrl.h).
 //
 // Start-up calls InstallLayerMessages once the application object exists and
 // MainWindowReady once the main window is up, which shows the messages kept

@@ -13,7 +13,7 @@
 #include "boxes/box_answer_test.h"
 #include "boxes/message_box.h"
 #include "res/ids/dialogs.h"
-#include "ui/status_progress.h"
+#include "ui/status_ctrl.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QWidget>
 
+#include "controls/3d_stat_ctrl.h"
 #include "controls/color_list_ctrl.h"
 #include "controls/pie_chart.h"
-#include "controls/stat_3d_ctrl.h"
 #include "ui/color_table.h"
 #include "ui/printer.h"
 #include "tests/support/pdf_tools.h"

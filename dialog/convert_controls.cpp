@@ -12,8 +12,8 @@
 #include "controls/column_wnd.h"
 #include "controls/group_list.h"
 #include "controls/headline_ctrl.h"
-#include "controls/hover_button.h"
-#include "controls/link_list.h"
+#include "controls/link_button_ctrl.h"
+#include "controls/new_button_ctrl2.h"
 #include "controls/new_list_ctrl3.h"
 #include "controls/picture_list.h"
 #include "controls/tab_ctrl.h"
@@ -23,7 +23,7 @@
 #include "ui/color_table.h"
 #include "ui/html_ctrl.h"
 #include "ui/html_text_ctrl.h"
-#include "ui/text_box.h"
+#include "ui/text_wnd.h"
 
 namespace dialog {
 

@@ -15,7 +15,7 @@
 #include "store/paths.h"
 #include "text/lang_string.h"
 #include "ui/color_table.h"
-#include "ui/text_box.h"
+#include "ui/text_wnd.h"
 
 namespace dialog {
 

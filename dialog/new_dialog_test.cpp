@@ -20,7 +20,7 @@
 #include <functional>
 
 #include "controls/check_box.h"
-#include "controls/hover_button.h"
+#include "controls/new_button_ctrl2.h"
 #include "controls/new_list_ctrl3.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/controls.h"
@@ -37,7 +37,7 @@
 #include "ui/html_ctrl.h"
 #include "ui/html_text_ctrl.h"
 #include "text/lang_string.h"
-#include "ui/text_box.h"
+#include "ui/text_wnd.h"
 
 namespace dialog {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <new>
 
-#include "controls/hover_button.h"
+#include "controls/new_button_ctrl2.h"
 #include "controls/tab_ctrl.h"
 #include "dialog/convert_controls.h"
 #include "wnd/resources.h"

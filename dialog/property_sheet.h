@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "dialog/bg_tab_ctrl.h"
 #include "dialog/property_page.h"
-#include "dialog/sheet_tab_ctrl.h"
 #include "wnd/dialog.h"
 
 namespace dialog {

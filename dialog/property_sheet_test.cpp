@@ -12,7 +12,7 @@
 
 #include <functional>
 
-#include "controls/hover_button.h"
+#include "controls/new_button_ctrl2.h"
 #include "ui/dialog_ddx.h"
 #include "wnd/resources.h"
 #include "store/fake_store_ui.h"

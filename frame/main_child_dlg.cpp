@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "controls/hover_button.h"
+#include "controls/new_button_ctrl2.h"
 
 #include "wnd/idle.h"
 #include "res/ids/controls.h"

@@ -9,7 +9,7 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include "boxes/about_dlg.h"
+#include "boxes/my_info_dlg.h"
 #include "boxes/shell.h"
 #include "frame/dialog_side_bar.h"
 #include "frame/ie4bar.h"
@@ -25,7 +25,7 @@
 #include "res/ids/strings.h"
 #include "text/lang_string.h"
 #include "ui/color_table.h"
-#include "ui/status_progress.h"
+#include "ui/status_ctrl.h"
 
 namespace frame {
 

@@ -38,7 +38,7 @@
 #include "hbci/hbci_transport.h"
 #include "hbci/hbci_umsatz.h"
 #include "hbci/hbci_variable.h"
-#include "hbci/institute.h"
+#include "hbci/institut_info.h"
 
 struct CHbciClientSettings {
   // Settings of the HTTPS transport (CA file, connect-to, time-outs).

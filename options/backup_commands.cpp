@@ -8,7 +8,7 @@
 #include "boxes/message_box.h"
 #include "platform/win_constants.h"
 #include "res/ids/strings.h"
-#include "store/backup.h"
+#include "store/daten_sicherung.h"
 #include "store/datum.h"
 #include "store/paths.h"
 #include "store/number_text.h"

@@ -13,7 +13,7 @@
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
-#include "store/backup.h"
+#include "store/daten_sicherung.h"
 #include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"

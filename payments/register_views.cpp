@@ -1,7 +1,7 @@
 #include "payments/register_views.h"
 
-#include "payments/collective_view.h"
-#include "payments/transfers_view.h"
+#include "payments/sammel_dlg.h"
+#include "payments/ueberweisung_dlg.h"
 #include "program/main_frame.h"
 
 namespace payments {

@@ -2,7 +2,7 @@
 
 #include "program/main_frame.h"
 #include "reports/report_dlg.h"
-#include "reports/stat_views.h"
+#include "reports/stat_dlg.h"
 
 namespace reports {
 

@@ -11,7 +11,7 @@
 #include "program/main_frame.h"
 #include "reports/report_dlg.h"
 #include "reports/report_test_support.h"
-#include "reports/stat_views.h"
+#include "reports/stat_dlg.h"
 #include "res/ids/commands.h"
 #include "res/ids/menus.h"
 

@@ -8,7 +8,7 @@
 #include "controls/tab_ctrl.h"
 #include "wnd/list_boxes.h"
 #include "platform/win_constants.h"
-#include "reports/report_sheet.h"
+#include "reports/bericht_page.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"

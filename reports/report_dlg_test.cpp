@@ -21,7 +21,7 @@
 #include "dialog/property_sheet.h"
 #include "wnd/list_boxes.h"
 #include "wnd/qt_test_app.h"
-#include "reports/report_sheet.h"
+#include "reports/bericht_page.h"
 #include "reports/report_test_support.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"

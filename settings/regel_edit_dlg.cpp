@@ -15,7 +15,7 @@
 #include "text/lang_string.h"
 #include "ui/dialog_ddx.h"
 #include "ui/markup_escape.h"
-#include "ui/text_box.h"
+#include "ui/text_wnd.h"
 
 namespace settings {
 

@@ -20,7 +20,7 @@
 #include "settings/regeln_dlg.h"
 #include "settings/settings_test_support.h"
 #include "ui/html_ctrl.h"
-#include "ui/text_box.h"
+#include "ui/text_wnd.h"
 
 namespace settings {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "controls/hover_button.h"
+#include "controls/new_button_ctrl2.h"
 #include "dialog/bitmap_button.h"
 #include "wnd/menu_build.h"
 #include "platform/win_constants.h"

@@ -1,5 +1,5 @@
 // The period dialog CZeitraumDlg (template IDD_ZEITRAUM) and its date picker
-// CKalenderDlg (template IDD_KALENDER, the program's picker of boxes/calendar_dlg.h on
+// CKalenderDlg (template IDD_KALENDER, the program's picker of boxes/my_kalender_dlg.h on
 // its own template with calendar IDC_KALENDER_CALENDAR).
 //
 // CZeitraumDlg exchanges From and To with the edits IDC_FROM_EDIT and
@@ -20,7 +20,7 @@
 #include <cstdint>
 
 #include "app/zeitraum.h"
-#include "boxes/calendar_dlg.h"
+#include "boxes/my_kalender_dlg.h"
 #include "dialog/new_dialog.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"

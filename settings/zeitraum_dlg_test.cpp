@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "controls/hover_button.h"
+#include "controls/new_button_ctrl2.h"
 #include "dialog/bitmap_button.h"
 #include "wnd/menu_build.h"
 #include "wnd/qt_text.h"

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "store/data.h"
 #include "store/mem_file.h"
-#include "store/record_classes.h"
 
 namespace store {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "store/fake_store_ui.h"
-#include "store/mem_index.h"
+#include "store/index_base.h"
 #include "store/query.h"
 #include "store/record_test_support.h"
 

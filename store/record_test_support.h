@@ -11,9 +11,9 @@
 #include <iterator>
 #include <string>
 
+#include "store/base.h"
 #include "store/paths.h"
 #include "store/record_buffer.h"
-#include "store/record_file.h"
 #include "tests/support/testdata.h"
 
 namespace store {

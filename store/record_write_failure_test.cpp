@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "store/base.h"
 #include "store/fake_store_ui.h"
-#include "store/record_file.h"
 #include "store/record_test_support.h"
 #include "tests/support/file_size_limit.h"
 

@@ -31,7 +31,7 @@
 #include "transactions/umsatz_period.h"
 #include "ui/html_text_ctrl.h"
 #include "ui/printer.h"
-#include "ui/text_box.h"
+#include "ui/text_wnd.h"
 
 namespace transactions {
 namespace {

@@ -19,7 +19,7 @@
 #include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
-#include "ui/text_box.h"
+#include "ui/text_wnd.h"
 
 namespace transactions {
 

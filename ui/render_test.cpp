@@ -16,8 +16,8 @@
 #include "ui/html_ctrl.h"
 #include "ui/html_text_ctrl.h"
 #include "ui/new_bitmap.h"
-#include "ui/status_progress.h"
-#include "ui/text_box.h"
+#include "ui/status_ctrl.h"
+#include "ui/text_wnd.h"
 #include "tests/support/render_path.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "store/backup.h"
+#include "store/daten_sicherung.h"
 #include "store/store_ui.h"
 
 namespace {

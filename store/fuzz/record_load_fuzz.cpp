@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "store/data.h"
 #include "store/record_buffer.h"
-#include "store/record_classes.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "dialog/property_sheet.h"
 #include "frame/main_child_frame.h"
 #include "options/option_dlg.h"
-#include "payments/transfers_view.h"
+#include "payments/ueberweisung_dlg.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
 #include "res/ids/controls.h"

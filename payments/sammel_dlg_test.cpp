@@ -1,0 +1,292 @@
+#include "payments/sammel_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QWidget>
+
+#include <filesystem>
+
+#include "boxes/file_dialogs.h"
+#include "controls/new_list_ctrl2.h"
+#include "payments/sammel_edit_dlg.h"
+#include "online/hbci_dlg.h"
+#include "payments/payments_test_support.h"
+#include "wnd/idle.h"
+#include "wnd/qt_test_app.h"
+#include "res/ids/commands.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
+#include "tests/support/render_path.h"
+#include "tests/support/testdata.h"
+#include "text/lang_string.h"
+
+namespace payments {
+namespace {
+
+using banking::PaymentKind;
+using payments_test::Boxes;
+using payments_test::OnShown;
+using payments_test::Type;
+
+std::string DtaFile(const char* name) {
+  return (testsupport::TestDataDir() / "dtaus/tests/DTATest" / name).string();
+}
+
+class CollectiveViewTest : public payments_test::PaymentsTest {
+ protected:
+  void SetUp() override { giro_ = AddAccount("Giro", "4711", "12030000"); }
+  void TearDown() override { SetFileDialogRunnerForTest(nullptr); }
+  std::unique_ptr<CSammelDlg> Open(PaymentKind kind) {
+    host_ = std::make_unique<QWidget>();
+    host_->resize(900, 620);
+    auto view = std::make_unique<CSammelDlg>(kind);
+    EXPECT_TRUE(view->CreateView(view->TemplateId, view->MenuId, host_.get()));
+    view->widget()->resize(900, 620);
+    host_->show();
+    return view;
+  }
+  static controls::CNewListCtrl2* ListOf(CSammelDlg& v) { return v.GetListCtrl(IDC_LIST); }
+  static std::vector<std::string> Row(CSammelDlg& v, int row) {
+    std::vector<std::string> out;
+    controls::CNewListCtrl2* list = ListOf(v);
+    for (int c = 0; c < list->model().ColumnCount(); ++c) out.push_back(list->GetCellText(row, c));
+    return out;
+  }
+  static void Command(CSammelDlg& v, int id) {
+    wnd::SendMessage(v.widget(), wnd::WM_COMMAND, wnd::MAKEWPARAM(uint32_t(id), 0));
+  }
+  static void Choose(const std::string& path) {
+    SetFileDialogRunnerForTest([path](const FileDialogRequest&, std::string* chosen) {
+      *chosen = path;
+      return true;
+    });
+  }
+  // The editor shown by an import: its rows, then an own account and OK (or Cancel).
+  int editor_rows_ = -1;
+  std::unique_ptr<OnShown<CSammelEditDlg>> AnswerEditor(bool ok) {
+    return std::make_unique<OnShown<CSammelEditDlg>>(IDD_SAMMEL_EDIT, [this, ok](CSammelEditDlg& dlg) {
+      editor_rows_ = dlg.GetListCtrl(IDC_LIST)->GetItemCount();
+      qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_ACCOUNT_COMBO))->setCurrentIndex(1);
+      payments_test::Click(dlg, ok ? wnd::IDOK : wnd::IDCANCEL);
+    });
+  }
+  uintmax_t Size(const char* name) {
+    const std::string path = user_.UserFile(name);
+    return std::filesystem::exists(path) ? std::filesystem::file_size(path) : 0;
+  }
+  std::unique_ptr<QWidget> host_;
+  int32_t giro_ = 0;
+};
+
+TEST_F(CollectiveViewTest, ImportOfATransferFileAddsOneOrderWithItsItemFile) {
+  SKIP_WITHOUT_TESTDATA();
+  auto view = Open(PaymentKind::kTransfer);
+  Choose(DtaFile("testParserTimestamp_teststring1.dta"));
+  auto editor = AnswerEditor(true);
+  Boxes boxes;
+  Command(*view, ID_DTA_DATEI_IMPORTIEREN);
+  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_EQ(2, editor_rows_);
+  ASSERT_EQ(1, ListOf(*view)->GetItemCount());
+  EXPECT_EQ((std::vector<std::string>{"DTA-Datei 15.12.2026 12:00 Uhr", "Giro 4711", "2", "1556.46 EUR"}),
+            Row(*view, 0));
+  EXPECT_EQ("1556.46 EUR", ListOf(*view)->Footer->GetColumnText(3));
+  EXPECT_EQ("Gesamt", ListOf(*view)->Footer->GetColumnText(0));
+  EXPECT_GT(Size("sammel.dat"), 0u);
+  EXPECT_GT(Size("sz000001.dat"), 0u);
+  QImage image(view->widget()->size(), QImage::Format_ARGB32);
+  view->widget()->render(&image);
+  EXPECT_TRUE(image.save(QString::fromStdString(testsupport::RenderPath("collective_open"))));
+}
+
+TEST_F(CollectiveViewTest, DirectDebitFileInTheTransfersViewIsStoredAndAnnounced) {
+  SKIP_WITHOUT_TESTDATA();
+  auto view = Open(PaymentKind::kTransfer);
+  Choose(DtaFile("testParserBasicDebit_teststring1.dta"));
+  auto editor = AnswerEditor(true);
+  Boxes boxes;
+  Command(*view, ID_DTA_DATEI_IMPORTIEREN);
+  EXPECT_EQ(std::vector<std::string>{LangText(IDS_NEUER_SAMMELAUFTRAG)}, boxes.texts);
+  EXPECT_EQ(0, ListOf(*view)->GetItemCount());
+  banking::CSammelZahlung order;
+  ASSERT_TRUE(order.FindByNummer(1));
+  EXPECT_EQ(PaymentKind::kDirectDebit, order.GetKind());
+  EXPECT_EQ(2, order.GetCount());
+}
+
+TEST_F(CollectiveViewTest, CancelInTheEditorWritesNothing) {
+  SKIP_WITHOUT_TESTDATA();
+  auto view = Open(PaymentKind::kTransfer);
+  Choose(DtaFile("testParserTimestamp_teststring1.dta"));
+  auto editor = AnswerEditor(false);
+  Command(*view, ID_DTA_DATEI_IMPORTIEREN);
+  EXPECT_EQ(2, editor_rows_);
+  EXPECT_EQ(0u, Size("sammel.dat"));
+  EXPECT_FALSE(std::filesystem::exists(user_.UserFile("sz000001.dat")));
+  EXPECT_EQ(0, ListOf(*view)->GetItemCount());
+}
+
+TEST_F(CollectiveViewTest, RejectedFilesAreNamedAndNothingIsStored) {
+  SKIP_WITHOUT_TESTDATA();
+  auto view = Open(PaymentKind::kTransfer);
+  for (const char* name :
+       {"testParserWrongCheckAmounts_teststring1.dta", "testParserWrongCheckCount_teststring1.dta",
+        "testParserInvalidRecordLengthC_teststring1.dta", "testParserInvalidCreditTransactions_teststring1.dta",
+        "no_such_file.dta"}) {
+    SCOPED_TRACE(name);
+    Choose(DtaFile(name));
+    Boxes boxes;
+    Command(*view, ID_DTA_DATEI_IMPORTIEREN);
+    EXPECT_EQ(std::vector<std::string>{LangText(IDS_DTA_DATEI_NICHT_IMPORTIERBAR)}, boxes.texts);
+  }
+  EXPECT_EQ(0u, Size("sammel.dat"));
+}
+
+TEST_F(CollectiveViewTest, AnItemFileThatCannotBeWrittenLeavesNoOrder) {
+  SKIP_WITHOUT_TESTDATA();
+  std::filesystem::create_directories(user_.UserFile("sz000001.dat") + "/blocked");
+  auto view = Open(PaymentKind::kTransfer);
+  Choose(DtaFile("testParserTimestamp_teststring1.dta"));
+  auto editor = AnswerEditor(true);
+  Boxes boxes;
+  Command(*view, ID_DTA_DATEI_IMPORTIEREN);
+  ASSERT_EQ(1u, boxes.texts.size());
+  EXPECT_NE(std::string::npos, boxes.texts[0].find("sz000001.dat")) << boxes.texts[0];
+  EXPECT_EQ(0, ListOf(*view)->GetItemCount());
+  banking::CSammelZahlung order;
+  int used = 0;
+  while (order.Iterate()) ++used;
+  EXPECT_EQ(0, used);
+}
+
+TEST_F(CollectiveViewTest, ExecuteOnlyForOneOpenOrderAndEmptyOrdersRefused) {
+  for (int count : {0, 1}) {
+    banking::CSammelZahlung order;
+    order.SetTyp(0);
+    order.SetName(count ? "VOLL" : "LEER");
+    for (int i = 0; i < count; ++i) {
+      banking::CZahlung item;
+      item.SetAmount(100);
+      ASSERT_TRUE(order.AddItem(item));
+    }
+    ASSERT_TRUE(order.Append());
+    ASSERT_TRUE(order.SaveItems());
+  }
+  auto view = Open(PaymentKind::kTransfer);
+  controls::CNewListCtrl2* list = ListOf(*view);
+  ASSERT_EQ(2, list->GetItemCount());
+  auto enabled = [&] {
+    wnd::CmdUI ui(ID_AUSFUEHREN);
+    view->OnUpdateCommand(ui);
+    return ui.enabled();
+  };
+  EXPECT_FALSE(enabled());  // no row
+  list->SetRowSelected(0, true);
+  EXPECT_TRUE(enabled());
+  list->SetRowSelected(1, true);
+  EXPECT_FALSE(enabled());  // two rows
+  list->SelectOnly(list->GetCellText(0, 0) == "LEER" ? 0 : 1);
+  {
+    Boxes boxes;
+    Command(*view, ID_AUSFUEHREN);
+    EXPECT_EQ(std::vector<std::string>{LangText(IDS_LEERER_SAMMELAUFTRAG_DER)}, boxes.texts);
+  }
+  Command(*view, ID_AUSGEFUEHRTE);
+  EXPECT_EQ(PaymentTab::kExecuted, view->current_tab());
+  EXPECT_EQ("Datum", list->GetColumnTitle(0));
+  EXPECT_EQ(0, list->GetItemCount());
+  EXPECT_FALSE(enabled());
+}
+
+TEST_F(CollectiveViewTest, DoubleClickEditsAnOpenOrderAndShowsAnExecutedOne) {
+  for (int status : {banking::CSammelZahlung::kOpen, banking::CSammelZahlung::kExecuted}) {
+    banking::CSammelZahlung order;
+    order.SetTyp(0);
+    order.SetName(status ? "ALT" : "NEU");
+    order.SetStatus(status);
+    banking::CZahlung item;
+    item.SetAmount(500);
+    ASSERT_TRUE(order.AddItem(item));
+    ASSERT_TRUE(order.Append());
+    ASSERT_TRUE(order.SaveItems());
+  }
+  auto view = Open(PaymentKind::kTransfer);
+  ListOf(*view)->SelectOnly(0);
+  OnShown<CSammelEditDlg> editor(IDD_SAMMEL_EDIT, [&](CSammelEditDlg& dlg) {
+    Type(dlg, IDC_NAME_EDIT, "UMBENANNT");
+    qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_ACCOUNT_COMBO))->setCurrentIndex(1);
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  wnd::NmHdr hdr{ListOf(*view)->widget(), IDC_LIST, controls::NM_DBLCLK};
+  wnd::SendMessage(view->widget(), wnd::WM_NOTIFY, IDC_LIST, reinterpret_cast<intptr_t>(&hdr));
+  QTest::qWait(50);
+  EXPECT_EQ((std::vector<std::string>{"UMBENANNT", "Giro 4711", "1", "5.00 EUR"}), Row(*view, 0));
+  banking::CSammelZahlung stored;
+  ASSERT_TRUE(stored.FindByNummer(1));
+  EXPECT_EQ("UMBENANNT", stored.GetName());
+  EXPECT_EQ(giro_, stored.GetAccountId());
+
+  Command(*view, ID_AUSGEFUEHRTE);
+  ASSERT_EQ(1, ListOf(*view)->GetItemCount());
+  ListOf(*view)->SelectOnly(0);
+  int details = 0;
+  OnShown<CSammelDetailsDlg> shown(IDD_SAMMEL_DETAILS, [&](CSammelDetailsDlg& dlg) {
+    ++details;
+    EXPECT_TRUE(dlg.ReadOnly);
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  Command(*view, ID_AENDERN);
+  EXPECT_EQ(1, details);
+}
+
+TEST_F(CollectiveViewTest, FailedExecutionIsToldAndLeavesTheOrderOpenAndUnchanged) {
+  banking::CSammelZahlung order;
+  order.SetTyp(0);
+  order.SetName("AUFTRAG");
+  order.SetAccountId(giro_);
+  for (int32_t cents : {100000, 55646}) {
+    banking::CZahlung item;
+    item.SetAmount(cents);
+    ASSERT_TRUE(order.AddItem(item));
+  }
+  ASSERT_TRUE(order.Append());
+  ASSERT_TRUE(order.SaveItems());
+  const uintmax_t before = Size("sammel.dat");
+  auto view = Open(PaymentKind::kTransfer);
+  ListOf(*view)->SelectOnly(0);
+  const std::vector<std::string> row = Row(*view, 0);
+  int confirmations = 0, jobs = 0;
+  OnShown<CSammelDetailsDlg> confirm(IDD_SAMMEL_DETAILS, [&](CSammelDetailsDlg& dlg) {
+    ++confirmations;
+    Type(dlg, IDC_SAMMEL_DETAILS_TAN_EDIT, "123456");
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  OnShown<online::CHbciDlg> job(IDD_HBCI, [&](online::CHbciDlg&) { ++jobs; });  // it closes itself
+  Boxes boxes;
+  QWidget* button = view->GetDlgItem(IDC_EXECUTE_CMD);
+  ASSERT_NE(nullptr, button);
+  wnd::UpdateDialogControls(view->widget(), view.get(), false);
+  ASSERT_TRUE(button->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(1, confirmations);
+  EXPECT_EQ(1, jobs);
+  EXPECT_EQ(std::vector<std::string>{LangText(IDS_SAMMEL_NOT_EXECUTED_TEXT)}, boxes.texts);
+  EXPECT_NE(std::string::npos, LangText(IDS_SAMMEL_NOT_EXECUTED_TEXT).find("offener Sammelauftrag"));
+  ASSERT_EQ(1, ListOf(*view)->GetItemCount());
+  EXPECT_EQ(row, Row(*view, 0));
+  EXPECT_EQ(before, Size("sammel.dat"));
+  banking::CSammelZahlung stored;
+  ASSERT_TRUE(stored.FindByNummer(order.GetNummer()));
+  ASSERT_TRUE(stored.LoadItems());
+  EXPECT_EQ(banking::CSammelZahlung::kOpen, stored.GetStatus());
+  EXPECT_EQ("AUFTRAG", stored.GetName());
+  EXPECT_EQ(2, stored.GetCount());
+  EXPECT_EQ(155646, stored.GetTotal());
+  EXPECT_EQ("", stored.GetTan());
+}
+
+}  // namespace
+}  // namespace payments

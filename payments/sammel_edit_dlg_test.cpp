@@ -1,0 +1,191 @@
+#include "payments/sammel_edit_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+
+#include "controls/new_list_ctrl2.h"
+#include "payments/payments_test_support.h"
+#include "payments/ueberweisung_edit_dlg.h"
+#include "wnd/qt_test_app.h"
+#include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
+#include "tests/support/render_path.h"
+#include "text/lang_string.h"
+
+namespace payments {
+namespace {
+
+using payments_test::Boxes;
+using payments_test::OnShown;
+using payments_test::Type;
+using payments_test::W;
+
+class CollectiveDialogTest : public payments_test::PaymentsTest {
+ protected:
+  void SetUp() override {
+    giro_ = AddAccount("Giro", "4711", "12030000");
+    order_.SetTyp(0);
+    order_.SetName("MIETEN");
+    for (int32_t cents : {1000, 2000}) {
+      banking::CZahlung item;
+      item.SetAmount(cents);
+      item.GetAccountRef().SetInhaber("MIETER");
+      item.SetPurpose1("MIETE");
+      EXPECT_TRUE(order_.AddItem(item));
+    }
+  }
+  static std::string Strip(CSammelEditDlg& dlg, int column) {
+    return dlg.GetListCtrl(IDC_LIST)->Footer->GetColumnText(column);
+  }
+  banking::CSammelZahlung order_;
+  int32_t giro_ = 0;
+};
+
+TEST_F(CollectiveDialogTest, AddingAnItemUpdatesCountAndTotalAtOnce) {
+  ASSERT_EQ(2, order_.GetCount());
+  ASSERT_EQ(3000, order_.GetTotal());
+  std::string count, total;
+  int item_account_enabled = -1;
+  OnShown<CUeberweisungEditDlg> item_editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& dlg) {
+    item_account_enabled = dlg.GetDlgItem(IDC_UEBERWEISEN_VON_KONTO_COMBOBOX)->isEnabled();
+    Type(dlg, IDC_BETRAG_EDIT, "10,50");
+    Type(dlg, IDC_VERWENDUNGSZWECK_EDIT, "NACHZAHLUNG");
+    Type(dlg, IDC_NAME_DES_EMPFAENGERS_EDIT, "FRANZ MEIER");
+    Type(dlg, IDC_KONTONUMMER_EDIT, "12345");
+    Type(dlg, IDC_BANKLEITZAHL_EDIT, "10010010");
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  OnShown<CSammelEditDlg> editor(IDD_SAMMEL_EDIT, [&](CSammelEditDlg& dlg) {
+    payments_test::Click(dlg, IDC_SAMMEL_EDIT_ADD);
+    count = Strip(dlg, 0);
+    total = Strip(dlg, 2);
+    QImage image(dlg.widget()->size(), QImage::Format_ARGB32);
+    dlg.widget()->render(&image);
+    EXPECT_TRUE(image.save(QString::fromStdString(testsupport::RenderPath("collective_edit"))));
+    dlg.EndDialog(wnd::IDCANCEL);
+  });
+  EXPECT_FALSE(EditDialog(order_, nullptr, false));
+  EXPECT_EQ(W("3 Überweisung(en)"), count);
+  EXPECT_EQ("40.50 EUR", total);
+  EXPECT_EQ(0, item_account_enabled);
+  EXPECT_EQ(3, order_.GetCount());  // the items changed even though the dialog was cancelled
+}
+
+TEST_F(CollectiveDialogTest, DeletingAllItemsLeavesNothing) {
+  std::string count, total;
+  int rows = -1;
+  Boxes boxes;
+  OnShown<CSammelEditDlg> editor(IDD_SAMMEL_EDIT, [&](CSammelEditDlg& dlg) {
+    controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
+    list->SetRowSelected(0, true);
+    list->SetRowSelected(1, true);
+    payments_test::Click(dlg, IDC_DELETE);
+    rows = list->GetItemCount();
+    count = Strip(dlg, 0);
+    total = Strip(dlg, 2);
+    dlg.EndDialog(wnd::IDCANCEL);
+  });
+  EditDialog(order_, nullptr, false);
+  EXPECT_EQ(std::vector<std::string>{W("Wollen Sie wirklich 2 Überweisung(en) löschen?")}, boxes.texts);
+  EXPECT_EQ(0, rows);
+  EXPECT_EQ(W("0 Überweisung(en)"), count);
+  EXPECT_EQ("0.00 EUR", total);
+  EXPECT_EQ(0, order_.GetCount());
+  EXPECT_EQ(0, order_.GetTotal());
+}
+
+TEST_F(CollectiveDialogTest, ReadOnlyFormChangesTheOwnAccountOnly) {
+  bool name_enabled = true, add_visible = true, delete_visible = true;
+  Boxes boxes;
+  OnShown<CSammelEditDlg> editor(IDD_SAMMEL_EDIT, [&](CSammelEditDlg& dlg) {
+    name_enabled = dlg.GetDlgItem(IDC_NAME_EDIT)->isEnabled();
+    add_visible = dlg.GetDlgItem(IDC_SAMMEL_EDIT_ADD)->isVisible();
+    delete_visible = dlg.GetDlgItem(IDC_DELETE)->isVisible();
+    payments_test::Click(dlg, IDC_SAMMEL_EDIT_ADD);  // nothing happens
+    payments_test::Click(dlg, wnd::IDOK);             // no own account yet
+    qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_ACCOUNT_COMBO))->setCurrentIndex(1);
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  EXPECT_TRUE(EditDialog(order_, nullptr, true));
+  EXPECT_FALSE(name_enabled);
+  EXPECT_FALSE(add_visible);
+  EXPECT_FALSE(delete_visible);
+  EXPECT_EQ(std::vector<std::string>{LangText(IDS_EIGENES_KONTO_WAEHLEN_BITTE)}, boxes.texts);
+  EXPECT_EQ(giro_, order_.GetAccountId());
+  EXPECT_EQ("MIETEN", order_.GetName());
+  EXPECT_EQ(2, order_.GetCount());
+}
+
+TEST_F(CollectiveDialogTest, ExecutedOrderDetailsShowDateAndTanAndOnlyClose) {
+  order_.SetAccountId(giro_);
+  order_.SetTan("654321");
+  order_.MarkExecutedNow();
+  order_.SetStatus(banking::CSammelZahlung::kExecuted);
+  std::vector<std::string> rows;
+  bool cancel_visible = true, tan_visible = true;
+  std::string ok_text;
+  OnShown<CSammelDetailsDlg> details(IDD_SAMMEL_DETAILS, [&](CSammelDetailsDlg& dlg) {
+    controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
+    for (int r = 0; r < list->GetItemCount(); ++r) rows.push_back(list->GetCellText(r, 0) + "|" + list->GetCellText(r, 1));
+    cancel_visible = dlg.GetDlgItem(wnd::IDCANCEL)->isVisible();
+    tan_visible = dlg.GetDlgItem(IDC_SAMMEL_DETAILS_TAN_EDIT)->isVisible();
+    ok_text = payments_test::Text(dlg, wnd::IDOK);
+    QImage image(dlg.widget()->size(), QImage::Format_ARGB32);
+    dlg.widget()->render(&image);
+    EXPECT_TRUE(image.save(QString::fromStdString(testsupport::RenderPath("collective_details"))));
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  EXPECT_TRUE(ShowDetails(order_, nullptr));
+  ASSERT_GE(rows.size(), 6u);
+  EXPECT_EQ(W("Ausgeführt:|15.12.2026  12:00 Uhr"), rows[4]);
+  EXPECT_EQ("TAN:|654321", rows[5]);
+  EXPECT_EQ("Konto:|Giro", rows[8]);
+  EXPECT_FALSE(cancel_visible);
+  EXPECT_FALSE(tan_visible);
+  EXPECT_EQ("Schliessen", ok_text);
+}
+
+TEST_F(CollectiveDialogTest, ConfirmationRefusesAShortTan) {
+  Boxes boxes;
+  OnShown<CSammelDetailsDlg> details(IDD_SAMMEL_DETAILS, [&](CSammelDetailsDlg& dlg) {
+    Type(dlg, IDC_SAMMEL_DETAILS_TAN_EDIT, "12345");
+    payments_test::Click(dlg, wnd::IDOK);
+    Type(dlg, IDC_SAMMEL_DETAILS_TAN_EDIT, "123456");
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  EXPECT_TRUE(ConfirmDialog(order_, nullptr));
+  EXPECT_EQ(std::vector<std::string>{LangText(IDS_TAN_WRONG_TEXT)}, boxes.texts);
+  EXPECT_EQ("123456", order_.GetTan());
+}
+
+// The two pages by keyboard: the strip is a stop of Tab, and Right on it
+// shows the single payments.
+TEST_F(CollectiveDialogTest, TheTabStripTakesTheFocusAndItsArrowsTurnThePage) {
+  QWidget* focus_after_tab = nullptr;
+  QWidget* tabs = nullptr;
+  bool items_shown = false, overview_shown = true;
+  OnShown<CSammelDetailsDlg> details(IDD_SAMMEL_DETAILS, [&](CSammelDetailsDlg& dlg) {
+    tabs = dlg.GetDlgItem(IDC_TABS);
+    payments_test::MoveFocus(dlg, IDC_LIST);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    focus_after_tab = QApplication::focusWidget();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QApplication::processEvents();
+    items_shown = dlg.GetDlgItem(IDC_ITEMS)->isVisible();
+    overview_shown = dlg.GetDlgItem(IDC_LIST)->isVisible();
+    QImage image(dlg.widget()->size(), QImage::Format_ARGB32);
+    dlg.widget()->render(&image);
+    EXPECT_TRUE(image.save(QString::fromStdString(testsupport::RenderPath("collective_details_items_by_keys"))));
+    dlg.EndDialog(wnd::IDCANCEL);
+  });
+  EXPECT_FALSE(ConfirmDialog(order_, nullptr));
+  EXPECT_EQ(tabs, focus_after_tab);
+  EXPECT_TRUE(items_shown);
+  EXPECT_FALSE(overview_shown);
+}
+
+}  // namespace
+}  // namespace payments

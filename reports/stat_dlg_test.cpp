@@ -1,0 +1,376 @@
+// The statistics views from their templates: the pie with its legend and
+// drill-down, period and year stepping, printing to PDF, pictures.
+#include "reports/stat_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/line_stat_layout.h"
+#include "controls/tab_ctrl.h"
+#include "reports/report_test_support.h"
+#include "res/ids/commands.h"
+#include "res/ids/controls.h"
+#include "res/ids/menus.h"
+#include "tests/support/pdf_tools.h"
+#include "tests/support/render_path.h"
+#include "ui/printer.h"
+#include "wnd/dc.h"
+
+namespace reports {
+namespace {
+
+class StatViewTest : public ReportFolder {
+ protected:
+  void SetUp() override { main_.resize(1000, 700); }
+  template <class View>
+  View* Open() {
+    auto* view = new View();
+    EXPECT_TRUE(view->CreateView(view->TemplateId, IDR_STAT, &main_));
+    view->widget()->resize(1000, 700);
+    main_.show();
+    return view;
+  }
+  void Render(const char* name) {
+    ASSERT_TRUE(main_.grab().toImage().save(QString::fromStdString(testsupport::RenderPath(name))));
+  }
+  QWidget main_;
+};
+
+TEST_F(StatViewTest, TwentyFiveCategoriesShareTheTwentiethSlice) {
+  std::vector<Category> categories;
+  for (int c = 0; c < 25; ++c) categories.push_back({c, nullptr, 1});
+  std::vector<std::string> names;
+  for (int c = 0; c < 25; ++c) names.push_back("Gruppe " + std::to_string(c));
+  for (int c = 0; c < 25; ++c) categories[size_t(c)].name = names[size_t(c)].c_str();
+  WriteCategories(categories);
+  for (int c = 0; c < 25; ++c) AddBooking(store::CDatum(2, 8, 2024), -(100 + 100 * c), c);
+
+  CStat1Dlg* view = Open<CStat1Dlg>();
+  view->SetMode(1);
+  EXPECT_EQ(20, view->pie.GetCount());
+  ASSERT_EQ(27, view->legend.GetItemCount());
+  EXPECT_EQ("Gruppe 24", view->legend.GetCellText(0, 0));
+  EXPECT_EQ("25.00 EUR", view->legend.GetCellText(0, 1));
+  for (int r = 19; r < 25; ++r) EXPECT_EQ(19, view->legend.GetItemColorIndex(r)) << r;
+  EXPECT_EQ(18, view->legend.GetItemColorIndex(18));
+  // The six smallest: 1 + 2 + ... + 6 euros.
+  const double rest = 100.0 * (1 + 2 + 3 + 4 + 5 + 6);
+  double all = 0;
+  for (int c = 0; c < 25; ++c) all += 100 + 100 * c;
+  view->pie.ComputeShares();
+  EXPECT_NEAR(rest / all, view->pie.GetShare(19), 1e-9);
+  EXPECT_EQ("<line>", view->legend.GetCellText(25, 0));
+  EXPECT_EQ("Gesamt", view->legend.GetCellText(26, 0));
+  EXPECT_EQ("325.00 EUR", view->legend.GetCellText(26, 1));
+  Render("group_statistics");
+
+  const std::string pdf = (user_.Root() / "pie.pdf").string();
+  CPrinter::SetPdfOutput(pdf);
+  view->OnCommand(ID_DRUCKEN, 0);
+  CPrinter::SetPdfOutput("");
+  const std::string text = testsupport::PdfText(pdf);
+  EXPECT_NE(std::string::npos, text.find("Gruppe 24")) << text;
+  EXPECT_NE(std::string::npos, text.find("325.00 EUR")) << text;
+  view->DestroyView();
+}
+
+TEST_F(StatViewTest, DrillDownIntoAMainCategoryAndBack) {
+  WriteCategories({{0, "Wohnung/Haus", 1}, {1, "Miete", 1, 0}, {2, "Strom", 1, 0}, {3, "Auto", 1}});
+  const store::CDatum d(2, 8, 2024);
+  AddBooking(d, -50000, 1);
+  AddBooking(d, -8000, 2);
+  AddBooking(d, -1000, 0);
+  AddBooking(d, -3000, 3);
+  CStat1Dlg* view = Open<CStat1Dlg>();
+  view->SetMode(1);
+  ASSERT_EQ(4, view->legend.GetItemCount());
+  EXPECT_EQ("Wohnung/Haus", view->legend.GetCellText(0, 0));
+  EXPECT_FALSE(view->GetDlgItem(IDC_ALL_GROUPS)->isVisible());
+
+  auto double_click = [&](int row) {
+    view->legend.RowPressed(row, wnd::Point{40, row * 17 + 8}, Qt::NoModifier, false);
+    view->legend.RowDoubleClicked(row, wnd::Point{40, row * 17 + 8});
+  };
+  // The separator does nothing; a main category drills down.
+  double_click(2);
+  EXPECT_EQ(-1, view->stat.category_filter);
+  double_click(0);
+  EXPECT_EQ(0, view->stat.category_filter);
+  ASSERT_EQ(5, view->legend.GetItemCount());
+  EXPECT_EQ("Miete", view->legend.GetCellText(0, 0));
+  EXPECT_EQ("Strom", view->legend.GetCellText(1, 0));
+  EXPECT_EQ("Wohnung/Haus", view->legend.GetCellText(2, 0));
+  EXPECT_TRUE(view->GetDlgItem(IDC_ALL_GROUPS)->isVisible());
+  double_click(0);  // a sub-category: nothing
+  EXPECT_EQ(0, view->stat.category_filter);
+  Render("group_statistics_drilled");
+  EXPECT_NE(std::string::npos,
+            wnd::GetWindowText(view->GetDlgItem(IDC_STAT_GROUPS_HEADER)).find("Ausgaben - Wohnung/Haus"));
+
+  view->OnCommand(IDC_ALL_GROUPS, 0);
+  EXPECT_EQ(-1, view->stat.category_filter);
+  EXPECT_EQ(4, view->legend.GetItemCount());
+  view->DestroyView();
+}
+
+TEST_F(StatViewTest, PeriodStepsByMonthOrByYear) {
+  CStat1Dlg* view = Open<CStat1Dlg>();
+  app::CZeitraum& p = view->stat.period;
+  p.from = store::CDatum(1, 3, 2024);
+  p.SetEnd(store::CDatum(14, 3, 2024));
+  view->StepPeriod(1);
+  EXPECT_EQ(store::CDatum(1, 2, 2024), p.from);
+  EXPECT_EQ(store::CDatum(29, 2, 2024), p.to);
+  view->StepPeriod(-1);
+  EXPECT_EQ(store::CDatum(31, 3, 2024), p.to);
+  p.from = store::CDatum(1, 1, 2023);
+  p.SetEnd(store::CDatum(31, 12, 2023));
+  view->StepPeriod(1);
+  EXPECT_EQ(store::CDatum(1, 1, 2022), p.from);
+  EXPECT_EQ(store::CDatum(31, 12, 2022), p.to);
+  view->DestroyView();
+}
+
+TEST_F(StatViewTest, YearStatisticsStepsBetween2001AndNowAndKeepsYearAndMode) {
+  AddAccount("Giro", "1", 100000);
+  AddBooking(store::CDatum(10, 3, 2024), 20000, -1);
+  CStat2Dlg::SharedYear() = -1;
+  CStat2Dlg::SharedMode() = 0;
+  CStat2Dlg* view = Open<CStat2Dlg>();
+  EXPECT_EQ(2024, CStat2Dlg::SharedYear());
+  ASSERT_EQ(1, view->chart.GetSeriesCount());
+  EXPECT_EQ(8, view->chart.Series()[0].GetCount());
+  EXPECT_EQ(800, view->chart.Series()[0].GetValue(0));
+  EXPECT_EQ(1000, view->chart.Series()[0].GetValue(7));
+  Render("year_statistics_balances");
+  const std::string pdf = (user_.Root() / "jahr.pdf").string();
+  CPrinter::SetPdfOutput(pdf);
+  view->OnCommand(ID_DRUCKEN, 0);
+  CPrinter::SetPdfOutput("");
+  EXPECT_NE(std::string::npos, testsupport::PdfText(pdf).find("Vermögensentwicklung 2024"));
+
+  view->StepYear(-1);
+  EXPECT_EQ(2024, CStat2Dlg::SharedYear());
+  for (int i = 0; i < 30; ++i) view->StepYear(1);
+  EXPECT_EQ(2001, CStat2Dlg::SharedYear());
+
+  CStat2Dlg::SharedYear() = 2024;
+  view->SetMode(3);
+  ASSERT_EQ(2, view->chart.GetSeriesCount());
+  EXPECT_EQ(200, view->chart.Series()[0].GetValue(2));
+  EXPECT_EQ(controls::CStatSeries::kBars, view->chart.Series()[1].GetType());
+  EXPECT_EQ(3, view->GetControl<controls::CMyTabCtrl>(IDC_TAB)->GetCurSel());
+  Render("year_statistics_umsatz");
+  view->SetMode(2);
+  CStat2Dlg::SharedYear() = 2019;
+  view->DestroyView();
+
+  CStat2Dlg* again = Open<CStat2Dlg>();
+  EXPECT_EQ(2019, CStat2Dlg::SharedYear());
+  EXPECT_EQ(2, CStat2Dlg::SharedMode());
+  EXPECT_EQ(2, again->GetControl<controls::CMyTabCtrl>(IDC_TAB)->GetCurSel());
+  EXPECT_NE(std::string::npos, wnd::GetWindowText(again->GetDlgItem(IDC_STAT_YEAR_HEADER)).find("Ausgaben 2019"));
+  again->DestroyView();
+}
+
+// The chart of the year statistics as the view draws it at a size, with the
+// chart font's measure for its value labels.
+class YearChartShot {
+ public:
+  YearChartShot(CStat2Dlg& view, const std::string& name) : chart_(view.chart) {
+    QCoreApplication::processEvents();
+    image_ = chart_.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(image_.save(QString::fromStdString(testsupport::RenderPath(name))));
+  }
+  const QImage& image() const { return image_; }
+  const controls::LineStatLayout& layout() const { return chart_.layout(); }
+  // The rightmost x where the pixel test holds in rows top..bottom.
+  int RightmostX(int top, int bottom, const std::function<bool(QRgb)>& test) const {
+    for (int x = image_.width() - 1; x >= 0; --x) {
+      for (int y = std::max(0, top); y <= std::min(bottom, image_.height() - 1); ++y) {
+        if (test(image_.pixel(x, y))) return x;
+      }
+    }
+    return -1;
+  }
+  // The value label boxes the chart computes, in the image's coordinates.
+  std::vector<wnd::Rect> LabelBoxes() const {
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    wnd::Dc dc(&scratch);
+    dc.SelectFont(wnd::PointFont("Ms Sans Serif", 8, dc.LogPixelsY()));
+    const controls::TextExtent extent = [&dc](std::string_view text) { return dc.GetTextExtent(text); };
+    std::vector<wnd::Rect> boxes;
+    for (int i = 0; i < layout().count; ++i) {
+      wnd::Rect r = controls::GetValueLabelRect(layout(), chart_.Series(), i,
+                                                controls::ValueLabelAt(chart_.Series(), i, false), extent).rect;
+      r.Offset(layout().axis_width, 0);
+      boxes.push_back(r);
+    }
+    return boxes;
+  }
+
+ private:
+  controls::CLineStatCtrl& chart_;
+  QImage image_;
+};
+
+bool IsBlack(QRgb c) { return qRed(c) < 64 && qGreen(c) < 64 && qBlue(c) < 64; }
+
+// A year of five-digit balances that rise by little but for a deep dip in
+// May and June, so that neighbouring labels stand at about one height. At
+// both sizes December is the last column and ends near the right edge, no
+// grid column runs on after it, and every value label keeps clear of its
+// neighbours.
+TEST_F(StatViewTest, TheYearChartEndsWithDecemberAndItsValueLabelsKeepApart) {
+  AddAccount("Giro", "1", 9876500);
+  const int euros[12] = {120, 80, 150, 90, -45000, 110, 45100, 60, 140, 70, 130, 100};
+  for (int m = 1; m <= 12; ++m) AddBooking(store::CDatum(10, m, 2023), euros[m - 1] * 100, -1);
+  CStat2Dlg::SharedYear() = 2023;
+  CStat2Dlg::SharedMode() = 0;
+  CStat2Dlg* view = Open<CStat2Dlg>();
+  for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+    SCOPED_TRACE(size.width());
+    main_.resize(size);
+    view->widget()->resize(size);
+    const YearChartShot shot(*view, "year_chart_" + std::to_string(size.width()));
+    const controls::LineStatLayout& l = shot.layout();
+    ASSERT_EQ(12, l.count);
+    const int width = shot.image().width();
+    const int base = l.plot.bottom + l.row_height / 2;
+    // "Dez", the rightmost ink under the base line, ends in the last fifth
+    // of the chart.
+    const int december = shot.RightmostX(base + 2, shot.image().height() - 1, IsBlack);
+    EXPECT_GT(december, width * 4 / 5) << "of " << width;
+    // The grid's last column line is that of December's point.
+    const int mid_row = l.plot.top + l.row_height / 2;
+    const int grid = shot.RightmostX(mid_row, mid_row, [](QRgb c) { return c == qRgb(0xE0, 0xE0, 0xE0); });
+    EXPECT_LE(grid, december + l.column_width / 2);
+
+    // Every black pixel over the base line right of the axis is a value
+    // label's ink and lies in its box; no two boxes touch.
+    const std::vector<wnd::Rect> boxes = shot.LabelBoxes();
+    int outside = 0;
+    for (int y = 0; y < base; ++y) {
+      for (int x = l.axis_width; x < width; ++x) {
+        if (!IsBlack(shot.image().pixel(x, y))) continue;
+        outside += std::none_of(boxes.begin(), boxes.end(), [&](const wnd::Rect& b) { return b.Contains(x, y); });
+      }
+    }
+    EXPECT_EQ(0, outside);
+    for (size_t i = 1; i < boxes.size(); ++i) {
+      const wnd::Rect& a = boxes[i - 1];
+      const wnd::Rect& b = boxes[i];
+      const bool apart = a.right < b.left || b.bottom < a.top || a.bottom < b.top;
+      EXPECT_TRUE(apart) << "labels " << i - 1 << " and " << i;
+    }
+  }
+  view->DestroyView();
+}
+
+// The key where the focus is, as the user presses it.
+void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+}
+
+TEST_F(StatViewTest, YearStatisticsEveryPageAndYearByKeyboard) {
+  AddAccount("Giro", "1", 100000);
+  CStat2Dlg::SharedYear() = -1;
+  CStat2Dlg::SharedMode() = 0;
+  CStat2Dlg* view = Open<CStat2Dlg>();
+  main_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main_));
+  QWidget* spin = view->GetDlgItem(IDC_SPIN);
+  QWidget* tabs = view->GetDlgItem(IDC_TAB);
+  auto header = [&] { return wnd::GetWindowText(view->GetDlgItem(IDC_STAT_YEAR_HEADER)); };
+  // Tab reaches the year's arrows, then the pages, then round again.
+  view->widget()->setFocus();
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(spin, QApplication::focusWidget());
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(tabs, QApplication::focusWidget());
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(spin, QApplication::focusWidget());
+
+  // The arrows: Left a year back, Right forward again, not past this year.
+  Press(Qt::Key_Left);
+  EXPECT_EQ(2023, CStat2Dlg::SharedYear());
+  EXPECT_NE(std::string::npos, header().find("Verm\xF6gensentwicklung 2023")) << header();
+  Press(Qt::Key_Right);
+  Press(Qt::Key_Right);
+  EXPECT_EQ(2024, CStat2Dlg::SharedYear());
+  Press(Qt::Key_Left);
+
+  // The pages: the arrows on the strip, the page keys from anywhere.
+  Press(Qt::Key_Tab);
+  for (int page : {1, 2, 3}) {
+    Press(Qt::Key_Right);
+    EXPECT_EQ(page, CStat2Dlg::SharedMode());
+  }
+  EXPECT_NE(std::string::npos, header().find("Umsatz 2023")) << header();
+  EXPECT_EQ(2, view->chart.GetSeriesCount());
+  Press(Qt::Key_Tab);  // back on the arrows
+  Press(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(0, CStat2Dlg::SharedMode());  // round to the first page
+  Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  Press(Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(2, CStat2Dlg::SharedMode());
+  EXPECT_EQ(2, view->GetControl<controls::CMyTabCtrl>(IDC_TAB)->GetCurSel());
+  EXPECT_NE(std::string::npos, header().find("Ausgaben 2023")) << header();
+  EXPECT_EQ(spin, QApplication::focusWidget());
+  view->DestroyView();
+}
+
+TEST_F(StatViewTest, GroupStatisticsBothSidesAndThePeriodByKeyboard) {
+  WriteCategories({{0, "Gehalt", 0}, {1, "Miete", 1}});
+  AddBooking(store::CDatum(2, 8, 2024), 250000, 0);
+  AddBooking(store::CDatum(3, 8, 2024), -80000, 1);
+  CStat1Dlg* view = Open<CStat1Dlg>();
+  main_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main_));
+  view->stat.period.from = store::CDatum(1, 9, 2024);
+  view->stat.period.SetEnd(store::CDatum(30, 9, 2024));
+  view->widget()->setFocus();
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(view->GetDlgItem(IDC_SPIN), QApplication::focusWidget());
+  Press(Qt::Key_Left);  // a month back: August
+  EXPECT_EQ(store::CDatum(1, 8, 2024), view->stat.period.from);
+  ASSERT_GT(view->legend.GetItemCount(), 0);
+  EXPECT_EQ("Gehalt", view->legend.GetCellText(0, 0));
+  Press(Qt::Key_Tab);
+  Press(Qt::Key_Right);
+  EXPECT_EQ(1, view->mode);
+  EXPECT_EQ("Miete", view->legend.GetCellText(0, 0));
+  Press(Qt::Key_Tab);  // the legend
+  EXPECT_EQ(view->GetDlgItem(IDC_LEGEND), QApplication::focusWidget());
+  Press(Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(0, view->mode);
+  EXPECT_EQ(view->GetDlgItem(IDC_LEGEND), QApplication::focusWidget());
+  // Drilled down by keyboard, "Alle Gruppen anzeigen" is a stop of Tab and
+  // answers Alt+A.
+  Press(Qt::Key_Down);  // "Gehalt"
+  Press(Qt::Key_Return);
+  ASSERT_EQ(0, view->stat.category_filter);
+  QWidget* all = view->GetDlgItem(IDC_ALL_GROUPS);
+  ASSERT_TRUE(all->isVisible());
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(all, QApplication::focusWidget());
+  Render("group_statistics_all_groups_focus");
+  Press(Qt::Key_Tab);  // round to the arrows
+  EXPECT_EQ(view->GetDlgItem(IDC_SPIN), QApplication::focusWidget());
+  Press(Qt::Key_A, Qt::AltModifier);
+  EXPECT_EQ(-1, view->stat.category_filter);
+  EXPECT_FALSE(all->isVisible());
+  view->DestroyView();
+}
+
+}  // namespace
+}  // namespace reports

@@ -1,0 +1,141 @@
+// CDatenSicherung saves a folder tree into one backup file (backup_format.h)
+// and restores such a file into a folder; it also empties a folder's files and
+// packs, unpacks, copies and compares single files. One object serves one
+// operation: create it, call one operation, read archive_length() after Backup.
+//
+// Safety rules beyond the plain format:
+// - Backup writes a temporary file beside the target and renames it over the
+//   target only when complete: a failed backup leaves no partial file and keeps
+//   an older backup of the same name. Entries go in sorted name order, so the
+//   same folder gives the same file; only regular files are saved (no links),
+//   and never the temporary files of unfinished replacements
+//   (platform::IsAtomicTempName), nor the data folder's lock file
+//   (kDataFolderLockName) at the top. A report of a failed write names the
+//   backup file the caller chose, not its temporary file.
+// - Restore first reads the whole backup and writes nothing: every entry's
+//   path must stay inside the target folder (checked on the transformed name),
+//   its folder must exist or be the one level restore creates, it must not be
+//   the lock file at the top (a held folder's lock stays), its stream must
+//   decode to its end mark with the stored length. A damaged or cut-off backup
+//   fails with a message and leaves the folder untouched; a wrong checksum asks
+//   the user in this pass. Only then are files written: every one to its
+//   temporary file first (platform::AtomicFile), and only when all are whole
+//   are they renamed into place. A failure before that removes the temporary
+//   files and the folder restore made, leaving the folder as it was. Files
+//   the backup does not hold stay as they are.
+//
+// Messages, the file-error box, the status-bar progress and the checksum
+// question go through the store's StoreUi (store_ui.h), so tests answer them.
+// Runs on one thread; failures are false results after the user was told.
+#ifndef PENNARO_STORE_DATEN_SICHERUNG_H_
+#define PENNARO_STORE_DATEN_SICHERUNG_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/posix_file.h"
+#include "store/byte_stream.h"
+#include "store/datum.h"
+#include "store/progress_control.h"
+
+namespace store {
+
+class CDatenSicherung {
+ public:
+  CDatenSicherung() = default;
+  CDatenSicherung(const CDatenSicherung&) = delete;
+  CDatenSicherung& operator=(const CDatenSicherung&) = delete;
+
+  // Writes the backup of folder (which may end with "/") to backup_path. With
+  // skip_top_files the files directly in the folder are left out.
+  bool Backup(const std::string& folder, const std::string& backup_path, int32_t data_format,
+              CProgressControl* progress, bool skip_top_files);
+
+  // The data-format number and the date of a backup's head (0 gives an empty date).
+  bool ReadInfo(const std::string& backup_path, int32_t* data_format, CDatum* date);
+
+  // Restores every file of the backup into folder. Checks neither the format
+  // version nor the data-format number: the caller compares ReadInfo's first.
+  bool Restore(const std::string& backup_path, const std::string& folder, CTextWindow* status_window,
+               CProgressControl* progress);
+
+  // Deletes every file below folder, in all sub-folders; the folders stay.
+  // Each failure is reported and the rest goes on; true when every file is
+  // gone (a missing folder holds none), false after any failure.
+  bool DeleteFolderFiles(const std::string& folder);
+
+  // Single files.
+  bool PackFile(const std::string& source, const std::string& target, CProgressControl* progress);
+  bool UnpackFileWithPercent(const std::string& source, const std::string& target, CProgressControl* progress,
+                             int64_t* running_count, int64_t total, CTextWindow* percent_window,
+                             CProgressControl* percent_control, bool show_errors);
+  bool UnpackFileToFolder(const std::string& source, const std::string& folder, CProgressControl* progress);
+  bool CopyWithStatus(const std::string& source, const std::string& target, CTextWindow* status_window,
+                      CProgressControl* progress);
+  bool CopyDataFile(const std::string& source, const std::string& target, bool check, CProgressControl* progress);
+  // Files of different lengths are different.
+  bool CompareFiles(const std::string& first, const std::string& second, CProgressControl* progress);
+  // Free bytes of the file system that holds path, at most 0xFFFFFFFF; when it
+  // cannot be asked, archive length + 1.
+  uint32_t GetDiskFreeBytes(const std::string& path, uint32_t* total_bytes);
+
+  uint32_t archive_length() const { return archive_length_; }
+
+  // The removal of one file by DeleteFolderFiles; tests hand in one that
+  // fails, as nothing makes a removal fail for root.
+  using FileRemover = bool (*)(const std::string& path, platform::FileError* error);
+  void SetFileRemover(FileRemover remove) { remove_file_ = remove; }
+
+  // Reports go as lines into log instead of message boxes (not owned; nothing
+  // in the program sets it).
+  void SetLog(bool log_mode, CByteOutput* log) {
+    log_mode_ = log_mode;
+    log_ = log;
+  }
+
+ private:
+  struct RestoreItem;
+  struct BackupEntryView {
+    std::string name;
+    int32_t kind = 0;
+    uint32_t size = 0;
+  };
+
+  bool BackupFolder(const std::string& folder, const std::string& relative, platform::PosixFile* backup,
+                    uint64_t* offset, bool skip_files);
+  bool WriteEntry(const std::string& path, const std::string& relative, platform::PosixFile* backup,
+                  uint64_t* offset);
+  bool CheckBackup(platform::PosixFile* file, const std::string& backup_path, const std::string& folder,
+                   std::vector<RestoreItem>* items);
+  bool RestoreItems(platform::PosixFile* file, const std::string& folder, uint64_t length,
+                    const std::vector<RestoreItem>& items);
+  bool ReadPackedEntry(platform::PosixFile* file, const std::string& path, bool show_errors, BackupEntryView* entry);
+  bool DeleteIn(const std::string& folder);
+  void SetProgress(uint64_t bytes, uint64_t offset_kilobytes);
+
+  void ReportText(const std::string& text);
+  void ReportFileError(const std::string& file_name, const platform::FileError& error);
+  void ReportBackupWriteError(platform::FileError error);
+  void WriteLogLine(const std::string& line);
+
+  uint32_t running_total_ = 0;
+  uint32_t archive_length_ = 0;
+  CProgressControl* progress_ = nullptr;
+  bool count_only_ = false;
+  bool log_mode_ = false;
+  CByteOutput* log_ = nullptr;
+
+  // The temporary file a backup is being written to, so the walk skips it,
+  // and the backup file it replaces, which reports name.
+  std::string writing_path_;
+  std::string backup_path_;
+  FileRemover remove_file_ = &platform::RemoveFile;
+};
+
+// The folder with a "/" at its end ("\" and "/" both count as one).
+std::string NormaliseFolder(const std::string& folder);
+
+}  // namespace store
+
+#endif  // PENNARO_STORE_DATEN_SICHERUNG_H_

@@ -1,0 +1,561 @@
+#include "store/daten_sicherung.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+
+#include "platform/clock.h"
+#include "store/backup_format.h"
+#include "store/lz_packer.h"
+#include "store/store_ui.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/testdata.h"
+
+namespace store {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records every message and progress call; answers questions with `answer`.
+class RecordingUi : public StoreUi {
+ public:
+  int MessageBox(const std::string& text, unsigned type) override {
+    messages.push_back(text);
+    return (type & 0xF) == kMbOkCancel ? answer : kIdOk;
+  }
+  bool ProgressBegin(int32_t total, bool) override {
+    ++begins;
+    totals.push_back(total);
+    running = true;
+    return true;
+  }
+  void ProgressSetPos(int32_t position) override { last_pos = position; }
+  void ProgressEnd() override {
+    ++ends;
+    running = false;
+  }
+  bool Said(const std::string& part) const {
+    for (const std::string& m : messages) {
+      if (m.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::vector<std::string> messages;
+  int answer = kIdOk;
+  int begins = 0;
+  int ends = 0;
+  bool running = false;
+  std::vector<int32_t> totals;
+  int32_t last_pos = -1;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every regular file below root with its contents, by relative path.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = ReadFile(e.path());
+    if (e.is_directory()) files[fs::relative(e.path(), root).string() + "/"] = "";
+  }
+  return files;
+}
+
+std::string Compressed(const std::string& bytes) {
+  CMemoryInput in(bytes);
+  CStringOutput out;
+  auto packer = std::make_unique<CLzPacker>();
+  packer->SetFiles(&in, &out);
+  packer->Compress(nullptr);
+  return out.bytes();
+}
+
+uint8_t Sum(const std::string& bytes) {
+  uint32_t s = 0;
+  for (char c : bytes) s += static_cast<uint8_t>(c);
+  return static_cast<uint8_t>(s);
+}
+
+// One entry as the writer makes it: record and stream.
+std::string Entry(const std::string& path, const std::string& bytes) {
+  return BuildBackupEntry(path, 3, static_cast<uint32_t>(bytes.size()), Sum(bytes)) + Compressed(bytes);
+}
+
+std::string RandomBytes(size_t n, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng());
+  return s;
+}
+
+class BackupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetStoreUi(&ui_);
+    data_ = scratch_.path() / "daten";
+    target_ = scratch_.path() / "ziel";
+    fs::create_directories(data_);
+    fs::create_directories(target_);
+    bkp_ = (scratch_.path() / "sicherung.bkp").string();
+  }
+  void TearDown() override {
+    EXPECT_FALSE(ui_.running) << "the status-bar progress was left running";
+    EXPECT_EQ(ui_.begins, ui_.ends);
+    SetStoreUi(nullptr);
+  }
+  bool Backup() {
+    CDatenSicherung s;
+    return s.Backup(data_.string(), bkp_, 11, nullptr, false);
+  }
+  bool Restore() {
+    CDatenSicherung s;
+    return s.Restore(bkp_, target_.string() + "/", nullptr, nullptr);
+  }
+  // Writes a backup file of the given entries behind a proper head.
+  void WriteBackup(const std::string& entries) { WriteFile(bkp_, BuildBackupHead(0, 11) + entries); }
+
+  testsupport::ScratchDir scratch_;
+  RecordingUi ui_;
+  fs::path data_;
+  fs::path target_;
+  std::string bkp_;
+};
+
+TEST_F(BackupTest, WritesTheExactBytesOfASmallFolderInNameOrder) {
+  platform::ScopedFixedClock clock(2026, 12, 15);
+  WriteFile(data_ / "sub" / "b.dat", std::string(100, 'a'));
+  WriteFile(data_ / "a.txt", "x");
+  WriteFile(data_ / "leer.txt", "");                 // empty files are not stored
+  WriteFile(data_ / "Thumbs.DB", "cache");           // nor the picture cache
+  WriteFile(data_ / "sub" / "thumbs.db", "cache");
+  fs::create_symlink("/etc/hostname", data_ / "link.txt");  // nor links
+  fs::create_directories(data_ / "leer");
+  // nor the temporary files of saves a killed program left
+  WriteFile(data_ / ".a.txt.Ab3dEf7hIj9K.tmp", "half a save");
+  WriteFile(data_ / "sub" / ".b.dat.0123456789ab.tmp", "half a save");
+
+  CDatenSicherung s;
+  ASSERT_TRUE(s.Backup(data_.string(), bkp_, 11, nullptr, false));
+
+  std::string expected = std::string("\x48\0\0\0\x04\0\0\0", 8) + std::string(8, '\0') +
+                         "\x0F\x0C\xEA\x07" + std::string("\x01\0\0\0\x01\0\0\0", 8) + std::string(40, '\0') +
+                         std::string("\x0B\0\0\0", 4);
+  auto entry = [](const std::string& path, const std::string& size_sum) {
+    return std::string("\x14\x01\0\0", 4) + path + std::string(260 - path.size(), '\0') +
+           std::string("\x03\0\0\0", 4) + size_sum + std::string(3, '\0');
+  };
+  expected += entry("a.txt", std::string("\x01\0\0\0x", 5)) + "x" + std::string("\x01\0\0", 3);
+  // 100 x 'a' sum to 100 * 97 mod 256 = 0xE4; 64 bytes from position 1, 32
+  // from position 65.
+  expected += entry("sub\\b.dat", std::string("\x64\0\0\0\xE4", 5)) + "aa" +
+              std::string("\x01\x1F\x00\x01\x1E\x04", 6) + "aa" + std::string("\x01\0\0", 3);
+  EXPECT_EQ(expected, ReadFile(bkp_));
+  EXPECT_EQ(expected.size(), s.archive_length());
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_EQ(1, ui_.begins);
+  EXPECT_EQ(0, ui_.totals[0]);  // 101 bytes: 0 KB
+  // No temporary file stays beside the backup.
+  EXPECT_EQ(3u, std::distance(fs::directory_iterator(scratch_.path()), fs::directory_iterator()));
+}
+
+TEST_F(BackupTest, RestoreGivesTheFolderBackInLowerCase) {
+  const std::string big = RandomBytes(30000, 1) + std::string(20000, 'z');
+  WriteFile(data_ / "Konten.DAT", big);
+  WriteFile(data_ / "000001" / "Umsatz.dat", "Lastschrift Miete Lastschrift Miete");
+  WriteFile(data_ / "000001" / "export" / "Liste.csv", "a;b;c\r\n");
+  WriteFile(data_ / "settings.ini", "[GLOBAL]\r\n");
+  ASSERT_TRUE(Backup());
+
+  // The target has the first level, a file the backup replaces and one it lacks.
+  fs::create_directories(target_ / "000001");
+  WriteFile(target_ / "konten.dat", "old");
+  WriteFile(target_ / "eigene.txt", "mine");
+  ASSERT_TRUE(Restore());
+  EXPECT_TRUE(ui_.messages.empty());
+
+  const std::map<std::string, std::string> expected = {
+      {"000001/", ""},
+      {"000001/export/", ""},
+      {"000001/export/liste.csv", "a;b;c\r\n"},
+      {"000001/umsatz.dat", "Lastschrift Miete Lastschrift Miete"},
+      {"eigene.txt", "mine"},
+      {"konten.dat", big},
+      {"settings.ini", "[GLOBAL]\r\n"},
+  };
+  EXPECT_EQ(expected, Snapshot(target_));
+}
+
+TEST_F(BackupTest, EmptyFolderGivesAHeadOnlyAndRestoresNothing) {
+  ASSERT_TRUE(Backup());
+  EXPECT_EQ(72u, fs::file_size(bkp_));
+  WriteFile(target_ / "bleibt.txt", "x");
+  ASSERT_TRUE(Restore());
+  EXPECT_EQ((std::map<std::string, std::string>{{"bleibt.txt", "x"}}), Snapshot(target_));
+}
+
+TEST_F(BackupTest, StoredThumbsDbComesBackRenamed) {
+  WriteBackup(Entry("Thumbs.db", "bild") + Entry("$Geld$.txt", "1"));
+  ASSERT_TRUE(Restore());
+  EXPECT_EQ((std::map<std::string, std::string>{{"geld.txt", "1"}, {"thumbs_db.txt", "bild"}}), Snapshot(target_));
+}
+
+TEST_F(BackupTest, AFileTwoLevelsBelowAMissingFolderFailsBeforeAnythingIsWritten) {
+  // The first entry alone would restore; the second needs "a" and "a/b".
+  WriteBackup(Entry("eins.txt", "1") + Entry("a\\b\\zwei.txt", "2"));
+  EXPECT_FALSE(Restore());
+  EXPECT_TRUE(ui_.Said("Datei nicht gefunden"));
+  EXPECT_TRUE(Snapshot(target_).empty());
+
+  // One missing level is made; a level made for an earlier entry counts.
+  WriteBackup(Entry("a\\eins.txt", "1") + Entry("a\\b\\zwei.txt", "2"));
+  EXPECT_TRUE(Restore());
+  EXPECT_EQ("2", ReadFile(target_ / "a" / "b" / "zwei.txt"));
+}
+
+TEST_F(BackupTest, ARestoreIntoAMissingFolderFailsAtOnce) {
+  WriteBackup(Entry("eins.txt", "1"));
+  CDatenSicherung s;
+  EXPECT_FALSE(s.Restore(bkp_, (scratch_.path() / "fehlt").string(), nullptr, nullptr));
+  EXPECT_TRUE(ui_.Said("Datei nicht gefunden"));
+  EXPECT_FALSE(fs::exists(scratch_.path() / "fehlt"));
+}
+
+TEST_F(BackupTest, InLogModeReportsBecomeDatedLines) {
+  platform::ScopedFixedClock clock(2026, 12, 15);
+  CStringOutput log;
+  CDatenSicherung s;
+  s.SetLog(true, &log);
+  WriteBackup(Entry("a.txt", "1") + BuildBackupEntry("b.txt", 5, 1, 0));
+  EXPECT_FALSE(s.Restore(bkp_, target_.string(), nullptr, nullptr));
+  EXPECT_FALSE(s.Restore((scratch_.path() / "fehlt.bkp").string(), target_.string(), nullptr, nullptr));
+  EXPECT_EQ("15.12.2026 Falsche Backupversion\n15.12.2026 Dateifehler " + (scratch_.path() / "fehlt.bkp").string() +
+                ": Datei nicht gefunden: " + (scratch_.path() / "fehlt.bkp").string() + "\n",
+            log.bytes());
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(BackupTest, NamesThatLeaveTheTargetFolderRejectTheWholeBackup) {
+  const char* const names[] = {"..\\aussen.txt", "$..\\aussen.txt", "\\aussen.txt", "c:\\aussen.txt",
+                               "sub/../../aussen.txt", "sub\\\\x", ".\\x", "sub\\", ""};
+  fs::create_directories(target_ / "sub");
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    ui_.messages.clear();
+    WriteBackup(Entry("gut.txt", "1") + Entry(name, "boese"));
+    EXPECT_FALSE(Restore());
+    EXPECT_TRUE(ui_.Said("unzul\xE4ssigen Dateinamen"));
+    EXPECT_EQ((std::map<std::string, std::string>{{"sub/", ""}}), Snapshot(target_));
+    EXPECT_FALSE(fs::exists(scratch_.path() / "aussen.txt"));
+  }
+}
+
+// The lock file of a held data folder: no backup carries it, whatever it
+// holds, and a restore refuses a backup that does, so the running program's
+// hold stays on the file that bears the name.
+TEST_F(BackupTest, TheLockFileIsNeitherSavedNorRestored) {
+  WriteFile(data_ / "pennaro.lck", "nicht leer");
+  WriteFile(data_ / "PENNARO.LCK", "nicht leer");
+  WriteFile(data_ / "sub" / "pennaro.lck", "tiefer");
+  ASSERT_TRUE(Backup());
+  ASSERT_TRUE(Restore());
+  EXPECT_EQ((std::map<std::string, std::string>{{"sub/", ""}, {"sub/pennaro.lck", "tiefer"}}), Snapshot(target_));
+
+  WriteFile(target_ / "pennaro.lck", "");
+  for (const char* name : {"pennaro.lck", "PENNARO.LCK", "Pennaro.lck"}) {
+    SCOPED_TRACE(name);
+    ui_.messages.clear();
+    WriteBackup(Entry("gut.txt", "1") + Entry(name, "x"));
+    EXPECT_FALSE(Restore());
+    EXPECT_TRUE(ui_.Said("unzul\xE4ssigen Dateinamen"));
+    EXPECT_EQ((std::map<std::string, std::string>{{"pennaro.lck", ""}, {"sub/", ""}, {"sub/pennaro.lck", "tiefer"}}),
+              Snapshot(target_));
+  }
+}
+
+TEST_F(BackupTest, LinkedFoldersInTheTargetAreNotWrittenThrough) {
+  fs::create_directories(scratch_.path() / "woanders");
+  fs::create_directory_symlink(scratch_.path() / "woanders", target_ / "sub");
+  WriteBackup(Entry("sub\\x.txt", "1"));
+  EXPECT_FALSE(Restore());
+  EXPECT_TRUE(fs::is_empty(scratch_.path() / "woanders"));
+}
+
+TEST_F(BackupTest, DamagedBackupsFailAndLeaveTheFolderUntouched) {
+  const std::string good = Entry("eins.txt", "Lastschrift Lastschrift Lastschrift");
+  const std::string second = Entry("zwei.txt", RandomBytes(5000, 2));
+  std::string wrong_length = second;
+  wrong_length[268] = static_cast<char>(wrong_length[268] + 1);
+  std::string wrong_kind = second;
+  wrong_kind[264] = 4;
+  struct Case {
+    const char* name;
+    std::string bytes;  // whole file
+    const char* message;
+  };
+  const std::string head = BuildBackupHead(0, 11);
+  const Case cases[] = {
+      {"entry record of 1 byte", head + good + second.substr(0, 1), "besch\xE4" "digt"},
+      {"entry record of 275 bytes", head + good + second.substr(0, 275), "besch\xE4" "digt"},
+      {"stream cut in the middle", head + good + second.substr(0, 1000), "besch\xE4" "digt"},
+      {"stream without its end mark", head + good + second.substr(0, second.size() - 3), "besch\xE4" "digt"},
+      {"length that differs from the data", head + good + wrong_length, "5001 Bytes"},
+      {"entry kind other than 3", head + good + wrong_kind, "Falsche Backupversion"},
+      {"head shorter than 72 bytes", head.substr(0, 71), "Backup-Head falsch"},
+      {"head size other than 72", std::string("\x49", 1) + head.substr(1) + good, "Backup-Head falsch"},
+  };
+  WriteFile(target_ / "eins.txt", "alt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui_.messages.clear();
+    WriteFile(bkp_, c.bytes);
+    EXPECT_FALSE(Restore());
+    EXPECT_TRUE(ui_.Said(c.message)) << (ui_.messages.empty() ? "no message" : ui_.messages[0]);
+    EXPECT_EQ((std::map<std::string, std::string>{{"eins.txt", "alt"}}), Snapshot(target_));
+  }
+}
+
+// An entry that says 10 bytes before a stream of a megabyte more: the decoding
+// stops at the tenth byte's piece, so that a stream of gigabytes, whose length
+// may even agree in its low 32 bits, is neither decoded whole nor written.
+TEST_F(BackupTest, AStreamLongerThanItsEntryStopsAtTheEntrysLength) {
+  const std::string bytes = "0123456789" + std::string(size_t{1} << 20, 'x');
+  WriteBackup(BuildBackupEntry("lang.txt", 3, 10, Sum(bytes)) + Compressed(bytes));
+  EXPECT_FALSE(Restore());
+  ASSERT_TRUE(ui_.Said("statt 10 Bytes")) << (ui_.messages.empty() ? "no message" : ui_.messages[0]);
+  EXPECT_FALSE(ui_.Said(std::to_string(bytes.size()))) << ui_.messages[0];
+  EXPECT_TRUE(Snapshot(target_).empty());
+}
+
+TEST_F(BackupTest, AWrongChecksumAsksOnceAndTheAnswerDecides) {
+  std::string bad = Entry("zwei.txt", "Miete");
+  bad[272] = static_cast<char>(bad[272] ^ 0x55);
+  WriteBackup(Entry("eins.txt", "1") + bad);
+  {
+    SCOPED_TRACE("Cancel");
+    ui_.answer = kIdCancel;
+    EXPECT_FALSE(Restore());
+    ASSERT_EQ(1u, ui_.messages.size());
+    EXPECT_EQ(0u, ui_.messages[0].find("Fehler: Checksumme stimmt nicht \xFC" "berein\n"));
+    EXPECT_NE(std::string::npos, ui_.messages[0].find("zwei.txt ("));
+    EXPECT_NE(std::string::npos, ui_.messages[0].find("\n\nTrotzdem fortsetzen?"));
+    EXPECT_TRUE(Snapshot(target_).empty());
+  }
+  {
+    SCOPED_TRACE("OK");
+    ui_.messages.clear();
+    ui_.answer = kIdOk;
+    EXPECT_TRUE(Restore());
+    EXPECT_EQ(1u, ui_.messages.size());
+    EXPECT_EQ("Miete", ReadFile(target_ / "zwei.txt"));
+    EXPECT_EQ("1", ReadFile(target_ / "eins.txt"));
+  }
+}
+
+TEST_F(BackupTest, AFailedBackupKeepsTheOlderOneAndLeavesNoPartialFile) {
+  WriteFile(data_ / "zufall.bin", RandomBytes(200000, 3));
+  WriteFile(bkp_, "older backup");
+  // A file-size limit makes the writing fail part-way, for root too.
+  bool ok = true;
+  {
+    testsupport::FileSizeLimit limit(50000);
+    ASSERT_TRUE(limit.IsSet());
+    ok = Backup();
+  }
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(ui_.Said("Festplatte voll\n" + bkp_));  // the file the user chose
+  EXPECT_FALSE(ui_.Said(".tmp"));
+  EXPECT_TRUE(ui_.Said("Fehler beim Komprimieren der Datei zufall.bin."));
+  EXPECT_EQ("older backup", ReadFile(bkp_));
+  EXPECT_EQ(3u, std::distance(fs::directory_iterator(scratch_.path()), fs::directory_iterator()));
+}
+
+TEST_F(BackupTest, AFileThatCannotBeWrittenWholeLeavesTheOldOneInPlace) {
+  WriteBackup(Entry("gross.dat", RandomBytes(200000, 7)));
+  WriteFile(target_ / "gross.dat", "alt");
+  bool ok = true;
+  {
+    testsupport::FileSizeLimit limit(50000);
+    ASSERT_TRUE(limit.IsSet());
+    ok = Restore();
+  }
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(ui_.Said("Festplatte voll"));
+  EXPECT_EQ((std::map<std::string, std::string>{{"gross.dat", "alt"}}), Snapshot(target_));
+}
+
+// The files before the one that fails are not put in place either, nor is the
+// folder made for one of them left behind.
+TEST_F(BackupTest, ARestoreThatFailsLateLeavesTheFolderAsItWas) {
+  WriteBackup(Entry("a.dat", "neu a") + Entry("neu\\b.dat", "neu b") + Entry("z.dat", RandomBytes(200000, 8)));
+  WriteFile(target_ / "a.dat", "alt a");
+  WriteFile(target_ / "z.dat", "alt z");
+  const auto before = Snapshot(target_);
+  bool ok = true;
+  {
+    testsupport::FileSizeLimit limit(50000);
+    ASSERT_TRUE(limit.IsSet());
+    ok = Restore();
+  }
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(ui_.Said("Festplatte voll"));
+  EXPECT_EQ(before, Snapshot(target_));
+}
+
+TEST_F(BackupTest, TheSameFolderGivesTheSameFile) {
+  for (int i = 9; i >= 0; --i) WriteFile(data_ / ("d" + std::to_string(i)) / "f.dat", std::to_string(i));
+  ASSERT_TRUE(Backup());
+  const std::string first = ReadFile(bkp_);
+  ASSERT_TRUE(Backup());
+  EXPECT_EQ(first, ReadFile(bkp_));
+  EXPECT_LT(first.find("d0\\f.dat"), first.find("d1\\f.dat"));
+}
+
+TEST_F(BackupTest, SkipTopFilesSavesOnlySubFolders) {
+  WriteFile(data_ / "oben.txt", "x");
+  WriteFile(data_ / "unten" / "u.txt", "y");
+  CDatenSicherung s;
+  ASSERT_TRUE(s.Backup(data_.string(), bkp_, 11, nullptr, true));
+  ASSERT_TRUE(Restore());
+  EXPECT_EQ((std::map<std::string, std::string>{{"unten/", ""}, {"unten/u.txt", "y"}}), Snapshot(target_));
+}
+
+TEST_F(BackupTest, ReadInfoGivesNumberAndDate) {
+  {
+    platform::ScopedFixedClock clock(2026, 3, 7);
+    CDatenSicherung s;
+    ASSERT_TRUE(s.Backup(data_.string(), bkp_, 11, nullptr, false));
+  }
+  CDatenSicherung s;
+  int32_t number = 0;
+  CDatum date;
+  ASSERT_TRUE(s.ReadInfo(bkp_, &number, &date));
+  EXPECT_EQ(11, number);
+  EXPECT_EQ(CDatum(7, 3, 2026).ToInt(), date.ToInt());
+
+  WriteFile(bkp_, std::string(71, '\0'));
+  EXPECT_FALSE(s.ReadInfo(bkp_, &number, &date));
+  EXPECT_TRUE(ui_.Said("Backup-Head falsch"));
+  EXPECT_FALSE(s.ReadInfo((scratch_.path() / "fehlt.bkp").string(), &number, &date));
+  EXPECT_TRUE(ui_.Said("Datei nicht gefunden"));
+}
+
+TEST_F(BackupTest, ProgressRunsInKilobytesAndEnds) {
+  WriteFile(data_ / "a.bin", RandomBytes(3000, 4));
+  WriteFile(data_ / "b.bin", RandomBytes(3000, 5));
+  ASSERT_TRUE(Backup());
+  ASSERT_EQ(1u, ui_.totals.size());
+  EXPECT_EQ(5, ui_.totals[0]);  // 6000 bytes
+  EXPECT_EQ(5, ui_.last_pos);
+  ASSERT_TRUE(Restore());
+  const int32_t kb = static_cast<int32_t>(fs::file_size(bkp_) / 1024);
+  EXPECT_EQ(2 * kb, ui_.totals[1]);  // checking and writing
+  EXPECT_EQ(2 * kb, ui_.last_pos);
+}
+
+TEST_F(BackupTest, DeleteFolderFilesEmptiesEveryFolderAndKeepsThem) {
+  WriteFile(data_ / "a.txt", "1");
+  WriteFile(data_ / "s" / "t" / "b.txt", "2");
+  CDatenSicherung s;
+  EXPECT_TRUE(s.DeleteFolderFiles(data_.string()));
+  EXPECT_EQ((std::map<std::string, std::string>{{"s/", ""}, {"s/t/", ""}}), Snapshot(data_));
+  EXPECT_TRUE(s.DeleteFolderFiles((scratch_.path() / "fehlt").string()));  // nothing there to delete
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(BackupTest, DeleteFolderFilesReportsWhatItCouldNotDelete) {
+  // A file in place of the folder: nothing can be listed, whoever runs this.
+  WriteFile(data_ / "kein_ordner", "1");
+  CDatenSicherung s;
+  EXPECT_FALSE(s.DeleteFolderFiles((data_ / "kein_ordner").string()));
+  ASSERT_EQ(1u, ui_.messages.size());
+  EXPECT_NE(std::string::npos, ui_.messages[0].find("kein_ordner"));
+  EXPECT_EQ("1", ReadFile(data_ / "kein_ordner"));
+}
+
+TEST_F(BackupTest, DeleteFolderFilesReportsEachFileItCouldNotDelete) {
+  WriteFile(data_ / "a.txt", "1");
+  WriteFile(data_ / "s" / "bleibt.txt", "2");
+  WriteFile(data_ / "s" / "c.txt", "3");
+  CDatenSicherung s;
+  // Root deletes any file: the removal fails for one name instead.
+  s.SetFileRemover([](const std::string& path, platform::FileError* error) {
+    if (path.ends_with("bleibt.txt")) {
+      *error = {platform::kFileAccessDenied, EACCES, path};
+      return false;
+    }
+    return platform::RemoveFile(path, error);
+  });
+  EXPECT_FALSE(s.DeleteFolderFiles(data_.string()));
+  ASSERT_EQ(1u, ui_.messages.size());
+  EXPECT_NE(std::string::npos, ui_.messages[0].find("Zugriff verweigert"));
+  EXPECT_NE(std::string::npos, ui_.messages[0].find("bleibt.txt"));
+  // The rest went on.
+  EXPECT_EQ((std::map<std::string, std::string>{{"s/", ""}, {"s/bleibt.txt", "2"}}), Snapshot(data_));
+}
+
+TEST_F(BackupTest, SingleFilesPackUnpackCopyAndCompare) {
+  const std::string bytes = RandomBytes(1000, 6) + std::string(5000, 'q');
+  const fs::path source = scratch_.path() / "Quelle.dat";
+  WriteFile(source, bytes);
+  const std::string packed = (scratch_.path() / "quelle.pak").string();
+  CDatenSicherung s;
+  ASSERT_TRUE(s.PackFile(source.string(), packed, nullptr));
+  EXPECT_EQ(BuildBackupEntry("Quelle.dat", 3, 6000, 0), ReadFile(packed).substr(0, 276));
+  ASSERT_TRUE(s.UnpackFileToFolder(packed, target_.string(), nullptr));
+  EXPECT_EQ(bytes, ReadFile(target_ / "Quelle.dat"));
+
+  int64_t running = 0;
+  ASSERT_TRUE(s.UnpackFileWithPercent(packed, (target_ / "zwei.dat").string(), nullptr, &running, 1000000,
+                                      nullptr, nullptr, true));
+  EXPECT_EQ(bytes, ReadFile(target_ / "zwei.dat"));
+  EXPECT_GT(running, 0);
+
+  // A stored name may not lead out of the folder.
+  WriteFile(packed, BuildBackupEntry("..\\raus.dat", 3, 1, 0) + Compressed("x"));
+  EXPECT_FALSE(s.UnpackFileToFolder(packed, target_.string(), nullptr));
+  EXPECT_FALSE(fs::exists(scratch_.path() / "raus.dat"));
+  // A stream longer than its entry says is read only as far as the entry's
+  // length: nothing of the rest is decoded or written.
+  const std::string long_stream = Compressed(std::string(size_t{1} << 20, 'x'));
+  WriteFile(packed, BuildBackupEntry("lang.dat", 3, 10, 0) + long_stream);
+  running = 0;
+  ui_.messages.clear();
+  EXPECT_FALSE(s.UnpackFileWithPercent(packed, (target_ / "lang.dat").string(), nullptr, &running, 1000000, nullptr,
+                                       nullptr, true));
+  EXPECT_TRUE(ui_.Said("besch\xE4" "digt"));
+  EXPECT_LT(running, static_cast<int64_t>(long_stream.size()) / 2);
+  EXPECT_FALSE(s.UnpackFileToFolder(packed, target_.string(), nullptr));
+  EXPECT_FALSE(fs::exists(target_ / "lang.dat"));
+  WriteFile(packed, BuildBackupEntry("a.dat", 4, 1, 0) + Compressed("x"));
+  ui_.messages.clear();
+  EXPECT_FALSE(s.UnpackFileWithPercent(packed, (target_ / "b.dat").string(), nullptr, &running, 10, nullptr,
+                                       nullptr, true));
+  EXPECT_TRUE(ui_.Said("Falsche Backupversion."));
+
+  const std::string copy = (target_ / "kopie.dat").string();
+  ASSERT_TRUE(s.CopyWithStatus(source.string(), copy, nullptr, nullptr));
+  EXPECT_TRUE(s.CompareFiles(source.string(), copy, nullptr));
+  WriteFile(copy, bytes + "!");
+  EXPECT_FALSE(s.CompareFiles(source.string(), copy, nullptr));
+  WriteFile(copy, bytes.substr(0, 5999) + "!");
+  EXPECT_FALSE(s.CompareFiles(source.string(), copy, nullptr));
+  EXPECT_TRUE(s.CopyWithStatus(source.string(), source.string(), nullptr, nullptr));
+  EXPECT_FALSE(s.CopyWithStatus("", copy, nullptr, nullptr));
+  EXPECT_GT(s.GetDiskFreeBytes(target_.string(), nullptr), 0u);
+}
+
+}  // namespace
+}  // namespace store

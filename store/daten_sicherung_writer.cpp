@@ -1,0 +1,262 @@
+// Writing a backup, reading its head, emptying a folder, and the reports shared
+// by every operation of CDatenSicherung.
+#include <memory>
+
+#include "platform/atomic_file.h"
+#include "platform/folder.h"
+#include "platform/printf_format.h"
+#include "platform/text_case.h"
+#include "store/backup_format.h"
+#include "store/daten_sicherung.h"
+#include "store/file_error_box.h"
+#include "store/file_stream.h"
+#include "store/lz_packer.h"
+#include "store/paths.h"
+#include "store/store_ui.h"
+
+namespace store {
+
+std::string NormaliseFolder(const std::string& folder) {
+  if (folder.empty()) return folder;
+  std::string f = folder;
+  if (f.back() == '\\') f.back() = '/';
+  if (f.back() != '/') f += '/';
+  return f;
+}
+
+// --- reports ------------------------------------------------------------------
+
+void CDatenSicherung::WriteLogLine(const std::string& line) {
+  if (log_ == nullptr) return;
+  CDatum today;
+  today.SetToday();
+  const std::string text = today.Format() + " " + line + "\n";
+  log_->Write(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
+}
+
+void CDatenSicherung::ReportText(const std::string& text) {
+  if (log_mode_) {
+    WriteLogLine(text);
+  } else {
+    StoreMessageBox(text, kMbOk);
+  }
+}
+
+void CDatenSicherung::ReportFileError(const std::string& file_name, const platform::FileError& error) {
+  if (!log_mode_) {
+    FileExceptionBox(file_name, error);
+    return;
+  }
+  std::string cause = FileErrorText(error);
+  if (cause.size() > 4095) cause.resize(4095);
+  WriteLogLine("Dateifehler " + file_name + ": " + cause);
+}
+
+// The user chose the backup file; the hidden temporary file it grows in is
+// no name to tell them.
+void CDatenSicherung::ReportBackupWriteError(platform::FileError error) {
+  error.path = backup_path_;
+  ReportFileError(backup_path_, error);
+}
+
+// --- backup -------------------------------------------------------------------
+
+bool CDatenSicherung::Backup(const std::string& folder_in, const std::string& backup_path, int32_t data_format,
+                             CProgressControl* progress, bool skip_top_files) {
+  const std::string folder = NormaliseFolder(folder_in);
+  running_total_ = 0;
+  progress_ = progress;
+  archive_length_ = 0;
+  if (folder.empty() || backup_path.empty()) return false;
+
+  CDatum today;
+  today.SetToday();
+  const std::string head = BuildBackupHead(today.ToInt(), data_format);
+
+  count_only_ = true;
+  writing_path_.clear();
+  uint64_t offset = 0;
+  const bool counted = BackupFolder(folder, "", nullptr, &offset, skip_top_files);
+  count_only_ = false;
+  if (!counted) return false;
+
+  const int32_t kilobytes = static_cast<int32_t>(running_total_ / 1024);
+  StatusProgressBegin(kilobytes, false);
+  if (progress_ != nullptr) progress_->SetRange(0, kilobytes);
+  running_total_ = 0;
+
+  // The backup grows in a temporary file beside the target and replaces it
+  // only when whole, so an older backup of the same name survives a failure.
+  platform::FileError error;
+  platform::AtomicFile out;
+  if (!out.Begin(backup_path, &error)) {
+    StatusProgressEnd();
+    ReportFileError(backup_path, error);
+    return false;
+  }
+  platform::PosixFile& file = out.file();
+  writing_path_ = out.temp_path();
+  backup_path_ = backup_path;
+  auto fail = [&]() {
+    StatusProgressEnd();
+    out.Abandon();
+    writing_path_.clear();
+    return false;
+  };
+
+  if (!file.WriteAt(0, head.data(), head.size(), &error)) {
+    ReportBackupWriteError(error);
+    return fail();
+  }
+  offset = kBackupHeadSize;
+  if (!BackupFolder(folder, "", &file, &offset, skip_top_files)) return fail();
+  // A file that shrank to nothing may have left bytes behind the last entry.
+  if (!file.SetLength(offset, &error) || !out.Commit(&error)) {
+    ReportBackupWriteError(error);
+    return fail();
+  }
+  writing_path_.clear();
+  archive_length_ = static_cast<uint32_t>(offset);
+  StatusProgressEnd();
+  return true;
+}
+
+bool CDatenSicherung::BackupFolder(const std::string& folder_in, const std::string& relative_in,
+                                   platform::PosixFile* backup, uint64_t* offset, bool skip_files) {
+  const std::string folder = NormaliseFolder(folder_in);
+  std::string relative = relative_in;
+  if (!relative.empty() && relative.back() != '\\') relative += '\\';
+
+  // A folder that cannot be read would silently leave its files out.
+  std::vector<platform::FolderEntry> entries;
+  platform::FileError error;
+  if (!platform::ListFolder(folder, &entries, &error)) {
+    ReportFileError(folder, error);
+    return false;
+  }
+  for (const platform::FolderEntry& entry : entries) {
+    if (IsSkippedName(entry.name) || platform::IsAtomicTempName(entry.name)) continue;
+    // A restore refuses the lock file of a held folder (in any case, as it
+    // lower-cases names), so a backup never carries it.
+    if (relative.empty() && platform::EqualsNoCase(entry.name, kDataFolderLockName)) continue;
+    const std::string path = folder + entry.name;
+    if (entry.kind == platform::PathKind::kFolder) {
+      if (!BackupFolder(path, relative + entry.name, backup, offset, false)) return false;
+      continue;
+    }
+    // Links, devices and pipes are not data of ours; a link could lead anywhere.
+    if (entry.kind != platform::PathKind::kFile) continue;
+    const uint32_t size = static_cast<uint32_t>(entry.size);
+    if (size == 0 || skip_files) continue;
+    if (!writing_path_.empty() && platform::SameFile(path, writing_path_)) continue;
+    running_total_ += size;
+    if (count_only_) continue;
+    if (!WriteEntry(path, relative + entry.name, backup, offset)) {
+      ReportText(platform::FormatPrintf("Fehler beim Komprimieren der Datei %s.", entry.name));
+      return false;
+    }
+    StatusProgressSetPos(static_cast<int32_t>(running_total_ / 1024));
+    if (progress_ != nullptr) progress_->SetPos(static_cast<int32_t>(running_total_ / 1024));
+  }
+  return true;
+}
+
+// Backup ends the status-bar progress when this fails.
+// The stream is written first and the entry in front of it afterwards, so the
+// entry's length and checksum are those of exactly the bytes compressed, even
+// when the file changes while it is read. For an unchanged file the bytes are
+// the same as with the entry written first.
+bool CDatenSicherung::WriteEntry(const std::string& path, const std::string& relative, platform::PosixFile* backup,
+                                 uint64_t* offset) {
+  platform::PosixFile source;
+  platform::FileError error;
+  if (!source.Open(path, platform::PosixFile::Mode::kRead, &error)) {
+    ReportFileError(path, error);
+    return false;
+  }
+  const uint64_t entry_at = *offset;
+  CFileInput raw(&source, 0);
+  CSummingInput input(&raw);
+  CFileOutput output(backup, entry_at + kBackupEntrySize);
+  auto packer = std::make_unique<CLzPacker>();
+  packer->SetFiles(&input, &output);
+  const bool packed = packer->Compress(nullptr);
+  source.Close();
+  if (!packed) {
+    if (!packer->IoFailed()) return true;  // emptied since it was counted: not stored
+    if (raw.failed()) {
+      ReportFileError(path, raw.error());
+    } else {
+      ReportBackupWriteError(output.error());
+    }
+    return false;
+  }
+  const std::string entry =
+      BuildBackupEntry(relative, kBackupEntryKind, static_cast<uint32_t>(input.count()), input.sum());
+  if (!backup->WriteAt(entry_at, entry.data(), entry.size(), &error)) {
+    ReportBackupWriteError(error);
+    return false;
+  }
+  *offset = output.offset();
+  return true;
+}
+
+// --- head ---------------------------------------------------------------------
+
+bool CDatenSicherung::ReadInfo(const std::string& backup_path, int32_t* data_format, CDatum* date) {
+  platform::PosixFile file;
+  platform::FileError error;
+  if (!file.Open(backup_path, platform::PosixFile::Mode::kRead, &error)) {
+    ReportFileError(backup_path, error);
+    return false;
+  }
+  std::string head(kBackupHeadSize, '\0');
+  size_t got = 0;
+  if (!file.ReadAt(0, head.data(), head.size(), &got, &error)) {
+    ReportFileError(backup_path, error);
+    return false;
+  }
+  head.resize(got);
+  uint32_t packed = 0;
+  int32_t number = 0;
+  if (!ParseBackupHead(head, &packed, &number)) {
+    StoreMessageBox("Backup-Head falsch", kMbOk);
+    return false;
+  }
+  if (data_format != nullptr) *data_format = number;
+  if (date != nullptr && !date->FromInt(packed)) date->Clear();
+  return true;
+}
+
+// --- emptying a folder --------------------------------------------------------
+
+bool CDatenSicherung::DeleteFolderFiles(const std::string& folder) {
+  if (folder.empty()) return true;
+  const std::string normalised = NormaliseFolder(folder);
+  if (platform::GetPathKind(normalised) == platform::PathKind::kMissing) return true;
+  return DeleteIn(normalised);
+}
+
+bool CDatenSicherung::DeleteIn(const std::string& folder) {
+  std::vector<platform::FolderEntry> entries;
+  platform::FileError error;
+  if (!platform::ListFolder(folder, &entries, &error)) {
+    ReportFileError(folder, error);
+    return false;
+  }
+  bool ok = true;
+  for (const platform::FolderEntry& entry : entries) {
+    const std::string path = folder + entry.name;
+    if (entry.kind == platform::PathKind::kFolder) {
+      ok = DeleteIn(path + "/") && ok;
+      continue;
+    }
+    if (!remove_file_(path, &error)) {
+      ReportFileError(path, error);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace store
