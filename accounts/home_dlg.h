@@ -2,7 +2,7 @@
 // main frame shows after login: one row per own account, grouped by bank,
 // with symbol, name, account number and bank, balance date and balance, and
 // the sum of all balances below. From its buttons, the "&Konten" menu, tool
-// bar 128 and the list's context menu (202) the user creates, changes,
+// bar IDR_MAINFRAME and the list's context menu (IDR_HOME_CONTEXT) the user creates, changes,
 // deletes, synchronises and updates accounts and opens an account's
 // transactions (command ID_UMSAETZE to the main window, with the account made
 // current). List rows carry the account's Nummer; commands read the record

@@ -199,7 +199,7 @@ TEST_F(HomeTest, ANewAccountThatIsStoredAlreadyIsOnlyAddedWhenTheUserInsists) {
   StoreAccount("Anderswo", "20000000", "555");
   {
     NewAccountAnswer answer("12030000", "9876543210");
-    Boxes boxes({wnd::IDCANCEL});  // 276: not now
+    Boxes boxes({wnd::IDCANCEL});  // IDS_JETZT_SYNCHRONISIEREN_BEVOR: not now
     view_->OnCommand(ID_NEUES_KONTO, 0);
     ASSERT_EQ(1u, boxes.texts.size());
     EXPECT_NE(std::string::npos, boxes.texts[0].find("Jetzt synchronisieren"));
@@ -314,7 +314,7 @@ TEST_F(HomeTest, ANewRowShowsWholeAndTheListButtonsAndSumFollowItsCount) {
   EXPECT_EQ(195, RectOf(IDC_HOME_LIST).Height());
   {
     NewAccountAnswer answer("10010010", "1122334455");
-    Boxes boxes({wnd::IDCANCEL});  // 276: not now
+    Boxes boxes({wnd::IDCANCEL});  // IDS_JETZT_SYNCHRONISIEREN_BEVOR: not now
     view_->OnCommand(ID_NEUES_KONTO, 0);
   }
   ASSERT_EQ(6, view_->List.GetItemCount());

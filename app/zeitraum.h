@@ -46,7 +46,7 @@ struct MonthMenuItem {
 };
 
 // The twelve months up to today's, oldest first, with their commands
-// (32892, 32893, then 32896 to 32905 for the current month).
+// (ID_MONAT0 to ID_MONAT11, the last for the current month).
 std::vector<MonthMenuItem> BuildMonthMenu();
 
 // The months back a month command stands for; -1 for any other command.

@@ -31,12 +31,11 @@ void CBankBlz::Clear() {
   second_name_.Clear();
 }
 
-// Stored form, 65 bytes, little-endian:
-//   0 CData: Belegt (1), Nummer (4), Extern (4) | 9 name (28) | 37 second name (28)
+// Byte list: see bank_blz.h.
 void CBankBlz::Serialize(store::CRecordBuffer& buf) {
-  CData::Serialize(buf);
-  buf.Bytes(name_.Data(), 28);
-  buf.Bytes(second_name_.Data(), 28);
+  CData::Serialize(buf);                //  0 (9)
+  buf.Bytes(name_.Data(), 28);          //  9
+  buf.Bytes(second_name_.Data(), 28);   // 37
 }
 
 store::CBase* CBankBlz::GetBase() const { return &GetBankBlzBase(); }

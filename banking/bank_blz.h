@@ -8,6 +8,9 @@
 // then, through a temporary file renamed into place, so a missing or useless
 // source, or a failed write, leaves the old table whole. Nothing throws.
 // User-interface thread only.
+//
+// Stored form, 65 bytes, little-endian, through the record buffer:
+//   0 common part (9) | 9 name (28) | 37 second name (28)
 #ifndef PENNARO_BANKING_BANK_BLZ_H_
 #define PENNARO_BANKING_BANK_BLZ_H_
 

@@ -16,15 +16,13 @@ void CBankDaten::Clear() {
   std::memset(reserved_, 0, sizeof reserved_);
 }
 
-// Stored form, 112 bytes, little-endian:
-//   0 CDataSet (53) | 53 account number (11) | 64 bank code (9)
-//   73 bank name (28) | 101 reserved (11)
+// Byte list: see bank_daten.h.
 void CBankDaten::Serialize(store::CRecordBuffer& buf) {
-  CDataSet::Serialize(buf);
-  buf.Bytes(konto_.Data(), 11);
-  buf.Bytes(blz_.Data(), 9);
-  buf.Bytes(bank_.Data(), 28);
-  buf.Bytes(reserved_, 11);
+  CDataSet::Serialize(buf);      //   0 (53)
+  buf.Bytes(konto_.Data(), 11);  //  53
+  buf.Bytes(blz_.Data(), 9);     //  64
+  buf.Bytes(bank_.Data(), 28);   //  73
+  buf.Bytes(reserved_, 11);      // 101
 }
 
 store::CBase* CBankDaten::GetBase() const { return &GetBankDatenBase(); }

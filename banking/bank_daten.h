@@ -3,6 +3,10 @@
 // "empfaenger.dat" (CBankDatenBase; numbers kept, new entries appended at the
 // end). Record operations return false on a file error; nothing throws.
 // User-interface thread only.
+//
+// Stored form, 112 bytes, little-endian, through the record buffer:
+//   0 common part (53) | 53 account number (11) | 64 bank code (9)
+//   73 bank name (28) | 101 reserved (11)
 #ifndef PENNARO_BANKING_BANK_DATEN_H_
 #define PENNARO_BANKING_BANK_DATEN_H_
 

@@ -27,20 +27,17 @@ void CSammelZahlung::Clear() {
   std::memset(reserved_, 0, sizeof reserved_);
 }
 
-// Stored form, 128 bytes, little-endian:
-//   0 CDataSet (53) | 53 date (4) | 57 time (2) | 59 total cents (4)
-//   63 count (4) | 67 TAN (10) | 77 status (4) | 81 own account (4)
-//   85 reserved (43)
+// Byte list: see sammel_zahlung.h.
 void CSammelZahlung::Serialize(store::CRecordBuffer& buf) {
-  CDataSet::Serialize(buf);
-  buf.Date(date_);
-  buf.Time(time_);
-  buf.Int(total_);
-  buf.Int(count_);
-  buf.Bytes(tan_.Data(), 10);
-  buf.Int(status_);
-  buf.Int(account_id_);
-  buf.Bytes(reserved_, 43);
+  CDataSet::Serialize(buf);    //  0 (53)
+  buf.Date(date_);             // 53 (4)
+  buf.Time(time_);             // 57 (2)
+  buf.Int(total_);             // 59
+  buf.Int(count_);             // 63
+  buf.Bytes(tan_.Data(), 10);  // 67
+  buf.Int(status_);            // 77
+  buf.Int(account_id_);        // 81
+  buf.Bytes(reserved_, 43);    // 85
 }
 
 store::CBase* CSammelZahlung::GetBase() const { return &GetSammelZahlungBase(); }

@@ -10,6 +10,11 @@
 // so a failed save leaves the previous file whole. A damaged item file loads
 // what it holds: whole 304-byte records, free slots skipped. Operations return
 // false on failure; nothing throws. User-interface thread only.
+//
+// Stored form of the order, 128 bytes, little-endian, through the record buffer:
+//   0 common part (53) | 53 date (4) | 57 time (2) | 59 total cents (4)
+//   63 count (4) | 67 TAN (10) | 77 status (4) | 81 own account (4)
+//   85 reserved (43)
 #ifndef PENNARO_BANKING_SAMMEL_ZAHLUNG_H_
 #define PENNARO_BANKING_SAMMEL_ZAHLUNG_H_
 

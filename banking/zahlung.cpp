@@ -32,26 +32,21 @@ void CZahlung::Clear() {
   collective_no_ = 0;
 }
 
-// Stored form, 304 bytes, little-endian:
-//   0 CDataSet (53) | 53 date (4) | 57 account reference (82) | 139 amount (4)
-//   143 purpose 1 (28) | 171 purpose 2 (28) | 199 TAN (10)
-//   209 flags: bit 0 template, bit 1 executed (1) | 210 collective total (4)
-//   214 collective Nummer (4) | 218 collective number (4) | 222 time (2)
-//   224 reserved (80)
+// Byte list: see zahlung.h.
 void CZahlung::Serialize(store::CRecordBuffer& buf) {
-  CDataSet::Serialize(buf);
-  buf.Date(date_);
-  account_ref_.Serialize(buf);
-  buf.Int(amount_);
-  buf.Bytes(purpose1_.Data(), 28);
-  buf.Bytes(purpose2_.Data(), 28);
-  buf.Bytes(tan_.Data(), 10);
-  buf.Flags2(template_, executed_);
-  buf.Int(collective_total_);
-  buf.Int(collective_nummer_);
-  buf.Int(collective_no_);
-  buf.Time(time_);
-  buf.Bytes(reserved_, 80);
+  CDataSet::Serialize(buf);              //   0 (53)
+  buf.Date(date_);                       //  53 (4)
+  account_ref_.Serialize(buf);           //  57 (82)
+  buf.Int(amount_);                      // 139
+  buf.Bytes(purpose1_.Data(), 28);       // 143
+  buf.Bytes(purpose2_.Data(), 28);       // 171
+  buf.Bytes(tan_.Data(), 10);            // 199
+  buf.Flags2(template_, executed_);      // 209 (1)
+  buf.Int(collective_total_);            // 210
+  buf.Int(collective_nummer_);           // 214
+  buf.Int(collective_no_);               // 218
+  buf.Time(time_);                       // 222 (2)
+  buf.Bytes(reserved_, 80);              // 224
 }
 
 store::CBase* CZahlung::GetBase() const { return &GetZahlungBase(); }

@@ -7,6 +7,13 @@
 // nothing throws. List column 2 (the own account's name and number) comes
 // from the payment's own account-name cache, which reads "bankkont.dat" at its
 // first use, so one payment object walking a file reads the accounts once.
+//
+// Stored form, 304 bytes, little-endian, through the record buffer:
+//   0 common part (53) | 53 date (4) | 57 counterparty, CBankVerbindung (82)
+//   139 amount cents (4) | 143 purpose 1 (28) | 171 purpose 2 (28) | 199 TAN (10)
+//   209 flags: bit 0 template, bit 1 executed (1) | 210 collective total (4)
+//   214 collective Nummer (4) | 218 collective number (4) | 222 time (2)
+//   224 reserved (80)
 #ifndef PENNARO_BANKING_ZAHLUNG_H_
 #define PENNARO_BANKING_ZAHLUNG_H_
 

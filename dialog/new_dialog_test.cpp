@@ -140,7 +140,7 @@ TEST_F(NewDialogTest, ConvertsTheTemplateKeepingIdsGeometryAndTabOrder) {
   BookingDialog dlg;
   dlg.on_init = [](BookingDialog& d) {
     QWidget* w = d.widget();
-    // Content area: static 1000's rectangle in client pixels, hidden.
+    // Content area: static IDC_CONTENT's rectangle in client pixels, hidden.
     EXPECT_EQ((Rect{11, 11, 440, 274}), d.ContentRect);
     EXPECT_FALSE(d.GetDlgItem(IDC_CONTENT)->isVisible());
 

@@ -1,5 +1,5 @@
 // CBgPropertySheet: settings that span several pages, in one modal window
-// with a row of owner-drawn tabs (CBgTabCtrl, control id 12320), the page in
+// with a row of owner-drawn tabs (CBgTabCtrl, control id kSheetTabCtrlId), the page in
 // front below it, and OK and Cancel (no Apply). The window is laid out from
 // the largest page template: tabs and pages 4 dialog units from the edges,
 // the buttons right-aligned below. Its background is BackColor; the tab of

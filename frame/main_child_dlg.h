@@ -49,7 +49,7 @@ class CMainChildDlg : public dialog::CNewDialog {
   // Places every recorded control for the current client size.
   void ScaleLayout();
   // Scales the layout and fits the buttons; the content area then follows
-  // control 1000.
+  // control IDC_CONTENT.
   void OnSize(int cx, int cy) override;
   // Widens each row of the view's owner-drawn buttons (FitButtonRow) so that
   // icon and caption show whole, where scaling made them narrower.

@@ -1,10 +1,14 @@
 // The options view's backup and restore of the whole data folder (every user's
 // folder and the shared files) with CDatenSicherung and the data-format number
 // of string IDS_DATA_FORMAT_STRING. The backup asks for the file ("banking.bkp" proposed) and
-// tells the user the result (294, or 295 with the path); any user may back up.
-// The restore is for administrators only (297), refuses a file that is no
-// backup (296) or of another data format (298) before it asks (299 with the
-// backup's date); after a failure 300, after success 301. GUI thread only.
+// tells the user the result (IDS_FEHLER_BEIM_SICHERN_BEI, or
+// IDS_DATEN_ERFOLGREICH_GESICHERT with the path); any user may back up. The
+// restore is for administrators only (IDS_KEINE_ADMINISTRATORRECHTE), refuses a
+// file that is no backup (IDS_KEINE_DATENSICHERUNGS_DATEI) or of another data
+// format (IDS_SICHERUNG_FALSCH_DIES_IST) before it asks
+// (IDS_DATEN_WIEDERHERSTELLEN_ACHTUNG with the backup's date); after a failure
+// IDS_FEHLER_BEIM_WIEDERHERSTELLEN, after success IDS_DATEN_WIEDERHERGESTELLT_DIE.
+// GUI thread only.
 #ifndef PENNARO_OPTIONS_BACKUP_COMMANDS_H_
 #define PENNARO_OPTIONS_BACKUP_COMMANDS_H_
 

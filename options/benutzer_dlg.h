@@ -1,10 +1,11 @@
-// CBenutzerDlg, dialog IDD_BENUTZER: the user management. List 1006 shows every user
+// CBenutzerDlg, dialog IDD_BENUTZER: the user management. List IDC_LIST shows every user
 // record in file order (name; "Administrator" or "Normaler Benutzer"; the
-// number as item data). "Neuer Benutzer" (1066) appends a user and makes its
-// folder (text IDS_FEHLER_BEIM_ANLEGEN_DES when that fails; the record stays), "Daten ändern" (1020,
-// or a double click) edits the first selected user, "Benutzer löschen"
-// (49174) frees its record and deletes its files and folder after asking
-// (289), never for the main administrator (288) or the current user (290).
+// number as item data). "Neuer Benutzer" (IDC_NEW_USER) appends a user and makes its
+// folder (text IDS_FEHLER_BEIM_ANLEGEN_DES when that fails; the record stays), "Daten ändern"
+// (IDC_EDIT_USER, or a double click) edits the first selected user, "Benutzer löschen"
+// (IDC_DELETE_USER) frees its record and deletes its files and folder after asking
+// (IDS_BENUTZER_LOESCHEN_ACHTUNG_WENN), never for the main administrator
+// (IDS_HAUPTADMINISTRATOR_KANN_NICHT) or the current user (IDS_EIGENER_BENUTZERACCOUNT_SIE).
 // Opening it makes the main administrator when it is missing. The user data
 // dialog is options::EditDialog. GUI thread only.
 #ifndef PENNARO_OPTIONS_BENUTZER_DLG_H_

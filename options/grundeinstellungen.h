@@ -1,4 +1,4 @@
-// The basic-settings sheet (caption 139 "Grundeinstellungen"): the categories
+// The basic-settings sheet (caption IDS_CAPTION "Grundeinstellungen"): the categories
 // page and the transaction-display page, filled from the user's settings.
 // After OK the display page's choices are written to "data.ini" ("UmsatzFeld0"
 // to "UmsatzFeld8", "UMSATZANZEIGE", "ANZEIGETAGE", "UMSATZZEILEN" as index +

@@ -1,6 +1,7 @@
-// CStammUmsatzPage, page 162 "Umsatzanzeige" of the basic settings: which of
-// the transaction-list fields are shown (check list 1006, the titles of
-// app::kUmsatzColumns), the list's period (combo 1051: 0 the current month,
+// CStammUmsatzPage, page IDD_STAMM_UMSATZ_PAGE "Umsatzanzeige" of the basic
+// settings: which of the transaction-list fields are shown (check list
+// IDC_FIELD_LIST, the titles of app::kUmsatzColumns), the list's period (combo
+// IDC_DISPLAY_COMBO: 0 the current month,
 // 1 the last N days), N (edit IDC_DAYS_EDIT as "N Tag(e)", shown with its
 // label IDC_DAYS_LABEL only for mode 1) and the lines of a row (combo
 // IDC_ROW_LINES_COMBO index: 0 two, 1 three, 2 four). The second period item

@@ -1,4 +1,4 @@
-// CUserEditDlg, dialog IDD_USER_EDIT: a user's name (1015, at most 39 characters), the
+// CUserEditDlg, dialog IDD_USER_EDIT: a user's name (IDC_NAME_EDIT, at most 39 characters), the
 // password typed twice (IDC_PASSWORD_EDIT, IDC_REPEAT_EDIT) and the rights
 // (combo IDC_RIGHTS_COMBO: 0 "Normaler Benutzer", 1 "Administrator"; disabled
 // for the main administrator).

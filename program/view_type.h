@@ -1,5 +1,5 @@
 // The main frame's view types: the number by which the view table, the back
-// history and the view titles (string 2048 + type) know each main view. The
+// history and the view titles (string kTitleBase + type, program/main_frame.h) know each main view. The
 // numbers are fixed; 0 is no view. ShowView and SetViewFactory take a
 // view::Type, so a call names its view; the enumerators still compare with the
 // frame's plain view-type numbers.

@@ -28,7 +28,7 @@ namespace reports {
 
 class CStatistikDaten;
 
-// Dialog 187 "Optionen": name, income, expenses, transfers, VAT, display
+// Dialog IDD_BERICHT_OPTION_PAGE "Optionen": name, income, expenses, transfers, VAT, display
 // mode, list accounts; the name is fixed for the predefined reports.
 class CBerichtOptionPage : public dialog::CBgPropertyPage {
  public:
@@ -41,7 +41,7 @@ class CBerichtOptionPage : public dialog::CBgPropertyPage {
   int predefined = 0;
 };
 
-// Dialog 185 "Konten": all accounts, or the ticked ones of a check list (at
+// Dialog IDD_BERICHT_KONTEN_PAGE "Konten": all accounts, or the ticked ones of a check list (at
 // most 30 kept).
 class CBerichtKontenPage : public dialog::CBgPropertyPage {
  public:
@@ -58,7 +58,7 @@ class CBerichtKontenPage : public dialog::CBgPropertyPage {
   void ShowChoice();
 };
 
-// Dialog 186 "Gruppen": all categories, the VAT ones, or the ticked ones.
+// Dialog IDD_BERICHT_GRUPPEN_PAGE "Gruppen": all categories, the VAT ones, or the ticked ones.
 class CBerichtGruppenPage : public dialog::CBgPropertyPage {
  public:
   CBerichtGruppenPage() : dialog::CBgPropertyPage(IDD_BERICHT_GRUPPEN_PAGE) {}
@@ -83,7 +83,7 @@ bool Edit(CBerichtDaten& def, QWidget* parent);
 // Runs the statistics options sheet; true after OK (the caller saves).
 bool EditOptions(CStatistikDaten& stat, QWidget* parent);
 
-// Dialog 213 "Berichte": the thirteen definitions with their account and
+// Dialog IDD_BERICHT_VERWALTEN "Berichte": the thirteen definitions with their account and
 // category choice; "Bericht ändern" (or a double click) edits the selected
 // one and saves it at once.
 class CBerichtVerwaltenDlg : public dialog::CNewDialog {

@@ -7,7 +7,7 @@
 // app::kNoJob offers every account enabled for online banking; the jobs
 // banking::kJobTransfer to kJobCollectiveDebit drop the synchronised accounts
 // that do not offer the job. With with_prompt string
-// 162 "Eigenes Konto wählen..." stands first with item data 0. A combo that
+// IDS_ACCOUNT_PROMPT_TEXT "Eigenes Konto wählen..." stands first with item data 0. A combo that
 // sorts keeps the prompt at the top. GUI thread only.
 //
 // FillAllAccountsCombo is the rule editor's: string IDS_ALL_ACCOUNTS_TEXT "Alle Konten" with

@@ -1,8 +1,8 @@
 // CGruppeWaehlenDlg, dialog IDD_GRUPPE_WAEHLEN: the choice of a category from the user's
-// table, main groups in list 1006 (first "Keine Gruppe" while AllowNone is
-// set) and the sub-groups of the selected one in 1007 with its label 1010
-// (both hidden when it has none). A double click in 1006 chooses the main
-// group, in 1007 the sub-group. "Gruppen ändern..." (IDC_CHANGE_BUTTON) runs
+// table, main groups in list IDC_MAIN_LIST (first "Keine Gruppe" while
+// AllowNone is set) and the sub-groups of the selected one in IDC_SUB_LIST
+// with its label IDC_SUB_LABEL (both hidden when it has none). A double click
+// in IDC_MAIN_LIST chooses the main group, in IDC_SUB_LIST the sub-group. "Gruppen ändern..." (IDC_CHANGE_BUTTON) runs
 // the basic-settings sheet (basic_settings_hook.h) and reloads the table after OK.
 //
 // The caller sets Chosen (a slot, -1 for none) and AllowNone; after IDOK

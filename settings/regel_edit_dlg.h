@@ -1,7 +1,7 @@
 // CRegelEditDlg, dialog IDD_REGEL_EDIT: the editor of one rule (a copy in Rule). Name
-// 1015; account IDC_REGEL_EDIT_ACCOUNT ("Alle Konten" = 0, then every own
+// IDC_REGEL_EDIT_NAME; account IDC_REGEL_EDIT_ACCOUNT ("Alle Konten" = 0, then every own
 // account by its Nummer); direction IDC_DIRECTION; the amount conditions exact
-// (IDC_EXACT_ON/1123), minimum (IDC_MINIMUM_ON/IDC_MINIMUM) and maximum
+// (IDC_EXACT_ON/IDC_EXACT), minimum (IDC_MINIMUM_ON/IDC_MINIMUM) and maximum
 // (IDC_MAXIMUM_ON/IDC_MAXIMUM) in the currency; the name term
 // (IDC_NAME_TERM_ON/IDC_NAME_TERM); the purpose terms (IDC_TEXT_TERMS_ON with
 // IDC_TERM1, "oder"/"und" IDC_BOTH_TERMS and IDC_TERM2); the target group

@@ -1,8 +1,9 @@
 // CRegelnDlg, dialog IDD_REGELN: the user's rules of "regeln.dat" in file order in
-// list 1006 (name with the symbol of its target group, the group's name; item
-// data the record position). "&Neue Regel" (1066) appends a rule made in the
-// editor, "&Regel ändern" (1020, or a double click) edits the first selected
-// one and writes it back, "Regel(n) &löschen" (49174) frees the selected ones
+// list IDC_LIST (name with the symbol of its target group, the group's name;
+// item data the record position). "&Neue Regel" (IDC_NEW_BUTTON) appends a
+// rule made in the editor, "&Regel ändern" (IDC_EDIT_BUTTON, or a double
+// click) edits the first selected one and writes it back, "Regel(n) &löschen"
+// (IDC_DELETE_BUTTON) frees the selected ones
 // after text IDS_DELETE_TEXT. "&Schliessen" (1) ends with IDOK. Changed is set by every new
 // or changed rule, not by deleting; the caller applies the rules when the
 // dialog ended with IDOK and Changed is set. A rule that cannot be read is

@@ -1,4 +1,4 @@
-// The header of the rule dialogs: control 2000 (the markup view) shows the
+// The header of the rule dialogs: control IDC_VIEW (the markup view) shows the
 // text with bitmap IDB_RULE_HEADER as its "<hbmp>" picture. GUI thread only.
 #ifndef PENNARO_SETTINGS_RULE_HEADER_H_
 #define PENNARO_SETTINGS_RULE_HEADER_H_

@@ -1,11 +1,12 @@
-// CStammGruppenPage, page 157 "Gruppen" of the basic-settings sheet: the
-// user's category table in list 1006 (name with symbol, bold for a main
-// group and indented for a sub-group; type; VAT rate or "-"), in display
-// order, each row's item data its slot. "Neue Gruppe" (1066), "&Bearbeiten"
-// (1020, or a double click) and "&Löschen" (49174) change the page's own
-// table through the category edit dialog (group_edit.h applies it); deleting
-// asks first (213 for a main group, which takes its sub-groups along; 214
-// for a sub-group).
+// CStammGruppenPage, page IDD_STAMM_GRUPPEN_PAGE "Gruppen" of the
+// basic-settings sheet: the user's category table in list IDC_LIST (name with
+// symbol, bold for a main group and indented for a sub-group; type; VAT rate
+// or "-"), in display order, each row's item data its slot. "Neue Gruppe"
+// (IDC_NEW_BUTTON), "&Bearbeiten" (IDC_EDIT_BUTTON, or a double click) and
+// "&Löschen" (IDC_DELETE_BUTTON) change the page's own table through the
+// category edit dialog (group_edit.h applies it); deleting asks first
+// (IDS_DELETE_MAIN_TEXT for a main group, which takes its sub-groups along;
+// IDS_DELETE_SUB_TEXT for a sub-group).
 //
 // The table is loaded when the page is constructed. When the sheet ends with
 // OK the page writes "gruppen.txt" and keeps the slot of the selected row in

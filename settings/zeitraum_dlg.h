@@ -5,7 +5,7 @@
 // CZeitraumDlg exchanges From and To with the edits IDC_FROM_EDIT and
 // IDC_TO_EDIT; a text that is empty or no date reads as the empty date. The
 // picture buttons IDC_FROM_BUTTON and IDC_TO_BUTTON (bitmaps
-// IDB_PERIOD_BUTTON_UP up, 165 down) pick a date into From or To; the month
+// IDB_PERIOD_BUTTON_UP up, IDB_PERIOD_BUTTON_DOWN down) pick a date into From or To; the month
 // button IDC_MONTH_BUTTON opens the twelve months up to today's as a menu at
 // its lower left corner, and a month chosen there closes the dialog with OK
 // at once, From and To its first and last day.

@@ -152,7 +152,7 @@ TEST_F(StartProgramTest, ASuccessfulRestoreEndsTheProgramOverTheRestoredData) {
   QTest::qWait(50);
   SetFileDialogRunnerForTest(nullptr);
 
-  ASSERT_EQ(2u, boxes.size());  // the question, then 301
+  ASSERT_EQ(2u, boxes.size());  // the question, then IDS_DATEN_WIEDERHERGESTELLT_DIE
   EXPECT_NE(std::string::npos, boxes[1].find("Daten wiederhergestellt"));
   EXPECT_FALSE(pennaro.main_frame()->HasWindow());
   // Of the running program only the shutdown's keys go over the restored file.

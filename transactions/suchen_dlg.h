@@ -1,8 +1,8 @@
 // CSuchenDlg, dialog IDD_SUCHEN "Suchen": the terms of a transaction search, a text
-// (edit 1016, check IDC_SUCHE_NACH_BUCHUNGEN) and an amount in cents (edit
-// 1039, check IDC_USE_AMOUNT). It
-// starts from the user's "SUCHENTEXT" and "SUCHENBETRAG"; OK refuses with text
-// 145 and stays open unless a ticked term is given, else clears the unticked
+// (edit IDC_TEXT_EDIT, check IDC_SUCHE_NACH_BUCHUNGEN) and an amount in cents
+// (edit IDC_AMOUNT_EDIT, check IDC_USE_AMOUNT). It starts from the user's
+// "SUCHENTEXT" and "SUCHENBETRAG"; OK refuses with text IDS_NO_TERM_TEXT and
+// stays open unless a ticked term is given, else clears the unticked
 // term, stores both and closes. After OK SearchText and SearchAmount hold the
 // terms ("" and 0 for none). GUI thread only.
 #ifndef PENNARO_TRANSACTIONS_SUCHEN_DLG_H_

@@ -26,7 +26,7 @@ class CStatusCtrl : public wnd::Window {
 
   ~CStatusCtrl() override;
 
-  // Creates the control (100 x 12, id 1002) as a child of the status bar.
+  // Creates the control (100 x 12, id kControlId) as a child of the status bar.
   bool CreateInPane(QWidget* status_bar);
 
   // GUI thread.

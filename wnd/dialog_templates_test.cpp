@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextCharFormat>
 
 #include <map>
@@ -96,6 +97,27 @@ TEST(DialogTemplates, EveryCompiledInScriptReadsAndNamesItsIds) {
     }
   }
   EXPECT_GE(files, 3);
+}
+
+// A dialog's script is found by its name: "stat_groups.rc" holds the one
+// template IDD_STAT_GROUPS.
+TEST(DialogTemplates, EveryDialogScriptIsNamedByItsTemplate) {
+  const QRegularExpression statement(QStringLiteral("^(\\w+)\\s+DIALOG(EX)?\\b"),
+                                     QRegularExpression::MultilineOption);
+  int files = 0;
+  const QDir dir(QStringLiteral(":/dialogs"));
+  for (const QString& name : dir.entryList({QStringLiteral("*.rc")}, QDir::Files)) {
+    SCOPED_TRACE(name.toStdString());
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList templates;
+    for (const QRegularExpressionMatch& m : statement.globalMatch(QString::fromUtf8(f.readAll()))) {
+      templates << m.captured(1);
+    }
+    EXPECT_EQ(templates, QStringList{QStringLiteral("IDD_") + name.chopped(3).toUpper()});
+    ++files;
+  }
+  EXPECT_GE(files, 40);
 }
 
 TEST(DialogTemplates, EveryBitmapHasAName) {

@@ -108,6 +108,9 @@ QWidget* GetNextSibling(const QWidget* w);
 QWidget* GetDlgItem(const QWidget* parent, int id);
 // Puts a new child at the bottom of its siblings' Z order (template order).
 void PlaceAtBottom(QWidget* child);
+// Marks one of the layer's own helper widgets (a scroll bar): the walks and
+// GetDlgItem pass over it.
+void MarkInternal(QWidget* w);
 
 // Puts replacement, a new child of the same parent, in the place of the
 // template control old and deletes old: id, class name, styles, geometry, Z
