@@ -1,4 +1,4 @@
-#include "controls/list_print_doc.h"
+#include "controls/markup_print_doc_info.h"
 
 #include <algorithm>
 #include <vector>

@@ -9,8 +9,8 @@
 
 #include "controls/list_print_layout.h"
 #include "controls/bitmap_list.h"
+#include "controls/new_jpg_list_ctrl.h"
 #include "controls/new_list_ctrl3.h"
-#include "controls/picture_list.h"
 #include "wnd/fonts.h"
 #include "ui/printer.h"
 #include "tests/support/page_grid.h"

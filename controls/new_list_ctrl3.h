@@ -47,7 +47,7 @@ class CNewListCtrl3 : public CNewListCtrl2 {
   int64_t SumColumn(int column) const;
 
   // Lays the list out in the markup print layout as items of info.document
-  // (see list_print_doc.h). False when the list has no rows or no document.
+  // (see markup_print_doc_info.h). False when the list has no rows or no document.
   bool RenderToPrintDoc(const CMarkupPrintDocInfo& info) const;
 
   // Paints a picture of the row (white ground, column-0 image, display texts

@@ -1,5 +1,5 @@
 // The picture list prints in the markup list's layout with settings of its own.
-#include "controls/picture_list.h"
+#include "controls/new_jpg_list_ctrl.h"
 
 namespace controls {
 

@@ -1,4 +1,4 @@
-#include "controls/picture_list.h"
+#include "controls/new_jpg_list_ctrl.h"
 
 #include <QImage>
 #include <QImageReader>

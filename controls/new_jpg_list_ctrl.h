@@ -11,8 +11,8 @@
 // Create: construct, then Create or AttachDlgItem as for any list (which sets
 // the row height), columns, InsertRowWithImage. PrintList prints it in the
 // markup list's layout (list_print_markup.cpp). GUI thread only.
-#ifndef PENNARO_CONTROLS_PICTURE_LIST_H_
-#define PENNARO_CONTROLS_PICTURE_LIST_H_
+#ifndef PENNARO_CONTROLS_NEW_JPG_LIST_CTRL_H_
+#define PENNARO_CONTROLS_NEW_JPG_LIST_CTRL_H_
 
 #include <string>
 #include <string_view>
@@ -102,4 +102,4 @@ class CNewJpgListCtrl : public CNewListCtrl3 {
 
 }  // namespace controls
 
-#endif  // PENNARO_CONTROLS_PICTURE_LIST_H_
+#endif  // PENNARO_CONTROLS_NEW_JPG_LIST_CTRL_H_

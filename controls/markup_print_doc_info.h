@@ -6,8 +6,8 @@
 // CPrintDoc in tenths of a millimetre, measured with the document's
 // Helvetica measures, with document page breaks between the pages.
 // CNewListCtrl3::RenderToPrintDoc (new_list_ctrl3.h) builds it.
-#ifndef PENNARO_CONTROLS_LIST_PRINT_DOC_H_
-#define PENNARO_CONTROLS_LIST_PRINT_DOC_H_
+#ifndef PENNARO_CONTROLS_MARKUP_PRINT_DOC_INFO_H_
+#define PENNARO_CONTROLS_MARKUP_PRINT_DOC_INFO_H_
 
 #include <string>
 
@@ -30,4 +30,4 @@ struct CMarkupPrintDocInfo {
 
 }  // namespace controls
 
-#endif  // PENNARO_CONTROLS_LIST_PRINT_DOC_H_
+#endif  // PENNARO_CONTROLS_MARKUP_PRINT_DOC_INFO_H_
