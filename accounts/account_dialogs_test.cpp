@@ -13,8 +13,8 @@
 #include "accounts/konto_page.h"
 #include "accounts/neu_konten_auswahl_dlg.h"
 #include "accounts/neues_konto_dlg.h"
-#include "controls/new_list_ctrl2.h"
 #include "dialog/property_sheet.h"
+#include "lists/new_list_ctrl2.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "tests/support/alt_keys.h"
@@ -217,7 +217,7 @@ TEST_F(AccountDialogsTest, TheOptionsPageListsTheOfferedJobsOfASynchronisedAccou
         ASSERT_TRUE(sheet.SetActivePage(1));
         auto& options = *dynamic_cast<CKontoOptionPage*>(sheet.GetPage(1));
         EXPECT_FALSE(options.GetDlgItem(IDC_NOT_SYNCHRONISED)->isVisible());
-        controls::CNewListCtrl2* list = options.GetListCtrl(IDC_JOB_LIST);
+        lists::CNewListCtrl2* list = options.GetListCtrl(IDC_JOB_LIST);
         ASSERT_NE(nullptr, list);
         ASSERT_EQ(6, list->GetItemCount());
         const std::pair<const char*, const char*> rows[] = {
@@ -257,7 +257,7 @@ int RunChoice(std::vector<banking::CBankKonto>* candidates, const std::function<
 TEST_F(AccountDialogsTest, TheChoiceOfFurtherAccountsStartsCheckedAndUncheckedOnesStayOut) {
   std::vector<banking::CBankKonto> candidates = Candidates();
   EXPECT_EQ(wnd::IDOK, RunChoice(&candidates, [](CNeuKontenAuswahlDlg& dlg) {
-              controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
+              lists::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
               ASSERT_EQ(2, list->GetItemCount());
               EXPECT_EQ("111", list->GetCellText(0, 0));
               EXPECT_EQ("333", list->GetCellText(1, 0));
@@ -276,7 +276,7 @@ TEST_F(AccountDialogsTest, TheChoiceOfFurtherAccountsStartsCheckedAndUncheckedOn
 
   candidates = Candidates();
   EXPECT_EQ(wnd::IDOK, RunChoice(&candidates, [](CNeuKontenAuswahlDlg& dlg) {
-              controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
+              lists::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
               for (int r = 0; r < list->GetItemCount(); ++r) list->SetCheck(r, false);
               dlg.OnOK();
             }));

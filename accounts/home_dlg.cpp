@@ -63,7 +63,7 @@ bool CHomeDlg::OnInitDialog() {
     dialog::SetFlatBorder(List.widget(), 0, 0);
     List.SetColumns(kAccountColumns);
     if (program::GetColorSet() == 1) List.OddRowColor = wnd::RGB(0xDF, 0xE5, 0xEF);
-    HandleNotify(IDC_HOME_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnDblClkList(); });
+    HandleNotify(IDC_HOME_LIST, lists::NM_DBLCLK, [this](wnd::NmHdr&) { OnDblClkList(); });
   }
   FillList();
   LayoutControls();

@@ -90,7 +90,7 @@ TEST_F(HomeTest, AccountsStandByBankWithBalancesAndTheirSum) {
   EXPECT_EQ((std::vector<std::string>{"12.03.2024", "", "12.03.2024"}), Column(2));
   EXPECT_EQ((std::vector<std::string>{"1000.00 EUR", "0.00 EUR", "-250.50 EUR"}), Column(3));
   EXPECT_EQ("<b><r>Summe:  749.50 EUR", SumLine());
-  EXPECT_EQ(controls::LVCFMT_RIGHT, view_->List.GetColumnFormat(3) & controls::LVCFMT_JUSTIFYMASK);
+  EXPECT_EQ(lists::LVCFMT_RIGHT, view_->List.GetColumnFormat(3) & lists::LVCFMT_JUSTIFYMASK);
   EXPECT_EQ("Bezeichnung", view_->List.GetColumnTitle(0));
   EXPECT_EQ(kKontoRowHeight, view_->List.view()->RowHeight());
   const QImage img = accounts_test::Render(view_->widget(), "home_overview");
@@ -422,7 +422,7 @@ TEST_F(HomeTest, TheListsKeysActOnTheSelectedAccount) {
   Open();
   main_.widget_.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main_.widget_));
-  controls::ListView* keys = view_->List.view();
+  lists::ListView* keys = view_->List.view();
   keys->setFocus();
   QTest::keyClick(keys, Qt::Key_Home);
   ASSERT_EQ(0, view_->List.GetFocusedRow());

@@ -7,7 +7,7 @@
 #include "accounts/neu_konten_auswahl_dlg.h"
 #include "accounts/sync_candidates.h"
 #include "driver/driver_test_support.h"
-#include "controls/new_list_ctrl2.h"
+#include "lists/new_list_ctrl2.h"
 #include "online/hbci_fehler_dlg.h"
 #include "online/neue_pin_dlg.h"
 #include "res/ids/commands.h"
@@ -91,7 +91,7 @@ TEST_F(HomeSyncTest, FurtherAccountsAreOfferedCheckedAndTakenOverWithTheSameAcce
   std::vector<std::string> offered;
   boxes_test::DialogAnswerer<CNeuKontenAuswahlDlg> choice(
       IDD_NEU_KONTEN_AUSWAHL, [&](CNeuKontenAuswahlDlg& d) {
-        controls::CNewListCtrl2* list = d.GetListCtrl(IDC_LIST);
+        lists::CNewListCtrl2* list = d.GetListCtrl(IDC_LIST);
         for (int r = 0; r < list->GetItemCount(); ++r) {
           offered.push_back(list->GetCellText(r, 0));
           EXPECT_TRUE(list->GetCheck(r));
@@ -126,7 +126,7 @@ TEST_F(HomeSyncTest, NothingCheckedAddsNothingAndStoredAccountsAreNotOfferedAgai
   PushSync(kTwoMore);
   boxes_test::DialogAnswerer<CNeuKontenAuswahlDlg> choice(
       IDD_NEU_KONTEN_AUSWAHL, [&](CNeuKontenAuswahlDlg& d) {
-        controls::CNewListCtrl2* list = d.GetListCtrl(IDC_LIST);
+        lists::CNewListCtrl2* list = d.GetListCtrl(IDC_LIST);
         for (int r = 0; r < list->GetItemCount(); ++r) list->SetCheck(r, false);
         d.OnOK();
       });

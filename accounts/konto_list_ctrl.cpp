@@ -72,7 +72,7 @@ void CKontoListCtrl::PaintRows(wnd::Dc& dc, int first, int last, int top) {
 }
 
 void CKontoListCtrl::DrawRow(wnd::Dc& dc, int row, int top) {
-  const controls::ListModel& m = model();
+  const lists::ListModel& m = model();
   const int n = m.ColumnCount();
   if (n == 0) return;
   const wnd::Rect cell0 = CellRect(row, 0, top);
@@ -88,8 +88,8 @@ void CKontoListCtrl::DrawRow(wnd::Dc& dc, int row, int top) {
   }
   for (int c = 0; c < n; ++c) {
     const int format = m.GetColumnFormat(c);
-    const uint32_t align = (format & controls::LVCFMT_RIGHT)    ? wnd::DT_RIGHT
-                           : (format & controls::LVCFMT_CENTER) ? wnd::DT_CENTER
+    const uint32_t align = (format & lists::LVCFMT_RIGHT)    ? wnd::DT_RIGHT
+                           : (format & lists::LVCFMT_CENTER) ? wnd::DT_CENTER
                                                                 : wnd::DT_LEFT;
     wnd::Rect cell = c == 0 ? cell0 : CellRect(row, c, top);
     if (c == 0) cell.left += kSymbolRoom;

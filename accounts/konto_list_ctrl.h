@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "accounts/konto_markup.h"
-#include "controls/new_list_ctrl3.h"
+#include "lists/new_list_ctrl3.h"
 
 namespace accounts {
 
@@ -24,7 +24,7 @@ inline constexpr wnd::COLORREF kKontoLineColor = wnd::RGB(140, 140, 140);
 // The list height that shows rows rows below the header.
 constexpr int WantedListHeight(int rows) { return rows * kKontoRowHeight + 20; }
 
-class CKontoListCtrl : public controls::CNewListCtrl3 {
+class CKontoListCtrl : public lists::CNewListCtrl3 {
  public:
   CKontoListCtrl();
 

@@ -73,8 +73,8 @@ struct Fixture {
     list.Create(&parent, wnd::Rect{0, 0, 400, 300}, IDC_HOME_LIST);
     list.view()->SetRowHeight(kKontoRowHeight);
     list.SetColumnCount(4);
-    for (int c = 0; c < 4; ++c) list.SetColumn(c, "Spalte", c == 3 ? controls::LVCFMT_RIGHT : 0, controls::kColText);
-    list.SetColumnFormat(3, controls::LVCFMT_RIGHT);
+    for (int c = 0; c < 4; ++c) list.SetColumn(c, "Spalte", c == 3 ? lists::LVCFMT_RIGHT : 0, lists::kColText);
+    list.SetColumnFormat(3, lists::LVCFMT_RIGHT);
   }
   QImage Grab() {
     list.view()->resize(400, 300);

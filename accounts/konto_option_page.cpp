@@ -1,7 +1,7 @@
 #include "accounts/konto_option_page.h"
 
 #include "controls/check_box.h"
-#include "controls/new_list_ctrl2.h"
+#include "lists/new_list_ctrl2.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
@@ -29,7 +29,7 @@ void CKontoOptionPage::DoDataExchange(wnd::DataExchange& dx) {
 
 bool CKontoOptionPage::OnInitDialog() {
   CBgPropertyPage::OnInitDialog();
-  if (controls::CNewListCtrl2* list = GetListCtrl(IDC_JOB_LIST)) {
+  if (lists::CNewListCtrl2* list = GetListCtrl(IDC_JOB_LIST)) {
     list->SetColumns(kJobColumns);
     FillJobList();
     list->AutoSizeColumns(-1);
@@ -43,7 +43,7 @@ bool CKontoOptionPage::OnInitDialog() {
 }
 
 void CKontoOptionPage::FillJobList() {
-  controls::CNewListCtrl2* list = GetListCtrl(IDC_JOB_LIST);
+  lists::CNewListCtrl2* list = GetListCtrl(IDC_JOB_LIST);
   if (!list) return;
   while (list->GetItemCount() > 0) list->DeleteRow(0);
   for (int job = banking::kJobBalance; job <= banking::kJobCollectiveDebit; ++job) {

@@ -1,6 +1,6 @@
 #include "accounts/neu_konten_auswahl_dlg.h"
 
-#include "controls/new_list_ctrl2.h"
+#include "lists/new_list_ctrl2.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
@@ -20,7 +20,7 @@ CNeuKontenAuswahlDlg::CNeuKontenAuswahlDlg(QWidget* parent) : CNewDialog(IDD_NEU
 
 bool CNeuKontenAuswahlDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
-  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || !Candidates) return true;
   list->SetCheckBoxes(true);
   list->SetColumns(kColumns);
@@ -37,7 +37,7 @@ bool CNeuKontenAuswahlDlg::OnInitDialog() {
 }
 
 void CNeuKontenAuswahlDlg::OnOK() {
-  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (list && Candidates) {
     for (int row = 0; row < list->GetItemCount(); ++row) {
       const int32_t at = list->GetItemData(row);

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "bench/alternate.h"
-#include "controls/list_sort.h"
-#include "controls/new_list_ctrl3.h"
+#include "lists/list_sort.h"
+#include "lists/new_list_ctrl3.h"
 #include "wnd/fonts.h"
 #include "wnd/qt_text.h"
 #include "store/datum.h"
@@ -49,13 +49,13 @@ std::string AmountText(int i) {
   return (cents < 0 ? "-" : "") + s;
 }
 
-void Fill(controls::ListModel& m) {
+void Fill(lists::ListModel& m) {
   m.SetColumnCount(5);
-  m.SetColumn(0, "Datum", controls::LVCFMT_LEFT, controls::kColDateDesc);
-  m.SetColumn(1, "Text", controls::LVCFMT_LEFT, controls::kColText);
-  m.SetColumn(2, "Betrag", controls::LVCFMT_RIGHT, controls::kColNumberAsc);
-  m.SetColumn(3, "Konto", controls::LVCFMT_LEFT, controls::kColTrailingAsc);
-  m.SetColumn(4, "Notiz", controls::LVCFMT_LEFT, controls::kColText);
+  m.SetColumn(0, "Datum", lists::LVCFMT_LEFT, lists::kColDateDesc);
+  m.SetColumn(1, "Text", lists::LVCFMT_LEFT, lists::kColText);
+  m.SetColumn(2, "Betrag", lists::LVCFMT_RIGHT, lists::kColNumberAsc);
+  m.SetColumn(3, "Konto", lists::LVCFMT_LEFT, lists::kColTrailingAsc);
+  m.SetColumn(4, "Notiz", lists::LVCFMT_LEFT, lists::kColText);
   for (int i = 0; i < kRows; ++i) {
     int r = m.InsertRow(DateText(i), -1);
     m.PutCellText(r, 1, "Buchung " + std::to_string(i));
@@ -68,7 +68,7 @@ void Fill(controls::ListModel& m) {
 
 void BM_Fill(benchmark::State& state) {
   for (auto _ : state) {
-    controls::ListModel m;
+    lists::ListModel m;
     Fill(m);
     benchmark::DoNotOptimize(m.RowCount());
   }
@@ -76,16 +76,16 @@ void BM_Fill(benchmark::State& state) {
 BENCHMARK(BM_Fill)->Unit(benchmark::kMillisecond);
 
 void BM_SortByColumn(benchmark::State& state) {
-  controls::ListModel base;
+  lists::ListModel base;
   Fill(base);
   int column = int(state.range(0));
-  controls::ListModel m;
+  lists::ListModel m;
   for (auto _ : state) {
     // The last round's rows are freed here too, outside the clock.
     state.PauseTiming();
     m = base;
     state.ResumeTiming();
-    controls::SortRows(m, column, nullptr);
+    lists::SortRows(m, column, nullptr);
     benchmark::DoNotOptimize(m.GetItemData(0));
   }
 }
@@ -100,7 +100,7 @@ struct PreparsedRow {
   int32_t data;
 };
 
-std::vector<PreparsedRow> Preparse(const controls::ListModel& base, int column) {
+std::vector<PreparsedRow> Preparse(const lists::ListModel& base, int column) {
   std::vector<PreparsedRow> rows;
   for (int r = 0; r < base.RowCount(); ++r) {
     double key;
@@ -111,7 +111,7 @@ std::vector<PreparsedRow> Preparse(const controls::ListModel& base, int column) 
     } else {
       std::string t = base.GetCellText(r, column);
       std::replace(t.begin(), t.end(), ',', '.');
-      key = controls::ParseSortNumber(t);
+      key = lists::ParseSortNumber(t);
     }
     const int32_t data = base.GetItemData(r);
     rows.push_back({key, column == 0 ? ~data : data, data});
@@ -126,7 +126,7 @@ void StableSortPreparsed(std::vector<PreparsedRow>& rows) {
 }
 
 void BM_StableSortPreparsed(benchmark::State& state) {
-  controls::ListModel base;
+  lists::ListModel base;
   Fill(base);
   const std::vector<PreparsedRow> rows = Preparse(base, int(state.range(0)));
   std::vector<PreparsedRow> copy;
@@ -143,11 +143,11 @@ BENCHMARK(BM_StableSortPreparsed)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)
 // Both sorts in alternating rounds, each on rows set up afresh outside the
 // clock; the figure is the ratio of the medians, the time reported the list's.
 void BM_SortOverStableSortRatio(benchmark::State& state) {
-  controls::ListModel base;
+  lists::ListModel base;
   Fill(base);
   const int column = int(state.range(0));
   const std::vector<PreparsedRow> rows = Preparse(base, column);
-  controls::ListModel m;
+  lists::ListModel m;
   std::vector<PreparsedRow> copy;
   bench::RoundWork work;
   work.before_baseline = [&] { copy = rows; };
@@ -162,7 +162,7 @@ void BM_SortOverStableSortRatio(benchmark::State& state) {
     }
   };
   bench::Alternate(
-      state, work, [&] { StableSortPreparsed(copy); }, [&] { controls::SortRows(m, column, nullptr); }, "list");
+      state, work, [&] { StableSortPreparsed(copy); }, [&] { lists::SortRows(m, column, nullptr); }, "list");
 }
 BENCHMARK(BM_SortOverStableSortRatio)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -171,12 +171,12 @@ BENCHMARK(BM_SortOverStableSortRatio)->Arg(0)->Arg(2)->UseManualTime()->Unit(ben
 void BM_ControlSortOverBareSortRatio(benchmark::State& state) {
   App();
   QWidget parent;
-  controls::CNewListCtrl3 list;
+  lists::CNewListCtrl3 list;
   list.Create(&parent, wnd::Rect{0, 0, 600, 400}, 1);
-  controls::ListModel base;
+  lists::ListModel base;
   Fill(base);
   const int column = int(state.range(0));
-  controls::ListModel m;
+  lists::ListModel m;
   bench::RoundWork work;
   work.before_baseline = [&] { m = base; };
   work.before_subject = [&] { list.model() = base; };
@@ -189,7 +189,7 @@ void BM_ControlSortOverBareSortRatio(benchmark::State& state) {
     }
   };
   bench::Alternate(
-      state, work, [&] { controls::SortRows(m, column, nullptr); }, [&] { list.Sort(column); }, "control");
+      state, work, [&] { lists::SortRows(m, column, nullptr); }, [&] { list.Sort(column); }, "control");
 }
 BENCHMARK(BM_ControlSortOverBareSortRatio)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -199,7 +199,7 @@ constexpr int kScreenRows = 40;
 // in the same cells with plain QPainter::drawText and the same font.
 struct PaintFixture {
   QWidget parent;
-  controls::CNewListCtrl3 list;
+  lists::CNewListCtrl3 list;
   QImage list_image{600, kScreenRows * 17, QImage::Format_RGB32};
   QImage plain_image{600, kScreenRows * 17, QImage::Format_RGB32};
   QFont font = wnd::ToQFont(wnd::PointFont("MS Shell Dlg", 8));
@@ -217,7 +217,7 @@ struct PaintFixture {
   }
 
   void PaintPlain() {
-    const controls::ListModel& m = list.model();
+    const lists::ListModel& m = list.model();
     QPainter p(&plain_image);
     p.setFont(font);
     for (int r = 0; r < kScreenRows; ++r) {

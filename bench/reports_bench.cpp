@@ -24,7 +24,7 @@
 #include "banking/konto_namen_cache.h"
 #include "bench/alternate.h"
 #include "bench/transaction_file.h"
-#include "controls/list_model.h"
+#include "lists/list_model.h"
 #include "reports/bericht_daten.h"
 #include "reports/report_builder.h"
 #include "reports/statistik_daten.h"
@@ -74,7 +74,7 @@ Job ReportJob(int type) {
   auto names = std::make_shared<banking::CKontoNamenCache>();
   const reports::ReportColumns columns = reports::SetupColumns(*def);
   return [=] {
-    controls::ListModel list;
+    lists::ListModel list;
     reports::ApplyColumns(columns, list);
     reports::CReportBuilder(*def, *groups, *names, list).Rebuild(columns);
     benchmark::DoNotOptimize(list.RowCount());

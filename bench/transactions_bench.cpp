@@ -54,7 +54,7 @@ transactions::ListQuery Search() {
 struct View {
   int n;
   transactions::CUmsatzViewLogic logic;
-  std::unique_ptr<controls::ListModel> model = std::make_unique<controls::ListModel>();
+  std::unique_ptr<lists::ListModel> model = std::make_unique<lists::ListModel>();
   bool wrong = false;
 
   View(int size, const transactions::ListQuery& q) : n(size) {
@@ -67,7 +67,7 @@ struct View {
   // Each view opens on an empty list; freeing the previous one is not its cost.
   void FreshList() {
     Login();
-    model = std::make_unique<controls::ListModel>();
+    model = std::make_unique<lists::ListModel>();
     transactions::ApplyColumns(*model, logic.layout());
   }
   void Fill(int expected) {

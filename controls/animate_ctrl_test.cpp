@@ -8,6 +8,7 @@
 
 #include "controls/control_test_support.h"
 #include "res/ids/bitmaps.h"
+#include "wnd/qt_test_app.h"
 #include "tests/support/render_path.h"
 
 namespace controls {

@@ -9,16 +9,16 @@
 #include "controls/bitmap_list.h"
 #include "controls/button_bar.h"
 #include "controls/check_box.h"
-#include "controls/column_wnd.h"
 #include "controls/group_list.h"
 #include "controls/headline_ctrl.h"
 #include "controls/link_button_ctrl.h"
 #include "controls/new_button_ctrl2.h"
-#include "controls/new_list_ctrl3.h"
-#include "controls/picture_list.h"
 #include "controls/tab_ctrl.h"
 #include "dialog/bitmap_button.h"
 #include "dialog/conversion_choice.h"
+#include "lists/column_wnd.h"
+#include "lists/new_jpg_list_ctrl.h"
+#include "lists/new_list_ctrl3.h"
 #include "wnd/window.h"
 #include "ui/color_table.h"
 #include "ui/html_ctrl.h"
@@ -42,8 +42,8 @@ struct Colors {
 
 // One object of the walk that may be docked: a list or a strip.
 struct Dockable {
-  controls::CNewListCtrl2* list = nullptr;
-  controls::CColumnWnd* strip = nullptr;
+  lists::CNewListCtrl2* list = nullptr;
+  lists::CColumnWnd* strip = nullptr;
 };
 
 // Makes a T with AutoDelete that takes w over; null when w is null or the
@@ -64,7 +64,7 @@ T* TakeOver(QWidget* w, bool* failed) {
   return object;
 }
 
-void Dock(controls::CNewListCtrl2* list, controls::CColumnWnd* strip) {
+void Dock(lists::CNewListCtrl2* list, lists::CColumnWnd* strip) {
   list->SetFooterWnd(strip);
   strip->AttachBelow(list->widget());
 }
@@ -89,8 +89,8 @@ class Walk {
   bool MakeButtonKind(QWidget* child, const ConversionChoice& c);
   bool MakeControlKind(QWidget* target, const ConversionChoice& c, int id);
   void MakeList(QWidget* child, const ConversionChoice& c, int id);
-  void AddList(controls::CNewListCtrl2* list);
-  void AddStrip(controls::CColumnWnd* strip);
+  void AddList(lists::CNewListCtrl2* list);
+  void AddStrip(lists::CColumnWnd* strip);
 
   QWidget* dialog_;
   Colors colors_;
@@ -102,13 +102,13 @@ class Walk {
   std::vector<Dockable> dockables_;
 };
 
-void Walk::AddList(controls::CNewListCtrl2* list) {
+void Walk::AddList(lists::CNewListCtrl2* list) {
   const int strip = pairing_.AddList(int(dockables_.size()));
   dockables_.push_back({list, nullptr});
   if (strip >= 0) Dock(list, dockables_[size_t(strip)].strip);
 }
 
-void Walk::AddStrip(controls::CColumnWnd* strip) {
+void Walk::AddStrip(lists::CColumnWnd* strip) {
   const int list = pairing_.AddStrip(int(dockables_.size()));
   dockables_.push_back({nullptr, strip});
   if (list >= 0) Dock(dockables_[size_t(list)].list, strip);
@@ -158,7 +158,7 @@ bool Walk::MakeControlKind(QWidget* target, const ConversionChoice& c, int id) {
     case ControlKind::kLinkList:
       return TakeOver<controls::CLinkButtonCtrl>(target, &failed_) != nullptr;
     case ControlKind::kColumnStrip: {
-      auto* strip = TakeOver<controls::CColumnWnd>(target, &failed_);
+      auto* strip = TakeOver<lists::CColumnWnd>(target, &failed_);
       if (!strip) return false;
       AddStrip(strip);
       return true;
@@ -241,17 +241,17 @@ bool Walk::MakeControlKind(QWidget* target, const ConversionChoice& c, int id) {
 }
 
 void Walk::MakeList(QWidget* child, const ConversionChoice& c, int id) {
-  controls::CNewListCtrl2* list = nullptr;
+  lists::CNewListCtrl2* list = nullptr;
   bool attached = false;
   if (c.kind == ControlKind::kPictureList) {
-    auto* pictures = new (std::nothrow) controls::CNewJpgListCtrl();
+    auto* pictures = new (std::nothrow) lists::CNewJpgListCtrl();
     list = pictures;
     if (pictures) {
       pictures->AutoDelete = true;
       attached = pictures->AttachDlgItem(id, dialog_);
     }
   } else {
-    list = new (std::nothrow) controls::CNewListCtrl3();
+    list = new (std::nothrow) lists::CNewListCtrl3();
     if (list) {
       list->AutoDelete = true;
       attached = list->AttachDlgItem(id, dialog_);

@@ -12,17 +12,17 @@
 #include "controls/bitmap_list.h"
 #include "controls/button_bar.h"
 #include "controls/check_box.h"
-#include "controls/column_wnd.h"
 #include "controls/group_list.h"
 #include "controls/headline_ctrl.h"
 #include "controls/link_button_ctrl.h"
 #include "controls/new_button_ctrl2.h"
-#include "controls/new_list_ctrl3.h"
-#include "controls/picture_list.h"
 #include "controls/tab_ctrl.h"
 #include "dialog/bitmap_button.h"
 #include "dialog/new_dialog.h"
 #include "dialog/shown_dialog_test.h"
+#include "lists/column_wnd.h"
+#include "lists/new_jpg_list_ctrl.h"
+#include "lists/new_list_ctrl3.h"
 #include "wnd/resources.h"
 #include "res/ids/bitmaps.h"
 #include "store/paths.h"
@@ -175,11 +175,11 @@ TEST_F(ConvertControlsTest, EveryKindTakesItsControlOver) {
 
     // The strip before the first list pairs with it, the one after the
     // second list with that; the third strip stays alone.
-    auto* first = Get<controls::CNewListCtrl3>(d, 2002);
-    auto* second = Get<controls::CNewListCtrl3>(d, 2003);
+    auto* first = Get<lists::CNewListCtrl3>(d, 2002);
+    auto* second = Get<lists::CNewListCtrl3>(d, 2003);
     EXPECT_TRUE(first->HasFooter());
     EXPECT_TRUE(second->HasFooter());
-    EXPECT_NE(nullptr, d.GetControl<controls::CColumnWnd>(2005));
+    EXPECT_NE(nullptr, d.GetControl<lists::CColumnWnd>(2005));
     EXPECT_EQ(GetWindowRectInParent(first->widget()).bottom, GetWindowRectInParent(d.GetDlgItem(2001)).top);
     EXPECT_EQ(GetWindowRectInParent(second->widget()).bottom, GetWindowRectInParent(d.GetDlgItem(2004)).top);
     EXPECT_EQ(DluToPixels(10, 160, 180, 10), GetWindowRectInParent(d.GetDlgItem(2005)));

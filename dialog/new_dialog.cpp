@@ -7,8 +7,8 @@
 #include <array>
 #include <string_view>
 
-#include "controls/new_list_ctrl2.h"
 #include "dialog/convert_controls.h"
+#include "lists/new_list_ctrl2.h"
 #include "wnd/qt_text.h"
 #include "wnd/resources.h"
 #include "res/ids/controls.h"
@@ -55,7 +55,7 @@ CNewDialog::CNewDialog(int template_id, QWidget* parent)
 
 CNewDialog::~CNewDialog() = default;
 
-controls::CNewListCtrl2* CNewDialog::GetListCtrl(int id) const { return GetControl<controls::CNewListCtrl2>(id); }
+lists::CNewListCtrl2* CNewDialog::GetListCtrl(int id) const { return GetControl<lists::CNewListCtrl2>(id); }
 
 bool CNewDialog::OnInitDialog() {
   wnd::Dialog::OnInitDialog();

@@ -36,7 +36,7 @@
 #include "wnd/image_list.h"
 #include "platform/win_types.h"
 
-namespace controls {
+namespace lists {
 class CNewListCtrl2;
 }
 
@@ -60,7 +60,7 @@ class CNewDialog : public wnd::Dialog {
     return dynamic_cast<T*>(wnd::WindowFromWidget(GetDlgItem(id)));
   }
   // The list control the conversion (or the dialog) put in place of list view id.
-  controls::CNewListCtrl2* GetListCtrl(int id) const;
+  lists::CNewListCtrl2* GetListCtrl(int id) const;
 
   COLORREF OuterColor;
   COLORREF BackColor;

@@ -21,7 +21,7 @@
 
 #include "controls/check_box.h"
 #include "controls/new_button_ctrl2.h"
-#include "controls/new_list_ctrl3.h"
+#include "lists/new_list_ctrl3.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
@@ -188,9 +188,9 @@ TEST_F(NewDialogTest, ConvertsTheTemplateKeepingIdsGeometryAndTabOrder) {
     EXPECT_EQ((Rect{255, 81, 405, 97}), GetWindowRectInParent(note));
 
     // The list view became the markup list, paired with the strip below it.
-    controls::CNewListCtrl2* list = d.GetListCtrl(1006);
+    lists::CNewListCtrl2* list = d.GetListCtrl(1006);
     ASSERT_NE(nullptr, list);
-    EXPECT_NE(nullptr, dynamic_cast<controls::CNewListCtrl3*>(list));
+    EXPECT_NE(nullptr, dynamic_cast<lists::CNewListCtrl3*>(list));
     EXPECT_TRUE(list->HasFooter());
     EXPECT_EQ(1006, d.ListCtrlId);
     EXPECT_EQ(GetWindowRectInParent(list->widget()).bottom,

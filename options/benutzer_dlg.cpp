@@ -6,8 +6,8 @@
 #include "app/user.h"
 #include "app/users.h"
 #include "boxes/message_box.h"
-#include "controls/list_styles.h"
-#include "controls/new_list_ctrl2.h"
+#include "lists/list_styles.h"
+#include "lists/new_list_ctrl2.h"
 #include "options/user_edit_dlg.h"
 #include "platform/win_constants.h"
 #include "res/ids/controls.h"
@@ -32,13 +32,13 @@ CBenutzerDlg::CBenutzerDlg(QWidget* parent) : dialog::CNewDialog(IDD_BENUTZER, p
 bool CBenutzerDlg::OnInitDialog() {
   app::EnsureMainAdministrator();
   dialog::CNewDialog::OnInitDialog();
-  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return true;
   list->SetColumns(kColumns);
   list->DeleteCommand = IDC_DELETE_USER;
   FillList();
   list->AutoSizeColumns(-1);
-  HandleNotify<controls::NmListView>(IDC_LIST, controls::NM_DBLCLK, [this](controls::NmListView&) { OnDblClkList(); });
+  HandleNotify<lists::NmListView>(IDC_LIST, lists::NM_DBLCLK, [this](lists::NmListView&) { OnDblClkList(); });
   return true;
 }
 
@@ -48,7 +48,7 @@ void CBenutzerDlg::FillList() {
 }
 
 void CBenutzerDlg::AddUserRow(const app::CUser& user, int row) {
-  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return;
   // The list reads markup at the start of its cells; a name is outside text.
   const std::string name = MarkupOutsideText(user.GetName());
@@ -63,7 +63,7 @@ void CBenutzerDlg::AddUserRow(const app::CUser& user, int row) {
 }
 
 bool CBenutzerDlg::SelectedUser(app::CUser* user, int* row) const {
-  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return false;
   int position = -1;
   *row = list->GetNextSelected(&position);
@@ -106,7 +106,7 @@ void CBenutzerDlg::OnDeleteUser() {
   files.DeleteFolderFiles(folder);
   while (!folder.empty() && folder.back() == '/') folder.pop_back();
   ::rmdir(folder.c_str());  // stays when sub-folders are left in it
-  if (controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST)) list->DeleteRow(row);
+  if (lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST)) list->DeleteRow(row);
 }
 
 void CBenutzerDlg::OnDblClkList() { PostMessage(wnd::WM_COMMAND, IDC_EDIT_USER); }

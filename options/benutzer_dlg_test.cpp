@@ -11,7 +11,7 @@
 
 #include "app/current_user.h"
 #include "app/user.h"
-#include "controls/new_list_ctrl2.h"
+#include "lists/new_list_ctrl2.h"
 #include "options/options_test_support.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
@@ -53,7 +53,7 @@ void RunManagement(const std::function<void(CBenutzerDlg&)>& act) {
 
 std::vector<std::string> Rows(CBenutzerDlg& dlg) {
   std::vector<std::string> rows;
-  controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
   for (int r = 0; list && r < list->GetItemCount(); ++r)
     rows.push_back(list->GetCellText(r, 0) + "|" + list->GetCellText(r, 1) + "|" + std::to_string(list->GetItemData(r)));
   return rows;
@@ -222,7 +222,7 @@ TEST_F(UserManagementTest, ADoubleClickEditsTheUser) {
     QTest::keyClick(dlg.widget(), Qt::Key_Escape);
   });
   RunManagement([&](CBenutzerDlg& dlg) {
-    controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
+    lists::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
     const QPoint row1(20, list->view()->RowHeight() * 3 / 2);
     QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, row1);
     QTest::mouseDClick(list->view()->viewport(), Qt::LeftButton, {}, row1);

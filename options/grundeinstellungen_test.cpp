@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "app/user_global_daten.h"
-#include "controls/new_list_ctrl2.h"
 #include "dialog/property_sheet.h"
+#include "lists/new_list_ctrl2.h"
 #include "options/options_test_support.h"
 #include "res/ids/controls.h"
 #include "tests/support/render_path.h"

@@ -105,7 +105,7 @@ bool COptionDlg::OnInitDialog() {
     list_.SetColumnCount(1);
     list_.SetIconView();
     for (const Command& c : kCommands) AddCommand(c.id, c.image);
-    HandleNotify<controls::NmListView>(IDC_LIST, controls::NM_CLICK, [this](controls::NmListView&) { OnClickList(); });
+    HandleNotify<lists::NmListView>(IDC_LIST, lists::NM_CLICK, [this](lists::NmListView&) { OnClickList(); });
   }
   return true;
 }

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "controls/new_list_ctrl3.h"
 #include "frame/main_child_dlg.h"
+#include "lists/new_list_ctrl3.h"
 
 namespace options {
 
@@ -29,10 +29,10 @@ class COptionDlg : public frame::CMainChildDlg {
   // Posts the command of the first selected row to the view.
   void OnClickList();
 
-  controls::CNewListCtrl3& list() { return list_; }
+  lists::CNewListCtrl3& list() { return list_; }
 
  private:
-  controls::CNewListCtrl3 list_;
+  lists::CNewListCtrl3 list_;
 };
 
 // The row text of a command string.

@@ -99,7 +99,7 @@ TEST_F(OptionViewTest, EightCommandRowsAsIconsWithTheTextAfterTheLineBreak) {
       {"Datensicherung", ID_DATEN_SICHERN},
       {"Daten wiederherstellen", ID_DATEN_WIEDERHERSTELLEN},
       {"Farbschema", ID_FARBSCHEMA_WECHSELN}};
-  controls::CNewListCtrl3& list = view_->list();
+  lists::CNewListCtrl3& list = view_->list();
   ASSERT_EQ(int(rows.size()), list.GetItemCount());
   const int images[] = {2, 3, 8, 9, 6, 18, 17, 19};
   for (int r = 0; r < list.GetItemCount(); ++r) {
@@ -113,7 +113,7 @@ TEST_F(OptionViewTest, EightCommandRowsAsIconsWithTheTextAfterTheLineBreak) {
 }
 
 TEST_F(OptionViewTest, IconsStandInLinesFromTheTopAndFollowTheWidth) {
-  controls::ListView* v = view_->list().view();
+  lists::ListView* v = view_->list().view();
   ASSERT_TRUE(v->IconMode());
   const wnd::Rect first = v->IconCell(0), second = v->IconCell(1);
   EXPECT_EQ(0, first.top);
@@ -144,7 +144,7 @@ TEST_F(OptionViewTest, IconsStandInLinesFromTheTopAndFollowTheWidth) {
 }
 
 TEST_F(OptionViewTest, AClickOnAnIconRunsItsCommand) {
-  controls::ListView* v = view_->list().view();
+  lists::ListView* v = view_->list().view();
   int colour_dialogs = 0;
   boxes_test::DialogAnswerer<program::CFarbenDlg> answer(IDD_FARBEN,
                                                          [&](program::CFarbenDlg& dlg) {
@@ -164,7 +164,7 @@ TEST_F(OptionViewTest, AClickOnAnIconRunsItsCommand) {
 // By keyboard the selected icon runs its command with Return, as a click
 // does. Tab into the list selects its ringed icon, so Return runs it at once.
 TEST_F(OptionViewTest, ReturnOnTheSelectedIconRunsItsCommand) {
-  controls::ListView* v = view_->list().view();
+  lists::ListView* v = view_->list().view();
   int colour_dialogs = 0, sheets = 0;
   boxes_test::DialogAnswerer<program::CFarbenDlg> answer(IDD_FARBEN, [&](program::CFarbenDlg& dlg) {
     ++colour_dialogs;

@@ -4,7 +4,7 @@
 
 #include "banking/bank_name_lookup.h"
 #include "boxes/message_box.h"
-#include "controls/new_list_ctrl2.h"
+#include "lists/new_list_ctrl2.h"
 #include "payments/view_support.h"
 #include "platform/win_constants.h"
 #include "res/ids/controls.h"
@@ -32,14 +32,14 @@ CBankDatenDlg::CBankDatenDlg(QWidget* parent) : CNewDialog(IDD_BANK_DATEN, paren
 
 bool CBankDatenDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
-  if (controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST)) {
+  if (lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST)) {
     list->SetColumns(kColumns);
     list->SetColumnWidths(0, kColumns);
     list->SetMultiSelect(true);
     list->DeleteCommand = IDC_DELETE;
   }
-  HandleMessage(controls::WM_LISTSELCHANGED, [this](uintptr_t, intptr_t) { UpdateButtons(); });
-  HandleNotify(IDC_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) {
+  HandleMessage(lists::WM_LISTSELCHANGED, [this](uintptr_t, intptr_t) { UpdateButtons(); });
+  HandleNotify(IDC_LIST, lists::NM_DBLCLK, [this](wnd::NmHdr&) {
     PostMessage(wnd::WM_COMMAND, Maintenance ? IDC_EDIT : wnd::IDOK);
   });
   FillList();
@@ -52,7 +52,7 @@ bool CBankDatenDlg::OnInitDialog() {
 }
 
 void CBankDatenDlg::FillList() {
-  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return;
   while (list->GetItemCount() > 0) list->DeleteRow(0);
   banking::CBankDaten payee;
@@ -61,7 +61,7 @@ void CBankDatenDlg::FillList() {
 }
 
 int CBankDatenDlg::AddRow(banking::CBankDaten& payee, int row) {
-  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return -1;
   if (row < 0) {
     row = list->InsertRow(MarkupOutsideText(payee.GetName()), -1);
@@ -75,7 +75,7 @@ int CBankDatenDlg::AddRow(banking::CBankDaten& payee, int row) {
 }
 
 void CBankDatenDlg::UpdateButtons() {
-  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   const bool selected = list && list->GetSelectedCount() > 0;
   for (int id : {IDC_EDIT, wnd::IDOK, IDC_DELETE}) {
     if (QWidget* button = GetDlgItem(id)) button->setEnabled(selected);
@@ -103,7 +103,7 @@ void CBankDatenDlg::OnNew() {
 }
 
 void CBankDatenDlg::OnEditEntry() {
-  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return;
   const int row = FirstSelectedRow(list);
   if (row < 0) return;
@@ -115,7 +115,7 @@ void CBankDatenDlg::OnEditEntry() {
 }
 
 void CBankDatenDlg::OnDelete() {
-  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || list->GetSelectedCount() == 0) return;
   if (ShowMessage(IDS_BANKDATEN_DELETE_QUESTION, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) != wnd::IDOK) return;
   for (int row = 0; row < list->GetItemCount();) {
@@ -138,7 +138,7 @@ void CBankDatenDlg::OnDelete() {
 
 void CBankDatenDlg::OnOK() {
   if (!UpdateData(true)) return;
-  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return;
   const int row = FirstSelectedRow(list);
   if (row < 0) return;

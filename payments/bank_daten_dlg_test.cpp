@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QTest>
 
-#include "controls/new_list_ctrl2.h"
+#include "lists/new_list_ctrl2.h"
 #include "payments/payments_test_support.h"
 #include "wnd/qt_test_app.h"
 #include "res/ids/controls.h"
@@ -195,7 +195,7 @@ TEST_F(PayeeTest, BookListsSortedTakesOverTheChosenPayeeAndRendersIt) {
   std::vector<std::string> names;
   bool buttons_off = false, buttons_on = false;
   OnShown<CBankDatenDlg> shown(IDD_BANK_DATEN, [&](CBankDatenDlg& dlg) {
-    controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
+    lists::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
     for (int r = 0; r < list->GetItemCount(); ++r) names.push_back(list->GetCellText(r, 0));
     buttons_off = !dlg.GetDlgItem(wnd::IDOK)->isEnabled() && !dlg.GetDlgItem(IDC_EDIT)->isEnabled();
     list->SelectOnly(0);
@@ -205,7 +205,7 @@ TEST_F(PayeeTest, BookListsSortedTakesOverTheChosenPayeeAndRendersIt) {
     dlg.widget()->render(&image);
     EXPECT_TRUE(image.save(QString::fromStdString(testsupport::RenderPath("payee_book"))));
     // A double click outside maintenance takes the payee over.
-    wnd::NmHdr hdr{list->widget(), IDC_LIST, controls::NM_DBLCLK};
+    wnd::NmHdr hdr{list->widget(), IDC_LIST, lists::NM_DBLCLK};
     wnd::SendMessage(dlg.widget(), wnd::WM_NOTIFY, IDC_LIST, reinterpret_cast<intptr_t>(&hdr));
   });
   EXPECT_EQ(wnd::IDOK, book.DoModal());
@@ -230,11 +230,11 @@ TEST_F(PayeeTest, MaintenanceDoubleClickEditsAndOnlyCloses) {
   });
   std::string row_after;
   OnShown<CBankDatenDlg> shown(IDD_BANK_DATEN, [&](CBankDatenDlg& dlg) {
-    controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
+    lists::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
     ok_hidden = !dlg.GetDlgItem(wnd::IDOK)->isVisible();
     close_text = payments_test::Text(dlg, wnd::IDCANCEL);
     list->SelectOnly(0);
-    wnd::NmHdr hdr{list->widget(), IDC_LIST, controls::NM_DBLCLK};
+    wnd::NmHdr hdr{list->widget(), IDC_LIST, lists::NM_DBLCLK};
     wnd::SendMessage(dlg.widget(), wnd::WM_NOTIFY, IDC_LIST, reinterpret_cast<intptr_t>(&hdr));
     QTest::qWait(100);  // the posted command opens the editor
     row_after = list->GetCellText(0, 0);
@@ -255,7 +255,7 @@ TEST_F(PayeeTest, DeletingThreeSelectedAsksOnceAndRemovesThem) {
     Boxes boxes(answer);
     int rows = -1;
     OnShown<CBankDatenDlg> shown(IDD_BANK_DATEN, [&](CBankDatenDlg& dlg) {
-      controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
+      lists::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
       for (int r = 0; r < 3; ++r) list->SetRowSelected(r, true);
       payments_test::Click(dlg, IDC_DELETE);
       rows = list->GetItemCount();
@@ -283,7 +283,7 @@ TEST_F(PayeeTest, NewEntryIsAppendedAndListedAtTheEnd) {
   std::vector<std::string> rows;
   OnShown<CBankDatenDlg> shown(IDD_BANK_DATEN, [&](CBankDatenDlg& dlg) {
     payments_test::Click(dlg, IDC_NEW);
-    controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
+    lists::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
     for (int r = 0; r < list->GetItemCount(); ++r) rows.push_back(list->GetCellText(r, 0));
     dlg.EndDialog(wnd::IDCANCEL);
   });

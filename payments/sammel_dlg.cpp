@@ -11,8 +11,8 @@
 #include "boxes/file_dialogs.h"
 #include "boxes/file_error_boxes.h"
 #include "boxes/message_box.h"
-#include "controls/new_list_ctrl2.h"
 #include "controls/tab_ctrl.h"
+#include "lists/new_list_ctrl2.h"
 #include "online/hbci_dlg.h"
 #include "payments/sammel_edit_dlg.h"
 #include "payments/view_support.h"
@@ -66,15 +66,15 @@ CSammelDlg::CSammelDlg(banking::PaymentKind kind) : kind_(kind) {
   SidebarMenuId = IDR_SIDEBAR;
 }
 
-controls::CNewListCtrl2* CSammelDlg::List() const { return GetListCtrl(IDC_LIST); }
+lists::CNewListCtrl2* CSammelDlg::List() const { return GetListCtrl(IDC_LIST); }
 
 bool CSammelDlg::OnInitDialog() {
   CMainChildDlg::OnInitDialog();
   SetHeaderBitmap(kind_ == banking::PaymentKind::kDirectDebit ? IDB_COLLECTIVE_DEBITS_HEADER : IDB_COLLECTIVE_TRANSFERS_HEADER);
   if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS)) tabs->SetCaptions(uint32_t(IDS_TABS_SAMMELUEBERWEISUNGEN + int(kind_)));
-  if (controls::CNewListCtrl2* list = List()) {
+  if (lists::CNewListCtrl2* list = List()) {
     list->SetMultiSelect(true);
-    HandleNotify(IDC_LIST, controls::NM_DBLCLK,
+    HandleNotify(IDC_LIST, lists::NM_DBLCLK,
                  [this](wnd::NmHdr&) { PostMessage(wnd::WM_COMMAND, wnd::MAKEWPARAM(ID_AENDERN, 0)); });
   }
   SelectTab(PaymentTab::kOpen);
@@ -91,7 +91,7 @@ void CSammelDlg::SelectTab(PaymentTab tab) {
     if (c != kDate || tab == PaymentTab::kExecuted) shown_.push_back(c);
   }
   amount_column_ = int(std::find(shown_.begin(), shown_.end(), int(kTotal)) - shown_.begin());
-  if (controls::CNewListCtrl2* list = List()) {
+  if (lists::CNewListCtrl2* list = List()) {
     list->SetColumns(kColumns, &shown_);
     list->SetColumnWidths(-1, kColumns, &shown_);
   }
@@ -100,7 +100,7 @@ void CSammelDlg::SelectTab(PaymentTab tab) {
 }
 
 void CSammelDlg::FillList() {
-  controls::CNewListCtrl2* list = List();
+  lists::CNewListCtrl2* list = List();
   if (!list) return;
   while (list->GetItemCount() > 0) list->DeleteRow(0);
   banking::CSammelZahlung order;
@@ -113,7 +113,7 @@ void CSammelDlg::FillList() {
 }
 
 int CSammelDlg::AddOrderRow(banking::CSammelZahlung& order, int row) {
-  controls::CNewListCtrl2* list = List();
+  lists::CNewListCtrl2* list = List();
   if (!list) return -1;
   for (size_t position = 0; position < shown_.size(); ++position) {
     std::string text;
@@ -148,7 +148,7 @@ void CSammelDlg::UpdateHeader() {
 }
 
 void CSammelDlg::UpdateSum() {
-  controls::CNewListCtrl2* list = List();
+  lists::CNewListCtrl2* list = List();
   if (!list || !list->Footer) return;
   for (size_t c = 0; c < shown_.size(); ++c) list->Footer->SetColumnText(int(c), "", false);
   list->Footer->SetColumnText(0, LangText(IDS_GESAMT), false);
@@ -178,7 +178,7 @@ void CSammelDlg::OnNewOrder() {
 }
 
 void CSammelDlg::OnEditOrder() {
-  controls::CNewListCtrl2* list = List();
+  lists::CNewListCtrl2* list = List();
   const int row = FirstSelectedRow(list);
   if (row < 0) return;
   const int32_t nummer = list->GetItemData(row);
@@ -197,7 +197,7 @@ void CSammelDlg::OnEditOrder() {
 
 void CSammelDlg::OnExecuteNow() {
   if (tab_ != PaymentTab::kOpen) return;
-  controls::CNewListCtrl2* list = List();
+  lists::CNewListCtrl2* list = List();
   const int row = FirstSelectedRow(list);
   if (row < 0) return;
   const int32_t nummer = list->GetItemData(row);
@@ -300,7 +300,7 @@ bool CSammelDlg::OnCommand(uint32_t id, int code) {
 }
 
 bool CSammelDlg::OnUpdateCommand(wnd::CmdUI& ui) {
-  controls::CNewListCtrl2* list = List();
+  lists::CNewListCtrl2* list = List();
   const int selected = list ? list->GetSelectedCount() : 0;
   switch (int(ui.id())) {
     case IDC_NEW_ORDER:

@@ -18,7 +18,7 @@
 #include "frame/main_child_dlg.h"
 #include "payments/payment_tab.h"
 
-namespace controls {
+namespace lists {
 class CNewListCtrl2;
 }
 
@@ -39,7 +39,7 @@ class CSammelDlg : public frame::CMainChildDlg {
   app::CZeitraum period;
 
  private:
-  controls::CNewListCtrl2* List() const;
+  lists::CNewListCtrl2* List() const;
   void FillList();
   int AddOrderRow(banking::CSammelZahlung& order, int row);
   void UpdateHeader();

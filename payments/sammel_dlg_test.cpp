@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "boxes/file_dialogs.h"
-#include "controls/new_list_ctrl2.h"
+#include "lists/new_list_ctrl2.h"
 #include "payments/sammel_edit_dlg.h"
 #include "online/hbci_dlg.h"
 #include "payments/payments_test_support.h"
@@ -48,10 +48,10 @@ class CollectiveViewTest : public payments_test::PaymentsTest {
     host_->show();
     return view;
   }
-  static controls::CNewListCtrl2* ListOf(CSammelDlg& v) { return v.GetListCtrl(IDC_LIST); }
+  static lists::CNewListCtrl2* ListOf(CSammelDlg& v) { return v.GetListCtrl(IDC_LIST); }
   static std::vector<std::string> Row(CSammelDlg& v, int row) {
     std::vector<std::string> out;
-    controls::CNewListCtrl2* list = ListOf(v);
+    lists::CNewListCtrl2* list = ListOf(v);
     for (int c = 0; c < list->model().ColumnCount(); ++c) out.push_back(list->GetCellText(row, c));
     return out;
   }
@@ -176,7 +176,7 @@ TEST_F(CollectiveViewTest, ExecuteOnlyForOneOpenOrderAndEmptyOrdersRefused) {
     ASSERT_TRUE(order.SaveItems());
   }
   auto view = Open(PaymentKind::kTransfer);
-  controls::CNewListCtrl2* list = ListOf(*view);
+  lists::CNewListCtrl2* list = ListOf(*view);
   ASSERT_EQ(2, list->GetItemCount());
   auto enabled = [&] {
     wnd::CmdUI ui(ID_AUSFUEHREN);
@@ -220,7 +220,7 @@ TEST_F(CollectiveViewTest, DoubleClickEditsAnOpenOrderAndShowsAnExecutedOne) {
     qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_ACCOUNT_COMBO))->setCurrentIndex(1);
     payments_test::Click(dlg, wnd::IDOK);
   });
-  wnd::NmHdr hdr{ListOf(*view)->widget(), IDC_LIST, controls::NM_DBLCLK};
+  wnd::NmHdr hdr{ListOf(*view)->widget(), IDC_LIST, lists::NM_DBLCLK};
   wnd::SendMessage(view->widget(), wnd::WM_NOTIFY, IDC_LIST, reinterpret_cast<intptr_t>(&hdr));
   QTest::qWait(50);
   EXPECT_EQ((std::vector<std::string>{"UMBENANNT", "Giro 4711", "1", "5.00 EUR"}), Row(*view, 0));

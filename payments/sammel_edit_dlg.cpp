@@ -4,8 +4,8 @@
 
 #include "banking/bank_konto.h"
 #include "boxes/message_box.h"
-#include "controls/new_list_ctrl2.h"
 #include "controls/tab_ctrl.h"
+#include "lists/new_list_ctrl2.h"
 #include "payments/ueberweisung_edit_dlg.h"
 #include "payments/view_support.h"
 #include "platform/printf_format.h"
@@ -63,7 +63,7 @@ bool CSammelEditDlg::OnInitDialog() {
   name_ = Order->GetName();
   const bool debit = kind_ == banking::PaymentKind::kDirectDebit;
   if (QWidget* heading = GetDlgItem(IDC_SAMMELUEBERWEISUNG)) wnd::SetWindowText(heading, LangText(debit ? IDS_SAMMELLASTSCHRIFT : IDS_SAMMELUEBERWEISUNG));
-  if (controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST)) {
+  if (lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST)) {
     list->SetColumns(kItemColumns[debit ? 1 : 0]);
     list->SetColumnWidths(-1, kItemColumns[debit ? 1 : 0]);
     list->SetMultiSelect(true);
@@ -81,13 +81,13 @@ bool CSammelEditDlg::OnInitDialog() {
       if (QWidget* button = GetDlgItem(id)) button->hide();
     }
   }
-  HandleNotify(IDC_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnEditItem(); });
+  HandleNotify(IDC_LIST, lists::NM_DBLCLK, [this](wnd::NmHdr&) { OnEditItem(); });
   UpdateData(false);
   return true;
 }
 
 void CSammelEditDlg::SetItemRow(banking::CZahlung& payment, int row) {
-  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return;
   const std::string holder = MarkupOutsideText(payment.GetAccountRef().GetInhaber());
   if (row < 0) {
@@ -101,7 +101,7 @@ void CSammelEditDlg::SetItemRow(banking::CZahlung& payment, int row) {
 }
 
 void CSammelEditDlg::UpdateTotalsLine() {
-  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || !list->Footer || !Order) return;
   std::string count;
   FormatLangString(&count, kind_ == banking::PaymentKind::kDirectDebit ? IDS_LASTSCHRIFTEN : IDS_ANZAHL_UEBERWEISUNGEN, Order->GetCount());
@@ -151,7 +151,7 @@ void CSammelEditDlg::OnAdd() {
 void CSammelEditDlg::OnEditItem() {
   if (ReadOnly || !Order) return;
   UpdateData(true);
-  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   const int row = FirstSelectedRow(list);
   if (row < 0) return;
   const int32_t position = list->GetItemData(row);
@@ -167,7 +167,7 @@ void CSammelEditDlg::OnEditItem() {
 void CSammelEditDlg::OnDelete() {
   if (ReadOnly || !Order) return;
   UpdateData(true);
-  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || list->GetSelectedCount() == 0) return;
   std::string question;
   FormatLangString(&question, kind_ == banking::PaymentKind::kDirectDebit ? IDS_WOLLEN_SIE_WIRKLICH_LASTSCHRIFTEN : IDS_WOLLEN_SIE_WIRKLICH, list->GetSelectedCount());
@@ -202,7 +202,7 @@ bool CSammelDetailsDlg::OnInitDialog() {
   banking::CSammelZahlung& order = *Order;
   const bool debit = order.GetKind() == banking::PaymentKind::kDirectDebit;
   if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS)) tabs->SetTabColor(0, wnd::RGB(190, 195, 205));
-  if (controls::CNewListCtrl2* items = GetListCtrl(IDC_ITEMS)) {
+  if (lists::CNewListCtrl2* items = GetListCtrl(IDC_ITEMS)) {
     items->SetColumns(kDetailsItemColumns);
     banking::CZahlung item;
     while (order.NextItem(item)) {
@@ -212,11 +212,11 @@ bool CSammelDetailsDlg::OnInitDialog() {
       items->SetItemData(row, item.GetDnr());
     }
     items->AutoSizeColumns(-1);
-    HandleNotify(IDC_ITEMS, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnItemDetails(); });
+    HandleNotify(IDC_ITEMS, lists::NM_DBLCLK, [this](wnd::NmHdr&) { OnItemDetails(); });
   }
   const std::string date = order.GetDate().Format();
   const std::string time = order.GetTime().Format();
-  if (controls::CNewListCtrl2* overview = GetListCtrl(IDC_LIST)) {
+  if (lists::CNewListCtrl2* overview = GetListCtrl(IDC_LIST)) {
     overview->SetColumns(kDetailsColumns);
     auto add = [overview](const std::string& description, const std::string& value) {
       const int row = overview->InsertRow(description, -1);
@@ -280,7 +280,7 @@ bool CSammelDetailsDlg::OnCommand(uint32_t id, int code) {
 }
 
 void CSammelDetailsDlg::OnItemDetails() {
-  controls::CNewListCtrl2* items = GetListCtrl(IDC_ITEMS);
+  lists::CNewListCtrl2* items = GetListCtrl(IDC_ITEMS);
   const int row = FirstSelectedRow(items);
   if (row < 0 || !Order) return;
   banking::CZahlung item;
@@ -293,9 +293,9 @@ void CSammelDetailsDlg::OnItemDetails() {
 
 void CSammelDetailsDlg::OnPrint() {
   auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS);
-  controls::CNewListCtrl2* list = GetListCtrl(tabs && tabs->GetCurSel() == 1 ? IDC_ITEMS : IDC_LIST);
+  lists::CNewListCtrl2* list = GetListCtrl(tabs && tabs->GetCurSel() == 1 ? IDC_ITEMS : IDC_LIST);
   if (!list || !Order) return;
-  controls::CListPrintInfo info;
+  lists::CListPrintInfo info;
   info.title = LangText(Order->GetKind() == banking::PaymentKind::kDirectDebit ? IDS_TITLE_SAMMELLASTSCHRIFT : IDS_TITLE_SAMMELUEBERWEISUNG);
   list->PrintList(info);
 }

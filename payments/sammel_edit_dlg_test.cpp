@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QImage>
 
-#include "controls/new_list_ctrl2.h"
+#include "lists/new_list_ctrl2.h"
 #include "payments/payments_test_support.h"
 #include "payments/ueberweisung_edit_dlg.h"
 #include "wnd/qt_test_app.h"
@@ -79,7 +79,7 @@ TEST_F(CollectiveDialogTest, DeletingAllItemsLeavesNothing) {
   int rows = -1;
   Boxes boxes;
   OnShown<CSammelEditDlg> editor(IDD_SAMMEL_EDIT, [&](CSammelEditDlg& dlg) {
-    controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
+    lists::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
     list->SetRowSelected(0, true);
     list->SetRowSelected(1, true);
     payments_test::Click(dlg, IDC_DELETE);
@@ -128,7 +128,7 @@ TEST_F(CollectiveDialogTest, ExecutedOrderDetailsShowDateAndTanAndOnlyClose) {
   bool cancel_visible = true, tan_visible = true;
   std::string ok_text;
   OnShown<CSammelDetailsDlg> details(IDD_SAMMEL_DETAILS, [&](CSammelDetailsDlg& dlg) {
-    controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
+    lists::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
     for (int r = 0; r < list->GetItemCount(); ++r) rows.push_back(list->GetCellText(r, 0) + "|" + list->GetCellText(r, 1));
     cancel_visible = dlg.GetDlgItem(wnd::IDCANCEL)->isVisible();
     tan_visible = dlg.GetDlgItem(IDC_SAMMEL_DETAILS_TAN_EDIT)->isVisible();

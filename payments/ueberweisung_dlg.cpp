@@ -10,9 +10,9 @@
 #include "banking/bank_daten.h"
 #include "banking/sammel_zahlung.h"
 #include "boxes/message_box.h"
-#include "controls/new_list_ctrl2.h"
 #include "controls/tab_ctrl.h"
 #include "hbci/hbci_client.h"
+#include "lists/new_list_ctrl2.h"
 #include "online/hbci_dlg.h"
 #include "payments/sammel_edit_dlg.h"
 #include "payments/ueberweisung_edit_dlg.h"
@@ -81,15 +81,15 @@ CUeberweisungDlg::CUeberweisungDlg(banking::PaymentKind kind) : kind_(kind) {
   period_start = period_end.MinusDays(30);
 }
 
-controls::CNewListCtrl2* CUeberweisungDlg::List() const { return GetListCtrl(IDC_LIST); }
+lists::CNewListCtrl2* CUeberweisungDlg::List() const { return GetListCtrl(IDC_LIST); }
 
 bool CUeberweisungDlg::OnInitDialog() {
   CMainChildDlg::OnInitDialog();
   SetHeaderBitmap(kind_ == banking::PaymentKind::kDirectDebit ? IDB_DEBITS_HEADER : IDB_TRANSFERS_HEADER);
-  if (controls::CNewListCtrl2* list = List()) {
+  if (lists::CNewListCtrl2* list = List()) {
     list->SetMultiSelect(true);
     list->DeleteCommand = ID_LOESCHEN;
-    HandleNotify(IDC_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) { Post(tab_ == PaymentTab::kOpen ? ID_AUSFUEHREN : ID_AENDERN); });
+    HandleNotify(IDC_LIST, lists::NM_DBLCLK, [this](wnd::NmHdr&) { Post(tab_ == PaymentTab::kOpen ? ID_AUSFUEHREN : ID_AENDERN); });
   }
   SelectTab(PaymentTab::kOpen);
   if (kind_ == banking::PaymentKind::kDirectDebit) {
@@ -138,7 +138,7 @@ void CUeberweisungDlg::UpdateTitle() {
 }
 
 void CUeberweisungDlg::SetupColumns() {
-  controls::CNewListCtrl2* list = List();
+  lists::CNewListCtrl2* list = List();
   const TabInfo& info = kTabTable[int(tab_)];
   shown_.assign(info.columns.begin(), info.columns.end());
   amount_column_ = int(std::find(shown_.begin(), shown_.end(), kAmountColumn) - shown_.begin());
@@ -156,7 +156,7 @@ bool CUeberweisungDlg::BelongsToTab(const banking::CZahlung& payment) const {
 }
 
 void CUeberweisungDlg::FillList() {
-  controls::CNewListCtrl2* list = List();
+  lists::CNewListCtrl2* list = List();
   if (!list) return;
   while (list->GetItemCount() > 0) list->DeleteRow(0);
   banking::CZahlung payment;
@@ -170,7 +170,7 @@ void CUeberweisungDlg::FillList() {
 }
 
 int CUeberweisungDlg::SetRow(banking::CZahlung& payment, int row) {
-  controls::CNewListCtrl2* list = List();
+  lists::CNewListCtrl2* list = List();
   if (!list) return -1;
   for (size_t position = 0; position < shown_.size(); ++position) {
     // Names and purposes come from outside (typed, imported): never markup.
@@ -186,7 +186,7 @@ int CUeberweisungDlg::SetRow(banking::CZahlung& payment, int row) {
 }
 
 void CUeberweisungDlg::UpdateSum() {
-  controls::CNewListCtrl2* list = List();
+  lists::CNewListCtrl2* list = List();
   if (!list || !list->Footer) return;
   for (size_t c = 0; c < shown_.size(); ++c) list->Footer->SetColumnText(int(c), "", false);
   std::string text;
@@ -243,7 +243,7 @@ void CUeberweisungDlg::OnNewPayment(bool as_template) {
 }
 
 void CUeberweisungDlg::OnEdit() {
-  controls::CNewListCtrl2* list = List();
+  lists::CNewListCtrl2* list = List();
   const int row = FirstSelectedRow(list);
   if (row < 0) return;
   banking::CZahlung payment;
@@ -259,7 +259,7 @@ void CUeberweisungDlg::OnEdit() {
 }
 
 void CUeberweisungDlg::OnDelete() {
-  controls::CNewListCtrl2* list = List();
+  lists::CNewListCtrl2* list = List();
   if (!list || list->GetSelectedCount() == 0) return;
   const std::string what = LangText(tab_ == PaymentTab::kTemplates ? IDS_PLURAL_VORLAGE : kind_ == banking::PaymentKind::kDirectDebit ? IDS_PLURAL_LASTSCHRIFT : IDS_PLURAL_UEBERWEISUNG);
   std::string question;
@@ -282,7 +282,7 @@ void CUeberweisungDlg::OnDelete() {
 }
 
 void CUeberweisungDlg::OnUseTemplate() {
-  controls::CNewListCtrl2* list = List();
+  lists::CNewListCtrl2* list = List();
   const int row = FirstSelectedRow(list);
   if (row < 0) return;
   banking::CZahlung model;
@@ -292,7 +292,7 @@ void CUeberweisungDlg::OnUseTemplate() {
 }
 
 void CUeberweisungDlg::OnExecuteNow() {
-  controls::CNewListCtrl2* list = List();
+  lists::CNewListCtrl2* list = List();
   const int row = FirstSelectedRow(list);
   if (row < 0) return;
   if (tab_ == PaymentTab::kExecuted) {
@@ -324,7 +324,7 @@ void CUeberweisungDlg::OnExecuteNow() {
 }
 
 void CUeberweisungDlg::ExecuteAsCollective() {
-  controls::CNewListCtrl2* list = List();
+  lists::CNewListCtrl2* list = List();
   if (!list || list->GetSelectedCount() < 2) return;
   const int32_t n = app::GetSammelNr();
   banking::CSammelZahlung order;
@@ -425,7 +425,7 @@ bool CUeberweisungDlg::OnCommand(uint32_t id, int code) {
 }
 
 bool CUeberweisungDlg::OnUpdateCommand(wnd::CmdUI& ui) {
-  controls::CNewListCtrl2* list = List();
+  lists::CNewListCtrl2* list = List();
   const int selected = list ? list->GetSelectedCount() : 0;
   switch (int(ui.id())) {
     case ID_NEUE_UEBERWEISUNG:

@@ -18,7 +18,7 @@
 #include "payments/payment_tab.h"
 #include "store/datum.h"
 
-namespace controls {
+namespace lists {
 class CNewListCtrl2;
 }
 
@@ -40,7 +40,7 @@ class CUeberweisungDlg : public frame::CMainChildDlg {
   store::CDatum period_end;
 
  private:
-  controls::CNewListCtrl2* List() const;
+  lists::CNewListCtrl2* List() const;
   void UpdateTitle();
   void SetupColumns();
   void FillList();

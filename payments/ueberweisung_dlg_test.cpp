@@ -13,9 +13,9 @@
 #include "app/user_global_daten.h"
 #include "banking/bank_daten.h"
 #include "banking/sammel_zahlung.h"
-#include "controls/new_list_ctrl2.h"
 #include "frame/ie4bar.h"
 #include "hbci/protocol_log.h"
+#include "lists/new_list_ctrl2.h"
 #include "online/hbci_dlg.h"
 #include "payments/payments_test_support.h"
 #include "payments/sammel_edit_dlg.h"
@@ -70,10 +70,10 @@ class TransfersViewTest : public payments_test::PaymentsTest {
     host_->show();
     return view;
   }
-  static controls::CNewListCtrl2* ListOf(CUeberweisungDlg& v) { return v.GetListCtrl(IDC_LIST); }
+  static lists::CNewListCtrl2* ListOf(CUeberweisungDlg& v) { return v.GetListCtrl(IDC_LIST); }
   static std::vector<std::string> Column(CUeberweisungDlg& v, int column) {
     std::vector<std::string> out;
-    controls::CNewListCtrl2* list = ListOf(v);
+    lists::CNewListCtrl2* list = ListOf(v);
     for (int r = 0; r < list->GetItemCount(); ++r) out.push_back(list->GetCellText(r, column));
     return out;
   }
@@ -82,7 +82,7 @@ class TransfersViewTest : public payments_test::PaymentsTest {
     wnd::SendMessage(v.widget(), wnd::WM_COMMAND, wnd::MAKEWPARAM(uint32_t(id), 0));
   }
   static void DoubleClick(CUeberweisungDlg& v) {
-    wnd::NmHdr hdr{ListOf(v)->widget(), IDC_LIST, controls::NM_DBLCLK};
+    wnd::NmHdr hdr{ListOf(v)->widget(), IDC_LIST, lists::NM_DBLCLK};
     wnd::SendMessage(v.widget(), wnd::WM_NOTIFY, IDC_LIST, reinterpret_cast<intptr_t>(&hdr));
     QTest::qWait(30);
   }
@@ -217,7 +217,7 @@ TEST_F(TransfersViewTest, DeletingTwoAdjacentRowsAsksOnceWithTheirCount) {
   Add(0, 200, "B", giro_);
   Add(0, 300, "C", giro_);
   auto view = Open(PaymentKind::kTransfer);
-  controls::CNewListCtrl2* list = ListOf(*view);
+  lists::CNewListCtrl2* list = ListOf(*view);
   list->SetRowSelected(0, true);
   list->SetRowSelected(1, true);
   Boxes boxes;
@@ -273,10 +273,10 @@ TEST_F(TransfersViewTest, ReturnAndDeleteActOnTheSelectedRow) {
   Add(0, 400, "MODEL", giro_, false, {}, true);
   auto view = Open(PaymentKind::kTransfer);
   Command(*view, ID_VORLAGEN);
-  controls::CNewListCtrl2* list = ListOf(*view);
+  lists::CNewListCtrl2* list = ListOf(*view);
   host_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get()));
-  controls::ListView* keys = list->view();
+  lists::ListView* keys = list->view();
   keys->setFocus();
   QTest::keyClick(keys, Qt::Key_Down);
   ASSERT_EQ(1, list->GetSelectedCount());

@@ -3,7 +3,7 @@
 #include "banking/bank_konto.h"
 #include "banking/sammel_zahlung.h"
 #include "boxes/message_box.h"
-#include "controls/new_list_ctrl2.h"
+#include "lists/new_list_ctrl2.h"
 #include "payments/bank_daten_dlg.h"
 #include "payments/sammel_edit_dlg.h"
 #include "payments/view_support.h"
@@ -190,7 +190,7 @@ bool CUeberweisungDetailsDlg::OnInitDialog() {
 }
 
 void CUeberweisungDetailsDlg::FillDetails() {
-  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || !Payment) return;
   banking::CZahlung& p = *Payment;
   const bool debit = p.GetKind() == banking::PaymentKind::kDirectDebit;
@@ -266,13 +266,13 @@ void CUeberweisungDetailsDlg::OnShowOrder() {
 }
 
 void CUeberweisungDetailsDlg::OnPrint() {
-  controls::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return;
   std::string title = wnd::GetWindowText(GetDlgItem(IDC_UEBERWEISUNG_DETAILS_HEADING));
   for (const char* tag : {"<big>", "<b>", "</big>", "</b>"}) {
     for (size_t at; (at = title.find(tag)) != std::string::npos;) title.erase(at, std::string(tag).size());
   }
-  controls::CListPrintInfo info;
+  lists::CListPrintInfo info;
   info.title = title;
   info.font_size = 10;
   list->PrintList(info);

@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "banking/bank_daten.h"
-#include "controls/new_list_ctrl2.h"
+#include "lists/new_list_ctrl2.h"
 #include "payments/bank_daten_dlg.h"
 #include "payments/payments_test_support.h"
 #include "wnd/list_boxes.h"
@@ -311,7 +311,7 @@ TEST_F(PaymentDialogTest, DetailsOfASinglyExecutedPayment) {
   std::vector<std::string> descriptions;
   bool order_button = true, repeat = false, tan_hidden = false;
   OnShown<CUeberweisungDetailsDlg> details(IDD_UEBERWEISUNG_DETAILS, [&](CUeberweisungDetailsDlg& dlg) {
-    controls::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
+    lists::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
     for (int r = 0; r < list->GetItemCount(); ++r)
       descriptions.push_back(list->GetCellText(r, 0) + "|" + list->GetCellText(r, 1));
     order_button = dlg.GetDlgItem(IDC_SHOW_ORDER)->isVisible();

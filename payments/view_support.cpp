@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "controls/new_list_ctrl2.h"
+#include "lists/new_list_ctrl2.h"
 #include "wnd/list_boxes.h"
 
 namespace payments {
 
-int FirstSelectedRow(const controls::CNewListCtrl2* list) {
+int FirstSelectedRow(const lists::CNewListCtrl2* list) {
   int position = -1;
   return list ? list->GetNextSelected(&position) : -1;
 }
@@ -31,7 +31,7 @@ int64_t CentsOfAmountText(std::string_view text) {
   return negative ? -cents : cents;
 }
 
-int64_t SumAmountColumn(const controls::CNewListCtrl2& list, int column) {
+int64_t SumAmountColumn(const lists::CNewListCtrl2& list, int column) {
   int64_t sum = 0;
   for (int row = 0; row < list.GetItemCount(); ++row) sum += CentsOfAmountText(list.GetCellText(row, column));
   return sum;

@@ -13,7 +13,7 @@
 
 class QWidget;
 
-namespace controls {
+namespace lists {
 class CNewListCtrl2;
 }
 
@@ -23,14 +23,14 @@ namespace payments {
 inline constexpr store::ListColumnSpec kDetailsColumns[] = {{IDS_DESCRIPTION_TITLE}, {IDS_INHALT}};
 
 // The topmost selected row, -1 when none is selected or there is no list.
-int FirstSelectedRow(const controls::CNewListCtrl2* list);
+int FirstSelectedRow(const lists::CNewListCtrl2* list);
 
 // An amount text as the lists show it ("1234.56 EUR") in cents: every "." is
 // dropped and the leading whole number read; 0 when there is none.
 int64_t CentsOfAmountText(std::string_view text);
 
 // The cents of column `column` over all rows.
-int64_t SumAmountColumn(const controls::CNewListCtrl2& list, int column);
+int64_t SumAmountColumn(const lists::CNewListCtrl2& list, int column);
 
 // The item data (an account's Nummer) of the combo's selection: 0 for the
 // prompt row, -1 when nothing is selected.

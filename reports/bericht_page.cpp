@@ -7,9 +7,9 @@
 #include "banking/bank_konto.h"
 #include "boxes/file_error_boxes.h"
 #include "controls/check_box.h"
-#include "controls/list_styles.h"
-#include "controls/new_list_ctrl3.h"
 #include "dialog/property_sheet.h"
+#include "lists/list_styles.h"
+#include "lists/new_list_ctrl3.h"
 #include "wnd/list_boxes.h"
 #include "platform/win_constants.h"
 #include "reports/statistik_daten.h"
@@ -116,13 +116,13 @@ void CBerichtKontenPage::OnSheetOK() {
 
 // ---- category page
 
-controls::CNewListCtrl3* CBerichtGruppenPage::List() const {
-  return dynamic_cast<controls::CNewListCtrl3*>(GetListCtrl(IDC_LIST));
+lists::CNewListCtrl3* CBerichtGruppenPage::List() const {
+  return dynamic_cast<lists::CNewListCtrl3*>(GetListCtrl(IDC_LIST));
 }
 
 bool CBerichtGruppenPage::OnInitDialog() {
   dialog::CBgPropertyPage::OnInitDialog();
-  controls::CNewListCtrl3* l = List();
+  lists::CNewListCtrl3* l = List();
   if (l) {
     l->SetSmallImages(IDB_SYMBOLS, 16);
     l->SetColumns(kGroupColumns);
@@ -162,7 +162,7 @@ bool CBerichtGruppenPage::OnCommand(uint32_t id, int code) {
     case IDC_CHOSEN_GROUPS_CHECK: category_mode = 2; ShowMode(); return true;
     case IDC_SELECT_ALL:
     case IDC_SELECT_NONE:
-      if (controls::CNewListCtrl3* l = List()) {
+      if (lists::CNewListCtrl3* l = List()) {
         for (int i = 0; i < l->GetItemCount(); ++i) l->SetCheck(i, id == IDC_SELECT_ALL);
         for (size_t i = 0; i < checks_.size(); ++i) checks_[i] = id == IDC_SELECT_ALL;
       }
@@ -173,8 +173,8 @@ bool CBerichtGruppenPage::OnCommand(uint32_t id, int code) {
 }
 
 bool CBerichtGruppenPage::OnNotify(int id, wnd::NmHdr& hdr, intptr_t* result) {
-  if (id == IDC_LIST && hdr.code == controls::NM_CLICK) {
-    OnListClick(reinterpret_cast<controls::NmListView&>(hdr).item);
+  if (id == IDC_LIST && hdr.code == lists::NM_CLICK) {
+    OnListClick(reinterpret_cast<lists::NmListView&>(hdr).item);
     *result = 0;
     return true;
   }
@@ -182,7 +182,7 @@ bool CBerichtGruppenPage::OnNotify(int id, wnd::NmHdr& hdr, intptr_t* result) {
 }
 
 void CBerichtGruppenPage::OnListClick(int row) {
-  controls::CNewListCtrl3* l = List();
+  lists::CNewListCtrl3* l = List();
   if (!l || row < 0 || row >= l->GetItemCount() || size_t(row) >= checks_.size()) return;
   if (category_mode != 2) {
     category_mode = 2;
@@ -202,7 +202,7 @@ void CBerichtGruppenPage::OnListClick(int row) {
 }
 
 void CBerichtGruppenPage::OnSheetOK() {
-  controls::CNewListCtrl3* l = List();
+  lists::CNewListCtrl3* l = List();
   if (!l) return;
   for (int r = 0; r < l->GetItemCount(); ++r) {
     const int32_t data = l->GetItemData(r);
@@ -263,13 +263,13 @@ bool EditOptions(CStatistikDaten& stat, QWidget* parent) {
 
 CBerichtVerwaltenDlg::CBerichtVerwaltenDlg(QWidget* parent) : dialog::CNewDialog(IDD_BERICHT_VERWALTEN, parent) {}
 
-controls::CNewListCtrl3* CBerichtVerwaltenDlg::List() const {
-  return dynamic_cast<controls::CNewListCtrl3*>(GetListCtrl(IDC_LIST));
+lists::CNewListCtrl3* CBerichtVerwaltenDlg::List() const {
+  return dynamic_cast<lists::CNewListCtrl3*>(GetListCtrl(IDC_LIST));
 }
 
 bool CBerichtVerwaltenDlg::OnInitDialog() {
   dialog::CNewDialog::OnInitDialog();
-  controls::CNewListCtrl3* l = List();
+  lists::CNewListCtrl3* l = List();
   if (!l) return true;
   l->SetSortableHeader(false);
   l->SetColumns(kManagerColumns);
@@ -286,7 +286,7 @@ bool CBerichtVerwaltenDlg::OnInitDialog() {
 }
 
 void CBerichtVerwaltenDlg::FillRow(int row, const CBerichtDaten& def) {
-  controls::CNewListCtrl3* l = List();
+  lists::CNewListCtrl3* l = List();
   if (!l) return;
   l->SetCellText(row, 0, MarkupOutsideText(def.name));
   l->SetCellText(row, 1, LangText(def.all_accounts ? IDS_ALL_ACCOUNTS_TEXT : IDS_KONTENAUSWAHL));
@@ -303,7 +303,7 @@ bool CBerichtVerwaltenDlg::OnCommand(uint32_t id, int code) {
 }
 
 bool CBerichtVerwaltenDlg::OnNotify(int id, wnd::NmHdr& hdr, intptr_t* result) {
-  if (id == IDC_LIST && hdr.code == controls::NM_DBLCLK) {
+  if (id == IDC_LIST && hdr.code == lists::NM_DBLCLK) {
     PostMessage(wnd::WM_COMMAND, IDC_EDIT, 0);
     *result = 0;
     return true;
@@ -312,7 +312,7 @@ bool CBerichtVerwaltenDlg::OnNotify(int id, wnd::NmHdr& hdr, intptr_t* result) {
 }
 
 void CBerichtVerwaltenDlg::OnEdit() {
-  controls::CNewListCtrl3* l = List();
+  lists::CNewListCtrl3* l = List();
   if (!l) return;
   int position = -1;
   const int row = l->GetNextSelected(&position);

@@ -20,7 +20,7 @@
 
 class QWidget;
 
-namespace controls {
+namespace lists {
 class CNewListCtrl3;
 }
 
@@ -74,7 +74,7 @@ class CBerichtGruppenPage : public dialog::CBgPropertyPage {
  private:
   void ShowMode();
   void OnListClick(int row);
-  controls::CNewListCtrl3* List() const;
+  lists::CNewListCtrl3* List() const;
   std::vector<bool> checks_;  // the rows' checks as this page last set them
 };
 
@@ -93,7 +93,7 @@ class CBerichtVerwaltenDlg : public dialog::CNewDialog {
   bool OnCommand(uint32_t id, int code) override;
   bool OnNotify(int id, wnd::NmHdr& hdr, intptr_t* result) override;
 
-  controls::CNewListCtrl3* List() const;
+  lists::CNewListCtrl3* List() const;
 
  private:
   void FillRow(int row, const CBerichtDaten& def);

@@ -12,8 +12,8 @@
 #include "app/current_user.h"
 #include "boxes/box_answer_test.h"
 #include "boxes/message_box.h"
-#include "controls/new_list_ctrl3.h"
 #include "dialog/property_sheet.h"
+#include "lists/new_list_ctrl3.h"
 #include "reports/report_test_support.h"
 #include "reports/statistik_daten.h"
 #include "res/ids/controls.h"
@@ -68,7 +68,7 @@ TEST_F(ReportSheetTest, ClickOnAMainCategoryCarriesToItsSubCategories) {
   SheetAnswer answer(dialog::kSheetTemplateId, [&](dialog::CBgPropertySheet& sheet) {
     ASSERT_TRUE(sheet.SetActivePage(2));
     auto& page = static_cast<CBerichtGruppenPage&>(*sheet.GetPage(2));
-    auto* list = dynamic_cast<controls::CNewListCtrl3*>(page.GetListCtrl(IDC_LIST));
+    auto* list = dynamic_cast<lists::CNewListCtrl3*>(page.GetListCtrl(IDC_LIST));
     ASSERT_NE(nullptr, list);
     for (int r = 0; r < list->GetItemCount(); ++r) rows.push_back(list->GetCellText(r, 0));
     // "Wohnung" is row 2: "Keine Gruppe", "Auto", "Wohnung", "Miete", "Strom".

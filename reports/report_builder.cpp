@@ -7,7 +7,7 @@
 #include "app/umsatz.h"
 #include "banking/bank_konto.h"
 #include "banking/konto_namen_cache.h"
-#include "controls/list_model.h"
+#include "lists/list_model.h"
 #include "platform/large_memory.h"
 #include "platform/printf_format.h"
 #include "reports/report_table.h"
@@ -89,15 +89,15 @@ ReportColumns SetupColumns(const CBerichtDaten& def) {
   return c;
 }
 
-void ApplyColumns(const ReportColumns& columns, controls::ListModel& list) {
+void ApplyColumns(const ReportColumns& columns, lists::ListModel& list) {
   list.SetColumnCount(columns.count);
   for (int i = 0; i < columns.count; ++i) {
-    list.SetColumn(i, columns.titles[Index(i)], columns.formats[Index(i)], controls::kColText);
+    list.SetColumn(i, columns.titles[Index(i)], columns.formats[Index(i)], lists::kColText);
   }
 }
 
 CReportBuilder::CReportBuilder(const CBerichtDaten& def, const app::CGruppenTabelle& groups,
-                               banking::CKontoNamenCache& names, controls::ListModel& list)
+                               banking::CKontoNamenCache& names, lists::ListModel& list)
     : def_(def), groups_(groups), names_(names), list_(list) {}
 
 void CReportBuilder::Rebuild(const ReportColumns& columns) {

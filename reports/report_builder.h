@@ -1,5 +1,5 @@
 // The report computation: the columns of a definition and the rows of its
-// report, written into a list's row model (controls/list_model.h) as raw
+// report, written into a list's row model (lists/list_model.h) as raw
 // markup cells. Display modes 0 and 1 sum the matching transactions of the
 // period per category (income, expense, result, optional VAT columns; blocks
 // per main category and grand totals); mode 2 lists each matching transaction
@@ -29,7 +29,7 @@ class CUmsatz;
 namespace banking {
 class CKontoNamenCache;
 }
-namespace controls {
+namespace lists {
 class ListModel;
 }
 
@@ -47,12 +47,12 @@ struct ReportColumns {
 };
 ReportColumns SetupColumns(const CBerichtDaten& def);
 // Puts the columns into a model that has none of another report.
-void ApplyColumns(const ReportColumns& columns, controls::ListModel& list);
+void ApplyColumns(const ReportColumns& columns, lists::ListModel& list);
 
 class CReportBuilder {
  public:
   CReportBuilder(const CBerichtDaten& def, const app::CGruppenTabelle& groups, banking::CKontoNamenCache& names,
-                 controls::ListModel& list);
+                 lists::ListModel& list);
 
   // Deletes every row and builds the report of the definition's display mode
   // with the columns given.
@@ -82,7 +82,7 @@ class CReportBuilder {
   const CBerichtDaten& def_;
   const app::CGruppenTabelle& groups_;
   banking::CKontoNamenCache& names_;
-  controls::ListModel& list_;
+  lists::ListModel& list_;
   ReportColumns columns_;
   std::vector<int> order_;  // the display order, n entries
 };

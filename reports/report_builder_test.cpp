@@ -16,7 +16,7 @@ class ReportBuilderTest : public ReportFolder {
   Rows Build(const CBerichtDaten& def) {
     const app::CGruppenTabelle groups;
     banking::CKontoNamenCache names;
-    list_ = controls::ListModel();
+    list_ = lists::ListModel();
     const ReportColumns columns = SetupColumns(def);
     ApplyColumns(columns, list_);
     CReportBuilder(def, groups, names, list_).Rebuild(columns);
@@ -29,7 +29,7 @@ class ReportBuilderTest : public ReportFolder {
   }
   static store::CDatum Aug(int day) { return store::CDatum(day, 8, 2024); }
 
-  controls::ListModel list_;
+  lists::ListModel list_;
 };
 
 TEST_F(ReportBuilderTest, ColumnsFollowTheOptions) {

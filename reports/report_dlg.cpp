@@ -3,9 +3,9 @@
 #include "app/user_global_daten.h"
 #include "boxes/file_dialogs.h"
 #include "boxes/shell.h"
-#include "controls/list_print.h"
-#include "controls/new_list_ctrl3.h"
 #include "controls/tab_ctrl.h"
+#include "lists/list_print.h"
+#include "lists/new_list_ctrl3.h"
 #include "wnd/list_boxes.h"
 #include "platform/win_constants.h"
 #include "reports/bericht_page.h"
@@ -36,7 +36,7 @@ bool CReportDlg::OnInitDialog() {
   frame::CMainChildDlg::OnInitDialog();
   SetHeaderBitmap(type_ < kFirstOwnReport ? IDB_REPORT_PREDEFINED : IDB_REPORT_OWN);
   AddToolbarDropdown(ID_AUSGABE_DROPDOWN, IDR_OUTPUT);
-  list_ = dynamic_cast<controls::CNewListCtrl3*>(GetListCtrl(IDC_LIST));
+  list_ = dynamic_cast<lists::CNewListCtrl3*>(GetListCtrl(IDC_LIST));
   if (list_) list_->SetSmallImages(IDB_SYMBOLS, 16);
 
   app::CUserGlobalDaten settings;
@@ -83,7 +83,7 @@ void CReportDlg::SetupColumns() {
   if (!list_) return;
   list_->SetColumnCount(columns_.count);
   for (int i = 0; i < columns_.count; ++i) {
-    list_->SetColumn(i, columns_.titles[size_t(i)], columns_.formats[size_t(i)], controls::kColText);
+    list_->SetColumn(i, columns_.titles[size_t(i)], columns_.formats[size_t(i)], lists::kColText);
   }
 }
 
@@ -146,7 +146,7 @@ void CReportDlg::OnPeriod() {
 
 void CReportDlg::OnPrint() {
   if (!list_) return;
-  controls::CMarkupPrintInfo info;
+  lists::CMarkupPrintInfo info;
   info.title = print_title_;
   info.left = info.top = info.right = info.bottom = 10;
   info.color = 1;

@@ -17,7 +17,7 @@
 #include "reports/bericht_daten.h"
 #include "reports/report_builder.h"
 
-namespace controls {
+namespace lists {
 class CNewListCtrl3;
 }
 
@@ -37,7 +37,7 @@ class CReportDlg : public frame::CMainChildDlg {
   int type() const { return type_; }
   const CBerichtDaten& definition() const { return def_; }
   const std::string& print_title() const { return print_title_; }
-  controls::CNewListCtrl3* list() const { return list_; }
+  lists::CNewListCtrl3* list() const { return list_; }
 
  private:
   void UpdateHeader();
@@ -58,7 +58,7 @@ class CReportDlg : public frame::CMainChildDlg {
   ReportColumns columns_;
   int type_;
   bool combo_active_ = true;
-  controls::CNewListCtrl3* list_ = nullptr;
+  lists::CNewListCtrl3* list_ = nullptr;
 };
 
 }  // namespace reports

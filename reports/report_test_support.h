@@ -13,7 +13,7 @@
 #include "app/test_user_folder.h"
 #include "app/umsatz.h"
 #include "banking/bank_konto.h"
-#include "controls/list_model.h"
+#include "lists/list_model.h"
 #include "platform/clock.h"
 
 namespace reports {
@@ -64,7 +64,7 @@ class ReportFolder : public ::testing::Test {
     ASSERT_TRUE(t.Append());
   }
   // The raw cells of every row, one vector per row.
-  static std::vector<std::vector<std::string>> Cells(const controls::ListModel& list) {
+  static std::vector<std::vector<std::string>> Cells(const lists::ListModel& list) {
     std::vector<std::vector<std::string>> rows;
     for (int r = 0; r < list.RowCount(); ++r) {
       std::vector<std::string> row;

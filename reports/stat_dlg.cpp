@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "app/gruppen_tabelle.h"
-#include "controls/list_styles.h"
 #include "controls/stat_series.h"
 #include "controls/tab_ctrl.h"
+#include "lists/list_styles.h"
 #include "wnd/up_down.h"
 #include "platform/win_constants.h"
 #include "reports/bericht_page.h"
@@ -236,7 +236,7 @@ bool CStat1Dlg::OnUpdateCommand(wnd::CmdUI& ui) {
 }
 
 bool CStat1Dlg::OnNotify(int id, wnd::NmHdr& hdr, intptr_t* result) {
-  if (id == IDC_LEGEND && hdr.code == controls::NM_DBLCLK) {
+  if (id == IDC_LEGEND && hdr.code == lists::NM_DBLCLK) {
     DrillDown();
     *result = 0;
     return true;

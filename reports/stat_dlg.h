@@ -13,9 +13,9 @@
 #include <cstdint>
 
 #include "controls/3d_stat_ctrl.h"
-#include "controls/color_list_ctrl.h"
 #include "controls/line_stat_ctrl.h"
 #include "frame/main_child_dlg.h"
+#include "lists/color_list_ctrl.h"
 #include "reports/statistik_daten.h"
 
 namespace reports {
@@ -37,7 +37,7 @@ class CStat1Dlg : public frame::CMainChildDlg {
   void Print();
 
   controls::C3DStatCtrl pie;
-  controls::CColorListCtrl legend;
+  lists::CColorListCtrl legend;
   CStatistikDaten stat;
   int mode = -1;
 };

@@ -10,8 +10,8 @@
 
 #include "app/gruppen_tabelle.h"
 #include "app/test_user_folder.h"
-#include "controls/new_list_ctrl2.h"
 #include "dialog/property_sheet.h"
+#include "lists/new_list_ctrl2.h"
 #include "wnd/list_boxes.h"
 #include "wnd/qt_text.h"
 #include "res/ids/controls.h"
@@ -37,27 +37,27 @@ using ChoiceAnswer = DialogAnswerer<CGruppeWaehlenDlg>;
 // (4 Miete, 5 Strom, 6 Heizung/Wasser, 7 Telefon).
 constexpr int kIncome = 0, kSalary = 1, kHome = 3, kRent = 4;
 
-std::vector<std::string> Column(const controls::CNewListCtrl2* l, int column) {
+std::vector<std::string> Column(const lists::CNewListCtrl2* l, int column) {
   std::vector<std::string> out;
   for (int r = 0; r < l->GetItemCount(); ++r) out.push_back(l->GetCellText(r, column));
   return out;
 }
 
-QPoint RowPoint(const controls::CNewListCtrl2* l, int row) {
+QPoint RowPoint(const lists::CNewListCtrl2* l, int row) {
   return QPoint(30, (row - l->view()->TopRow()) * l->view()->RowHeight() + l->view()->RowHeight() / 2);
 }
 
-void ClickRow(controls::CNewListCtrl2* l, int row) {
+void ClickRow(lists::CNewListCtrl2* l, int row) {
   QTest::mouseClick(l->view()->viewport(), Qt::LeftButton, {}, RowPoint(l, row));
   QCoreApplication::processEvents();
 }
 
-void DoubleClickRow(controls::CNewListCtrl2* l, int row) {
+void DoubleClickRow(lists::CNewListCtrl2* l, int row) {
   ClickRow(l, row);
   QTest::mouseDClick(l->view()->viewport(), Qt::LeftButton, {}, RowPoint(l, row));
 }
 
-int RowOfSlot(const controls::CNewListCtrl2* l, int slot) { return l->FindRowByData(slot); }
+int RowOfSlot(const lists::CNewListCtrl2* l, int slot) { return l->FindRowByData(slot); }
 
 void Type(QWidget* edit, const char* text) {
   edit->setFocus();
@@ -162,7 +162,7 @@ TEST_F(GroupsTest, ANewGroupWithAMainRowSelectedStartsAsItsSubGroup) {
     Click(dlg, wnd::IDOK);
   });
   const int result = RunPage(page, [&](dialog::CBgPropertySheet& sheet, CStammGruppenPage& p) {
-    controls::CNewListCtrl2* l = p.list();
+    lists::CNewListCtrl2* l = p.list();
     ASSERT_NE(l, nullptr);
     EXPECT_EQ((std::vector<std::string>{"<b>Einnahmen", "<tab>Gehalt", "<tab>Kindergeld", "<b>Wohnung/Haus",
                                         "<tab>Heizung/Wasser", "<tab>Miete", "<tab>Strom", "<tab>Telefon"}),
@@ -204,7 +204,7 @@ TEST_F(GroupsTest, DeletingAMainGroupEmptiesItsSubGroupsAndCancelWritesNothing) 
   CStammGruppenPage page;
   BoxAnswer ok(wnd::IDOK);
   const int result = RunPage(page, [&](dialog::CBgPropertySheet& sheet, CStammGruppenPage& p) {
-    controls::CNewListCtrl2* l = p.list();
+    lists::CNewListCtrl2* l = p.list();
     ClickRow(l, RowOfSlot(l, kIncome));
     Click(p, IDC_DELETE_BUTTON);
     EXPECT_EQ((std::vector<std::string>{"<b>Wohnung/Haus", "<tab>Heizung/Wasser", "<tab>Miete", "<tab>Strom",
@@ -238,7 +238,7 @@ TEST_F(GroupsTest, EditingAMainGroupIntoASubGroupMovesItsSubGroupsWithIt) {
     Click(dlg, wnd::IDOK);
   });
   RunPage(page, [&](dialog::CBgPropertySheet& sheet, CStammGruppenPage& p) {
-    controls::CNewListCtrl2* l = p.list();
+    lists::CNewListCtrl2* l = p.list();
     DoubleClickRow(l, RowOfSlot(l, kHome));
     EXPECT_EQ((std::vector<std::string>{"<b>Einnahmen", "<tab>Gehalt", "<tab>Heizung/Wasser", "<tab>Kindergeld",
                                         "<tab>Miete", "<tab>Strom", "<tab>Telefon", "<tab>Wohnung/Haus"}),
@@ -315,7 +315,7 @@ TEST_F(GroupsTest, NamesNeverBecomeMarkup) {
     QTest::keyClick(dlg.widget(), Qt::Key_Escape);
   });
   RunPage(page, [&](dialog::CBgPropertySheet& sheet, CStammGruppenPage& p) {
-    controls::CNewListCtrl2* l = p.list();
+    lists::CNewListCtrl2* l = p.list();
     EXPECT_EQ("<b>" + shown, l->GetCellText(RowOfSlot(l, kHome), 0));
     ClickRow(l, RowOfSlot(l, kRent));
     Click(p, IDC_EDIT_BUTTON);
@@ -335,8 +335,8 @@ TEST_F(GroupsTest, NamesNeverBecomeMarkup) {
 TEST_F(GroupsTest, ACurrentSubGroupOpensWithBothListsSelected) {
   ChoiceAnswer choice(IDD_GRUPPE_WAEHLEN, [&](CGruppeWaehlenDlg& dlg) {
     QCoreApplication::processEvents();
-    controls::CNewListCtrl2* main = dlg.main_list();
-    controls::CNewListCtrl2* sub = dlg.sub_list();
+    lists::CNewListCtrl2* main = dlg.main_list();
+    lists::CNewListCtrl2* sub = dlg.sub_list();
     EXPECT_EQ((std::vector<std::string>{"Keine Gruppe", "Einnahmen", "Wohnung/Haus"}), Column(main, 0));
     EXPECT_TRUE(main->IsRowSelected(2));
     EXPECT_TRUE(sub->view()->isVisible());

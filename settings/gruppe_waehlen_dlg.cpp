@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "controls/list_styles.h"
-#include "controls/new_list_ctrl2.h"
+#include "lists/list_styles.h"
+#include "lists/new_list_ctrl2.h"
 #include "platform/win_constants.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
@@ -20,16 +20,16 @@ namespace {
 // Both lists, of main categories and of the chosen one's subcategories, show the name.
 constexpr store::ListColumnSpec kColumns[] = {{IDS_GRUPPEN_COLUMN_NAME}};
 
-void EmptyList(controls::CNewListCtrl2* l) {
+void EmptyList(lists::CNewListCtrl2* l) {
   while (l->GetItemCount() > 0) l->DeleteRow(l->GetItemCount() - 1);
 }
 
-int FirstSelected(const controls::CNewListCtrl2* l) {
+int FirstSelected(const lists::CNewListCtrl2* l) {
   int position = -1;
   return l ? l->GetNextSelected(&position) : -1;
 }
 
-void SelectRow(controls::CNewListCtrl2* l, int row) {
+void SelectRow(lists::CNewListCtrl2* l, int row) {
   if (row < 0) return;
   l->SelectOnly(row);
   l->EnsureRowVisible(row, false);
@@ -41,7 +41,7 @@ CGruppeWaehlenDlg::CGruppeWaehlenDlg(QWidget* parent) : CNewDialog(IDD_GRUPPE_WA
 
 bool CGruppeWaehlenDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
-  for (controls::CNewListCtrl2* l : {main_list(), sub_list()}) {
+  for (lists::CNewListCtrl2* l : {main_list(), sub_list()}) {
     if (!l) continue;
     l->SetColumns(kColumns);
     l->AutoSizeColumns(0);
@@ -49,21 +49,21 @@ bool CGruppeWaehlenDlg::OnInitDialog() {
   if (QWidget* change = GetDlgItem(IDC_CHANGE_BUTTON)) change->setEnabled(HasBasicSettingsRunner());
   FillMainList();
   FillSubList();
-  HandleMessage(controls::WM_LISTSELCHANGED, [this](uintptr_t, intptr_t id) {
+  HandleMessage(lists::WM_LISTSELCHANGED, [this](uintptr_t, intptr_t id) {
     if (id == IDC_MAIN_LIST) FillSubList();
   });
-  HandleNotify(IDC_MAIN_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) {
-    if (controls::CNewListCtrl2* sub = sub_list()) {
+  HandleNotify(IDC_MAIN_LIST, lists::NM_DBLCLK, [this](wnd::NmHdr&) {
+    if (lists::CNewListCtrl2* sub = sub_list()) {
       for (int r = 0; r < sub->GetItemCount(); ++r) sub->SetRowSelected(r, false);
     }
     OnOK();
   });
-  HandleNotify(IDC_SUB_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnOK(); });
+  HandleNotify(IDC_SUB_LIST, lists::NM_DBLCLK, [this](wnd::NmHdr&) { OnOK(); });
   return true;
 }
 
 void CGruppeWaehlenDlg::FillMainList() {
-  controls::CNewListCtrl2* l = main_list();
+  lists::CNewListCtrl2* l = main_list();
   if (!l) return;
   EmptyList(l);
   const int main = Table.IsUsed(Chosen) && Table.GetParent(Chosen) >= 0 ? Table.GetParent(Chosen) : Chosen;
@@ -85,7 +85,7 @@ void CGruppeWaehlenDlg::FillMainList() {
 }
 
 void CGruppeWaehlenDlg::FillSubList() {
-  controls::CNewListCtrl2* l = sub_list();
+  lists::CNewListCtrl2* l = sub_list();
   if (!l) return;
   EmptyList(l);
   const int row = FirstSelected(main_list());
@@ -130,7 +130,7 @@ void CGruppeWaehlenDlg::OnChangeGroups() {
 void CGruppeWaehlenDlg::OnOK() {
   const int main_row = FirstSelected(main_list());
   int chosen = main_row >= 0 ? main_list()->GetItemData(main_row) : -1;
-  controls::CNewListCtrl2* sub = sub_list();
+  lists::CNewListCtrl2* sub = sub_list();
   const int sub_row = sub && sub->GetItemCount() > 0 ? FirstSelected(sub) : -1;
   if (sub_row >= 0) chosen = sub->GetItemData(sub_row);
   Chosen = chosen == kNoneRow ? -1 : chosen;

@@ -16,7 +16,7 @@
 #include "dialog/new_dialog.h"
 #include "res/ids/controls.h"
 
-namespace controls {
+namespace lists {
 class CNewListCtrl2;
 }
 
@@ -38,8 +38,8 @@ class CGruppeWaehlenDlg : public dialog::CNewDialog {
   bool OnCommand(uint32_t id, int code) override;
   void OnOK() override;
 
-  controls::CNewListCtrl2* main_list() const { return GetListCtrl(IDC_MAIN_LIST); }
-  controls::CNewListCtrl2* sub_list() const { return GetListCtrl(IDC_SUB_LIST); }
+  lists::CNewListCtrl2* main_list() const { return GetListCtrl(IDC_MAIN_LIST); }
+  lists::CNewListCtrl2* sub_list() const { return GetListCtrl(IDC_SUB_LIST); }
 
  private:
   void FillMainList();

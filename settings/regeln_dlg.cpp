@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "boxes/message_box.h"
-#include "controls/list_styles.h"
-#include "controls/new_list_ctrl2.h"
+#include "lists/list_styles.h"
+#include "lists/new_list_ctrl2.h"
 #include "platform/win_constants.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
@@ -31,19 +31,19 @@ CRegelnDlg::CRegelnDlg(QWidget* parent) : CNewDialog(IDD_REGELN, parent) {}
 bool CRegelnDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
   ShowRuleHeader(*this, IDS_REGELN_HEADER_TEXT);
-  controls::CNewListCtrl2* l = list();
+  lists::CNewListCtrl2* l = list();
   if (!l) return true;
   l->SetColumns(kColumns);
   l->DeleteCommand = IDC_DELETE_BUTTON;
   app::CRegel rule;
   while (rule.Iterate(nullptr, false)) SetRow(-1, rule);
   l->AutoSizeColumns(-1);
-  HandleNotify(IDC_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnEdit(); });
+  HandleNotify(IDC_LIST, lists::NM_DBLCLK, [this](wnd::NmHdr&) { OnEdit(); });
   return true;
 }
 
 void CRegelnDlg::SetRow(int row, const app::CRegel& rule) {
-  controls::CNewListCtrl2* l = list();
+  lists::CNewListCtrl2* l = list();
   if (!l) return;
   const int group = rule.GetGroup();
   const int image = group >= 0 ? Table.GetSymbol(group) : -1;
@@ -81,7 +81,7 @@ void CRegelnDlg::OnNew() {
 }
 
 void CRegelnDlg::OnEdit() {
-  controls::CNewListCtrl2* l = list();
+  lists::CNewListCtrl2* l = list();
   int position = -1;
   const int row = l ? l->GetNextSelected(&position) : -1;
   if (row < 0) return;
@@ -95,7 +95,7 @@ void CRegelnDlg::OnEdit() {
 }
 
 void CRegelnDlg::OnDelete() {
-  controls::CNewListCtrl2* l = list();
+  lists::CNewListCtrl2* l = list();
   if (!l) return;
   std::vector<int> rows;
   for (int r = 0; r < l->GetItemCount(); ++r) {

@@ -16,7 +16,7 @@
 #include "dialog/new_dialog.h"
 #include "res/ids/controls.h"
 
-namespace controls {
+namespace lists {
 class CNewListCtrl2;
 }
 
@@ -32,7 +32,7 @@ class CRegelnDlg : public dialog::CNewDialog {
   bool OnInitDialog() override;
   bool OnCommand(uint32_t id, int code) override;
 
-  controls::CNewListCtrl2* list() const { return GetListCtrl(IDC_LIST); }
+  lists::CNewListCtrl2* list() const { return GetListCtrl(IDC_LIST); }
 
  private:
   // Shows rule in row (-1: a new row at the end).

@@ -12,7 +12,7 @@
 
 #include "app/regel.h"
 #include "app/test_user_folder.h"
-#include "controls/new_list_ctrl2.h"
+#include "lists/new_list_ctrl2.h"
 #include "wnd/qt_text.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
@@ -109,7 +109,7 @@ TEST_F(RulesKeysTest, TheFocusLookFollowsTabAndReturnPressesTheMarkedButton) {
   ListAnswer list(IDD_REGELN, [&](CRegelnDlg& dlg) {
     CloseWhenDone close(dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.widget()));
-    controls::CNewListCtrl2* l = dlg.list();
+    lists::CNewListCtrl2* l = dlg.list();
     ASSERT_NE(l, nullptr);
     l->widget()->setFocus();
     // Which button shows which look, from the list through every button and
@@ -179,7 +179,7 @@ TEST_F(RulesKeysTest, ReturnAndDeleteInTheListActOnTheSelectedRow) {
   ListAnswer list(IDD_REGELN, [&](CRegelnDlg& dlg) {
     CloseWhenDone close(dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.widget()));
-    controls::CNewListCtrl2* l = dlg.list();
+    lists::CNewListCtrl2* l = dlg.list();
     ASSERT_NE(l, nullptr);
     dlg.GetDlgItem(wnd::IDOK)->setFocus();
     QTest::keyClick(KeyTarget(dlg), Qt::Key_Tab);  // from "Schliessen" round to the list

@@ -10,7 +10,7 @@
 #include "app/regel.h"
 #include "app/test_user_folder.h"
 #include "banking/bank_konto.h"
-#include "controls/new_list_ctrl2.h"
+#include "lists/new_list_ctrl2.h"
 #include "wnd/list_boxes.h"
 #include "wnd/qt_text.h"
 #include "res/ids/controls.h"
@@ -88,7 +88,7 @@ TEST_F(RulesTest, TheEditorShowsAndTakesBackEveryCondition) {
   rule.SetGroup(kRent);
   ChoiceAnswer choice(IDD_GRUPPE_WAEHLEN, [&](CGruppeWaehlenDlg& dlg) {
     QCoreApplication::processEvents();
-    controls::CNewListCtrl2* sub = dlg.sub_list();
+    lists::CNewListCtrl2* sub = dlg.sub_list();
     const int row = sub->FindRowByData(kPower);
     ASSERT_GE(row, 0);
     sub->SelectOnly(row);
@@ -185,7 +185,7 @@ TEST_F(RulesTest, NewAndChangedRulesSetTheChangedFlagDeletingDoesNot) {
   BoxAnswer ok(wnd::IDOK);
   int step = 0;
   ListAnswer list(IDD_REGELN, [&](CRegelnDlg& dlg) {
-    controls::CNewListCtrl2* l = dlg.list();
+    lists::CNewListCtrl2* l = dlg.list();
     ASSERT_NE(l, nullptr);
     switch (step++) {
       case 0:  // delete one: the flag stays off
@@ -243,7 +243,7 @@ TEST_F(RulesTest, AltNMakesANewRuleAsTheButtonDoes) {
     Click(dlg, wnd::IDOK);
   });
   ListAnswer list(IDD_REGELN, [&](CRegelnDlg& dlg) {
-    controls::CNewListCtrl2* l = dlg.list();
+    lists::CNewListCtrl2* l = dlg.list();
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(0, l->GetItemCount());
     // A test run alone starts with no active window, and keys go to the focus

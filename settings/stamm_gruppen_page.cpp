@@ -6,8 +6,8 @@
 
 #include "boxes/file_error_boxes.h"
 #include "boxes/message_box.h"
-#include "controls/list_styles.h"
-#include "controls/new_list_ctrl2.h"
+#include "lists/list_styles.h"
+#include "lists/new_list_ctrl2.h"
 #include "platform/win_constants.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
@@ -37,18 +37,18 @@ CStammGruppenPage::CStammGruppenPage() : CBgPropertyPage(IDD_STAMM_GRUPPEN_PAGE)
 
 bool CStammGruppenPage::OnInitDialog() {
   CBgPropertyPage::OnInitDialog();
-  controls::CNewListCtrl2* l = list();
+  lists::CNewListCtrl2* l = list();
   if (!l) return true;
   l->SetColumns(kColumns);
   l->SetColumnWidths(0, kColumns);
   l->DeleteCommand = IDC_DELETE_BUTTON;
   FillList();
-  HandleNotify(IDC_LIST, controls::NM_DBLCLK, [this](wnd::NmHdr&) { OnEdit(); });
+  HandleNotify(IDC_LIST, lists::NM_DBLCLK, [this](wnd::NmHdr&) { OnEdit(); });
   return true;
 }
 
 void CStammGruppenPage::FillList() {
-  controls::CNewListCtrl2* l = list();
+  lists::CNewListCtrl2* l = list();
   if (!l) return;
   while (l->GetItemCount() > 0) l->DeleteRow(l->GetItemCount() - 1);
   int order[app::kGroupSlots];
@@ -57,7 +57,7 @@ void CStammGruppenPage::FillList() {
 }
 
 int CStammGruppenPage::SetRow(int slot, int row) {
-  controls::CNewListCtrl2* l = list();
+  lists::CNewListCtrl2* l = list();
   if (!l) return -1;
   const std::string name = (Table.GetParent(slot) < 0 ? "<b>" : "<tab>") + MarkupOutsideText(Table.GetName(slot));
   const int32_t symbol = Table.GetSymbol(slot);
@@ -75,14 +75,14 @@ int CStammGruppenPage::SetRow(int slot, int row) {
 }
 
 int CStammGruppenPage::FirstSelectedRow() const {
-  controls::CNewListCtrl2* l = list();
+  lists::CNewListCtrl2* l = list();
   if (!l) return -1;
   int position = -1;
   return l->GetNextSelected(&position);
 }
 
 void CStammGruppenPage::SelectSlot(int slot) {
-  controls::CNewListCtrl2* l = list();
+  lists::CNewListCtrl2* l = list();
   const int row = l ? l->FindRowByData(slot) : -1;
   if (row < 0) return;
   l->SelectOnly(row);

@@ -19,7 +19,7 @@
 #include "dialog/property_page.h"
 #include "res/ids/controls.h"
 
-namespace controls {
+namespace lists {
 class CNewListCtrl2;
 }
 
@@ -40,7 +40,7 @@ class CStammGruppenPage : public dialog::CBgPropertyPage {
   void FillList();
   // Shows slot in row (-1: a new row at the end); returns the row.
   int SetRow(int slot, int row);
-  controls::CNewListCtrl2* list() const { return GetListCtrl(IDC_LIST); }
+  lists::CNewListCtrl2* list() const { return GetListCtrl(IDC_LIST); }
 
  private:
   int FirstSelectedRow() const;

@@ -30,11 +30,11 @@
 #include "boxes/box_answer_test.h"
 #include "boxes/file_dialogs.h"
 #include "boxes/message_box.h"
-#include "controls/column_wnd.h"
 #include "controls/new_button_ctrl2.h"
 #include "frame/ie4bar.h"
 #include "frame/main_child_dlg.h"
 #include "frame/main_child_frame.h"
+#include "lists/column_wnd.h"
 #include "options/anmelden_dlg.h"
 #include "options/option_dlg.h"
 #include "wnd/menu_build.h"
@@ -257,7 +257,7 @@ void CheckStrips(const frame::CMainChildDlg& view, const QImage& shot) {
   QWidget* v = view.widget();
   const wnd::Rect client{0, 0, v->width(), v->height()};
   for (QWidget* c = wnd::GetFirstChild(v); c; c = wnd::GetNextSibling(c)) {
-    const auto* strip = dynamic_cast<const controls::CColumnWnd*>(wnd::WindowFromWidget(c));
+    const auto* strip = dynamic_cast<const lists::CColumnWnd*>(wnd::WindowFromWidget(c));
     if (!strip || !c->isVisible()) continue;
     SCOPED_TRACE("strip " + std::to_string(wnd::GetDlgCtrlID(c)));
     const wnd::Rect r = RectIn(c, v);
@@ -290,7 +290,7 @@ void CheckStrips(const frame::CMainChildDlg& view, const QImage& shot) {
 // more than one run of rows, or runs off its left edge.
 void CheckSumLine(const frame::CMainChildDlg& view, const QImage& shot) {
   QWidget* sum = view.GetDlgItem(IDC_HOME_SUM_LINE);
-  if (!sum || !sum->isVisible() || dynamic_cast<const controls::CColumnWnd*>(wnd::WindowFromWidget(sum))) return;
+  if (!sum || !sum->isVisible() || dynamic_cast<const lists::CColumnWnd*>(wnd::WindowFromWidget(sum))) return;
   SCOPED_TRACE(wnd::GetWindowText(sum));
   const wnd::Rect r = RectIn(sum, view.widget());
   EXPECT_TRUE(Inside(r, wnd::Rect{0, 0, view.widget()->width(), view.widget()->height()}));

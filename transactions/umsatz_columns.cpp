@@ -42,11 +42,11 @@ std::array<int32_t, kListColumns> ReadColumnSettings() {
   return shown;
 }
 
-void ApplyColumns(controls::ListModel& model, const ColumnLayout& layout) {
+void ApplyColumns(lists::ListModel& model, const ColumnLayout& layout) {
   model.SetColumnCount(int(layout.visible.size()));
   for (size_t p = 0; p < layout.visible.size(); ++p) {
     const int j = layout.visible[p];
-    const int format = app::CUserGlobalDaten::GetListColumnFormat(j) ? controls::LVCFMT_RIGHT : controls::LVCFMT_LEFT;
+    const int format = app::CUserGlobalDaten::GetListColumnFormat(j) ? lists::LVCFMT_RIGHT : lists::LVCFMT_LEFT;
     model.SetColumn(int(p), app::CUserGlobalDaten::GetListColumnTitle(j), format,
                     app::CUserGlobalDaten::GetListColumnSortType(j));
   }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/umsatz_column_table.h"
-#include "controls/list_model.h"
+#include "lists/list_model.h"
 
 namespace transactions {
 
@@ -35,7 +35,7 @@ std::array<int32_t, app::kListColumns> ReadColumnSettings();
 
 // Gives the model the layout's columns: title, alignment and sort type from
 // the table.
-void ApplyColumns(controls::ListModel& model, const ColumnLayout& layout);
+void ApplyColumns(lists::ListModel& model, const ColumnLayout& layout);
 
 // Row height in pixels for a view font of font_height (0: the view has none):
 // the line is |height| + 2 (14 without font); more than one line adds 8.

@@ -9,8 +9,8 @@
 #include "boxes/file_error_boxes.h"
 #include "boxes/message_box.h"
 #include "boxes/shell.h"
-#include "controls/column_wnd.h"
 #include "hbci/hbci_client.h"
+#include "lists/column_wnd.h"
 #include "online/hbci_dlg.h"
 #include "platform/printf_format.h"
 #include "wnd/list_boxes.h"
@@ -93,7 +93,7 @@ bool CUmsatzDlg::OnInitDialog() {
   list_.DeleteCommand = ID_LOESCHEN;
   list_.SetStoredTexts(&logic_.stored());
   if (list_.view()) list_.view()->SetRowHeight(RowHeight(lines_per_row_, 0));
-  footer_ = GetControl<controls::CColumnWnd>(IDC_FOOTER);
+  footer_ = GetControl<lists::CColumnWnd>(IDC_FOOTER);
   list_.FooterStrip = footer_;
   ApplyColourScheme();
 
@@ -195,7 +195,7 @@ void CUmsatzDlg::StepPeriod(int delta) {
 
 std::vector<int32_t> CUmsatzDlg::SelectedSlots() const {
   std::vector<int32_t> slots_of_rows;
-  const controls::ListModel& m = list_.model();
+  const lists::ListModel& m = list_.model();
   for (int r = 0; r < m.RowCount(); ++r) {
     if (m.IsRowSelected(r)) slots_of_rows.push_back(m.GetItemData(r));
   }
@@ -390,7 +390,7 @@ bool CUmsatzDlg::OnNotify(int id, wnd::NmHdr& hdr, intptr_t* result) {
     *result = 0;
     return true;
   }
-  if (id == IDC_LIST && hdr.code == controls::NM_DBLCLK) {
+  if (id == IDC_LIST && hdr.code == lists::NM_DBLCLK) {
     PostMessage(wnd::WM_COMMAND, ID_UMSATZDETAILS_ANZEIGEN, 0);
     return true;
   }
@@ -398,7 +398,7 @@ bool CUmsatzDlg::OnNotify(int id, wnd::NmHdr& hdr, intptr_t* result) {
 }
 
 intptr_t CUmsatzDlg::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
-  if (msg == controls::WM_LISTSELCHANGED) {
+  if (msg == lists::WM_LISTSELCHANGED) {
     Reload();
     return 0;
   }

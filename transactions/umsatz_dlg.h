@@ -21,7 +21,7 @@
 #include "transactions/umsatz_list_ctrl.h"
 #include "transactions/umsatz_view_logic.h"
 
-namespace controls {
+namespace lists {
 class CColumnWnd;
 }
 
@@ -68,7 +68,7 @@ class CUmsatzDlg : public frame::CMainChildDlg {
 
   CUmsatzListCtrl list_;
   CUmsatzViewLogic logic_;
-  controls::CColumnWnd* footer_ = nullptr;
+  lists::CColumnWnd* footer_ = nullptr;
   int lines_per_row_ = 2;
 };
 

@@ -15,7 +15,7 @@
 #include "banking/bank_konto.h"
 #include "driver/statement_import.h"
 #include "boxes/file_dialogs.h"
-#include "controls/column_wnd.h"
+#include "lists/column_wnd.h"
 #include "wnd/menu_build.h"
 #include "program/main_frame.h"
 #include "res/ids/commands.h"
@@ -78,7 +78,7 @@ class UmsatzDlgTest : public transactions_test::UmsatzFixture {
     return h ? h->GetWindowText() : std::string("(none)");
   }
   std::string Status() {
-    auto* f = view_->GetControl<controls::CColumnWnd>(IDC_FOOTER);
+    auto* f = view_->GetControl<lists::CColumnWnd>(IDC_FOOTER);
     return f ? f->GetColumnText(0) : std::string("(none)");
   }
   int Row(int32_t slot) { return view_->list().FindRowByData(slot); }
@@ -98,7 +98,7 @@ TEST_F(UmsatzDlgTest, TheStatementShowsTheAccountsMonthWithHeaderAndStatus) {
       Header());
   EXPECT_EQ("2 neue Ums\xE4tze (-650.00 EUR)", Status());
   EXPECT_EQ("<b>Aktueller Saldo:    1234.56 EUR",
-            view_->GetControl<controls::CColumnWnd>(IDC_FOOTER)->GetColumnText(1));
+            view_->GetControl<lists::CColumnWnd>(IDC_FOOTER)->GetColumnText(1));
   settings_test::SaveRender(*view_, "umsatz_view");
 
   view_->StepPeriod(1);
@@ -155,7 +155,7 @@ TEST_F(UmsatzDlgTest, DetailsOkClearsTheNewFlagAndCutsTheNoteTo79) {
 TEST_F(UmsatzDlgTest, TheListsKeysActOnTheSelectedTransaction) {
   parent_.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&parent_));
-  controls::ListView* keys = view_->list().view();
+  lists::ListView* keys = view_->list().view();
   keys->setFocus();
   view_->list().SelectOnly(Row(slots_[2]));
   std::vector<std::string> shown;
@@ -245,7 +245,7 @@ TEST_F(UmsatzDlgTest, MultiEditNoGroupRemovesTheCategoryAndKeepsTheNewFlag) {
 // A user's double click on the main group of that slot in the group choice.
 void DoubleClickMainGroup(settings::CGruppeWaehlenDlg& choice, int slot) {
   QCoreApplication::processEvents();
-  controls::CNewListCtrl2* main = choice.main_list();
+  lists::CNewListCtrl2* main = choice.main_list();
   const int row = main->FindRowByData(slot);
   ASSERT_GE(row, 0);
   const QPoint at(30, (row - main->view()->TopRow()) * main->view()->RowHeight() + main->view()->RowHeight() / 2);

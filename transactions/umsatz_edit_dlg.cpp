@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 
 #include "controls/check_box.h"
-#include "controls/list_print.h"
-#include "controls/new_list_ctrl3.h"
+#include "lists/list_print.h"
+#include "lists/new_list_ctrl3.h"
 #include "platform/printf_format.h"
 #include "wnd/qt_text.h"
 #include "res/ids/bitmaps.h"
@@ -105,7 +105,7 @@ CUmsatzEditDlg::CUmsatzEditDlg(QWidget* parent) : dialog::CNewDialog(IDD_UMSATZ_
 bool CUmsatzEditDlg::OnInitDialog() {
   const bool result = dialog::CNewDialog::OnInitDialog();
   ShowGroup();
-  if (controls::CNewListCtrl2* list = GetListCtrl(IDC_UMSATZ_EDIT_DETAILS)) {
+  if (lists::CNewListCtrl2* list = GetListCtrl(IDC_UMSATZ_EDIT_DETAILS)) {
     list->SetColumns(kDetailColumns);
     list->SetColumnWidths(1, kDetailColumns);
     list->SetContextMenu(IDR_UMSATZ_DETAILS, this);
@@ -127,7 +127,7 @@ void CUmsatzEditDlg::DoDataExchange(wnd::DataExchange& dx) {
 void CUmsatzEditDlg::ShowGroup() { ShowGroupIn(GetDlgItem(IDC_GROUP_WND), groups_, Group); }
 
 std::string CUmsatzEditDlg::CopyText() const {
-  controls::CNewListCtrl2* list = GetListCtrl(IDC_UMSATZ_EDIT_DETAILS);
+  lists::CNewListCtrl2* list = GetListCtrl(IDC_UMSATZ_EDIT_DETAILS);
   if (!list) return std::string();
   int position = 0;
   const int row = list->GetNextSelected(&position);
@@ -141,8 +141,8 @@ bool CUmsatzEditDlg::OnCommand(uint32_t id, int code) {
       QGuiApplication::clipboard()->setText(wnd::ToQString(CopyText()));
       return true;
     case IDC_PRINT:
-      if (auto* list = dynamic_cast<controls::CNewListCtrl3*>(GetListCtrl(IDC_UMSATZ_EDIT_DETAILS))) {
-        controls::CMarkupPrintInfo info;
+      if (auto* list = dynamic_cast<lists::CNewListCtrl3*>(GetListCtrl(IDC_UMSATZ_EDIT_DETAILS))) {
+        lists::CMarkupPrintInfo info;
         info.title = "Umsatz";
         info.left = info.top = info.right = info.bottom = 10;
         info.color = 1;

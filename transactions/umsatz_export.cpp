@@ -1,18 +1,18 @@
 #include "transactions/umsatz_export.h"
 
-#include "controls/list_export.h"
-#include "controls/list_markup.h"
+#include "lists/list_export.h"
+#include "lists/list_markup.h"
 
 namespace transactions {
 
 namespace {
 
-using controls::HtmlAlignWord;
-using controls::HtmlLine;
-using controls::kHtmlFont;
+using lists::HtmlAlignWord;
+using lists::HtmlLine;
+using lists::kHtmlFont;
 
 std::string HtmlText(std::string_view text) {
-  std::string escaped = controls::HtmlEscape(text);
+  std::string escaped = lists::HtmlEscape(text);
   std::string out;
   out.reserve(escaped.size());
   for (char c : escaped) {
@@ -25,14 +25,14 @@ std::string HtmlText(std::string_view text) {
   return out;
 }
 
-const std::vector<std::string>* StoredRow(const controls::ListModel& model, const StoredTexts& stored, int row) {
+const std::vector<std::string>* StoredRow(const lists::ListModel& model, const StoredTexts& stored, int row) {
   auto it = stored.find(model.GetItemData(row));
   return it == stored.end() ? nullptr : &it->second;
 }
 
 // text: the stored text, null to take the raw text after its prefixes.
 void HtmlCell(std::string& out, std::string_view raw, const std::string* text, int format) {
-  const auto [bold, font] = controls::TakeHtmlCellLook(&raw);
+  const auto [bold, font] = lists::TakeHtmlCellLook(&raw);
   const std::string shown = HtmlText(text ? std::string_view(*text) : raw);
   if (bold) {
     HtmlLine(out, {"<td valign=top align=", HtmlAlignWord(format), ">", font, "<b>", shown, "</b></font></td>"});
@@ -42,22 +42,22 @@ void HtmlCell(std::string& out, std::string_view raw, const std::string* text, i
 }
 
 // The text each cell exports, for the list's text exports.
-controls::DisplayTextFn ExportTexts(const controls::ListModel& model, const StoredTexts& stored) {
+lists::DisplayTextFn ExportTexts(const lists::ListModel& model, const StoredTexts& stored) {
   return [&model, &stored](int row, int column) { return ExportCellText(model, stored, row, column); };
 }
 
 }  // namespace
 
-std::string ExportCellText(const controls::ListModel& model, const StoredTexts& stored, int row, int column) {
+std::string ExportCellText(const lists::ListModel& model, const StoredTexts& stored, int row, int column) {
   const std::vector<std::string>* texts = StoredRow(model, stored, row);
   if (texts && column >= 0 && size_t(column) < texts->size()) return (*texts)[size_t(column)];
-  return controls::MarkupDisplayText(model.CellText(row, column));
+  return lists::MarkupDisplayText(model.CellText(row, column));
 }
 
-std::string UmsatzHtmlBytes(const controls::ListModel& model, const StoredTexts& stored, std::string_view title,
-                            const controls::ColumnStrip* footer) {
+std::string UmsatzHtmlBytes(const lists::ListModel& model, const StoredTexts& stored, std::string_view title,
+                            const lists::ColumnStrip* footer) {
   std::string out;
-  controls::HtmlPageHead(out, HtmlText(title));
+  lists::HtmlPageHead(out, HtmlText(title));
   HtmlLine(out, {"<p align=center><table border=0 cellpadding=3 cellspacing=1>"});
   HtmlLine(out, {"<tr bgcolor=#20a0f0>"});
   for (int c = 0; c < model.ColumnCount(); ++c) {
@@ -86,12 +86,12 @@ std::string UmsatzHtmlBytes(const controls::ListModel& model, const StoredTexts&
   return out;
 }
 
-std::string UmsatzTextBytes(const controls::ListModel& model, const StoredTexts& stored) {
-  return controls::CsvExportBytes(model, ExportTexts(model, stored));
+std::string UmsatzTextBytes(const lists::ListModel& model, const StoredTexts& stored) {
+  return lists::CsvExportBytes(model, ExportTexts(model, stored));
 }
 
-std::string UmsatzCsvBytes(const controls::ListModel& model, const StoredTexts& stored) {
-  return controls::CsvQuotedExportBytes(model, ExportTexts(model, stored));
+std::string UmsatzCsvBytes(const lists::ListModel& model, const StoredTexts& stored) {
+  return lists::CsvQuotedExportBytes(model, ExportTexts(model, stored));
 }
 
 }  // namespace transactions

@@ -8,8 +8,8 @@
 // title has "&", "<" and ">" as character references, after the cell's
 // prefixes are read and before "\n" becomes "<br>"; the footer strip is the
 // program's own markup and goes in unchanged. The two text files are the
-// list's plain and quoted fields (controls::CsvPlainField, CsvQuotedField), each
-// cell passed through controls::CsvCellText: no line break splits a row, no
+// list's plain and quoted fields (lists::CsvPlainField, CsvQuotedField), each
+// cell passed through lists::CsvCellText: no line break splits a row, no
 // bank text can start a formula, and every field reads back as one field.
 // Pure functions.
 #ifndef PENNARO_TRANSACTIONS_UMSATZ_EXPORT_H_
@@ -21,7 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "controls/list_model.h"
+#include "lists/list_model.h"
 
 namespace transactions {
 
@@ -29,12 +29,12 @@ namespace transactions {
 using StoredTexts = std::unordered_map<int32_t, std::vector<std::string>>;
 
 // The text a cell exports: the stored text, else the display text.
-std::string ExportCellText(const controls::ListModel& model, const StoredTexts& stored, int row, int column);
+std::string ExportCellText(const lists::ListModel& model, const StoredTexts& stored, int row, int column);
 
-std::string UmsatzHtmlBytes(const controls::ListModel& model, const StoredTexts& stored, std::string_view title,
-                            const controls::ColumnStrip* footer);
-std::string UmsatzTextBytes(const controls::ListModel& model, const StoredTexts& stored);
-std::string UmsatzCsvBytes(const controls::ListModel& model, const StoredTexts& stored);
+std::string UmsatzHtmlBytes(const lists::ListModel& model, const StoredTexts& stored, std::string_view title,
+                            const lists::ColumnStrip* footer);
+std::string UmsatzTextBytes(const lists::ListModel& model, const StoredTexts& stored);
+std::string UmsatzCsvBytes(const lists::ListModel& model, const StoredTexts& stored);
 
 }  // namespace transactions
 

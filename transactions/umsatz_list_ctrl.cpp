@@ -1,7 +1,7 @@
 #include "transactions/umsatz_list_ctrl.h"
 
-#include "controls/list_export.h"
-#include "controls/list_markup.h"
+#include "lists/list_export.h"
+#include "lists/list_markup.h"
 #include "ui/color_table.h"
 
 namespace transactions {
@@ -11,8 +11,8 @@ namespace {
 constexpr int kCellInset = 4;
 
 uint32_t Alignment(int format) {
-  if (format & controls::LVCFMT_RIGHT) return wnd::DT_RIGHT;
-  if (format & controls::LVCFMT_CENTER) return wnd::DT_CENTER;
+  if (format & lists::LVCFMT_RIGHT) return wnd::DT_RIGHT;
+  if (format & lists::LVCFMT_CENTER) return wnd::DT_CENTER;
   return wnd::DT_LEFT;
 }
 
@@ -38,37 +38,37 @@ void CUmsatzListCtrl::PaintRows(wnd::Dc& dc, int first, int last, int top) {
 }
 
 void CUmsatzListCtrl::DrawRow(wnd::Dc& dc, int row, int top) {
-  const controls::ListModel& m = model();
+  const lists::ListModel& m = model();
   const int n = m.ColumnCount();
   if (n == 0 || row < 0 || row >= m.RowCount()) return;
-  const bool bold = controls::TakePrefix(m.CellText(row, 0), "<b>");
+  const bool bold = lists::TakePrefix(m.CellText(row, 0), "<b>");
   dc.SelectFont(RowFont(bold));
   if (LineHeight == 0) LineHeight = dc.GetTextMetrics().height;
   const int margin = dc.GetTextExtent("0").cx;
   const bool selected = m.IsRowSelected(row);
   wnd::COLORREF fill = (Alternate && row % 2 == 1) ? OddRowColor : EvenRowColor;
   if (selected) fill = GetColor(ColorSlot::kSelectionFill);
-  const wnd::Rect bounds = ItemRect(row, 0, controls::LVIR_BOUNDS, top);
+  const wnd::Rect bounds = ItemRect(row, 0, lists::LVIR_BOUNDS, top);
   const wnd::Rect last_cell = CellRect(row, n - 1, top);
   dc.FillSolidRect(wnd::Rect{bounds.left, bounds.top, last_cell.right, bounds.bottom}, fill);
   dc.SetBkMode(wnd::TRANSPARENT);
-  const wnd::ImageList* small = GetImageList(controls::LVSIL_SMALL);
+  const wnd::ImageList* small = GetImageList(lists::LVSIL_SMALL);
   for (int c = 0; c < n; ++c) {
     if (c == 0 && small && m.GetCellImage(row, 0) >= 0) {
-      const wnd::Rect icon = ItemRect(row, 0, controls::LVIR_ICON, top);
+      const wnd::Rect icon = ItemRect(row, 0, lists::LVIR_ICON, top);
       small->Draw(dc, m.GetCellImage(row, 0), icon.left, icon.top + 4,
                   wnd::ILD_TRANSPARENT | (selected ? wnd::ILD_SELECTED : 0u));
     }
     std::string_view raw = m.CellText(row, c);
-    controls::TakePrefix(raw, "<b>", &raw);
+    lists::TakePrefix(raw, "<b>", &raw);
     wnd::COLORREF colour = 0;
-    if (controls::TakePrefix(raw, "<red>")) {
+    if (lists::TakePrefix(raw, "<red>")) {
       colour = kUmsatzRed;
-    } else if (controls::TakePrefix(raw, "<green>")) {
+    } else if (lists::TakePrefix(raw, "<green>")) {
       colour = kUmsatzGreen;
     }
     dc.SetTextColor(colour);
-    wnd::Rect text = ItemRect(row, c, controls::LVIR_LABEL, top);
+    wnd::Rect text = ItemRect(row, c, lists::LVIR_LABEL, top);
     text.left += margin;
     text.right -= margin;
     text.top += kCellInset;
@@ -82,15 +82,15 @@ void CUmsatzListCtrl::DrawRow(wnd::Dc& dc, int row, int top) {
 }
 
 bool CUmsatzListCtrl::ExportHtml(const std::string& path, std::string_view title, platform::FileError* error) const {
-  return controls::WriteExportFile(path, UmsatzHtmlBytes(model(), Stored(), title, FooterStrip), error);
+  return lists::WriteExportFile(path, UmsatzHtmlBytes(model(), Stored(), title, FooterStrip), error);
 }
 
 bool CUmsatzListCtrl::ExportText(const std::string& path, platform::FileError* error) const {
-  return controls::WriteExportFile(path, UmsatzTextBytes(model(), Stored()), error);
+  return lists::WriteExportFile(path, UmsatzTextBytes(model(), Stored()), error);
 }
 
 bool CUmsatzListCtrl::ExportCsv(const std::string& path, platform::FileError* error) const {
-  return controls::WriteExportFile(path, UmsatzCsvBytes(model(), Stored()), error);
+  return lists::WriteExportFile(path, UmsatzCsvBytes(model(), Stored()), error);
 }
 
 }  // namespace transactions

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "controls/new_list_ctrl3.h"
+#include "lists/new_list_ctrl3.h"
 #include "platform/posix_file.h"
 #include "transactions/umsatz_export.h"
 
@@ -30,7 +30,7 @@ struct PrintMargins {
   bool Empty() const { return (left | top | right | bottom) == 0; }
 };
 
-class CUmsatzListCtrl : public controls::CNewListCtrl3 {
+class CUmsatzListCtrl : public lists::CNewListCtrl3 {
  public:
   CUmsatzListCtrl() = default;
   ~CUmsatzListCtrl() override = default;
@@ -47,7 +47,7 @@ class CUmsatzListCtrl : public controls::CNewListCtrl3 {
 
   // The owner's footer strip, which printing and the HTML export take; it is
   // laid out by its owner, not docked to the list's columns.
-  const controls::ColumnStrip* FooterStrip = nullptr;
+  const lists::ColumnStrip* FooterStrip = nullptr;
   int LineHeight = 0;  // measured at the first drawing
   wnd::COLORREF EvenRowColor = 0xFFFFFF;
   wnd::COLORREF OddRowColor = wnd::RGB(235, 235, 235);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/list_view.h"
+#include "lists/list_view.h"
 #include "wnd/qt_test_app.h"
 #include "tests/support/csv_reader.h"
 #include "tests/support/pdf_tools.h"
@@ -140,7 +140,7 @@ TEST_F(UmsatzListTest, BankTextsNeverStartAFormulaInTheTextExports) {
 
 TEST_F(UmsatzListTest, TheHtmlFooterKeepsItsMarkupAndAnEmptyListKeepsItsHeaders) {
   Fill({1, 3, 7});
-  controls::ColumnStrip footer;
+  lists::ColumnStrip footer;
   footer.SetColumnCount(3);
   footer.SetColumnText(1, "<b>Aktueller Saldo:    1234.56 EUR");
   footer.SetColumnFormat(1, 2);

@@ -5,7 +5,7 @@
 // the last row.
 #include <algorithm>
 
-#include "controls/list_markup.h"
+#include "lists/list_markup.h"
 #include "platform/printf_format.h"
 #include "transactions/umsatz_list_ctrl.h"
 #include "transactions/umsatz_print_layout.h"
@@ -24,8 +24,8 @@ constexpr uint32_t kCellFlags = wnd::DT_WORDBREAK | wnd::DT_NOPREFIX;
 constexpr uint32_t kLineFlags = wnd::DT_SINGLELINE | wnd::DT_NOPREFIX | wnd::DT_VCENTER;
 
 uint32_t Alignment(int format) {
-  if (format & controls::LVCFMT_RIGHT) return wnd::DT_RIGHT;
-  if (format & controls::LVCFMT_CENTER) return wnd::DT_CENTER;
+  if (format & lists::LVCFMT_RIGHT) return wnd::DT_RIGHT;
+  if (format & lists::LVCFMT_CENTER) return wnd::DT_CENTER;
   return wnd::DT_LEFT;
 }
 
@@ -37,8 +37,8 @@ uint32_t StripAlignment(int format) {
 
 // The footer's text as the strip shows it, without its markup: the band is
 // bold and black throughout.
-std::string FooterText(const controls::ColumnStrip& strip, int column) {
-  return std::string(controls::ReadStripMarkup(strip.GetColumnText(column)).text);
+std::string FooterText(const lists::ColumnStrip& strip, int column) {
+  return std::string(lists::ReadStripMarkup(strip.GetColumnText(column)).text);
 }
 
 int LineCount(std::string_view text) { return 1 + int(std::count(text.begin(), text.end(), '\n')); }
@@ -70,7 +70,7 @@ struct Fonts {
 }  // namespace
 
 bool CUmsatzListCtrl::Print(const std::string& title, int landscape, const PrintMargins& margins, bool colour) {
-  const controls::ListModel& m = model();
+  const lists::ListModel& m = model();
   const int rows = m.RowCount();
   const int columns = m.ColumnCount();
   if (rows == 0 || columns == 0) return false;
@@ -177,19 +177,19 @@ bool CUmsatzListCtrl::Print(const std::string& title, int landscape, const Print
     int x = area.left;
     for (int c = 0; c < columns; ++c) {
       std::string_view raw = m.CellText(r, c);
-      const bool bold = controls::TakePrefix(raw, "<b>", &raw);
-      const bool indent = controls::TakePrefix(raw, "<tab>", &raw);
+      const bool bold = lists::TakePrefix(raw, "<b>", &raw);
+      const bool indent = lists::TakePrefix(raw, "<tab>", &raw);
       wnd::COLORREF ink = 0;
-      if (controls::TakePrefix(raw, "<green>", &raw)) {
+      if (lists::TakePrefix(raw, "<green>", &raw)) {
         if (colour) ink = kPrintGreen;
-      } else if (controls::TakePrefix(raw, "<red>", &raw)) {
+      } else if (lists::TakePrefix(raw, "<red>", &raw)) {
         if (colour) ink = kPrintRed;
       }
       dc.SelectFont(bold ? fonts.bold : fonts.body);
       dc.SetTextColor(ink);
       wnd::Rect cell{x + margin + (indent ? 3 * margin : 0), y + line / 2, x + widths[size_t(c)] - margin,
                      y + height - line / 2};
-      dc.DrawText(controls::MarkupDisplayText(m.CellText(r, c)), &cell, Alignment(m.GetColumnFormat(c)) | kCellFlags);
+      dc.DrawText(lists::MarkupDisplayText(m.CellText(r, c)), &cell, Alignment(m.GetColumnFormat(c)) | kCellFlags);
       x += widths[size_t(c)];
     }
     y += height;

@@ -1,8 +1,8 @@
 #include "transactions/umsatz_view_logic.h"
 
 #include "banking/bank_konto.h"
-#include "controls/list_markup.h"
-#include "controls/list_sort.h"
+#include "lists/list_markup.h"
+#include "lists/list_sort.h"
 #include "platform/printf_format.h"
 #include "res/ids/strings.h"
 #include "store/amount.h"
@@ -23,9 +23,9 @@ constexpr std::string_view kSearchOne = "<big>Suche nach <b>%s</b></big>   <link
 // The amount a cell shows, in cents: markup and every "." dropped, the
 // leading integer read.
 int64_t ShownCents(std::string_view raw) {
-  std::string text = controls::MarkupDisplayText(raw);
+  std::string text = lists::MarkupDisplayText(raw);
   std::erase(text, '.');
-  return controls::LeadingInt(text);
+  return lists::LeadingInt(text);
 }
 
 // Whether the escape would change the text; a plain loop, as the library's
@@ -57,7 +57,7 @@ std::string CUmsatzViewLogic::OwnAccountText(int32_t nummer) const {
   return account.GetName() + " " + account.GetAccountNumber();
 }
 
-int CUmsatzViewLogic::FillList(controls::ListModel& model) {
+int CUmsatzViewLogic::FillList(lists::ListModel& model) {
   model.DeleteAllRows();
   stored_.clear();
   app::CUmsatzFilter filter;
@@ -84,12 +84,12 @@ int CUmsatzViewLogic::FillList(controls::ListModel& model) {
   return model.RowCount();
 }
 
-void CUmsatzViewLogic::SortList(controls::ListModel& model, int column) const {
+void CUmsatzViewLogic::SortList(lists::ListModel& model, int column) const {
   // Views of the stored texts: sorting a long list makes no string per row.
-  controls::SortRows(model, column, controls::MarkupShownTexts(model));
+  lists::SortRows(model, column, lists::MarkupShownTexts(model));
 }
 
-int CUmsatzViewLogic::AddRow(controls::ListModel& model, int row, const app::CUmsatz& t) {
+int CUmsatzViewLogic::AddRow(lists::ListModel& model, int row, const app::CUmsatz& t) {
   const size_t n = layout_.visible.size();
   if (n == 0) return -1;
   const bool is_new = t.GetFlag(app::kUmsatzFlagNew) != 0;
@@ -105,8 +105,8 @@ int CUmsatzViewLogic::AddRow(controls::ListModel& model, int row, const app::CUm
     const int j = layout_.visible[p];
     texts[p] = j == app::kUmsatzColOwnAccount ? OwnAccountText(t.GetNummer()) : t.GetColumnText(j, groups_);
     std::string_view rest = texts[p];
-    if ((j == app::kUmsatzColNote && controls::TakePrefix(rest, "<green>", &rest)) ||
-        (j == app::kUmsatzColAmount && controls::TakePrefix(rest, "<red>", &rest))) {
+    if ((j == app::kUmsatzColNote && lists::TakePrefix(rest, "<green>", &rest)) ||
+        (j == app::kUmsatzColAmount && lists::TakePrefix(rest, "<red>", &rest))) {
       prefix[p] = texts[p].size() - rest.size();
     }
     escaped = escaped || HasAngleBracket(rest);
@@ -164,7 +164,7 @@ std::string CUmsatzViewLogic::ExportTitle() const {
                                 query_.period.GetText());
 }
 
-std::string CUmsatzViewLogic::StatusText(const controls::ListModel& model) const {
+std::string CUmsatzViewLogic::StatusText(const lists::ListModel& model) const {
   const int amount = layout_.amount_position;
   int selected = 0;
   int64_t selected_sum = 0;
@@ -176,7 +176,7 @@ std::string CUmsatzViewLogic::StatusText(const controls::ListModel& model) const
       ++selected;
       selected_sum += cents;
     }
-    if (controls::TakePrefix(model.CellText(r, 0), "<b>")) {
+    if (lists::TakePrefix(model.CellText(r, 0), "<b>")) {
       ++fresh;
       fresh_sum += cents;
     }

@@ -2,7 +2,7 @@
 // transactions its list shows (the current account within the period, or the
 // search results over all accounts without a period), each row's cell texts,
 // the header line, the balance, the status text and the export title. It fills
-// a controls::ListModel and keeps, per row, the stored texts the exports write.
+// a lists::ListModel and keeps, per row, the stored texts the exports write.
 //
 // Bank and record texts (names, purposes, booking texts, notes, category and
 // account names, the search text) enter cells and headers only through
@@ -20,7 +20,7 @@
 #include "app/gruppen_tabelle.h"
 #include "app/umsatz.h"
 #include "app/zeitraum.h"
-#include "controls/list_model.h"
+#include "lists/list_model.h"
 #include "store/mem_base.h"
 #include "transactions/umsatz_columns.h"
 #include "transactions/umsatz_export.h"
@@ -60,12 +60,12 @@ class CUmsatzViewLogic {
   // Empties the model, adds a row for every transaction the query lists and
   // sorts by the sort column; returns the row count. New transactions of the
   // account that the period leaves out are counted for the status text.
-  int FillList(controls::ListModel& model);
+  int FillList(lists::ListModel& model);
   // Sorts the rows by the display texts of a column, in its column's order.
-  void SortList(controls::ListModel& model, int column) const;
+  void SortList(lists::ListModel& model, int column) const;
   // Puts t (read from slot t.GetDnr()) into row `row`, or a new row at the
   // end for row -1; returns the row.
-  int AddRow(controls::ListModel& model, int row, const app::CUmsatz& t);
+  int AddRow(lists::ListModel& model, int row, const app::CUmsatz& t);
   // Forgets the stored texts of a removed row.
   void ForgetRow(int32_t slot) { stored_.erase(slot); }
 
@@ -76,7 +76,7 @@ class CUmsatzViewLogic {
   // The selection, or the new transactions: those the list shows and those
   // the period leaves out, so that an update's new bookings are never
   // reported as none.
-  std::string StatusText(const controls::ListModel& model) const;
+  std::string StatusText(const lists::ListModel& model) const;
 
   // The current account's record from the copy; false when it has none.
   bool CurrentAccount(banking::CBankKonto* account) const;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/user_global_daten.h"
-#include "controls/list_markup.h"
+#include "lists/list_markup.h"
 #include "transactions/umsatz_fixture.h"
 #include "transactions/umsatz_period.h"
 
@@ -130,7 +130,7 @@ class UmsatzLogicTest : public UmsatzFixture {
     return v;
   }
   CUmsatzViewLogic logic_;
-  controls::ListModel model_;
+  lists::ListModel model_;
 };
 
 TEST_F(UmsatzLogicTest, HeaderLines) {

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-namespace controls {
+namespace lists {
 class CNewListCtrl2;
 }
 

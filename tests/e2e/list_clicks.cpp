@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "controls/list_view.h"
-#include "controls/new_list_ctrl2.h"
+#include "lists/list_view.h"
+#include "lists/new_list_ctrl2.h"
 #include "tests/e2e/drive.h"
 
 namespace e2e {
@@ -12,9 +12,9 @@ namespace e2e {
 namespace {
 
 // The row's middle in viewport coordinates, after scrolling it into sight.
-bool RowPoint(controls::CNewListCtrl2& list, int row, QPoint* point) {
+bool RowPoint(lists::CNewListCtrl2& list, int row, QPoint* point) {
   if (row < 0 || row >= list.GetItemCount() || !list.view()) return false;
-  controls::ListView* view = list.view();
+  lists::ListView* view = list.view();
   view->ScrollToRow(row);
   if (view->IconMode()) {
     const wnd::Rect cell = view->IconCell(row);
@@ -36,14 +36,14 @@ void Activate(QWidget* widget) {
 
 }  // namespace
 
-int FindRow(const controls::CNewListCtrl2& list, int column, const std::string& part) {
+int FindRow(const lists::CNewListCtrl2& list, int column, const std::string& part) {
   for (int row = 0; row < list.GetItemCount(); ++row) {
     if (list.GetCellText(row, column).find(part) != std::string::npos) return row;
   }
   return -1;
 }
 
-int FindRowInAnyColumn(const controls::CNewListCtrl2& list, const std::string& part) {
+int FindRowInAnyColumn(const lists::CNewListCtrl2& list, const std::string& part) {
   for (int column = 0; column < list.model().ColumnCount(); ++column) {
     const int row = FindRow(list, column, part);
     if (row >= 0) return row;
@@ -51,7 +51,7 @@ int FindRowInAnyColumn(const controls::CNewListCtrl2& list, const std::string& p
   return -1;
 }
 
-bool ClickRow(controls::CNewListCtrl2& list, int row) {
+bool ClickRow(lists::CNewListCtrl2& list, int row) {
   QPoint point;
   if (!RowPoint(list, row, &point)) return false;
   Activate(list.view());
@@ -59,7 +59,7 @@ bool ClickRow(controls::CNewListCtrl2& list, int row) {
   return true;
 }
 
-bool DoubleClickRow(controls::CNewListCtrl2& list, int row) {
+bool DoubleClickRow(lists::CNewListCtrl2& list, int row) {
   QPoint point;
   if (!RowPoint(list, row, &point)) return false;
   Activate(list.view());

@@ -5,21 +5,21 @@
 
 #include <string>
 
-namespace controls {
+namespace lists {
 class CNewListCtrl2;
 }
 
 namespace e2e {
 
 // The first row whose cell of column holds part, or -1.
-int FindRow(const controls::CNewListCtrl2& list, int column, const std::string& part);
+int FindRow(const lists::CNewListCtrl2& list, int column, const std::string& part);
 // The first row, looking column by column, with a cell that holds part, or -1.
-int FindRowInAnyColumn(const controls::CNewListCtrl2& list, const std::string& part);
+int FindRowInAnyColumn(const lists::CNewListCtrl2& list, const std::string& part);
 
 // A click, or a double click, into the middle of the row (of the item's cell
 // in icon mode); false when the list has no such row.
-bool ClickRow(controls::CNewListCtrl2& list, int row);
-bool DoubleClickRow(controls::CNewListCtrl2& list, int row);
+bool ClickRow(lists::CNewListCtrl2& list, int row);
+bool DoubleClickRow(lists::CNewListCtrl2& list, int row);
 
 }  // namespace e2e
 

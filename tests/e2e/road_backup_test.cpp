@@ -17,9 +17,9 @@
 #include "banking/bank_konto.h"
 #include "boxes/file_dialogs.h"
 #include "boxes/message_box.h"
-#include "controls/column_wnd.h"
-#include "controls/new_list_ctrl2.h"
 #include "frame/main_child_frame.h"
+#include "lists/column_wnd.h"
+#include "lists/new_list_ctrl2.h"
 #include "options/option_dlg.h"
 #include "payments/sammel_dlg.h"
 #include "payments/ueberweisung_dlg.h"
@@ -101,7 +101,7 @@ bool ClickOption(options::COptionDlg& view, const std::string& text) {
 }
 
 // A list's cell as the user reads it (UTF-8).
-std::string Cell(const controls::CNewListCtrl2& list, int row, int column) {
+std::string Cell(const lists::CNewListCtrl2& list, int row, int column) {
   return wnd::ToQString(list.GetCellText(row, column)).toStdString();
 }
 
@@ -134,7 +134,7 @@ void Backup() {
       [&](program::CpennaroApp& pennaro) {
         options::COptionDlg* view = ShowOptions(pennaro);
         ASSERT_NE(nullptr, view);
-        const controls::CNewListCtrl3& list = view->list();
+        const lists::CNewListCtrl3& list = view->list();
         std::vector<std::string> rows;
         for (int row = 0; row < list.GetItemCount(); ++row) rows.push_back(list.GetCellText(row, 0));
         EXPECT_THAT(rows, ::testing::IsSupersetOf({"Datensicherung", "Daten wiederherstellen"}));
@@ -220,7 +220,7 @@ void ExpectOpenTransfer(program::CpennaroApp& pennaro) {
   ASSERT_TRUE(ClickSideBarEntry(pennaro, "Überweisungen"));
   ASSERT_TRUE(WaitUntil([&] { return ViewShown<payments::CUeberweisungDlg>(pennaro) != nullptr; }));
   ASSERT_TRUE(SettleIdle());
-  controls::CNewListCtrl2* list =
+  lists::CNewListCtrl2* list =
       ViewShown<payments::CUeberweisungDlg>(pennaro)->GetListCtrl(IDC_LIST);
   ASSERT_NE(nullptr, list);
   ASSERT_EQ(1, list->GetItemCount());
@@ -236,7 +236,7 @@ void ExpectCollectiveOrder(program::CpennaroApp& pennaro) {
   ASSERT_TRUE(ClickSideBarEntry(pennaro, "Sammelüberweisung"));
   ASSERT_TRUE(WaitUntil([&] { return ViewShown<payments::CSammelDlg>(pennaro) != nullptr; }));
   ASSERT_TRUE(SettleIdle());
-  controls::CNewListCtrl2* list = ViewShown<payments::CSammelDlg>(pennaro)->GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = ViewShown<payments::CSammelDlg>(pennaro)->GetListCtrl(IDC_LIST);
   ASSERT_NE(nullptr, list);
   ASSERT_EQ(1, list->GetItemCount());
   EXPECT_EQ("2", Cell(*list, 0, 2));
@@ -272,7 +272,7 @@ void ExpectFiledTransactions(program::CpennaroApp& pennaro) {
   ASSERT_TRUE(DoubleClickRow(overview->List, FindRow(overview->List, 1, "1234567890")));
   ASSERT_TRUE(WaitUntil([&] { return ViewShown<transactions::CUmsatzDlg>(pennaro) != nullptr; }));
   ASSERT_TRUE(SettleIdle());
-  const controls::CNewListCtrl2& list = ViewShown<transactions::CUmsatzDlg>(pennaro)->list();
+  const lists::CNewListCtrl2& list = ViewShown<transactions::CUmsatzDlg>(pennaro)->list();
   ASSERT_EQ(3, list.GetItemCount());
   // Each booking's row holds its category as a cell of its own, wherever the
   // user's columns put it.

@@ -23,9 +23,9 @@
 #include "app/regel.h"
 #include "banking/zahlung.h"
 #include "controls/group_list.h"
-#include "controls/new_list_ctrl2.h"
 #include "dialog/property_sheet.h"
 #include "frame/main_child_frame.h"
+#include "lists/new_list_ctrl2.h"
 #include "options/option_dlg.h"
 #include "payments/ueberweisung_dlg.h"
 #include "program/main_frame.h"
@@ -208,7 +208,7 @@ int Percent(const QImage& img, const QRect& r, wnd::COLORREF c) {
 // it, Return opens it in the editor.
 void RulesList(ModalAnswers& answers, wnd::Dialog& dialog, const std::string& step) {
   auto& rules = dynamic_cast<settings::CRegelnDlg&>(dialog);
-  controls::CNewListCtrl2* list = rules.list();
+  lists::CNewListCtrl2* list = rules.list();
   ASSERT_NE(nullptr, list);
   ASSERT_EQ(2, list->GetItemCount());
   ASSERT_TRUE(TabTo(rules, IDC_LIST));
@@ -251,7 +251,7 @@ void Options(program::CpennaroApp& pennaro, ModalAnswers& answers, const std::st
   options::COptionDlg* view = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (view = dynamic_cast<options::COptionDlg*>(ShownView(pennaro))) != nullptr; }));
   ASSERT_TRUE(SettleIdle());
-  controls::CNewListCtrl3& icons = view->list();
+  lists::CNewListCtrl3& icons = view->list();
   ASSERT_TRUE(FocusIn(icons.widget()));
   EXPECT_TRUE(icons.IsRowSelected(0));
   const QImage shot = OnScreen(w, step, "05_options_icons");

@@ -21,10 +21,10 @@
 #include "banking/sammel_zahlung.h"
 #include "banking/zahlung.h"
 #include "controls/group_list.h"
-#include "controls/new_list_ctrl2.h"
 #include "controls/tab_ctrl.h"
 #include "dialog/new_dialog.h"
 #include "frame/main_child_frame.h"
+#include "lists/new_list_ctrl2.h"
 #include "payments/sammel_dlg.h"
 #include "payments/ueberweisung_dlg.h"
 #include "wnd/window.h"
@@ -152,7 +152,7 @@ void Payments(program::CpennaroApp& pennaro, const std::string& step) {
   Key(Qt::Key_Space);  // the dialog is typed in and saved before the key returns
   BackTo(w);
   ASSERT_TRUE(SettleIdle());
-  controls::CNewListCtrl2* list = transfers->GetListCtrl(IDC_LIST);
+  lists::CNewListCtrl2* list = transfers->GetListCtrl(IDC_LIST);
   ASSERT_EQ(1, list->GetItemCount());
   EXPECT_EQ("VERMIETER GMBH", list->GetCellText(0, 1));
   EXPECT_EQ("750.00 EUR", list->GetCellText(0, 3));

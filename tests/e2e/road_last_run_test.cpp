@@ -21,9 +21,9 @@
 #include "banking/sammel_zahlung.h"
 #include "banking/zahlung.h"
 #include "boxes/my_info_dlg.h"
-#include "controls/new_list_ctrl3.h"
 #include "dialog/property_sheet.h"
 #include "hbci/hbci_konto.h"
+#include "lists/new_list_ctrl3.h"
 #include "online/hbci_fehler_dlg.h"
 #include "online/neue_pin_dlg.h"
 #include "online/pin_dlg.h"
@@ -67,7 +67,7 @@ constexpr char kStep[] = "13";
 std::string Title(const wnd::Dialog& dialog) { return dialog.widget()->windowTitle().toStdString(); }
 
 // Every cell of one column, as the list shows it.
-std::vector<std::string> Column(const controls::CNewListCtrl2* list, int column = 0) {
+std::vector<std::string> Column(const lists::CNewListCtrl2* list, int column = 0) {
   std::vector<std::string> cells;
   for (int row = 0; list && row < list->GetItemCount(); ++row) cells.push_back(list->GetCellText(row, column));
   return cells;
@@ -151,7 +151,7 @@ void ExpectReports(ModalAnswers& answers) {
 void ExpectNewUser(ModalAnswers& answers) {
   answers.Expect(IDD_BENUTZER, [&answers](wnd::Dialog& dialog) {
     auto& users = dynamic_cast<options::CBenutzerDlg&>(dialog);
-    controls::CNewListCtrl2* list = users.GetListCtrl(IDC_LIST);
+    lists::CNewListCtrl2* list = users.GetListCtrl(IDC_LIST);
     ASSERT_NE(nullptr, list);
     EXPECT_EQ(1, list->GetItemCount());
     answers.Expect(IDD_USER_EDIT, [](wnd::Dialog& edit) {
@@ -289,7 +289,7 @@ void ExpectFurtherAccounts(ModalAnswers& answers) {
   ExpectBox(answers, IDS_SYNCHRONISIEREN_DAS_GEWAEHLTE, wnd::IDOK, kStep, "synchronise_again");
   ExpectBox(answers, IDS_ERFOLGREICH_SYNCHRONISIERT_DAS, wnd::IDOK, kStep, "synchronised_again");
   answers.Expect(IDD_NEU_KONTEN_AUSWAHL, [](wnd::Dialog& dialog) {
-    const controls::CNewListCtrl2* list = dynamic_cast<dialog::CNewDialog&>(dialog).GetListCtrl(IDC_LIST);
+    const lists::CNewListCtrl2* list = dynamic_cast<dialog::CNewDialog&>(dialog).GetListCtrl(IDC_LIST);
     ASSERT_NE(nullptr, list);
     EXPECT_EQ((std::vector<std::string>{"1234567891", "1234567892"}), Column(list));
     EXPECT_EQ((std::vector<std::string>{"Neues Konto", "Neues Konto"}), Column(list, 1));

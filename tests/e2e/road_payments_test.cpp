@@ -21,10 +21,10 @@
 #include "banking/zahlung.h"
 #include "boxes/file_dialogs.h"
 #include "boxes/message_box.h"
-#include "controls/column_wnd.h"
-#include "controls/new_list_ctrl2.h"
 #include "dialog/new_dialog.h"
 #include "frame/main_child_frame.h"
+#include "lists/column_wnd.h"
+#include "lists/new_list_ctrl2.h"
 #include "online/hbci_dlg.h"
 #include "payments/payment_check.h"
 #include "payments/sammel_dlg.h"
@@ -80,7 +80,7 @@ std::vector<std::string> ComboRows(QWidget* widget) {
   return rows;
 }
 
-std::vector<std::string> Row(const controls::CNewListCtrl2& list, int row, int columns) {
+std::vector<std::string> Row(const lists::CNewListCtrl2& list, int row, int columns) {
   std::vector<std::string> cells;
   for (int c = 0; c < columns; ++c) cells.push_back(wnd::ToQString(list.GetCellText(row, c)).toStdString());
   return cells;
@@ -150,7 +150,7 @@ void Transfer() {
         ASSERT_TRUE(WaitUntil([&] { return ShownView<payments::CUeberweisungDlg>(pennaro) != nullptr; }));
         ASSERT_TRUE(SettleIdle());
         payments::CUeberweisungDlg* view = ShownView<payments::CUeberweisungDlg>(pennaro);
-        controls::CNewListCtrl2* list = view->GetListCtrl(IDC_LIST);
+        lists::CNewListCtrl2* list = view->GetListCtrl(IDC_LIST);
         ASSERT_NE(nullptr, list);
         EXPECT_EQ(0, list->GetItemCount());
         EXPECT_TRUE(Shot(w, "8", "transfers"));
@@ -270,7 +270,7 @@ void Dtaus() {
         ASSERT_TRUE(SettleIdle());
         payments::CSammelDlg* view = ShownView<payments::CSammelDlg>(pennaro);
         EXPECT_EQ(banking::PaymentKind::kTransfer, view->kind());
-        controls::CNewListCtrl2* list = view->GetListCtrl(IDC_LIST);
+        lists::CNewListCtrl2* list = view->GetListCtrl(IDC_LIST);
         ASSERT_NE(nullptr, list);
         EXPECT_TRUE(Shot(w, "9", "collective_transfers"));
 

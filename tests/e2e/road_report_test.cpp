@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "controls/new_list_ctrl3.h"
 #include "frame/main_child_frame.h"
+#include "lists/new_list_ctrl3.h"
 #include "wnd/window.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"

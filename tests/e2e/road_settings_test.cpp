@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/regel.h"
-#include "controls/new_list_ctrl2.h"
 #include "dialog/property_sheet.h"
 #include "frame/main_child_frame.h"
+#include "lists/new_list_ctrl2.h"
 #include "options/option_dlg.h"
 #include "options/stamm_umsatz_page.h"
 #include "wnd/window.h"

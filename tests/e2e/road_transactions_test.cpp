@@ -12,9 +12,9 @@
 
 #include "accounts/home_dlg.h"
 #include "app/umsatz.h"
-#include "controls/column_wnd.h"
 #include "frame/ie4bar.h"
 #include "frame/main_child_frame.h"
+#include "lists/column_wnd.h"
 #include "online/hbci_dlg.h"
 #include "online/pin_dlg.h"
 #include "wnd/qt_text.h"
@@ -48,7 +48,7 @@ transactions::CUmsatzDlg* TransactionsView(const program::CpennaroApp& pennaro) 
 }
 
 std::string StatusLine(transactions::CUmsatzDlg& view) {
-  auto* footer = dynamic_cast<controls::CColumnWnd*>(wnd::WindowFromWidget(view.GetDlgItem(IDC_FOOTER)));
+  auto* footer = dynamic_cast<lists::CColumnWnd*>(wnd::WindowFromWidget(view.GetDlgItem(IDC_FOOTER)));
   return footer ? footer->GetColumnText(0) : "no status line";
 }
 
@@ -84,7 +84,7 @@ void TransactionsAndPeriod() {
         // The basic settings' last 30 days.
         const std::string header = wnd::GetWindowText(view->GetDlgItem(IDC_UMSATZ_HEADER));
         EXPECT_NE(std::string::npos, header.find("15.11.2026 - 15.12.2026")) << header;
-        controls::CNewListCtrl2& list = view->list();
+        lists::CNewListCtrl2& list = view->list();
         ASSERT_EQ(3, list.GetItemCount());
         for (int row = 0; row < 3; ++row) EXPECT_EQ(0u, list.GetCellText(row, 0).rfind("<b>", 0)) << row;
         EXPECT_EQ("3 neue Umsätze (1707.83 EUR)", wnd::ToQString(StatusLine(*view)).toStdString());
@@ -145,7 +145,7 @@ void EditSalary() {
         QMainWindow* w = MainWindow(pennaro);
         transactions::CUmsatzDlg* view = OpenTransactions(pennaro);
         ASSERT_NE(nullptr, view);
-        controls::CNewListCtrl2& list = view->list();
+        lists::CNewListCtrl2& list = view->list();
         ASSERT_TRUE(DoubleClickRow(list, FindRowInAnyColumn(list, "GEHALT DEZEMBER")));
         ASSERT_TRUE(WaitUntil([&] { return answers.pending() == 0; }));
         ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
