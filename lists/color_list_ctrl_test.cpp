@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "controls/stat_3d_ctrl.h"
+#include "controls/3d_stat_ctrl.h"
 #include "ui/color_table.h"
 #include "ui/printer.h"
 #include "tests/support/pdf_tools.h"
