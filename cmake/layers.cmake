@@ -1,6 +1,6 @@
 # The layer order of cmake/layers.txt, for the scripts that hold the tree to
-# it: one folder a line, from the bottom layer up; blank lines and lines
-# starting with # are skipped. Sets `layers` to the folders in order and
+# it: one folder a line, from the bottom layer up, its first word the folder
+# and the rest its purpose; blank lines and lines starting with # are skipped. Sets `layers` to the folders in order and
 # defines layer_of(path out): the index of the longest listed folder the
 # (checkout-relative) path lies in, or -1. A listed folder that does not exist
 # or is listed twice stops the script, since its files would go unchecked.
@@ -15,6 +15,7 @@ foreach(line IN LISTS lines)
   if(folder STREQUAL "" OR folder MATCHES "^#")
     continue()
   endif()
+  string(REGEX REPLACE "[ \t].*$" "" folder "${folder}")
   if(NOT IS_DIRECTORY "${ROOT}/${folder}")
     message(FATAL_ERROR "${LAYERS} names ${folder}/, which is no folder of ${ROOT}")
   endif()
