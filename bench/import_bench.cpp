@@ -70,7 +70,7 @@ std::string StoredFile(int n) {
   CHbciUmsatz line;
   for (int i = 0; i < n; ++i) {
     FillLine(line, i);
-    app::CUmsatz t = banking::StatementLineToUmsatz(account, line);
+    app::CUmsatz t = driver::StatementLineToUmsatz(account, line);
     t.SetFlag(app::kUmsatzFlagNew, 0);
     t.SetBelegt(1);
     t.Dnr = i;
@@ -112,7 +112,7 @@ struct Side {
   bool Import() const {
     banking::CBankKonto account = Account();
     int32_t count = 0;
-    return banking::ImportStatements(account, list, &count) == 1 && count == list.GetCount() / 2;
+    return driver::ImportStatements(account, list, &count) == 1 && count == list.GetCount() / 2;
   }
 };
 

@@ -9,7 +9,7 @@
 #include "app/umsatz_filter.h"
 #include "banking/account_number.h"
 
-namespace banking {
+namespace driver {
 namespace {
 
 constexpr int32_t kStatementLine = 2;
@@ -61,7 +61,7 @@ class TwinIndex {
 
 }  // namespace
 
-app::CUmsatz StatementLineToUmsatz(const CBankKonto& account, const CHbciUmsatz& line) {
+app::CUmsatz StatementLineToUmsatz(const banking::CBankKonto& account, const CHbciUmsatz& line) {
   app::CUmsatz t;
   t.SetOrigin(app::UmsatzOrigin::kBank);
   t.SetName(line.GetPostingText());
@@ -72,7 +72,7 @@ app::CUmsatz StatementLineToUmsatz(const CBankKonto& account, const CHbciUmsatz&
   t.SetDate(date);
   t.SetAmount(line.GetAmount());
   t.SetBalanceAfter(line.GetBalance());
-  t.SetOwnAccountNo(StripAccountNumber(account.GetAccountNumber()));
+  t.SetOwnAccountNo(banking::StripAccountNumber(account.GetAccountNumber()));
   t.SetOwnBlz(account.GetBankCode());
   t.SetPartnerName(line.GetPartnerName());
   // Banks send the partner's IBAN and BIC, which the record's fields would
@@ -80,7 +80,7 @@ app::CUmsatz StatementLineToUmsatz(const CBankKonto& account, const CHbciUmsatz&
   const std::string sent = line.GetPartnerAccount();
   std::string partner_account = sent;
   std::string partner_blz = line.GetPartnerBankCode();
-  SplitGermanIban(sent, &partner_blz, &partner_account);
+  banking::SplitGermanIban(sent, &partner_blz, &partner_account);
   t.SetPartnerAccountNo(partner_account);
   t.SetPartnerBlz(partner_blz);
   t.SetPurpose(line.GetPurpose());
@@ -92,7 +92,7 @@ app::CUmsatz StatementLineToUmsatz(const CBankKonto& account, const CHbciUmsatz&
   return t;
 }
 
-int32_t ImportStatements(CBankKonto& account, const CHbciUmsatzListe& list, int32_t* count,
+int32_t ImportStatements(banking::CBankKonto& account, const CHbciUmsatzListe& list, int32_t* count,
                          const std::function<bool()>& cancelled) {
   *count = 0;
   auto stop = [&cancelled] { return cancelled && cancelled(); };
@@ -165,4 +165,4 @@ int32_t ImportStatements(CBankKonto& account, const CHbciUmsatzListe& list, int3
   return kImportDone;
 }
 
-}  // namespace banking
+}  // namespace driver

@@ -29,7 +29,7 @@
 #include "banking/bank_konto.h"
 #include "hbci/hbci_umsatz.h"
 
-namespace banking {
+namespace driver {
 
 inline constexpr int32_t kImportDone = 1;
 inline constexpr int32_t kImportStopped = 0;
@@ -41,14 +41,14 @@ inline constexpr int32_t kImportCancelled = -1;
 // it, kImportCancelled when cancelled returned true (both: from-date
 // unchanged). The cancel is asked every few dozen stored transactions and
 // before every write.
-int32_t ImportStatements(CBankKonto& account, const CHbciUmsatzListe& list, int32_t* count,
+int32_t ImportStatements(banking::CBankKonto& account, const CHbciUmsatzListe& list, int32_t* count,
                          const std::function<bool()>& cancelled = {});
 
 // The transaction of one statement line of the account (group -1). A German
 // IBAN as the partner account gives the partner's bank code and account
 // number; other texts are cut to their fields.
-app::CUmsatz StatementLineToUmsatz(const CBankKonto& account, const CHbciUmsatz& line);
+app::CUmsatz StatementLineToUmsatz(const banking::CBankKonto& account, const CHbciUmsatz& line);
 
-}  // namespace banking
+}  // namespace driver
 
 #endif  // PENNARO_DRIVER_STATEMENT_IMPORT_H_

@@ -413,7 +413,7 @@ TEST_F(UmsatzDlgTest, AnUpdatesBookingsBeforeThePeriodAreNotToldAsNone) {
     line.SetCurrency("EUR");
   }
   int32_t filed = 0;
-  ASSERT_EQ(1, banking::ImportStatements(giro, lines, &filed));
+  ASSERT_EQ(1, driver::ImportStatements(giro, lines, &filed));
   ASSERT_EQ(6, filed);
   view_->FillList();
   view_->Reload();
