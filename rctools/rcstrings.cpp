@@ -39,7 +39,7 @@ struct Entry {
 class Parser {
  public:
   struct Names {
-    const res::IdDefinitions* ids = nullptr;
+    const rctools::IdDefinitions* ids = nullptr;
     bool required = false;  // a bare number is an error
   };
 
@@ -136,7 +136,7 @@ class Parser {
   bool Id(const std::string& word, long* id) {
     const bool name = !word.empty() && (std::isalpha(static_cast<unsigned char>(word[0])) || word[0] == '_');
     if (name) {
-      const auto found = names_.ids ? names_.ids->find(word) : res::IdDefinitions::const_iterator();
+      const auto found = names_.ids ? names_.ids->find(word) : rctools::IdDefinitions::const_iterator();
       if (!names_.ids || found == names_.ids->end()) return Fail("unknown string name \"" + word + "\"");
       if (found->second.value < 0) return Fail("string name \"" + word + "\" has a negative number");
       *id = found->second.value;
@@ -296,9 +296,9 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  res::IdDefinitions ids;
+  rctools::IdDefinitions ids;
   std::string error;
-  if (!res::ReadIdHeaderFiles(headers, &ids, &error)) {
+  if (!rctools::ReadIdHeaderFiles(headers, &ids, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
