@@ -255,7 +255,7 @@ bool Write(const std::string& path, const std::map<long, Entry>& table) {
   std::string out =
       "// Generated from res/strings/*.rc by rcstrings; do not edit.\n"
       "#include \"text/string_table.h\"\n\n"
-      "namespace text_detail {\n\n"
+      "namespace text::detail {\n\n"
       "const StringTableEntry kStringTable[] = {\n";
   for (const auto& [id, entry] : table) {
     out += "    {" + std::to_string(id) + ", " + std::to_string(entry.text.size()) + ", " +
@@ -264,7 +264,7 @@ bool Write(const std::string& path, const std::map<long, Entry>& table) {
   }
   out += "    {0, 0, \"\"},  // end mark, not counted\n};\n\n";
   out += "const size_t kStringTableSize = " + std::to_string(table.size()) + ";\n\n";
-  out += "}  // namespace text_detail\n";
+  out += "}  // namespace text::detail\n";
   const std::string temp = path + ".tmp";
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return false;
