@@ -176,13 +176,13 @@ int32_t FetchStatements(banking::CBankKonto& account, CHbciClient& client, COnli
     return 0;
   }
   int32_t count = 0;
-  const int32_t imported = ImportStatements(account, list, &count, [&client] { return client.Cancelled(); });
+  const ImportResult imported = ImportStatements(account, list, &count, [&client] { return client.Cancelled(); });
   // The balance goes with the lines it closes: after a cancelled import the
   // account says what it said before, and the next fetch brings the rest.
-  if (imported == kImportCancelled) return 0;
+  if (imported == ImportResult::kCancelled) return 0;
   account.SetBalance(record.GetBalance());
   account.SetBalanceDate(today);
-  return imported == kImportDone ? count : 0;
+  return imported == ImportResult::kDone ? count : 0;
 }
 
 }  // namespace driver
