@@ -5,7 +5,7 @@
 
 #include "store/number_text.h"
 
-namespace dtaus {
+namespace banking::dtaus {
 namespace {
 
 // A record, 128 bytes:
@@ -304,4 +304,4 @@ bool Build(const File& file, std::string* bytes, WriteError* error) {
   return true;
 }
 
-}  // namespace dtaus
+}  // namespace banking::dtaus

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dtaus {
+namespace banking::dtaus {
 
 constexpr size_t kBlockSize = 128;
 constexpr int kMaxExtensions = 15;
@@ -102,6 +102,6 @@ unsigned char DtausChar(unsigned char byte);
 // The number of 128-byte blocks of a C record with `extensions` extension parts.
 int CRecordBlocks(int extensions);
 
-}  // namespace dtaus
+}  // namespace banking::dtaus
 
 #endif  // PENNARO_BANKING_DTAUS_FORMAT_H_

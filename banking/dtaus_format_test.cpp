@@ -4,7 +4,7 @@
 
 #include "tests/support/testdata.h"
 
-namespace dtaus {
+namespace banking::dtaus {
 namespace {
 
 File TwoPayments() {
@@ -297,4 +297,4 @@ TEST(DtausRead, TimestampFileValues) {
 }
 
 }  // namespace
-}  // namespace dtaus
+}  // namespace banking::dtaus

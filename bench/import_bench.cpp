@@ -38,7 +38,7 @@ banking::CBankKonto Account() {
 // every line a booking of its own.
 void FillLine(CHbciUmsatz& item, int i) {
   store::CDatum date(1 + i % 28, 1 + (i / 28) % 12, 2026);
-  item.SetKind(2);
+  item.SetKind(hbci::StatementEntryKind::kStatementLine);
   item.SetCredit(i % 3 == 0 ? 1 : 0);
   item.SetDateText(date.Format());
   item.SetAmount((i % 3 == 0 ? 1 : -1) * (100 + i % 90000));
@@ -70,7 +70,7 @@ std::string StoredFile(int n) {
   CHbciUmsatz line;
   for (int i = 0; i < n; ++i) {
     FillLine(line, i);
-    app::CUmsatz t = banking::StatementLineToUmsatz(account, line);
+    app::CUmsatz t = driver::StatementLineToUmsatz(account, line);
     t.SetFlag(app::kUmsatzFlagNew, 0);
     t.SetBelegt(1);
     t.Dnr = i;
@@ -112,7 +112,8 @@ struct Side {
   bool Import() const {
     banking::CBankKonto account = Account();
     int32_t count = 0;
-    return banking::ImportStatements(account, list, &count) == 1 && count == list.GetCount() / 2;
+    const driver::ImportResult result = driver::ImportStatements(account, list, &count);
+    return result == driver::ImportResult::kDone && count == list.GetCount() / 2;
   }
 };
 

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-namespace banking {
+namespace driver {
 namespace {
 
 struct Shared {
@@ -29,4 +29,4 @@ void SetOnlineClientSettings(const CHbciClientSettings& settings) {
 
 void ResetOnlineClientSettings() { SetOnlineClientSettings(CHbciClientSettings{}); }
 
-}  // namespace banking
+}  // namespace driver

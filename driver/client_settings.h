@@ -8,13 +8,13 @@
 
 #include "hbci/hbci_client.h"
 
-namespace banking {
+namespace driver {
 
 CHbciClientSettings GetOnlineClientSettings();
 void SetOnlineClientSettings(const CHbciClientSettings& settings);
 // Back to the default.
 void ResetOnlineClientSettings();
 
-}  // namespace banking
+}  // namespace driver
 
 #endif  // PENNARO_DRIVER_CLIENT_SETTINGS_H_

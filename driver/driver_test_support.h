@@ -24,7 +24,7 @@ namespace driver_test {
 
 // Answers the PIN prompts from a list (none left: cancel) and keeps what was
 // shown.
-class FakePrompts : public banking::COnlinePrompts {
+class FakePrompts : public driver::COnlinePrompts {
  public:
   bool AskPin(const banking::CBankKonto& account, std::string* pin) override {
     asked_for.push_back(account.GetNummer());
@@ -76,12 +76,12 @@ class OnlineFixture : public ::testing::Test {
       info.name = "Fakebank Berlin";
       return true;
     };
-    banking::SetOnlineClientSettings(settings);
+    driver::SetOnlineClientSettings(settings);
   }
   void TearDown() override {
     EXPECT_TRUE(bank_.problems().empty()) << bank_.problems().front();
     EXPECT_EQ(0u, bank_.pending()) << "steps the client never asked for";
-    banking::ResetOnlineClientSettings();
+    driver::ResetOnlineClientSettings();
     SetProtocolPath("");
   }
 
@@ -124,7 +124,7 @@ class OnlineFixture : public ::testing::Test {
     bank_.Push(end, hbcitest::Hbci(hbcitest::kEndOk));
   }
 
-  CHbciClient Client() const { return CHbciClient(banking::GetOnlineClientSettings()); }
+  CHbciClient Client() const { return CHbciClient(driver::GetOnlineClientSettings()); }
 
   platform::ScopedFixedClock clock_{2026, 12, 15, 12, 0, 0};
   banking::TestUserFolder user_;

@@ -61,7 +61,7 @@ TEST_F(FetchStatementsTest, ThreeLinesAreFiledOnceWithTheFirstMatchingRule) {
   account.SetFetchFromDate(store::CDatum(1, 12, 2026));
   PushFetch(account, "20261201", Statement("261201", kDecember));
   CHbciClient client = Client();
-  ASSERT_EQ(3, banking::FetchStatements(account, client, prompts_));
+  ASSERT_EQ(3, driver::FetchStatements(account, client, prompts_));
 
   EXPECT_EQ(store::CDatum(12, 12, 2026), account.GetFetchFromDate());
   EXPECT_EQ(store::CDatum(15, 12, 2026), account.GetBalanceDate());
@@ -90,7 +90,7 @@ TEST_F(FetchStatementsTest, ThreeLinesAreFiledOnceWithTheFirstMatchingRule) {
 
   // The same answer again: nothing new, and nothing is new any more.
   PushFetch(account, "20261212", Statement("261201", kDecember));
-  EXPECT_EQ(0, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(0, driver::FetchStatements(account, client, prompts_));
   stored = StoredOf(1);
   EXPECT_EQ(3u, stored.size());
   EXPECT_EQ(0, NewCount(stored));
@@ -116,7 +116,7 @@ TEST_F(FetchStatementsTest, AnAccountWithoutSystemIdIsSynchronisedFirst) {
   known.SetUpdVersion(3);
   PushFetch(known, "20261201", Statement("261201", {kDecember[0]}));
   CHbciClient client = Client();
-  EXPECT_EQ(1, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(1, driver::FetchStatements(account, client, prompts_));
   EXPECT_EQ("SYSNEU", account.GetCustomerSystemId());
   EXPECT_EQ(0, account.GetJobFlag(banking::kJobSynchronised));
   EXPECT_EQ(1, account.GetJobFlag(banking::kJobBalance));
@@ -133,9 +133,9 @@ TEST_F(FetchStatementsTest, IdenticalLinesAreBothFiledAndBothDroppedLater) {
   account.SetFetchFromDate(store::CDatum(5, 12, 2026));
   CHbciClient client = Client();
   PushFetch(account, "20261205", Statement("261205", twins));
-  EXPECT_EQ(2, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(2, driver::FetchStatements(account, client, prompts_));
   PushFetch(account, "20261205", Statement("261205", twins));
-  EXPECT_EQ(0, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(0, driver::FetchStatements(account, client, prompts_));
   EXPECT_EQ(2u, StoredOf(1).size());
 
   // A stored line the user deleted comes again.
@@ -143,7 +143,7 @@ TEST_F(FetchStatementsTest, IdenticalLinesAreBothFiledAndBothDroppedLater) {
   first.SetFlag(app::kUmsatzFlagDeleted, 1);
   ASSERT_TRUE(first.Write());
   PushFetch(account, "20261205", Statement("261205", twins));
-  EXPECT_EQ(1, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(1, driver::FetchStatements(account, client, prompts_));
   EXPECT_EQ(3u, StoredOf(1).size());
 }
 
@@ -153,7 +153,7 @@ TEST_F(FetchStatementsTest, OwnAccountNumberLosesItsLeadingZeros) {
   account.SetStoredPin("geheim");
   PushFetch(account, "20261201", Statement("261201", {kDecember[0]}));
   CHbciClient client = Client();
-  ASSERT_EQ(1, banking::FetchStatements(account, client, prompts_));
+  ASSERT_EQ(1, driver::FetchStatements(account, client, prompts_));
   EXPECT_EQ("12345678", StoredOf(1)[0].GetOwnAccountNo());
 }
 
@@ -163,7 +163,7 @@ TEST_F(FetchStatementsTest, BalancesOnlyMoveTheFromDateToToday) {
   account.SetFetchFromDate(store::CDatum());  // empty: the first of this month
   PushFetch(account, "20261201", Statement("261201", {}));
   CHbciClient client = Client();
-  EXPECT_EQ(0, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(0, driver::FetchStatements(account, client, prompts_));
   EXPECT_EQ(store::CDatum(15, 12, 2026), account.GetFetchFromDate());
   EXPECT_EQ(123456, account.GetBalance());
   EXPECT_TRUE(StoredOf(1).empty());
@@ -178,7 +178,7 @@ TEST_F(FetchStatementsTest, TheFromDateNeverPassesToday) {
   PushFetch(account, "20261201",
             Statement("261201", {kDecember[0], {"261220", false, "99,00", "LASTSCHRIFT", "VERSICHERUNG"}}));
   CHbciClient client = Client();
-  ASSERT_EQ(2, banking::FetchStatements(account, client, prompts_));
+  ASSERT_EQ(2, driver::FetchStatements(account, client, prompts_));
   EXPECT_EQ(store::CDatum(15, 12, 2026), account.GetFetchFromDate());
 }
 
@@ -190,7 +190,7 @@ TEST_F(FetchStatementsTest, ACancelInTheImportKeepsWholeTransactionsAndTheOldBal
   account.SetStoredPin("geheim");
   account.SetFetchFromDate(store::CDatum(1, 12, 2026));
   PushFetch(account, "20261201", Statement("261201", kDecember));
-  CHbciClientSettings settings = banking::GetOnlineClientSettings();
+  CHbciClientSettings settings = driver::GetOnlineClientSettings();
   const std::string file = user_.UserFile("umsatz.dat");
   settings.cancelled = [file] {
     std::error_code ec;
@@ -198,7 +198,7 @@ TEST_F(FetchStatementsTest, ACancelInTheImportKeepsWholeTransactionsAndTheOldBal
     return !ec && bytes >= 2 * app::kUmsatzRecordSize;
   };
   CHbciClient cancelling(settings);
-  EXPECT_EQ(0, banking::FetchStatements(account, cancelling, prompts_));
+  EXPECT_EQ(0, driver::FetchStatements(account, cancelling, prompts_));
   EXPECT_TRUE(prompts_.errors.empty());
   EXPECT_EQ(3, account.GetUpdVersion());
   EXPECT_EQ(0, account.GetBalance());
@@ -211,7 +211,7 @@ TEST_F(FetchStatementsTest, ACancelInTheImportKeepsWholeTransactionsAndTheOldBal
 
   PushFetch(account, "20261201", Statement("261201", kDecember));
   CHbciClient client = Client();
-  EXPECT_EQ(1, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(1, driver::FetchStatements(account, client, prompts_));
   stored = StoredOf(1);
   ASSERT_EQ(3u, stored.size());
   EXPECT_EQ(-4217, stored[2].GetAmount());
@@ -246,7 +246,7 @@ TEST_F(StoreFaultTest, AnUnreadableFileGetsNothingAndTheFromDateStays) {
   Lock(0, app::kUmsatzRecordSize);  // the first read window of the walk
   PushFetch(account, "20261201", Statement("261201", kDecember));
   CHbciClient client = Client();
-  EXPECT_EQ(0, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(0, driver::FetchStatements(account, client, prompts_));
   EXPECT_EQ(before, user_.ReadUserFile("umsatz.dat"));
   EXPECT_EQ(store::CDatum(1, 12, 2026), account.GetFetchFromDate());
   EXPECT_EQ(123456, account.GetBalance());  // the rest of the job stands
@@ -259,13 +259,13 @@ TEST_F(StoreFaultTest, AFailedWriteStopsAndTheNextFetchFillsTheGapWithoutDuplica
   Lock(2 * app::kUmsatzRecordSize, app::kUmsatzRecordSize);  // the second new slot
   PushFetch(account, "20261201", Statement("261201", kDecember));
   CHbciClient client = Client();
-  EXPECT_EQ(0, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(0, driver::FetchStatements(account, client, prompts_));
   EXPECT_EQ(1u, StoredOf(1).size());
   EXPECT_EQ(store::CDatum(1, 12, 2026), account.GetFetchFromDate());
 
   Unlock(2 * app::kUmsatzRecordSize, app::kUmsatzRecordSize);
   PushFetch(account, "20261201", Statement("261201", kDecember));
-  EXPECT_EQ(2, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(2, driver::FetchStatements(account, client, prompts_));
   const std::vector<app::CUmsatz> stored = StoredOf(1);
   ASSERT_EQ(3u, stored.size());
   EXPECT_EQ(250000, stored[0].GetAmount());

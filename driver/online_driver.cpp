@@ -4,10 +4,10 @@
 
 #include "driver/statement_import.h"
 
-namespace banking {
+namespace driver {
 namespace {
 
-bool Usable(const CBankKonto& account, const std::string& pin) {
+bool Usable(const banking::CBankKonto& account, const std::string& pin) {
   return pin.size() >= kMinPinLength &&
          !account.IsRefusedPin(pin, account.GetBankCode(), account.GetUserId());
 }
@@ -26,7 +26,7 @@ int32_t LineCode(const std::string& line) {
 }
 
 // After a refusal the PIN the record carried is not offered to the access again.
-void NoteRefusedPin(CBankKonto& account, const CHbciKonto& record) {
+void NoteRefusedPin(banking::CBankKonto& account, const CHbciKonto& record) {
   if (!RecordRefusesPin(record)) return;
   const std::string bank = account.GetBankCode(), user = account.GetUserId();
   std::string pin = record.GetPin();
@@ -47,7 +47,7 @@ bool RecordRefusesPin(const CHbciKonto& record) {
   return false;
 }
 
-std::string GetPin(CBankKonto& account, bool may_ask, COnlinePrompts& prompts) {
+std::string GetPin(banking::CBankKonto& account, bool may_ask, COnlinePrompts& prompts) {
   std::string stored = account.GetStoredPin();
   if (Usable(account, stored)) return stored;
   Cleanse(stored);
@@ -68,7 +68,7 @@ std::string GetPin(CBankKonto& account, bool may_ask, COnlinePrompts& prompts) {
   return remembered;
 }
 
-bool FillHbciContext(CBankKonto& account, CHbciKonto& record, COnlinePrompts& prompts) {
+bool FillHbciContext(banking::CBankKonto& account, CHbciKonto& record, COnlinePrompts& prompts) {
   record.Reset();
   record.SetBankCode(account.GetBankCode());
   record.SetAccountNumber(account.GetAccountNumber());
@@ -90,7 +90,7 @@ bool FillHbciContext(CBankKonto& account, CHbciKonto& record, COnlinePrompts& pr
   return ok;
 }
 
-void SaveHbciContext(CBankKonto& account, const CHbciKonto& record) {
+void SaveHbciContext(banking::CBankKonto& account, const CHbciKonto& record) {
   account.SetCustomerSystemId(record.GetSystemId());
   account.SetSecurityProcedure(record.GetProcedure());
   account.SetHkkazVersion(record.GetKazVersion());
@@ -99,7 +99,7 @@ void SaveHbciContext(CBankKonto& account, const CHbciKonto& record) {
   account.SetBpdVersion(record.GetBpdVersion());
 }
 
-int32_t Synchronise(CBankKonto& account, CHbciClient& client, COnlinePrompts& prompts) {
+int32_t Synchronise(banking::CBankKonto& account, CHbciClient& client, COnlinePrompts& prompts) {
   CHbciKonto record;
   if (!FillHbciContext(account, record, prompts)) return -1;
   const std::string system_id = record.GetSystemId();
@@ -112,13 +112,13 @@ int32_t Synchronise(CBankKonto& account, CHbciClient& client, COnlinePrompts& pr
       return 0;
     }
   }
-  account.SetJobFlag(kJobBalance, 1);
-  account.SetJobFlag(kJobStatements, 1);
-  for (int flag = kJobTransfer; flag <= kJobCollectiveDebit; ++flag) account.SetJobFlag(flag, 0);
+  account.SetJobFlag(banking::kJobBalance, 1);
+  account.SetJobFlag(banking::kJobStatements, 1);
+  for (int flag = banking::kJobTransfer; flag <= banking::kJobCollectiveDebit; ++flag) account.SetJobFlag(flag, 0);
   return 1;
 }
 
-int32_t GetBankAccounts(CBankKonto& account, CHbciClient& client, std::vector<std::string>& accounts,
+int32_t GetBankAccounts(banking::CBankKonto& account, CHbciClient& client, std::vector<std::string>& accounts,
                         COnlinePrompts& prompts) {
   CHbciKonto record;
   if (!FillHbciContext(account, record, prompts)) return -1;
@@ -130,17 +130,17 @@ int32_t GetBankAccounts(CBankKonto& account, CHbciClient& client, std::vector<st
   const bool ok = client.Synchronize(record);
   NoteRefusedPin(account, record);
   if (!ok) {
-    account.SetJobFlag(kJobSynchronised, 0);
+    account.SetJobFlag(banking::kJobSynchronised, 0);
     prompts.ShowHbciErrors(record);
     return -1;
   }
   for (const std::string& number : record.m_FurtherAccounts) accounts.push_back(number);
-  for (int flag = kJobSynchronised; flag <= kJobStatements; ++flag) account.SetJobFlag(flag, 1);
-  for (int flag = kJobTransfer; flag <= kJobCollectiveDebit; ++flag) account.SetJobFlag(flag, 0);
+  for (int flag = banking::kJobSynchronised; flag <= banking::kJobStatements; ++flag) account.SetJobFlag(flag, 1);
+  for (int flag = banking::kJobTransfer; flag <= banking::kJobCollectiveDebit; ++flag) account.SetJobFlag(flag, 0);
   return 1;
 }
 
-int32_t FetchStatements(CBankKonto& account, CHbciClient& client, COnlinePrompts& prompts) {
+int32_t FetchStatements(banking::CBankKonto& account, CHbciClient& client, COnlinePrompts& prompts) {
   if (account.GetFetchFromDate().IsEmpty()) {
     store::CDatum first;
     first.SetToday();
@@ -176,13 +176,13 @@ int32_t FetchStatements(CBankKonto& account, CHbciClient& client, COnlinePrompts
     return 0;
   }
   int32_t count = 0;
-  const int32_t imported = ImportStatements(account, list, &count, [&client] { return client.Cancelled(); });
+  const ImportResult imported = ImportStatements(account, list, &count, [&client] { return client.Cancelled(); });
   // The balance goes with the lines it closes: after a cancelled import the
   // account says what it said before, and the next fetch brings the rest.
-  if (imported == kImportCancelled) return 0;
+  if (imported == ImportResult::kCancelled) return 0;
   account.SetBalance(record.GetBalance());
   account.SetBalanceDate(today);
-  return imported == kImportDone ? count : 0;
+  return imported == ImportResult::kDone ? count : 0;
 }
 
-}  // namespace banking
+}  // namespace driver

@@ -28,7 +28,7 @@
 #include "hbci/hbci_client.h"
 #include "hbci/hbci_konto.h"
 
-namespace banking {
+namespace driver {
 
 inline constexpr size_t kMinPinLength = 5;
 
@@ -36,22 +36,22 @@ inline constexpr size_t kMinPinLength = 5;
 // asking is allowed) the PIN the user types, which is then remembered. A PIN
 // the bank refused for the access is skipped. On cancel, or without asking, the
 // remembered PIN as it stands (shorter than 5 characters, possibly empty).
-std::string GetPin(CBankKonto& account, bool may_ask, COnlinePrompts& prompts);
+std::string GetPin(banking::CBankKonto& account, bool may_ask, COnlinePrompts& prompts);
 // Resets the record and copies the account's connection data into it, then
 // the PIN (asking allowed); false, without a PIN, when it has fewer than 5
 // characters.
-bool FillHbciContext(CBankKonto& account, CHbciKonto& record, COnlinePrompts& prompts);
+bool FillHbciContext(banking::CBankKonto& account, CHbciKonto& record, COnlinePrompts& prompts);
 // Takes back the customer system ID (at most 74 characters), the procedure,
 // the segment versions and the parameter data versions.
-void SaveHbciContext(CBankKonto& account, const CHbciKonto& record);
+void SaveHbciContext(banking::CBankKonto& account, const CHbciKonto& record);
 // Obtains a customer system ID when the account has none ("" or "0"): 1 when
 // none was needed or it was obtained (job flags 1 and 2 on, 3 to 6 off), 0
 // when the bank refused (the error dialog), -1 without a PIN.
-int32_t Synchronise(CBankKonto& account, CHbciClient& client, COnlinePrompts& prompts);
+int32_t Synchronise(banking::CBankKonto& account, CHbciClient& client, COnlinePrompts& prompts);
 // The account numbers the bank reports for the user, appended to accounts
 // (emptied first): 1, or -1 without a PIN, with incomplete data (text IDS_FEHLER_IN_KONTODATEN_IHRE) or
 // when the bank refused (the error dialog; job flag 0 off).
-int32_t GetBankAccounts(CBankKonto& account, CHbciClient& client, std::vector<std::string>& accounts,
+int32_t GetBankAccounts(banking::CBankKonto& account, CHbciClient& client, std::vector<std::string>& accounts,
                         COnlinePrompts& prompts);
 // Balance and statements from the account's statements-from date (the first of
 // this month when empty) into the account and "umsatz.dat": the number of new
@@ -61,12 +61,12 @@ int32_t GetBankAccounts(CBankKonto& account, CHbciClient& client, std::vector<st
 // is 0 without an error shown: the account keeps what the bank assigned, but
 // its balance, balance date and from-date stay as they were; transactions
 // already written stay, each whole, and the next fetch drops them as stored.
-int32_t FetchStatements(CBankKonto& account, CHbciClient& client, COnlinePrompts& prompts);
+int32_t FetchStatements(banking::CBankKonto& account, CHbciClient& client, COnlinePrompts& prompts);
 
 // Whether one of the record's message lines says the bank refused the PIN or
 // locked the access.
 bool RecordRefusesPin(const CHbciKonto& record);
 
-}  // namespace banking
+}  // namespace driver
 
 #endif  // PENNARO_DRIVER_ONLINE_DRIVER_H_

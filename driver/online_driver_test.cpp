@@ -41,7 +41,7 @@ TEST(GetPin, TakesStoredThenRememberedThenAsks) {
     if (*c.refused) account.AddRefusedPin(c.refused, "12030000", "kunde1");
     driver_test::FakePrompts prompts;
     prompts.pins = c.typed;
-    EXPECT_EQ(c.pin, banking::GetPin(account, c.may_ask, prompts));
+    EXPECT_EQ(c.pin, driver::GetPin(account, c.may_ask, prompts));
     EXPECT_EQ(c.prompts, static_cast<int>(prompts.asked_for.size()));
     if (!c.typed.empty() && c.prompts == 1) {
       EXPECT_EQ(c.typed[0], account.GetRememberedPin("12030000", "kunde1"));
@@ -67,7 +67,7 @@ TEST(RecordRefusesPin, WrongPinAndLockedAccessInAnyLine) {
     SCOPED_TRACE(c.lines.empty() ? "no lines" : c.lines.back());
     CHbciKonto record;
     record.m_Messages = c.lines;
-    EXPECT_EQ(c.refuses, banking::RecordRefusesPin(record));
+    EXPECT_EQ(c.refuses, driver::RecordRefusesPin(record));
   }
 }
 
@@ -89,7 +89,7 @@ TEST(FillHbciContext, CopiesTheAccountAndFailsWithoutPin) {
   account.SetStoredPin("geheim");
   driver_test::FakePrompts prompts;
   CHbciKonto record;
-  ASSERT_TRUE(banking::FillHbciContext(account, record, prompts));
+  ASSERT_TRUE(driver::FillHbciContext(account, record, prompts));
   EXPECT_EQ("12030000", record.GetBankCode());
   EXPECT_EQ("0001234567", record.GetAccountNumber());
   EXPECT_EQ("Max Muster", record.GetHolderName());
@@ -107,27 +107,27 @@ TEST(FillHbciContext, CopiesTheAccountAndFailsWithoutPin) {
 
   account.SetHbciVersion(210);  // anything but 300 is 2.2
   account.SetStoredPin("");
-  EXPECT_FALSE(banking::FillHbciContext(account, record, prompts));
+  EXPECT_FALSE(driver::FillHbciContext(account, record, prompts));
   EXPECT_EQ(220, record.GetHbciVersion());
   EXPECT_EQ("", record.GetPin());
 
   record.SetSystemId(std::string(80, 'S'));
   record.SetProcedure(999);
-  banking::SaveHbciContext(account, record);
+  driver::SaveHbciContext(account, record);
   EXPECT_EQ(74u, account.GetCustomerSystemId().size());
   EXPECT_EQ(999, account.GetSecurityProcedure());
 }
 
 TEST(OnlineClientSettings, DefaultTrustsTheSystemStoreAndTestsSetTheirOwn) {
-  banking::ResetOnlineClientSettings();
-  CHbciClientSettings settings = banking::GetOnlineClientSettings();
+  driver::ResetOnlineClientSettings();
+  CHbciClientSettings settings = driver::GetOnlineClientSettings();
   EXPECT_EQ("", settings.http.ca_file);
   EXPECT_TRUE(settings.http.connect_to.empty());
   settings.http.ca_file = "/tmp/test-ca.pem";
-  banking::SetOnlineClientSettings(settings);
-  EXPECT_EQ("/tmp/test-ca.pem", banking::GetOnlineClientSettings().http.ca_file);
-  banking::ResetOnlineClientSettings();
-  EXPECT_EQ("", banking::GetOnlineClientSettings().http.ca_file);
+  driver::SetOnlineClientSettings(settings);
+  EXPECT_EQ("/tmp/test-ca.pem", driver::GetOnlineClientSettings().http.ca_file);
+  driver::ResetOnlineClientSettings();
+  EXPECT_EQ("", driver::GetOnlineClientSettings().http.ca_file);
 }
 
 class DriverBankTest : public driver_test::OnlineFixture {
@@ -141,8 +141,8 @@ TEST_F(DriverBankTest, IncompleteDataShowTheBoxAndReachNoBank) {
   account.SetBankCode("1203");  // not 8 digits
   CHbciClient client = Client();
   std::vector<std::string> accounts{"stale"};
-  EXPECT_EQ(-1, banking::GetBankAccounts(account, client, accounts, prompts_));
-  EXPECT_EQ(-1, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(-1, driver::GetBankAccounts(account, client, accounts, prompts_));
+  EXPECT_EQ(-1, driver::FetchStatements(account, client, prompts_));
   EXPECT_EQ((std::vector<std::string>{"Giro 1", "Giro 1"}), prompts_.incomplete);
   EXPECT_EQ(0, bank_.connections());
 }
@@ -157,7 +157,7 @@ TEST_F(DriverBankTest, ARefusedSynchronisationShowsTheErrorsAndKeepsTheAccountUn
   bank_.Push(init, hbcitest::Hbci(refusal));
   CHbciClient client = Client();
   std::vector<std::string> accounts{"stale"};
-  EXPECT_EQ(-1, banking::GetBankAccounts(account, client, accounts, prompts_));
+  EXPECT_EQ(-1, driver::GetBankAccounts(account, client, accounts, prompts_));
   EXPECT_TRUE(accounts.empty());
   EXPECT_EQ(0, account.GetJobFlag(banking::kJobSynchronised));
   ASSERT_EQ(1u, prompts_.errors.size());
@@ -165,7 +165,7 @@ TEST_F(DriverBankTest, ARefusedSynchronisationShowsTheErrorsAndKeepsTheAccountUn
 
   // Before a fetch the failed synchronisation gives 0 and no statements request.
   bank_.Push(init, hbcitest::Hbci(refusal));
-  EXPECT_EQ(0, banking::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(0, driver::FetchStatements(account, client, prompts_));
   EXPECT_EQ(2u, prompts_.errors.size());
   EXPECT_EQ(2, bank_.requests());
 }

@@ -11,8 +11,10 @@
 class CHbciKonto;
 
 namespace banking {
-
 class CBankKonto;
+}
+
+namespace driver {
 
 class COnlinePrompts {
  public:
@@ -20,14 +22,14 @@ class COnlinePrompts {
 
   // Asks for the PIN of the account's access; true with the PIN typed (at
   // least 5 characters), false when the user cancelled.
-  virtual bool AskPin(const CBankKonto& account, std::string* pin) = 0;
+  virtual bool AskPin(const banking::CBankKonto& account, std::string* pin) = 0;
   // Says that the account's own data are incomplete (text IDS_FEHLER_IN_KONTODATEN_IHRE with its name).
-  virtual void ShowIncompleteAccount(const CBankKonto& account) = 0;
+  virtual void ShowIncompleteAccount(const banking::CBankKonto& account) = 0;
   // The bank's message lines of a failed exchange; shows them only when the
   // first line's code is 9000 or higher.
   virtual void ShowHbciErrors(const CHbciKonto& record) = 0;
 };
 
-}  // namespace banking
+}  // namespace driver
 
 #endif  // PENNARO_DRIVER_ONLINE_PROMPTS_H_

@@ -9,10 +9,9 @@
 #include "app/umsatz_filter.h"
 #include "banking/account_number.h"
 
-namespace banking {
+namespace driver {
 namespace {
 
-constexpr int32_t kStatementLine = 2;
 // How many stored transactions the duplicate walk reads between two looks at
 // the cancel.
 constexpr int kWalkPerCancelCheck = 64;
@@ -61,7 +60,7 @@ class TwinIndex {
 
 }  // namespace
 
-app::CUmsatz StatementLineToUmsatz(const CBankKonto& account, const CHbciUmsatz& line) {
+app::CUmsatz StatementLineToUmsatz(const banking::CBankKonto& account, const CHbciUmsatz& line) {
   app::CUmsatz t;
   t.SetOrigin(app::UmsatzOrigin::kBank);
   t.SetName(line.GetPostingText());
@@ -72,7 +71,7 @@ app::CUmsatz StatementLineToUmsatz(const CBankKonto& account, const CHbciUmsatz&
   t.SetDate(date);
   t.SetAmount(line.GetAmount());
   t.SetBalanceAfter(line.GetBalance());
-  t.SetOwnAccountNo(StripAccountNumber(account.GetAccountNumber()));
+  t.SetOwnAccountNo(banking::StripAccountNumber(account.GetAccountNumber()));
   t.SetOwnBlz(account.GetBankCode());
   t.SetPartnerName(line.GetPartnerName());
   // Banks send the partner's IBAN and BIC, which the record's fields would
@@ -80,7 +79,7 @@ app::CUmsatz StatementLineToUmsatz(const CBankKonto& account, const CHbciUmsatz&
   const std::string sent = line.GetPartnerAccount();
   std::string partner_account = sent;
   std::string partner_blz = line.GetPartnerBankCode();
-  SplitGermanIban(sent, &partner_blz, &partner_account);
+  banking::SplitGermanIban(sent, &partner_blz, &partner_account);
   t.SetPartnerAccountNo(partner_account);
   t.SetPartnerBlz(partner_blz);
   t.SetPurpose(line.GetPurpose());
@@ -92,8 +91,8 @@ app::CUmsatz StatementLineToUmsatz(const CBankKonto& account, const CHbciUmsatz&
   return t;
 }
 
-int32_t ImportStatements(CBankKonto& account, const CHbciUmsatzListe& list, int32_t* count,
-                         const std::function<bool()>& cancelled) {
+ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzListe& list, int32_t* count,
+                              const std::function<bool()>& cancelled) {
   *count = 0;
   auto stop = [&cancelled] { return cancelled && cancelled(); };
   app::CUmsatzFilter filter;
@@ -103,7 +102,7 @@ int32_t ImportStatements(CBankKonto& account, const CHbciUmsatzListe& list, int3
   if (list.GetCount() == 0) {
     while (stored.FindNext(filter)) {
     }
-    return kImportDone;
+    return ImportResult::kDone;
   }
 
   // The transactions are made from the list again where they are needed, so
@@ -113,7 +112,7 @@ int32_t ImportStatements(CBankKonto& account, const CHbciUmsatzListe& list, int3
   TwinIndex twins;
   store::CDatum lowest, highest;
   for (int32_t i = 0; i < list.GetCount(); ++i) {
-    if (list.GetAt(i)->GetKind() != kStatementLine) continue;
+    if (list.GetAt(i)->GetKind() != hbci::StatementEntryKind::kStatementLine) continue;
     const app::CUmsatz t = line_of(i);
     const store::CDatum d = t.GetDate();
     if (lowest.IsEmpty() || d < lowest) lowest = d;
@@ -132,21 +131,21 @@ int32_t ImportStatements(CBankKonto& account, const CHbciUmsatzListe& list, int3
     if (walked % kWalkPerCancelCheck == 0 && stop()) {
       app::GetUmsatzBase().StopIteration();
       stored.FindNext(filter);  // ends the walk
-      return kImportCancelled;
+      return ImportResult::kCancelled;
     }
     const store::CDatum d = stored.GetDate();
     if (d < lowest || d > highest) continue;
     const int32_t twin = twins.Take(stored.BookingHash(), [&](int32_t i) { return stored.IsSameBooking(line_of(i)); });
     if (twin >= 0) already[static_cast<size_t>(twin)] = true;
   }
-  if (app::GetUmsatzBase().WalkFailed()) return kImportStopped;  // what is stored is not known
+  if (app::GetUmsatzBase().WalkFailed()) return ImportResult::kStopped;  // what is stored is not known
 
   // Every transaction is written whole in one slot; a cancel comes between two
   // of them, and the from-date stays, so the next fetch brings the rest.
   const std::vector<app::CPreparedRegel> rules = app::LoadPreparedRules();
   for (int32_t i : lines) {
     if (already[static_cast<size_t>(i)]) continue;
-    if (stop()) return kImportCancelled;
+    if (stop()) return ImportResult::kCancelled;
     app::CUmsatz t = line_of(i);
     const app::CRuleCandidateCache texts(t);
     for (const app::CPreparedRegel& rule : rules) {
@@ -155,14 +154,14 @@ int32_t ImportStatements(CBankKonto& account, const CHbciUmsatzListe& list, int3
         break;
       }
     }
-    if (!app::GetUmsatzBase().AppendKeepingNumbers(t)) return kImportStopped;
+    if (!app::GetUmsatzBase().AppendKeepingNumbers(t)) return ImportResult::kStopped;
     ++*count;
   }
 
   store::CDatum today;
   today.SetToday();
   account.SetFetchFromDate(highest.IsEmpty() || highest > today ? today : highest);
-  return kImportDone;
+  return ImportResult::kDone;
 }
 
-}  // namespace banking
+}  // namespace driver

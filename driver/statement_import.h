@@ -1,5 +1,5 @@
 // The import of fetched statement lines into "umsatz.dat": each line of the
-// result list (entries of kind 2; balances take no part) becomes a transaction
+// result list (its statement lines; balances take no part) becomes a transaction
 // of the account, lines already stored are dropped, each new one takes the
 // group of the first matching rule of "regeln.dat", and the account's
 // statements-from date moves to the day of the latest line (today when there
@@ -29,26 +29,27 @@
 #include "banking/bank_konto.h"
 #include "hbci/hbci_umsatz.h"
 
-namespace banking {
+namespace driver {
 
-inline constexpr int32_t kImportDone = 1;
-inline constexpr int32_t kImportStopped = 0;
-inline constexpr int32_t kImportCancelled = -1;
+enum class ImportResult : int32_t {
+  kCancelled = -1,
+  kStopped = 0,
+  kDone = 1,
+};
 
-// count := the transactions written. kImportDone when the import ran to its
-// end (also for an empty list, which only clears the new flags of the
-// account's stored transactions), kImportStopped when a store fault stopped
-// it, kImportCancelled when cancelled returned true (both: from-date
-// unchanged). The cancel is asked every few dozen stored transactions and
-// before every write.
-int32_t ImportStatements(CBankKonto& account, const CHbciUmsatzListe& list, int32_t* count,
-                         const std::function<bool()>& cancelled = {});
+// count := the transactions written. kDone when the import ran to its end
+// (also for an empty list, which only clears the new flags of the account's
+// stored transactions), kStopped when a store fault stopped it, kCancelled
+// when cancelled returned true (both: from-date unchanged). The cancel is asked
+// every few dozen stored transactions and before every write.
+ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzListe& list, int32_t* count,
+                              const std::function<bool()>& cancelled = {});
 
 // The transaction of one statement line of the account (group -1). A German
 // IBAN as the partner account gives the partner's bank code and account
 // number; other texts are cut to their fields.
-app::CUmsatz StatementLineToUmsatz(const CBankKonto& account, const CHbciUmsatz& line);
+app::CUmsatz StatementLineToUmsatz(const banking::CBankKonto& account, const CHbciUmsatz& line);
 
-}  // namespace banking
+}  // namespace driver
 
 #endif  // PENNARO_DRIVER_STATEMENT_IMPORT_H_

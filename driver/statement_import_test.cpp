@@ -31,7 +31,7 @@ CBankKonto Account() {
 // Line i: a booking of its own for every i.
 CHbciUmsatz Line(int i) {
   CHbciUmsatz u;
-  u.SetKind(2);
+  u.SetKind(hbci::StatementEntryKind::kStatementLine);
   u.SetCredit(1);
   u.SetDateText(store::CDatum(1 + i % 28, 1 + i / 28 % 12, 2026).Format());
   u.SetAmount(100 + i);
@@ -68,7 +68,7 @@ void WriteStored(const std::string& path, int from, int to) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   std::string bytes;
   for (int i = from; i < to; ++i) {
-    app::CUmsatz t = banking::StatementLineToUmsatz(account, Line(i));
+    app::CUmsatz t = driver::StatementLineToUmsatz(account, Line(i));
     t.SetFlag(app::kUmsatzFlagNew, 0);
     t.SetBelegt(1);
     t.Dnr = i - from;
@@ -85,10 +85,10 @@ void WriteStored(const std::string& path, int from, int to) {
 
 class StatementImportTest : public ::testing::Test {
  protected:
-  int32_t Import(const std::vector<CHbciUmsatz>& lines, CBankKonto& account,
-                 const std::function<bool()>& cancelled = {}) {
+  driver::ImportResult Import(const std::vector<CHbciUmsatz>& lines, CBankKonto& account,
+                              const std::function<bool()>& cancelled = {}) {
     count_ = -1;
-    return banking::ImportStatements(account, List(lines), &count_, cancelled);
+    return driver::ImportStatements(account, List(lines), &count_, cancelled);
   }
 
   platform::ScopedFixedClock clock_{2026, 12, 15, 12, 0, 0};
@@ -108,7 +108,7 @@ TEST(StatementLineToUmsatz, LongTextsAreCutToTheirFieldsInTheStoredForm) {
   line.SetPartnerBankCode(long_text);
   line.SetPurpose(long_text);
   line.SetCurrency(long_text);
-  app::CUmsatz t = banking::StatementLineToUmsatz(account, line);
+  app::CUmsatz t = driver::StatementLineToUmsatz(account, line);
   store::CRecordBuffer buf(576, store::CRecordBuffer::kStore);
   t.Serialize(buf);
   const std::string stored(reinterpret_cast<const char*>(buf.Data()), static_cast<size_t>(buf.GetLength()));
@@ -152,7 +152,7 @@ TEST(StatementLineToUmsatz, AGermanIbanGivesThePartnersBankCodeAndAccount) {
     CHbciUmsatz line = Line(0);
     line.SetPartnerAccount(c.account);
     line.SetPartnerBankCode(c.bank);
-    const app::CUmsatz t = banking::StatementLineToUmsatz(Account(), line);
+    const app::CUmsatz t = driver::StatementLineToUmsatz(Account(), line);
     EXPECT_EQ(c.stored_account, t.GetPartnerAccountNo());
     EXPECT_EQ(c.stored_bank, t.GetPartnerBlz());
   }
@@ -197,15 +197,15 @@ TEST_F(StatementImportTest, TwinsAreTheLinesTheDuplicateTestTakesAsTheSame) {
     CHbciUmsatz line = Line(0);
     c.change(line);
     CBankKonto account = Account();
-    EXPECT_EQ(banking::kImportDone, Import({line}, account));
+    EXPECT_EQ(driver::ImportResult::kDone, Import({line}, account));
     EXPECT_EQ(c.written, count_);
   }
   // Three identical lines against two stored twins: one of them is new.
   WriteStored(user_.UserFile("umsatz.dat"), 0, 1);
   CBankKonto account = Account();
-  ASSERT_EQ(banking::kImportDone, Import({Line(0), Line(5)}, account));
+  ASSERT_EQ(driver::ImportResult::kDone, Import({Line(0), Line(5)}, account));
   EXPECT_EQ(1, count_);
-  ASSERT_EQ(banking::kImportDone, Import({Line(5), Line(0), Line(5), Line(0), Line(5)}, account));
+  ASSERT_EQ(driver::ImportResult::kDone, Import({Line(5), Line(0), Line(5), Line(0), Line(5)}, account));
   EXPECT_EQ(3, count_);
   EXPECT_EQ(5u, Stored().size());
 }
@@ -220,18 +220,18 @@ TEST_F(StatementImportTest, ACancelStopsBetweenTwoRecords) {
   for (int i = 0; i < 310; ++i) lines.push_back(Line(i));
   CBankKonto account = Account();
   int asked = 0;
-  EXPECT_EQ(banking::kImportCancelled, Import(lines, account, [&asked] { return ++asked == 2; }));
+  EXPECT_EQ(driver::ImportResult::kCancelled, Import(lines, account, [&asked] { return ++asked == 2; }));
   EXPECT_EQ(0, count_);
   EXPECT_EQ(2, asked);  // the second look comes inside the walk
   EXPECT_EQ(300u, Stored().size());
   EXPECT_EQ(store::CDatum(1, 12, 2026), account.GetFetchFromDate());
-  ASSERT_EQ(banking::kImportDone, Import(lines, account));
+  ASSERT_EQ(driver::ImportResult::kDone, Import(lines, account));
   EXPECT_EQ(10, count_);
 
   std::vector<CHbciUmsatz> fresh;
   for (int i = 1000; i < 1050; ++i) fresh.push_back(Line(i));
   account.SetFetchFromDate(store::CDatum(1, 12, 2026));
-  EXPECT_EQ(banking::kImportCancelled,
+  EXPECT_EQ(driver::ImportResult::kCancelled,
             Import(fresh, account, [] { return app::GetUmsatzBase().GetCount() >= 310 + 20; }));
   EXPECT_EQ(20, count_);
   EXPECT_EQ(store::CDatum(1, 12, 2026), account.GetFetchFromDate());
@@ -241,7 +241,7 @@ TEST_F(StatementImportTest, ACancelStopsBetweenTwoRecords) {
     EXPECT_EQ(1100 + k, after[310 + size_t(k)].GetAmount());
     EXPECT_EQ("RECHNUNG " + std::to_string(1000 + k), after[310 + size_t(k)].GetPurpose());
   }
-  ASSERT_EQ(banking::kImportDone, Import(fresh, account));
+  ASSERT_EQ(driver::ImportResult::kDone, Import(fresh, account));
   EXPECT_EQ(30, count_);
   EXPECT_EQ(360u, Stored().size());
 }
@@ -260,8 +260,8 @@ TEST_F(StatementImportTest, ManyLinesIntoManyStoredTransactionsFinishInTime) {
       testsupport::RunUnderMemoryLimit(size_t{8} << 30, 240, [&list] {
         CBankKonto account = Account();
         int32_t count = 0;
-        return banking::ImportStatements(account, list, &count) == banking::kImportDone && count == kLines / 2 ? 0
-                                                                                                               : 1;
+        const driver::ImportResult result = driver::ImportStatements(account, list, &count);
+        return result == driver::ImportResult::kDone && count == kLines / 2 ? 0 : 1;
       });
   EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
   EXPECT_EQ(kLines + kLines / 2, app::GetUmsatzBase().GetCount());

@@ -106,7 +106,7 @@ bool CHbciAntwort::Parse(CMemStream& answer, CHbciSegmentListe& segments, CHbciV
     }
   }
 
-  if (vars.Find("hirmg").GetInt() >= 9000) {
+  if (vars.Find("hirmg").GetInt() >= hbci::kFirstErrorCode) {
     int n = 0;
     for (int g = 2; g <= kLastGroup && hirmg.HasElement(g, 1); ++g) {
       vars.Get("hirms" + hbci::FormatInt(n)).SetText(ErrorLine(hirmg, g));
@@ -181,7 +181,7 @@ bool CHbciAntwort::ParseDialogInit(CMemStream& answer, CHbciVariablen& vars) {
   const CHbciSegment& hisyn = segments.Find("HISYN");
   const bool have_hisyn = segments.FindSegment("HISYN", -1) >= 0;
   if (have_hisyn) vars.Get("kundensystemid").SetText(hisyn.GetElement(2, 1).Value());
-  if (vars.Find("hirmg").GetInt() < 9000 && !have_hisyn) {
+  if (vars.Find("hirmg").GetInt() < hbci::kFirstErrorCode && !have_hisyn) {
     const std::string& id = vars.Find("kundensystemid").Value();
     if (id.empty() || id == "0") return false;
   }
@@ -208,7 +208,7 @@ bool CHbciAntwort::ParseDialogEnd(CMemStream& answer, CHbciVariablen& vars) {
 bool CHbciAntwort::ParseBalance(CMemStream& answer, CHbciVariablen& vars) {
   CHbciSegmentListe segments;
   if (!Parse(answer, segments, vars)) return false;
-  if (vars.Find("hirmg").GetInt() >= 9000) return true;
+  if (vars.Find("hirmg").GetInt() >= hbci::kFirstErrorCode) return true;
   const int32_t index = segments.FindSegment("HISAL", vars.Find("hksal").GetInt());
   if (index < 0) return false;
   const CHbciSegment& hisal = segments.GetAt(index);
@@ -221,7 +221,7 @@ bool CHbciAntwort::ParseBalance(CMemStream& answer, CHbciVariablen& vars) {
 bool CHbciAntwort::ParseStatements(CMemStream& answer, CHbciVariablen& vars) {
   CHbciSegmentListe segments;
   if (!Parse(answer, segments, vars)) return false;
-  if (vars.Find("hirmg").GetInt() >= 9000) return true;
+  if (vars.Find("hirmg").GetInt() >= hbci::kFirstErrorCode) return true;
   // An answer without HIKAZ brings no data, so the last answer's data must not
   // stay behind to be taken twice.
   vars.Get("umsatz").SetBytes("");
@@ -231,7 +231,7 @@ bool CHbciAntwort::ParseStatements(CMemStream& answer, CHbciVariablen& vars) {
   if (vars.Find("hirmg").Value().rfind('3', 0) == 0) {
     const CHbciSegment& hirms = segments.Find("HIRMS", hkkaz);
     for (int g = 2; hirms.HasElement(g, 1) && resume.Value().empty(); ++g) {
-      if (hirms.GetElement(g, 1).GetInt() == 3040) resume.SetText(hirms.GetElement(g, 4).Value());
+      if (hirms.GetElement(g, 1).GetInt() == hbci::kMoreDataCode) resume.SetText(hirms.GetElement(g, 4).Value());
     }
   }
   const int32_t index = segments.FindSegment("HIKAZ", hkkaz);

@@ -24,6 +24,16 @@
 #include "hbci/mem_stream.h"
 #include "hbci/segment.h"
 
+namespace hbci {
+
+// Return codes of HIRMG and HIRMS: from kFirstErrorCode on the bank refused
+// the message; kMoreDataCode says that more data follow, the code's fourth
+// element holding the continuation point.
+inline constexpr int32_t kFirstErrorCode = 9000;
+inline constexpr int32_t kMoreDataCode = 3040;
+
+}  // namespace hbci
+
 class CHbciAntwort {
  public:
   // cancelled, when given, is asked every few hundred segments while an

@@ -31,7 +31,6 @@ constexpr char kParseFailed[] =
     "bertragung aufgetreten. Vorgang wird abgebrochen.";
 
 constexpr int32_t kOwnCodes = 10000;
-constexpr int32_t kErrorCodes = 9000;
 // What an answer may carry besides its booked data (envelope, return values,
 // unbooked data).
 constexpr size_t kAnswerRoom = size_t{1} << 20;
@@ -168,7 +167,7 @@ bool CHbciClient::SendDialogInit(CHbciTransport& transport, CHbciVariablen& vars
     CloseTransport(transport);
     return false;
   }
-  return vars.Get("hirmg").GetInt() < kErrorCodes;
+  return vars.Get("hirmg").GetInt() < hbci::kFirstErrorCode;
 }
 
 bool CHbciClient::DialogInit(CHbciKonto& record, CHbciTransport& transport, CHbciVariablen& vars) {
@@ -246,7 +245,7 @@ bool CHbciClient::CollectMessages(CHbciKonto& record, CHbciVariablen& vars) {
     store::CSplitString parts(further, ",");
     for (int i = 0; i < parts.GetCount(); ++i) record.m_FurtherAccounts.push_back(parts.GetAt(i));
   }
-  return vars.Get("hirmg").GetInt() < kErrorCodes;
+  return vars.Get("hirmg").GetInt() < hbci::kFirstErrorCode;
 }
 
 bool CHbciClient::DialogEnd(CHbciTransport& transport, CHbciVariablen& vars) {

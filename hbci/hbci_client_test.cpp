@@ -371,7 +371,7 @@ TEST_F(HbciClientTest, BalanceAndStatementsOverThreeContinuationRounds) {
   ASSERT_EQ(9, list.GetCount());
   std::vector<int32_t> amounts;
   for (const CHbciUmsatz& u : list.Items()) {
-    if (u.GetKind() == 2) amounts.push_back(u.GetAmount());
+    if (u.GetKind() == hbci::StatementEntryKind::kStatementLine) amounts.push_back(u.GetAmount());
   }
   EXPECT_THAT(amounts, ElementsAre(-1200, 500, 12345));
   EXPECT_EQ(135001, list.GetAt(5)->GetBalance());

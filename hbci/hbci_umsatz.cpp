@@ -6,7 +6,7 @@
 #include "hbci/mt940.h"
 
 void CHbciUmsatz::Reset() {
-  kind_ = 0;
+  kind_ = hbci::StatementEntryKind::kNone;
   credit_ = 1;
   amount_ = 0;
   balance_ = 0;

@@ -1,5 +1,5 @@
 // CHbciUmsatz is one entry of the result of a balance-and-statements job, a
-// balance (kind 1) or a statement line (kind 2), in plain values and texts so
+// balance or a statement line (its kind), in plain values and texts so
 // that the online driver needs nothing of the MT940 parser; the booking date
 // travels as text by the date-format setting. CHbciUmsatzListe holds the entries
 // in statement order and the balance of the balance query. Plain values, owned
@@ -18,16 +18,18 @@
 #include <string_view>
 #include <vector>
 
+#include "hbci/statement_entry_kind.h"
+
 class CMt940Umsatz;
 
 class CHbciUmsatz {
  public:
   CHbciUmsatz() { Reset(); }
-  // Kind 0, credit mark 1, numbers 0, texts empty.
+  // Kind kNone, credit mark 1, numbers 0, texts empty.
   void Reset();
 
-  int32_t GetKind() const { return kind_; }
-  void SetKind(int32_t v) { kind_ = v; }
+  hbci::StatementEntryKind GetKind() const { return kind_; }
+  void SetKind(hbci::StatementEntryKind v) { kind_ = v; }
   int32_t GetCredit() const { return credit_; }
   void SetCredit(int32_t v) { credit_ = v; }
   std::string GetDateText() const { return Text(kDate); }
@@ -62,7 +64,7 @@ class CHbciUmsatz {
   std::string Text(TextIndex t) const;
   void SetText(TextIndex t, std::string_view v);
 
-  int32_t kind_ = 0;
+  hbci::StatementEntryKind kind_ = hbci::StatementEntryKind::kNone;
   int32_t credit_ = 1;
   int32_t amount_ = 0;
   int32_t balance_ = 0;

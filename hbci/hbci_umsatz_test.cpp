@@ -34,7 +34,9 @@ TEST(HbciUmsatzListe, FilledFromAStatementFieldByField) {
   CHbciUmsatzListe list;
   ASSERT_TRUE(list.FillFrom(entries));
   ASSERT_EQ(4, list.GetCount());
-  const int32_t kinds[] = {1, 2, 2, 1};
+  using hbci::StatementEntryKind;
+  const StatementEntryKind kinds[] = {StatementEntryKind::kBalance, StatementEntryKind::kStatementLine,
+                                      StatementEntryKind::kStatementLine, StatementEntryKind::kBalance};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(kinds[i], list.GetAt(i)->GetKind());
   const CHbciUmsatz& line = *list.GetAt(1);
   EXPECT_EQ(0, line.GetCredit());

@@ -174,7 +174,7 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
     line_open = false;
     entry.konto = konto;
     entry.statement_number = statement_number;
-    entry.kind = 2;
+    entry.kind = hbci::StatementEntryKind::kStatementLine;
     running += entry.amount;
     if (!FitsInt32(running)) return Step::kOverflow;
     entry.balance = static_cast<int32_t>(running);
@@ -213,7 +213,7 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
         if (ParseBalance(content, entry)) {
           entry.konto = konto;
           entry.statement_number = statement_number;
-          entry.kind = 1;
+          entry.kind = hbci::StatementEntryKind::kBalance;
           running = entry.balance;
           if (!give()) return kTooManyEntries;
         }
@@ -269,7 +269,7 @@ bool CMt940Parser::ParseBalance(std::string_view content, CMt940Umsatz& entry) {
   int32_t cents = 0;
   if (!ParseAmount(amount_text, &cents)) return false;
   if (mark == 'D' || mark == 'd') cents = -cents;
-  entry.kind = 1;
+  entry.kind = hbci::StatementEntryKind::kBalance;
   entry.date = date;
   entry.balance = cents;
   entry.currency = currency;

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "hbci/mem_stream.h"
+#include "hbci/statement_entry_kind.h"
 #include "store/datum.h"
 
 // The own account of a statement (tag 25): bank code, and account number
@@ -57,7 +58,7 @@ class CMt940Umsatz {
   const std::string& OwnAccount() const;
   const std::string& OwnBankCode() const;
 
-  int32_t kind = 0;         // 1 balance, 2 statement line
+  hbci::StatementEntryKind kind = hbci::StatementEntryKind::kNone;
   int32_t credit = 1;       // statement line: 1 for "C" and "RC", 0 for "D" and "RD"
   store::CDatum date;       // balance date, or booking date of a statement line
   int32_t amount = 0;       // cents; "C" and "RD" positive, "D" and "RC" negative

@@ -24,6 +24,7 @@
 
 namespace {
 
+using hbci::StatementEntryKind;
 struct Statement {
   std::string file;  // relative to the test data
   std::string text;  // line ends made CR LF, as banks send them
@@ -80,11 +81,11 @@ std::string Row(const std::string& file, const CMt940Umsatz& e) {
   if (!e.date.IsEmpty()) std::snprintf(date, sizeof date, "%02d.%02d.%04d", e.date.GetDay(), e.date.GetMonth(), e.date.GetYear());
   std::string row = file;
   for (const std::string& field :
-       {std::to_string(e.kind), std::string(date), std::to_string(e.amount), std::to_string(e.credit),
-        e.kind == 1 ? std::to_string(e.balance) : std::string(), std::to_string(e.statement_number),
-        std::to_string(e.transaction_code), Escaped(e.OwnBankCode()), Escaped(e.OwnAccount()),
-        Escaped(e.partner_bank_code), Escaped(e.partner_account), Escaped(e.currency), Escaped(e.purpose),
-        Escaped(e.partner_name), Escaped(e.posting_text)}) {
+       {std::to_string(int32_t(e.kind)), std::string(date), std::to_string(e.amount), std::to_string(e.credit),
+        e.kind == StatementEntryKind::kBalance ? std::to_string(e.balance) : std::string(),
+        std::to_string(e.statement_number), std::to_string(e.transaction_code), Escaped(e.OwnBankCode()),
+        Escaped(e.OwnAccount()), Escaped(e.partner_bank_code), Escaped(e.partner_account), Escaped(e.currency),
+        Escaped(e.purpose), Escaped(e.partner_name), Escaped(e.posting_text)}) {
     row += '\t';
     row += field;
   }
@@ -244,7 +245,7 @@ TEST(Mt940Corpus, RunningBalancesReachTheClosingBalances) {
     bool balanced = true;
     int closings = 0;
     for (size_t i = 1; i < e.size(); ++i) {
-      if (e[i].kind == 1 && e[i - 1].kind == 2) {
+      if (e[i].kind == StatementEntryKind::kBalance && e[i - 1].kind == StatementEntryKind::kStatementLine) {
         ++closings;
         if (e[i].balance != e[i - 1].balance) balanced = false;
       }
@@ -313,7 +314,8 @@ TEST(Mt940Corpus, StatementLinesAgreeWithAnotherReader) {
     }
     const std::vector<CMt940Umsatz> entries = Parse(s.text);
     for (const CMt940Umsatz& e : entries) {
-      if (e.kind == 2) ours.push_back(std::to_string(e.amount) + " " + e.date.FormatIso());
+      if (e.kind == StatementEntryKind::kStatementLine)
+        ours.push_back(std::to_string(e.amount) + " " + e.date.FormatIso());
     }
     if (headed.count(s.file)) {
       EXPECT_TRUE(entries.empty());

@@ -10,6 +10,7 @@
 
 namespace {
 
+using hbci::StatementEntryKind;
 // Lines joined with CR LF, as banks send them.
 std::string Lines(std::initializer_list<const char*> lines, const char* separator = "\r\n") {
   std::string out;
@@ -49,7 +50,7 @@ std::string Summary(const std::vector<CMt940Umsatz>& entries) {
   std::string out;
   for (const CMt940Umsatz& e : entries) {
     if (!out.empty()) out += ' ';
-    if (e.kind == 1) {
+    if (e.kind == StatementEntryKind::kBalance) {
       out += "B" + std::to_string(e.balance);
       continue;
     }
@@ -66,7 +67,7 @@ TEST(Mt940, StatementWithRunningBalanceAndSubfields) {
   platform::ScopedFixedClock clock(2026, 6, 1);
   const std::vector<CMt940Umsatz> e = ParseText(Lines(kStatement));
   ASSERT_EQ(4u, e.size());
-  EXPECT_EQ(1, e[0].kind);
+  EXPECT_EQ(StatementEntryKind::kBalance, e[0].kind);
   EXPECT_EQ(100000, e[0].balance);
   EXPECT_EQ("EUR", e[0].currency);
   EXPECT_EQ(store::CDatum(30, 12, 2026), e[0].date);
@@ -74,7 +75,7 @@ TEST(Mt940, StatementWithRunningBalanceAndSubfields) {
   EXPECT_EQ("1234567", e[0].OwnAccount());
   EXPECT_EQ("12030000", e[0].OwnBankCode());
 
-  EXPECT_EQ(2, e[1].kind);
+  EXPECT_EQ(StatementEntryKind::kStatementLine, e[1].kind);
   EXPECT_EQ(-1250, e[1].amount);
   EXPECT_EQ(0, e[1].credit);
   EXPECT_EQ(98750, e[1].balance);
@@ -93,7 +94,7 @@ TEST(Mt940, StatementWithRunningBalanceAndSubfields) {
   EXPECT_EQ(108750, e[2].balance);
   EXPECT_EQ(store::CDatum(2, 1, 2027), e[2].date);
 
-  EXPECT_EQ(1, e[3].kind);
+  EXPECT_EQ(StatementEntryKind::kBalance, e[3].kind);
   EXPECT_EQ(108750, e[3].balance);
   EXPECT_EQ(0, e[3].amount);
 }
@@ -450,7 +451,7 @@ TEST(Mt940, OverlongFieldsAreCutAndTheParseGoesOn) {
   ASSERT_EQ(3u, e.size());
   EXPECT_EQ(std::string(35 - 9, '1'), e[0].OwnAccount());
   EXPECT_EQ(std::string(CMt940Parser::kMaxPurpose, 'b'), e[1].purpose);
-  EXPECT_EQ(1, e[2].kind);
+  EXPECT_EQ(StatementEntryKind::kBalance, e[2].kind);
   CMt940Parser p;
   CMemStream s(":86:" + std::string(3 * CMt940Parser::kMaxLine, 'c') + "\r\n:20:x");
   std::string line;

@@ -145,7 +145,7 @@ void CHbciDlg::SetStatus(const std::string& text) {
   });
 }
 
-banking::COnlinePrompts& CHbciDlg::WorkerPrompts() {
+driver::COnlinePrompts& CHbciDlg::WorkerPrompts() {
   static CJobPrompts program_prompts;
   return Prompts != nullptr ? *Prompts : program_prompts;
 }
@@ -154,13 +154,13 @@ void CHbciDlg::SyncWorker() {
   std::string status;
   FormatLangString(&status, IDS_SYNCHRONISIEREN, account_->GetName(), account_->GetAccountNumber());
   SetStatus(status);
-  CHbciClient client(banking::GetOnlineClientSettings());
-  const int32_t r = banking::GetBankAccounts(*account_, client, BankAccounts, WorkerPrompts());
+  CHbciClient client(driver::GetOnlineClientSettings());
+  const int32_t r = driver::GetBankAccounts(*account_, client, BankAccounts, WorkerPrompts());
   Finish(r >= 0 ? 1 : 0);
 }
 
 void CHbciDlg::UpdateWorker() {
-  CHbciClientSettings settings = banking::GetOnlineClientSettings();
+  CHbciClientSettings settings = driver::GetOnlineClientSettings();
   // The job itself stops on a cancel: on the wire, in the parse and in the
   // import, each at a point where nothing is left half written.
   settings.cancelled = [this] { return cancel_ != 0; };
@@ -176,7 +176,7 @@ void CHbciDlg::UpdateWorker() {
     std::string status;
     FormatLangString(&status, IDS_SALDO_UND_UMSAETZE, account.GetName(), account.GetAccountNumber());
     SetStatus(status);
-    if (banking::FetchStatements(account, client, WorkerPrompts()) >= 0) account.Write();
+    if (driver::FetchStatements(account, client, WorkerPrompts()) >= 0) account.Write();
   }
   Finish(1);
 }

@@ -86,7 +86,7 @@ class CHbciDlg : public dialog::CNewDialog {
   // The account numbers the bank reported, filled by Synchronize.
   std::vector<std::string> BankAccounts;
   // Where the worker's prompts go; null: the program's dialogs.
-  banking::COnlinePrompts* Prompts = nullptr;
+  driver::COnlinePrompts* Prompts = nullptr;
 
   // Called by every worker as its last step: stores the result and posts the
   // finish message.
@@ -108,7 +108,7 @@ class CHbciDlg : public dialog::CNewDialog {
   void OnJobFinished();
   // The status line, from the worker.
   void SetStatus(const std::string& text);
-  banking::COnlinePrompts& WorkerPrompts();
+  driver::COnlinePrompts& WorkerPrompts();
 
   void SyncWorker();
   void UpdateWorker();

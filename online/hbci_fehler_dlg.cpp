@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "boxes/shell.h"
+#include "hbci/hbci_antwort.h"
 #include "hbci/protocol_log.h"
 #include "platform/printf_format.h"
 #include "wnd/gui_thread.h"
@@ -14,12 +15,6 @@
 #include "ui/markup_escape.h"
 
 namespace online {
-
-namespace {
-
-constexpr int kFirstErrorCode = 9000;
-
-}  // namespace
 
 CHbciFehlerDlg::CHbciFehlerDlg(QWidget* parent) : CNewDialog(IDD_HBCI_FEHLER, parent) {}
 
@@ -46,10 +41,10 @@ bool HbciErrorsToShow(const std::vector<std::string>& messages) {
   if (messages.empty()) return false;
   int64_t code = 0;
   for (char c : messages.front()) {
-    if (c < '0' || c > '9' || code >= kFirstErrorCode) break;
+    if (c < '0' || c > '9' || code >= hbci::kFirstErrorCode) break;
     code = code * 10 + (c - '0');
   }
-  return code >= kFirstErrorCode;
+  return code >= hbci::kFirstErrorCode;
 }
 
 std::string HbciErrorMessage(const std::vector<std::string>& messages) {

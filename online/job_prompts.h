@@ -10,7 +10,7 @@
 
 namespace online {
 
-class CJobPrompts : public banking::COnlinePrompts {
+class CJobPrompts : public driver::COnlinePrompts {
  public:
   bool AskPin(const banking::CBankKonto& account, std::string* pin) override;
   void ShowIncompleteAccount(const banking::CBankKonto& account) override;

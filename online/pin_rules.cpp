@@ -9,12 +9,12 @@
 namespace online {
 
 EntryCheck CheckPin(std::string_view pin) {
-  if (pin.size() < banking::kMinPinLength) return {IDS_PIN_WRONG_TEXT, IDC_PIN_EDIT};
+  if (pin.size() < driver::kMinPinLength) return {IDS_PIN_WRONG_TEXT, IDC_PIN_EDIT};
   return kAccepted;
 }
 
 EntryCheck CheckNewPin(std::string_view new_pin, std::string_view repeated_pin, std::string_view tan) {
-  if (new_pin.size() < banking::kMinPinLength || new_pin != repeated_pin)
+  if (new_pin.size() < driver::kMinPinLength || new_pin != repeated_pin)
     return {IDS_NEW_PIN_WRONG_TEXT, IDC_NEUE_PIN_EDIT};
   if (tan.size() != size_t(kTanLength)) return {IDS_TAN_WRONG_TEXT, IDC_NEUE_PIN_TAN_EDIT};
   return kAccepted;

@@ -22,7 +22,7 @@ struct EntryCheck {
 
 inline constexpr EntryCheck kAccepted{};
 
-// A PIN of at least banking::kMinPinLength (five) characters, the length the
+// A PIN of at least driver::kMinPinLength (five) characters, the length the
 // online driver asks for too.
 EntryCheck CheckPin(std::string_view pin);
 

@@ -12,8 +12,8 @@ namespace {
 std::string Num(long v) { return std::to_string(v); }
 
 std::string ColorOperands(COLORREF c) {
-  return ColorComponent(wnd::GetRValue(c)) + " " + ColorComponent(wnd::GetGValue(c)) + " " +
-         ColorComponent(wnd::GetBValue(c));
+  return ColorComponent(platform::win::GetRValue(c)) + " " + ColorComponent(platform::win::GetGValue(c)) + " " +
+         ColorComponent(platform::win::GetBValue(c));
 }
 
 std::string Escape(std::string_view text) {
@@ -105,9 +105,9 @@ int CPdfDocument::TextWidth(std::string_view text) const {
 // r is in PDF coordinates already; r.top is the baseline.
 void CPdfDocument::TextLine(std::string_view text, const Rect& r, uint32_t format) {
   int x = r.left;
-  if (format & wnd::DT_RIGHT) {
+  if (format & platform::win::DT_RIGHT) {
     x = std::max(r.left, r.right - TextWidth(text));
-  } else if (format & wnd::DT_CENTER) {
+  } else if (format & platform::win::DT_CENTER) {
     x = std::max(r.left, r.left + (r.Width() - TextWidth(text)) / 2);
   }
   std::string_view shown = text;
@@ -122,12 +122,12 @@ int CPdfDocument::DrawText(std::string_view text, Rect* rect, uint32_t format) {
   const int s = font_size_;
   const int y_low = FlipY(rect->bottom);
   int y_high = FlipY(rect->top);
-  if (format & wnd::DT_SINGLELINE) {
-    if (format & wnd::DT_CALCRECT) {
+  if (format & platform::win::DT_SINGLELINE) {
+    if (format & platform::win::DT_CALCRECT) {
       rect->right = rect->left + TextWidth(text);
       return s;
     }
-    if (format & wnd::DT_VCENTER) {
+    if (format & platform::win::DT_VCENTER) {
       const int g = (y_high - y_low) - s;
       if (g > 1) y_high -= g / 2;
     }
@@ -135,9 +135,9 @@ int CPdfDocument::DrawText(std::string_view text, Rect* rect, uint32_t format) {
     return s;
   }
   std::vector<std::string> lines;
-  WrapLines(text, rect->Width(), &lines, (format & wnd::DT_WORDBREAK) != 0);
+  WrapLines(text, rect->Width(), &lines, (format & platform::win::DT_WORDBREAK) != 0);
   const int line_height = s + s * 200 / 1000;
-  if (format & wnd::DT_CALCRECT) {
+  if (format & platform::win::DT_CALCRECT) {
     int widest = 0;
     for (const std::string& line : lines) widest = std::max(widest, TextWidth(line));
     rect->right = rect->left + widest;

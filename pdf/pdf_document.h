@@ -29,8 +29,8 @@
 
 namespace pdf {
 
-using wnd::COLORREF;
-using wnd::Rect;
+using platform::win::COLORREF;
+using platform::win::Rect;
 
 // "%.2f" of a colour component c (0 to 255) as the writer rounds it:
 // v = (c * 1000 / 256 + 5) / 10, written as v / 100 with two decimals.

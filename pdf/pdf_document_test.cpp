@@ -13,7 +13,7 @@
 namespace pdf {
 namespace {
 
-using wnd::RGB;
+using platform::win::RGB;
 
 std::string ReadFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -82,7 +82,7 @@ TEST(CPdfDocument, SingleLineTextsAlignEscapeAndClip) {
     bool clip;
     const char* written;
   };
-  using namespace wnd;
+  using namespace platform::win;
   // 10 points: "Hallo" is 5 * ... = 2500 + ... units; width (722+556+222+222+556) * 10 / 1000 = 22.
   const Case cases[] = {
       {"Hallo", {100, 100, 200, 120}, DT_SINGLELINE, false, "BT\r\n/F0 10 Tf\r\n100 732 Td\r\n(Hallo) Tj\r\nET\r\n"},
@@ -124,7 +124,7 @@ TEST(CPdfDocument, MultiLineTextsWrapAndMeasure) {
   EXPECT_EQ(2, doc.WrapLines("aaaaaaaaaaaa", 20, &lines, true));
   EXPECT_EQ((std::vector<std::string>{"", "aaaaaaaaaaaa"}), lines);
 
-  EXPECT_EQ(24, doc.DrawText("aaa bbb ccc", &r, wnd::DT_WORDBREAK));
+  EXPECT_EQ(24, doc.DrawText("aaa bbb ccc", &r, platform::win::DT_WORDBREAK));
   EXPECT_EQ(
       "BT\r\n/F1 10 Tf\r\n0 832 Td\r\n(aaa bbb) Tj\r\nET\r\n"
       "BT\r\n/F1 10 Tf\r\n0 820 Td\r\n(ccc) Tj\r\nET\r\n",
@@ -132,10 +132,10 @@ TEST(CPdfDocument, MultiLineTextsWrapAndMeasure) {
 
   CPdfDocument calc;
   Rect m{10, 0, 500, 100};
-  EXPECT_EQ(24, calc.DrawText("aaa\nbb", &m, wnd::DT_CALCRECT));
+  EXPECT_EQ(24, calc.DrawText("aaa\nbb", &m, platform::win::DT_CALCRECT));
   EXPECT_EQ(26, m.right) << "left + the widest line";
   Rect one{10, 0, 500, 100};
-  EXPECT_EQ(10, calc.DrawText("aaa", &one, wnd::DT_SINGLELINE | wnd::DT_CALCRECT));
+  EXPECT_EQ(10, calc.DrawText("aaa", &one, platform::win::DT_SINGLELINE | platform::win::DT_CALCRECT));
   EXPECT_EQ(26, one.right);
   EXPECT_TRUE(calc.PageContent().empty());
 
@@ -181,7 +181,7 @@ TEST(CPdfDocument, OnePageMatchesTheGoldenFileAndPopplerReadsIt) {
   doc.SetFont(1, 12);
   doc.SetFillColor(0);
   Rect r{50, 300, 300, 320};
-  doc.DrawText("Hallo (Welt) C:\\", &r, wnd::DT_SINGLELINE);
+  doc.DrawText("Hallo (Welt) C:\\", &r, platform::win::DT_SINGLELINE);
   doc.EndPage();
   ASSERT_TRUE(doc.Build());
   EXPECT_EQ(Golden("one_page.pdf"), doc.Output());

@@ -10,7 +10,7 @@
 
 #include "res/ids/standard.h"
 
-namespace wnd {
+namespace platform::win {
 
 // Window styles.
 inline constexpr uint32_t WS_OVERLAPPED = 0x00000000u;
@@ -337,6 +337,11 @@ using ::IDOK;
 using ::IDRETRY;
 using ::IDYES;
 
+}  // namespace platform::win
+
+// The window layer and the code above it say wnd::WS_CHILD, wnd::DT_RIGHT.
+namespace wnd {
+using namespace platform::win;
 }  // namespace wnd
 
 #endif  // PENNARO_PLATFORM_WIN_CONSTANTS_H_

@@ -1,4 +1,4 @@
-// Plain value types of the window layer (wnd/) and the PDF writer
+// Plain value types (platform::win) of the window layer (wnd/) and the PDF writer
 // (pdf/): colours in the Windows COLORREF layout (red in the low byte, then
 // green, then blue), and rectangles whose right and bottom edges are exclusive,
 // as the drawing code of the program expects them.
@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace wnd {
+namespace platform::win {
 
 using COLORREF = uint32_t;
 
@@ -52,6 +52,11 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+}  // namespace platform::win
+
+// The window layer and the code above it say wnd::Rect, wnd::COLORREF.
+namespace wnd {
+using namespace platform::win;
 }  // namespace wnd
 
 #endif  // PENNARO_PLATFORM_WIN_TYPES_H_

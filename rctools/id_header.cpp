@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace res {
+namespace rctools {
 
 namespace {
 
@@ -106,4 +106,4 @@ bool ReadIdHeaderFiles(const std::vector<std::string>& files, IdDefinitions* nam
   return true;
 }
 
-}  // namespace res
+}  // namespace rctools

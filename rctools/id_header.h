@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace res {
+namespace rctools {
 
 struct IdDefinition {
   int value = 0;
@@ -31,6 +31,6 @@ bool ReadIdHeader(const std::string& file, std::string_view text, IdDefinitions*
 // first failure (also a file that cannot be read).
 bool ReadIdHeaderFiles(const std::vector<std::string>& files, IdDefinitions* names, std::string* error);
 
-}  // namespace res
+}  // namespace rctools
 
 #endif  // PENNARO_RCTOOLS_ID_HEADER_H_

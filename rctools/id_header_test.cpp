@@ -5,16 +5,16 @@
 namespace {
 
 TEST(IdHeaderTest, ReadsDefinitionsBesideCommentsAndGuards) {
-  res::IdDefinitions names;
+  rctools::IdDefinitions names;
   std::string error;
-  ASSERT_TRUE(res::ReadIdHeader("a.h",
-                                "// Commands.\n"
-                                "#ifndef A_H_\n#define A_H_\n\n"
-                                "#include \"res/ids/standard.h\"\n"
-                                "inline constexpr int ID_DRUCKEN = 32884;  // print\n"
-                                "  inline  constexpr  int  IDC_STATIC=-1;\n"
-                                "#endif\n",
-                                &names, &error))
+  ASSERT_TRUE(rctools::ReadIdHeader("a.h",
+                                    "// Commands.\n"
+                                    "#ifndef A_H_\n#define A_H_\n\n"
+                                    "#include \"res/ids/standard.h\"\n"
+                                    "inline constexpr int ID_DRUCKEN = 32884;  // print\n"
+                                    "  inline  constexpr  int  IDC_STATIC=-1;\n"
+                                    "#endif\n",
+                                    &names, &error))
       << error;
   ASSERT_EQ(2u, names.size());
   EXPECT_EQ(32884, names.at("ID_DRUCKEN").value);
@@ -32,16 +32,16 @@ TEST(IdHeaderTest, ANameDefinedTwiceStopsWithBothPlaces) {
       {"\ninline constexpr int ID_A = 1;\n", "b.h:2: error: ID_A is defined twice (first at a.h:2)"},
   };
   for (const Case& c : cases) {
-    res::IdDefinitions names;
+    rctools::IdDefinitions names;
     std::string error;
-    ASSERT_TRUE(res::ReadIdHeader("a.h", "// x\ninline constexpr int ID_A = 1;\n", &names, &error));
-    EXPECT_FALSE(res::ReadIdHeader("b.h", c.second, &names, &error));
+    ASSERT_TRUE(rctools::ReadIdHeader("a.h", "// x\ninline constexpr int ID_A = 1;\n", &names, &error));
+    EXPECT_FALSE(rctools::ReadIdHeader("b.h", c.second, &names, &error));
     EXPECT_EQ(c.message, error);
   }
-  res::IdDefinitions names;
+  rctools::IdDefinitions names;
   std::string error;
-  EXPECT_FALSE(res::ReadIdHeader("a.h", "inline constexpr int ID_A = 1;\ninline constexpr int ID_A = 3;\n", &names,
-                                 &error));
+  EXPECT_FALSE(rctools::ReadIdHeader("a.h", "inline constexpr int ID_A = 1;\ninline constexpr int ID_A = 3;\n", &names,
+                                     &error));
   EXPECT_EQ("a.h:2: error: ID_A is defined twice (first at a.h:1)", error);
 }
 
@@ -56,17 +56,17 @@ TEST(IdHeaderTest, AnyOtherLineStopsWithItsPlace) {
            "inline constexpr int 1A = 1;\n",
            "enum { ID_A = 1 };\n",
        }) {
-    res::IdDefinitions names;
+    rctools::IdDefinitions names;
     std::string error;
-    EXPECT_FALSE(res::ReadIdHeader("x.h", std::string("// head\n") + line, &names, &error)) << line;
+    EXPECT_FALSE(rctools::ReadIdHeader("x.h", std::string("// head\n") + line, &names, &error)) << line;
     EXPECT_EQ(0u, error.rfind("x.h:2: error: ", 0)) << line << error;
   }
 }
 
 TEST(IdHeaderTest, AMissingFileIsNamed) {
-  res::IdDefinitions names;
+  rctools::IdDefinitions names;
   std::string error;
-  EXPECT_FALSE(res::ReadIdHeaderFiles({"/nonexistent/ids.h"}, &names, &error));
+  EXPECT_FALSE(rctools::ReadIdHeaderFiles({"/nonexistent/ids.h"}, &names, &error));
   EXPECT_EQ("/nonexistent/ids.h: error: cannot be read", error);
 }
 

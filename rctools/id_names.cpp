@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace res {
+namespace rctools {
 
 std::span<const IdName> IdNames() { return {detail::kIdNames, detail::kIdNameCount}; }
 
@@ -14,4 +14,4 @@ std::optional<int> IdValue(std::string_view name) {
   return it->value;
 }
 
-}  // namespace res
+}  // namespace rctools

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-namespace res {
+namespace rctools {
 
 struct IdName {
   const char* name;
@@ -27,6 +27,6 @@ extern const IdName kIdNames[];
 extern const size_t kIdNameCount;
 }  // namespace detail
 
-}  // namespace res
+}  // namespace rctools
 
 #endif  // PENNARO_RCTOOLS_ID_NAMES_H_

@@ -18,20 +18,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: rcids OUTPUT.cpp HEADER.h...\n");
     return 1;
   }
-  res::IdDefinitions names;
+  rctools::IdDefinitions names;
   std::string error;
-  if (!res::ReadIdHeaderFiles(std::vector<std::string>(argv + 2, argv + argc), &names, &error)) {
+  if (!rctools::ReadIdHeaderFiles(std::vector<std::string>(argv + 2, argv + argc), &names, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
   std::string out =
       "// Generated from res/ids/*.h by rcids; do not edit.\n"
       "#include \"rctools/id_names.h\"\n\n"
-      "namespace res::detail {\n\n"
+      "namespace rctools::detail {\n\n"
       "const IdName kIdNames[] = {\n";
   for (const auto& [name, definition] : names)
     out += "    {\"" + name + "\", " + std::to_string(definition.value) + "},\n";
-  out += "};\n\nconst size_t kIdNameCount = " + std::to_string(names.size()) + ";\n\n}  // namespace res::detail\n";
+  out += "};\n\nconst size_t kIdNameCount = " + std::to_string(names.size()) + ";\n\n}  // namespace rctools::detail\n";
   if (!platform::WriteFileAtomic(argv[1], out)) {
     std::fprintf(stderr, "%s: error: cannot be written\n", argv[1]);
     return 1;

@@ -39,7 +39,7 @@ struct Entry {
 class Parser {
  public:
   struct Names {
-    const res::IdDefinitions* ids = nullptr;
+    const rctools::IdDefinitions* ids = nullptr;
     bool required = false;  // a bare number is an error
   };
 
@@ -136,7 +136,7 @@ class Parser {
   bool Id(const std::string& word, long* id) {
     const bool name = !word.empty() && (std::isalpha(static_cast<unsigned char>(word[0])) || word[0] == '_');
     if (name) {
-      const auto found = names_.ids ? names_.ids->find(word) : res::IdDefinitions::const_iterator();
+      const auto found = names_.ids ? names_.ids->find(word) : rctools::IdDefinitions::const_iterator();
       if (!names_.ids || found == names_.ids->end()) return Fail("unknown string name \"" + word + "\"");
       if (found->second.value < 0) return Fail("string name \"" + word + "\" has a negative number");
       *id = found->second.value;
@@ -255,7 +255,7 @@ bool Write(const std::string& path, const std::map<long, Entry>& table) {
   std::string out =
       "// Generated from res/strings/*.rc by rcstrings; do not edit.\n"
       "#include \"text/string_table.h\"\n\n"
-      "namespace text_detail {\n\n"
+      "namespace text::detail {\n\n"
       "const StringTableEntry kStringTable[] = {\n";
   for (const auto& [id, entry] : table) {
     out += "    {" + std::to_string(id) + ", " + std::to_string(entry.text.size()) + ", " +
@@ -264,7 +264,7 @@ bool Write(const std::string& path, const std::map<long, Entry>& table) {
   }
   out += "    {0, 0, \"\"},  // end mark, not counted\n};\n\n";
   out += "const size_t kStringTableSize = " + std::to_string(table.size()) + ";\n\n";
-  out += "}  // namespace text_detail\n";
+  out += "}  // namespace text::detail\n";
   const std::string temp = path + ".tmp";
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return false;
@@ -296,9 +296,9 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  res::IdDefinitions ids;
+  rctools::IdDefinitions ids;
   std::string error;
-  if (!res::ReadIdHeaderFiles(headers, &ids, &error)) {
+  if (!rctools::ReadIdHeaderFiles(headers, &ids, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }

@@ -57,7 +57,7 @@ void CBerichtDaten::SetDefaults() {
   vat = 1;
   list_accounts = 1;
   predefined = 0;
-  period_kind = 1;
+  period_kind = PeriodKind::kCurrentMonth;
   period_days = 30;
   all_accounts = 1;
   accounts.fill(0);
@@ -69,10 +69,10 @@ void CBerichtDaten::SetDefaults() {
 
 void CBerichtDaten::SetPeriod() {
   const store::CDatum today = Today();
-  if (period_kind == 0) {
+  if (period_kind == PeriodKind::kLastDays) {
     period.SetEnd(today);
     period.from = today.MinusDays(period_days);
-  } else if (period_kind == 1) {
+  } else if (period_kind == PeriodKind::kCurrentMonth) {
     period.SetEnd(today);
     period.from = today;
     period.from.SetDay(1);
@@ -127,12 +127,14 @@ int LoadBerichtDaten(app::CUserGlobalDaten& settings, int type, CBerichtDaten& d
   def.display_mode = d.display_mode;
 
   const std::vector<std::string> options = Pieces(settings.GetString(Key("BerichtOption", type), ""));
-  int32_t* const targets[] = {&def.income,       &def.expenses,    &def.transfers,   &def.vat,
-                              &def.display_mode, &def.period_kind, &def.period_days, &def.list_accounts};
+  int32_t period_kind = int32_t(def.period_kind);
+  int32_t* const targets[] = {&def.income,       &def.expenses, &def.transfers,   &def.vat,
+                              &def.display_mode, &period_kind,  &def.period_days, &def.list_accounts};
   for (size_t i = 0; i < options.size() && i < std::size(targets); ++i) {
     const int32_t value = store::CGlobalDaten::ParseInt(options[i]);
     *targets[i] = i < 4 ? (value > 0 ? 1 : 0) : value;
   }
+  def.period_kind = PeriodKind(period_kind);
 
   const std::string slots = settings.GetString(Key("BerichtKonten", type), "");
   if (slots.empty()) {
@@ -151,7 +153,7 @@ int LoadBerichtDaten(app::CUserGlobalDaten& settings, int type, CBerichtDaten& d
 bool SaveBerichtDaten(app::CUserGlobalDaten& settings, int type, const CBerichtDaten& def) {
   const std::string options =
       platform::FormatPrintf("%d,%d,%d,%d,%d,%d,%d,%d", def.income, def.expenses, def.transfers, def.vat,
-                             def.display_mode, def.period_kind, def.period_days, def.list_accounts);
+                             def.display_mode, int32_t(def.period_kind), def.period_days, def.list_accounts);
   bool ok = settings.WriteString(Key("BerichtOption", type), options);
   ok = settings.WriteString(Key("BerichtKonten", type), FormatAccountSlots(def.all_accounts, def.accounts)) && ok;
   ok = settings.WriteInt(Key("BerichtGruppenTyp", type), def.category_mode) && ok;

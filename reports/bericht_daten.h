@@ -33,6 +33,14 @@ inline constexpr int kAccountSlots = 30;
 inline constexpr int kCategoryArray = 301;
 inline constexpr int kNoCategory = 300;
 
+// How a definition sets its period, by the number "BerichtOption%d" stores for
+// it. A key may hold any other number; it is kept as read and written back, and
+// leaves the period alone.
+enum class PeriodKind : int32_t {
+  kLastDays = 0,      // the last period_days days up to today (open end)
+  kCurrentMonth = 1,  // the current month up to today
+};
+
 class CBerichtDaten {
  public:
   // Reads the user's category table, then SetDefaults.
@@ -41,8 +49,7 @@ class CBerichtDaten {
   // The defaults of a fresh definition (income, expenses, VAT, list accounts,
   // current month, all accounts and categories); then SetPeriod.
   void SetDefaults();
-  // Kind 0: the last period_days days up to today (open end); kind 1: the
-  // current month up to today; other kinds leave the period alone.
+  // The period of period_kind, from today.
   void SetPeriod();
   // Whether the transaction passes the filter: period, accounts, category mode
   // and flags, then income / expenses / transfers by the category's type
@@ -56,7 +63,7 @@ class CBerichtDaten {
   int32_t vat = 1;
   int32_t list_accounts = 1;
   int32_t predefined = 0;
-  int32_t period_kind = 1;
+  PeriodKind period_kind = PeriodKind::kCurrentMonth;
   int32_t period_days = 30;
   app::CZeitraum period;
   int32_t all_accounts = 1;

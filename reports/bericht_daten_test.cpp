@@ -85,7 +85,7 @@ TEST_F(BerichtDatenTest, BadStoredTextsReadAsTheirRules) {
   EXPECT_EQ(0, def.transfers);
   EXPECT_EQ(0, def.vat);
   EXPECT_EQ(0, def.display_mode);
-  EXPECT_EQ(1, def.period_kind);
+  EXPECT_EQ(PeriodKind::kCurrentMonth, def.period_kind);
   // Only 30 account pieces count.
   EXPECT_EQ(0, def.all_accounts);
   EXPECT_EQ(101, def.accounts[0]);
@@ -174,13 +174,13 @@ TEST(BookingKind, CategoryTypeOrSign) {
 
 TEST_F(BerichtDatenTest, PeriodKinds) {
   CBerichtDaten def;
-  def.period_kind = 0;
+  def.period_kind = PeriodKind::kLastDays;
   def.period_days = 10;
   def.SetPeriod();
   EXPECT_EQ(store::CDatum(5, 8, 2024), def.period.from);
   EXPECT_EQ(1, def.period.open_end);
   def.period.from = store::CDatum(1, 1, 2020);
-  def.period_kind = 2;
+  def.period_kind = PeriodKind(2);  // no kind of its own
   def.SetPeriod();
   EXPECT_EQ(store::CDatum(1, 1, 2020), def.period.from);
 }

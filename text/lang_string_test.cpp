@@ -36,8 +36,8 @@ TEST_F(LangStringTest, FindsTextsByNumber) {
   EXPECT_FALSE(FindResourceString(0xFFFFFFFFu, &text));
   EXPECT_EQ("kept", text);
   // The generated rows are sorted and unique, which the search relies on.
-  for (size_t i = 1; i < text_detail::kStringTableSize; ++i)
-    EXPECT_LT(text_detail::kStringTable[i - 1].id, text_detail::kStringTable[i].id);
+  for (size_t i = 1; i < text::detail::kStringTableSize; ++i)
+    EXPECT_LT(text::detail::kStringTable[i - 1].id, text::detail::kStringTable[i].id);
 }
 
 TEST_F(LangStringTest, LoadStringLeavesTheTextAloneWhenMissing) {

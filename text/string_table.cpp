@@ -3,8 +3,8 @@
 #include <algorithm>
 
 bool FindResourceString(uint32_t id, std::string_view* text) {
-  using text_detail::kStringTable;
-  const auto* end = kStringTable + text_detail::kStringTableSize;
+  using text::detail::kStringTable;
+  const auto* end = kStringTable + text::detail::kStringTableSize;
   const auto* row = std::lower_bound(kStringTable, end, id,
                                      [](const auto& entry, uint32_t key) { return entry.id < key; });
   if (row == end || row->id != id) return false;

@@ -13,7 +13,7 @@
 // table has no such string; *text is then left as it was.
 bool FindResourceString(uint32_t id, std::string_view* text);
 
-namespace text_detail {
+namespace text::detail {
 
 // One row of the generated table; rows are sorted by id, ids are unique.
 struct StringTableEntry {
@@ -25,6 +25,6 @@ struct StringTableEntry {
 extern const StringTableEntry kStringTable[];
 extern const size_t kStringTableSize;
 
-}  // namespace text_detail
+}  // namespace text::detail
 
 #endif  // PENNARO_TEXT_STRING_TABLE_H_

@@ -405,7 +405,7 @@ TEST_F(UmsatzDlgTest, AnUpdatesBookingsBeforeThePeriodAreNotToldAsNone) {
   ASSERT_TRUE(lines.SetSize(6));
   for (int i = 0; i < 6; ++i) {
     CHbciUmsatz& line = *lines.GetAt(i);
-    line.SetKind(2);
+    line.SetKind(hbci::StatementEntryKind::kStatementLine);
     line.SetDateText("1" + std::to_string(i) + ".05.2024");
     line.SetAmount(-1000 * (i + 1));
     line.SetPartnerName("HAENDLER");
@@ -413,7 +413,7 @@ TEST_F(UmsatzDlgTest, AnUpdatesBookingsBeforeThePeriodAreNotToldAsNone) {
     line.SetCurrency("EUR");
   }
   int32_t filed = 0;
-  ASSERT_EQ(1, banking::ImportStatements(giro, lines, &filed));
+  ASSERT_EQ(driver::ImportResult::kDone, driver::ImportStatements(giro, lines, &filed));
   ASSERT_EQ(6, filed);
   view_->FillList();
   view_->Reload();

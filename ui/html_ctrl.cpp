@@ -175,8 +175,8 @@ void CNewHtmlCtrl::OnLButtonDown(uint32_t flags, wnd::Point pt) {
   }
   if (have_cursor_) SetCursor(hand_);
   const HtmlRegion& region = layout_.regions[size_t(hit)];
-  if (region.kind == 1) OpenWebLink(region.text);
-  else if (region.kind == 2) SendMailTo(region.text);
+  if (region.kind == HtmlRegion::Kind::kWebLink) OpenWebLink(region.text);
+  else if (region.kind == HtmlRegion::Kind::kMailLink) SendMailTo(region.text);
   else Window::OnLButtonDown(flags, pt);
 }
 

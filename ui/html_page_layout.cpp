@@ -215,7 +215,8 @@ HtmlPageLayout LayoutHtmlPage(std::string_view text, const wnd::Rect& rect, cons
         case kTagButton: button = wnd::Rect{px, py, 0, 0}; break;
         case kTagButtonEnd:
           button.bottom = py + line;
-          if (region_count < kHtmlRegions) out.regions[size_t(region_count++)] = HtmlRegion{button, {}, 3};
+          if (region_count < kHtmlRegions)
+            out.regions[size_t(region_count++)] = HtmlRegion{button, {}, HtmlRegion::Kind::kButton};
           break;
         default: break;  // ignored
       }
@@ -232,20 +233,21 @@ HtmlPageLayout LayoutHtmlPage(std::string_view text, const wnd::Rect& rect, cons
       if (tab_indent && px < r.left + tab_indent) px = r.left + tab_indent;
     }
     if (hw > line) line = hw;
-    int kind = 0;
+    HtmlRegion::Kind kind = HtmlRegion::Kind::kNone;
     if (region_count < kHtmlLinkRegions) {
       if ((word.size() >= 7 && StartsNoCase(word, "http://")) || (word.size() >= 5 && StartsNoCase(word, "www.")))
-        kind = 1;
+        kind = HtmlRegion::Kind::kWebLink;
       else if (word.size() >= 8 && StartsNoCase(word, "mailto:")) {
-        kind = 2;
+        kind = HtmlRegion::Kind::kMailLink;
         word.erase(0, 7);
       }
     }
     HtmlPageOp op;
     op.kind = HtmlPageOp::kWord;
     op.text = word;
-    op.font = kind ? link : font;
-    op.color = kind ? kLinkBlue : color;
+    const bool is_link = kind != HtmlRegion::Kind::kNone;
+    op.font = is_link ? link : font;
+    op.color = is_link ? kLinkBlue : color;
     op.rect = wnd::Rect{px, py, r.right, py + line};
     if (right_tab) {
       op.rect.right = r.left + right_tab;
@@ -254,7 +256,7 @@ HtmlPageLayout LayoutHtmlPage(std::string_view text, const wnd::Rect& rect, cons
       right_tab = 0;
     }
     out.ops.push_back(op);
-    if (kind) out.regions[size_t(region_count++)] = HtmlRegion{wnd::Rect{px, py, px + w, py + hw}, word, kind};
+    if (is_link) out.regions[size_t(region_count++)] = HtmlRegion{wnd::Rect{px, py, px + w, py + hw}, word, kind};
     px += w;
     if (px > button.right) button.right = px;
   }
@@ -265,7 +267,7 @@ HtmlPageLayout LayoutHtmlPage(std::string_view text, const wnd::Rect& rect, cons
 int HtmlHitTest(const HtmlPageLayout& layout, int x, int page_y) {
   for (int i = 0; i < kHtmlLinkRegions; ++i) {
     const HtmlRegion& region = layout.regions[size_t(i)];
-    if (region.kind == 0) break;
+    if (region.kind == HtmlRegion::Kind::kNone) break;
     if (region.rect.Contains(x, page_y)) return i;
   }
   return -1;

@@ -30,9 +30,10 @@ std::string HtmlNextToken(std::string_view& remaining);
 int HtmlClassifyTag(std::string_view tag, int* number);
 
 struct HtmlRegion {
+  enum class Kind { kNone, kWebLink, kMailLink, kButton };
   wnd::Rect rect;
   std::string text;
-  int kind = 0;  // 0 none, 1 web link, 2 mail link, 3 button
+  Kind kind = Kind::kNone;
 };
 
 struct HtmlPageOp {

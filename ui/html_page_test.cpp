@@ -61,20 +61,21 @@ const HtmlPageOp* Word(const HtmlPageLayout& l, std::string_view text) {
 TEST(HtmlPageLayout, LinksByPrefix) {
   struct Case {
     const char* text;
-    int kind;
+    HtmlRegion::Kind kind;
     const char* region_text;
   };
+  using K = HtmlRegion::Kind;
   const Case cases[] = {
-      {"www.x", 1, "www.x"}, {"www.", 0, ""},       {"WWW.bank.de ", 1, "WWW.bank.de "},
-      {"http://", 1, "http://"}, {"http:/", 0, ""}, {"mailto:a@b.de", 2, "a@b.de"},
-      {"MAILTO:", 0, ""},    {"mailto:x", 2, "x"},
+      {"www.x", K::kWebLink, "www.x"},     {"www.", K::kNone, ""},   {"WWW.bank.de ", K::kWebLink, "WWW.bank.de "},
+      {"http://", K::kWebLink, "http://"}, {"http:/", K::kNone, ""}, {"mailto:a@b.de", K::kMailLink, "a@b.de"},
+      {"MAILTO:", K::kNone, ""},           {"mailto:x", K::kMailLink, "x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const HtmlPageLayout l = Page(c.text);
     EXPECT_EQ(l.regions[0].kind, c.kind);
     EXPECT_EQ(l.regions[0].text, c.region_text);
-    if (c.kind) {
+    if (c.kind != K::kNone) {
       EXPECT_TRUE(l.ops[0].font.underline);
       EXPECT_EQ(l.ops[0].color, wnd::RGB(0, 0, 255));
     }
@@ -90,7 +91,7 @@ TEST(HtmlPageLayout, TenLinksAndTwentyRegions) {
   for (int i = 0; i < 12; ++i) text += "www.a" + std::to_string(i) + " ";
   const HtmlPageLayout l = Page(text, 2000);
   int links = 0;
-  for (const HtmlRegion& r : l.regions) links += r.kind == 1;
+  for (const HtmlRegion& r : l.regions) links += r.kind == HtmlRegion::Kind::kWebLink;
   EXPECT_EQ(links, 10);
   EXPECT_FALSE(Word(l, "www.a10 ")->font.underline);
   EXPECT_EQ(Word(l, "www.a10 ")->color, 0u);
@@ -98,7 +99,7 @@ TEST(HtmlPageLayout, TenLinksAndTwentyRegions) {
   std::string buttons;
   for (int i = 0; i < 22; ++i) buttons += "<button>b" + std::to_string(i) + "</button><br>";
   const HtmlPageLayout b = Page(buttons);
-  EXPECT_EQ(b.regions[19].kind, 3);
+  EXPECT_EQ(b.regions[19].kind, HtmlRegion::Kind::kButton);
   EXPECT_EQ(b.regions[12].rect, (wnd::Rect{3, 2 + 12 * kBase, 3 + 3 * kW, 2 + 13 * kBase}));
   // Only the first 10 regions answer the mouse.
   EXPECT_EQ(HtmlHitTest(b, 5, 2 + 3 * kBase + 1), 3);
@@ -235,9 +236,9 @@ TEST(HtmlCtrl, PageScrollingAndClicks) {
   const HtmlRegion& web = view.layout().regions[0];
   const HtmlRegion& mail = view.layout().regions[1];
   const HtmlRegion& button = view.layout().regions[2];
-  ASSERT_EQ(web.kind, 1);
-  ASSERT_EQ(mail.kind, 2);
-  ASSERT_EQ(button.kind, 3);
+  ASSERT_EQ(web.kind, HtmlRegion::Kind::kWebLink);
+  ASSERT_EQ(mail.kind, HtmlRegion::Kind::kMailLink);
+  ASSERT_EQ(button.kind, HtmlRegion::Kind::kButton);
   QTest::mouseClick(view.widget(), Qt::LeftButton, {}, QPoint(web.rect.left + 2, web.rect.top + 2));
   QTest::mouseClick(view.widget(), Qt::LeftButton, {}, QPoint(mail.rect.left + 2, mail.rect.top + 2));
   EXPECT_EQ(parent.clicks, 0);  // link clicks do not reach the parent

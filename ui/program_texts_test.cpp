@@ -30,8 +30,8 @@ void AddMenuTexts(const std::string& where, const std::vector<wnd::MenuItem>& it
 
 std::vector<Text> ProgramTexts() {
   std::vector<Text> texts;
-  for (size_t i = 0; i < text_detail::kStringTableSize; ++i) {
-    const text_detail::StringTableEntry& e = text_detail::kStringTable[i];
+  for (size_t i = 0; i < text::detail::kStringTableSize; ++i) {
+    const text::detail::StringTableEntry& e = text::detail::kStringTable[i];
     texts.push_back({"string " + std::to_string(e.id), std::string(e.text, e.size)});
   }
   for (const QString& folder : {QStringLiteral(":/dialogs"), QStringLiteral(":/menus")}) {

@@ -145,10 +145,10 @@ TEST(Render, MarkupView) {
 
   // The link is drawn in blue, the red amount in red, the big error sign red.
   const HtmlPageLayout& l = accounts.layout();
-  ASSERT_EQ(l.regions[0].kind, 1);
+  ASSERT_EQ(l.regions[0].kind, HtmlRegion::Kind::kWebLink);
   EXPECT_GT(Count(image, ToQRect(l.regions[0].rect).translated(10, 10), Bluish), 10);
-  EXPECT_EQ(l.regions[1].kind, 2);
-  EXPECT_EQ(l.regions[2].kind, 3);
+  EXPECT_EQ(l.regions[1].kind, HtmlRegion::Kind::kMailLink);
+  EXPECT_EQ(l.regions[2].kind, HtmlRegion::Kind::kButton);
   const HtmlPageLayout& m = message.layout();
   bool found_error_image = false;
   for (const HtmlPageOp& op : m.ops) {

@@ -122,7 +122,7 @@ TEST(DialogTemplates, EveryDialogScriptIsNamedByItsTemplate) {
 
 TEST(DialogTemplates, EveryBitmapHasAName) {
   std::map<int, std::string> names;
-  for (const res::IdName& n : res::IdNames()) {
+  for (const rctools::IdName& n : rctools::IdNames()) {
     if (std::string_view(n.name).substr(0, 4) == "IDB_") names[n.value] = n.name;
   }
   int bitmaps = 0;

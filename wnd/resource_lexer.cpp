@@ -159,7 +159,7 @@ bool ParserBase::IdOf(const Token& t, int* v) {
     return true;
   }
   if (t.kind != Tok::kName) return FailAt(t.line, "id expected");
-  const std::optional<int> value = res::IdValue(t.text);
+  const std::optional<int> value = rctools::IdValue(t.text);
   if (!value) return FailAt(t.line, "unknown id " + t.text);
   *v = *value;
   return true;

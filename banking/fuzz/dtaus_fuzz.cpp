@@ -6,9 +6,9 @@
 #include "banking/dtaus_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  dtaus::File file;
-  dtaus::ReadError error;
-  if (dtaus::Parse(std::string_view(reinterpret_cast<const char*>(data), size), &file, &error)) {
+  banking::dtaus::File file;
+  banking::dtaus::ReadError error;
+  if (banking::dtaus::Parse(std::string_view(reinterpret_cast<const char*>(data), size), &file, &error)) {
     if (file.payments.empty()) __builtin_trap();
   }
   return 0;

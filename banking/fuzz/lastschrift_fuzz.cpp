@@ -12,11 +12,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  dtaus::File file;
-  dtaus::ReadError error;
-  if (dtaus::Parse(bytes, &file, &error, true)) {
+  banking::dtaus::File file;
+  banking::dtaus::ReadError error;
+  if (banking::dtaus::Parse(bytes, &file, &error, true)) {
     banking::CLastschrift item;
-    for (const dtaus::Payment& payment : file.payments) {
+    for (const banking::dtaus::Payment& payment : file.payments) {
       item.ParseCRecord(payment);
       if (item.GetText().size() > 48) __builtin_trap();
     }

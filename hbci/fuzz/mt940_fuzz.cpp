@@ -9,6 +9,8 @@
 #include "hbci/hbci_umsatz.h"
 #include "hbci/mt940.h"
 
+using hbci::StatementEntryKind;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CMemStream stream(std::string(reinterpret_cast<const char*>(data), size));
   std::vector<CMt940Umsatz> entries;
@@ -16,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (n < 0 || static_cast<size_t>(n) != entries.size()) __builtin_trap();
   int64_t running = 0;
   for (const CMt940Umsatz& e : entries) {
-    if (e.kind != 1 && e.kind != 2) __builtin_trap();
-    if (e.kind == 2 && e.balance != running + e.amount) __builtin_trap();
+    if (e.kind != StatementEntryKind::kBalance && e.kind != StatementEntryKind::kStatementLine) __builtin_trap();
+    if (e.kind == StatementEntryKind::kStatementLine && e.balance != running + e.amount) __builtin_trap();
     running = e.balance;
     if (e.purpose.size() > CMt940Parser::kMaxPurpose || e.partner_name.size() > CMt940Parser::kMaxName ||
         e.posting_text.size() > CMt940Parser::kMaxField || e.partner_account.size() > CMt940Parser::kMaxField ||

@@ -136,11 +136,11 @@ RoadBank::RoadBank() : folder_(fs::temp_directory_path() / ("pennaro-e2e-bank-" 
   started_ = bank_.Start(hbcitest::BankAccount(), folder_);
   CHbciClientSettings settings;
   settings.http = bank_.ClientSettings();
-  banking::SetOnlineClientSettings(settings);
+  driver::SetOnlineClientSettings(settings);
 }
 
 RoadBank::~RoadBank() {
-  banking::ResetOnlineClientSettings();
+  driver::ResetOnlineClientSettings();
   bank_.Stop();
   std::error_code ec;
   fs::remove_all(folder_, ec);
