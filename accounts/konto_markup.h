@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win_types.h"
+#include "wnd/win.h"
 
 namespace accounts {
 

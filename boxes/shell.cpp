@@ -6,12 +6,12 @@
 
 #include "boxes/message_box.h"
 #include "wnd/qt_text.h"
-#include "platform/win_constants.h"
 #include "res/ids/strings.h"
 #include "store/paths.h"
 #include "text/lang_string.h"
 #include "ui/mail_link.h"
 #include "ui/markup_escape.h"
+#include "wnd/win.h"
 
 namespace {
 

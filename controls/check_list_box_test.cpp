@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "wnd/list_boxes.h"
+#include "wnd/win.h"
 #include "wnd/window.h"
-#include "platform/win_constants.h"
 #include "tests/support/render_path.h"
 
 namespace controls {

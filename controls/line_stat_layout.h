@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "controls/stat_series.h"
-#include "platform/win_types.h"
+#include "wnd/win.h"
 
 namespace controls {
 

@@ -31,7 +31,7 @@
 
 #include "pdf/pdf_document.h"
 #include "wnd/dc.h"
-#include "platform/win_types.h"
+#include "wnd/win.h"
 
 class QWidget;
 

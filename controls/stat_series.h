@@ -9,8 +9,8 @@
 #include <array>
 #include <string>
 
-#include "platform/win_types.h"
 #include "store/datum.h"
+#include "wnd/win.h"
 
 namespace controls {
 

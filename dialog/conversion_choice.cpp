@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "platform/win_constants.h"
 #include "res/ids/bitmaps.h"
+#include "wnd/win.h"
 
 namespace dialog {
 

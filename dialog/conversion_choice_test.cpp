@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win_constants.h"
 #include "res/ids/bitmaps.h"
+#include "wnd/win.h"
 
 namespace dialog {
 namespace {

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "wnd/win.h"
 
 class QWidget;
 

@@ -34,7 +34,7 @@
 
 #include "wnd/dialog.h"
 #include "wnd/image_list.h"
-#include "platform/win_types.h"
+#include "wnd/win.h"
 
 namespace lists {
 class CNewListCtrl2;

@@ -4,8 +4,8 @@
 
 #include "wnd/dc.h"
 #include "wnd/image_list.h"
-#include "platform/win_constants.h"
 #include "ui/color_table.h"
+#include "wnd/win.h"
 
 namespace frame {
 

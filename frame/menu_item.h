@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/win_types.h"
+#include "wnd/win.h"
 
 namespace wnd {
 class Dc;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/win_types.h"
+#include "wnd/win.h"
 
 namespace frame {
 

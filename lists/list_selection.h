@@ -6,7 +6,7 @@
 #ifndef PENNARO_LISTS_LIST_SELECTION_H_
 #define PENNARO_LISTS_LIST_SELECTION_H_
 
-#include "platform/win_types.h"
+#include "wnd/win.h"
 
 namespace lists {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "wnd/template_controls.h"
-#include "platform/win_types.h"
+#include "wnd/win.h"
 
 namespace lists {
 

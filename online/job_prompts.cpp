@@ -4,10 +4,10 @@
 #include "boxes/message_box.h"
 #include "online/hbci_fehler_dlg.h"
 #include "online/pin_dlg.h"
-#include "platform/win_constants.h"
 #include "res/ids/strings.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
+#include "wnd/win.h"
 
 namespace online {
 

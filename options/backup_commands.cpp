@@ -6,7 +6,6 @@
 #include "app/users.h"
 #include "boxes/file_dialogs.h"
 #include "boxes/message_box.h"
-#include "platform/win_constants.h"
 #include "res/ids/strings.h"
 #include "store/daten_sicherung.h"
 #include "store/datum.h"
@@ -14,6 +13,7 @@
 #include "store/number_text.h"
 #include "ui/markup_escape.h"
 #include "text/lang_string.h"
+#include "wnd/win.h"
 
 namespace options {
 

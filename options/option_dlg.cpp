@@ -9,7 +9,6 @@
 #include "options/benutzer_dlg.h"
 #include "options/grundeinstellungen.h"
 #include "payments/bank_daten_dlg.h"
-#include "platform/win_constants.h"
 #include "program/farben_dlg.h"
 #include "reports/bericht_page.h"
 #include "res/ids/bitmaps.h"
@@ -20,6 +19,7 @@
 #include "res/ids/strings.h"
 #include "settings/regeln_dlg.h"
 #include "text/lang_string.h"
+#include "wnd/win.h"
 
 namespace options {
 

@@ -6,10 +6,10 @@
 #include "wnd/list_boxes.h"
 #include "wnd/qt_text.h"
 #include "platform/text_case.h"
-#include "platform/win_constants.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
+#include "wnd/win.h"
 
 namespace options {
 

@@ -6,13 +6,13 @@
 #include "boxes/message_box.h"
 #include "lists/new_list_ctrl2.h"
 #include "payments/view_support.h"
-#include "platform/win_constants.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
 #include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
+#include "wnd/win.h"
 
 namespace payments {
 

@@ -3,8 +3,8 @@
 #include "platform/printf_format.h"
 #include "wnd/dc.h"
 #include "wnd/fonts.h"
-#include "platform/win_constants.h"
 #include "ui/printer.h"
+#include "wnd/win.h"
 
 namespace payments {
 

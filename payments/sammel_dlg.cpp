@@ -17,7 +17,6 @@
 #include "payments/sammel_edit_dlg.h"
 #include "payments/view_support.h"
 #include "platform/printf_format.h"
-#include "platform/win_constants.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"
@@ -30,6 +29,7 @@
 #include "store/uhrzeit.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
+#include "wnd/win.h"
 
 namespace payments {
 

@@ -9,7 +9,6 @@
 #include "payments/ueberweisung_edit_dlg.h"
 #include "payments/view_support.h"
 #include "platform/printf_format.h"
-#include "platform/win_constants.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
@@ -18,6 +17,7 @@
 #include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
+#include "wnd/win.h"
 
 namespace payments {
 

@@ -339,9 +339,4 @@ using ::IDYES;
 
 }  // namespace platform::win
 
-// The window layer and the code above it say wnd::WS_CHILD, wnd::DT_RIGHT.
-namespace wnd {
-using namespace platform::win;
-}  // namespace wnd
-
 #endif  // PENNARO_PLATFORM_WIN_CONSTANTS_H_

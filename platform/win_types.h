@@ -1,5 +1,5 @@
-// Plain value types (platform::win) of the window layer (wnd/) and the PDF writer
-// (pdf/): colours in the Windows COLORREF layout (red in the low byte, then
+// Plain value types (platform::win) of the window layer (wnd/win.h) and the PDF
+// writer (pdf/): colours in the Windows COLORREF layout (red in the low byte, then
 // green, then blue), and rectangles whose right and bottom edges are exclusive,
 // as the drawing code of the program expects them.
 // No Qt here, so headless code and tests can use them freely.
@@ -53,10 +53,5 @@ struct Rect {
 };
 
 }  // namespace platform::win
-
-// The window layer and the code above it say wnd::Rect, wnd::COLORREF.
-namespace wnd {
-using namespace platform::win;
-}  // namespace wnd
 
 #endif  // PENNARO_PLATFORM_WIN_TYPES_H_

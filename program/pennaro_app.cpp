@@ -12,7 +12,6 @@
 #include "controls/print_doc.h"
 #include "frame/main_child_frame.h"
 #include "wnd/idle.h"
-#include "platform/win_constants.h"
 #include "program/color_sets.h"
 #include "program/main_frame.h"
 #include "program/window_placement.h"
@@ -22,6 +21,7 @@
 #include "store/file_error_box.h"
 #include "store/paths.h"
 #include "ui/color_table.h"
+#include "wnd/win.h"
 
 namespace program {
 

@@ -31,7 +31,6 @@
 #include "frame/test_views.h"
 #include "program/color_sets.h"
 #include "wnd/menu_build.h"
-#include "platform/win_constants.h"
 #include "program/main_frame.h"
 #include "program/registry_profile.h"
 #include "program/window_placement.h"
@@ -44,6 +43,7 @@
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"
 #include "ui/color_table.h"
+#include "wnd/win.h"
 
 namespace program {
 namespace {

@@ -11,7 +11,6 @@
 #include "lists/list_styles.h"
 #include "lists/new_list_ctrl3.h"
 #include "wnd/list_boxes.h"
-#include "platform/win_constants.h"
 #include "reports/statistik_daten.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/controls.h"
@@ -20,6 +19,7 @@
 #include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
+#include "wnd/win.h"
 
 namespace reports {
 namespace {

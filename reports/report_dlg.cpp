@@ -7,7 +7,6 @@
 #include "lists/list_print.h"
 #include "lists/new_list_ctrl3.h"
 #include "wnd/list_boxes.h"
-#include "platform/win_constants.h"
 #include "reports/bericht_page.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/commands.h"
@@ -16,6 +15,7 @@
 #include "res/ids/menus.h"
 #include "settings/zeitraum_dlg.h"
 #include "ui/markup_escape.h"
+#include "wnd/win.h"
 
 namespace reports {
 namespace {

@@ -8,7 +8,6 @@
 #include "controls/tab_ctrl.h"
 #include "lists/list_styles.h"
 #include "wnd/up_down.h"
-#include "platform/win_constants.h"
 #include "reports/bericht_page.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/commands.h"
@@ -22,6 +21,7 @@
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
 #include "ui/printer.h"
+#include "wnd/win.h"
 
 namespace reports {
 namespace {

@@ -13,8 +13,8 @@
 #include "banking/bank_konto.h"
 #include "wnd/list_boxes.h"
 #include "wnd/qt_test_app.h"
+#include "wnd/win.h"
 #include "wnd/window.h"
-#include "platform/win_constants.h"
 
 namespace settings {
 namespace {

@@ -6,13 +6,13 @@
 #include "controls/bitmap_combo.h"
 #include "controls/check_box.h"
 #include "wnd/list_boxes.h"
-#include "platform/win_constants.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
 #include "text/lang_string.h"
 #include "ui/dialog_ddx.h"
 #include "ui/markup_escape.h"
+#include "wnd/win.h"
 
 namespace settings {
 

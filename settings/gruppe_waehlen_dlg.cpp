@@ -4,7 +4,6 @@
 
 #include "lists/list_styles.h"
 #include "lists/new_list_ctrl2.h"
-#include "platform/win_constants.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
@@ -12,6 +11,7 @@
 #include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
+#include "wnd/win.h"
 
 namespace settings {
 

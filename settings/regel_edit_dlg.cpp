@@ -4,7 +4,6 @@
 
 #include "controls/check_box.h"
 #include "wnd/list_boxes.h"
-#include "platform/win_constants.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
@@ -16,6 +15,7 @@
 #include "ui/dialog_ddx.h"
 #include "ui/markup_escape.h"
 #include "ui/text_wnd.h"
+#include "wnd/win.h"
 
 namespace settings {
 

@@ -7,11 +7,11 @@
 #include "controls/new_button_ctrl2.h"
 #include "dialog/bitmap_button.h"
 #include "wnd/menu_build.h"
-#include "platform/win_constants.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "ui/dialog_ddx.h"
+#include "wnd/win.h"
 
 namespace settings {
 

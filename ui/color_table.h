@@ -14,8 +14,8 @@
 #include <string>
 
 #include "wnd/image_list.h"
-#include "platform/win_types.h"
 #include "ui/color_slot.h"
+#include "wnd/win.h"
 
 using wnd::COLORREF;
 

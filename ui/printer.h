@@ -28,7 +28,7 @@
 #include <string_view>
 
 #include "wnd/dc.h"
-#include "platform/win_types.h"
+#include "wnd/win.h"
 
 class QPrinter;
 

@@ -27,8 +27,7 @@
 #include <vector>
 
 #include "wnd/fonts.h"
-#include "platform/win_constants.h"
-#include "platform/win_types.h"
+#include "wnd/win.h"
 
 namespace wnd {
 

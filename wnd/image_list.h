@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "platform/win_types.h"
+#include "wnd/win.h"
 
 namespace wnd {
 

@@ -5,8 +5,8 @@
 #include <QListWidget>
 
 #include "wnd/qt_text.h"
+#include "wnd/win.h"
 #include "wnd/window.h"
-#include "platform/win_constants.h"
 
 namespace wnd {
 

@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win_constants.h"
+#include "wnd/win.h"
 
 namespace wnd {
 

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "wnd/resource_lexer.h"
-#include "platform/win_constants.h"
+#include "wnd/win.h"
 
 namespace wnd {
 

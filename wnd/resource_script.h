@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win_types.h"
+#include "wnd/win.h"
 
 namespace wnd {
 

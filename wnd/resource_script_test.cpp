@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win_constants.h"
+#include "wnd/win.h"
 
 namespace wnd {
 namespace {

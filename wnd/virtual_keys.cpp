@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "platform/win_constants.h"
+#include "wnd/win.h"
 
 namespace wnd {
 

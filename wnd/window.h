@@ -33,8 +33,7 @@
 
 #include "wnd/command.h"
 #include "wnd/dc.h"
-#include "platform/win_constants.h"
-#include "platform/win_types.h"
+#include "wnd/win.h"
 
 class QTimer;
 class QScrollBar;

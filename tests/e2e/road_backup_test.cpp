@@ -24,7 +24,6 @@
 #include "payments/sammel_dlg.h"
 #include "payments/ueberweisung_dlg.h"
 #include "wnd/qt_text.h"
-#include "platform/win_constants.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
 #include "res/ids/controls.h"
@@ -40,6 +39,7 @@
 #include "tests/e2e/road_statements.h"
 #include "tests/e2e/road_support.h"
 #include "transactions/umsatz_dlg.h"
+#include "wnd/win.h"
 
 namespace e2e {
 namespace {

@@ -17,7 +17,6 @@
 #include <map>
 #include <string>
 
-#include "platform/win_constants.h"
 #include "program/pennaro_app.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
@@ -26,6 +25,7 @@
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/road_support.h"
 #include "tests/support/testdata.h"
+#include "wnd/win.h"
 
 namespace e2e {
 namespace {
