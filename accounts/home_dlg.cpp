@@ -195,7 +195,7 @@ void CHomeDlg::OnNewAccount() {
   banking::CBankKonto account;
   account.Clear();
   account.SetSymbol(1);
-  account.SetName(LangText(IDS_NEW_ACCOUNT_NAME));
+  account.SetName(text::LangText(IDS_NEW_ACCOUNT_NAME));
   if (!NewAccountDialog(account, widget())) return;
   banking::CBankKonto stored;
   bool duplicate = false;
@@ -279,7 +279,7 @@ void CHomeDlg::OnSynchronize() {
     return;
   }
   ShowMessage(IDS_ERFOLGREICH_SYNCHRONISIERT_DAS, wnd::MB_OK);
-  const std::string new_name = LangText(IDS_NEW_ACCOUNT_NAME);
+  const std::string new_name = text::LangText(IDS_NEW_ACCOUNT_NAME);
   std::vector<banking::CBankKonto> candidates = MakeCandidates(job.BankAccounts, new_name);
   TakeOutSynchronised(candidates, account, new_name);
   if (account.Write()) AddAccountRow(account, row);

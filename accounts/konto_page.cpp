@@ -41,8 +41,8 @@ bool CKontoPage::OnInitDialog() {
   PreviousBankCode = BankCode;
   if (auto* symbols = qobject_cast<QComboBox*>(GetDlgItem(IDC_SYMBOL))) {
     symbols->clear();
-    symbols->addItem(wnd::ToQString(LangText(IDS_NO_SYMBOL_TEXT)));
-    for (int i = 0; i < kSymbolCount; ++i) symbols->addItem(wnd::ToQString(LangText(IDS_FIRST_SYMBOL_TEXT + i)));
+    symbols->addItem(wnd::ToQString(text::LangText(IDS_NO_SYMBOL_TEXT)));
+    for (int i = 0; i < kSymbolCount; ++i) symbols->addItem(wnd::ToQString(text::LangText(IDS_FIRST_SYMBOL_TEXT + i)));
   }
   FillVersionList(GetDlgItem(IDC_VERSION));
   VersionChoice = VersionChoiceOf(Version);

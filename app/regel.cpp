@@ -143,7 +143,7 @@ bool ApplyRules() { return ApplyRules(LoadPreparedRules(), nullptr); }
 
 CRegel MakeRuleFromBooking(const CUmsatz* t, int32_t current_account) {
   CRegel rule;
-  rule.SetName(LangText(IDS_NEW_RULE_NAME));
+  rule.SetName(text::LangText(IDS_NEW_RULE_NAME));
   if (t != nullptr) {
     const std::string partner = t->GetPartnerName();
     if (!partner.empty()) {

@@ -59,7 +59,7 @@ store::ColumnType CUserGlobalDaten::GetListColumnSortType(int i) {
   return ValidColumn(i) ? kUmsatzColumns[i].type : store::kColText;
 }
 std::string CUserGlobalDaten::GetListColumnTitle(int i) {
-  return ValidColumn(i) ? LangText(kUmsatzColumns[i].title) : std::string();
+  return ValidColumn(i) ? text::LangText(kUmsatzColumns[i].title) : std::string();
 }
 
 int32_t GetActiveAccount() { return CUserGlobalDaten().GetInt("AKTIV", -1); }

@@ -86,7 +86,7 @@ bool EnsureMainAdministrator() {
   CUser admin;
   if (admin.FindByNummer(1)) return true;
   admin.Clear();
-  admin.SetName(LangText(IDS_ADMINISTRATOR_NAME));
+  admin.SetName(text::LangText(IDS_ADMINISTRATOR_NAME));
   admin.SetAdmin(1);
   return admin.Append();
 }

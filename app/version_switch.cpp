@@ -18,7 +18,7 @@ bool HasVersionSwitch(int argc, const char* const* argv) {
 }
 
 bool RunVersionSwitch(const std::string& path, std::FILE* out) {
-  const std::string version = LangText(IDS_VERSION);
+  const std::string version = text::LangText(IDS_VERSION);
   if (!platform::WriteFileAtomic(path, version)) return false;
   std::fprintf(out, "Version %s\n", version.c_str());
   std::fflush(out);

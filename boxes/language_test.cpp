@@ -82,7 +82,7 @@ TEST_F(LanguageTest, AMissingFileShowsTheFileErrorAndKeepsTheGermanTexts) {
   EXPECT_NE(boxes.texts[0].find("Datei nicht gefunden (Fehler Nr.2)"), std::string::npos);
   EXPECT_TRUE(GetTranslation().Columns[0].empty());
   CurrentLanguage(2);
-  EXPECT_EQ(LangText(IDS_APP_TITLE), "Pennaro");
+  EXPECT_EQ(text::LangText(IDS_APP_TITLE), "Pennaro");
 }
 
 TEST_F(LanguageTest, SettingsFallBackToGermanAndWriteTheDateFormatBack) {
@@ -104,7 +104,7 @@ TEST_F(LanguageTest, SettingsFallBackToGermanAndWriteTheDateFormatBack) {
   EXPECT_TRUE(LoadLanguageSettings(profile, path));
   EXPECT_EQ(CurrentLanguage(-1), 2);
   EXPECT_EQ(GetDateFormatCode(), 3);
-  EXPECT_EQ(LangText(IDS_APP_TITLE), "Pennaro EN");
+  EXPECT_EQ(text::LangText(IDS_APP_TITLE), "Pennaro EN");
   EXPECT_FALSE(LoadLanguageSettings(profile, path));  // nothing changed
 
   CurrentLanguage(1);
@@ -183,7 +183,7 @@ TEST_F(LanguageTest, TheDialogOffersTheAvailableLanguagesAndTodaysDateInEachForm
   EXPECT_EQ(answer.seen(), 1);
   EXPECT_EQ(CurrentLanguage(-1), 2);
   EXPECT_EQ(GetDateFormatCode(), 3);
-  EXPECT_EQ(LangText(IDS_APP_TITLE), "Pennaro EN");
+  EXPECT_EQ(text::LangText(IDS_APP_TITLE), "Pennaro EN");
   std::string written;
   ASSERT_TRUE(ini.Read("Pennaro", "Language", &written));
   EXPECT_EQ(written, "2");

@@ -33,11 +33,11 @@ bool SetOwnerDrawMenuText(QMenu* menu, uint32_t command_id, const std::string& t
 }
 
 bool SetOwnerDrawMenuTextId(QMenu* menu, uint32_t command_id, uint32_t string_id) {
-  return SetOwnerDrawMenuText(menu, command_id, LangText(string_id));
+  return SetOwnerDrawMenuText(menu, command_id, text::LangText(string_id));
 }
 
 bool TranslateMenu(QMenu* menu) {
-  if (!IsTranslating() || !menu) return true;
+  if (!text::IsTranslating() || !menu) return true;
   const int language = CurrentLanguage(-1);
   for (QAction* action : menu->actions()) {
     if (action->isSeparator()) continue;

@@ -30,8 +30,8 @@ bool CMyMessageBoxDlg::OnInitDialog() {
   const boxes::MessageBoxSetup setup = boxes::SetupFromStyle(Style);
   Results = setup.results;
   if (setup.yes_no) {
-    wnd::SetWindowText(GetDlgItem(IDC_BUTTON_FIRST), WithMnemonic(LangText(IDS_YES_STRING)));
-    wnd::SetWindowText(GetDlgItem(IDC_BUTTON_SECOND), WithMnemonic(LangText(IDS_NO_STRING)));
+    wnd::SetWindowText(GetDlgItem(IDC_BUTTON_FIRST), WithMnemonic(text::LangText(IDS_YES_STRING)));
+    wnd::SetWindowText(GetDlgItem(IDC_BUTTON_SECOND), WithMnemonic(text::LangText(IDS_NO_STRING)));
   }
   for (size_t i = 1; i < boxes::kBoxButtons.size(); ++i)
     if (QWidget* button = GetDlgItem(boxes::kBoxButtons[i])) button->setVisible(Results[i] != 0);
@@ -97,7 +97,7 @@ void CMyMessageBoxDlg::GrowToText() {
   wnd::MoveWindow(view->widget(), {v.left, v.top, v.left + v.Width(), v.top + v.Height() + growth});
 }
 
-int ShowMessage(int string_id, unsigned style) { return ShowMessageText(LangText(uint32_t(string_id)), style); }
+int ShowMessage(int string_id, unsigned style) { return ShowMessageText(text::LangText(uint32_t(string_id)), style); }
 
 int ShowMessageText(const std::string& text, unsigned style) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {

@@ -20,8 +20,8 @@ constexpr int kHeaderBitmapEntry = 2;
 
 std::string AboutText(int year) {
   std::string text;
-  FormatLangString(&text, IDS_ABOUT_STRING, LangText(IDS_APP_TITLE), store::GetVersionText(), year);
-  return text + LangText(IDS_UPDATES_STRING);
+  FormatLangString(&text, IDS_ABOUT_STRING, text::LangText(IDS_APP_TITLE), store::GetVersionText(), year);
+  return text + text::LangText(IDS_UPDATES_STRING);
 }
 
 CMyInfoDlg::CMyInfoDlg(QWidget* parent) : CNewDialog(IDD_ABOUT, parent) {}

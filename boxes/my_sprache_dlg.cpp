@@ -25,7 +25,7 @@ void ReplaceAll(std::string* text, std::string_view what, std::string_view with)
 }  // namespace
 
 std::string DateFormatChoiceText(int code, int day, int month, int year) {
-  const std::string pattern = LangText(IDS_DD_MM_YYYY + uint32_t(code));
+  const std::string pattern = text::LangText(IDS_DD_MM_YYYY + uint32_t(code));
   std::string text = pattern;
   ReplaceAll(&text, "dd", platform::FormatPrintf("%02d", day));
   ReplaceAll(&text, "mm", platform::FormatPrintf("%02d", month));
@@ -44,7 +44,7 @@ bool CMySpracheDlg::OnInitDialog() {
     int index = 0;
     for (int language = 0; language < int(Available.size()); ++language) {
       if (language != 0 && !Available[size_t(language)]) continue;
-      controls::InsertIconItem(languages, index++, LangText(IDS_FIRST_LANGUAGE_NAME + uint32_t(language)), language,
+      controls::InsertIconItem(languages, index++, text::LangText(IDS_FIRST_LANGUAGE_NAME + uint32_t(language)), language,
                                uint32_t(language));
     }
   }

@@ -117,7 +117,7 @@ int CNewGroupList::AddGroup(std::string_view title) {
   return index;
 }
 
-int CNewGroupList::AddGroupById(uint32_t string_id) { return AddGroup(LangText(string_id)); }
+int CNewGroupList::AddGroupById(uint32_t string_id) { return AddGroup(text::LangText(string_id)); }
 
 int CNewGroupList::AddEntry(int group, std::string_view text, int icon, int command_id) {
   CNewGroupCtrl* g = this->group(group);
@@ -128,7 +128,7 @@ int CNewGroupList::AddEntry(int group, std::string_view text, int icon, int comm
 }
 
 int CNewGroupList::AddEntryById(int group, uint32_t string_id, int icon, int command_id) {
-  return AddEntry(group, LangText(string_id), icon, command_id);
+  return AddEntry(group, text::LangText(string_id), icon, command_id);
 }
 
 bool CNewGroupList::LoadFromMenu(int menu_id) {

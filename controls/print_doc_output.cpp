@@ -113,7 +113,7 @@ bool CPrintDoc::Print(bool landscape, QWidget* /*parent*/) {
   const int pages = GetPageCount();
   printer.SetPageRangeLimit(page_ranges_ ? pages : 0);
   // The job is named after the program.
-  if (!printer.BeginPrint(LangText(IDS_APP_TITLE), landscape ? CPrinter::kLandscape : 0)) return false;
+  if (!printer.BeginPrint(text::LangText(IDS_APP_TITLE), landscape ? CPrinter::kLandscape : 0)) return false;
   printing_ = true;
   int first = 0;
   int last = pages - 1;

@@ -126,7 +126,7 @@ void CMyTabCtrl::SetCaptionsText(std::string_view text) {
   if (HasWindow()) RedrawNow();
 }
 
-void CMyTabCtrl::SetCaptions(uint32_t string_id) { SetCaptionsText(LangText(string_id)); }
+void CMyTabCtrl::SetCaptions(uint32_t string_id) { SetCaptionsText(text::LangText(string_id)); }
 
 void CMyTabCtrl::SetCurSel(int index) {
   if (index == selected_) return;

@@ -59,7 +59,7 @@ lists::CNewListCtrl2* CNewDialog::GetListCtrl(int id) const { return GetControl<
 
 bool CNewDialog::OnInitDialog() {
   wnd::Dialog::OnInitDialog();
-  if (IsTranslating()) TranslateControls(true);
+  if (text::IsTranslating()) TranslateControls(true);
   TakeContentArea();
   if (store::LibraryOption(-1))
     ConvertDialogControls(widget(), BackColor, TextColor, HeadBackColor, HeadTextColor, ConvertLists, IsView,

@@ -12,7 +12,7 @@ CBgPropertyPage::CBgPropertyPage(int template_id, uint32_t caption_id)
 
 bool CBgPropertyPage::OnInitDialog() {
   wnd::Dialog::OnInitDialog();
-  if (IsTranslating()) TranslateControls(true);
+  if (text::IsTranslating()) TranslateControls(true);
   ConvertDialogControls(widget(), BackColor, TextColor, HeadBackColor, HeadTextColor, ConvertLists, false, false,
                         nullptr, ConvertCombos);
   Initialized = true;

@@ -67,13 +67,13 @@ Rect Pixels(const Rect& units) {
 }
 
 std::string Translated(const std::string& text) {
-  return IsTranslating() ? GetTranslation().Translate(text, CurrentLanguage(-1)) : text;
+  return text::IsTranslating() ? GetTranslation().Translate(text, CurrentLanguage(-1)) : text;
 }
 
 }  // namespace
 
 CBgPropertySheet::CBgPropertySheet(uint32_t caption_id, QWidget* parent, int first_page)
-    : CBgPropertySheet(LangText(caption_id), parent, first_page) {}
+    : CBgPropertySheet(text::LangText(caption_id), parent, first_page) {}
 
 CBgPropertySheet::CBgPropertySheet(std::string caption, QWidget* parent, int first_page)
     : wnd::Dialog(kSheetTemplateId, parent), BackColor(GetColor(ColorSlot::kSheetBack)), caption_(std::move(caption)),

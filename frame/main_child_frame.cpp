@@ -125,7 +125,7 @@ int CMainChildFrame::SetView(CMainChildDlg* view, const std::string& title) {
   title_ = title;
   SetWindowText(title);
   if (main_) {
-    QString caption = wnd::ToQString(LangText(IDS_APP_TITLE));
+    QString caption = wnd::ToQString(text::LangText(IDS_APP_TITLE));
     if (!title.empty()) caption += QStringLiteral(" - [") + wnd::ToQString(title) + QLatin1Char(']');
     main_->setWindowTitle(caption);
   }

@@ -85,7 +85,7 @@ bool CNewFrame::LoadFrame(int resource_id) {
   if (HasWindow()) return false;
   auto* w = new FrameWidget(this);
   w->setObjectName(QStringLiteral("CNewFrame"));
-  w->setWindowTitle(wnd::ToQString(LangText(IDS_APP_TITLE)));
+  w->setWindowTitle(wnd::ToQString(text::LangText(IDS_APP_TITLE)));
   if (!Attach(w)) {
     delete w;
     return false;
@@ -114,7 +114,7 @@ int CNewFrame::OnCreate() {
     return -1;
   }
   for (int id : kIndicators) {
-    auto* pane = new QLabel(wnd::ToQString(LangText(uint32_t(id))), status);
+    auto* pane = new QLabel(wnd::ToQString(text::LangText(uint32_t(id))), status);
     pane->setAlignment(Qt::AlignCenter);
     pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(pane->text()) + 12);
     pane->setEnabled(false);  // the key's state is not known here

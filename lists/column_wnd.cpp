@@ -44,7 +44,7 @@ void CColumnWnd::SetColumnText(int index, std::string_view text, bool redraw) {
 }
 
 void CColumnWnd::SetColumnTextId(int index, uint32_t string_id, bool redraw) {
-  SetColumnText(index, LangText(string_id), redraw);
+  SetColumnText(index, text::LangText(string_id), redraw);
 }
 
 void CColumnWnd::SetColors(COLORREF background, COLORREF text) {

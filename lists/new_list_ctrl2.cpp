@@ -277,11 +277,11 @@ int CNewListCtrl2::InsertRow(std::string_view text, int image, int index) {
 }
 
 int CNewListCtrl2::InsertRowFromString(int string_id, int image, int index) {
-  return InsertRow(LangText(uint32_t(string_id)), image, index);
+  return InsertRow(text::LangText(uint32_t(string_id)), image, index);
 }
 
 void CNewListCtrl2::SetCellTextFromString(int row, int column, int string_id) {
-  PutCellText(row, column, LangText(uint32_t(string_id)));
+  PutCellText(row, column, text::LangText(uint32_t(string_id)));
 }
 
 void CNewListCtrl2::SetCellImage(int row, int column, int image) {

@@ -21,7 +21,7 @@ CHbciFehlerDlg::CHbciFehlerDlg(QWidget* parent) : CNewDialog(IDD_HBCI_FEHLER, pa
 bool CHbciFehlerDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
   if (auto* view = GetControl<CNewHtmlCtrl>(IDC_VIEW))
-    view->SetWindowText(platform::FormatPrintf(LangText(IDS_ERROR_TEXT), Message));
+    view->SetWindowText(platform::FormatPrintf(text::LangText(IDS_ERROR_TEXT), Message));
   // Return closes the dialog; it must not open the protocol.
   GotoDlgCtrl(GetDlgItem(wnd::IDOK));
   return false;

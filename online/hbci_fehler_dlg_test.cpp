@@ -78,7 +78,7 @@ TEST(BankErrors, OnlyAFirstLineOfNineThousandOrMoreOpensTheDialog) {
 TEST(BankErrors, EveryLineFollowsTheErrorTextWithItsBreak) {
   const Shown shown = ShowFromWorker({"9050,Die Nachricht enth\xE4lt Fehler.", "3060,Warnung", "9942,PIN falsch."});
   ASSERT_EQ(shown.dialogs, 1);
-  const std::string head = LangText(IDS_ERROR_TEXT).substr(0, LangText(IDS_ERROR_TEXT).find("%s"));
+  const std::string head = text::LangText(IDS_ERROR_TEXT).substr(0, text::LangText(IDS_ERROR_TEXT).find("%s"));
   EXPECT_EQ(shown.view,
             head + "9050,Die Nachricht enth\xE4lt Fehler.<br>3060,Warnung<br>9942,PIN falsch.<br>");
 }

@@ -26,7 +26,7 @@ std::string AccountMarkup(const banking::CBankKonto& account) {
 bool CNeuePinDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
   if (Account) wnd::SetWindowText(GetDlgItem(IDC_ACCOUNT_VIEW), AccountMarkup(*Account));
-  wnd::SetWindowText(GetDlgItem(IDC_INSTRUCTION), LangText(IDS_NEW_PIN_INSTRUCTION_TEXT));
+  wnd::SetWindowText(GetDlgItem(IDC_INSTRUCTION), text::LangText(IDS_NEW_PIN_INSTRUCTION_TEXT));
   GotoDlgCtrl(GetDlgItem(IDC_NEUE_PIN_EDIT));
   return false;
 }

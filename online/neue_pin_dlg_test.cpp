@@ -25,7 +25,7 @@ TEST(NewPinDialog, ShowsTheAccountAndTakesSixCharactersAtMost) {
     auto* view = dlg.GetControl<CNewHtmlCtrl>(IDC_ACCOUNT_VIEW);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetWindowText(), "<strong>Girokonto \x8BHaushalt\x9B</strong><br>Kto: 0012345678<br>BLZ: 12345678");
-    EXPECT_EQ(wnd::GetWindowText(dlg.GetDlgItem(IDC_INSTRUCTION)), LangText(IDS_NEW_PIN_INSTRUCTION_TEXT));
+    EXPECT_EQ(wnd::GetWindowText(dlg.GetDlgItem(IDC_INSTRUCTION)), text::LangText(IDS_NEW_PIN_INSTRUCTION_TEXT));
     EXPECT_EQ(online_test::FocusId(dlg), IDC_NEUE_PIN_EDIT);
     EXPECT_EQ(online_test::Edit(dlg, IDC_NEUE_PIN_EDIT)->echoMode(), QLineEdit::Password);
     EXPECT_EQ(online_test::Edit(dlg, IDC_NOCHMAL_NEUE_PIN_EDIT)->echoMode(), QLineEdit::Password);
@@ -55,7 +55,7 @@ TEST(NewPinDialog, AShortTanIsToldThenSixCharactersEndIt) {
     Type(dlg, IDC_NEUE_PIN_TAN_EDIT, "12345");
     online_test::Click(dlg, wnd::IDOK);
     ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], LangText(IDS_TAN_WRONG_TEXT));
+    EXPECT_EQ(boxes.texts[0], text::LangText(IDS_TAN_WRONG_TEXT));
     EXPECT_TRUE(dlg.widget()->isVisible());
     EXPECT_EQ(online_test::FocusId(dlg), IDC_NEUE_PIN_TAN_EDIT);
     Type(dlg, IDC_NEUE_PIN_TAN_EDIT, "123456");
@@ -82,7 +82,7 @@ TEST(NewPinDialog, ARepetitionInOtherCaseOrAShortPinIsTold) {
       Type(dlg, IDC_NEUE_PIN_TAN_EDIT, "123456");
       online_test::Click(dlg, wnd::IDOK);
       ASSERT_EQ(boxes.texts.size(), 1u);
-      EXPECT_EQ(boxes.texts[0], LangText(IDS_NEW_PIN_WRONG_TEXT));
+      EXPECT_EQ(boxes.texts[0], text::LangText(IDS_NEW_PIN_WRONG_TEXT));
       EXPECT_TRUE(dlg.widget()->isVisible());
       EXPECT_EQ(online_test::FocusId(dlg), IDC_NEUE_PIN_EDIT);
       QTest::keyClick(dlg.widget(), Qt::Key_Escape);

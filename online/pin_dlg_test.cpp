@@ -35,7 +35,7 @@ TEST(PinDialog, ShowsTheAccountAndTakesFiveOrSixCharactersOnly) {
     QTest::keyClicks(online_test::Edit(dlg, IDC_PIN_EDIT), "1234");
     online_test::Click(dlg, wnd::IDOK);
     ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], LangText(IDS_PIN_WRONG_TEXT));
+    EXPECT_EQ(boxes.texts[0], text::LangText(IDS_PIN_WRONG_TEXT));
     EXPECT_TRUE(dlg.widget()->isVisible());
     EXPECT_EQ(online_test::FocusId(dlg), IDC_PIN_EDIT);
 

@@ -57,7 +57,7 @@ TEST(TanListDialog, AShortNewListTanIsToldWithTheFocusOnIt) {
     Type(dlg, IDC_NEW_TAN_EDIT, "33344");
     online_test::Click(dlg, wnd::IDOK);
     ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], LangText(IDS_TAN_WRONG_TEXT));
+    EXPECT_EQ(boxes.texts[0], text::LangText(IDS_TAN_WRONG_TEXT));
     EXPECT_EQ(online_test::FocusId(dlg), IDC_NEW_TAN_EDIT);
     EXPECT_TRUE(dlg.widget()->isVisible());
     online_test::Click(dlg, wnd::IDCANCEL);
@@ -80,7 +80,7 @@ TEST(TanListDialog, ARequiredListNumberMustBeAPositiveInteger) {
     EXPECT_EQ(online_test::FocusId(dlg), IDC_TANLISTENNUMMER_EDIT);
     online_test::Click(dlg, wnd::IDOK);
     ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], LangText(IDS_LIST_NUMBER_MISSING_TEXT));
+    EXPECT_EQ(boxes.texts[0], text::LangText(IDS_LIST_NUMBER_MISSING_TEXT));
     EXPECT_EQ(online_test::FocusId(dlg), IDC_TANLISTENNUMMER_EDIT);
 
     Type(dlg, IDC_TANLISTENNUMMER_EDIT, "7a");

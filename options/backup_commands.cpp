@@ -28,7 +28,7 @@ int ShowFormatted(uint32_t id, const std::string& value, unsigned style) {
 }  // namespace
 
 int32_t BackupDataFormat() {
-  return int32_t(store::ParseLeadingInt(LangText(IDS_DATA_FORMAT_STRING), 0, INT32_MAX, store::Overflow::kZero));
+  return int32_t(store::ParseLeadingInt(text::LangText(IDS_DATA_FORMAT_STRING), 0, INT32_MAX, store::Overflow::kZero));
 }
 
 bool BackupData(QWidget*) {

@@ -58,7 +58,7 @@ void CBenutzerDlg::AddUserRow(const app::CUser& user, int row) {
     list->PutCellText(row, 0, name);
   }
   if (row < 0) return;
-  list->PutCellText(row, 1, LangText(user.IsAdmin() ? IDS_ADMINISTRATOR : IDS_NORMALER_BENUTZER));
+  list->PutCellText(row, 1, text::LangText(user.IsAdmin() ? IDS_ADMINISTRATOR : IDS_NORMALER_BENUTZER));
   list->SetItemData(row, user.GetNummer());
 }
 

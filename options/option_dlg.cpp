@@ -111,7 +111,7 @@ bool COptionDlg::OnInitDialog() {
 }
 
 void COptionDlg::AddCommand(uint32_t command, int image) {
-  const int row = list_.InsertRow(CommandRowText(LangText(command)), image);
+  const int row = list_.InsertRow(CommandRowText(text::LangText(command)), image);
   if (row >= 0) list_.SetItemData(row, int32_t(command));
 }
 

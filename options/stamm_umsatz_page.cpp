@@ -37,7 +37,7 @@ bool CStammUmsatzPage::OnInitDialog() {
 }
 
 void CStammUmsatzPage::DoDataExchange(wnd::DataExchange& dx) {
-  std::string days = platform::FormatPrintf("%d %s", Days, LangText(IDS_TAG).c_str());
+  std::string days = platform::FormatPrintf("%d %s", Days, text::LangText(IDS_TAG).c_str());
   wnd::DDX_Text(dx, IDC_DAYS_EDIT, days);
   if (dx.save()) {
     const int64_t read = store::ParseLeadingInt(days, 0, INT32_MAX, store::Overflow::kClamp);
@@ -51,7 +51,7 @@ void CStammUmsatzPage::FillDisplayCombo() {
   QWidget* combo = GetDlgItem(IDC_DISPLAY_COMBO);
   if (!combo) return;
   wnd::ResetContent(combo);
-  wnd::InsertString(combo, 0, LangText(IDS_AKTUELLEN_MONAT_ANZEIGEN));
+  wnd::InsertString(combo, 0, text::LangText(IDS_AKTUELLEN_MONAT_ANZEIGEN));
   std::string last_days;
   FormatLangString(&last_days, IDS_DIE_LETZTEN_TAG_ANZEIGEN, int(Days));
   wnd::InsertString(combo, 1, last_days);

@@ -46,7 +46,7 @@ bool CBankDatenDlg::OnInitDialog() {
   UpdateButtons();
   if (Maintenance) {
     if (QWidget* ok = GetDlgItem(wnd::IDOK)) ok->hide();
-    if (QWidget* cancel = GetDlgItem(wnd::IDCANCEL)) wnd::SetWindowText(cancel, LangText(IDS_CLOSE_TEXT));
+    if (QWidget* cancel = GetDlgItem(wnd::IDCANCEL)) wnd::SetWindowText(cancel, text::LangText(IDS_CLOSE_TEXT));
   }
   return true;
 }

@@ -81,7 +81,7 @@ TEST_F(PayeeTest, EditorRefusesInOrderAndKeepsTheFocusOnTheField) {
     } else {
       EXPECT_FALSE(result);
       ASSERT_EQ(1u, boxes.texts.size());
-      EXPECT_EQ(LangText(uint32_t(c.text)), boxes.texts[0]);
+      EXPECT_EQ(text::LangText(uint32_t(c.text)), boxes.texts[0]);
       EXPECT_EQ(c.focus, focus);
       EXPECT_EQ("", payee.GetName());  // cancelled: the record is untouched
     }

@@ -139,7 +139,7 @@ void CSammelDlg::UpdateHeader() {
   if (!header) return;
   std::string text;
   if (tab_ == PaymentTab::kOpen) {
-    text = LangText(uint32_t(IDS_OFFENE_SAMMELUEBERWEISUNGEN + int(kind_)));
+    text = text::LangText(uint32_t(IDS_OFFENE_SAMMELUEBERWEISUNGEN + int(kind_)));
   } else {
     FormatLangString(&text, uint32_t(IDS_AUSGEFUEHRTE + int(kind_)), period.GetText());
   }
@@ -151,7 +151,7 @@ void CSammelDlg::UpdateSum() {
   lists::CNewListCtrl2* list = List();
   if (!list || !list->Footer) return;
   for (size_t c = 0; c < shown_.size(); ++c) list->Footer->SetColumnText(int(c), "", false);
-  list->Footer->SetColumnText(0, LangText(IDS_GESAMT), false);
+  list->Footer->SetColumnText(0, text::LangText(IDS_GESAMT), false);
   list->Footer->SetColumnText(amount_column_, store::FormatAmount(int32_t(SumAmountColumn(*list, amount_column_))),
                               true);
 }

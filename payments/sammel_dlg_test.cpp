@@ -109,7 +109,7 @@ TEST_F(CollectiveViewTest, DirectDebitFileInTheTransfersViewIsStoredAndAnnounced
   auto editor = AnswerEditor(true);
   Boxes boxes;
   Command(*view, ID_DTA_DATEI_IMPORTIEREN);
-  EXPECT_EQ(std::vector<std::string>{LangText(IDS_NEUER_SAMMELAUFTRAG)}, boxes.texts);
+  EXPECT_EQ(std::vector<std::string>{text::LangText(IDS_NEUER_SAMMELAUFTRAG)}, boxes.texts);
   EXPECT_EQ(0, ListOf(*view)->GetItemCount());
   banking::CSammelZahlung order;
   ASSERT_TRUE(order.FindByNummer(1));
@@ -140,7 +140,7 @@ TEST_F(CollectiveViewTest, RejectedFilesAreNamedAndNothingIsStored) {
     Choose(DtaFile(name));
     Boxes boxes;
     Command(*view, ID_DTA_DATEI_IMPORTIEREN);
-    EXPECT_EQ(std::vector<std::string>{LangText(IDS_DTA_DATEI_NICHT_IMPORTIERBAR)}, boxes.texts);
+    EXPECT_EQ(std::vector<std::string>{text::LangText(IDS_DTA_DATEI_NICHT_IMPORTIERBAR)}, boxes.texts);
   }
   EXPECT_EQ(0u, Size("sammel.dat"));
 }
@@ -192,7 +192,7 @@ TEST_F(CollectiveViewTest, ExecuteOnlyForOneOpenOrderAndEmptyOrdersRefused) {
   {
     Boxes boxes;
     Command(*view, ID_AUSFUEHREN);
-    EXPECT_EQ(std::vector<std::string>{LangText(IDS_LEERER_SAMMELAUFTRAG_DER)}, boxes.texts);
+    EXPECT_EQ(std::vector<std::string>{text::LangText(IDS_LEERER_SAMMELAUFTRAG_DER)}, boxes.texts);
   }
   Command(*view, ID_AUSGEFUEHRTE);
   EXPECT_EQ(PaymentTab::kExecuted, view->current_tab());
@@ -273,8 +273,8 @@ TEST_F(CollectiveViewTest, FailedExecutionIsToldAndLeavesTheOrderOpenAndUnchange
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(1, confirmations);
   EXPECT_EQ(1, jobs);
-  EXPECT_EQ(std::vector<std::string>{LangText(IDS_SAMMEL_NOT_EXECUTED_TEXT)}, boxes.texts);
-  EXPECT_NE(std::string::npos, LangText(IDS_SAMMEL_NOT_EXECUTED_TEXT).find("offener Sammelauftrag"));
+  EXPECT_EQ(std::vector<std::string>{text::LangText(IDS_SAMMEL_NOT_EXECUTED_TEXT)}, boxes.texts);
+  EXPECT_NE(std::string::npos, text::LangText(IDS_SAMMEL_NOT_EXECUTED_TEXT).find("offener Sammelauftrag"));
   ASSERT_EQ(1, ListOf(*view)->GetItemCount());
   EXPECT_EQ(row, Row(*view, 0));
   EXPECT_EQ(before, Size("sammel.dat"));

@@ -62,7 +62,7 @@ bool CSammelEditDlg::OnInitDialog() {
   own_account_ = Order->GetAccountId();
   name_ = Order->GetName();
   const bool debit = kind_ == banking::PaymentKind::kDirectDebit;
-  if (QWidget* heading = GetDlgItem(IDC_SAMMELUEBERWEISUNG)) wnd::SetWindowText(heading, LangText(debit ? IDS_SAMMELLASTSCHRIFT : IDS_SAMMELUEBERWEISUNG));
+  if (QWidget* heading = GetDlgItem(IDC_SAMMELUEBERWEISUNG)) wnd::SetWindowText(heading, text::LangText(debit ? IDS_SAMMELLASTSCHRIFT : IDS_SAMMELUEBERWEISUNG));
   if (lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST)) {
     list->SetColumns(kItemColumns[debit ? 1 : 0]);
     list->SetColumnWidths(-1, kItemColumns[debit ? 1 : 0]);
@@ -208,7 +208,7 @@ bool CSammelDetailsDlg::OnInitDialog() {
     while (order.NextItem(item)) {
       const int row = items->InsertRow(MarkupOutsideText(item.GetAccountRef().GetInhaber()), -1);
       items->SetCellText(row, 1, store::FormatAmount(item.GetAmount()));
-      items->SetCellText(row, 2, LangText(item.IsExecuted() ? IDS_AUSGEFUEHRT : IDS_OFFEN));
+      items->SetCellText(row, 2, text::LangText(item.IsExecuted() ? IDS_AUSGEFUEHRT : IDS_OFFEN));
       items->SetItemData(row, item.GetDnr());
     }
     items->AutoSizeColumns(-1);
@@ -222,7 +222,7 @@ bool CSammelDetailsDlg::OnInitDialog() {
       const int row = overview->InsertRow(description, -1);
       overview->SetCellText(row, 1, value);
     };
-    add("<group>" + LangText(debit ? IDS_TITLE_SAMMELLASTSCHRIFT : IDS_TITLE_SAMMELUEBERWEISUNG), "");
+    add("<group>" + text::LangText(debit ? IDS_TITLE_SAMMELLASTSCHRIFT : IDS_TITLE_SAMMELUEBERWEISUNG), "");
     add("Name:", MarkupOutsideText(order.GetName()));
     add("Anzahl:", platform::FormatPrintf("%d Posten", order.GetCount()));
     add("Gesamt:", store::FormatAmount(order.GetTotal()));
@@ -248,7 +248,7 @@ bool CSammelDetailsDlg::OnInitDialog() {
     if (QWidget* text = GetDlgItem(IDC_VIEW))
       wnd::SetWindowText(text, platform::FormatPrintf("Der Sammelauftrag wurde am %s um %s mit der TAN %s ausgef\xFChrt.",
                                                       date, time, MarkupOutsideText(order.GetTan())));
-    if (QWidget* ok = GetDlgItem(wnd::IDOK)) wnd::SetWindowText(ok, LangText(IDS_CLOSE_TEXT));
+    if (QWidget* ok = GetDlgItem(wnd::IDOK)) wnd::SetWindowText(ok, text::LangText(IDS_CLOSE_TEXT));
     if (QWidget* cancel = GetDlgItem(wnd::IDCANCEL)) cancel->hide();
   }
   return true;
@@ -296,7 +296,7 @@ void CSammelDetailsDlg::OnPrint() {
   lists::CNewListCtrl2* list = GetListCtrl(tabs && tabs->GetCurSel() == 1 ? IDC_ITEMS : IDC_LIST);
   if (!list || !Order) return;
   lists::CListPrintInfo info;
-  info.title = LangText(Order->GetKind() == banking::PaymentKind::kDirectDebit ? IDS_TITLE_SAMMELLASTSCHRIFT : IDS_TITLE_SAMMELUEBERWEISUNG);
+  info.title = text::LangText(Order->GetKind() == banking::PaymentKind::kDirectDebit ? IDS_TITLE_SAMMELLASTSCHRIFT : IDS_TITLE_SAMMELUEBERWEISUNG);
   list->PrintList(info);
 }
 

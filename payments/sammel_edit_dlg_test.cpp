@@ -113,7 +113,7 @@ TEST_F(CollectiveDialogTest, ReadOnlyFormChangesTheOwnAccountOnly) {
   EXPECT_FALSE(name_enabled);
   EXPECT_FALSE(add_visible);
   EXPECT_FALSE(delete_visible);
-  EXPECT_EQ(std::vector<std::string>{LangText(IDS_EIGENES_KONTO_WAEHLEN_BITTE)}, boxes.texts);
+  EXPECT_EQ(std::vector<std::string>{text::LangText(IDS_EIGENES_KONTO_WAEHLEN_BITTE)}, boxes.texts);
   EXPECT_EQ(giro_, order_.GetAccountId());
   EXPECT_EQ("MIETEN", order_.GetName());
   EXPECT_EQ(2, order_.GetCount());
@@ -157,7 +157,7 @@ TEST_F(CollectiveDialogTest, ConfirmationRefusesAShortTan) {
     payments_test::Click(dlg, wnd::IDOK);
   });
   EXPECT_TRUE(ConfirmDialog(order_, nullptr));
-  EXPECT_EQ(std::vector<std::string>{LangText(IDS_TAN_WRONG_TEXT)}, boxes.texts);
+  EXPECT_EQ(std::vector<std::string>{text::LangText(IDS_TAN_WRONG_TEXT)}, boxes.texts);
   EXPECT_EQ("123456", order_.GetTan());
 }
 

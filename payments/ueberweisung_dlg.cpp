@@ -96,7 +96,7 @@ bool CUeberweisungDlg::OnInitDialog() {
     if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS)) tabs->SetCaptions(IDS_OFFENE_LASTSCHRIFTEN);
     const std::pair<int, int> kTexts[] = {{ID_NEUE_UEBERWEISUNG, IDS_NEUE_LASTSCHRIFT}, {ID_UEBERWEISUNG_AENDERN, IDS_LASTSCHRIFT_AENDERN}, {ID_UEBERWEISUNGEN_LOESCHEN, IDS_LASTSCHRIFT_LOESCHEN}};
     for (auto [id, text] : kTexts) {
-      if (QWidget* button = GetDlgItem(id)) wnd::SetWindowText(button, LangText(uint32_t(text)));
+      if (QWidget* button = GetDlgItem(id)) wnd::SetWindowText(button, text::LangText(uint32_t(text)));
     }
   }
   if (auto* tabs = GetControl<controls::CMyTabCtrl>(IDC_TABS)) tabs->SetCurSel(int(tab_));
@@ -115,7 +115,7 @@ void CUeberweisungDlg::SelectTab(PaymentTab tab) {
   SetVisible(GetDlgItem(ID_DETAILS_ANZEIGEN), tab == PaymentTab::kExecuted);
   SetVisible(GetDlgItem(ID_UEBERWEISUNGEN_LOESCHEN), tab != PaymentTab::kTemplates);
   SetVisible(GetDlgItem(ID_AUSFUEHREN), tab != PaymentTab::kTemplates);
-  if (QWidget* execute = GetDlgItem(ID_AUSFUEHREN)) wnd::SetWindowText(execute, LangText(tab == PaymentTab::kOpen ? IDS_JETZT_AUSFUEHREN : IDS_NOCHMAL_AUSFUEHREN));
+  if (QWidget* execute = GetDlgItem(ID_AUSFUEHREN)) wnd::SetWindowText(execute, text::LangText(tab == PaymentTab::kOpen ? IDS_JETZT_AUSFUEHREN : IDS_NOCHMAL_AUSFUEHREN));
   for (int id : {ID_NEUE_VORLAGE, ID_VORLAGE_AENDERN, ID_VORLAGEN_LOESCHEN, ID_NEUE_UEBERWEISUNG_VON_VORLAGE}) SetVisible(GetDlgItem(id), tab == PaymentTab::kTemplates);
   UpdateTitle();
   SetupColumns();
@@ -131,7 +131,7 @@ void CUeberweisungDlg::UpdateTitle() {
   if (tab_ == PaymentTab::kExecuted) {
     FormatLangString(&text, id, period_start.Format(), period_end.Format());
   } else {
-    text = LangText(id);
+    text = text::LangText(id);
   }
   wnd::SetWindowText(title, text);
   title->update();
@@ -261,7 +261,7 @@ void CUeberweisungDlg::OnEdit() {
 void CUeberweisungDlg::OnDelete() {
   lists::CNewListCtrl2* list = List();
   if (!list || list->GetSelectedCount() == 0) return;
-  const std::string what = LangText(tab_ == PaymentTab::kTemplates ? IDS_PLURAL_VORLAGE : kind_ == banking::PaymentKind::kDirectDebit ? IDS_PLURAL_LASTSCHRIFT : IDS_PLURAL_UEBERWEISUNG);
+  const std::string what = text::LangText(tab_ == PaymentTab::kTemplates ? IDS_PLURAL_VORLAGE : kind_ == banking::PaymentKind::kDirectDebit ? IDS_PLURAL_LASTSCHRIFT : IDS_PLURAL_UEBERWEISUNG);
   std::string question;
   FormatLangString(&question, IDS_LOESCHEN_WOLLEN_SIE_WIRKLICH, what, list->GetSelectedCount(), what);
   if (ShowMessageText(question, wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) != wnd::IDOK) return;
@@ -454,13 +454,13 @@ bool CUeberweisungDlg::GetMenuText(int command_id, std::string& text) {
                                         {ID_NEUE_UEBERWEISUNG, IDS_NEUE_LASTSCHRIFT},   {ID_UEBERWEISUNG_AENDERN, IDS_LASTSCHRIFT_AENDERN},      {ID_UEBERWEISUNGEN_LOESCHEN, IDS_LASTSCHRIFT_LOESCHEN}};
   for (auto [id, string_id] : kTexts) {
     if (id == command_id) {
-      text = LangText(uint32_t(string_id));
+      text = text::LangText(uint32_t(string_id));
       return true;
     }
   }
   if (WithoutAmpersand(text) == WithoutAmpersand("\xDC" "berweisen") ||
       WithoutAmpersand(text) == "\xFC" "berweisen") {
-    text = LangText(IDS_LASTSCHRIFT);
+    text = text::LangText(IDS_LASTSCHRIFT);
     return true;
   }
   return false;

@@ -245,7 +245,7 @@ TEST_F(TransfersViewTest, DoubleClickExecutesInTheOpenTabAndOpensElsewhere) {
   {
     Boxes boxes(wnd::IDCANCEL);
     DoubleClick(*view);
-    EXPECT_EQ(std::vector<std::string>{LangText(IDS_SAMMELUEBERWEISUNG_ERSTELLEN)}, boxes.texts);  // execute: as a collective order?
+    EXPECT_EQ(std::vector<std::string>{text::LangText(IDS_SAMMELUEBERWEISUNG_ERSTELLEN)}, boxes.texts);  // execute: as a collective order?
   }
   int details = 0, editors = 0;
   OnShown<CUeberweisungDetailsDlg> shown_details(IDD_UEBERWEISUNG_DETAILS, [&](CUeberweisungDetailsDlg& d) {
@@ -326,7 +326,7 @@ TEST_F(TransfersViewTest, ExecutingANewPaymentKeepsItOpenAndSaysSo) {
   Command(*view, ID_NEUE_UEBERWEISUNG);
   EXPECT_EQ(1, jobs);
   EXPECT_FALSE(std::filesystem::exists(protocol));
-  EXPECT_EQ(std::vector<std::string>{LangText(IDS_NOT_EXECUTED_TEXT)}, boxes.texts);
+  EXPECT_EQ(std::vector<std::string>{text::LangText(IDS_NOT_EXECUTED_TEXT)}, boxes.texts);
   EXPECT_EQ((std::vector<std::string>{"FRANZ MEIER"}), Column(*view, 1));
   EXPECT_EQ((std::vector<std::string>{"12.34 EUR"}), Column(*view, 3));
   banking::CZahlung stored;
@@ -362,8 +362,8 @@ TEST_F(TransfersViewTest, ThreeRowsOfTwoAccountsGoAsOneOrderThatFailsAndLeavesNo
   Boxes boxes;
   Command(*view, ID_AUSFUEHREN);
   ASSERT_EQ(2u, boxes.texts.size());
-  EXPECT_EQ(LangText(IDS_SAMMELUEBERWEISUNG_ERSTELLEN), boxes.texts[0]);
-  EXPECT_EQ(LangText(IDS_EIGENES_KONTO_WAEHLEN_BITTE), boxes.texts[1]);
+  EXPECT_EQ(text::LangText(IDS_SAMMELUEBERWEISUNG_ERSTELLEN), boxes.texts[0]);
+  EXPECT_EQ(text::LangText(IDS_EIGENES_KONTO_WAEHLEN_BITTE), boxes.texts[1]);
   EXPECT_EQ(0, first_account);  // "Eigenes Konto wählen..."
   EXPECT_EQ(1, app::GetSammelNr());
   EXPECT_EQ(0u, std::filesystem::exists(user_.UserFile("sammel.dat")) ? std::filesystem::file_size(user_.UserFile("sammel.dat")) : 0u);

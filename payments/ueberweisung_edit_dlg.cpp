@@ -48,12 +48,12 @@ bool CUeberweisungEditDlg::OnInitDialog() {
     ShowControl(GetDlgItem(IDC_EXECUTE_BUTTON), false);
   }
   // The template's caption names a transfer; a direct debit, template or not, says so.
-  SetWindowText(LangText(debit ? IDS_LASTSCHRIFT : IDS_UEBERWEISUNG));
+  SetWindowText(text::LangText(debit ? IDS_LASTSCHRIFT : IDS_UEBERWEISUNG));
   if (QWidget* heading = GetDlgItem(IDC_UEBERWEISUNG_EDIT_HEADING))
-    wnd::SetWindowText(heading, LangText(Fields.is_template ? IDS_VORLAGE : debit ? IDS_HEADING_LASTSCHRIFT : IDS_HEADING_UEBERWEISUNG));
+    wnd::SetWindowText(heading, text::LangText(Fields.is_template ? IDS_VORLAGE : debit ? IDS_HEADING_LASTSCHRIFT : IDS_HEADING_UEBERWEISUNG));
   if (QWidget* label = GetDlgItem(IDC_ACCOUNT_LABEL))
-    wnd::SetWindowText(label, LangText(Fields.is_template ? IDS_NAME_DER_VORLAGE : debit ? IDS_EINZIEHEN_AUF_KONTO : IDS_UEBERWEISEN_VON_KONTO));
-  if (QWidget* label = GetDlgItem(IDC_HOLDER_LABEL)) wnd::SetWindowText(label, LangText(debit ? IDS_NAME_DES_ZAHLUNGSPFLICHTIGEN : IDS_NAME_DES_EMPFAENGERS));
+    wnd::SetWindowText(label, text::LangText(Fields.is_template ? IDS_NAME_DER_VORLAGE : debit ? IDS_EINZIEHEN_AUF_KONTO : IDS_UEBERWEISEN_VON_KONTO));
+  if (QWidget* label = GetDlgItem(IDC_HOLDER_LABEL)) wnd::SetWindowText(label, text::LangText(debit ? IDS_NAME_DES_ZAHLUNGSPFLICHTIGEN : IDS_NAME_DES_EMPFAENGERS));
   UpdateData(false);
   return true;
 }
@@ -164,15 +164,15 @@ bool CUeberweisungDetailsDlg::OnInitDialog() {
   if (!Payment) return true;
   banking::CZahlung& p = *Payment;
   if (ReadOnly) {
-    if (QWidget* heading = GetDlgItem(IDC_UEBERWEISUNG_DETAILS_HEADING)) wnd::SetWindowText(heading, LangText(IDS_AUFTRAGDETAILS));
-    if (QWidget* cancel = GetDlgItem(wnd::IDCANCEL)) wnd::SetWindowText(cancel, LangText(IDS_CLOSE_TEXT));
+    if (QWidget* heading = GetDlgItem(IDC_UEBERWEISUNG_DETAILS_HEADING)) wnd::SetWindowText(heading, text::LangText(IDS_AUFTRAGDETAILS));
+    if (QWidget* cancel = GetDlgItem(wnd::IDCANCEL)) wnd::SetWindowText(cancel, text::LangText(IDS_CLOSE_TEXT));
     if (QWidget* ok = GetDlgItem(wnd::IDOK)) {
-      wnd::SetWindowText(ok, LangText(IDS_NOCHMAL_AUSFUEHREN));
+      wnd::SetWindowText(ok, text::LangText(IDS_NOCHMAL_AUSFUEHREN));
       ok->setVisible(OfferRepeat);
     }
     for (int id : {IDC_UEBERWEISUNG_DETAILS_TAN_LABEL, IDC_UEBERWEISUNG_DETAILS_TAN_EDIT, IDC_UEBERWEISUNG_DETAILS_CHANGE}) ShowControl(GetDlgItem(id), false);
     ShowControl(GetDlgItem(IDC_PRINT), true);
-    const std::string kind = LangText(p.GetKind() == banking::PaymentKind::kDirectDebit ? IDS_LASTSCHRIFT : IDS_UEBERWEISUNG);
+    const std::string kind = text::LangText(p.GetKind() == banking::PaymentKind::kDirectDebit ? IDS_LASTSCHRIFT : IDS_UEBERWEISUNG);
     const std::string date = p.GetDate().Format();
     std::string text;
     if (p.IsExecuted() && p.GetCollectiveTotal() > 0) {
@@ -200,8 +200,8 @@ void CUeberweisungDetailsDlg::FillDetails() {
     list->SetCellText(row, 1, value);
   };
   const auto& ref = p.GetAccountRef();
-  add("<group>" + LangText(debit ? IDS_LASTSCHRIFTDATEN : IDS_UEBERWEISUNGSDATEN), "");
-  add(LangText(debit ? IDS_ZAHLUNGSPFL : IDS_EMPFAENGER), MarkupOutsideText(ref.GetInhaber()));
+  add("<group>" + text::LangText(debit ? IDS_LASTSCHRIFTDATEN : IDS_UEBERWEISUNGSDATEN), "");
+  add(text::LangText(debit ? IDS_ZAHLUNGSPFL : IDS_EMPFAENGER), MarkupOutsideText(ref.GetInhaber()));
   add("Kto:", ref.GetKonto());
   add("Blz:", ref.GetBlz());
   add("Verwendung:", MarkupOutsideText(p.GetPurpose1()));

@@ -121,7 +121,7 @@ TEST_F(PaymentDialogTest, ChecksRefuseInTheirOrder) {
     payment.SetTyp(c.kind);
     EXPECT_EQ(EditResult::kCancelled, Run(payment, c.typed));
     std::vector<std::string> expected;
-    for (int id : c.texts) expected.push_back(LangText(uint32_t(id)));
+    for (int id : c.texts) expected.push_back(text::LangText(uint32_t(id)));
     EXPECT_EQ(expected, boxes.texts);
     EXPECT_EQ(c.focus, focus_);
     EXPECT_EQ(0, payment.GetAmount());  // cancelled: unchanged
@@ -362,7 +362,7 @@ TEST_F(PaymentDialogTest, ConfirmationWantsATanOfSixCharacters) {
       EXPECT_TRUE(boxes.texts.empty());
     } else {
       EXPECT_EQ(ConfirmResult::kCancelled, result);
-      EXPECT_EQ(std::vector<std::string>{LangText(IDS_TAN_WRONG_TEXT)}, boxes.texts);
+      EXPECT_EQ(std::vector<std::string>{text::LangText(IDS_TAN_WRONG_TEXT)}, boxes.texts);
     }
   }
 }

@@ -164,8 +164,8 @@ bool SaveBerichtDaten(app::CUserGlobalDaten& settings, int type, const CBerichtD
 
 std::string GetBerichtName(app::CUserGlobalDaten& settings, int type) {
   const std::string def = type >= kFirstOwnReport
-                              ? platform::FormatPrintf("%s %d", LangText(IDS_OWN_REPORT_NAME).c_str(), type - 2)
-                              : LangText(IDS_FIRST_PREDEFINED_NAME + static_cast<uint32_t>(std::max(type, 0)));
+                              ? platform::FormatPrintf("%s %d", text::LangText(IDS_OWN_REPORT_NAME).c_str(), type - 2)
+                              : text::LangText(IDS_FIRST_PREDEFINED_NAME + static_cast<uint32_t>(std::max(type, 0)));
   // A key that is there but empty still names the report: the default only
   // stands in for a missing key.
   constexpr char kMissing[] = "\x01missing";

@@ -127,7 +127,7 @@ bool CBerichtGruppenPage::OnInitDialog() {
     l->SetSmallImages(IDB_SYMBOLS, 16);
     l->SetColumns(kGroupColumns);
     l->SetCheckBoxes(true);
-    int r = l->InsertRow(LangText(IDS_KEINE_GRUPPE), -1);
+    int r = l->InsertRow(text::LangText(IDS_KEINE_GRUPPE), -1);
     l->SetItemData(r, kNoCategory);
     l->SetCheck(r, category_flags[kNoCategory] != 0);
     std::array<int, app::kGroupSlots> order{};
@@ -289,9 +289,9 @@ void CBerichtVerwaltenDlg::FillRow(int row, const CBerichtDaten& def) {
   lists::CNewListCtrl3* l = List();
   if (!l) return;
   l->SetCellText(row, 0, MarkupOutsideText(def.name));
-  l->SetCellText(row, 1, LangText(def.all_accounts ? IDS_ALL_ACCOUNTS_TEXT : IDS_KONTENAUSWAHL));
+  l->SetCellText(row, 1, text::LangText(def.all_accounts ? IDS_ALL_ACCOUNTS_TEXT : IDS_KONTENAUSWAHL));
   const int mode = def.category_mode >= 0 && def.category_mode <= 2 ? def.category_mode : 0;
-  l->SetCellText(row, 2, LangText(IDS_FIRST_MODE_TEXT + uint32_t(mode)));
+  l->SetCellText(row, 2, text::LangText(IDS_FIRST_MODE_TEXT + uint32_t(mode)));
 }
 
 bool CBerichtVerwaltenDlg::OnCommand(uint32_t id, int code) {

@@ -65,7 +65,7 @@ int CategorySlot(int32_t group) { return group >= 0 && group < app::kGroupSlots 
 ReportColumns SetupColumns(const CBerichtDaten& def) {
   ReportColumns c;
   auto add = [&c](uint32_t title, int format) {
-    c.titles.push_back(LangText(title));
+    c.titles.push_back(text::LangText(title));
     c.formats.push_back(format);
     return c.count++;
   };
@@ -145,11 +145,11 @@ void CReportBuilder::BuildGroupReport() {
 
   const size_t none = Index(kNoCategory);
   if (income[none] != 0 || expense[none] != 0) {
-    const std::string no_group = LangText(IDS_KEINE_GRUPPE);
+    const std::string no_group = text::LangText(IDS_KEINE_GRUPPE);
     if (def_.display_mode == 1) {
-      AddRow(LangText(IDS_UMSAETZE_OHNE_GRUPPE), -1, income[none], 0, expense[none], 0, -1, false, false, true);
+      AddRow(text::LangText(IDS_UMSAETZE_OHNE_GRUPPE), -1, income[none], 0, expense[none], 0, -1, false, false, true);
     } else {
-      AddTextRow("<group>" + LangText(IDS_UMSAETZE_OHNE_GRUPPE));
+      AddTextRow("<group>" + text::LangText(IDS_UMSAETZE_OHNE_GRUPPE));
       AddRow(no_group, -1, income[none], 0, expense[none], 0, -1, false, true, false);
       AddTextRow("<line>");
       AddRow(no_group + " Gesamt:", -1, income[none], 0, expense[none], 0, -1, true, false, true);
@@ -165,20 +165,20 @@ void CReportBuilder::BuildGroupReport() {
 
   if (def_.display_mode == 1) {
     AddTextRow("<line>");
-    AddRow(LangText(IDS_ERGEBNIS), -1, total_income, vat_income_cents, total_expense, vat_expense_cents, -1, true, false,
+    AddRow(text::LangText(IDS_ERGEBNIS), -1, total_income, vat_income_cents, total_expense, vat_expense_cents, -1, true, false,
            true);
   } else {
     AddTextRow("");
-    AddTextRow("<group>" + LangText(IDS_GESAMT));
+    AddTextRow("<group>" + text::LangText(IDS_GESAMT));
     if (def_.income) {
-      AddRow(LangText(IDS_EINNAHMEN), -1, total_income, vat_income_cents, 0, 0, -1, false, true, true);
+      AddRow(text::LangText(IDS_EINNAHMEN), -1, total_income, vat_income_cents, 0, 0, -1, false, true, true);
     }
     if (def_.expenses) {
-      AddRow(LangText(IDS_AUSGABEN), -1, 0, 0, total_expense, vat_expense_cents, -1, false, true, true);
+      AddRow(text::LangText(IDS_AUSGABEN), -1, 0, 0, total_expense, vat_expense_cents, -1, false, true, true);
     }
     if ((def_.income != 0) == (def_.expenses != 0)) {
       AddTextRow("<line>");
-      const int r = AddRow(LangText(IDS_ERGEBNIS), -1, 0, 0, 0, 0, -1, true, false, false);
+      const int r = AddRow(text::LangText(IDS_ERGEBNIS), -1, 0, 0, 0, 0, -1, true, false, false);
       if (columns_.result >= 0) {
         list_.PutCellText(r, columns_.result, ResultCell(total_income + total_expense));
         if (def_.vat) list_.PutCellText(r, columns_.result + 1, ResultCell(vat_income_cents + vat_expense_cents));
@@ -319,20 +319,20 @@ void CReportBuilder::BuildDetailReport() {
 
   const int totals = list_.RowCount();
   AddTextRow("");
-  AddTextRow("<group>" + LangText(IDS_GESAMT));
+  AddTextRow("<group>" + text::LangText(IDS_GESAMT));
   if (def_.income) {
-    const int r = AddTextRow(LangText(IDS_EINNAHMEN));
+    const int r = AddTextRow(text::LangText(IDS_EINNAHMEN));
     SetAmountCell(r, 3, total_income, true);
     if (def_.vat && vat_income_cents != 0) SetAmountCell(r, 4, vat_income_cents, true);
   }
   if (def_.expenses) {
-    const int r = AddTextRow(LangText(IDS_AUSGABEN));
+    const int r = AddTextRow(text::LangText(IDS_AUSGABEN));
     SetAmountCell(r, 3, total_expense, true);
     if (def_.vat && vat_expense_cents != 0) SetAmountCell(r, 4, vat_expense_cents, true);
   }
   if ((def_.income != 0) == (def_.expenses != 0)) {
     AddTextRow("<line>");
-    const int r = AddTextRow("<b>" + LangText(IDS_ERGEBNIS));
+    const int r = AddTextRow("<b>" + text::LangText(IDS_ERGEBNIS));
     SetAmountCell(r, 3, total_income + total_expense, true);
     if (def_.vat && (vat_income_cents != 0 || vat_expense_cents != 0)) {
       SetAmountCell(r, 4, vat_income_cents + vat_expense_cents, true);
@@ -345,7 +345,7 @@ void CReportBuilder::BuildDetailReport() {
 
 void CReportBuilder::AddDetailGroup(int c, Bookings& set, int64_t sum, int64_t vat, std::vector<int>& order) {
   const int parent = c < 0 ? -1 : groups_.GetParent(c);
-  const std::string own = c < 0 ? LangText(IDS_KEINE_GRUPPE) : Name(c);
+  const std::string own = c < 0 ? text::LangText(IDS_KEINE_GRUPPE) : Name(c);
   const std::string title = parent < 0 ? own : Name(parent) + " - " + own;
 
   // Oldest first, equal dates in file order.
@@ -409,7 +409,7 @@ void CReportBuilder::SetAmountCell(int row, int column, int64_t amount, bool bol
 }
 
 void CReportBuilder::AddAccountList() {
-  AddTextRow("<group>" + LangText(IDS_ACCOUNTS_HEAD));
+  AddTextRow("<group>" + text::LangText(IDS_ACCOUNTS_HEAD));
   if (def_.all_accounts) {
     banking::CBankKonto account;
     while (account.Iterate(nullptr, false)) {

@@ -132,8 +132,9 @@ void CStat1Dlg::ShowGroups(int filter) {
   stat.category_filter = filter;
   stat.CalcGroupSums();
   const app::CGruppenTabelle groups;
-  const std::string side = LangText(stat.income_side ? IDS_EINNAHMEN : IDS_AUSGABEN);
-  const std::string which = filter < 0 ? LangText(IDS_ALLE_GRUPPEN) : MarkupOutsideText(groups.GetName(filter));
+  const std::string side = text::LangText(stat.income_side ? IDS_EINNAHMEN : IDS_AUSGABEN);
+  const std::string which =
+      filter < 0 ? text::LangText(IDS_ALLE_GRUPPEN) : MarkupOutsideText(groups.GetName(filter));
   SetHeader(*this, IDC_STAT_GROUPS_HEADER, "<big><b>" + side + " - " + which + "</b></big>   " + stat.period.GetText());
   if (QWidget* all = GetDlgItem(IDC_ALL_GROUPS)) all->setVisible(filter >= 0);
 
@@ -146,7 +147,7 @@ void CStat1Dlg::ShowGroups(int filter) {
     if (!stat.IsUsedAt(i)) continue;
     const int slot = stat.GetSlotAt(i);
     const int64_t sum = stat.GetSumAt(i);
-    const int r = legend.InsertRow(slot == kNoCategory ? LangText(IDS_KEINE_GRUPPE) : MarkupOutsideText(groups.GetName(slot)),
+    const int r = legend.InsertRow(slot == kNoCategory ? text::LangText(IDS_KEINE_GRUPPE) : MarkupOutsideText(groups.GetName(slot)),
                                    -1);
     legend.SetCellText(r, 1, store::FormatAmount(sum));
     legend.SetItemColorIndex(r, slices);
@@ -163,7 +164,7 @@ void CStat1Dlg::ShowGroups(int filter) {
   int r = legend.InsertRow("<line>", -1);
   legend.SetItemColorIndex(r, -1);
   legend.SetItemValue(r, kNoCategory);
-  r = legend.InsertRow(LangText(IDS_GESAMT), -1);
+  r = legend.InsertRow(text::LangText(IDS_GESAMT), -1);
   legend.SetCellText(r, 1, store::FormatAmount(total));
   legend.SetItemColorIndex(r, -1);
   legend.SetItemValue(r, kNoCategory);
@@ -291,7 +292,7 @@ namespace {
 
 controls::CStatSeries MakeSeries(uint32_t title, int year, wnd::COLORREF color, bool bars) {
   controls::CStatSeries s;
-  s.SetTitle(LangText(title));
+  s.SetTitle(text::LangText(title));
   s.SetMonthLabels(store::CDatum(1, 1, year));
   s.SetColor(color);
   if (bars) s.SetBarType();

@@ -20,14 +20,15 @@ void Add(QWidget* combo, const std::string& text, int32_t nummer) {
 void FillAccountCombo(QWidget* combo, bool with_prompt, int job) {
   wnd::ResetContent(combo);
   for (const app::AccountChoice& choice : app::ListAccountChoices(job)) Add(combo, choice.text, choice.nummer);
-  if (with_prompt && wnd::InsertString(combo, 0, LangText(IDS_ACCOUNT_PROMPT_TEXT)) == 0) wnd::SetItemData(combo, 0, 0);
+  if (with_prompt && wnd::InsertString(combo, 0, text::LangText(IDS_ACCOUNT_PROMPT_TEXT)) == 0)
+    wnd::SetItemData(combo, 0, 0);
 }
 
 void FillAllAccountsCombo(QWidget* combo) {
   wnd::ResetContent(combo);
   banking::CBankKonto account;
   while (account.Iterate(nullptr, false)) Add(combo, account.GetName() + " " + account.GetAccountNumber(), account.GetNummer());
-  if (wnd::InsertString(combo, 0, LangText(IDS_ALL_ACCOUNTS_TEXT)) == 0) wnd::SetItemData(combo, 0, 0);
+  if (wnd::InsertString(combo, 0, text::LangText(IDS_ALL_ACCOUNTS_TEXT)) == 0) wnd::SetItemData(combo, 0, 0);
 }
 
 }  // namespace settings

@@ -37,8 +37,8 @@ CGruppeEditDlg::CGruppeEditDlg(QWidget* parent) : CNewDialog(IDD_GRUPPE_EDIT, pa
 void CGruppeEditDlg::FillCombos() {
   if (QWidget* symbols = GetDlgItem(IDC_SYMBOL)) {
     wnd::ResetContent(symbols);
-    AddIconItem(symbols, LangText(IDS_NO_SYMBOL_TEXT), kNoIcon, 0);
-    const std::string word = LangText(IDS_SYMBOL_TEXT);
+    AddIconItem(symbols, text::LangText(IDS_NO_SYMBOL_TEXT), kNoIcon, 0);
+    const std::string word = text::LangText(IDS_SYMBOL_TEXT);
     for (int n = 0; n < kSymbolCount; ++n) AddIconItem(symbols, word + " " + std::to_string(n + 1), n, uint32_t(n));
   }
   if (QWidget* types = GetDlgItem(IDC_TYPE)) {

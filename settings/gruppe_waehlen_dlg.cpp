@@ -77,7 +77,7 @@ void CGruppeWaehlenDlg::FillMainList() {
   }
   l->Sort(0);
   if (AllowNone) {
-    const int row = l->InsertRow(LangText(IDS_NO_GROUP_TEXT), -1, 0);
+    const int row = l->InsertRow(text::LangText(IDS_NO_GROUP_TEXT), -1, 0);
     if (row >= 0) l->SetItemData(row, kNoneRow);
     if (row >= 0 && Chosen == -1) l->SelectOnly(row);
   }

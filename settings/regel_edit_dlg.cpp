@@ -115,7 +115,7 @@ void CRegelEditDlg::ShowGroup() {
   const int group = Rule.GetGroup();
   if (group < 0) {
     text->SetIcon(-1);
-    text->SetText(LangText(IDS_NO_GROUP_TEXT));
+    text->SetText(text::LangText(IDS_NO_GROUP_TEXT));
   } else {
     text->SetIcon(Table.GetSymbol(group));
     text->SetText(MarkupOutsideText(Table.GetName(group)));

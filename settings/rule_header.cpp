@@ -13,7 +13,7 @@ void ShowRuleHeader(dialog::CNewDialog& dlg, uint32_t text_id) {
   auto* view = dlg.GetControl<CNewHtmlCtrl>(IDC_VIEW);
   if (!view) return;
   view->SetHeadingBitmap(wnd::ApplyMask(wnd::LoadBitmapResource(IDB_RULE_HEADER), wnd::kStripMaskColor));
-  view->SetWindowText(LangText(text_id));
+  view->SetWindowText(text::LangText(text_id));
 }
 
 }  // namespace settings

@@ -68,7 +68,7 @@ int CStammGruppenPage::SetRow(int slot, int row) {
     l->SetItemImage(row, symbol);
   }
   if (row < 0) return -1;
-  l->SetCellText(row, 1, LangText(uint32_t(IDS_TYPE_NAMES + int32_t(Table.GetType(slot)))));
+  l->SetCellText(row, 1, text::LangText(uint32_t(IDS_TYPE_NAMES + int32_t(Table.GetType(slot)))));
   l->SetCellText(row, 2, Table.GetVatFlag(slot) ? store::FormatCents(Table.GetVatRate(slot), "%") : "-");
   l->SetItemData(row, slot);
   return row;

@@ -118,11 +118,11 @@ std::string CDatum::FormatLong() const {
 }
 
 std::string CDatum::GetMonthName(int index) {
-  return LangText(IDS_FIRST_MONTH_NAME + (index >= 0 && index <= 11 ? index : 0));
+  return text::LangText(IDS_FIRST_MONTH_NAME + (index >= 0 && index <= 11 ? index : 0));
 }
 
 std::string CDatum::GetWeekdayName(int index) {
-  return LangText(IDS_FIRST_WEEKDAY_NAME + (index >= 0 && index <= 6 ? index : 0));
+  return text::LangText(IDS_FIRST_WEEKDAY_NAME + (index >= 0 && index <= 6 ? index : 0));
 }
 
 bool CDatum::Parse(std::string_view text) {

@@ -58,7 +58,7 @@ std::string GetManualPath() {
 
 int GetVersionNumber() {
   static const int number = [] {
-    return static_cast<int>(ParseLeadingInt(LangText(IDS_VERSION), INT32_MIN, INT32_MAX, Overflow::kClamp));
+    return static_cast<int>(ParseLeadingInt(text::LangText(IDS_VERSION), INT32_MIN, INT32_MAX, Overflow::kClamp));
   }();
   return number;
 }

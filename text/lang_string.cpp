@@ -101,12 +101,16 @@ CTranslation& GetTranslation() {
   return table;
 }
 
+namespace text {
+
 bool IsTranslating() { return CurrentLanguage(-1) != 0 && GetTranslation().Loaded; }
+
+}  // namespace text
 
 bool CLangString::LoadString(uint32_t id) {
   std::string_view text;
-  if (!FindResourceString(id, &text)) return false;
-  if (IsTranslating()) {
+  if (!text::FindResourceString(id, &text)) return false;
+  if (text::IsTranslating()) {
     assign(GetTranslation().Translate(text, CurrentLanguage(-1)));
   } else {
     assign(text);
@@ -114,8 +118,12 @@ bool CLangString::LoadString(uint32_t id) {
   return true;
 }
 
+namespace text {
+
 std::string LangText(uint32_t id) {
   CLangString text;
   text.LoadString(id);
   return text;
 }
+
+}  // namespace text

@@ -61,8 +61,12 @@ class CTranslation {
 // The process's one table.
 CTranslation& GetTranslation();
 
+namespace text {
+
 // True while texts are translated: the language is not 0 and a table is loaded.
 bool IsTranslating();
+
+}  // namespace text
 
 // A text of the string table; an ordinary string otherwise.
 class CLangString : public std::string {
@@ -77,9 +81,13 @@ class CLangString : public std::string {
   bool LoadString(uint32_t id);
 };
 
+namespace text {
+
 // The text of string `id` (translated while translating), or an empty text
 // when there is none.
 std::string LangText(uint32_t id);
+
+}  // namespace text
 
 // Formats string `id` with printf-style placeholders (see
 // platform/printf_format.h) into *out. When there is no such string, *out is

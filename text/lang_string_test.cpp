@@ -29,11 +29,11 @@ class LangStringTest : public ::testing::Test {
 
 TEST_F(LangStringTest, FindsTextsByNumber) {
   std::string_view text;
-  ASSERT_TRUE(FindResourceString(IDS_VERSION, &text));
+  ASSERT_TRUE(text::FindResourceString(IDS_VERSION, &text));
   EXPECT_EQ("203", text);
   text = "kept";
-  EXPECT_FALSE(FindResourceString(99, &text));
-  EXPECT_FALSE(FindResourceString(0xFFFFFFFFu, &text));
+  EXPECT_FALSE(text::FindResourceString(99, &text));
+  EXPECT_FALSE(text::FindResourceString(0xFFFFFFFFu, &text));
   EXPECT_EQ("kept", text);
   // The generated rows are sorted and unique, which the search relies on.
   for (size_t i = 1; i < text::detail::kStringTableSize; ++i)
@@ -46,8 +46,8 @@ TEST_F(LangStringTest, LoadStringLeavesTheTextAloneWhenMissing) {
   EXPECT_EQ("before", s);
   EXPECT_TRUE(s.LoadString(IDS_VERSION));
   EXPECT_EQ("203", s);
-  EXPECT_EQ("203", LangText(IDS_VERSION));
-  EXPECT_EQ("", LangText(99));
+  EXPECT_EQ("203", text::LangText(IDS_VERSION));
+  EXPECT_EQ("", text::LangText(99));
 }
 
 TEST_F(LangStringTest, LanguageZeroNeverTranslates) {
@@ -112,7 +112,7 @@ TEST_F(LangStringTest, DateFormatCodeIsKept) {
   EXPECT_EQ(3, GetDateFormatCode());
   // Each code has its pattern text in the table.
   const char* patterns[] = {"dd.mm.yyyy", "dd-mm-yyyy", "dd/mm/yyyy", "mm/dd/yyyy", "mm-dd-yyyy"};
-  for (int code = 0; code < 5; ++code) EXPECT_EQ(patterns[code], LangText(IDS_DD_MM_YYYY + code));
+  for (int code = 0; code < 5; ++code) EXPECT_EQ(patterns[code], text::LangText(IDS_DD_MM_YYYY + code));
 }
 
 TEST_F(LangStringTest, FormatLangStringLeavesOutAloneWhenMissing) {

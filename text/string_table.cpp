@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace text {
+
 bool FindResourceString(uint32_t id, std::string_view* text) {
   using text::detail::kStringTable;
   const auto* end = kStringTable + text::detail::kStringTableSize;
@@ -11,3 +13,5 @@ bool FindResourceString(uint32_t id, std::string_view* text) {
   *text = std::string_view(row->text, row->size);
   return true;
 }
+
+}  // namespace text

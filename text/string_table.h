@@ -9,9 +9,13 @@
 #include <cstdint>
 #include <string_view>
 
+namespace text {
+
 // The text of string `id` as Windows-1252 bytes, untranslated. False when the
 // table has no such string; *text is then left as it was.
 bool FindResourceString(uint32_t id, std::string_view* text);
+
+}  // namespace text
 
 namespace text::detail {
 

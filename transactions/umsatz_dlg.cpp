@@ -249,7 +249,7 @@ void CUmsatzDlg::ShowDetails() {
     ++changed;
   }
   Reload();
-  ShowMessageText(platform::FormatPrintf(LangText(IDS_UMSAETZE_GEAENDERT), changed), wnd::MB_ICONINFORMATION);
+  ShowMessageText(platform::FormatPrintf(text::LangText(IDS_UMSAETZE_GEAENDERT), changed), wnd::MB_ICONINFORMATION);
 }
 
 void CUmsatzDlg::ChooseAccount() {
@@ -333,7 +333,8 @@ void CUmsatzDlg::ExportList(uint32_t command) {
   if (command == ID_HTML_DATEI) {
     OpenDocument(path);
   } else {
-    ShowMessageText(platform::FormatPrintf(LangText(IDS_SAVED_TEXT), MarkupOutsideText(path)), wnd::MB_ICONINFORMATION);
+    ShowMessageText(platform::FormatPrintf(text::LangText(IDS_SAVED_TEXT), MarkupOutsideText(path)),
+                    wnd::MB_ICONINFORMATION);
   }
 }
 

@@ -71,7 +71,7 @@ void ShowGroupIn(QWidget* text_window, const app::CGruppenTabelle& table, int32_
   wnd_->SetImageList(IDB_SYMBOLS);
   if (group < 0) {
     wnd_->SetIcon(-1);
-    wnd_->SetText(LangText(IDS_NO_GROUP_TEXT));
+    wnd_->SetText(text::LangText(IDS_NO_GROUP_TEXT));
     return;
   }
   wnd_->SetIcon(table.GetSymbol(group));

@@ -140,10 +140,10 @@ std::string CUmsatzViewLogic::HeaderText(int scheme) const {
     if (query_.search_amount != 0 && !text.empty()) return platform::FormatPrintf(kSearchBoth, text, amount);
     if (query_.search_amount > 0) return platform::FormatPrintf(kSearchOne, amount);
     if (!text.empty()) return platform::FormatPrintf(kSearchOne, text);
-    return LangText(IDS_SEARCH_WITHOUT_TERMS_TEXT);
+    return text::LangText(IDS_SEARCH_WITHOUT_TERMS_TEXT);
   }
   banking::CBankKonto account;
-  if (!CurrentAccount(&account)) return LangText(IDS_NO_ACCOUNT_TEXT);
+  if (!CurrentAccount(&account)) return text::LangText(IDS_NO_ACCOUNT_TEXT);
   return platform::FormatPrintf(scheme == 0 ? kHeaderScheme0 : kHeaderOther, MarkupOutsideText(account.GetName()),
                                 MarkupOutsideText(account.GetAccountNumber()), query_.period.GetText());
 }
@@ -151,12 +151,12 @@ std::string CUmsatzViewLogic::HeaderText(int scheme) const {
 std::string CUmsatzViewLogic::BalanceText() const {
   banking::CBankKonto account;
   if (query_.mode == kModeSearch || !CurrentAccount(&account)) account.Clear();
-  return platform::FormatPrintf(LangText(IDS_BALANCE_TEXT), store::FormatAmount(account.GetBalance()));
+  return platform::FormatPrintf(text::LangText(IDS_BALANCE_TEXT), store::FormatAmount(account.GetBalance()));
 }
 
 std::string CUmsatzViewLogic::ExportTitle() const {
   banking::CBankKonto account;
-  if (!CurrentAccount(&account)) return LangText(IDS_NO_ACCOUNT_TEXT);
+  if (!CurrentAccount(&account)) return text::LangText(IDS_NO_ACCOUNT_TEXT);
   if (query_.mode == kModeSearch) {
     return platform::FormatPrintf("Suchergebnis %s %s", account.GetAccountNumber(), account.GetBankName());
   }
@@ -187,15 +187,15 @@ std::string CUmsatzViewLogic::StatusText(const lists::ListModel& model) const {
     return store::FormatAmount(int32_t(std::clamp<int64_t>(cents, INT32_MIN, INT32_MAX)));
   };
   if (selected >= 2) {
-    if (amount < 0) return platform::FormatPrintf(LangText(IDS_SELECTED_TEXT), selected);
-    return platform::FormatPrintf(LangText(IDS_SELECTED_WITH_SUM_TEXT), selected, shown(selected_sum));
+    if (amount < 0) return platform::FormatPrintf(text::LangText(IDS_SELECTED_TEXT), selected);
+    return platform::FormatPrintf(text::LangText(IDS_SELECTED_WITH_SUM_TEXT), selected, shown(selected_sum));
   }
   const int all_new = fresh + outside_new_;
-  if (all_new == 0) return LangText(IDS_NO_NEW_TEXT);
-  std::string text = amount < 0 ? platform::FormatPrintf(LangText(IDS_NEW_TEXT), all_new)
-                                : platform::FormatPrintf(LangText(IDS_NEW_WITH_SUM_TEXT), all_new,
+  if (all_new == 0) return text::LangText(IDS_NO_NEW_TEXT);
+  std::string text = amount < 0 ? platform::FormatPrintf(text::LangText(IDS_NEW_TEXT), all_new)
+                                : platform::FormatPrintf(text::LangText(IDS_NEW_WITH_SUM_TEXT), all_new,
                                                          shown(fresh_sum + outside_new_cents_));
-  if (outside_new_ > 0) text += platform::FormatPrintf(LangText(IDS_NEW_OUTSIDE_PERIOD_TEXT), outside_new_);
+  if (outside_new_ > 0) text += platform::FormatPrintf(text::LangText(IDS_NEW_OUTSIDE_PERIOD_TEXT), outside_new_);
   return text;
 }
 

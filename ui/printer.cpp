@@ -72,7 +72,7 @@ void CPrinter::SetPdfOutput(const std::string& path) { PdfTarget() = path; }
 void CPrinter::SetPdfPageRange(int from, int to) { PdfPageRange() = {from, to}; }
 std::string CPrinter::PdfOutput() { return *PdfTarget(); }
 
-bool CPrinter::BeginPrintById(uint32_t string_id, int mode) { return BeginPrint(LangText(string_id), mode); }
+bool CPrinter::BeginPrintById(uint32_t string_id, int mode) { return BeginPrint(text::LangText(string_id), mode); }
 
 bool CPrinter::BeginPrint(const std::string& name, int mode) {
   if (dc_) Release(true);

@@ -108,12 +108,12 @@ void RemainingViews() {
 
         auto* debits = ShowBySideBar<payments::CUeberweisungDlg>(pennaro, "Lastschriften");
         ASSERT_NE(nullptr, debits);
-        EXPECT_EQ(LangText(IDS_TITLE_NEUE_LASTSCHRIFT), TextOf(*debits, IDC_NEUE_UEBERWEISUNG_EINGEBEN));
+        EXPECT_EQ(text::LangText(IDS_TITLE_NEUE_LASTSCHRIFT), TextOf(*debits, IDC_NEUE_UEBERWEISUNG_EINGEBEN));
         EXPECT_TRUE(Shot(w, kStep, "direct_debits"));
 
         auto* collective = ShowBySideBar<payments::CSammelDlg>(pennaro, "Sammellastschrift");
         ASSERT_NE(nullptr, collective);
-        EXPECT_EQ(LangText(IDS_OFFENE_SAMMELLASTSCHRIFTEN), TextOf(*collective, IDC_SAMMEL_HEADER));
+        EXPECT_EQ(text::LangText(IDS_OFFENE_SAMMELLASTSCHRIFTEN), TextOf(*collective, IDC_SAMMEL_HEADER));
         EXPECT_TRUE(Shot(w, kStep, "collective_debits"));
 
         auto* groups = ShowBySideBar<reports::CStat1Dlg>(pennaro, "Gruppenstatistik");

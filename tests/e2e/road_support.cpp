@@ -74,7 +74,7 @@ fs::path RoadDtausFile() { return fs::current_path().parent_path() / "sammel_roa
   return ::testing::AssertionSuccess();
 }
 
-std::string StringText(int id) { return wnd::ToQString(LangText(uint32_t(id))).toStdString(); }
+std::string StringText(int id) { return wnd::ToQString(text::LangText(uint32_t(id))).toStdString(); }
 
 frame::CMainChildDlg* ShownView(const program::CpennaroApp& pennaro) {
   return pennaro.main_frame() ? pennaro.main_frame()->child_frame()->view() : nullptr;
