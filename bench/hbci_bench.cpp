@@ -71,7 +71,7 @@ std::string MakeAnswer(size_t bytes) {
 
 void BM_Answer10MBOverSplitRatio(benchmark::State& state) {
   const std::string answer = MakeAnswer(10 * 1000 * 1000);
-  SetProtocolPath("/tmp/hbci-bench-protokoll.txt");
+  hbci::SetProtocolPath("/tmp/hbci-bench-protokoll.txt");
   bench::Alternate(
       state, [&] { benchmark::DoNotOptimize(SplitLines(answer, '\'', 0)); },
       [&] {
@@ -80,10 +80,10 @@ void BM_Answer10MBOverSplitRatio(benchmark::State& state) {
         vars.Get("itan").SetInt(999);
         vars.Get("kundensystemid").SetText("SYS");
         benchmark::DoNotOptimize(CHbciAntwort().ParseDialogInit(stream, vars));
-        DeleteProtocolFile();
+        hbci::DeleteProtocolFile();
       },
       "answer");
-  SetProtocolPath("");
+  hbci::SetProtocolPath("");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(answer.size()));
 }
 

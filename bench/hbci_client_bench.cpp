@@ -48,14 +48,14 @@ class Rig {
  public:
   Rig() : dir_(std::filesystem::temp_directory_path() / ("pennaro-bench-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(dir_);
-    SetProtocolPath((dir_ / "protokoll.txt").string());
+    hbci::SetProtocolPath((dir_ / "protokoll.txt").string());
     ok_ = bank_.Start(hbcitest::BankAccount(), dir_);
     settings_.http = bank_.ClientSettings();
     settings_.find_institute = [](const std::string&, CInstitutInfo&) { return false; };
   }
   ~Rig() {
     bank_.Stop();
-    SetProtocolPath("");
+    hbci::SetProtocolPath("");
     std::filesystem::remove_all(dir_);
   }
 

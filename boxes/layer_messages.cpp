@@ -29,13 +29,13 @@ void InstallLayerMessages() {
   if (g_installed) return;
   g_installed = true;
   g_previous = store::SetStoreUi(&Instance());
-  SetMissingVariableHandler([](const std::string& text) { store::StoreMessageBox(text, kMissingVariableType); });
+  hbci::SetMissingVariableHandler([](const std::string& text) { store::StoreMessageBox(text, kMissingVariableType); });
 }
 
 void UninstallLayerMessages() {
   if (!g_installed) return;
   g_installed = false;
-  SetMissingVariableHandler(nullptr);
+  hbci::SetMissingVariableHandler(nullptr);
   store::SetStoreUi(g_previous);
   g_previous = nullptr;
   store::HoldQueuedMessages();

@@ -68,7 +68,7 @@ inline std::string Statement(const std::string& day, const std::vector<Line>& li
 class OnlineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetProtocolPath((user_.Root() / "protokoll.txt").string());
+    hbci::SetProtocolPath((user_.Root() / "protokoll.txt").string());
     ASSERT_TRUE(bank_.Start(hbcitest::BankAccount(), user_.Root()));
     CHbciClientSettings settings;
     settings.http = bank_.ClientSettings();
@@ -82,7 +82,7 @@ class OnlineFixture : public ::testing::Test {
     EXPECT_TRUE(bank_.problems().empty()) << bank_.problems().front();
     EXPECT_EQ(0u, bank_.pending()) << "steps the client never asked for";
     driver::ResetOnlineClientSettings();
-    SetProtocolPath("");
+    hbci::SetProtocolPath("");
   }
 
   // The account the bank expects, with a customer system ID so that no

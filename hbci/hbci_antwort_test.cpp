@@ -21,13 +21,13 @@ std::string Wrap(const std::string& inner, const std::string& dialog = "DLG1") {
 class AntwortTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetProtocolPath((dir_.path() / "protokoll.txt").string());
+    hbci::SetProtocolPath((dir_.path() / "protokoll.txt").string());
     vars_.Get("itan").SetInt(999);
     vars_.Get("kundensystemid").SetText("0");
     vars_.Get("hksal").SetInt(3);
     vars_.Get("hkkaz").SetInt(3);
   }
-  void TearDown() override { SetProtocolPath(""); }
+  void TearDown() override { hbci::SetProtocolPath(""); }
 
   bool Parse(const std::string& answer, std::function<bool()> cancelled = {}) {
     CMemStream stream(answer);

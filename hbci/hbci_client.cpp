@@ -67,7 +67,7 @@ std::unique_ptr<CHbciTransport> CHbciClient::MakeTransport() const {
   if (settings_.make_transport) {
     transport = settings_.make_transport();
   } else {
-    HbciHttpSettings http = settings_.http;
+    hbci::HbciHttpSettings http = settings_.http;
     if (!http.cancelled) http.cancelled = settings_.cancelled;
     transport = std::make_unique<CHbciHttp>(std::move(http));
   }
@@ -76,7 +76,7 @@ std::unique_ptr<CHbciTransport> CHbciClient::MakeTransport() const {
   return transport;
 }
 
-void CHbciClient::DeleteProtocol() { DeleteProtocolFile(); }
+void CHbciClient::DeleteProtocol() { hbci::DeleteProtocolFile(); }
 
 bool CHbciClient::Fail(CHbciKonto& record, const char* line) const {
   if (!Cancelled()) record.m_Messages.push_back(line);
@@ -140,7 +140,7 @@ bool CHbciClient::SetDialogVariables(const CHbciKonto& record, CHbciVariablen& v
 }
 
 bool CHbciClient::SendDialogInit(CHbciTransport& transport, CHbciVariablen& vars) {
-  WriteProtocolHead(vars.Get("apiversion").GetInt(), vars.Get("url").Value());
+  hbci::WriteProtocolHead(vars.Get("apiversion").GetInt(), vars.Get("url").Value());
   CMemStream message;
   if (!CHbciNachricht().BuildDialogInit(message, vars)) {
     vars.Get("hirmg").SetText(kBuildInitFailed);

@@ -42,7 +42,7 @@
 
 struct CHbciClientSettings {
   // Settings of the HTTPS transport (CA file, connect-to, time-outs).
-  HbciHttpSettings http;
+  hbci::HbciHttpSettings http;
   // Makes the transport of one operation; empty: a CHbciHttp with http above.
   std::function<std::unique_ptr<CHbciTransport>()> make_transport;
   // Bank-code override: when the lower-case server address contains the

@@ -78,7 +78,7 @@ TEST(HbciClientVersion, ChoosesTheOfferedVersionByPreference) {
 class HbciClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetProtocolPath((scratch_.path() / "protokoll.txt").string());
+    hbci::SetProtocolPath((scratch_.path() / "protokoll.txt").string());
     BankOptions options;
     options.cert_names = {"bank.test", "other.test"};
     ASSERT_TRUE(bank_.Start(BankAccount(), scratch_.path(), options));
@@ -87,7 +87,7 @@ class HbciClientTest : public ::testing::Test {
   void TearDown() override {
     EXPECT_THAT(bank_.problems(), IsEmpty());
     EXPECT_EQ(0u, bank_.pending()) << "steps the client never asked for";
-    SetProtocolPath("");
+    hbci::SetProtocolPath("");
   }
 
   CHbciKonto Record(const std::string& system_id = "") const {
@@ -475,7 +475,7 @@ TEST_F(HbciClientTest, ManyRoundsOfLargeAnswersAddABoundedLog) {
   ASSERT_TRUE(CHbciClient(Settings()).GetBalanceAndStatements(record, list));
   EXPECT_EQ(3 * kRounds * statements, list.GetCount());  // each statement's two balances and line
   const std::string log = Log();
-  EXPECT_LE(log.size(), kProtocolDialogBytes + 1024);
+  EXPECT_LE(log.size(), hbci::kProtocolDialogBytes + 1024);
   EXPECT_EQ(1, Count(log, "PROTOKOLL GEK\xDCRZT"));
   EXPECT_THAT(log.substr(log.size() - 100), HasSubstr("fehlen.\r\n"));
 }
@@ -677,7 +677,7 @@ TEST_F(HbciClientTest, FailedDialogEndFailsTheJobButNotTheSynchronisation) {
 // The real transport, counting the answers it delivered.
 class CountingTransport : public CHbciTransport {
  public:
-  CountingTransport(HbciHttpSettings settings, std::atomic<int>* answers)
+  CountingTransport(hbci::HbciHttpSettings settings, std::atomic<int>* answers)
       : http_(std::move(settings)), answers_(answers) {}
   bool Open() override { return http_.Open(); }
   bool Connect(const std::string& address) override { return http_.Connect(address); }
@@ -753,7 +753,7 @@ TEST_F(HbciClientTest, ACancelWhileALargeAnswerIsReadEndsTheJobAtOnce) {
   std::atomic<bool> cancel{false};
   CHbciClientSettings settings = Settings();
   settings.make_transport = [this, &answers] {
-    HbciHttpSettings http = bank_.ClientSettings();
+    hbci::HbciHttpSettings http = bank_.ClientSettings();
     http.low_speed_time_s = 60;  // the bank takes its time to make the answer
     return std::make_unique<CountingTransport>(http, &answers);
   };

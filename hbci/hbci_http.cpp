@@ -177,7 +177,7 @@ int32_t ErrorCode(CURLcode rc, const BodySink& sink) {
 
 }  // namespace
 
-CHbciHttp::CHbciHttp(HbciHttpSettings settings) : settings_(std::move(settings)) { GlobalInit(); }
+CHbciHttp::CHbciHttp(hbci::HbciHttpSettings settings) : settings_(std::move(settings)) { GlobalInit(); }
 
 CHbciHttp::~CHbciHttp() {
   Close();

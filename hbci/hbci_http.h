@@ -36,6 +36,8 @@
 
 #include "hbci/hbci_transport.h"
 
+namespace hbci {
+
 struct HbciHttpSettings {
   // PEM file of the certificate authorities to trust; empty: the system store.
   std::string ca_file;
@@ -54,9 +56,11 @@ struct HbciHttpSettings {
   std::function<bool()> cancelled;
 };
 
+}  // namespace hbci
+
 class CHbciHttp : public CHbciTransport {
  public:
-  explicit CHbciHttp(HbciHttpSettings settings = {});
+  explicit CHbciHttp(hbci::HbciHttpSettings settings = {});
   ~CHbciHttp() override;
   CHbciHttp(const CHbciHttp&) = delete;
   CHbciHttp& operator=(const CHbciHttp&) = delete;
@@ -92,7 +96,7 @@ class CHbciHttp : public CHbciTransport {
   // result (CURLcode).
   int Perform(void* curl);
 
-  HbciHttpSettings settings_;
+  hbci::HbciHttpSettings settings_;
   void* session_ = nullptr;      // CURL*, configured by Open
   void* connect_to_ = nullptr;   // curl_slist* of the connect-to entries
   void* headers_ = nullptr;      // curl_slist* that suppresses libcurl's headers

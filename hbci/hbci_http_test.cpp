@@ -245,8 +245,8 @@ class HbciHttpServerTest : public ::testing::Test {
   }
   void Serve(std::function<HttpReply(const HttpRequest&)> reply) { Serve(server_id_, std::move(reply)); }
 
-  HbciHttpSettings Settings(uint16_t port = 0) const {
-    HbciHttpSettings s;
+  hbci::HbciHttpSettings Settings(uint16_t port = 0) const {
+    hbci::HbciHttpSettings s;
     s.ca_file = ca_file_.string();
     s.connect_to = {"::127.0.0.1:" + std::to_string(port ? port : server_.port())};
     s.connect_timeout_ms = 2000;
@@ -267,7 +267,7 @@ class HbciHttpServerTest : public ::testing::Test {
   // when an allocation failed. A sanitizer's build sets no bound, and its
   // child could wait forever for an allocator lock that the server's thread
   // held at the fork: the post then runs here, with no peak measured.
-  testsupport::LimitedRun FailingPostInChild(const HbciHttpSettings& settings, size_t growth_bytes) {
+  testsupport::LimitedRun FailingPostInChild(const hbci::HbciHttpSettings& settings, size_t growth_bytes) {
     const auto post = [&] {
       CHbciHttp http(settings);
       std::string answer = "unchanged";
@@ -504,7 +504,7 @@ TEST_F(HbciHttpServerTest, OversizedAnswerFailsInsteadOfFillingMemory) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     size = c.answer;
-    HbciHttpSettings settings = Settings();
+    hbci::HbciHttpSettings settings = Settings();
     settings.max_answer_bytes = c.settings_bound;
     CHbciHttp http(settings);
     http.SetAnswerLimit(c.job_bound);
@@ -537,7 +537,7 @@ TEST_F(HbciHttpServerTest, TheBoundEndsALargeAnswerWhileItArrives) {
     };
     return reply;
   });
-  HbciHttpSettings settings = Settings();
+  hbci::HbciHttpSettings settings = Settings();
   settings.max_answer_bytes = kBound;
   const testsupport::LimitedRun run = FailingPostInChild(settings, size_t{64} << 20);
   EXPECT_TRUE(run.exited) << run.Describe();
@@ -580,7 +580,7 @@ TEST_F(HbciHttpServerTest, ACancelEndsAPostAndAConnectAtOnce) {
   drip.drip_bytes = 64;
   drip.drip_pause_ms = 20;  // about 90 seconds for the whole answer
   Serve([drip](const HttpRequest&) { return drip; });
-  HbciHttpSettings settings = Settings();
+  hbci::HbciHttpSettings settings = Settings();
   settings.cancelled = [&cancel] { return cancel.load(); };
   CHbciHttp http(settings);
   ASSERT_TRUE(http.Open());
@@ -619,7 +619,7 @@ TEST_F(HbciHttpServerTest, ACancelEndsAPostAndAConnectAtOnce) {
   ASSERT_EQ(0, ::bind(silent.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
   ASSERT_EQ(0, ::listen(silent.fd, 4));
   ASSERT_EQ(0, ::getsockname(silent.fd, reinterpret_cast<sockaddr*>(&addr), &len));
-  HbciHttpSettings slow = Settings(ntohs(addr.sin_port));
+  hbci::HbciHttpSettings slow = Settings(ntohs(addr.sin_port));
   slow.connect_timeout_ms = 30000;  // the bound should the cancel not work
   std::atomic<bool> cancel_connect{false};
   slow.cancelled = [&cancel_connect] { return cancel_connect.load(); };
@@ -657,7 +657,7 @@ TEST_F(HbciHttpServerTest, ACancelEndsAHangingNameLookupAtOnce) {
       std::ofstream(conf) << "nameserver " << resolver.Address() << "\noptions timeout:5 attempts:1\n";
       if (::mount(conf.c_str(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0) return 1;
       if (!server_.Start(server_id_, [](const HttpRequest&) { return Answer("ok"); })) return 3;
-      HbciHttpSettings settings = Settings();
+      hbci::HbciHttpSettings settings = Settings();
       settings.connect_to = {":::" + std::to_string(server_.port())};  // the port only: the name is looked up
       settings.connect_timeout_ms = 30000;
       std::atomic<bool> cancel{false};

@@ -9,11 +9,11 @@
 namespace {
 
 std::mutex g_handler_mutex;
-MissingVariableHandler g_handler;
+hbci::MissingVariableHandler g_handler;
 
 void ReportMissingVariable(const std::string& name) {
   const std::string text = "Variable nicht gefunden:\n" + name;
-  MissingVariableHandler handler;
+  hbci::MissingVariableHandler handler;
   {
     std::lock_guard<std::mutex> lock(g_handler_mutex);
     handler = g_handler;
@@ -34,10 +34,14 @@ std::string EscapedOf(CHbciVariablen& vars, const char* name) { return vars.Find
 
 }  // namespace
 
+namespace hbci {
+
 void SetMissingVariableHandler(MissingVariableHandler handler) {
   std::lock_guard<std::mutex> lock(g_handler_mutex);
   g_handler = std::move(handler);
 }
+
+}  // namespace hbci
 
 bool CHbciNachricht::NextToken(std::string& tmpl, std::string& token) {
   if (tmpl.empty()) return false;

@@ -19,11 +19,15 @@
 #include "hbci/hbci_variable.h"
 #include "hbci/mem_stream.h"
 
+namespace hbci {
+
 // Shows "Variable nicht gefunden:\n<name>" to the user. The window layer installs
 // a message box; until then (and after setting an empty handler) the text goes
 // to standard error. Called on the online worker thread.
 using MissingVariableHandler = std::function<void(const std::string& text)>;
 void SetMissingVariableHandler(MissingVariableHandler handler);
+
+}  // namespace hbci
 
 class CHbciNachricht {
  public:

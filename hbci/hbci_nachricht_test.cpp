@@ -50,8 +50,8 @@ std::string Envelope300(const std::string& signed_part, int nr, int trailer_nr, 
 
 class NachrichtTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetProtocolPath((dir_.path() / "protokoll.txt").string()); }
-  void TearDown() override { SetProtocolPath(""); }
+  void SetUp() override { hbci::SetProtocolPath((dir_.path() / "protokoll.txt").string()); }
+  void TearDown() override { hbci::SetProtocolPath(""); }
   testsupport::ScratchDir dir_;
 };
 
@@ -227,14 +227,14 @@ TEST_F(NachrichtTest, SpecialCharactersEscapedExceptInTheKeyName) {
 
 TEST_F(NachrichtTest, MissingVariableStopsTheBuildThroughTheHandler) {
   std::string shown;
-  SetMissingVariableHandler([&](const std::string& text) { shown = text; });
+  hbci::SetMissingVariableHandler([&](const std::string& text) { shown = text; });
   CHbciVariablen vars;
   SetDialogVars(vars, 300, "SYS1");
   CMemStream out;
   EXPECT_FALSE(CHbciNachricht().BuildSigned({"HKXYZ:3:1+<nobody>'"}, out, vars));
   EXPECT_EQ("Variable nicht gefunden:\nnobody", shown);
   EXPECT_EQ(0u, out.GetLength());
-  SetMissingVariableHandler(nullptr);
+  hbci::SetMissingVariableHandler(nullptr);
 }
 
 TEST(NachrichtTokens, SplitsTextAndPlaceholders) {

@@ -41,8 +41,10 @@ std::string Cell(const std::vector<std::string>& cells, int column) {
 }  // namespace
 
 bool FindInstitute(const std::string& bank_code, CInstitutInfo& info) {
-  return FindInstituteIn(ProgramFilePath("fints_institute.csv"), bank_code, info);
+  return hbci::FindInstituteIn(hbci::ProgramFilePath("fints_institute.csv"), bank_code, info);
 }
+
+namespace hbci {
 
 bool FindInstituteIn(const std::string& path, const std::string& bank_code, CInstitutInfo& info) {
   // A regular file only, as every reader of the program opens.
@@ -79,3 +81,5 @@ bool FindInstituteIn(const std::string& path, const std::string& bank_code, CIns
   }
   return false;
 }
+
+}  // namespace hbci

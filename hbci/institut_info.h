@@ -21,7 +21,12 @@ struct CInstitutInfo {
 
 // Looks the bank code up in the program's list; info is filled only on success.
 bool FindInstitute(const std::string& bank_code, CInstitutInfo& info);
+
+namespace hbci {
+
 // The same over the list at path.
 bool FindInstituteIn(const std::string& path, const std::string& bank_code, CInstitutInfo& info);
+
+}  // namespace hbci
 
 #endif  // PENNARO_HBCI_INSTITUT_INFO_H_

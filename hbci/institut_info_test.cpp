@@ -36,21 +36,21 @@ TEST_F(InstituteTest, FindsTheFirstRowOfTheBankCode) {
       "4;50010517;INGDDEFF;ING;https://fints.ing.de/fints/;HBCI 2.2\r\n"
       "5;10000000;;Kurz\r\n");
   CInstitutInfo info;
-  ASSERT_TRUE(FindInstituteIn(path, "12030000", info));
+  ASSERT_TRUE(hbci::FindInstituteIn(path, "12030000", info));
   EXPECT_EQ("12030000", info.bank_code);
   EXPECT_EQ("Deutsche Kreditbank", info.name);
   EXPECT_EQ("https://banking-dkb.s-fints-pt-dkb.de/fints30", info.pin_tan_url);
   EXPECT_EQ(300, info.hbci_version);
-  ASSERT_TRUE(FindInstituteIn(path, "50010517", info));
+  ASSERT_TRUE(hbci::FindInstituteIn(path, "50010517", info));
   EXPECT_EQ(220, info.hbci_version);
-  ASSERT_TRUE(FindInstituteIn(path, "10000000", info));  // short row: cells read as empty
+  ASSERT_TRUE(hbci::FindInstituteIn(path, "10000000", info));  // short row: cells read as empty
   EXPECT_EQ("", info.pin_tan_url);
   EXPECT_EQ(220, info.hbci_version);
 
   CInstitutInfo untouched;
   untouched.name = "keep";
-  EXPECT_FALSE(FindInstituteIn(path, "99999998", untouched));
-  EXPECT_FALSE(FindInstituteIn(path, "1203000", untouched));  // only part of a cell
+  EXPECT_FALSE(hbci::FindInstituteIn(path, "99999998", untouched));
+  EXPECT_FALSE(hbci::FindInstituteIn(path, "1203000", untouched));  // only part of a cell
   EXPECT_EQ("keep", untouched.name);
 }
 
@@ -63,14 +63,14 @@ TEST_F(InstituteTest, OnlyRegularFilesAreRead) {
   if (child == 0) {
     ::alarm(5);
     CInstitutInfo info;
-    ::_exit(FindInstituteIn(fifo, "12030000", info) ? 1 : 0);
+    ::_exit(hbci::FindInstituteIn(fifo, "12030000", info) ? 1 : 0);
   }
   int status = 0;
   ASSERT_EQ(child, ::waitpid(child, &status, 0));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the FIFO was read or waited on";
   std::filesystem::create_directory(dir_.path() / "ordner.csv");
   CInstitutInfo info;
-  EXPECT_FALSE(FindInstituteIn((dir_.path() / "ordner.csv").string(), "12030000", info));
+  EXPECT_FALSE(hbci::FindInstituteIn((dir_.path() / "ordner.csv").string(), "12030000", info));
 }
 
 TEST_F(InstituteTest, VersionCells) {
@@ -83,7 +83,7 @@ TEST_F(InstituteTest, VersionCells) {
     SCOPED_TRACE(c.cell);
     const std::string path = Write(std::string("BLZ;PIN/TAN-Zugang URL;VERSION\n12030000;u;") + c.cell + "\n");
     CInstitutInfo info;
-    ASSERT_TRUE(FindInstituteIn(path, "12030000", info));
+    ASSERT_TRUE(hbci::FindInstituteIn(path, "12030000", info));
     EXPECT_EQ(c.version, info.hbci_version);
   }
 }
@@ -107,11 +107,11 @@ TEST_F(InstituteTest, HeaderRules) {
     // The row fits whatever order the header gives: every cell holds the code.
     text += "12030000;12030000;12030000;12030000\r\n";
     CInstitutInfo info;
-    EXPECT_EQ(c.found, FindInstituteIn(Write(text), "12030000", info));
+    EXPECT_EQ(c.found, hbci::FindInstituteIn(Write(text), "12030000", info));
   }
   CInstitutInfo info;
-  EXPECT_FALSE(FindInstituteIn((dir_.path() / "missing.csv").string(), "12030000", info));
-  EXPECT_FALSE(FindInstituteIn(Write(""), "12030000", info));
+  EXPECT_FALSE(hbci::FindInstituteIn((dir_.path() / "missing.csv").string(), "12030000", info));
+  EXPECT_FALSE(hbci::FindInstituteIn(Write(""), "12030000", info));
 }
 
 // The list the program ships, made from the public institute data.
@@ -119,7 +119,7 @@ TEST(InstituteList, ShippedListAnswersForRealBanks) {
   const std::filesystem::path shipped =
       testsupport::SourceDir() / "res" / "fints_institute.csv";
   CInstitutInfo info;
-  ASSERT_TRUE(FindInstituteIn(shipped.string(), "10010010", info));
+  ASSERT_TRUE(hbci::FindInstituteIn(shipped.string(), "10010010", info));
   EXPECT_EQ("Postbank", info.name);
   EXPECT_EQ("https://hbci.postbank.de/banking/hbci.do", info.pin_tan_url);
   EXPECT_EQ(300, info.hbci_version);
@@ -135,7 +135,7 @@ TEST(InstituteList, ShippedListAnswersForRealBanks) {
     const std::string code = line.substr(0, 8);
     SCOPED_TRACE(code);
     CInstitutInfo row;
-    ASSERT_TRUE(FindInstituteIn(shipped.string(), code, row));
+    ASSERT_TRUE(hbci::FindInstituteIn(shipped.string(), code, row));
     EXPECT_EQ(code, row.bank_code);
     EXPECT_FALSE(row.pin_tan_url.empty());
     ++checked;
@@ -168,7 +168,7 @@ TEST(InstituteList, AgreesWithThePublicData) {
     if (seen.size() % 53 != 0) continue;
     SCOPED_TRACE(code);
     CInstitutInfo info;
-    ASSERT_TRUE(FindInstituteIn(shipped.string(), code, info));
+    ASSERT_TRUE(hbci::FindInstituteIn(shipped.string(), code, info));
     EXPECT_EQ(url, info.pin_tan_url);
     ++checked;
   }

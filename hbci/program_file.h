@@ -5,7 +5,11 @@
 
 #include <string>
 
+namespace hbci {
+
 // The path of a file of that name in the program folder.
 std::string ProgramFilePath(const std::string& name);
+
+}  // namespace hbci
 
 #endif  // PENNARO_HBCI_PROGRAM_FILE_H_

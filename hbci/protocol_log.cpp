@@ -47,7 +47,7 @@ std::string ToCrLf(std::string_view text) {
 // The block that stands where the rest of a dialog's entries is left out.
 std::string CutNote() {
   return ToCrLf("\n\nPROTOKOLL GEK\xDCRZT\n--------------------\nWeitere Eintr\xE4ge dieses Dialogs (\xFC" "ber " +
-                hbci::FormatInt(kProtocolDialogBytes >> 20) + " MB) fehlen.\n");
+                hbci::FormatInt(hbci::kProtocolDialogBytes >> 20) + " MB) fehlen.\n");
 }
 
 // Writes one entry under an exclusive lock: fill gets a function that writes a
@@ -57,7 +57,7 @@ std::string CutNote() {
 void AppendEntry(const std::function<void(const std::function<void(std::string_view)>&)>& fill) {
   std::lock_guard<std::mutex> allowance(g_allowance_mutex);
   if (g_cut) return;
-  const std::string path = ProtocolPath();
+  const std::string path = hbci::ProtocolPath();
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) return;
   struct flock lock = {};
@@ -80,7 +80,7 @@ void AppendEntry(const std::function<void(const std::function<void(std::string_v
     };
     fill([&write_all](std::string_view bytes) {
       if (g_cut) return;
-      const size_t room = kProtocolDialogBytes - g_used;
+      const size_t room = hbci::kProtocolDialogBytes - g_used;
       write_all(bytes.substr(0, room));
       g_used += std::min(bytes.size(), room);
       if (bytes.size() <= room) return;
@@ -97,6 +97,8 @@ void AppendToLog(std::string_view bytes) {
 
 }  // namespace
 
+namespace hbci {
+
 std::string ProtocolPath() {
   {
     std::lock_guard<std::mutex> lock(g_path_mutex);
@@ -112,6 +114,8 @@ void SetProtocolPath(std::string path) {
   }
   RestartAllowance();
 }
+
+}  // namespace hbci
 
 void WriteProtocol(std::string_view text) {
   std::string entry(text);
@@ -206,16 +210,22 @@ void EmitProtocolText(std::string_view bytes, std::string_view pin, std::string_
 
 }  // namespace
 
+namespace hbci {
+
 std::string MakeProtocolText(std::string_view bytes, std::string_view pin, std::string_view tan) {
   std::string text;
   EmitProtocolText(bytes, pin, tan, "\n", [&text](std::string_view piece) { text.append(piece); });
   return text;
 }
 
+}  // namespace hbci
+
 void WriteProtocolData(CMemStream& stream, std::string_view pin, std::string_view tan) {
   AppendEntry([&](const Emit& write) { EmitProtocolText(stream.Bytes(), pin, tan, "\r\n", write); });
   stream.SeekToBegin();
 }
+
+namespace hbci {
 
 void WriteProtocolHead(int32_t api_version, std::string_view url) {
   const std::string dashes(70, '-');
@@ -233,3 +243,5 @@ void DeleteProtocolFile() {
   ::unlink(ProtocolPath().c_str());
   RestartAllowance();
 }
+
+}  // namespace hbci

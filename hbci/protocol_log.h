@@ -25,8 +25,12 @@
 
 #include "hbci/mem_stream.h"
 
+namespace hbci {
+
 // The most the entries after one head block add to the file.
 inline constexpr size_t kProtocolDialogBytes = size_t{4} << 20;
+
+}  // namespace hbci
 
 // Appends the text and a line break.
 void WriteProtocol(std::string_view text);
@@ -34,6 +38,8 @@ void WriteProtocol(std::string_view text);
 // Appends the stream's content as message text (see MakeProtocolText); the
 // stream is left at its beginning.
 void WriteProtocolData(CMemStream& stream, std::string_view pin, std::string_view tan);
+
+namespace hbci {
 
 // The message text of WriteProtocolData, with "\n" line breaks: every form of
 // the PIN replaced by 'P's, the TAN by "TTTTTT", bytes below 32 or above 127 as
@@ -52,5 +58,7 @@ void DeleteProtocolFile();
 // SetProtocolPath (tests; an empty path restores the default).
 std::string ProtocolPath();
 void SetProtocolPath(std::string path);
+
+}  // namespace hbci
 
 #endif  // PENNARO_HBCI_PROTOCOL_LOG_H_

@@ -19,8 +19,8 @@ namespace {
 
 class ProtocolLogTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetProtocolPath(path_); }
-  void TearDown() override { SetProtocolPath(""); }
+  void SetUp() override { hbci::SetProtocolPath(path_); }
+  void TearDown() override { hbci::SetProtocolPath(""); }
   std::string Log() const {
     std::ifstream in(path_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -47,10 +47,10 @@ TEST_F(ProtocolLogTest, MasksEveryFormOfThePinAndTheTan) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(c.text, MakeProtocolText(c.bytes, c.pin, c.tan));
+    EXPECT_EQ(c.text, hbci::MakeProtocolText(c.bytes, c.pin, c.tan));
   }
   // Bytes with zeros inside do not end the text.
-  EXPECT_EQ("K@8@.....'\n", MakeProtocolText(std::string("K@8@\0\0\r\n\x80'", 10), "", ""));
+  EXPECT_EQ("K@8@.....'\n", hbci::MakeProtocolText(std::string("K@8@\0\0\r\n\x80'", 10), "", ""));
 }
 
 // An answer of megabytes is masked and written in pieces: a PIN, escaped or
@@ -76,7 +76,7 @@ TEST_F(ProtocolLogTest, APinAcrossThePiecesOfALongAnswerIsMasked) {
     expected += c;
     if (c == '\'') expected += '\n';
   }
-  const std::string text = MakeProtocolText(bytes, pin, "");
+  const std::string text = hbci::MakeProtocolText(bytes, pin, "");
   EXPECT_EQ(expected.size(), text.size());
   EXPECT_TRUE(expected == text);
   EXPECT_EQ(std::string::npos, text.find("ab"));
@@ -92,7 +92,7 @@ TEST_F(ProtocolLogTest, ExactTextOfAMessageSentAndTheAnswer) {
                             {"sicherheitsverfahren", "1"}, {"hisals", "5"}, {"nachrichtnr", "2"},
                             {"dialogid", "D1"}, {"url", "https://bank.example/fints"}};
   for (auto& n : names) vars.Get(n[0]).SetText(n[1]);
-  WriteProtocolHead(306, vars.Find("url").Value());
+  hbci::WriteProtocolHead(306, vars.Find("url").Value());
   CMemStream out;
   ASSERT_TRUE(CHbciNachricht().BuildBalanceRequest(out, vars));
   CMemStream answer("HNHBK:1:3+000000000000+300+D1+2'HIRMG:2:2+0010::ok'HITAN:3:6:4+echo a?+b?'c'");
@@ -120,9 +120,9 @@ TEST_F(ProtocolLogTest, AppendsAcrossRunsCreatesPrivateFileAndDeletes) {
   struct stat st = {};
   ASSERT_EQ(0, ::stat(path_.c_str(), &st));
   EXPECT_EQ(0600u, st.st_mode & 0777u);
-  DeleteProtocolFile();
+  hbci::DeleteProtocolFile();
   EXPECT_EQ(-1, ::access(path_.c_str(), F_OK));
-  DeleteProtocolFile();  // a missing file is fine
+  hbci::DeleteProtocolFile();  // a missing file is fine
 }
 
 // The entries after a head block add at most the allowance: the entry that
@@ -137,10 +137,10 @@ TEST_F(ProtocolLogTest, WhatADialogAddsIsCutAtItsAllowance) {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
   };
-  WriteProtocolHead(306, "https://bank.example/fints");
+  hbci::WriteProtocolHead(306, "https://bank.example/fints");
   const std::string head = Log();
   // The third of five answers passes the allowance.
-  const size_t answer = (kProtocolDialogBytes - head.size()) / 3 + 1;
+  const size_t answer = (hbci::kProtocolDialogBytes - head.size()) / 3 + 1;
   for (int i = 0; i < 5; ++i) {
     WriteProtocol("\n\nANTWORT VON BANK\n--------------------\n");
     CMemStream stream(std::string(answer, 'x'));
@@ -148,12 +148,12 @@ TEST_F(ProtocolLogTest, WhatADialogAddsIsCutAtItsAllowance) {
   }
   WriteProtocol("left out");
   std::string log = Log();
-  ASSERT_EQ(kProtocolDialogBytes + note.size(), log.size());
+  ASSERT_EQ(hbci::kProtocolDialogBytes + note.size(), log.size());
   EXPECT_EQ(head, log.substr(0, head.size()));
   EXPECT_EQ(3, count(log, "ANTWORT VON BANK"));
-  EXPECT_EQ("xxx" + note, log.substr(kProtocolDialogBytes - 3));
+  EXPECT_EQ("xxx" + note, log.substr(hbci::kProtocolDialogBytes - 3));
 
-  WriteProtocolHead(306, "https://bank.example/fints");
+  hbci::WriteProtocolHead(306, "https://bank.example/fints");
   WriteProtocol("next dialog");
   log = Log();
   EXPECT_EQ(2, count(log, "dravelund zelvat"));
@@ -174,6 +174,6 @@ TEST_F(ProtocolLogTest, EntryIsDroppedWhileAnotherHolderLocksTheFile) {
   WriteProtocol("after");
   EXPECT_EQ("before\r\nafter\r\n", Log());
 
-  SetProtocolPath((dir_.path() / "no-such-folder" / "protokoll.txt").string());
+  hbci::SetProtocolPath((dir_.path() / "no-such-folder" / "protokoll.txt").string());
   WriteProtocol("nowhere");  // silently dropped
 }

@@ -37,7 +37,7 @@ std::string HirmgCode(const std::string& bytes) {
 TEST(RecordedAnswers, EveryAnswerIsReadAndItsReturnCodesAsSent) {
   SKIP_WITHOUT_TESTDATA();
   testsupport::ScratchDir dir;
-  SetProtocolPath((dir.path() / "protokoll.txt").string());
+  hbci::SetProtocolPath((dir.path() / "protokoll.txt").string());
   const std::filesystem::path root = testsupport::TestDataDir() / "fints-dialogs";
   int answers = 0;
   int errors = 0;
@@ -74,7 +74,7 @@ TEST(RecordedAnswers, EveryAnswerIsReadAndItsReturnCodesAsSent) {
       if (job == 2) CHbciAntwort().ParseStatements(answer, vars);
     }
   }
-  SetProtocolPath("");
+  hbci::SetProtocolPath("");
   EXPECT_GT(answers, 70);
   EXPECT_GE(errors, 3);
 }
@@ -82,7 +82,7 @@ TEST(RecordedAnswers, EveryAnswerIsReadAndItsReturnCodesAsSent) {
 TEST(RecordedAnswers, DialogInitOfABankOffersItsProceduresAndVersions) {
   SKIP_WITHOUT_TESTDATA();
   testsupport::ScratchDir dir;
-  SetProtocolPath((dir.path() / "protokoll.txt").string());
+  hbci::SetProtocolPath((dir.path() / "protokoll.txt").string());
   const std::string bytes =
       AsSent(testsupport::ReadTestData("fints-dialogs/Tests/Unit/Integration/DKB/DKBIntegrationTestBase/INIT_RESPONSE.txt"));
   CHbciVariablen vars;
@@ -93,5 +93,5 @@ TEST(RecordedAnswers, DialogInitOfABankOffersItsProceduresAndVersions) {
   EXPECT_EQ("3060,Bitte beachten Sie die enthaltenen Warnungen/Hinweise.", vars.Find("hirmg").Value());
   EXPECT_EQ("921", vars.Find("newitan").Value());  // HIRMS 3920 offers 921
   EXPECT_EQ("1234567890", vars.Find("weiterekonten").Value().substr(0, 10));
-  SetProtocolPath("");
+  hbci::SetProtocolPath("");
 }

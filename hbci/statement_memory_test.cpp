@@ -52,13 +52,13 @@ std::string Statement(const std::string& account, int lines) {
 class StatementMemoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetProtocolPath((scratch_.path() / "protokoll.txt").string());
+    hbci::SetProtocolPath((scratch_.path() / "protokoll.txt").string());
     ASSERT_TRUE(bank_.Start(hbcitest::BankAccount(), scratch_.path()));
   }
   void TearDown() override {
     EXPECT_THAT(bank_.problems(), ::testing::IsEmpty());
     bank_.Stop();
-    SetProtocolPath("");
+    hbci::SetProtocolPath("");
   }
 
   // The job's steps up to the statements answer, and the dialog end when the

@@ -35,7 +35,7 @@ bool CHbciFehlerDlg::OnCommand(uint32_t id, int code) {
   return CNewDialog::OnCommand(id, code);
 }
 
-void CHbciFehlerDlg::OnShowProtocol() { OpenWithNotepad(ProtocolPath()); }
+void CHbciFehlerDlg::OnShowProtocol() { OpenWithNotepad(hbci::ProtocolPath()); }
 
 bool HbciErrorsToShow(const std::vector<std::string>& messages) {
   if (messages.empty()) return false;

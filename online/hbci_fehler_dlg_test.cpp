@@ -91,7 +91,7 @@ TEST(BankErrors, ABanksTagsShowAsText) {
 }
 
 TEST(BankErrors, TheProtocolOpensAndTheDialogStays) {
-  SetProtocolPath("");
+  hbci::SetProtocolPath("");
   // A log that is there: a missing one is told in a box instead.
   WriteProtocol("log");
   // The desktop's handler of local files is replaced by one that only notes
@@ -116,9 +116,9 @@ TEST(BankErrors, TheProtocolOpensAndTheDialogStays) {
   EXPECT_EQ(answer.seen(), 1);
   const QUrl opened = desktop.source();
   EXPECT_TRUE(opened.isLocalFile());
-  EXPECT_EQ(opened.toLocalFile().toStdString(), ProtocolPath());
+  EXPECT_EQ(opened.toLocalFile().toStdString(), hbci::ProtocolPath());
   EXPECT_TRUE(opened.toLocalFile().endsWith("/protokoll.txt"));
-  DeleteProtocolFile();
+  hbci::DeleteProtocolFile();
 }
 
 TEST(BankErrors, AWorkersDialogStandsAboveTheModalJobWindow) {

@@ -305,7 +305,7 @@ TEST_F(TransfersViewTest, ReturnAndDeleteActOnTheSelectedRow) {
 }
 
 TEST_F(TransfersViewTest, ExecutingANewPaymentKeepsItOpenAndSaysSo) {
-  const std::string protocol = ProtocolPath();
+  const std::string protocol = hbci::ProtocolPath();
   std::ofstream(protocol) << "alt";
   auto view = Open(PaymentKind::kTransfer);
   OnShown<CUeberweisungEditDlg> editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& dlg) {

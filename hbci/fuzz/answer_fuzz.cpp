@@ -36,7 +36,7 @@ void ParseAll(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetProtocolPath("hbci-answer-fuzz-protokoll.txt");
+  hbci::SetProtocolPath("hbci-answer-fuzz-protokoll.txt");
   return 0;
 }
 
@@ -47,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ParseAll("HNHBK:1:3+000000000000+300+D+1'HNVSK:998:3+PIN:1+998+1+2::0+1:20190102:030405+2:2:13:@8@" +
            std::string(8, '\0') + ":5:1+280:12345678:u:V:0:0+0'HNVSD:999:1+@" + std::to_string(size) + "@" + bytes +
            "'HNHBS:5:1+1'");
-  DeleteProtocolFile();
+  hbci::DeleteProtocolFile();
   return 0;
 }

@@ -131,8 +131,8 @@ void FakeBank::Push(const Expect& expect, const Reply& reply) {
   steps_.emplace_back(expect, reply);
 }
 
-HbciHttpSettings FakeBank::ClientSettings() const {
-  HbciHttpSettings s;
+hbci::HbciHttpSettings FakeBank::ClientSettings() const {
+  hbci::HbciHttpSettings s;
   s.ca_file = ca_file_.string();
   // Every host and port goes to this server, so nothing can leave the machine.
   s.connect_to.push_back("::127.0.0.1:" + Num(server_.port()));

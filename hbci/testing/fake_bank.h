@@ -101,7 +101,7 @@ class FakeBank {
 
   // Transport settings that trust the test CA, map every host to this server
   // and give up on a silent server after one second.
-  HbciHttpSettings ClientSettings() const;
+  hbci::HbciHttpSettings ClientSettings() const;
   std::string Url() const { return "https://" + account_.host + "/" + account_.path; }
   const BankAccount& account() const { return account_; }
   // Lets a test change what the bank expects between operations.
