@@ -84,7 +84,7 @@ TEST_F(AccountDialogsTest, NewAccountLooksTheBankUpAndTakesTheAccessData) {
     for (int y = heading.top; y < heading.bottom; ++y)
       for (int x = heading.left; x < heading.right; ++x) dark += qGray(img.pixel(x, y)) < 80;
     EXPECT_GT(dark, 40);
-    EXPECT_EQ(GetColor(ColorSlot::kSheetBack), dlg.OuterColor);
+    EXPECT_EQ(GetColor(ui::ColorSlot::kSheetBack), dlg.OuterColor);
     dlg.OnOK();
   });
   ASSERT_TRUE(NewAccountDialog(account, nullptr));

@@ -206,8 +206,8 @@ void CHomeDlg::OnNewAccount() {
   }
   if (duplicate) {
     std::string text;
-    FormatLangString(&text, IDS_KONTO_SCHON_VORHANDEN_DIESES, MarkupOutsideText(account.GetAccountNumber()),
-                     MarkupOutsideText(account.GetBankCode()));
+    FormatLangString(&text, IDS_KONTO_SCHON_VORHANDEN_DIESES, ui::MarkupOutsideText(account.GetAccountNumber()),
+                     ui::MarkupOutsideText(account.GetBankCode()));
     if (ShowMessageText(text, wnd::MB_OKCANCEL | wnd::MB_DEFBUTTON2) != wnd::IDOK) return;
   }
   if (!account.Append()) return;

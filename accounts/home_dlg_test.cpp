@@ -372,7 +372,7 @@ TEST_F(HomeTest, TheButtonsShowTheirIconAndWholeCaptionInANarrowWindow) {
     for (int x = edit.left + 21; x < edit.right - 2; ++x)
       if (accounts_test::Pixel(img, x, y) != button->FillColor && x < text_left) text_left = x;
   EXPECT_GE(text_left, edit.left + 24);
-  ResetCommandIcons();
+  ui::ResetCommandIcons();
 }
 
 TEST_F(HomeTest, ADoubleClickOpensTheTransactionsOfASynchronisedAccountOnly) {

@@ -34,10 +34,10 @@ std::vector<size_t> GroupByBank(const std::vector<banking::CBankKonto>& accounts
 
 AccountRow AccountRowTexts(const banking::CBankKonto& account) {
   AccountRow texts;
-  texts[0] = "<big><b>" + MarkupOutsideText(account.GetName());
-  const std::string number = MarkupOutsideText(account.GetAccountNumber());
+  texts[0] = "<big><b>" + ui::MarkupOutsideText(account.GetName());
+  const std::string number = ui::MarkupOutsideText(account.GetAccountNumber());
   if (account.GetJobFlag(banking::kJobSynchronised))
-    texts[1] = number + " " + MarkupOutsideText(account.GetBankName());
+    texts[1] = number + " " + ui::MarkupOutsideText(account.GetBankName());
   else
     texts[1] = "<red>" + number + " (Synchronisieren)";
   texts[2] = account.GetBalanceDate().Format();

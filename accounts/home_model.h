@@ -2,7 +2,7 @@
 // (accounts grouped by bank code in the order each bank first occurs, file
 // order within a bank), the four cell texts of an account's row, the sum line
 // and the layout of list, buttons and sum line. Names, bank names and account
-// numbers enter the markup only through MarkupOutsideText. Pure functions.
+// numbers enter the markup only through ui::MarkupOutsideText. Pure functions.
 #ifndef PENNARO_ACCOUNTS_HOME_MODEL_H_
 #define PENNARO_ACCOUNTS_HOME_MODEL_H_
 

@@ -24,7 +24,7 @@ wnd::LogFont MarkupFont(int points, bool bold, bool underline, int dpi) {
 
 }  // namespace
 
-CKontoListCtrl::CKontoListCtrl() : LinkColor(GetColor(ColorSlot::kLink)), SymbolImages(kSymbolSize, kSymbolSize) {
+CKontoListCtrl::CKontoListCtrl() : LinkColor(GetColor(ui::ColorSlot::kLink)), SymbolImages(kSymbolSize, kSymbolSize) {
   SymbolImages.Add(wnd::LoadBitmapResource(IDB_ACCOUNT_SYMBOLS), wnd::kStripMaskColor);
 }
 
@@ -77,7 +77,7 @@ void CKontoListCtrl::DrawRow(wnd::Dc& dc, int row, int top) {
   if (n == 0) return;
   const wnd::Rect cell0 = CellRect(row, 0, top);
   const wnd::Rect item{cell0.left, cell0.top, CellRect(row, n - 1, top).right, cell0.bottom};
-  const wnd::COLORREF back = m.IsRowSelected(row) ? GetColor(ColorSlot::kSelectionFill) : RowColor(row);
+  const wnd::COLORREF back = m.IsRowSelected(row) ? GetColor(ui::ColorSlot::kSelectionFill) : RowColor(row);
   dc.FillSolidRect(item, back);
   const int image = m.GetCellImage(row, 0);
   if (image >= 0 && !SymbolImages.IsEmpty()) {

@@ -102,7 +102,7 @@ TEST(KontoListCtrl, RowsStripesSymbolsAndLines) {
   // Row grounds by parity, the selected row in entry 33; the line on each last pixel row.
   EXPECT_EQ(wnd::RGB(255, 255, 255), Pixel(img, right - 2, 5));
   EXPECT_EQ(wnd::RGB(235, 235, 235), Pixel(img, right - 2, 34 + 5));
-  EXPECT_EQ(GetColor(ColorSlot::kSelectionFill), Pixel(img, right - 2, 68 + 5));
+  EXPECT_EQ(GetColor(ui::ColorSlot::kSelectionFill), Pixel(img, right - 2, 68 + 5));
   for (int r = 0; r < 3; ++r) EXPECT_EQ(kKontoLineColor, Pixel(img, 10, 34 * r + 33)) << r;
   // Symbol 0 at (4, 1): its bank notes are not the row's white; the key colour never shows.
   const wnd::ImageList& symbols = f.list.SymbolImages;

@@ -6,7 +6,7 @@
 // not know and a tag cut off by the end of the text draw as an error word, so
 // a broken cell still shows that it is broken. Text from outside (names, bank
 // names, account numbers a bank reported) enters a cell only through
-// MarkupOutsideText. Pure functions; any thread.
+// ui::MarkupOutsideText. Pure functions; any thread.
 #ifndef PENNARO_ACCOUNTS_KONTO_MARKUP_H_
 #define PENNARO_ACCOUNTS_KONTO_MARKUP_H_
 

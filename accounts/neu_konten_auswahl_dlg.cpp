@@ -27,8 +27,8 @@ bool CNeuKontenAuswahlDlg::OnInitDialog() {
   for (size_t i = 0; i < Candidates->size(); ++i) {
     const banking::CBankKonto& candidate = (*Candidates)[i];
     if (!candidate.IsUsed()) continue;
-    const int row = list->InsertRow(MarkupOutsideText(candidate.GetAccountNumber()), -1);
-    list->SetCellText(row, 1, MarkupOutsideText(candidate.GetName()));
+    const int row = list->InsertRow(ui::MarkupOutsideText(candidate.GetAccountNumber()), -1);
+    list->SetCellText(row, 1, ui::MarkupOutsideText(candidate.GetName()));
     list->SetItemData(row, int32_t(i));
     list->SetCheck(row, true);
   }

@@ -60,7 +60,7 @@ bool CNeuesKontoDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
   // Colour 18 is a pale fill colour in every scheme (that of the property
   // sheets): it goes around the content, the heading keeps the text colour.
-  OuterColor = GetColor(ColorSlot::kSheetBack);
+  OuterColor = GetColor(ui::ColorSlot::kSheetBack);
   return true;
 }
 

@@ -9,7 +9,7 @@ std::string FileErrorMarkup(const std::string& file_name, const std::string& rea
   return platform::FormatPrintf(
       "<strong>Dateifehler</strong><br>Beim Zugriff auf die Datei:<br>%s<br>ist ein Fehler aufgetreten.<br><br>%s "
       "(Fehler Nr.%ld)",
-      MarkupOutsideText(file_name), MarkupOutsideText(reason), code);
+      ui::MarkupOutsideText(file_name), ui::MarkupOutsideText(reason), code);
 }
 
 std::string SystemErrorText(long code) {

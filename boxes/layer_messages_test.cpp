@@ -133,7 +133,7 @@ TEST_F(LayerMessagesTest, StoreProgressReachesTheStatusBar) {
   EXPECT_EQ(p->value(), 15);
   store::StatusProgressEnd();
   EXPECT_EQ(bar.status_ctrl().progress_bar(), nullptr);
-  RegisterStatusCtrl(nullptr);
+  ui::RegisterStatusCtrl(nullptr);
   EXPECT_FALSE(store::StatusProgressBegin(10, false));  // no status bar: no progress
 }
 

@@ -41,7 +41,7 @@ TEST(MenuText, OwnerDrawnItemGetsTextAndIconValue) {
   EXPECT_FALSE(SetOwnerDrawMenuText(&menu, 0, "x"));
   EXPECT_FALSE(SetOwnerDrawMenuText(&menu, 555, "x"));
   EXPECT_FALSE(SetOwnerDrawMenuText(nullptr, 100, "x"));
-  ResetCommandIcons();
+  ui::ResetCommandIcons();
 }
 
 TEST(MenuText, TranslateMenuTranslatesItemsAndPopupsOnlyWhileTranslating) {

@@ -47,7 +47,7 @@ std::string MessageBoxMarkup(std::string_view text, int image) {
 }
 
 std::string PlainTextAsMarkup(std::string_view text) {
-  const std::string escaped = MarkupOutsideText(text);
+  const std::string escaped = ui::MarkupOutsideText(text);
   std::string out;
   out.reserve(escaped.size() + 16);
   for (size_t i = 0; i < escaped.size(); ++i) {

@@ -21,10 +21,10 @@ bool OpenOrSay(const std::string& path) {
   const QUrl url = LocalFileUrl(path);
   if (url.isEmpty()) return false;
   const QFileInfo file(url.toLocalFile());
-  if (file.isFile() && OpenUrl(url)) return true;
+  if (file.isFile() && ui::OpenUrl(url)) return true;
   std::string text;
-  FormatLangString(&text, IDS_NOT_OPENED_TEXT, MarkupOutsideText(wnd::FromQString(file.fileName())),
-                   MarkupOutsideText(wnd::FromQString(QDir::toNativeSeparators(file.absolutePath()))));
+  FormatLangString(&text, IDS_NOT_OPENED_TEXT, ui::MarkupOutsideText(wnd::FromQString(file.fileName())),
+                   ui::MarkupOutsideText(wnd::FromQString(QDir::toNativeSeparators(file.absolutePath()))));
   ShowMessageText(text, wnd::MB_OK | wnd::MB_ICONEXCLAMATION);
   return false;
 }

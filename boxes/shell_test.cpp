@@ -27,12 +27,12 @@ namespace {
 class OpenedUrls {
  public:
   OpenedUrls() {
-    SetUrlOpenerForTest([this](const QUrl& url) {
+    ui::SetUrlOpenerForTest([this](const QUrl& url) {
       urls.push_back(url);
       return answer;
     });
   }
-  ~OpenedUrls() { SetUrlOpenerForTest(nullptr); }
+  ~OpenedUrls() { ui::SetUrlOpenerForTest(nullptr); }
   std::vector<QUrl> urls;
   bool answer = true;
 };

@@ -10,7 +10,7 @@
 
 namespace controls {
 
-C3DStatCtrl::C3DStatCtrl() : BackgroundColor(GetColor(ColorSlot::kDialogBack)) { Reset(); }
+C3DStatCtrl::C3DStatCtrl() : BackgroundColor(GetColor(ui::ColorSlot::kDialogBack)) { Reset(); }
 
 void C3DStatCtrl::Reset() {
   stale_ = true;

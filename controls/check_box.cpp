@@ -36,7 +36,7 @@ void CNewCheckBox::Paint(wnd::Dc& dc, const wnd::Rect& client, bool disabled, bo
   const int saved = dc.SaveDC();
   dc.SetBkMode(wnd::OPAQUE);
   dc.SetBkColor(BackColor);
-  dc.SetTextColor(disabled ? GetColor(ColorSlot::kButtonDisabledText) : TextColor);
+  dc.SetTextColor(disabled ? GetColor(ui::ColorSlot::kButtonDisabledText) : TextColor);
   const std::string caption = GetWindowText();
   // The focus shows as dots round the caption, as on a Windows check box. The
   // ground under them is painted every time, so they go with the focus.

@@ -33,7 +33,7 @@ TEST(CheckState, ClicksCycleThroughTwoOrThreeStates) {
 class CheckBoxTest : public ::testing::Test {
  protected:
   CheckBoxTest() {
-    ResetColorTable();
+    ui::ResetColorTable();
     // The parent's click handler reads the state at the moment it runs.
     parent.on_message = [this](uint32_t msg, uintptr_t, intptr_t) {
       if (msg == wnd::WM_COMMAND) states.push_back(box.State);
@@ -132,7 +132,7 @@ TEST_F(CheckBoxTest, StatesAndTheDisabledLookAreRendered) {
   EXPECT_EQ(wnd::RGB(128, 128, 128), Px(sheet, 4 + 6, 37 + 6));
   // Disabled: the grey images and the grey caption, colour 24.
   EXPECT_EQ(wnd::RGB(160, 160, 160), Px(sheet, 4, 55 + 6));
-  EXPECT_GT(controls_test::CountColor(sheet, Rect{24, 54, 150, 70}, GetColor(ColorSlot::kButtonDisabledText)), 0);
+  EXPECT_GT(controls_test::CountColor(sheet, Rect{24, 54, 150, 70}, GetColor(ui::ColorSlot::kButtonDisabledText)), 0);
   EXPECT_EQ(0, controls_test::CountDark(sheet, Rect{24, 54, 150, 108}));
   // Enabled caption in black from 20 pixels on: "&" is drawn, not a mnemonic
   // (the caption is as wide as its text with the ampersand).

@@ -34,13 +34,13 @@ wnd::LogFont EntryMeasureFont() { return ControlFont("MS Sans Serif", 8); }
 }  // namespace
 
 CNewGroupCtrl::CNewGroupCtrl()
-    : FrameColor(GetColor(ColorSlot::kGroupFrame)),
-      SeparatorColor(GetColor(ColorSlot::kGroupSeparator)),
-      TitleBackColor(GetColor(ColorSlot::kGroupTitleBack)),
-      EntryBackColor(GetColor(ColorSlot::kGroupEntryBack)),
-      TitleTextColor(GetColor(ColorSlot::kGroupTitleText)),
-      EntryTextColor(GetColor(ColorSlot::kGroupEntryText)),
-      HoverTextColor(GetColor(ColorSlot::kGroupHoverText)) {
+    : FrameColor(GetColor(ui::ColorSlot::kGroupFrame)),
+      SeparatorColor(GetColor(ui::ColorSlot::kGroupSeparator)),
+      TitleBackColor(GetColor(ui::ColorSlot::kGroupTitleBack)),
+      EntryBackColor(GetColor(ui::ColorSlot::kGroupEntryBack)),
+      TitleTextColor(GetColor(ui::ColorSlot::kGroupTitleText)),
+      EntryTextColor(GetColor(ui::ColorSlot::kGroupEntryText)),
+      HoverTextColor(GetColor(ui::ColorSlot::kGroupHoverText)) {
   icons_.fill(-1);
 }
 

@@ -84,7 +84,7 @@ CNewGroupList::CNewGroupList()
     : EntryBitmapId(GetBitmapId(6)),
       CursorId(GetBitmapId(0)),
       HeaderBitmapId(GetBitmapId(5)),
-      BackColor(GetColor(ColorSlot::kGroupListBack)) {}
+      BackColor(GetColor(ui::ColorSlot::kGroupListBack)) {}
 
 // The groups are children of the list's widget and delete themselves with it.
 CNewGroupList::~CNewGroupList() = default;
@@ -398,7 +398,7 @@ void CNewGroupList::OnSize(int cx, int cy) {
 // ---- CNewDialogBar ----
 
 CNewDialogBar::CNewDialogBar()
-    : BackColor(GetColor(ColorSlot::kSideBarBack)), FrameColor(GetColor(ColorSlot::kSideBarFrame)) {}
+    : BackColor(GetColor(ui::ColorSlot::kSideBarBack)), FrameColor(GetColor(ui::ColorSlot::kSideBarFrame)) {}
 
 bool CNewDialogBar::Create(QWidget* parent, const wnd::Rect& r) {
   if (!CreateChild(parent, r, 0, wnd::WS_VISIBLE, {}, "Static")) return false;

@@ -156,8 +156,8 @@ class FrameRecorder : public wnd::FrameWindow {
 class SideBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetColorTable();
-    ResetCommandIcons();
+    ui::ResetColorTable();
+    ui::ResetCommandIcons();
     static const bool registered = [] {
       std::string error;
       EXPECT_TRUE(wnd::RegisterMenuResources(kSideMenu, &error)) << error;
@@ -177,7 +177,7 @@ class SideBarTest : public ::testing::Test {
   }
   void TearDown() override {
     frame.Detach();
-    ResetCommandIcons();
+    ui::ResetCommandIcons();
   }
   CNewGroupList& list() { return bar.GroupList; }
   CNewGroupCtrl& group(int i) { return *list().group(i); }
@@ -345,7 +345,8 @@ TEST_F(SideBarTest, HoverUnderlinesTheEntryUntilTheMouseLeaves) {
   EXPECT_EQ(2, group(1).hover_entry());
   EXPECT_TRUE(g->testAttribute(Qt::WA_SetCursor));
   QImage img = controls_test::Grab(g);
-  EXPECT_GT(controls_test::CountColor(img, Rect{34, e.y - 8, 150, e.y + 12}, GetColor(ColorSlot::kGroupHoverText)), 0);
+  EXPECT_GT(
+      controls_test::CountColor(img, Rect{34, e.y - 8, 150, e.y + 12}, GetColor(ui::ColorSlot::kGroupHoverText)), 0);
   controls_test::Leave(g);
   EXPECT_EQ(-1, group(1).hover_entry());
 }
@@ -373,10 +374,10 @@ TEST_F(SideBarTest, TheSideBarWithOneGroupOpenAndOneCollapsed) {
   EXPECT_GE(wrapped, 2 * line + 6);
   EXPECT_EQ(0, (wrapped - 6) % line);
   // Bar background between the groups, title band and frame of the groups.
-  EXPECT_EQ(GetColor(ColorSlot::kSideBarBack), Px(img, 1 + 5, 1 + g0.bottom + 5));
-  EXPECT_EQ(GetColor(ColorSlot::kGroupTitleBack), Px(img, 1 + g1.left + 5, 1 + g1.top + 5));
-  EXPECT_EQ(GetColor(ColorSlot::kGroupFrame), Px(img, 1 + g1.left, 1 + g1.top + 12));
-  EXPECT_EQ(GetColor(ColorSlot::kGroupEntryBack), Px(img, 1 + g0.left + 5, 1 + g0.top + 28));  // the open group
+  EXPECT_EQ(GetColor(ui::ColorSlot::kSideBarBack), Px(img, 1 + 5, 1 + g0.bottom + 5));
+  EXPECT_EQ(GetColor(ui::ColorSlot::kGroupTitleBack), Px(img, 1 + g1.left + 5, 1 + g1.top + 5));
+  EXPECT_EQ(GetColor(ui::ColorSlot::kGroupFrame), Px(img, 1 + g1.left, 1 + g1.top + 12));
+  EXPECT_EQ(GetColor(ui::ColorSlot::kGroupEntryBack), Px(img, 1 + g0.left + 5, 1 + g0.top + 28));  // the open group
 
   // A wider bar measures again: the long entry needs fewer lines.
   bar.widget()->resize(400, 400);
@@ -492,7 +493,7 @@ TEST_F(SideBarKeysTest, RightOnAClosedGroupsTitleOpensIt) {
   // Drawn open: its entries' band with their texts, the next group below it.
   const Rect g1 = wnd::GetWindowRectInParent(group(1).widget());
   EXPECT_EQ(3 * 22 + 36, g1.Height());
-  EXPECT_EQ(GetColor(ColorSlot::kGroupEntryBack), Px(img, 1 + g1.left + 5, 1 + g1.top + 28));
+  EXPECT_EQ(GetColor(ui::ColorSlot::kGroupEntryBack), Px(img, 1 + g1.left + 5, 1 + g1.top + 28));
   EXPECT_GT(controls_test::CountDark(img, Rect{1 + g1.left + 34, 1 + g1.top + 32, 1 + g1.right - 4, 1 + g1.top + 54}), 20);
   EXPECT_EQ(g1.bottom + 10, wnd::GetWindowRectInParent(group(2).widget()).top);
   Press(Qt::Key_Right);
@@ -555,9 +556,9 @@ TEST_F(SideBarKeysTest, TheItemIsFramedAndScrolledIntoView) {
   for (int x = entry.left + 6; x < entry.right - 2; ++x) framed += focused.pixel(x, entry.top + 1) != unfocused.pixel(x, entry.top + 1);
   EXPECT_GT(framed, (entry.Width() - 8) / 3);
   EXPECT_GT(controls_test::CountColor(focused, Rect{34, entry.top, entry.right, entry.bottom},
-                                      GetColor(ColorSlot::kGroupHoverText)), 0);
+                                      GetColor(ui::ColorSlot::kGroupHoverText)), 0);
   EXPECT_EQ(0, controls_test::CountColor(unfocused, Rect{34, entry.top, entry.right, entry.bottom},
-                                         GetColor(ColorSlot::kGroupHoverText)));
+                                         GetColor(ui::ColorSlot::kGroupHoverText)));
   Press(Qt::Key_Home);
   EXPECT_EQ(0, list().scroll_pos());
   Press(Qt::Key_End);  // the last entry shows whole at the list's foot
@@ -581,7 +582,7 @@ TEST_F(SideBarTest, TheLogoBelowTheListIsACommandButton) {
   // The list makes room for the logo and its 15 pixels.
   EXPECT_EQ(400 - 47 - 2, wnd::GetWindowRectInParent(list().widget()).Height());
   const QImage img = controls_test::Grab(bar.widget());
-  EXPECT_NE(GetColor(ColorSlot::kSideBarBack), Px(img, logo.left + 16, logo.top + 16));
+  EXPECT_NE(GetColor(ui::ColorSlot::kSideBarBack), Px(img, logo.left + 16, logo.top + 16));
   controls_test::Move(bar.widget(), logo.left + 5, logo.top + 5);
   EXPECT_TRUE(bar.widget()->testAttribute(Qt::WA_SetCursor));
   controls_test::Click(bar.widget(), logo.left + 5, logo.top + 5);

@@ -32,7 +32,7 @@ LineLayout LayOutLine(const wnd::Rect& r) {
 // ---- CNewHeadlineCtrl ----
 
 CNewHeadlineCtrl::CNewHeadlineCtrl()
-    : BackColor(GetColor(ColorSlot::kHeadBack)), TextColor(GetColor(ColorSlot::kHeadText)) {}
+    : BackColor(GetColor(ui::ColorSlot::kHeadBack)), TextColor(GetColor(ui::ColorSlot::kHeadText)) {}
 
 void CNewHeadlineCtrl::SetText(std::string_view text) {
   first_.clear();
@@ -95,7 +95,7 @@ void CNewHeadlineCtrl::OnDestroy() {
 
 // ---- CLineCtrl ----
 
-CLineCtrl::CLineCtrl() : BackColor(GetColor(ColorSlot::kDialogBack)), LineColor(GetColor(ColorSlot::kLine)) {}
+CLineCtrl::CLineCtrl() : BackColor(GetColor(ui::ColorSlot::kDialogBack)), LineColor(GetColor(ui::ColorSlot::kLine)) {}
 
 void CLineCtrl::Paint(wnd::Dc& dc, const wnd::Rect& client) {
   const LineLayout l = LayOutLine(client);
@@ -119,7 +119,7 @@ intptr_t CLineCtrl::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) 
 
 // ---- CImagelistButton ----
 
-CImagelistButton::CImagelistButton() : BitmapId(GetBitmapId(7)), BackColor(GetColor(ColorSlot::kDialogBack)) {}
+CImagelistButton::CImagelistButton() : BitmapId(GetBitmapId(7)), BackColor(GetColor(ui::ColorSlot::kDialogBack)) {}
 
 bool CImagelistButton::SetImageSize(int size) {
   if (size > 0) ImageSize = size;

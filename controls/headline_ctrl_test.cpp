@@ -54,7 +54,7 @@ TEST(LineControl, TheLineRunsThroughTheMiddleRow) {
 
 class SmallControlsTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetColorTable(); }
+  void SetUp() override { ui::ResetColorTable(); }
   controls_test::Parent parent;
 };
 
@@ -130,9 +130,9 @@ TEST_F(SmallControlsTest, LineControlDrawsRowSevenOfFifteenAndSwallowsPresses) {
   ASSERT_TRUE(img.save(QString::fromStdString(testsupport::RenderPath("line_control"))));
   for (int y = 0; y < 15; ++y) {
     SCOPED_TRACE(y);
-    EXPECT_EQ(y == 7 ? GetColor(ColorSlot::kLine) : wnd::RGB(240, 240, 240), Px(img, 30, y));
+    EXPECT_EQ(y == 7 ? GetColor(ui::ColorSlot::kLine) : wnd::RGB(240, 240, 240), Px(img, 30, y));
   }
-  EXPECT_EQ(GetColor(ColorSlot::kLine), Px(img, 59, 7));
+  EXPECT_EQ(GetColor(ui::ColorSlot::kLine), Px(img, 59, 7));
   controls_test::Click(line.widget(), 30, 7);
   EXPECT_TRUE(parent.Take().empty());
 }

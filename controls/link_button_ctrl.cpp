@@ -53,13 +53,13 @@ wnd::LogFont LinkFont(bool bold) { return ControlFont("Ms Sans Serif", 8, bold);
 }  // namespace
 
 CLinkButtonCtrl::CLinkButtonCtrl()
-    : FrameColor(GetColor(ColorSlot::kLinkListOutline)),
-      FillColor(GetColor(ColorSlot::kHeadBack)),
-      TextColor(GetColor(ColorSlot::kHeadText)),
-      HoverFillColor(GetColor(ColorSlot::kLinkListHoverFace)),
-      HoverTextColor(GetColor(ColorSlot::kLinkListHoverText)),
-      SelectedFillColor(GetColor(ColorSlot::kHeadBack)),
-      SelectedTextColor(GetColor(ColorSlot::kHeadText)) {}
+    : FrameColor(GetColor(ui::ColorSlot::kLinkListOutline)),
+      FillColor(GetColor(ui::ColorSlot::kHeadBack)),
+      TextColor(GetColor(ui::ColorSlot::kHeadText)),
+      HoverFillColor(GetColor(ui::ColorSlot::kLinkListHoverFace)),
+      HoverTextColor(GetColor(ui::ColorSlot::kLinkListHoverText)),
+      SelectedFillColor(GetColor(ui::ColorSlot::kHeadBack)),
+      SelectedTextColor(GetColor(ui::ColorSlot::kHeadText)) {}
 
 // The background is erased as for any button: links need not cover it all.
 void CLinkButtonCtrl::OnAttached() { widget()->setAttribute(Qt::WA_OpaquePaintEvent, false); }

@@ -117,9 +117,9 @@ TEST_F(LinkListTest, TheCentreLinkIsBoldNeverHighlightedAndClearsTheChoice) {
   EXPECT_EQ(2, links.hover_index());
   img = controls_test::Grab(w);
   ASSERT_TRUE(img.save(QString::fromStdString(testsupport::RenderPath("link_list_centre"))));
-  EXPECT_EQ(GetColor(ColorSlot::kLinkListHoverFace), Px(img, links.rects()[2].left + 2, 3));  // hover fill
-  EXPECT_EQ(GetColor(ColorSlot::kHeadBack), Px(img, links.rects()[1].left + 2, 3));
-  EXPECT_EQ(GetColor(ColorSlot::kLinkListOutline), Px(img, links.rects()[1].left, 3));      // shared border
+  EXPECT_EQ(GetColor(ui::ColorSlot::kLinkListHoverFace), Px(img, links.rects()[2].left + 2, 3));  // hover fill
+  EXPECT_EQ(GetColor(ui::ColorSlot::kHeadBack), Px(img, links.rects()[1].left + 2, 3));
+  EXPECT_EQ(GetColor(ui::ColorSlot::kLinkListOutline), Px(img, links.rects()[1].left, 3));      // shared border
   controls_test::Leave(w);
   EXPECT_EQ(-1, links.hover_index());
 }

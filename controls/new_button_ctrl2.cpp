@@ -62,14 +62,14 @@ int CNewButtonCtrl2::FittingWidth() const {
 }
 
 CNewButtonCtrl2::CNewButtonCtrl2()
-    : FrameColor(GetColor(ColorSlot::kButtonOutline)),
-      FillColor(GetColor(ColorSlot::kButtonFace)),
-      TextColor(GetColor(ColorSlot::kButtonText)),
-      DisabledFrameColor(GetColor(ColorSlot::kButtonDisabledOutline)),
-      DisabledFillColor(GetColor(ColorSlot::kButtonDisabledFace)),
-      DisabledTextColor(GetColor(ColorSlot::kButtonDisabledText)),
-      HoverFrameColor(GetColor(ColorSlot::kButtonHoverFrame)),
-      HoverTextColor(GetColor(ColorSlot::kButtonHoverText)) {}
+    : FrameColor(GetColor(ui::ColorSlot::kButtonOutline)),
+      FillColor(GetColor(ui::ColorSlot::kButtonFace)),
+      TextColor(GetColor(ui::ColorSlot::kButtonText)),
+      DisabledFrameColor(GetColor(ui::ColorSlot::kButtonDisabledOutline)),
+      DisabledFillColor(GetColor(ui::ColorSlot::kButtonDisabledFace)),
+      DisabledTextColor(GetColor(ui::ColorSlot::kButtonDisabledText)),
+      HoverFrameColor(GetColor(ui::ColorSlot::kButtonHoverFrame)),
+      HoverTextColor(GetColor(ui::ColorSlot::kButtonHoverText)) {}
 
 void CNewButtonCtrl2::OnAttached() {
   // Rounded corners show the parent behind them, as an unerased button does.
@@ -132,7 +132,7 @@ void CNewButtonCtrl2::Paint(wnd::Dc& dc, const wnd::Rect& client, uint32_t state
     dc.FillSolidRect(r, fill);
   } else {
     if (focused) {
-      dc.SelectPen(wnd::SolidPen(GetColor(ColorSlot::kHighlightBack)));
+      dc.SelectPen(wnd::SolidPen(GetColor(ui::ColorSlot::kHighlightBack)));
       dc.SelectBrush(wnd::NullBrush());
       Shape(dc, r, rounded);
       r.Deflate(1, 1);

@@ -14,6 +14,8 @@
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"
 
+using ui::ColorSlot;
+
 namespace controls {
 namespace {
 
@@ -84,7 +86,7 @@ TEST(ButtonContent, IconStandsTwentyLeftOfTheCentredCaptionOrAtFourWithLeftOrWit
 
 class HoverButtonTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetColorTable(); }
+  void SetUp() override { ui::ResetColorTable(); }
   QImage Look(CNewButtonCtrl2& b, uint32_t state) {
     const Rect r = b.GetClientRect();
     QImage img(r.Width(), r.Height(), QImage::Format_RGB32);

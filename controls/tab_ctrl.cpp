@@ -101,12 +101,12 @@ int HitTestTabs(const TabLayout& layout, int x, int y) {
 }
 
 CMyTabCtrl::CMyTabCtrl()
-    : TabColor(GetColor(ColorSlot::kTabFill)),
-      TextColor(GetColor(ColorSlot::kTabText)),
-      BkColor(GetColor(ColorSlot::kViewBack)),
-      SelTextColor(GetColor(ColorSlot::kViewText)),
-      SeparatorColor(GetColor(ColorSlot::kTabSeparator)),
-      OutlineColor(GetColor(ColorSlot::kTabOutline)) {
+    : TabColor(GetColor(ui::ColorSlot::kTabFill)),
+      TextColor(GetColor(ui::ColorSlot::kTabText)),
+      BkColor(GetColor(ui::ColorSlot::kViewBack)),
+      SelTextColor(GetColor(ui::ColorSlot::kViewText)),
+      SeparatorColor(GetColor(ui::ColorSlot::kTabSeparator)),
+      OutlineColor(GetColor(ui::ColorSlot::kTabOutline)) {
   // Without the program's cursor the system's hand stands in.
   if (!wnd::LoadCursorResource(GetBitmapId(0), &hand_)) hand_ = QCursor(Qt::PointingHandCursor);
 }

@@ -344,7 +344,7 @@ TEST_F(KeyedStrip, TheFocusIsADottedFrameInTheSelectedTab) {
 }
 
 TEST(TabCtrl, PaintsOutlineSeparatorsAndTheOpenSelectedTab) {
-  ResetColorTable();
+  ui::ResetColorTable();
   CMyTabCtrl tab;
   tab.SelTextColor = wnd::RGB(200, 0, 0);
   tab.SetCaptionsText("Umsatz|Einnahmen|Ausgaben|Eigene Berichte");
@@ -354,7 +354,7 @@ TEST(TabCtrl, PaintsOutlineSeparatorsAndTheOpenSelectedTab) {
   ASSERT_EQ(4, tab.layout().count);
   const auto& r = tab.layout().rects;
   const int b = 27;
-  EXPECT_EQ(GetColor(ColorSlot::kViewBack), tab.BkColor);
+  EXPECT_EQ(GetColor(ui::ColorSlot::kViewBack), tab.BkColor);
   EXPECT_EQ(tab.BkColor, Pixel(img, 0, 0));
   EXPECT_EQ(tab.BkColor, Pixel(img, r[0].left + 3, r[0].top - 3));
   // Outline: along the bottom, round the selected tab, on to the right.
@@ -444,13 +444,13 @@ TEST(TabCtrl, CaptionsFromTheStringTableAndColoursFromTheTable) {
   ASSERT_EQ(1, tab.layout().count);
   EXPECT_EQ("203", tab.layout().captions[0]);
 
-  SetColor(ColorSlot::kTabOutline, wnd::RGB(1, 2, 3));
-  SetColor(ColorSlot::kTabFill, wnd::RGB(4, 5, 6));
+  SetColor(ui::ColorSlot::kTabOutline, wnd::RGB(1, 2, 3));
+  SetColor(ui::ColorSlot::kTabFill, wnd::RGB(4, 5, 6));
   CMyTabCtrl later;
   EXPECT_EQ(wnd::RGB(1, 2, 3), later.OutlineColor);
   EXPECT_EQ(wnd::RGB(4, 5, 6), later.TabColor);
   EXPECT_NE(later.TabColor, tab.TabColor);  // made before the change
-  ResetColorTable();
+  ui::ResetColorTable();
 }
 
 TEST(TabCtrl, AutoDeleteGoesWithItsWindow) {

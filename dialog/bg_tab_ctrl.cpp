@@ -20,9 +20,9 @@ std::vector<Rect> LayOutSheetTabs(const std::vector<int>& caption_widths, int he
   return rects;
 }
 
-CBgTabCtrl::CBgTabCtrl() : StripColor(GetColor(ColorSlot::kSheetBack)), Font(PointFont("MS Shell Dlg", 8)) {
-  TextColors.fill(GetColor(ColorSlot::kPageTabText));
-  BackColors.fill(GetColor(ColorSlot::kDialogBack));
+CBgTabCtrl::CBgTabCtrl() : StripColor(GetColor(ui::ColorSlot::kSheetBack)), Font(PointFont("MS Shell Dlg", 8)) {
+  TextColors.fill(GetColor(ui::ColorSlot::kPageTabText));
+  BackColors.fill(GetColor(ui::ColorSlot::kDialogBack));
 }
 
 void CBgTabCtrl::SetTabs(std::vector<std::string> captions) {

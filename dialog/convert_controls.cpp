@@ -185,7 +185,7 @@ bool Walk::MakeControlKind(QWidget* target, const ConversionChoice& c, int id) {
       if (!window) return false;
       if (c.kind == ControlKind::kTextWindow) window->SetColors(colors_.back, colors_.text);
       else if (c.kind == ControlKind::kBlueTextWindow) window->SetColors(RGB(192, 220, 255), RGB(0, 0, 0));
-      else window->SetColors(GetColor(ColorSlot::kHeadWindowBack), GetColor(ColorSlot::kHeadWindowText));
+      else window->SetColors(GetColor(ui::ColorSlot::kHeadWindowBack), GetColor(ui::ColorSlot::kHeadWindowText));
       window->SetImageList(GetBitmapId(c.icon_strip));
       window->SetBold(c.bold);
       return true;
@@ -225,8 +225,8 @@ bool Walk::MakeControlKind(QWidget* target, const ConversionChoice& c, int id) {
       if (c.look == HoverLook::kLink) {
         button->LinkLook = true;
         button->FillColor = colors_.back;
-        button->TextColor = GetColor(ColorSlot::kLink);
-        button->HoverTextColor = GetColor(ColorSlot::kLinkHover);
+        button->TextColor = GetColor(ui::ColorSlot::kLink);
+        button->HoverTextColor = GetColor(ui::ColorSlot::kLinkHover);
       } else if (c.look == HoverLook::kNewStyle) {
         button->NewStyle = true;
         button->FillColor = colors_.back;

@@ -110,7 +110,7 @@ class ConvertControlsTest : public ::testing::Test {
   void SetUp() override {
     static const bool registered = RegisterDialogTemplates(kTemplates);
     ASSERT_TRUE(registered);
-    ResetColorTable();
+    ui::ResetColorTable();
   }
 };
 

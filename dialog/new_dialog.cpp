@@ -46,12 +46,12 @@ COLORREF GrayTextColor() { return FromQColor(QApplication::palette().color(QPale
 
 CNewDialog::CNewDialog(int template_id, QWidget* parent)
     : wnd::Dialog(template_id, parent),
-      OuterColor(GetColor(ColorSlot::kDialogOuter)),
-      BackColor(GetColor(ColorSlot::kDialogBack)),
-      FrameColor(GetColor(ColorSlot::kDialogFrame)),
-      TextColor(GetColor(ColorSlot::kDialogText)),
-      HeadBackColor(GetColor(ColorSlot::kHeadBack)),
-      HeadTextColor(GetColor(ColorSlot::kHeadText)) {}
+      OuterColor(GetColor(ui::ColorSlot::kDialogOuter)),
+      BackColor(GetColor(ui::ColorSlot::kDialogBack)),
+      FrameColor(GetColor(ui::ColorSlot::kDialogFrame)),
+      TextColor(GetColor(ui::ColorSlot::kDialogText)),
+      HeadBackColor(GetColor(ui::ColorSlot::kHeadBack)),
+      HeadTextColor(GetColor(ui::ColorSlot::kHeadText)) {}
 
 CNewDialog::~CNewDialog() = default;
 

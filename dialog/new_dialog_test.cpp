@@ -127,7 +127,7 @@ class NewDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterTemplates();
-    ResetColorTable();
+    ui::ResetColorTable();
     store::CurrencyText("EUR");
     level_ = store::UiStyleLevel(0);
     store::UiStyleLevel(2);
@@ -180,7 +180,7 @@ TEST_F(NewDialogTest, ConvertsTheTemplateKeepingIdsGeometryAndTabOrder) {
     ASSERT_NE(nullptr, more);
     EXPECT_TRUE(more->LinkLook);
     EXPECT_EQ("Mehr", more->GetWindowText());
-    EXPECT_EQ(GetColor(ColorSlot::kLink), more->TextColor);
+    EXPECT_EQ(GetColor(ui::ColorSlot::kLink), more->TextColor);
     EXPECT_NE(nullptr, d.GetControl<controls::CNewButtonCtrl2>(IDCANCEL));
     QWidget* note = d.GetDlgItem(1104);
     EXPECT_EQ(SS_OWNERDRAW, GetStyle(note) & SS_TYPEMASK);
@@ -262,7 +262,7 @@ TEST_F(NewDialogTest, WithTheFocusOnACheckBoxReturnPressesTheMarkedDefaultButton
     EXPECT_TRUE(shot.save(QString::fromStdString(testsupport::RenderPath("booking_check_box_focus"))));
     auto doubled = [&](int id) {
       const Rect r = GetWindowRectInParent(d.GetDlgItem(id));
-      return Pixel(shot, r.left + 1, r.top + r.Height() / 2) == GetColor(ColorSlot::kButtonOutline);
+      return Pixel(shot, r.left + 1, r.top + r.Height() / 2) == GetColor(ui::ColorSlot::kButtonOutline);
     };
     ok_doubled = doubled(IDOK);
     cancel_doubled = doubled(IDCANCEL);
@@ -326,7 +326,7 @@ TEST_F(NewDialogTest, RoundedContentAreaShowsTheOuterColourInItsCorners) {
   EXPECT_EQ(dlg.FrameColor, Pixel(level1, c.left, c.top));
   EXPECT_EQ(dlg.FrameColor, Pixel(level1, c.right - 1, c.bottom - 1));
   // The "<head>" box in the headline colours.
-  EXPECT_EQ(GetColor(ColorSlot::kHeadBack), Pixel(level2, 25, 22));
+  EXPECT_EQ(GetColor(ui::ColorSlot::kHeadBack), Pixel(level2, 25, 22));
 }
 
 TEST_F(NewDialogTest, WithoutContentAreaAPlainDialogIsFilledWithItsBackground) {
@@ -373,7 +373,7 @@ TEST_F(NewDialogTest, HeaderBitmapStandsAtEightSix) {
   for (int y = 0; y < picture.height() && px < 0; ++y) {
     for (int x = 0; x < picture.width(); ++x) {
       const COLORREF c = FromQColor(picture.pixelColor(x, y));
-      if (c != RGB(128, 0, 128) && c != GetColor(ColorSlot::kDialogBack)) {
+      if (c != RGB(128, 0, 128) && c != GetColor(ui::ColorSlot::kDialogBack)) {
         px = x;
         py = y;
         break;

@@ -76,7 +76,9 @@ CBgPropertySheet::CBgPropertySheet(uint32_t caption_id, QWidget* parent, int fir
     : CBgPropertySheet(text::LangText(caption_id), parent, first_page) {}
 
 CBgPropertySheet::CBgPropertySheet(std::string caption, QWidget* parent, int first_page)
-    : wnd::Dialog(kSheetTemplateId, parent), BackColor(GetColor(ColorSlot::kSheetBack)), caption_(std::move(caption)),
+    : wnd::Dialog(kSheetTemplateId, parent),
+      BackColor(GetColor(ui::ColorSlot::kSheetBack)),
+      caption_(std::move(caption)),
       first_page_(first_page) {}
 
 void CBgPropertySheet::AddPage(CBgPropertyPage* page) {

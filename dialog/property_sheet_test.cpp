@@ -117,7 +117,7 @@ class PropertySheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterPages();
-    ResetColorTable();
+    ui::ResetColorTable();
   }
 };
 
@@ -286,13 +286,13 @@ TEST_F(PropertySheetTest, PaintsTabsInTheirPagesColours) {
   };
   sheet.DoModal();
   ASSERT_FALSE(image.isNull());
-  const COLORREF strip = GetColor(ColorSlot::kSheetBack);
+  const COLORREF strip = GetColor(ui::ColorSlot::kSheetBack);
   EXPECT_EQ(strip, sheet.BackColor);
   // The selected tab is 2 pixels taller and merges with its page.
   EXPECT_EQ(tab0.Height() + 2, tab1.Height());
   EXPECT_EQ(RGB(255, 255, 255), Pixel(image, tab1.left + 2, tab1.bottom - 1));
   EXPECT_EQ(strip, Pixel(image, tab0.left + 2, tab1.bottom - 1));
-  EXPECT_EQ(GetColor(ColorSlot::kDialogBack), Pixel(image, tab0.left + 2, tab0.top + 2));
+  EXPECT_EQ(GetColor(ui::ColorSlot::kDialogBack), Pixel(image, tab0.left + 2, tab0.top + 2));
   // The page in its own colour, framed by the sheet's.
   EXPECT_EQ(RGB(255, 255, 255), Pixel(image, page.left + 3, page.bottom - 3));
   EXPECT_EQ(strip, Pixel(image, page.left - 2, page.bottom - 3));

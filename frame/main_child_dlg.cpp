@@ -16,10 +16,10 @@
 namespace frame {
 
 CMainChildDlg::CMainChildDlg() {
-  OuterColor = GetColor(ColorSlot::kViewOuter);
-  BackColor = GetColor(ColorSlot::kViewBack);
-  FrameColor = GetColor(ColorSlot::kViewFrame);
-  TextColor = GetColor(ColorSlot::kViewText);
+  OuterColor = GetColor(ui::ColorSlot::kViewOuter);
+  BackColor = GetColor(ui::ColorSlot::kViewBack);
+  FrameColor = GetColor(ui::ColorSlot::kViewFrame);
+  TextColor = GetColor(ui::ColorSlot::kViewText);
   IsView = true;
 }
 CMainChildDlg::~CMainChildDlg() = default;

@@ -152,7 +152,7 @@ void CMainChildFrame::BuildToolBar(CMainChildDlg* view) {
           bar->SetDropDownMenu(view->DropDownCommands[size_t(i)], view->DropDownMenus[size_t(i)]);
       }
       bar->setStyleSheet(QStringLiteral("QToolBar { background: %1; border: none; }")
-                             .arg(wnd::ToQColor(GetColor(ColorSlot::kToolBarBack)).name()));
+                             .arg(wnd::ToQColor(GetColor(ui::ColorSlot::kToolBarBack)).name()));
       bar->on_drop_down = [this](int id) { OnToolbarDropDown(id); };
       main_->addToolBar(Qt::TopToolBarArea, bar);
       bar->setVisible(tool_bar_shown_);

@@ -50,14 +50,14 @@ void PaintMenuItem(wnd::Dc& dc, const wnd::Rect& r, const MenuItemPaint& item) {
   t.left = c.right;
 
   if (item.selected) {
-    dc.SelectPen(wnd::SolidPen(GetColor(ColorSlot::kMenuSelectionFrame)));
-    dc.SelectBrush(wnd::SolidBrush(GetColor(ColorSlot::kSelectionFill)));
+    dc.SelectPen(wnd::SolidPen(GetColor(ui::ColorSlot::kMenuSelectionFrame)));
+    dc.SelectBrush(wnd::SolidBrush(GetColor(ui::ColorSlot::kSelectionFill)));
     dc.Rectangle(r);
   } else if (bar) {
     dc.FillSolidRect(r, kSystemMenuColor);
   } else {
     dc.FillSolidRect(c, kSystemMenuColor);
-    dc.FillSolidRect(t, GetColor(ColorSlot::kMenuBack));
+    dc.FillSolidRect(t, GetColor(ui::ColorSlot::kMenuBack));
   }
 
   t.left += 8;
@@ -67,12 +67,12 @@ void PaintMenuItem(wnd::Dc& dc, const wnd::Rect& r, const MenuItemPaint& item) {
 
   if (v.kind == kMenuSeparator) {
     const int y = t.top + t.Height() / 2 - 1;
-    dc.SelectPen(wnd::SolidPen(GetColor(ColorSlot::kMenuSeparator)));
+    dc.SelectPen(wnd::SolidPen(GetColor(ui::ColorSlot::kMenuSeparator)));
     dc.MoveTo(t.left, y);
     dc.LineTo(t.right, y);
   } else {
     dc.SetBkMode(wnd::TRANSPARENT);
-    dc.SetTextColor(GetColor(item.grayed ? ColorSlot::kMenuGrayedText : ColorSlot::kMenuText));
+    dc.SetTextColor(GetColor(item.grayed ? ui::ColorSlot::kMenuGrayedText : ui::ColorSlot::kMenuText));
     std::string text = item.text;
     const size_t tab = text.find('\t');
     if (tab != std::string::npos) {

@@ -51,13 +51,13 @@ TEST(MenuItemSize, SeparatorsTenHighItemsAtLeastTwentyPopupsFortyWider) {
 class MenuPaintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetColorTable();
-    SetColor(ColorSlot::kMenuBack, RGB(255, 255, 200));  // text area
-    SetColor(ColorSlot::kMenuText, RGB(0, 0, 255));      // text
-    SetColor(ColorSlot::kMenuGrayedText, RGB(255, 0, 0));      // greyed text
-    SetColor(ColorSlot::kMenuSelectionFrame, RGB(0, 128, 0));      // selection frame
-    SetColor(ColorSlot::kSelectionFill, RGB(200, 230, 255));  // selection fill
-    SetColor(ColorSlot::kMenuSeparator, RGB(128, 0, 255));    // separator
+    ui::ResetColorTable();
+    SetColor(ui::ColorSlot::kMenuBack, RGB(255, 255, 200));  // text area
+    SetColor(ui::ColorSlot::kMenuText, RGB(0, 0, 255));      // text
+    SetColor(ui::ColorSlot::kMenuGrayedText, RGB(255, 0, 0));      // greyed text
+    SetColor(ui::ColorSlot::kMenuSelectionFrame, RGB(0, 128, 0));      // selection frame
+    SetColor(ui::ColorSlot::kSelectionFill, RGB(200, 230, 255));  // selection fill
+    SetColor(ui::ColorSlot::kMenuSeparator, RGB(128, 0, 255));    // separator
     QImage icon(16, 16, QImage::Format_RGB32);
     icon.fill(QColor(0, 200, 0));
     QImage strip(32, 16, QImage::Format_RGB32);
@@ -69,7 +69,7 @@ class MenuPaintTest : public ::testing::Test {
     image_ = QImage(200, 20, QImage::Format_RGB32);
     image_.fill(Qt::white);
   }
-  void TearDown() override { ResetColorTable(); }
+  void TearDown() override { ui::ResetColorTable(); }
 
   void Paint(const MenuItemPaint& item) {
     wnd::Dc dc(&image_);

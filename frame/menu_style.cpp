@@ -72,7 +72,7 @@ void CMenuStyle::drawControl(ControlElement element, const QStyleOption* option,
   }
   if (element == CE_MenuBarEmptyArea || element == CE_MenuEmptyArea) {
     painter->fillRect(option->rect, wnd::ToQColor(element == CE_MenuBarEmptyArea ? kSystemMenuColor
-                                                                                 : GetColor(ColorSlot::kMenuBack)));
+                                                                                 : GetColor(ui::ColorSlot::kMenuBack)));
     return;
   }
   QProxyStyle::drawControl(element, option, painter, widget);
@@ -82,11 +82,11 @@ void CMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
                                const QWidget* widget) const {
   if (element == PE_PanelMenu || element == PE_PanelMenuBar) {
     painter->fillRect(option->rect,
-                      wnd::ToQColor(element == PE_PanelMenu ? GetColor(ColorSlot::kMenuBack) : kSystemMenuColor));
+                      wnd::ToQColor(element == PE_PanelMenu ? GetColor(ui::ColorSlot::kMenuBack) : kSystemMenuColor));
     return;
   }
   if (element == PE_FrameMenu) {
-    painter->setPen(wnd::ToQColor(GetColor(ColorSlot::kMenuSeparator)));
+    painter->setPen(wnd::ToQColor(GetColor(ui::ColorSlot::kMenuSeparator)));
     painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
     return;
   }

@@ -46,7 +46,7 @@ void CColorListCtrl::PaintRows(wnd::Dc& dc, int first, int last, int top) {
     const wnd::Rect bounds = ItemRect(row, 0, LVIR_BOUNDS, top);
     const wnd::Rect label0 = ItemRect(row, 0, LVIR_LABEL, top);
     const wnd::Rect row_rect{bounds.left, bounds.top, ItemRect(row, columns - 1, LVIR_LABEL, top).right, bounds.bottom};
-    dc.FillSolidRect(row_rect, IsRowSelected(row) ? GetColor(ColorSlot::kSelectionFill) : RowBkColor);
+    dc.FillSolidRect(row_rect, IsRowSelected(row) ? GetColor(ui::ColorSlot::kSelectionFill) : RowBkColor);
     dc.SetBkMode(wnd::TRANSPARENT);
     dc.SetTextColor(TextColor);
     dc.SelectFont(ListFont());

@@ -75,7 +75,8 @@ TEST(ColorLegend, SwatchesAndDottedSeparators) {
   }
   EXPECT_GT(grey, 20);
   EXPECT_EQ(dark, 0);
-  EXPECT_EQ(image.pixel(sep.left + 3, sep.top + 2), QColor(wnd::ToQColor(GetColor(ColorSlot::kSelectionFill))).rgb());
+  EXPECT_EQ(image.pixel(sep.left + 3, sep.top + 2),
+            QColor(wnd::ToQColor(GetColor(ui::ColorSlot::kSelectionFill))).rgb());
 }
 
 class PiePrintTest : public testing::Test {

@@ -31,9 +31,9 @@ bool OutOfView(const wnd::Rect& r, const wnd::Rect& client) {
 }  // namespace
 
 CColumnWnd::CColumnWnd()
-    : BkColor(GetColor(ColorSlot::kColumnStripBack)),
-      TextColor(GetColor(ColorSlot::kColumnStripText)),
-      FrameColor(GetColor(ColorSlot::kColumnStripFrame)) {
+    : BkColor(GetColor(ui::ColorSlot::kColumnStripBack)),
+      TextColor(GetColor(ui::ColorSlot::kColumnStripText)),
+      FrameColor(GetColor(ui::ColorSlot::kColumnStripFrame)) {
   highlight_text_.fill(TextColor);
   highlight_bk_.fill(BkColor);
 }

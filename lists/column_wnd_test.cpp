@@ -287,7 +287,7 @@ TEST(ColumnWnd, TextsFromTheStringTableAndAutoDelete) {
   strip->SetColors(wnd::RGB(1, 1, 1), wnd::RGB(2, 2, 2));
   EXPECT_EQ(wnd::RGB(1, 1, 1), strip->BkColor);
   EXPECT_EQ(wnd::RGB(2, 2, 2), strip->TextColor);
-  EXPECT_EQ(GetColor(ColorSlot::kColumnStripFrame), strip->FrameColor);
+  EXPECT_EQ(GetColor(ui::ColorSlot::kColumnStripFrame), strip->FrameColor);
   delete parent;
 }
 

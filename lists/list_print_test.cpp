@@ -145,9 +145,9 @@ int TopMarginForLines(int lines) {
   wnd::Dc& dc = *probe.GetPrintDC();
   dc.SelectFont(wnd::PointFont("Arial", 10, dc.LogPixelsY()));
   const int h = PlainLineHeight(dc.GetTextExtent("aBq").cy);
-  const PrinterCaps caps = ReadPrinterCaps(dc);
+  const ui::PrinterCaps caps = ui::ReadPrinterCaps(dc);
   for (int top = 0; top < 280; ++top) {
-    const int height = PrintableRect(caps, 10, top, 10, 10).Height();
+    const int height = ui::PrintableRect(caps, 10, top, 10, 10).Height();
     if (height >= lines * h && height < (lines + 1) * h) return top;
   }
   return -1;

@@ -178,7 +178,7 @@ wnd::LogFont CellFont(bool bold, bool underline) {
 }
 }  // namespace
 
-CNewJpgListCtrl::CNewJpgListCtrl() : LinkColor(GetColor(ColorSlot::kLink)) {}
+CNewJpgListCtrl::CNewJpgListCtrl() : LinkColor(GetColor(ui::ColorSlot::kLink)) {}
 
 bool CNewJpgListCtrl::Create(QWidget* parent, const wnd::Rect& r, int id) {
   if (!CNewListCtrl3::Create(parent, r, id)) return false;
@@ -255,7 +255,7 @@ void CNewJpgListCtrl::PaintPictureRow(wnd::Dc& dc, int row, int top) {
                            CellRect(row, 0, top).bottom};
   const int client_right = view() ? view()->viewport()->width() : row_rect.right;
   const wnd::Rect fill{row_rect.left, row_rect.top, std::max(row_rect.right, client_right), row_rect.bottom};
-  const wnd::COLORREF fill_color = IsRowSelected(row) ? GetColor(ColorSlot::kSelectionFill) : BackColor;
+  const wnd::COLORREF fill_color = IsRowSelected(row) ? GetColor(ui::ColorSlot::kSelectionFill) : BackColor;
 
   // The row's fill first, the thumbnail over it: what the screen shows is the
   // same as drawing the picture and filling around it.

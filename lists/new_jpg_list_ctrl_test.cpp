@@ -126,7 +126,7 @@ TEST(PictureCellLayout, WordsLinesColoursAndAlignment) {
 class PictureListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetColorTable();
+    ui::ResetColorTable();
     parent.resize(320, 200);
     ASSERT_TRUE(list.Create(&parent, Rect{0, 0, 300, 180}, 1600));
     list.SetColumnCount(2);
@@ -196,7 +196,7 @@ TEST_F(PictureListTest, ThumbnailsFromTheFilesAndNothingForOneThatCannotBeRead) 
   EXPECT_EQ(wnd::RGB(255, 255, 255), Px(img, 9, 55));
   // No thumbnail for the unreadable and the missing file, the fill instead.
   EXPECT_EQ(wnd::RGB(255, 255, 255), Px(img, 20, 80 + 20));
-  EXPECT_EQ(GetColor(ColorSlot::kSelectionFill), Px(img, 20, 120 + 20));
+  EXPECT_EQ(GetColor(ui::ColorSlot::kSelectionFill), Px(img, 20, 120 + 20));
   // Markup: the red amount, the green cell, the error word and two lines.
   EXPECT_GT(controls_test::CountColor(img, Rect{44, 0, 160, 40}, 0x0000FF), 0);
   EXPECT_GT(controls_test::CountColor(img, Rect{160, 0, 300, 40}, 0x008C00), 0);

@@ -29,10 +29,10 @@ int ProzBarWidth(int width, int percent) {
 }
 
 CNewListCtrl3::CNewListCtrl3()
-    : GroupBkColor(GetColor(ColorSlot::kListGroupBack)),
-      GroupTextColor(GetColor(ColorSlot::kListGroupText)),
-      HighlightBkColor(GetColor(ColorSlot::kHighlightBack)),
-      HighlightTextColor(GetColor(ColorSlot::kHighlightText)),
+    : GroupBkColor(GetColor(ui::ColorSlot::kListGroupBack)),
+      GroupTextColor(GetColor(ui::ColorSlot::kListGroupText)),
+      HighlightBkColor(GetColor(ui::ColorSlot::kHighlightBack)),
+      HighlightTextColor(GetColor(ui::ColorSlot::kHighlightText)),
       CheckImages(13, 0) {
   CheckImages.Add(wnd::LoadBitmapResource(GetBitmapId(1)), wnd::kStripMaskColor);
 }

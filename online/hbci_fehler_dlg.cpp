@@ -49,7 +49,7 @@ bool HbciErrorsToShow(const std::vector<std::string>& messages) {
 
 std::string HbciErrorMessage(const std::vector<std::string>& messages) {
   std::string text;
-  for (const std::string& line : messages) text += MarkupOutsideText(line) + "<br>";
+  for (const std::string& line : messages) text += ui::MarkupOutsideText(line) + "<br>";
   return text;
 }
 

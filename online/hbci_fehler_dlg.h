@@ -36,7 +36,7 @@ class CHbciFehlerDlg : public dialog::CNewDialog {
 // Whether these message lines ("code,text") call for the dialog: the first
 // line's leading number is 9000 or more.
 bool HbciErrorsToShow(const std::vector<std::string>& messages);
-// Every line through MarkupOutsideText, each followed by "<br>".
+// Every line through ui::MarkupOutsideText, each followed by "<br>".
 std::string HbciErrorMessage(const std::vector<std::string>& messages);
 
 bool ShowHbciErrors(const CHbciKonto& record, QWidget* parent = nullptr);

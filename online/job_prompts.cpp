@@ -13,7 +13,7 @@ namespace online {
 
 std::string IncompleteAccountText(const banking::CBankKonto& account) {
   std::string text;
-  FormatLangString(&text, IDS_FEHLER_IN_KONTODATEN_IHRE, MarkupOutsideText(account.GetName()));
+  FormatLangString(&text, IDS_FEHLER_IN_KONTODATEN_IHRE, ui::MarkupOutsideText(account.GetName()));
   return text;
 }
 

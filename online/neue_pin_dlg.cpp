@@ -19,8 +19,8 @@ CNeuePinDlg::~CNeuePinDlg() {
 }
 
 std::string AccountMarkup(const banking::CBankKonto& account) {
-  return "<strong>" + MarkupOutsideText(account.GetName()) + "</strong><br>Kto: " +
-         MarkupOutsideText(account.GetAccountNumber()) + "<br>BLZ: " + MarkupOutsideText(account.GetBankCode());
+  return "<strong>" + ui::MarkupOutsideText(account.GetName()) + "</strong><br>Kto: " +
+         ui::MarkupOutsideText(account.GetAccountNumber()) + "<br>BLZ: " + ui::MarkupOutsideText(account.GetBankCode());
 }
 
 bool CNeuePinDlg::OnInitDialog() {

@@ -20,10 +20,10 @@ CPinDlg::~CPinDlg() { OPENSSL_cleanse(Pin.data(), Pin.size()); }
 bool CPinDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
   if (Account) {
-    wnd::SetWindowText(GetDlgItem(IDC_NAME_VALUE), "<b>" + MarkupOutsideText(Account->GetName()));
-    wnd::SetWindowText(GetDlgItem(IDC_BANK_VALUE), MarkupOutsideText(Account->GetBankName()));
-    wnd::SetWindowText(GetDlgItem(IDC_BANK_CODE_VALUE), MarkupOutsideText(Account->GetBankCode()));
-    wnd::SetWindowText(GetDlgItem(IDC_ACCOUNT_NUMBER_VALUE), MarkupOutsideText(Account->GetAccountNumber()));
+    wnd::SetWindowText(GetDlgItem(IDC_NAME_VALUE), "<b>" + ui::MarkupOutsideText(Account->GetName()));
+    wnd::SetWindowText(GetDlgItem(IDC_BANK_VALUE), ui::MarkupOutsideText(Account->GetBankName()));
+    wnd::SetWindowText(GetDlgItem(IDC_BANK_CODE_VALUE), ui::MarkupOutsideText(Account->GetBankCode()));
+    wnd::SetWindowText(GetDlgItem(IDC_ACCOUNT_NUMBER_VALUE), ui::MarkupOutsideText(Account->GetAccountNumber()));
   }
   GotoDlgCtrl(GetDlgItem(IDC_PIN_EDIT));
   return false;

@@ -21,7 +21,7 @@ namespace {
 
 int ShowFormatted(uint32_t id, const std::string& value, unsigned style) {
   std::string text;
-  FormatLangString(&text, id, MarkupOutsideText(value).c_str());
+  FormatLangString(&text, id, ui::MarkupOutsideText(value).c_str());
   return ShowMessageText(text, style);
 }
 

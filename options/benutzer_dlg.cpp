@@ -51,7 +51,7 @@ void CBenutzerDlg::AddUserRow(const app::CUser& user, int row) {
   lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return;
   // The list reads markup at the start of its cells; a name is outside text.
-  const std::string name = MarkupOutsideText(user.GetName());
+  const std::string name = ui::MarkupOutsideText(user.GetName());
   if (row < 0) {
     row = list->InsertRow(name, -1);
   } else {

@@ -64,9 +64,9 @@ int CBankDatenDlg::AddRow(banking::CBankDaten& payee, int row) {
   lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return -1;
   if (row < 0) {
-    row = list->InsertRow(MarkupOutsideText(payee.GetName()), -1);
+    row = list->InsertRow(ui::MarkupOutsideText(payee.GetName()), -1);
   } else {
-    list->SetCellText(row, 0, MarkupOutsideText(payee.GetName()));
+    list->SetCellText(row, 0, ui::MarkupOutsideText(payee.GetName()));
   }
   list->SetCellText(row, 1, payee.GetBlz());
   list->SetCellText(row, 2, payee.GetKonto());

@@ -119,8 +119,8 @@ int CSammelDlg::AddOrderRow(banking::CSammelZahlung& order, int row) {
     std::string text;
     switch (shown_[position]) {
       case kDate: text = order.GetDate().Format(); break;
-      case kName: text = MarkupOutsideText(order.GetName()); break;
-      case kAccount: text = MarkupOutsideText(names_.GetText(order.GetAccountId())); break;
+      case kName: text = ui::MarkupOutsideText(order.GetName()); break;
+      case kAccount: text = ui::MarkupOutsideText(names_.GetText(order.GetAccountId())); break;
       case kCount: text = std::to_string(order.GetCount()); break;
       default: text = store::FormatAmount(order.GetTotal()); break;
     }

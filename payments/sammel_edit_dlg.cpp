@@ -89,13 +89,13 @@ bool CSammelEditDlg::OnInitDialog() {
 void CSammelEditDlg::SetItemRow(banking::CZahlung& payment, int row) {
   lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list) return;
-  const std::string holder = MarkupOutsideText(payment.GetAccountRef().GetInhaber());
+  const std::string holder = ui::MarkupOutsideText(payment.GetAccountRef().GetInhaber());
   if (row < 0) {
     row = list->InsertRow(holder, -1);
   } else {
     list->SetCellText(row, 0, holder);
   }
-  list->SetCellText(row, 1, MarkupOutsideText(payment.GetPurpose1()));
+  list->SetCellText(row, 1, ui::MarkupOutsideText(payment.GetPurpose1()));
   list->SetCellText(row, 2, store::FormatAmount(payment.GetAmount()));
   list->SetItemData(row, payment.GetDnr());
 }
@@ -206,7 +206,7 @@ bool CSammelDetailsDlg::OnInitDialog() {
     items->SetColumns(kDetailsItemColumns);
     banking::CZahlung item;
     while (order.NextItem(item)) {
-      const int row = items->InsertRow(MarkupOutsideText(item.GetAccountRef().GetInhaber()), -1);
+      const int row = items->InsertRow(ui::MarkupOutsideText(item.GetAccountRef().GetInhaber()), -1);
       items->SetCellText(row, 1, store::FormatAmount(item.GetAmount()));
       items->SetCellText(row, 2, text::LangText(item.IsExecuted() ? IDS_AUSGEFUEHRT : IDS_OFFEN));
       items->SetItemData(row, item.GetDnr());
@@ -223,21 +223,21 @@ bool CSammelDetailsDlg::OnInitDialog() {
       overview->SetCellText(row, 1, value);
     };
     add("<group>" + text::LangText(debit ? IDS_TITLE_SAMMELLASTSCHRIFT : IDS_TITLE_SAMMELUEBERWEISUNG), "");
-    add("Name:", MarkupOutsideText(order.GetName()));
+    add("Name:", ui::MarkupOutsideText(order.GetName()));
     add("Anzahl:", platform::FormatPrintf("%d Posten", order.GetCount()));
     add("Gesamt:", store::FormatAmount(order.GetTotal()));
     if (ReadOnly) {
       add("Ausgef\xFChrt:", platform::FormatPrintf("%s  %s", date, time));
-      add("TAN:", MarkupOutsideText(order.GetTan()));
+      add("TAN:", ui::MarkupOutsideText(order.GetTan()));
     }
     add("", "");
     add("<group>Eigenes Konto", "");
     banking::CBankKonto own;
     if (order.GetAccountId() > 0 && own.FindByNummer(order.GetAccountId())) {
-      add("Konto:", MarkupOutsideText(own.GetName()));
+      add("Konto:", ui::MarkupOutsideText(own.GetName()));
       add("Kto:", own.GetAccountNumber());
       add("Blz:", own.GetBankCode());
-      add("Bank:", MarkupOutsideText(own.GetBankName()));
+      add("Bank:", ui::MarkupOutsideText(own.GetBankName()));
     }
     overview->AutoSizeColumns(-1);
   }
@@ -247,7 +247,7 @@ bool CSammelDetailsDlg::OnInitDialog() {
     }
     if (QWidget* text = GetDlgItem(IDC_VIEW))
       wnd::SetWindowText(text, platform::FormatPrintf("Der Sammelauftrag wurde am %s um %s mit der TAN %s ausgef\xFChrt.",
-                                                      date, time, MarkupOutsideText(order.GetTan())));
+                                                      date, time, ui::MarkupOutsideText(order.GetTan())));
     if (QWidget* ok = GetDlgItem(wnd::IDOK)) wnd::SetWindowText(ok, text::LangText(IDS_CLOSE_TEXT));
     if (QWidget* cancel = GetDlgItem(wnd::IDCANCEL)) cancel->hide();
   }

@@ -174,7 +174,7 @@ int CUeberweisungDlg::SetRow(banking::CZahlung& payment, int row) {
   if (!list) return -1;
   for (size_t position = 0; position < shown_.size(); ++position) {
     // Names and purposes come from outside (typed, imported): never markup.
-    const std::string text = MarkupOutsideText(payment.GetColumnText(shown_[position]));
+    const std::string text = ui::MarkupOutsideText(payment.GetColumnText(shown_[position]));
     if (row < 0) {
       row = list->InsertRow(text, -1);
     } else {

@@ -178,10 +178,10 @@ bool CUeberweisungDetailsDlg::OnInitDialog() {
     if (p.IsExecuted() && p.GetCollectiveTotal() > 0) {
       ShowControl(GetDlgItem(IDC_SHOW_ORDER), true);
       text = platform::FormatPrintf("Die %s wurde im Sammelauftrag %d am %s mit der TAN %s erfolgreich ausgef\xFChrt.",
-                                    kind, p.GetCollectiveNo(), date, MarkupOutsideText(p.GetTan()));
+                                    kind, p.GetCollectiveNo(), date, ui::MarkupOutsideText(p.GetTan()));
     } else {
       text = platform::FormatPrintf("Die %s wurde am %s mit der TAN %s erfolgreich ausgef\xFChrt.", kind, date,
-                                    MarkupOutsideText(p.GetTan()));
+                                    ui::MarkupOutsideText(p.GetTan()));
     }
     if (QWidget* view = GetDlgItem(IDC_VIEW)) wnd::SetWindowText(view, text);
   }
@@ -201,27 +201,27 @@ void CUeberweisungDetailsDlg::FillDetails() {
   };
   const auto& ref = p.GetAccountRef();
   add("<group>" + text::LangText(debit ? IDS_LASTSCHRIFTDATEN : IDS_UEBERWEISUNGSDATEN), "");
-  add(text::LangText(debit ? IDS_ZAHLUNGSPFL : IDS_EMPFAENGER), MarkupOutsideText(ref.GetInhaber()));
+  add(text::LangText(debit ? IDS_ZAHLUNGSPFL : IDS_EMPFAENGER), ui::MarkupOutsideText(ref.GetInhaber()));
   add("Kto:", ref.GetKonto());
   add("Blz:", ref.GetBlz());
-  add("Verwendung:", MarkupOutsideText(p.GetPurpose1()));
-  if (!p.GetPurpose2().empty()) add("", MarkupOutsideText(p.GetPurpose2()));
+  add("Verwendung:", ui::MarkupOutsideText(p.GetPurpose1()));
+  if (!p.GetPurpose2().empty()) add("", ui::MarkupOutsideText(p.GetPurpose2()));
   add("Betrag:", (debit ? "<b><green>" : "<b><red>") + store::FormatAmount(p.GetAmount()));
   if (ReadOnly) {
     add("Ausgef\xFChrt am:", p.GetDate().Format());
     if (p.IsExecuted() && p.GetCollectiveTotal() > 0)
       add("", platform::FormatPrintf("Sammelauftrag Nr.%d (%s)", p.GetCollectiveNo(),
                                      store::FormatAmount(p.GetCollectiveTotal())));
-    add("TAN:", MarkupOutsideText(p.GetTan()));
+    add("TAN:", ui::MarkupOutsideText(p.GetTan()));
   }
   add("", "");
   add("<group>Eigenes Konto", "");
   banking::CBankKonto own;
   if (p.GetExtern() > 0 && own.FindByNummer(p.GetExtern())) {
-    add("Name:", MarkupOutsideText(own.GetName()));
+    add("Name:", ui::MarkupOutsideText(own.GetName()));
     add("Kto:", own.GetAccountNumber());
     add("Blz:", own.GetBankCode());
-    add("Bank:", MarkupOutsideText(own.GetBankName()));
+    add("Bank:", ui::MarkupOutsideText(own.GetBankName()));
   }
   list->AutoSizeColumns(-1);
 }

@@ -5,6 +5,8 @@
 #include "program/registry_profile.h"
 #include "ui/color_table.h"
 
+using ui::ColorSlot;
+
 namespace program {
 
 namespace {

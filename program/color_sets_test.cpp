@@ -11,6 +11,8 @@
 #include "tests/support/testdata.h"
 #include "ui/color_table.h"
 
+using ui::ColorSlot;
+
 namespace program {
 namespace {
 
@@ -22,12 +24,12 @@ class ColorSetTest : public ::testing::Test {
   void SetUp() override {
     old_ = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
     setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
-    ResetColorTable();
+    ui::ResetColorTable();
     ResetColorSetCache();
   }
   void TearDown() override {
     setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-    ResetColorTable();
+    ui::ResetColorTable();
     ResetColorSetCache();
   }
   void Store(const std::string& value) {
@@ -50,12 +52,12 @@ TEST_F(ColorSetTest, SchemeZeroSetsOnlyItsFiveEntriesThenFiftyOneAndFiftyTwo) {
   EXPECT_EQ(GetColor(ColorSlot::kHeadText), GetColor(ColorSlot::kHighlightText));
   // Every other entry keeps the table's default.
   std::vector<COLORREF> after;
-  for (int i = 0; i < kColorCount; ++i) after.push_back(GetColor(ColorSlot(i)));
-  ResetColorTable();
+  for (int i = 0; i < ui::kColorCount; ++i) after.push_back(GetColor(ColorSlot(i)));
+  ui::ResetColorTable();
   const std::vector<ColorSlot> set = {
       ColorSlot::kButtonFace,      ColorSlot::kViewBack,      ColorSlot::kViewOuter,    ColorSlot::kColumnStripBack,
       ColorSlot::kColumnStripText, ColorSlot::kHighlightBack, ColorSlot::kHighlightText};
-  for (int i = 0; i < kColorCount; ++i) {
+  for (int i = 0; i < ui::kColorCount; ++i) {
     if (std::find(set.begin(), set.end(), ColorSlot(i)) != set.end()) continue;
     SCOPED_TRACE(i);
     EXPECT_EQ(GetColor(ColorSlot(i)), after[size_t(i)]);
@@ -65,7 +67,7 @@ TEST_F(ColorSetTest, SchemeZeroSetsOnlyItsFiveEntriesThenFiftyOneAndFiftyTwo) {
 TEST_F(ColorSetTest, NumbersOutsideOneToThreeGiveSchemeZero) {
   for (const char* stored : {"7", "-2", "kaputt", ""}) {
     SCOPED_TRACE(stored);
-    ResetColorTable();
+    ui::ResetColorTable();
     ResetColorSetCache();
     Store(stored);
     ApplyColorSet();
@@ -97,7 +99,7 @@ TEST_F(ColorSetTest, SchemesOneToThreeSetTheirColumns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.scheme) + "/" + std::to_string(int(c.entry)));
-    ResetColorTable();
+    ui::ResetColorTable();
     ResetColorSetCache();
     Store(std::to_string(c.scheme));
     ApplyColorSet();

@@ -73,7 +73,7 @@ class StartupTest : public ::testing::Test {
     store::SetProgramFolder(dir_.path().string() + "/");
     old_config_ = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
     setenv("XDG_CONFIG_HOME", (dir_.path() / "config").c_str(), 1);
-    ResetColorTable();
+    ui::ResetColorTable();
     ResetColorSetCache();
     app::SetLoginComplete(false);
   }
@@ -82,7 +82,7 @@ class StartupTest : public ::testing::Test {
     frame::CNewFrame::SetSideBarFactory(nullptr);
     app::SetLoginComplete(false);
     setenv("XDG_CONFIG_HOME", old_config_.c_str(), 1);
-    ResetColorTable();
+    ui::ResetColorTable();
     ResetColorSetCache();
   }
   fs::path Data() const { return dir_.path() / "daten"; }
@@ -136,7 +136,7 @@ TEST_F(StartupTest, TheColourSchemeIsInPlaceBeforeTheFirstWindowIsBuilt) {
   std::ofstream(dir_.path() / "config" / "dravelund" / "pennaro.ini") << "[Pennaro]\r\nColorSet=2\r\n";
   COLORREF side_bar_colour = 0;
   frame::CNewFrame::SetSideBarFactory([&](QWidget* parent, int) {
-    side_bar_colour = GetColor(ColorSlot::kSideBarBack);
+    side_bar_colour = GetColor(ui::ColorSlot::kSideBarBack);
     return frame::SideBar{new QWidget(parent), std::make_shared<frame_test::FakeSideBar>()};
   });
   CpennaroApp pennaro(&login_);
@@ -244,10 +244,10 @@ TEST_F(StartupTest, PictureOfTheMainWindow) {
   frame::CIE4Bar* tools = pennaro.main_frame()->child_frame()->tool_bar();
   ASSERT_NE(nullptr, tools);
   EXPECT_TRUE(tools->isVisible());
-  EXPECT_EQ(GetColor(ColorSlot::kToolBarBack), colour(tools, tools->width() - 5, tools->height() / 2));
+  EXPECT_EQ(GetColor(ui::ColorSlot::kToolBarBack), colour(tools, tools->width() - 5, tools->height() / 2));
   QWidget* side = pennaro.main_frame()->side_bar_dock()->widget();
   EXPECT_EQ(IDR_SIDEBAR, pennaro.main_frame()->side_bar()->ShownMenuId());  // the view's side-bar groups
-  EXPECT_EQ(GetColor(ColorSlot::kSideBarBack), colour(side, side->width() / 2, side->height() - 5));
+  EXPECT_EQ(GetColor(ui::ColorSlot::kSideBarBack), colour(side, side->width() / 2, side->height() - 5));
   QStatusBar* status = w->statusBar();
   EXPECT_TRUE(status->isVisible());
   EXPECT_GT(status->height(), 10);

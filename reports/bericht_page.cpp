@@ -134,7 +134,7 @@ bool CBerichtGruppenPage::OnInitDialog() {
     const int n = groups.GetDisplayOrder(order.data());
     for (int p = 0; p < n; ++p) {
       const int c = order[size_t(p)];
-      const std::string name = MarkupOutsideText(groups.GetName(c));
+      const std::string name = ui::MarkupOutsideText(groups.GetName(c));
       r = l->InsertRow((groups.GetParent(c) < 0 ? "<b>" : "<tab>") + name, groups.GetSymbol(c));
       l->SetItemData(r, c);
       l->SetCheck(r, category_flags[size_t(c)] != 0);
@@ -288,7 +288,7 @@ bool CBerichtVerwaltenDlg::OnInitDialog() {
 void CBerichtVerwaltenDlg::FillRow(int row, const CBerichtDaten& def) {
   lists::CNewListCtrl3* l = List();
   if (!l) return;
-  l->SetCellText(row, 0, MarkupOutsideText(def.name));
+  l->SetCellText(row, 0, ui::MarkupOutsideText(def.name));
   l->SetCellText(row, 1, text::LangText(def.all_accounts ? IDS_ALL_ACCOUNTS_TEXT : IDS_KONTENAUSWAHL));
   const int mode = def.category_mode >= 0 && def.category_mode <= 2 ? def.category_mode : 0;
   l->SetCellText(row, 2, text::LangText(IDS_FIRST_MODE_TEXT + uint32_t(mode)));

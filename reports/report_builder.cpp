@@ -112,7 +112,7 @@ void CReportBuilder::Rebuild(const ReportColumns& columns) {
   }
 }
 
-std::string CReportBuilder::Name(int category) const { return MarkupOutsideText(groups_.GetName(category)); }
+std::string CReportBuilder::Name(int category) const { return ui::MarkupOutsideText(groups_.GetName(category)); }
 
 int CReportBuilder::AddTextRow(std::string_view text) { return list_.InsertRow(text, -1); }
 
@@ -372,9 +372,9 @@ void CReportBuilder::AddDetailGroup(int c, Bookings& set, int64_t sum, int64_t v
 int CReportBuilder::AddTransactionRows(const app::CUmsatz& t, int32_t position) {
   const int first = AddTextRow(t.GetDate().Format());
   int r = first;
-  const std::string purpose = MarkupOutsideText(t.GetPurpose());
+  const std::string purpose = ui::MarkupOutsideText(t.GetPurpose());
   const std::vector<std::string_view> lines = Lines(purpose);
-  std::string name = MarkupOutsideText(t.GetPartnerName());
+  std::string name = ui::MarkupOutsideText(t.GetPartnerName());
   std::string second;
   if (name.size() > kNameWidth) {
     size_t i = std::min(name.size(), kNameWidth + 1);
@@ -413,12 +413,12 @@ void CReportBuilder::AddAccountList() {
   if (def_.all_accounts) {
     banking::CBankKonto account;
     while (account.Iterate(nullptr, false)) {
-      AddTextRow("<subgroup>    " + MarkupOutsideText(account.GetName()) + " " +
-                 MarkupOutsideText(account.GetAccountNumber()));
+      AddTextRow("<subgroup>    " + ui::MarkupOutsideText(account.GetName()) + " " +
+                 ui::MarkupOutsideText(account.GetAccountNumber()));
     }
   } else {
     for (int32_t nummer : def_.accounts) {
-      if (nummer > 0) AddTextRow("<subgroup>    " + MarkupOutsideText(names_.GetText(nummer)));
+      if (nummer > 0) AddTextRow("<subgroup>    " + ui::MarkupOutsideText(names_.GetText(nummer)));
     }
   }
   AddTextRow("");

@@ -6,7 +6,7 @@
 // grouped by category in display order, oldest first, with a sum per category.
 //
 // Names and texts from records (categories, accounts, partners, purposes)
-// enter cells only through MarkupOutsideText. Sums are 64-bit; every VAT sum is
+// enter cells only through ui::MarkupOutsideText. Sums are 64-bit; every VAT sum is
 // rounded once from the sum of the unrounded values. Transactions of
 // categories the display order does not list count in the grand totals only.
 // Reads the transaction and account files of the current user; UI thread.

@@ -70,7 +70,7 @@ void CReportDlg::FillCombo() {
 }
 
 void CReportDlg::UpdateHeader() {
-  const std::string name = MarkupOutsideText(def_.name);
+  const std::string name = ui::MarkupOutsideText(def_.name);
   const std::string period = def_.period.GetText();
   if (auto* header = GetDlgItem(IDC_REPORT_HEADER)) {
     wnd::SetWindowText(header, "  <big><b>" + name + "</b></big>   <link></u>" + period + "</link>");

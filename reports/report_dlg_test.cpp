@@ -132,13 +132,13 @@ TEST_F(ReportViewTest, PrintsAndExportsTheList) {
     return true;
   });
   std::vector<QUrl> opened;
-  SetUrlOpenerForTest([&](const QUrl& url) {
+  ui::SetUrlOpenerForTest([&](const QUrl& url) {
     opened.push_back(url);
     return true;
   });
   view->OnCommand(ID_HTML_DATEI, 0);
   SetFileDialogRunnerForTest(nullptr);
-  SetUrlOpenerForTest(nullptr);
+  ui::SetUrlOpenerForTest(nullptr);
   ASSERT_EQ(1u, opened.size());
   EXPECT_EQ(html, opened[0].toLocalFile().toStdString());
   EXPECT_EQ("bericht.html", asked);

@@ -134,7 +134,7 @@ void CStat1Dlg::ShowGroups(int filter) {
   const app::CGruppenTabelle groups;
   const std::string side = text::LangText(stat.income_side ? IDS_EINNAHMEN : IDS_AUSGABEN);
   const std::string which =
-      filter < 0 ? text::LangText(IDS_ALLE_GRUPPEN) : MarkupOutsideText(groups.GetName(filter));
+      filter < 0 ? text::LangText(IDS_ALLE_GRUPPEN) : ui::MarkupOutsideText(groups.GetName(filter));
   SetHeader(*this, IDC_STAT_GROUPS_HEADER, "<big><b>" + side + " - " + which + "</b></big>   " + stat.period.GetText());
   if (QWidget* all = GetDlgItem(IDC_ALL_GROUPS)) all->setVisible(filter >= 0);
 
@@ -147,7 +147,7 @@ void CStat1Dlg::ShowGroups(int filter) {
     if (!stat.IsUsedAt(i)) continue;
     const int slot = stat.GetSlotAt(i);
     const int64_t sum = stat.GetSumAt(i);
-    const int r = legend.InsertRow(slot == kNoCategory ? text::LangText(IDS_KEINE_GRUPPE) : MarkupOutsideText(groups.GetName(slot)),
+    const int r = legend.InsertRow(slot == kNoCategory ? text::LangText(IDS_KEINE_GRUPPE) : ui::MarkupOutsideText(groups.GetName(slot)),
                                    -1);
     legend.SetCellText(r, 1, store::FormatAmount(sum));
     legend.SetItemColorIndex(r, slices);

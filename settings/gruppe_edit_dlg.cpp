@@ -50,7 +50,7 @@ void CGruppeEditDlg::FillCombos() {
     wnd::ResetContent(parents);
     for (int s = 0; s < app::kGroupSlots; ++s) {
       if (s == Slot || !Table->IsUsed(s) || Table->GetParent(s) >= 0) continue;
-      AddIconItem(parents, MarkupOutsideText(Table->GetName(s)), IconOf(Table->GetSymbol(s)), uint32_t(s));
+      AddIconItem(parents, ui::MarkupOutsideText(Table->GetName(s)), IconOf(Table->GetSymbol(s)), uint32_t(s));
     }
   }
 }

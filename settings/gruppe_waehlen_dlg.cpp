@@ -72,7 +72,7 @@ void CGruppeWaehlenDlg::FillMainList() {
   for (int i = 0; i < n; ++i) {
     const int slot = order[i];
     if (Table.GetParent(slot) >= 0) continue;
-    const int row = l->InsertRow(MarkupOutsideText(Table.GetName(slot)), Table.GetSymbol(slot));
+    const int row = l->InsertRow(ui::MarkupOutsideText(Table.GetName(slot)), Table.GetSymbol(slot));
     if (row >= 0) l->SetItemData(row, slot);
   }
   l->Sort(0);
@@ -97,7 +97,7 @@ void CGruppeWaehlenDlg::FillSubList() {
     for (int i = 0; i < n; ++i) {
       const int slot = order[i];
       if (Table.GetParent(slot) != main) continue;
-      const int added = l->InsertRow(MarkupOutsideText(Table.GetName(slot)), Table.GetSymbol(slot));
+      const int added = l->InsertRow(ui::MarkupOutsideText(Table.GetName(slot)), Table.GetSymbol(slot));
       if (added >= 0) l->SetItemData(added, slot);
       any = true;
     }

@@ -118,7 +118,7 @@ void CRegelEditDlg::ShowGroup() {
     text->SetText(text::LangText(IDS_NO_GROUP_TEXT));
   } else {
     text->SetIcon(Table.GetSymbol(group));
-    text->SetText(MarkupOutsideText(Table.GetName(group)));
+    text->SetText(ui::MarkupOutsideText(Table.GetName(group)));
   }
 }
 

@@ -47,7 +47,7 @@ void CRegelnDlg::SetRow(int row, const app::CRegel& rule) {
   if (!l) return;
   const int group = rule.GetGroup();
   const int image = group >= 0 ? Table.GetSymbol(group) : -1;
-  const std::string name = MarkupOutsideText(rule.GetName());
+  const std::string name = ui::MarkupOutsideText(rule.GetName());
   if (row < 0) {
     row = l->InsertRow(name, image);
     if (row < 0) return;
@@ -55,7 +55,7 @@ void CRegelnDlg::SetRow(int row, const app::CRegel& rule) {
     l->SetCellText(row, 0, name, image);
     l->SetItemImage(row, image);
   }
-  l->SetCellText(row, 1, MarkupOutsideText(Table.GetName(group)));
+  l->SetCellText(row, 1, ui::MarkupOutsideText(Table.GetName(group)));
   l->SetItemData(row, rule.GetDnr());
 }
 

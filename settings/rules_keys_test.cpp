@@ -66,9 +66,9 @@ Look LookOf(const QImage& shot, QWidget* button) {
   const wnd::Rect r = wnd::GetWindowRectInParent(button);
   const int y = r.top + r.Height() / 2;
   Look l;
-  l.ring = Rgb(shot, r.left, y) == Rgb(GetColor(ColorSlot::kHighlightBack));
+  l.ring = Rgb(shot, r.left, y) == Rgb(GetColor(ui::ColorSlot::kHighlightBack));
   const int outline = l.ring ? r.left + 1 : r.left;
-  l.doubled = Rgb(shot, outline + 1, y) == Rgb(GetColor(ColorSlot::kButtonOutline));
+  l.doubled = Rgb(shot, outline + 1, y) == Rgb(GetColor(ui::ColorSlot::kButtonOutline));
   const int dots_y = r.top + (l.ring ? 4 : 3);
   int dark = 0;
   for (int x = r.left + 4; x < r.right - 4; ++x) dark += QColor(shot.pixel(x, dots_y)).lightness() < 110;
@@ -192,7 +192,7 @@ TEST_F(RulesKeysTest, ReturnAndDeleteInTheListActOnTheSelectedRow) {
     // The first rule's name on the selection's fill.
     const QPoint row = l->view()->viewport()->mapTo(dlg.widget(), QPoint(0, l->view()->RowHeight() / 2));
     int filled = 0;
-    for (int x = row.x() + 20; x < row.x() + 120; ++x) filled += Rgb(ringed, x, row.y()) == Rgb(GetColor(ColorSlot::kHighlightBack));
+    for (int x = row.x() + 20; x < row.x() + 120; ++x) filled += Rgb(ringed, x, row.y()) == Rgb(GetColor(ui::ColorSlot::kHighlightBack));
     EXPECT_GT(filled, 40);
     QTest::keyClick(KeyTarget(dlg), Qt::Key_Space);
     EXPECT_TRUE(l->IsRowSelected(0));

@@ -59,7 +59,7 @@ void CStammGruppenPage::FillList() {
 int CStammGruppenPage::SetRow(int slot, int row) {
   lists::CNewListCtrl2* l = list();
   if (!l) return -1;
-  const std::string name = (Table.GetParent(slot) < 0 ? "<b>" : "<tab>") + MarkupOutsideText(Table.GetName(slot));
+  const std::string name = (Table.GetParent(slot) < 0 ? "<b>" : "<tab>") + ui::MarkupOutsideText(Table.GetName(slot));
   const int32_t symbol = Table.GetSymbol(slot);
   if (row < 0) {
     row = l->InsertRow(name, symbol);

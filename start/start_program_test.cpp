@@ -63,7 +63,7 @@ class StartProgramTest : public ::testing::Test {
     store::SetProgramFolder(dir_.path().string() + "/");
     old_config_ = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
     setenv("XDG_CONFIG_HOME", (dir_.path() / "config").c_str(), 1);
-    ResetColorTable();
+    ui::ResetColorTable();
     program::ResetColorSetCache();
     app::SetLoginComplete(false);
     fs::create_directories(dir_.path() / "daten" / "000001");
@@ -71,7 +71,7 @@ class StartProgramTest : public ::testing::Test {
   void TearDown() override {
     app::SetLoginComplete(false);
     setenv("XDG_CONFIG_HOME", old_config_.c_str(), 1);
-    ResetColorTable();
+    ui::ResetColorTable();
     program::ResetColorSetCache();
   }
   testsupport::ScratchDir dir_;

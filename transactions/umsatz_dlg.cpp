@@ -113,11 +113,11 @@ void CUmsatzDlg::ApplyColourScheme() {
   const int32_t scheme = program::GetColorSet();
   if (scheme == 0) return;
   if (scheme == 3) list_.EvenRowColor = wnd::RGB(181, 195, 229);
-  list_.OddRowColor = GetColor(ColorSlot::kOddRow);
+  list_.OddRowColor = GetColor(ui::ColorSlot::kOddRow);
   if (auto* header = GetControl<CHtmlTextCtrl>(IDC_UMSATZ_HEADER)) {
-    header->BackColor = GetColor(ColorSlot::kHeadBack);
-    header->TextColor = GetColor(ColorSlot::kHeadText);
-    header->LinkColor = GetColor(ColorSlot::kHeadText);
+    header->BackColor = GetColor(ui::ColorSlot::kHeadBack);
+    header->TextColor = GetColor(ui::ColorSlot::kHeadText);
+    header->LinkColor = GetColor(ui::ColorSlot::kHeadText);
   }
 }
 
@@ -146,7 +146,7 @@ void CUmsatzDlg::OnPaint(wnd::Dc& dc) {
   if (program::GetColorSet() == 0) return;
   if (QWidget* band = GetDlgItem(IDC_HEADER_BAND)) {
     const QRect r = band->geometry();
-    dc.FillSolidRect(wnd::Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, GetColor(ColorSlot::kHeadBack));
+    dc.FillSolidRect(wnd::Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, GetColor(ui::ColorSlot::kHeadBack));
   }
 }
 
@@ -333,7 +333,7 @@ void CUmsatzDlg::ExportList(uint32_t command) {
   if (command == ID_HTML_DATEI) {
     OpenDocument(path);
   } else {
-    ShowMessageText(platform::FormatPrintf(text::LangText(IDS_SAVED_TEXT), MarkupOutsideText(path)),
+    ShowMessageText(platform::FormatPrintf(text::LangText(IDS_SAVED_TEXT), ui::MarkupOutsideText(path)),
                     wnd::MB_ICONINFORMATION);
   }
 }

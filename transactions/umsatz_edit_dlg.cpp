@@ -36,7 +36,7 @@ constexpr size_t kNoteLength = 79;
 
 std::vector<DetailRow> DetailRows(const app::CUmsatz& t) {
   // Bank texts are shown as text, never as markup.
-  auto text = [](const std::string& s) { return MarkupOutsideText(s); };
+  auto text = [](const std::string& s) { return ui::MarkupOutsideText(s); };
   std::vector<DetailRow> rows;
   rows.push_back({"<group>Umsatzdaten", ""});
   rows.push_back({"Datum:", t.GetDate().Format()});

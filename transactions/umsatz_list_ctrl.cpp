@@ -47,7 +47,7 @@ void CUmsatzListCtrl::DrawRow(wnd::Dc& dc, int row, int top) {
   const int margin = dc.GetTextExtent("0").cx;
   const bool selected = m.IsRowSelected(row);
   wnd::COLORREF fill = (Alternate && row % 2 == 1) ? OddRowColor : EvenRowColor;
-  if (selected) fill = GetColor(ColorSlot::kSelectionFill);
+  if (selected) fill = GetColor(ui::ColorSlot::kSelectionFill);
   const wnd::Rect bounds = ItemRect(row, 0, lists::LVIR_BOUNDS, top);
   const wnd::Rect last_cell = CellRect(row, n - 1, top);
   dc.FillSolidRect(wnd::Rect{bounds.left, bounds.top, last_cell.right, bounds.bottom}, fill);

@@ -117,7 +117,7 @@ int CUmsatzViewLogic::AddRow(lists::ListModel& model, int row, const app::CUmsat
     plain.resize(n);
     for (size_t p = 0; p < n; ++p) {
       plain[p] = texts[p].substr(prefix[p]);
-      texts[p] = texts[p].substr(0, prefix[p]) + MarkupOutsideText(plain[p]);
+      texts[p] = texts[p].substr(0, prefix[p]) + ui::MarkupOutsideText(plain[p]);
     }
   } else {
     stored_.erase(t.GetDnr());
@@ -135,7 +135,7 @@ int CUmsatzViewLogic::AddRow(lists::ListModel& model, int row, const app::CUmsat
 
 std::string CUmsatzViewLogic::HeaderText(int scheme) const {
   if (query_.mode == kModeSearch) {
-    const std::string text = MarkupOutsideText(query_.search_text);
+    const std::string text = ui::MarkupOutsideText(query_.search_text);
     const std::string amount = store::FormatAmount(query_.search_amount);
     if (query_.search_amount != 0 && !text.empty()) return platform::FormatPrintf(kSearchBoth, text, amount);
     if (query_.search_amount > 0) return platform::FormatPrintf(kSearchOne, amount);
@@ -144,8 +144,8 @@ std::string CUmsatzViewLogic::HeaderText(int scheme) const {
   }
   banking::CBankKonto account;
   if (!CurrentAccount(&account)) return text::LangText(IDS_NO_ACCOUNT_TEXT);
-  return platform::FormatPrintf(scheme == 0 ? kHeaderScheme0 : kHeaderOther, MarkupOutsideText(account.GetName()),
-                                MarkupOutsideText(account.GetAccountNumber()), query_.period.GetText());
+  return platform::FormatPrintf(scheme == 0 ? kHeaderScheme0 : kHeaderOther, ui::MarkupOutsideText(account.GetName()),
+                                ui::MarkupOutsideText(account.GetAccountNumber()), query_.period.GetText());
 }
 
 std::string CUmsatzViewLogic::BalanceText() const {

@@ -6,7 +6,7 @@
 //
 // Bank and record texts (names, purposes, booking texts, notes, category and
 // account names, the search text) enter cells and headers only through
-// MarkupOutsideText, and before any prefix, so no such text can act as markup:
+// ui::MarkupOutsideText, and before any prefix, so no such text can act as markup:
 // a partner name "<b>X" is not a new row and "<group>X" not a heading.
 // A new transaction's first cell starts with "<b>"; the row's item data is the
 // transaction's slot in "umsatz.dat". GUI thread only; nothing throws.

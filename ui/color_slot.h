@@ -4,6 +4,8 @@
 #ifndef PENNARO_UI_COLOR_SLOT_H_
 #define PENNARO_UI_COLOR_SLOT_H_
 
+namespace ui {
+
 enum class ColorSlot : int {
   kViewBack = 0,                // main view background; tab strip background
   kViewText = 1,                // main view text; text of the selected tab
@@ -66,5 +68,7 @@ enum class ColorSlot : int {
   kLine = 58,                   // line control and markup lines
   kHeadWindowText = 59,
 };
+
+}  // namespace ui
 
 #endif  // PENNARO_UI_COLOR_SLOT_H_

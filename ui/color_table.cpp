@@ -13,7 +13,7 @@ using wnd::RGB;
 
 namespace {
 
-constexpr std::array<COLORREF, kColorCount> kDefaultColors = {
+constexpr std::array<COLORREF, ui::kColorCount> kDefaultColors = {
     RGB(211, 217, 230), RGB(0, 0, 0),       RGB(128, 128, 128), RGB(190, 197, 209), RGB(230, 230, 230),
     RGB(0, 0, 0),       RGB(128, 128, 128), RGB(190, 197, 209), RGB(0, 0, 0),       RGB(128, 128, 128),
     RGB(190, 197, 209), RGB(230, 230, 230), RGB(250, 250, 250), RGB(210, 210, 210), RGB(0, 0, 0),
@@ -28,7 +28,7 @@ constexpr std::array<COLORREF, kColorCount> kDefaultColors = {
     RGB(128, 128, 128), RGB(230, 230, 230), RGB(0, 0, 0),       RGB(0, 40, 120),    RGB(0, 0, 0),
 };
 
-std::array<COLORREF, kColorCount> g_colors = kDefaultColors;
+std::array<COLORREF, ui::kColorCount> g_colors = kDefaultColors;
 bool g_view_outer_set = false;
 
 std::array<int32_t, 11> g_bitmap_ids = {
@@ -49,31 +49,35 @@ int32_t Atol(const std::string& line) {
 int32_t ViewLeftEdgeFlag = 1;
 int32_t ClassicFrameFlag = 0;
 
-COLORREF GetColor(ColorSlot slot) {
+COLORREF GetColor(ui::ColorSlot slot) {
   const int index = int(slot);
-  if (index < 0 || index >= kColorCount) return RGB(255, 255, 255);
-  if (slot == ColorSlot::kViewOuter && !g_view_outer_set) return g_colors[size_t(ColorSlot::kDialogOuter)];
+  if (index < 0 || index >= ui::kColorCount) return RGB(255, 255, 255);
+  if (slot == ui::ColorSlot::kViewOuter && !g_view_outer_set) return g_colors[size_t(ui::ColorSlot::kDialogOuter)];
   return g_colors[size_t(index)];
 }
 
-void SetColor(ColorSlot slot, COLORREF color) {
+void SetColor(ui::ColorSlot slot, COLORREF color) {
   const int index = int(slot);
-  if (index < 0 || index >= kColorCount) return;
+  if (index < 0 || index >= ui::kColorCount) return;
   g_colors[size_t(index)] = color;
-  if (slot == ColorSlot::kViewOuter) g_view_outer_set = true;
+  if (slot == ui::ColorSlot::kViewOuter) g_view_outer_set = true;
 }
+
+namespace ui {
 
 void ResetColorTable() {
   g_colors = kDefaultColors;
   g_view_outer_set = false;
 }
 
+}  // namespace ui
+
 bool LoadColorTable(const std::string& path) {
   // A regular file only: a FIFO or device at the path must not hang the start.
   std::string text;
   if (!platform::ReadWholeFile(path, &text, size_t{1} << 20)) return false;
   size_t at = 0;
-  for (int i = 0; i < kColorCount && at < text.size(); ++i) {
+  for (int i = 0; i < ui::kColorCount && at < text.size(); ++i) {
     size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
     g_colors[size_t(i)] = COLORREF(Atol(text.substr(at, end - at)));
@@ -128,7 +132,11 @@ void SetCommandIcon(uint32_t command_id, int icon) {
   }
 }
 
+namespace ui {
+
 void ResetCommandIcons() { g_command_icons.fill(0); }
+
+}  // namespace ui
 
 wnd::ImageList* GetSmallImageList() {
   if (!g_small_images || g_small_images->IsEmpty()) {

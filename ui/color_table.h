@@ -19,13 +19,22 @@
 
 using wnd::COLORREF;
 
+namespace ui {
+
 inline constexpr int kColorCount = 60;
 
+}  // namespace ui
+
 // kViewOuter reads kDialogOuter until kViewOuter has been set once.
-COLORREF GetColor(ColorSlot slot);
-void SetColor(ColorSlot slot, COLORREF color);
+COLORREF GetColor(ui::ColorSlot slot);
+void SetColor(ui::ColorSlot slot, COLORREF color);
+
+namespace ui {
+
 // Back to the defaults (and kViewOuter to following kDialogOuter); for tests.
 void ResetColorTable();
+
+}  // namespace ui
 
 // The colour file: one decimal number a line, in index order. Loading reads at
 // most 60 lines and is true when the file could be opened.
@@ -42,7 +51,12 @@ extern int32_t ClassicFrameFlag;
 int GetCommandIcon(uint32_t command_id);
 // A negative icon removes a registration; a new one takes the lowest free slot.
 void SetCommandIcon(uint32_t command_id, int icon);
+
+namespace ui {
+
 void ResetCommandIcons();
+
+}  // namespace ui
 
 // Built from bitmap GetBitmapId(6) on first use; empty (and tried again next
 // time) when the bitmap is missing.

@@ -14,6 +14,7 @@
 
 using wnd::RGB;
 
+namespace ui {
 namespace {
 
 class ColorTableTest : public ::testing::Test {
@@ -136,3 +137,4 @@ TEST(SmallImageList, BuiltFromTheCommandStripAndRetriedWhenMissing) {
 }
 
 }  // namespace
+}  // namespace ui

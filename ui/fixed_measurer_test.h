@@ -6,6 +6,8 @@
 
 #include "ui/text_measurer.h"
 
+namespace ui {
+
 class FixedMeasurer : public TextMeasurer {
  public:
   static int CharWidth(const wnd::LogFont& f) {
@@ -17,5 +19,7 @@ class FixedMeasurer : public TextMeasurer {
     return wnd::Size{int(text.size()) * CharWidth(f), LineHeight(f)};
   }
 };
+
+}  // namespace ui
 
 #endif  // PENNARO_UI_FIXED_MEASURER_TEST_H_

@@ -36,21 +36,21 @@ wnd::Rect CNewHtmlCtrl::GetContentRect() const {
   return wnd::Rect{r.left + 3, r.top + 2, r.right - 3, r.bottom - 2};
 }
 
-HtmlPageLayout CNewHtmlCtrl::Lay(const wnd::Rect& rect, const std::string& text) {
+ui::HtmlPageLayout CNewHtmlCtrl::Lay(const wnd::Rect& rect, const std::string& text) {
   // Measured on a throw-away image of the screen's resolution.
   QImage scratch(1, 1, QImage::Format_RGB32);
   wnd::Dc dc(&scratch);
   return Lay(dc, rect, text, 8);
 }
 
-HtmlPageLayout CNewHtmlCtrl::Lay(wnd::Dc& dc, const wnd::Rect& rect, const std::string& text, int points) {
-  DcMeasurer measurer(dc);
-  HtmlPageOptions options;
-  options.face = MarkupFaceName();
+ui::HtmlPageLayout CNewHtmlCtrl::Lay(wnd::Dc& dc, const wnd::Rect& rect, const std::string& text, int points) {
+  ui::DcMeasurer measurer(dc);
+  ui::HtmlPageOptions options;
+  options.face = ui::MarkupFaceName();
   options.dpi = dc.LogPixelsY();
   options.points = points;
   options.image_size = image_size_;
-  return LayoutHtmlPage(text, rect, measurer, options);
+  return ui::LayoutHtmlPage(text, rect, measurer, options);
 }
 
 bool CNewHtmlCtrl::Print(const std::string& text) {
@@ -59,38 +59,38 @@ bool CNewHtmlCtrl::Print(const std::string& text) {
   std::string one_line = text;
   std::replace(one_line.begin(), one_line.end(), '\n', ' ');
   wnd::Dc& dc = *printer.GetPrintDC();
-  const HtmlPageLayout layout = Lay(dc, printer.GetPageRect(), one_line, 12);
+  const ui::HtmlPageLayout layout = Lay(dc, printer.GetPageRect(), one_line, 12);
   Paint(dc, layout, printer.GetPageRect());
   return printer.EndPrint();
 }
 
 int CNewHtmlCtrl::GetTextHeight() {
-  const HtmlPageLayout layout = Lay(GetClientRect(), GetWindowText());
+  const ui::HtmlPageLayout layout = Lay(GetClientRect(), GetWindowText());
   return layout.bottom - GetClientRect().top;
 }
 
-void CNewHtmlCtrl::Paint(wnd::Dc& dc, const HtmlPageLayout& layout, const wnd::Rect& rect) {
+void CNewHtmlCtrl::Paint(wnd::Dc& dc, const ui::HtmlPageLayout& layout, const wnd::Rect& rect) {
   dc.SaveDC();
   dc.FillSolidRect(rect, back_color_);
   dc.SetBkMode(wnd::TRANSPARENT);
-  for (const HtmlPageOp& op : layout.ops) {
+  for (const ui::HtmlPageOp& op : layout.ops) {
     switch (op.kind) {
-      case HtmlPageOp::kFill: dc.FillSolidRect(op.rect, op.color); break;
-      case HtmlPageOp::kRule:
+      case ui::HtmlPageOp::kFill: dc.FillSolidRect(op.rect, op.color); break;
+      case ui::HtmlPageOp::kRule:
         dc.SelectPen(wnd::SolidPen(0));
         dc.MoveTo(op.rect.left, op.rect.top);
         dc.LineTo(op.rect.right, op.rect.top);
         break;
-      case HtmlPageOp::kWord:
+      case ui::HtmlPageOp::kWord:
         dc.SelectFont(op.font);
         dc.SetTextColor(op.color);
         dc.DrawText(op.text, op.rect,
                     wnd::DT_SINGLELINE | wnd::DT_NOPREFIX | wnd::DT_TOP | (op.right_aligned ? wnd::DT_RIGHT : 0u));
         break;
-      case HtmlPageOp::kImage:
+      case ui::HtmlPageOp::kImage:
         if (images_) images_->Draw(dc, op.index, op.rect.left, op.rect.top, wnd::ILD_TRANSPARENT);
         break;
-      case HtmlPageOp::kBitmap: {
+      case ui::HtmlPageOp::kBitmap: {
         CNewBitmap bitmap;
         if (bitmap.LoadBitmap(op.index)) {
           const wnd::Size s = bitmap.GetSize();
@@ -98,7 +98,7 @@ void CNewHtmlCtrl::Paint(wnd::Dc& dc, const HtmlPageLayout& layout, const wnd::R
         }
         break;
       }
-      case HtmlPageOp::kHeadingBitmap:
+      case ui::HtmlPageOp::kHeadingBitmap:
         if (!heading_.isNull()) dc.DrawImage(heading_, op.rect.left, op.rect.top);
         break;
     }
@@ -108,7 +108,7 @@ void CNewHtmlCtrl::Paint(wnd::Dc& dc, const HtmlPageLayout& layout, const wnd::R
 
 void CNewHtmlCtrl::Render(const wnd::Rect& rect, const std::string& text) {
   scroll_pos_ = 0;
-  const HtmlPageLayout measured = Lay(rect, text);
+  const ui::HtmlPageLayout measured = Lay(rect, text);
   const int height = std::clamp(measured.bottom - rect.top, rect.Height(), kMaxPageHeight);
   const wnd::Rect page_rect{rect.left, rect.top, rect.right, rect.top + height};
   page_ = QImage(std::max(1, rect.Width()), std::max(1, height), QImage::Format_RGB32);
@@ -161,7 +161,7 @@ void CNewHtmlCtrl::OnVScroll(int code, int pos) {
 
 void CNewHtmlCtrl::OnSize(int, int) { valid_ = false; }
 
-int CNewHtmlCtrl::HitTest(wnd::Point pt) const { return HtmlHitTest(layout_, pt.x, pt.y + scroll_pos_); }
+int CNewHtmlCtrl::HitTest(wnd::Point pt) const { return ui::HtmlHitTest(layout_, pt.x, pt.y + scroll_pos_); }
 
 void CNewHtmlCtrl::OnMouseMove(uint32_t, wnd::Point pt) {
   if (HitTest(pt) >= 0 && have_cursor_) SetCursor(hand_);
@@ -174,9 +174,9 @@ void CNewHtmlCtrl::OnLButtonDown(uint32_t flags, wnd::Point pt) {
     return;
   }
   if (have_cursor_) SetCursor(hand_);
-  const HtmlRegion& region = layout_.regions[size_t(hit)];
-  if (region.kind == HtmlRegion::Kind::kWebLink) OpenWebLink(region.text);
-  else if (region.kind == HtmlRegion::Kind::kMailLink) SendMailTo(region.text);
+  const ui::HtmlRegion& region = layout_.regions[size_t(hit)];
+  if (region.kind == ui::HtmlRegion::Kind::kWebLink) ui::OpenWebLink(region.text);
+  else if (region.kind == ui::HtmlRegion::Kind::kMailLink) SendMailTo(region.text);
   else Window::OnLButtonDown(flags, pt);
 }
 

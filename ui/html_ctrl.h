@@ -47,16 +47,16 @@ class CNewHtmlCtrl : public wnd::Window {
   int scroll_pos() const { return scroll_pos_; }
   int scroll_max() const { return scroll_max_; }
   int base_line_height() const { return layout_.base_line_height; }
-  const HtmlPageLayout& layout() const { return layout_; }
+  const ui::HtmlPageLayout& layout() const { return layout_; }
   const QImage& page() const { return page_; }
 
  protected:
   void OnDestroy() override;
 
  private:
-  HtmlPageLayout Lay(const wnd::Rect& rect, const std::string& text);
-  HtmlPageLayout Lay(wnd::Dc& dc, const wnd::Rect& rect, const std::string& text, int points);
-  void Paint(wnd::Dc& dc, const HtmlPageLayout& layout, const wnd::Rect& rect);
+  ui::HtmlPageLayout Lay(const wnd::Rect& rect, const std::string& text);
+  ui::HtmlPageLayout Lay(wnd::Dc& dc, const wnd::Rect& rect, const std::string& text, int points);
+  void Paint(wnd::Dc& dc, const ui::HtmlPageLayout& layout, const wnd::Rect& rect);
   void UpdateScrollBar();
   int HitTest(wnd::Point pt) const;
 
@@ -70,7 +70,7 @@ class CNewHtmlCtrl : public wnd::Window {
   int scroll_max_ = 0;
   wnd::Rect page_rect_;
   wnd::COLORREF back_color_ = 0xFFFFFF;
-  HtmlPageLayout layout_;
+  ui::HtmlPageLayout layout_;
   bool have_cursor_ = false;
   QCursor hand_;
 };

@@ -4,6 +4,8 @@
 
 #include "store/number_text.h"
 
+namespace ui {
+
 namespace {
 
 constexpr std::array<const char*, 18> kTags = {
@@ -272,3 +274,5 @@ int HtmlHitTest(const HtmlPageLayout& layout, int x, int page_y) {
   }
   return -1;
 }
+
+}  // namespace ui

@@ -16,6 +16,8 @@
 #include "wnd/dc.h"
 #include "ui/text_measurer.h"
 
+namespace ui {
+
 enum HtmlTag {
   kTagBr = 0, kTagStrong, kTagStrongEnd, kTagRed, kTagRedEnd, kTagHr, kTagYellowLine, kTagTab, kTagImg,
   kTagBmp, kTagH1, kTagH1End, kTagRTab, kTagSmallHr, kTagNewline, kTagHBmp, kTagButton, kTagButtonEnd,
@@ -68,5 +70,7 @@ HtmlPageLayout LayoutHtmlPage(std::string_view text, const wnd::Rect& rect, cons
 // The region hit at a page point: regions 0 to 9, stopping at the first empty
 // one; -1 for none.
 int HtmlHitTest(const HtmlPageLayout& layout, int x, int page_y);
+
+}  // namespace ui
 
 #endif  // PENNARO_UI_HTML_PAGE_LAYOUT_H_

@@ -8,6 +8,7 @@
 #include "ui/mail_link.h"
 #include "ui/markup_escape.h"
 
+namespace ui {
 namespace {
 
 // Fixed figures: the 8-point line is 13 high, so the base line is 13 + 3.
@@ -252,3 +253,4 @@ TEST(HtmlCtrl, PageScrollingAndClicks) {
 }
 
 }  // namespace
+}  // namespace ui

@@ -4,22 +4,22 @@
 #include "ui/color_table.h"
 #include "ui/draw_gradient.h"
 
-CHtmlTextCtrl::CHtmlTextCtrl() : LinkColor(GetColor(ColorSlot::kLink)), LineColor(GetColor(ColorSlot::kLine)) {
+CHtmlTextCtrl::CHtmlTextCtrl() : LinkColor(GetColor(ui::ColorSlot::kLink)), LineColor(GetColor(ui::ColorSlot::kLine)) {
   have_cursor_ = wnd::LoadCursorResource(GetBitmapId(0), &hand_);
 }
 
 int CHtmlTextCtrl::RenderText(wnd::Dc& dc, const wnd::Rect& rect, bool measure_only) {
-  HtmlTextStyle style;
-  style.face = MarkupFaceName();
+  ui::HtmlTextStyle style;
+  style.face = ui::MarkupFaceName();
   style.dpi = dc.LogPixelsY();
   style.text_color = TextColor;
   style.link_color = LinkColor;
   style.line_color = LineColor;
-  DcMeasurer measurer(dc);
-  const HtmlTextLayout layout = LayoutHtmlText(GetWindowText(), rect, measurer, style);
+  ui::DcMeasurer measurer(dc);
+  const ui::HtmlTextLayout layout = ui::LayoutHtmlText(GetWindowText(), rect, measurer, style);
   link_ = layout.link;
   line_height_ = layout.line_height;
-  if (!measure_only) PaintHtmlText(dc, layout);
+  if (!measure_only) ui::PaintHtmlText(dc, layout);
   return layout.height;
 }
 
@@ -58,7 +58,7 @@ void CHtmlTextCtrl::DrawItem(wnd::DrawItemStruct& dis) {
 }
 
 bool CHtmlTextCtrl::HitTestLink(int x, int y) const {
-  return HtmlTextHitTestLink(link_, line_height_, GetClientRect(), x, y);
+  return ui::HtmlTextHitTestLink(link_, line_height_, GetClientRect(), x, y);
 }
 
 void CHtmlTextCtrl::OnMouseMove(uint32_t flags, wnd::Point pt) {

@@ -3,6 +3,8 @@
 #include <array>
 
 
+namespace ui {
+
 namespace {
 
 constexpr std::array<const char*, 11> kTags = {
@@ -179,3 +181,5 @@ bool HtmlTextHitTestLink(const wnd::Rect& link, int line_height, const wnd::Rect
   }
   return false;
 }
+
+}  // namespace ui

@@ -17,6 +17,8 @@
 #include "wnd/dc.h"
 #include "ui/text_measurer.h"
 
+namespace ui {
+
 enum HtmlTextTokenKind {
   kHtWord = 0, kHtBold, kHtBoldEnd, kHtUnderline, kHtUnderlineEnd, kHtLink, kHtLinkEnd,
   kHtBig, kHtBigEnd, kHtBreak, kHtLine,
@@ -57,5 +59,7 @@ void PaintHtmlText(wnd::Dc& dc, const HtmlTextLayout& layout);
 // Whether a client point lies on the link, also on the wrapped parts of a link
 // that runs over several lines.
 bool HtmlTextHitTestLink(const wnd::Rect& link, int line_height, const wnd::Rect& client, int x, int y);
+
+}  // namespace ui
 
 #endif  // PENNARO_UI_HTML_TEXT_LAYOUT_H_

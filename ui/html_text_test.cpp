@@ -8,6 +8,7 @@
 #include "ui/html_text_ctrl.h"
 #include "ui/html_text_layout.h"
 
+namespace ui {
 namespace {
 
 std::vector<std::pair<std::string, int>> Tokens(std::string_view text) {
@@ -223,3 +224,4 @@ TEST(HtmlTextCtrl, IconFromStripAndIndent) {
 }
 
 }  // namespace
+}  // namespace ui

@@ -17,6 +17,8 @@ QString Trimmed(const std::string& text) { return wnd::ToQString(text).trimmed()
 
 }  // namespace
 
+namespace ui {
+
 QUrl WebLinkUrl(const std::string& text) {
   QString s = Trimmed(text);
   if (s.startsWith(QStringLiteral("www."), Qt::CaseInsensitive)) s.prepend(QStringLiteral("http://"));
@@ -39,13 +41,17 @@ QUrl MailToUrl(const std::string& address, const std::string& subject, const std
   return url.isValid() ? url : QUrl();
 }
 
+}  // namespace ui
+
 bool SendMailTo(const std::string& address) { return SendMail(address, {}, {}, {}); }
 
 bool SendMail(const std::string& address, const std::string& subject, const std::string& text,
               const std::string& attachment_path) {
   if (!attachment_path.empty()) return false;
-  return OpenUrl(MailToUrl(address, subject, text));
+  return ui::OpenUrl(ui::MailToUrl(address, subject, text));
 }
+
+namespace ui {
 
 bool OpenWebLink(const std::string& text) { return OpenUrl(WebLinkUrl(text)); }
 
@@ -56,3 +62,5 @@ bool OpenUrl(const QUrl& url) {
 }
 
 void SetUrlOpenerForTest(std::function<bool(const QUrl&)> opener) { Opener() = std::move(opener); }
+
+}  // namespace ui

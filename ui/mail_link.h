@@ -17,6 +17,9 @@ bool SendMailTo(const std::string& address);
 // travel in a mail address, so a call with one gives false.
 bool SendMail(const std::string& address, const std::string& subject, const std::string& text,
               const std::string& attachment_path);
+
+namespace ui {
+
 // A web link of markup text; false for anything but a web address.
 bool OpenWebLink(const std::string& text);
 
@@ -30,5 +33,7 @@ bool OpenUrl(const QUrl& url);
 
 // Tests replace the opener so no browser starts; null restores the desktop's.
 void SetUrlOpenerForTest(std::function<bool(const QUrl&)> opener);
+
+}  // namespace ui
 
 #endif  // PENNARO_UI_MAIL_LINK_H_

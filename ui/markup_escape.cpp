@@ -1,5 +1,7 @@
 #include "ui/markup_escape.h"
 
+namespace ui {
+
 std::string MarkupOutsideText(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
@@ -8,3 +10,5 @@ std::string MarkupOutsideText(std::string_view text) {
   }
   return out;
 }
+
+}  // namespace ui

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace ui {
+
 std::string MarkupOutsideText(std::string_view cp1252);
+
+}  // namespace ui
 
 #endif  // PENNARO_UI_MARKUP_ESCAPE_H_

@@ -39,6 +39,8 @@ std::string& LastPrinterName() {
 
 }  // namespace
 
+namespace ui {
+
 PrinterCaps ReadPrinterCaps(const wnd::Dc& dc) {
   return PrinterCaps{dc.GetDeviceCaps(wnd::HORZRES),         dc.GetDeviceCaps(wnd::VERTRES),
                      dc.GetDeviceCaps(wnd::LOGPIXELSX),      dc.GetDeviceCaps(wnd::LOGPIXELSY),
@@ -61,6 +63,8 @@ wnd::Rect PrintableMarginsExact(const PrinterCaps& c, int left_mm, int top_mm, i
   return wnd::Rect{margin(left_mm, c.dpi_x, c.offset_x), margin(top_mm, c.dpi_y, c.offset_y),
                    margin(right_mm, c.dpi_x, c.offset_x), margin(bottom_mm, c.dpi_y, c.offset_y)};
 }
+
+}  // namespace ui
 
 CPrinter::CPrinter() = default;
 
@@ -164,11 +168,11 @@ bool CPrinter::EndPrint() {
 }
 
 wnd::Rect CPrinter::GetPrintableRect(const wnd::Dc& dc, int left_mm, int top_mm, int right_mm, int bottom_mm) {
-  return PrintableRect(ReadPrinterCaps(dc), left_mm, top_mm, right_mm, bottom_mm);
+  return ui::PrintableRect(ui::ReadPrinterCaps(dc), left_mm, top_mm, right_mm, bottom_mm);
 }
 
 wnd::Rect CPrinter::GetPrintableRectExact(const wnd::Dc& dc, int left_mm, int top_mm, int right_mm, int bottom_mm) {
-  return PrintableMarginsExact(ReadPrinterCaps(dc), left_mm, top_mm, right_mm, bottom_mm);
+  return ui::PrintableMarginsExact(ui::ReadPrinterCaps(dc), left_mm, top_mm, right_mm, bottom_mm);
 }
 
 bool CPrinter::DrawGridLine(int row, int c1, int c2) {

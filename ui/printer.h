@@ -32,6 +32,8 @@
 
 class QPrinter;
 
+namespace ui {
+
 // The device values the margin arithmetic reads, in device pixels.
 struct PrinterCaps {
   int horz_res = 0;         // HORZRES: printable width
@@ -53,6 +55,8 @@ wnd::Rect PrintableRect(const PrinterCaps& caps, int left_mm, int top_mm, int ri
 // The four margins (mm x dpi x 10 / 254, less the physical offset, at least
 // 0) as left, top, right, bottom values, not as a rectangle.
 wnd::Rect PrintableMarginsExact(const PrinterCaps& caps, int left_mm, int top_mm, int right_mm, int bottom_mm);
+
+}  // namespace ui
 
 class CPrinter {
  public:

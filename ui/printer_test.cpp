@@ -32,16 +32,16 @@ class PdfJob {
 };
 
 // 600 dpi, 4 mm unprintable border all round on a 210 x 297 mm sheet.
-constexpr PrinterCaps kCaps{4772, 6827, 600, 600, 94, 94, 4960, 7015};
+constexpr ui::PrinterCaps kCaps{4772, 6827, 600, 600, 94, 94, 4960, 7015};
 
 TEST(PrintableRect, MarginsInMillimetresLessTheUnprintableBorder) {
   struct Case {
     const char* name;
-    PrinterCaps caps;
+    ui::PrinterCaps caps;
     int l, t, r, b;
     wnd::Rect expected;
   };
-  constexpr PrinterCaps kNoBorder{4960, 7015, 600, 600, 0, 0, 4960, 7015};
+  constexpr ui::PrinterCaps kNoBorder{4960, 7015, 600, 600, 0, 0, 4960, 7015};
   const Case cases[] = {
       {"10 mm at 600 dpi, no border", kNoBorder, 10, 10, 10, 10, {240, 240, 4960 - 240, 7015 - 240}},
       {"10 mm less a 94 px border", kCaps, 10, 10, 10, 10, {146, 146, 4772 - 146, 6827 - 146}},
@@ -51,15 +51,15 @@ TEST(PrintableRect, MarginsInMillimetresLessTheUnprintableBorder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(PrintableRect(c.caps, c.l, c.t, c.r, c.b), c.expected);
+    EXPECT_EQ(ui::PrintableRect(c.caps, c.l, c.t, c.r, c.b), c.expected);
   }
 }
 
 TEST(PrintableRect, ExactMarginsUseTheRealInch) {
-  constexpr PrinterCaps kNoBorder{4960, 7015, 600, 600, 0, 0, 4960, 7015};
-  EXPECT_EQ(PrintableMarginsExact(kNoBorder, 10, 10, 10, 10), (wnd::Rect{236, 236, 236, 236}));
+  constexpr ui::PrinterCaps kNoBorder{4960, 7015, 600, 600, 0, 0, 4960, 7015};
+  EXPECT_EQ(ui::PrintableMarginsExact(kNoBorder, 10, 10, 10, 10), (wnd::Rect{236, 236, 236, 236}));
   // The physical offset is taken from each side; a small margin stops at 0.
-  EXPECT_EQ(PrintableMarginsExact(kCaps, 10, 5, 3, 20), (wnd::Rect{142, 24, 0, 378}));
+  EXPECT_EQ(ui::PrintableMarginsExact(kCaps, 10, 5, 3, 20), (wnd::Rect{142, 24, 0, 378}));
 }
 
 TEST(CPrinter, PdfJobReportsThePageAndEndsAnEmptyDocument) {

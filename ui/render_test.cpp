@@ -144,15 +144,15 @@ TEST(Render, MarkupView) {
   Save(image, "html_view");
 
   // The link is drawn in blue, the red amount in red, the big error sign red.
-  const HtmlPageLayout& l = accounts.layout();
-  ASSERT_EQ(l.regions[0].kind, HtmlRegion::Kind::kWebLink);
+  const ui::HtmlPageLayout& l = accounts.layout();
+  ASSERT_EQ(l.regions[0].kind, ui::HtmlRegion::Kind::kWebLink);
   EXPECT_GT(Count(image, ToQRect(l.regions[0].rect).translated(10, 10), Bluish), 10);
-  EXPECT_EQ(l.regions[1].kind, HtmlRegion::Kind::kMailLink);
-  EXPECT_EQ(l.regions[2].kind, HtmlRegion::Kind::kButton);
-  const HtmlPageLayout& m = message.layout();
+  EXPECT_EQ(l.regions[1].kind, ui::HtmlRegion::Kind::kMailLink);
+  EXPECT_EQ(l.regions[2].kind, ui::HtmlRegion::Kind::kButton);
+  const ui::HtmlPageLayout& m = message.layout();
   bool found_error_image = false;
-  for (const HtmlPageOp& op : m.ops) {
-    if (op.kind != HtmlPageOp::kImage || op.index != 2) continue;
+  for (const ui::HtmlPageOp& op : m.ops) {
+    if (op.kind != ui::HtmlPageOp::kImage || op.index != 2) continue;
     found_error_image = true;
     EXPECT_GT(Count(image, QRect(320 + op.rect.left, 10 + op.rect.top, 32, 32), Reddish), 100);
   }

@@ -90,11 +90,15 @@ int CNewStatusBar::CreateStatusCtrl() {
   if (!ctrl_.CreateInPane(this)) return 0;
   ctrl_.widget()->setFixedSize(100, 12);
   addPermanentWidget(ctrl_.widget());
-  RegisterStatusCtrl(&ctrl_);
+  ui::RegisterStatusCtrl(&ctrl_);
   return 1;
 }
 
+namespace ui {
+
 void RegisterStatusCtrl(CStatusCtrl* ctrl) { g_ctrl = ctrl; }
+
+}  // namespace ui
 
 int StatusProgressBegin(int32_t total, bool smooth) {
   CStatusCtrl* ctrl = g_ctrl;

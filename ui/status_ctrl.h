@@ -62,7 +62,11 @@ class CNewStatusBar : public QStatusBar {
   CStatusCtrl ctrl_;
 };
 
+namespace ui {
+
 void RegisterStatusCtrl(CStatusCtrl* ctrl);
+
+}  // namespace ui
 
 int StatusProgressBegin(int32_t total, bool smooth);
 void StatusProgressSetPos(int32_t position);

@@ -25,7 +25,7 @@ TEST(StatusProgress, StepsIn64BitsAndTwentySteps) {
 }
 
 TEST(StatusProgress, WithoutAStatusBarNothingHappens) {
-  RegisterStatusCtrl(nullptr);
+  ui::RegisterStatusCtrl(nullptr);
   EXPECT_EQ(StatusProgressBegin(100, false), 0);
   StatusProgressSetPos(50);
   StatusProgressEnd();
@@ -63,12 +63,12 @@ TEST(StatusProgress, FailedStartDoesNotBlockTheNextOne) {
   CStatusCtrl other;
   QWidget host;
   ASSERT_TRUE(other.CreateInPane(&host));
-  RegisterStatusCtrl(&bar.status_ctrl());
+  ui::RegisterStatusCtrl(&bar.status_ctrl());
   EXPECT_EQ(StatusProgressBegin(10, false), 0);
-  RegisterStatusCtrl(&other);
+  ui::RegisterStatusCtrl(&other);
   EXPECT_EQ(StatusProgressBegin(10, false), 1);
   StatusProgressEnd();
-  RegisterStatusCtrl(nullptr);
+  ui::RegisterStatusCtrl(nullptr);
 }
 
 TEST(StatusProgress, WorkerThreadReportsThroughTheGuiThread) {

@@ -9,6 +9,8 @@
 #include "wnd/dc.h"
 #include "wnd/fonts.h"
 
+namespace ui {
+
 class TextMeasurer {
  public:
   virtual ~TextMeasurer() = default;
@@ -33,5 +35,7 @@ class DcMeasurer : public TextMeasurer {
 // The face of the markup controls: "Ms Sans Serif" below UI style level 2,
 // "Ms Shell Dlg" from 2 on.
 const char* MarkupFaceName();
+
+}  // namespace ui
 
 #endif  // PENNARO_UI_TEXT_MEASURER_H_

@@ -143,6 +143,8 @@ void CTextWnd::DrawItem(wnd::DrawItemStruct& dis) {
   dc.RestoreDC();
 }
 
+namespace ui {
+
 void ProgressBarControl::SetRange(int32_t lower, int32_t upper) {
   if (auto* bar = qobject_cast<QProgressBar*>(bar_)) bar->setRange(lower, upper);
 }
@@ -153,3 +155,5 @@ int32_t ProgressBarControl::GetPos() const {
   auto* bar = qobject_cast<QProgressBar*>(bar_);
   return bar ? bar->value() : 0;
 }
+
+}  // namespace ui

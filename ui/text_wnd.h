@@ -76,6 +76,8 @@ class CTextWnd : public wnd::Window, public store::CTextWindow {
   int repaints_ = 0;
 };
 
+namespace ui {
+
 // The store's progress display over a progress bar of a dialog.
 class ProgressBarControl : public store::CProgressControl {
  public:
@@ -87,5 +89,7 @@ class ProgressBarControl : public store::CProgressControl {
  private:
   QWidget* bar_;
 };
+
+}  // namespace ui
 
 #endif  // PENNARO_UI_TEXT_WND_H_

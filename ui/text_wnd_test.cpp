@@ -122,12 +122,12 @@ TEST(TextWnd, IconIndexWithoutListStillIndentsText) {
 
 TEST(ProgressBarControl, DrivesAProgressBar) {
   QProgressBar bar;
-  ProgressBarControl control(&bar);
+  ui::ProgressBarControl control(&bar);
   control.SetRange(0, 50);
   control.SetPos(20);
   EXPECT_EQ(bar.maximum(), 50);
   EXPECT_EQ(control.GetPos(), 20);
-  ProgressBarControl none(nullptr);
+  ui::ProgressBarControl none(nullptr);
   none.SetPos(3);
   EXPECT_EQ(none.GetPos(), 0);
 }

@@ -217,7 +217,7 @@ void RulesList(ModalAnswers& answers, wnd::Dialog& dialog, const std::string& st
   const QImage shot = OnScreen(rules.widget(), step, "07_rules_after_tab");
   QWidget* port = list->view()->viewport();
   const QRect first(port->mapTo(rules.widget(), QPoint(20, 2)), QSize(60, list->view()->RowHeight() - 4));
-  EXPECT_GT(Percent(shot, first, GetColor(ColorSlot::kHighlightBack)), 40);
+  EXPECT_GT(Percent(shot, first, GetColor(ui::ColorSlot::kHighlightBack)), 40);
   Key(Qt::Key_Space);
   EXPECT_TRUE(list->IsRowSelected(0));
   std::string ask = StringText(IDS_DELETE_TEXT);

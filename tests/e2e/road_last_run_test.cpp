@@ -319,7 +319,7 @@ void RemainingDialogs() {
     Click(about.GetDlgItem(wnd::IDCANCEL));  // the box's one button, "OK"
   });
   std::vector<QUrl> opened;
-  SetUrlOpenerForTest([&opened](const QUrl& url) {
+  ui::SetUrlOpenerForTest([&opened](const QUrl& url) {
     opened.push_back(url);
     return true;
   });
@@ -389,7 +389,7 @@ void RemainingDialogs() {
         OnTheirOwn(w, answers);
       },
       kChildLimitSeconds);
-  SetUrlOpenerForTest(nullptr);
+  ui::SetUrlOpenerForTest(nullptr);
   EXPECT_EQ(0, code);
   EXPECT_EQ(0, answers.pending());
   EXPECT_THAT(answers.unexpected(), IsEmpty());
