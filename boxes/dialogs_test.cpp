@@ -43,10 +43,10 @@ QImage Grab(wnd::Window& w) {
 
 TEST(AboutBox, TextNamesProductVersionAndTodaysYear) {
   FixedDay day(3, 5, 2031);
-  EXPECT_EQ(AboutText(2031),
+  EXPECT_EQ(boxes::AboutText(2031),
             "<hbmp><tab40><strong>Pennaro</strong><br><tab40>Version 2.03<br><tab40>(c) 2031 Pennaro-Projekt<br>"
             "<tab40>www.pennaro.de<br><br><tab40>Information und Programmupdates finden Sie unter: www.pennaro.de");
-  EXPECT_NE(AboutText(987).find("(c) 0987 "), std::string::npos);
+  EXPECT_NE(boxes::AboutText(987).find("(c) 0987 "), std::string::npos);
 
   boxes_test::DialogAnswerer<CMyInfoDlg> answer(IDD_ABOUT, [](CMyInfoDlg& dlg) {
     auto* view = dlg.GetControl<CNewHtmlCtrl>(IDC_VIEW);

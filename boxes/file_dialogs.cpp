@@ -10,15 +10,15 @@
 
 namespace {
 
-FileDialogRunner& TestRunner() {
-  static FileDialogRunner runner;
+boxes::FileDialogRunner& TestRunner() {
+  static boxes::FileDialogRunner runner;
   return runner;
 }
 
 QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-bool RunQtDialog(const FileDialogRequest& request, std::string* path) {
+bool RunQtDialog(const boxes::FileDialogRequest& request, std::string* path) {
   QFileDialog dialog(QApplication::activeWindow());
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -43,7 +43,8 @@ class CurrentDirectoryKeeper {
   QString saved_;
 };
 
-bool Run(FileDialogRequest request, const std::string& initial_folder, std::string* file_name, std::string* path) {
+bool Run(boxes::FileDialogRequest request, const std::string& initial_folder, std::string* file_name,
+         std::string* path) {
   CurrentDirectoryKeeper keeper;
   if (!initial_folder.empty()) QDir::setCurrent(FromPath(initial_folder));
   std::string chosen;
@@ -55,6 +56,8 @@ bool Run(FileDialogRequest request, const std::string& initial_folder, std::stri
 }
 
 }  // namespace
+
+namespace boxes {
 
 void SetFileDialogRunnerForTest(FileDialogRunner runner) { TestRunner() = std::move(runner); }
 
@@ -76,21 +79,23 @@ QStringList FileDialogFilters(const std::string& filter) {
   return out;
 }
 
+}  // namespace boxes
+
 bool FileOpenDialog(const std::string& filter, const std::string& initial_folder, std::string* file_name,
                     std::string* path) {
-  FileDialogRequest request;
+  boxes::FileDialogRequest request;
   request.folder = initial_folder;
   request.file_name = *file_name;
-  request.filters = FileDialogFilters(filter);
+  request.filters = boxes::FileDialogFilters(filter);
   return Run(std::move(request), initial_folder, file_name, path);
 }
 
 bool FileSaveDialog(const std::string& filter, const std::string& initial_folder, const std::string& default_extension,
                     std::string* file_name, std::string* path) {
-  FileDialogRequest request;
+  boxes::FileDialogRequest request;
   request.save = true;
   request.file_name = *file_name;
-  request.filters = FileDialogFilters(filter);
+  request.filters = boxes::FileDialogFilters(filter);
   request.default_extension = default_extension;
   return Run(std::move(request), initial_folder, file_name, path);
 }

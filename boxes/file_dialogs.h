@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+namespace boxes {
+
 struct FileDialogRequest {
   bool save = false;
   // The folder the dialog starts in; empty: the current directory.
@@ -34,6 +36,8 @@ void SetFileDialogRunnerForTest(FileDialogRunner runner);
 // "Text (*.txt)|*.txt;*.log||" -> {"Text (*.txt *.log)"}: each description
 // without a pattern list of its own, followed by the pair's patterns.
 QStringList FileDialogFilters(const std::string& filter);
+
+}  // namespace boxes
 
 // The initial folder, when given, becomes the current directory and the
 // dialog's starting folder.

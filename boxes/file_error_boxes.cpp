@@ -5,6 +5,8 @@
 #include "store/file_error_box.h"
 #include "ui/markup_escape.h"
 
+namespace boxes {
+
 std::string FileErrorMarkup(const std::string& file_name, const std::string& reason, long code) {
   return platform::FormatPrintf(
       "<strong>Dateifehler</strong><br>Beim Zugriff auf die Datei:<br>%s<br>ist ein Fehler aufgetreten.<br><br>%s "
@@ -42,13 +44,16 @@ long SystemErrorCode(int os_error) {
   return os_error;
 }
 
+}  // namespace boxes
+
 void ShowFileException(const platform::FileError& error) {
   const bool known = error.cause >= platform::kFileNone && error.cause <= platform::kFileEndOfFile;
-  ShowMessageText(FileErrorMarkup(error.path, known ? store::FileCauseText(error.cause) : std::string(), error.cause),
-                  kFileErrorStyle);
+  ShowMessageText(
+      boxes::FileErrorMarkup(error.path, known ? store::FileCauseText(error.cause) : std::string(), error.cause),
+      boxes::kFileErrorStyle);
 }
 
 void ShowFileError(const std::string& file_name, int os_error) {
-  const long code = SystemErrorCode(os_error);
-  ShowMessageText(FileErrorMarkup(file_name, SystemErrorText(code), code), kFileErrorStyle);
+  const long code = boxes::SystemErrorCode(os_error);
+  ShowMessageText(boxes::FileErrorMarkup(file_name, boxes::SystemErrorText(code), code), boxes::kFileErrorStyle);
 }

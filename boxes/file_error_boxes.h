@@ -9,6 +9,8 @@
 
 #include "platform/posix_file.h"
 
+namespace boxes {
+
 inline constexpr unsigned kFileErrorStyle = 0x30;
 
 // The box's markup for a file, a reason and an error number.
@@ -20,6 +22,8 @@ std::string SystemErrorText(long code);
 // the errors 0..6 name (2 file not found, 5 access denied, ...), 32 for a
 // file held by another program, else errno itself.
 long SystemErrorCode(int os_error);
+
+}  // namespace boxes
 
 // A file exception: its file, the text of its cause (0..14; none for any
 // other cause) and the cause number.

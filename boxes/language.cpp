@@ -18,7 +18,7 @@ constexpr const char* kDateFormatKey = "DateFormat";
 // Translation files are small; anything larger is no translation file.
 constexpr size_t kMaxTranslationFile = size_t(16) << 20;
 
-int ReadInt(const AppProfile& profile, const char* key, int fallback) {
+int ReadInt(const boxes::AppProfile& profile, const char* key, int fallback) {
   std::string text;
   if (!profile.file || !profile.file->Read(profile.section, key, &text)) return fallback;
   int value = fallback;
@@ -27,7 +27,7 @@ int ReadInt(const AppProfile& profile, const char* key, int fallback) {
   return ec == std::errc() ? value : fallback;
 }
 
-void WriteInt(const AppProfile& profile, const char* key, int value) {
+void WriteInt(const boxes::AppProfile& profile, const char* key, int value) {
   if (profile.file) profile.file->Write(profile.section, key, std::to_string(value));
 }
 
@@ -51,6 +51,8 @@ bool OpenablePath(const std::string& path, std::string* found, int* os_error) {
 
 }  // namespace
 
+namespace boxes {
+
 bool LoadTranslation(const std::string& path) {
   CTranslation& table = GetTranslation();
   table.Clear();
@@ -66,12 +68,14 @@ bool LoadTranslation(const std::string& path) {
   return true;
 }
 
-void SaveLanguageSettings(const AppProfile& profile) {
+}  // namespace boxes
+
+void SaveLanguageSettings(const boxes::AppProfile& profile) {
   WriteInt(profile, kLanguageKey, CurrentLanguage(-1));
   WriteInt(profile, kDateFormatKey, GetDateFormatCode());
 }
 
-bool LoadLanguageSettings(const AppProfile& profile, const std::string& path) {
+bool LoadLanguageSettings(const boxes::AppProfile& profile, const std::string& path) {
   const int old_language = CurrentLanguage(-1);
   const int old_format = GetDateFormatCode();
   int language = ReadInt(profile, kLanguageKey, 0);
@@ -79,7 +83,7 @@ bool LoadLanguageSettings(const AppProfile& profile, const std::string& path) {
   CTranslation& table = GetTranslation();
   table.Clear();
   table.Loaded = false;
-  if (language != 0 && !LoadTranslation(path)) language = 0;
+  if (language != 0 && !boxes::LoadTranslation(path)) language = 0;
   CurrentLanguage(language);
   int format = ReadInt(profile, kDateFormatKey, -1);
   if (format < 0) {
@@ -92,6 +96,8 @@ bool LoadLanguageSettings(const AppProfile& profile, const std::string& path) {
   return language != old_language || format != old_format;
 }
 
+namespace boxes {
+
 bool DateFormatCodeOfPattern(std::string_view pattern, int* code) {
   if (pattern.size() < 3) return false;
   const char separator = pattern.find('/') != std::string_view::npos   ? '/'
@@ -103,10 +109,12 @@ bool DateFormatCodeOfPattern(std::string_view pattern, int* code) {
   return true;
 }
 
+}  // namespace boxes
+
 bool DetectLocaleSettings(LocaleSettings* settings) {
   settings->date_format = 0;
   const QLocale locale = QLocale::system();
-  if (!DateFormatCodeOfPattern(locale.dateFormat(QLocale::ShortFormat).toStdString(), &settings->date_format))
+  if (!boxes::DateFormatCodeOfPattern(locale.dateFormat(QLocale::ShortFormat).toStdString(), &settings->date_format))
     return false;
   const QString name = locale.name();
   const QString language = name.section('_', 0, 0);
@@ -115,7 +123,7 @@ bool DetectLocaleSettings(LocaleSettings* settings) {
   return true;
 }
 
-bool ChooseLanguage(const AppProfile& profile, const std::string& path, QWidget* parent) {
+bool ChooseLanguage(const boxes::AppProfile& profile, const std::string& path, QWidget* parent) {
   CMySpracheDlg dlg(parent);
   dlg.Available = GetTranslation().Available;
   dlg.Language = CurrentLanguage(-1);

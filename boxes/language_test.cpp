@@ -64,19 +64,19 @@ struct Boxes {
 
 TEST_F(LanguageTest, TranslationFileFromItsPathOrTheProgramFolder) {
   const std::string path = Write("nl.txt", "item=Abbrechen#Annuleren##Annuler\r\n");
-  EXPECT_TRUE(LoadTranslation(path));
+  EXPECT_TRUE(boxes::LoadTranslation(path));
   EXPECT_TRUE(GetTranslation().Loaded);
   EXPECT_EQ(GetTranslation().Translate("abbrechen", 1), "Annuleren");
 
   store::SetProgramFolder(dir_.path().toStdString());
   GetTranslation() = CTranslation();
-  EXPECT_TRUE(LoadTranslation("nl.txt"));
+  EXPECT_TRUE(boxes::LoadTranslation("nl.txt"));
   EXPECT_EQ(GetTranslation().Columns[3].front(), "Annuler");
 }
 
 TEST_F(LanguageTest, AMissingFileShowsTheFileErrorAndKeepsTheGermanTexts) {
   Boxes boxes;
-  EXPECT_FALSE(LoadTranslation("fehlt/uebersetzung.txt"));
+  EXPECT_FALSE(boxes::LoadTranslation("fehlt/uebersetzung.txt"));
   ASSERT_EQ(boxes.texts.size(), 1u);
   EXPECT_NE(boxes.texts[0].find("fehlt/uebersetzung.txt<br>"), std::string::npos);
   EXPECT_NE(boxes.texts[0].find("Datei nicht gefunden (Fehler Nr.2)"), std::string::npos);
@@ -87,7 +87,7 @@ TEST_F(LanguageTest, AMissingFileShowsTheFileErrorAndKeepsTheGermanTexts) {
 
 TEST_F(LanguageTest, SettingsFallBackToGermanAndWriteTheDateFormatBack) {
   platform::IniFile ini(dir_.path().toStdString() + "/pennaro.ini");
-  const AppProfile profile{&ini, "Pennaro"};
+  const boxes::AppProfile profile{&ini, "Pennaro"};
   ASSERT_TRUE(ini.Write("Pennaro", "Language", "2"));
   {
     Boxes boxes;
@@ -129,7 +129,7 @@ TEST(LocaleDateFormat, ShortPatternsGiveTheirCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
     int code = 0;
-    EXPECT_EQ(DateFormatCodeOfPattern(c.pattern, &code), c.ok);
+    EXPECT_EQ(boxes::DateFormatCodeOfPattern(c.pattern, &code), c.ok);
     if (c.ok) {
       EXPECT_EQ(code, c.code);
     }
@@ -144,7 +144,7 @@ std::vector<std::string> ComboTexts(QComboBox* combo) {
 
 TEST_F(LanguageTest, TheDialogOffersTheAvailableLanguagesAndTodaysDateInEachFormat) {
   platform::IniFile ini(dir_.path().toStdString() + "/pennaro.ini");
-  const AppProfile profile{&ini, "Pennaro"};
+  const boxes::AppProfile profile{&ini, "Pennaro"};
   const std::string path = Write("sprachen.txt", "item=Pennaro#Pennaro NL#Pennaro EN\n");
   {
   boxes_test::DialogAnswerer<CMySpracheDlg> answer(IDD_LANGUAGE, [&](CMySpracheDlg& dlg) {

@@ -18,16 +18,20 @@ constexpr const char* kOwnerDrawProperty = "pennaro_owner_draw";
 
 }  // namespace
 
+namespace boxes {
+
 uint32_t OwnerDrawItemValue(uint32_t command_id) {
   return uint32_t(GetCommandIcon(command_id)) << 16;
 }
+
+}  // namespace boxes
 
 bool SetOwnerDrawMenuText(QMenu* menu, uint32_t command_id, const std::string& text) {
   if (!menu || command_id == 0 || text.empty()) return false;
   QAction* action = wnd::FindMenuAction(menu, int(command_id));
   if (!action) return false;
   action->setText(wnd::ToQString(std::string_view(text).substr(0, kMaxItemText)));
-  action->setData(OwnerDrawItemValue(command_id));
+  action->setData(boxes::OwnerDrawItemValue(command_id));
   action->setProperty(kOwnerDrawProperty, true);
   return true;
 }

@@ -11,9 +11,13 @@
 class QMenu;
 class QWidget;
 
+namespace boxes {
+
 // The item value an owner-drawn item carries in its action's data(): the
 // command's icon index (-1: none) in the upper 16 bits, 0 in the lower.
 uint32_t OwnerDrawItemValue(uint32_t command_id);
+
+}  // namespace boxes
 
 // Makes the item of the command (also in a sub-menu) owner-drawn with the
 // text (Windows-1252, at most 199 characters kept). False without menu, for

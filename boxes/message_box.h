@@ -6,7 +6,7 @@
 // message_box_layout.h holds the rules.
 //
 // Texts are Windows-1252 markup; text from outside (a bank's message, a file
-// name) must pass through MarkupOutsideText (ui/markup_escape.h) or
+// name) must pass through ui::MarkupOutsideText (ui/markup_escape.h) or
 // PlainTextAsMarkup before it is put into one.
 //
 // ShowMessage and ShowMessageText may be called from any thread: from another

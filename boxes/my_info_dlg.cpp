@@ -18,11 +18,15 @@ constexpr int kHeaderBitmapEntry = 2;
 
 }  // namespace
 
+namespace boxes {
+
 std::string AboutText(int year) {
   std::string text;
   FormatLangString(&text, IDS_ABOUT_STRING, text::LangText(IDS_APP_TITLE), store::GetVersionText(), year);
   return text + text::LangText(IDS_UPDATES_STRING);
 }
+
+}  // namespace boxes
 
 CMyInfoDlg::CMyInfoDlg(QWidget* parent) : CNewDialog(IDD_ABOUT, parent) {}
 
@@ -34,7 +38,7 @@ bool CMyInfoDlg::OnInitDialog() {
     // The picture's purple key shows the view's background.
     view->SetHeadingBitmap(
         wnd::ApplyMask(wnd::LoadBitmapResource(GetBitmapId(kHeaderBitmapEntry)), wnd::kStripMaskColor));
-    view->SetWindowText(AboutText(today.GetYear()));
+    view->SetWindowText(boxes::AboutText(today.GetYear()));
   }
   return true;
 }

@@ -9,10 +9,14 @@
 
 #include "dialog/new_dialog.h"
 
+namespace boxes {
+
 // String IDS_ABOUT_STRING formatted with the product name (IDS_APP_TITLE), the version
 // text and the year ("%04d"), followed by IDS_UPDATES_STRING; translated while a
 // language is loaded.
 std::string AboutText(int year);
+
+}  // namespace boxes
 
 class CMyInfoDlg : public dialog::CNewDialog {
  public:

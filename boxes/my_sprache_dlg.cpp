@@ -24,6 +24,8 @@ void ReplaceAll(std::string* text, std::string_view what, std::string_view with)
 
 }  // namespace
 
+namespace boxes {
+
 std::string DateFormatChoiceText(int code, int day, int month, int year) {
   const std::string pattern = text::LangText(IDS_DD_MM_YYYY + uint32_t(code));
   std::string text = pattern;
@@ -32,6 +34,8 @@ std::string DateFormatChoiceText(int code, int day, int month, int year) {
   ReplaceAll(&text, "yyyy", platform::FormatPrintf("%04d", year));
   return text + " (" + pattern + ")";
 }
+
+}  // namespace boxes
 
 CMySpracheDlg::CMySpracheDlg(QWidget* parent) : CNewDialog(IDD_LANGUAGE, parent) { BackColor = wnd::RGB(255, 255, 255); }
 
@@ -44,8 +48,8 @@ bool CMySpracheDlg::OnInitDialog() {
     int index = 0;
     for (int language = 0; language < int(Available.size()); ++language) {
       if (language != 0 && !Available[size_t(language)]) continue;
-      controls::InsertIconItem(languages, index++, text::LangText(IDS_FIRST_LANGUAGE_NAME + uint32_t(language)), language,
-                               uint32_t(language));
+      controls::InsertIconItem(languages, index++, text::LangText(IDS_FIRST_LANGUAGE_NAME + uint32_t(language)),
+                               language, uint32_t(language));
     }
   }
   if (auto* formats = qobject_cast<QComboBox*>(GetDlgItem(IDC_DATE_FORMAT_COMBO))) {
@@ -53,7 +57,8 @@ bool CMySpracheDlg::OnInitDialog() {
     store::CDatum today;
     today.SetToday();
     for (int code = 0; code < kDateFormats; ++code)
-      formats->addItem(wnd::ToQString(DateFormatChoiceText(code, today.GetDay(), today.GetMonth(), today.GetYear())));
+      formats->addItem(
+          wnd::ToQString(boxes::DateFormatChoiceText(code, today.GetDay(), today.GetMonth(), today.GetYear())));
   }
   UpdateData(false);
   return true;

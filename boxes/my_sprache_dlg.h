@@ -11,9 +11,13 @@
 
 #include "dialog/new_dialog.h"
 
+namespace boxes {
+
 // Text IDS_DD_MM_YYYY + code with "dd", "mm" and "yyyy" replaced by the day, month
 // ("%02d") and year ("%04d"), then " (" + the pattern + ")".
 std::string DateFormatChoiceText(int code, int day, int month, int year);
+
+}  // namespace boxes
 
 class CMySpracheDlg : public dialog::CNewDialog {
  public:

@@ -18,7 +18,7 @@ namespace {
 // A missing file is not handed on: the desktop's opener starts a viewer in
 // the background and would report success for it.
 bool OpenOrSay(const std::string& path) {
-  const QUrl url = LocalFileUrl(path);
+  const QUrl url = boxes::LocalFileUrl(path);
   if (url.isEmpty()) return false;
   const QFileInfo file(url.toLocalFile());
   if (file.isFile() && ui::OpenUrl(url)) return true;
@@ -31,10 +31,14 @@ bool OpenOrSay(const std::string& path) {
 
 }  // namespace
 
+namespace boxes {
+
 QUrl LocalFileUrl(const std::string& path) {
   if (path.empty()) return {};
   return QUrl::fromLocalFile(QDir::current().absoluteFilePath(QFile::decodeName(QByteArray::fromStdString(path))));
 }
+
+}  // namespace boxes
 
 int OpenDocument(const std::string& path) {
   OpenOrSay(path);

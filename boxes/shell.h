@@ -1,7 +1,7 @@
 // Opening files with the desktop's programs: a document with its default
 // program, a text file (the protocol log) with the desktop's program for text,
 // and the manual's first page. Everything goes through QDesktopServices with a
-// file URL (ui/mail_link.h OpenUrl, whose test opener also catches these), so
+// file URL (ui/mail_link.h ui::OpenUrl, whose test opener also catches these), so
 // no path ever reaches a shell command line. When a file cannot be opened (it
 // is missing, or the desktop has no program for it) a message box names the
 // file and its folder, so the user can open it by hand. GUI thread.
@@ -12,9 +12,13 @@
 
 #include <string>
 
+namespace boxes {
+
 // Paths are bytes as the file system has them; a relative path is taken from
 // the current directory.
 QUrl LocalFileUrl(const std::string& path);
+
+}  // namespace boxes
 
 // Asks the desktop to open the file; always 1, whether or not it could (the
 // user learns of a failure from the box).

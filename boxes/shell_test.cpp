@@ -114,21 +114,21 @@ TEST(Shell, TheManualAndRelativePathsOpenFromTheProgramFolder) {
   EXPECT_TRUE(OpenManual());
   ASSERT_EQ(opened.urls.size(), 1u);
   EXPECT_EQ(opened.urls[0].toLocalFile(), dir.filePath("handbuch/index.htm"));
-  EXPECT_EQ(LocalFileUrl("daten/x.txt").toLocalFile(), QDir::current().absoluteFilePath("daten/x.txt"));
+  EXPECT_EQ(boxes::LocalFileUrl("daten/x.txt").toLocalFile(), QDir::current().absoluteFilePath("daten/x.txt"));
 }
 
 TEST(FileDialogs, FrameworkFiltersBecomeQtFilters) {
-  EXPECT_EQ(FileDialogFilters("Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*||"),
+  EXPECT_EQ(boxes::FileDialogFilters("Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*||"),
             (QStringList{"Textdateien (*.txt)", "Alle Dateien (*.*)"}));
-  EXPECT_EQ(FileDialogFilters("Sicherung|*.bkp;*.BKP||"), QStringList{"Sicherung (*.bkp *.BKP)"});
-  EXPECT_TRUE(FileDialogFilters("").isEmpty());
+  EXPECT_EQ(boxes::FileDialogFilters("Sicherung|*.bkp;*.BKP||"), QStringList{"Sicherung (*.bkp *.BKP)"});
+  EXPECT_TRUE(boxes::FileDialogFilters("").isEmpty());
 }
 
 // Runs the dialog functions against a fake user who browses into another
 // folder and then chooses or cancels.
 struct FakeUser {
   FakeUser(std::string browse_to, std::string choose) : browse(std::move(browse_to)), chosen(std::move(choose)) {
-    SetFileDialogRunnerForTest([this](const FileDialogRequest& r, std::string* path) {
+    boxes::SetFileDialogRunnerForTest([this](const boxes::FileDialogRequest& r, std::string* path) {
       requests.push_back(r);
       cwd_seen = QDir::currentPath().toStdString();
       QDir::setCurrent(QString::fromStdString(browse));
@@ -137,9 +137,9 @@ struct FakeUser {
       return true;
     });
   }
-  ~FakeUser() { SetFileDialogRunnerForTest(nullptr); }
+  ~FakeUser() { boxes::SetFileDialogRunnerForTest(nullptr); }
   std::string browse, chosen, cwd_seen;
-  std::vector<FileDialogRequest> requests;
+  std::vector<boxes::FileDialogRequest> requests;
 };
 
 TEST(FileDialogs, TheCurrentDirectoryComesBackWhateverTheUserDid) {
@@ -177,7 +177,7 @@ TEST(FileDialogs, TheCurrentDirectoryComesBackWhateverTheUserDid) {
 }
 
 TEST(FileErrorBoxes, TextsCodesAndEscapedFileNames) {
-  EXPECT_EQ(FileErrorMarkup("/home/a<b>.dat", "Datei nicht gefunden", 2),
+  EXPECT_EQ(boxes::FileErrorMarkup("/home/a<b>.dat", "Datei nicht gefunden", 2),
             "<strong>Dateifehler</strong><br>Beim Zugriff auf die Datei:<br>/home/a\x8B" "b\x9B.dat<br>ist ein Fehler "
             "aufgetreten.<br><br>Datei nicht gefunden (Fehler Nr.2)");
   struct Case {
@@ -193,10 +193,10 @@ TEST(FileErrorBoxes, TextsCodesAndEscapedFileNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.os_error);
-    EXPECT_EQ(SystemErrorCode(c.os_error), c.code);
-    EXPECT_EQ(SystemErrorText(c.code), c.text);
+    EXPECT_EQ(boxes::SystemErrorCode(c.os_error), c.code);
+    EXPECT_EQ(boxes::SystemErrorText(c.code), c.text);
   }
-  EXPECT_EQ(SystemErrorText(1), "Unbekannter Fehler");
+  EXPECT_EQ(boxes::SystemErrorText(1), "Unbekannter Fehler");
 }
 
 TEST(FileErrorBoxes, AFailedOpenShowsAWarningWithOk) {

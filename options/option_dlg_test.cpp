@@ -50,15 +50,15 @@ class ExitTarget : public wnd::CommandTarget {
 class FileChoice {
  public:
   explicit FileChoice(std::string path) : path_(std::move(path)) {
-    SetFileDialogRunnerForTest([this](const FileDialogRequest& r, std::string* chosen) {
+    boxes::SetFileDialogRunnerForTest([this](const boxes::FileDialogRequest& r, std::string* chosen) {
       requests.push_back(r);
       if (path_.empty()) return false;
       *chosen = path_;
       return true;
     });
   }
-  ~FileChoice() { SetFileDialogRunnerForTest(nullptr); }
-  std::vector<FileDialogRequest> requests;
+  ~FileChoice() { boxes::SetFileDialogRunnerForTest(nullptr); }
+  std::vector<boxes::FileDialogRequest> requests;
 
  private:
   std::string path_;

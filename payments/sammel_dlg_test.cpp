@@ -38,7 +38,7 @@ std::string DtaFile(const char* name) {
 class CollectiveViewTest : public payments_test::PaymentsTest {
  protected:
   void SetUp() override { giro_ = AddAccount("Giro", "4711", "12030000"); }
-  void TearDown() override { SetFileDialogRunnerForTest(nullptr); }
+  void TearDown() override { boxes::SetFileDialogRunnerForTest(nullptr); }
   std::unique_ptr<CSammelDlg> Open(PaymentKind kind) {
     host_ = std::make_unique<QWidget>();
     host_->resize(900, 620);
@@ -59,7 +59,7 @@ class CollectiveViewTest : public payments_test::PaymentsTest {
     wnd::SendMessage(v.widget(), wnd::WM_COMMAND, wnd::MAKEWPARAM(uint32_t(id), 0));
   }
   static void Choose(const std::string& path) {
-    SetFileDialogRunnerForTest([path](const FileDialogRequest&, std::string* chosen) {
+    boxes::SetFileDialogRunnerForTest([path](const boxes::FileDialogRequest&, std::string* chosen) {
       *chosen = path;
       return true;
     });

@@ -125,7 +125,7 @@ TEST_F(ReportViewTest, PrintsAndExportsTheList) {
   const std::string html = (user_.Root() / "out.html").string();
   std::string asked;
   QStringList filters;
-  SetFileDialogRunnerForTest([&](const FileDialogRequest& request, std::string* path) {
+  boxes::SetFileDialogRunnerForTest([&](const boxes::FileDialogRequest& request, std::string* path) {
     asked = request.file_name;
     filters = request.filters;
     *path = html;
@@ -137,7 +137,7 @@ TEST_F(ReportViewTest, PrintsAndExportsTheList) {
     return true;
   });
   view->OnCommand(ID_HTML_DATEI, 0);
-  SetFileDialogRunnerForTest(nullptr);
+  boxes::SetFileDialogRunnerForTest(nullptr);
   ui::SetUrlOpenerForTest(nullptr);
   ASSERT_EQ(1u, opened.size());
   EXPECT_EQ(html, opened[0].toLocalFile().toStdString());

@@ -138,7 +138,7 @@ TEST_F(StartProgramTest, ASuccessfulRestoreEndsTheProgramOverTheRestoredData) {
     boxes.push_back(box.Text);
     box.EndDialog(1);
   });
-  SetFileDialogRunnerForTest([&](const FileDialogRequest&, std::string* path) {
+  boxes::SetFileDialogRunnerForTest([&](const boxes::FileDialogRequest&, std::string* path) {
     *path = backup.string();
     return true;
   });
@@ -150,7 +150,7 @@ TEST_F(StartProgramTest, ASuccessfulRestoreEndsTheProgramOverTheRestoredData) {
   ASSERT_EQ(view::kOptions, pennaro.main_frame()->CurrentViewType);
   EXPECT_TRUE(wnd::RouteCommand(w, ID_DATEN_WIEDERHERSTELLEN, 0));
   QTest::qWait(50);
-  SetFileDialogRunnerForTest(nullptr);
+  boxes::SetFileDialogRunnerForTest(nullptr);
 
   ASSERT_EQ(2u, boxes.size());  // the question, then IDS_DATEN_WIEDERHERGESTELLT_DIE
   EXPECT_NE(std::string::npos, boxes[1].find("Daten wiederhergestellt"));

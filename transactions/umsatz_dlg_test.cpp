@@ -355,7 +355,7 @@ TEST_F(UmsatzDlgTest, SearchModeListsAllAccountsWithoutPeriodAndTheOwnAccount) {
 TEST_F(UmsatzDlgTest, ExportsTellSuccessOrShowTheFileErrorAndNothingElse) {
   std::string target = folder_.UserFile("umsatz.csv");
   std::string offered;
-  SetFileDialogRunnerForTest([&](const FileDialogRequest& request, std::string* path) {
+  boxes::SetFileDialogRunnerForTest([&](const boxes::FileDialogRequest& request, std::string* path) {
     offered = request.file_name;
     *path = target;
     return true;
@@ -377,7 +377,7 @@ TEST_F(UmsatzDlgTest, ExportsTellSuccessOrShowTheFileErrorAndNothingElse) {
     EXPECT_NE(std::string::npos, box.texts[0].find("umsatz.txt"));
     EXPECT_FALSE(std::filesystem::exists(target));
   }
-  SetFileDialogRunnerForTest(nullptr);
+  boxes::SetFileDialogRunnerForTest(nullptr);
 }
 
 // The view's own update fetches the account it shows, no other. Both accounts

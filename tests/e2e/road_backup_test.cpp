@@ -58,7 +58,7 @@ fs::path BackupFile() { return BackupFolder() / "banking.bkp"; }
 class FileChoices {
  public:
   explicit FileChoices(std::deque<fs::path> files) : files_(std::move(files)) {
-    SetFileDialogRunnerForTest([this](const FileDialogRequest& request, std::string* path) {
+    boxes::SetFileDialogRunnerForTest([this](const boxes::FileDialogRequest& request, std::string* path) {
       requests.push_back(request);
       if (files_.empty()) return false;
       *path = files_.front().string();
@@ -66,11 +66,11 @@ class FileChoices {
       return true;
     });
   }
-  ~FileChoices() { SetFileDialogRunnerForTest(nullptr); }
+  ~FileChoices() { boxes::SetFileDialogRunnerForTest(nullptr); }
   FileChoices(const FileChoices&) = delete;
   FileChoices& operator=(const FileChoices&) = delete;
 
-  std::vector<FileDialogRequest> requests;
+  std::vector<boxes::FileDialogRequest> requests;
 
  private:
   std::deque<fs::path> files_;
@@ -193,7 +193,7 @@ void Restore() {
   EXPECT_EQ(0, answers.pending());
   EXPECT_THAT(answers.unexpected(), IsEmpty());
   ASSERT_EQ(2u, files.requests.size());
-  for (const FileDialogRequest& request : files.requests) {
+  for (const boxes::FileDialogRequest& request : files.requests) {
     EXPECT_FALSE(request.save);
     EXPECT_EQ("*.bkp", request.file_name);
     EXPECT_EQ(QStringList{"Sicherungen (*.bkp)"}, request.filters);

@@ -242,7 +242,7 @@ void Dtaus() {
   }
   std::vector<fs::path> offered_files = {cut, whole};
   int file_dialogs = 0;
-  SetFileDialogRunnerForTest([&](const FileDialogRequest& request, std::string* path) {
+  boxes::SetFileDialogRunnerForTest([&](const boxes::FileDialogRequest& request, std::string* path) {
     EXPECT_FALSE(request.save);
     if (size_t(file_dialogs) >= offered_files.size()) return false;
     *path = offered_files[size_t(file_dialogs++)].string();
@@ -302,7 +302,7 @@ void Dtaus() {
         EXPECT_TRUE(Shot(w, "9", "collective_debits"));
       },
       kChildLimitSeconds);
-  SetFileDialogRunnerForTest(nullptr);
+  boxes::SetFileDialogRunnerForTest(nullptr);
   EXPECT_EQ(0, code);
   EXPECT_EQ(2, file_dialogs);
   EXPECT_EQ(0, answers.pending());
