@@ -17,14 +17,11 @@
 namespace app {
 namespace {
 
-// A file at path as the program opens it: missing or a regular file.
+// A file at path as the program opens it: missing or a regular file; a
+// folder, link, FIFO or device is refused as its open would refuse it.
 bool UsableFileAt(const std::string& path, platform::FileError* error) {
-  switch (platform::GetPathKind(path)) {
-    case platform::PathKind::kMissing:
-    case platform::PathKind::kFile: return true;
-    case platform::PathKind::kFolder:
-    case platform::PathKind::kOther: break;  // a link, FIFO or device
-  }
+  const platform::PathKind kind = platform::GetPathKind(path);
+  if (kind == platform::PathKind::kMissing || kind == platform::PathKind::kFile) return true;
   *error = {platform::kFileAccessDenied, 0, path};
   return false;
 }
@@ -34,8 +31,7 @@ bool UsableFileAt(const std::string& path, platform::FileError* error) {
 bool CheckUserFolder(platform::FileError* error) {
   platform::FileError local;
   if (error == nullptr) error = &local;
-  std::string folder = GetUserFolder(CurrentUser(-1));
-  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  const std::string folder = GetUserFolder(CurrentUser(-1));
   if (!platform::IsFolder(folder)) {
     *error = {platform::kFileBadPath, 0, folder};
     return false;

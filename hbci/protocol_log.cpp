@@ -18,6 +18,8 @@
 
 namespace {
 
+using Emit = std::function<void(std::string_view)>;
+
 std::mutex g_path_mutex;
 std::string g_path_override;
 
@@ -54,7 +56,7 @@ std::string CutNote() {
 // piece. The entry is lost when the file cannot be opened or is held by
 // someone else. Pieces past the dialog's allowance are left out: the part that
 // fits is written, then the note, then nothing until the allowance restarts.
-void AppendEntry(const std::function<void(const std::function<void(std::string_view)>&)>& fill) {
+void AppendEntry(const std::function<void(const Emit&)>& fill) {
   std::lock_guard<std::mutex> allowance(g_allowance_mutex);
   if (g_cut) return;
   const std::string path = hbci::ProtocolPath();
@@ -92,40 +94,8 @@ void AppendEntry(const std::function<void(const std::function<void(std::string_v
 }
 
 void AppendToLog(std::string_view bytes) {
-  AppendEntry([bytes](const std::function<void(std::string_view)>& write) { write(bytes); });
+  AppendEntry([bytes](const Emit& write) { write(bytes); });
 }
-
-}  // namespace
-
-namespace hbci {
-
-std::string ProtocolPath() {
-  {
-    std::lock_guard<std::mutex> lock(g_path_mutex);
-    if (!g_path_override.empty()) return g_path_override;
-  }
-  return ProgramFilePath("protokoll.txt");
-}
-
-void SetProtocolPath(std::string path) {
-  {
-    std::lock_guard<std::mutex> lock(g_path_mutex);
-    g_path_override = std::move(path);
-  }
-  RestartAllowance();
-}
-
-}  // namespace hbci
-
-void WriteProtocol(std::string_view text) {
-  std::string entry(text);
-  entry.push_back('\n');
-  AppendToLog(ToCrLf(entry));
-}
-
-namespace {
-
-using Emit = std::function<void(std::string_view)>;
 
 // How much of a message is masked and written at a time: an answer of many
 // megabytes is never copied whole for its log entry.
@@ -210,15 +180,11 @@ void EmitProtocolText(std::string_view bytes, std::string_view pin, std::string_
 
 }  // namespace
 
-namespace hbci {
-
-std::string MakeProtocolText(std::string_view bytes, std::string_view pin, std::string_view tan) {
-  std::string text;
-  EmitProtocolText(bytes, pin, tan, "\n", [&text](std::string_view piece) { text.append(piece); });
-  return text;
+void WriteProtocol(std::string_view text) {
+  std::string entry(text);
+  entry.push_back('\n');
+  AppendToLog(ToCrLf(entry));
 }
-
-}  // namespace hbci
 
 void WriteProtocolData(CMemStream& stream, std::string_view pin, std::string_view tan) {
   AppendEntry([&](const Emit& write) { EmitProtocolText(stream.Bytes(), pin, tan, "\r\n", write); });
@@ -226,6 +192,28 @@ void WriteProtocolData(CMemStream& stream, std::string_view pin, std::string_vie
 }
 
 namespace hbci {
+
+std::string ProtocolPath() {
+  {
+    std::lock_guard<std::mutex> lock(g_path_mutex);
+    if (!g_path_override.empty()) return g_path_override;
+  }
+  return ProgramFilePath("protokoll.txt");
+}
+
+void SetProtocolPath(std::string path) {
+  {
+    std::lock_guard<std::mutex> lock(g_path_mutex);
+    g_path_override = std::move(path);
+  }
+  RestartAllowance();
+}
+
+std::string MakeProtocolText(std::string_view bytes, std::string_view pin, std::string_view tan) {
+  std::string text;
+  EmitProtocolText(bytes, pin, tan, "\n", [&text](std::string_view piece) { text.append(piece); });
+  return text;
+}
 
 void WriteProtocolHead(int32_t api_version, std::string_view url) {
   const std::string dashes(70, '-');

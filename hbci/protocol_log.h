@@ -25,13 +25,6 @@
 
 #include "hbci/mem_stream.h"
 
-namespace hbci {
-
-// The most the entries after one head block add to the file.
-inline constexpr size_t kProtocolDialogBytes = size_t{4} << 20;
-
-}  // namespace hbci
-
 // Appends the text and a line break.
 void WriteProtocol(std::string_view text);
 
@@ -40,6 +33,9 @@ void WriteProtocol(std::string_view text);
 void WriteProtocolData(CMemStream& stream, std::string_view pin, std::string_view tan);
 
 namespace hbci {
+
+// The most the entries after one head block add to the file.
+inline constexpr size_t kProtocolDialogBytes = size_t{4} << 20;
 
 // The message text of WriteProtocolData, with "\n" line breaks: every form of
 // the PIN replaced by 'P's, the TAN by "TTTTTT", bytes below 32 or above 127 as
