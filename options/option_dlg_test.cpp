@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "app/data_folder.h"
 #include "app/user.h"
 #include "app/users.h"
 #include "boxes/file_dialogs.h"
@@ -14,6 +15,8 @@
 #include "options/backup_commands.h"
 #include "options/benutzer_dlg.h"
 #include "options/options_test_support.h"
+#include "banking/sammel_zahlung.h"
+#include "banking/zahlung.h"
 #include "payments/bank_daten_dlg.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
@@ -25,6 +28,7 @@
 #include "res/ids/menus.h"
 #include "settings/regeln_dlg.h"
 #include "store/daten_sicherung.h"
+#include "store/paths.h"
 #include "tests/support/render_path.h"
 
 namespace options {
@@ -63,6 +67,30 @@ class FileChoice {
  private:
   std::string path_;
 };
+
+// A collective order of one item, in sammel.dat and its item file.
+void AddCollectiveOrder(const std::string& name) {
+  banking::CSammelZahlung order;
+  order.SetTyp(0);
+  order.SetName(name);
+  banking::CZahlung item;
+  item.SetAmount(35000);
+  ASSERT_TRUE(order.AddItem(item));
+  ASSERT_TRUE(order.Append());
+  ASSERT_TRUE(order.SaveItems());
+}
+
+// The collective orders and the users as the program reads them.
+int CollectiveOrders() {
+  int count = 0;
+  for (banking::CSammelZahlung order; order.Iterate();) ++count;
+  return count;
+}
+std::vector<std::string> UserNames() {
+  std::vector<std::string> names;
+  for (app::CUser user; user.Iterate();) names.push_back(user.GetName());
+  return names;
+}
 
 class OptionViewTest : public ::testing::Test {
  protected:
@@ -351,6 +379,10 @@ TEST_F(OptionViewTest, ADamagedBackupIsReportedThenSays300AndWritesNothing) {
   std::string bytes = banking::TestUserFolder::ReadPath(BackupPath());
   banking::TestUserFolder::WritePath(BackupPath(), bytes.substr(0, bytes.size() - 20));  // cut short
   banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=99\r\n");
+  // Newer than the backup, and kept by the failed restore.
+  AddCollectiveOrder("NACH DER SICHERUNG");
+  std::filesystem::create_directories(folder_.Root() / "daten" / "000002");
+  banking::TestUserFolder::WritePath(folder_.DataFile("000002/data.ini"), "[GLOBAL]\r\n");
 
   boxes::InstallLayerMessages();
   ExitTarget app;
@@ -366,6 +398,58 @@ TEST_F(OptionViewTest, ADamagedBackupIsReportedThenSays300AndWritesNothing) {
   EXPECT_FALSE(boxes.Saw("Daten wiederhergestellt"));
   EXPECT_EQ(0, app.exits);
   EXPECT_EQ("[GLOBAL]\r\nANZEIGETAGE=99\r\n", folder_.ReadUserFile("data.ini"));
+  EXPECT_EQ(1, CollectiveOrders());
+  EXPECT_TRUE(std::filesystem::exists(folder_.UserFile("sz000001.dat")));
+  EXPECT_EQ("[GLOBAL]\r\n", folder_.ReadDataFile("000002/data.ini"));
+}
+
+// The restore makes the data folder what the backup held: a collective order
+// and a user with a folder of their own, both made after the backup, are gone
+// when the program reads the folder again; the held folder's lock file stays.
+TEST_F(OptionViewTest, ARestoreLeavesNothingNewerThanTheBackup) {
+  app::DataFolderHold hold;
+  platform::FileError error;
+  ASSERT_EQ(app::DataFolderHold::Result::kHeld, hold.Open(store::GetDataFilePath(""), &error));
+  std::filesystem::create_directories(folder_.Root() / "sicher");
+  AddUser("Anna", "geheim1", true);
+  banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=14\r\n");
+  {
+    Boxes boxes;
+    FileChoice file(BackupPath());
+    view_->OnCommand(ID_DATEN_SICHERN, 0);
+    QTest::qWait(20);
+    ASSERT_TRUE(boxes.Saw("Daten erfolgreich gesichert"));
+  }
+
+  AddCollectiveOrder("NACH DER SICHERUNG");
+  ASSERT_TRUE(std::filesystem::exists(folder_.UserFile("sz000001.dat")));
+  AddUser("Otto", "geheim2");
+  std::filesystem::create_directories(folder_.Root() / "daten" / "000002");
+  banking::TestUserFolder::WritePath(folder_.DataFile("000002/data.ini"), "[GLOBAL]\r\n");
+  banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=99\r\n");
+  ASSERT_EQ(1, CollectiveOrders());
+  ASSERT_EQ((std::vector<std::string>{"Anna", "Otto"}), UserNames());
+
+  ExitTarget app;
+  Boxes boxes;
+  FileChoice file(BackupPath());
+  view_->OnCommand(ID_DATEN_WIEDERHERSTELLEN, 0);
+  QTest::qWait(20);
+  ASSERT_EQ(2u, boxes.texts.size());
+  EXPECT_TRUE(boxes.Saw("Daten wiederhergestellt"));
+  EXPECT_EQ(1, app.exits);
+
+  EXPECT_EQ(0, CollectiveOrders());
+  EXPECT_EQ(std::vector<std::string>{"Anna"}, UserNames());
+  EXPECT_EQ("[GLOBAL]\r\nANZEIGETAGE=14\r\n", folder_.ReadUserFile("data.ini"));
+  EXPECT_FALSE(std::filesystem::exists(folder_.UserFile("sz000001.dat")));
+  EXPECT_FALSE(std::filesystem::exists(folder_.Root() / "daten" / "000002"));
+  EXPECT_TRUE(std::filesystem::exists(folder_.DataFile(store::kDataFolderLockName)));
+  EXPECT_TRUE(hold.IsHeld());
+  // Nothing beside the data is left of the restore.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_.Root() / "daten")) {
+    EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp")) << entry.path();
+  }
 }
 
 TEST_F(OptionViewTest, RestoreRefusalsComeBeforeAnyQuestionAndChangeNothing) {

@@ -18,6 +18,7 @@ namespace {
 constexpr int kNameAttempts = 100;
 constexpr size_t kRandomLength = 12;
 constexpr std::string_view kTempSuffix = ".tmp";
+constexpr std::string_view kShortTempBase = "pennaro";
 
 bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
@@ -47,9 +48,13 @@ void SyncFolderOf(const std::string& path) {
   }
 }
 
+std::string TempName(std::string_view base) {
+  return "." + std::string(base) + "." + RandomPart() + std::string(kTempSuffix);
+}
+
 }  // namespace
 
-bool AtomicFile::Begin(const std::string& path, FileError* error) {
+bool AtomicFile::Begin(const std::string& path, FileError* error, TempNaming naming) {
   Abandon();
   struct stat old {};
   const bool replacing = ::stat(path.c_str(), &old) == 0;
@@ -64,7 +69,7 @@ bool AtomicFile::Begin(const std::string& path, FileError* error) {
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   FileError local;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string temp = prefix + "." + base + "." + RandomPart() + std::string(kTempSuffix);
+    const std::string temp = prefix + TempName(naming == TempNaming::kShort ? kShortTempBase : base);
     if (file_.Open(temp, PosixFile::Mode::kCreateNew, &local)) {
       temp_ = temp;
       break;
@@ -133,6 +138,21 @@ bool IsAtomicTempName(std::string_view name) {
     if (!IsLetterOrDigit(c)) return false;
   }
   return true;
+}
+
+bool MakeTempFolder(const std::string& parent, std::string* path, FileError* error) {
+  const std::string prefix = parent.empty() || parent.back() == '/' ? parent : parent + "/";
+  FileError local;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string folder = prefix + TempName(kShortTempBase);
+    if (MakeFolder(folder, &local)) {
+      *path = folder;
+      return true;
+    }
+    if (local.os_error != EEXIST) break;
+  }
+  if (error) *error = local;
+  return false;
 }
 
 int64_t FileClockNow() {

@@ -21,6 +21,13 @@ namespace platform {
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
 
+// How a replacement names its temporary file. kBesideTarget: "." + the
+// target's name + "." + twelve letters or digits + ".tmp", which tells what a
+// killed program was replacing. kShort: ".pennaro." + twelve letters or digits
+// + ".tmp", 25 characters whatever the target, so that a target whose name
+// fills the folder's limit can be replaced too.
+enum class TempNaming { kBesideTarget, kShort };
+
 // A replacement written in pieces (positioned writes through file()), then put
 // in place by Commit. Finish completes the temporary file without placing it,
 // so that several files can all be written before any is renamed. An object
@@ -35,7 +42,7 @@ class AtomicFile {
 
   // Creates the temporary file beside path, open for writing. Fails (with the
   // target's path in *error) for a target that is a folder or read-only.
-  bool Begin(const std::string& path, FileError* error);
+  bool Begin(const std::string& path, FileError* error, TempNaming naming = TempNaming::kBesideTarget);
   PosixFile& file() { return file_; }
   const std::string& temp_path() const { return temp_; }
   // Flushes and closes the temporary file.
@@ -51,10 +58,15 @@ class AtomicFile {
   PosixFile file_;
 };
 
-// Whether a file name is one a replacement writes to: "." + the target's name
-// + "." + twelve letters or digits + ".tmp". Such a file outlives its writer
-// only when the process died during a replacement.
+// Whether a file name is one a replacement writes to (either naming; the
+// short one has "pennaro" for the target's name). Such a file outlives its
+// writer only when the process died during a replacement.
 bool IsAtomicTempName(std::string_view name);
+
+// Makes a new, empty folder (0700) in parent under a short temporary name
+// (TempNaming::kShort's form, so IsAtomicTempName holds for it) and gives its
+// path. Goes through the held folder's check as every write does.
+bool MakeTempFolder(const std::string& parent, std::string* path, FileError* error);
 
 // The file system's clock now, in nanoseconds since 1970: a file changed from
 // now on gets a time of last change that is not before it.

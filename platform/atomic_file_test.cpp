@@ -161,6 +161,39 @@ TEST(AtomicFile, TemporaryNamesHaveTheShapeOfAReplacement) {
   }
 }
 
+// The short naming fits any target the folder takes: a name of 255
+// characters cannot get 18 more, and a target's name in the temporary name
+// would make it too long. The temporary folder has the same short shape.
+TEST(AtomicFile, ShortTemporaryNamesReplaceAFileWhoseNameFillsTheLimit) {
+  testsupport::ScratchDir dir;
+  const std::string path = (dir.path() / (std::string(251, 'n') + ".dat")).string();
+  {
+    AtomicFile beside;
+    FileError error;
+    EXPECT_FALSE(beside.Begin(path, &error));
+  }
+  AtomicFile out;
+  FileError error;
+  ASSERT_TRUE(out.Begin(path, &error, TempNaming::kShort));
+  const std::string own = std::filesystem::path(out.temp_path()).filename().string();
+  EXPECT_EQ(25u, own.size()) << own;
+  EXPECT_EQ(0u, own.find(".pennaro."));
+  EXPECT_TRUE(IsAtomicTempName(own)) << own;
+  ASSERT_TRUE(out.file().WriteAt(0, "voll", 4, &error));
+  ASSERT_TRUE(out.Commit(&error));
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(path, &text));
+  EXPECT_EQ("voll", text);
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
+
+  std::string folder;
+  ASSERT_TRUE(MakeTempFolder(dir.path().string(), &folder, &error));
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_EQ(dir.path().string(), std::filesystem::path(folder).parent_path().string());
+  EXPECT_TRUE(IsAtomicTempName(std::filesystem::path(folder).filename().string())) << folder;
+  EXPECT_EQ(25u, std::filesystem::path(folder).filename().string().size());
+}
+
 // What a killed save leaves is removed: only from the folder given, only where
 // its target lies beside it, and only when it is older than the sweep's start.
 TEST(AtomicFile, StaleTemporaryFilesAreRemovedAndNothingElse) {

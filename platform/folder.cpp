@@ -85,6 +85,24 @@ bool MakeFolder(const std::string& path, FileError* error) {
   return false;
 }
 
+bool RemoveFolder(const std::string& path, FileError* error) {
+  if (!HeldFolderAllowsWrite(path, error)) return false;
+  if (::rmdir(path.c_str()) == 0) return true;
+  SetFileErrorFromErrno(error, path);
+  return false;
+}
+
+bool RemoveTree(const std::string& path, FileError* error) {
+  if (GetPathKind(path) != PathKind::kFolder) return RemoveFile(path, error);
+  std::vector<FolderEntry> entries;
+  if (!ListFolder(path, &entries, error)) return false;
+  const std::string prefix = path.back() == '/' ? path : path + "/";
+  for (const FolderEntry& entry : entries) {
+    if (!RemoveTree(prefix + entry.name, error)) return false;
+  }
+  return RemoveFolder(path, error);
+}
+
 bool MakeTempFile(const std::string& prefix, std::string* path, FileError* error) {
   std::string name = prefix + "XXXXXX";
   const int fd = ::mkstemp(name.data());

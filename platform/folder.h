@@ -1,6 +1,6 @@
 // Folders and whole-file operations that backup and restore need: listing a
 // folder, telling files, folders and links apart without following links,
-// making a folder, making a fresh temporary file,
+// making and removing folders, making a fresh temporary file,
 // and the free space of a file system. Failures fill a FileError (cause code
 // from errno, as PosixFile does); nothing throws. Thread-safe.
 #ifndef PENNARO_PLATFORM_FOLDER_H_
@@ -41,6 +41,14 @@ bool CanWriteInto(const std::string& folder, FileError* error);
 
 // Makes one folder, private to its owner (0700); its parent must exist.
 bool MakeFolder(const std::string& path, FileError* error);
+
+// Removes one empty folder.
+bool RemoveFolder(const std::string& path, FileError* error);
+
+// Removes what lies at path and, when it is a folder, everything below it;
+// a link is removed itself, never followed. Stops at the first thing that
+// cannot be removed (*error names it).
+bool RemoveTree(const std::string& path, FileError* error);
 
 // Creates a new, empty file that did not exist before, named prefix followed by
 // six random characters, and returns its path.

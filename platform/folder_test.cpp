@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "tests/support/testdata.h"
 
@@ -32,6 +33,31 @@ TEST(Folder, MadeFoldersArePrivateWhateverTheUmask) {
   EXPECT_EQ((dir.path() / "ordner0").string(), error.path);
   EXPECT_FALSE(MakeFolder((dir.path() / "fehlt" / "ordner").string(), &error));
   EXPECT_EQ(kFileNotFound, error.cause);
+}
+
+// A tree goes with everything in it; a link in it goes itself, and what it
+// leads to stays.
+TEST(Folder, RemoveTreeRemovesTheTreeAndNoLinksTarget) {
+  namespace fs = std::filesystem;
+  testsupport::ScratchDir dir;
+  const fs::path outside = dir.path() / "draussen";
+  fs::create_directories(outside / "innen");
+  std::ofstream(outside / "innen" / "bleibt.txt") << "bleibt";
+  const fs::path tree = dir.path() / "baum";
+  fs::create_directories(tree / "a" / "b");
+  std::ofstream(tree / "a" / "b" / "datei.txt") << "weg";
+  std::ofstream(tree / "oben.txt") << "weg";
+  fs::create_directory_symlink(outside, tree / "a" / "ordner_link");
+  fs::create_symlink(outside / "innen" / "bleibt.txt", tree / "datei_link");
+  FileError error;
+  ASSERT_TRUE(RemoveTree(tree.string(), &error));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(tree)));
+  EXPECT_TRUE(fs::exists(outside / "innen" / "bleibt.txt"));
+
+  EXPECT_FALSE(RemoveTree(tree.string(), &error));
+  EXPECT_EQ(kFileNotFound, error.cause);
+  EXPECT_FALSE(RemoveFolder(outside.string(), &error));  // not empty
+  EXPECT_TRUE(fs::exists(outside / "innen" / "bleibt.txt"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "store/backup_format.h"
 
 #include "platform/text_case.h"
+#include "store/paths.h"
 
 namespace store {
 
@@ -90,6 +91,22 @@ bool SplitEntryPath(std::string_view transformed, std::vector<std::string>* part
     if (cut == std::string_view::npos) return true;
     start = cut + 1;
   }
+}
+
+bool RestoredEntryParts(std::string_view stored_path, std::vector<std::string>* parts) {
+  return SplitEntryPath(TransformEntryPath(stored_path), parts) &&
+         !(parts->size() == 1 && (*parts)[0] == kDataFolderLockName);
+}
+
+bool RestoresUnderItsName(std::string_view relative_path, size_t parts) {
+  std::vector<std::string> restored;
+  if (relative_path.size() > static_cast<size_t>(kBackupMaxPath) || !RestoredEntryParts(relative_path, &restored) ||
+      restored.size() != parts) {
+    return false;
+  }
+  std::string joined;
+  for (const std::string& part : restored) joined += (joined.empty() ? "" : "\\") + part;
+  return joined == relative_path;
 }
 
 bool IsSkippedName(std::string_view name) { return platform::EqualsNoCase(name, "thumbs.db"); }

@@ -60,6 +60,18 @@ std::string TransformEntryPath(std::string_view stored_path);
 // holds ":" (a drive or stream) or "/".
 bool SplitEntryPath(std::string_view transformed, std::vector<std::string>* parts);
 
+// The folder names and file name a stored path is restored under
+// (TransformEntryPath, then SplitEntryPath); false for a path the restore
+// refuses, the data folder's lock file at the top (kDataFolderLockName)
+// included: a held folder's lock stays.
+bool RestoredEntryParts(std::string_view stored_path, std::vector<std::string>* parts);
+
+// Whether a file saved under relative_path (its parts joined by "", parts in
+// number) comes back from a restore under that very name: the restore
+// refuses some names and changes others, and an entry holds at most 259
+// characters.
+bool RestoresUnderItsName(std::string_view relative_path, size_t parts);
+
 // True for the name the backup never saves ("thumbs.db", any case).
 bool IsSkippedName(std::string_view name);
 

@@ -11,7 +11,10 @@
 //   and never the temporary files of unfinished replacements
 //   (platform::IsAtomicTempName), nor the data folder's lock file
 //   (kDataFolderLockName) at the top. A report of a failed write names the
-//   backup file the caller chose, not its temporary file.
+//   backup file the caller chose, not its temporary file. A file that the
+//   restore would refuse or give back under another name (store/backup_format.h:
+//   RestoresUnderItsName) is named in a message before the backup file is
+//   made, and no backup is made.
 // - Restore first reads the whole backup and writes nothing: every entry's
 //   path must stay inside the target folder (checked on the transformed name),
 //   its folder must exist or be the one level restore creates, it must not be
@@ -20,9 +23,13 @@
 //   fails with a message and leaves the folder untouched; a wrong checksum asks
 //   the user in this pass. Only then are files written: every one to its
 //   temporary file first (platform::AtomicFile), and only when all are whole
-//   are they renamed into place. A failure before that removes the temporary
-//   files and the folder restore made, leaving the folder as it was. Files
-//   the backup does not hold stay as they are.
+//   are they renamed into place. The temporary names are short and of one
+//   length, so every name the folder takes restores. Before the renames,
+//   whatever the backup does not hold is moved aside (restore_leftovers.h),
+//   and deleted once every file is in place: the folder then holds exactly
+//   the backup's files, besides the lock file and temporary files. A failure
+//   before the renames puts everything back, removes the temporary files and
+//   the folder restore made, and leaves the folder as it was.
 //
 // Messages, the file-error box, the status-bar progress and the checksum
 // question go through the store's StoreUi (store_ui.h), so tests answer them.
@@ -102,8 +109,9 @@ class CDatenSicherung {
     uint32_t size = 0;
   };
 
+  // depth: the number of folders relative names.
   bool BackupFolder(const std::string& folder, const std::string& relative, platform::PosixFile* backup,
-                    uint64_t* offset, bool skip_files);
+                    uint64_t* offset, bool skip_files, size_t depth);
   bool WriteEntry(const std::string& path, const std::string& relative, platform::PosixFile* backup,
                   uint64_t* offset);
   bool CheckBackup(platform::PosixFile* file, const std::string& backup_path, const std::string& folder,

@@ -1,7 +1,7 @@
 // Restoring a backup in two passes: the first reads and checks everything and
-// writes nothing, the second writes each file under a temporary name and
-// renames it into place.
-#include <unistd.h>
+// writes nothing, the second writes each file under a temporary name, moves
+// aside what the backup lacks and renames the files into place.
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "store/file_stream.h"
 #include "store/lz_packer.h"
 #include "store/paths.h"
+#include "store/restore_leftovers.h"
 #include "store/store_ui.h"
 #include "text/lang_string.h"
 
@@ -138,8 +139,7 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
     // A file restored over the lock file of the held data folder would leave
     // the running program's lock on a file without a name, which earlier
     // builds, holding the folder by that file alone, would no longer see.
-    if (!SplitEntryPath(TransformEntryPath(entry.path), &parts) ||
-        (parts.size() == 1 && parts[0] == kDataFolderLockName)) {
+    if (!RestoredEntryParts(entry.path, &parts)) {
       StoreMessageBox(Message(IDS_BACKUP_BAD_NAME, entry.path), kMbOk | kMbIconExclamation);
       return false;
     }
@@ -223,9 +223,11 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
   }
 }
 
-// Every file goes to its temporary name first; only when all are whole are
-// they renamed into place, so a failure before that leaves the folder as it
-// was: the temporary files and the folders made for them are removed again.
+// Every file goes to its temporary name first; only when all are whole is
+// what the backup lacks moved aside and are they renamed into place, so a
+// failure before that leaves the folder as it was: the temporary files and
+// the folders made for them are removed again. The temporary names are short
+// and of one length, so that every name the folder takes restores.
 bool CDatenSicherung::RestoreItems(platform::PosixFile* file, const std::string& folder, uint64_t length,
                                    const std::vector<RestoreItem>& items) {
   const uint64_t first_half = length / 1024;
@@ -233,7 +235,7 @@ bool CDatenSicherung::RestoreItems(platform::PosixFile* file, const std::string&
   std::vector<std::string> made_folders;
   auto fail = [&]() {
     written.clear();  // removes the temporary files
-    for (auto it = made_folders.rbegin(); it != made_folders.rend(); ++it) ::rmdir(it->c_str());
+    for (auto it = made_folders.rbegin(); it != made_folders.rend(); ++it) platform::RemoveFolder(*it, nullptr);
     return false;
   };
   for (const RestoreItem& item : items) {
@@ -248,7 +250,7 @@ bool CDatenSicherung::RestoreItems(platform::PosixFile* file, const std::string&
     }
     written.push_back(std::make_unique<platform::AtomicFile>());
     platform::AtomicFile& out = *written.back();
-    if (!out.Begin(target, &error)) {
+    if (!out.Begin(target, &error, platform::TempNaming::kShort)) {
       ReportFileError(target, error);
       return fail();
     }
@@ -280,13 +282,32 @@ bool CDatenSicherung::RestoreItems(platform::PosixFile* file, const std::string&
     }
     SetProgress(item.entry_end, first_half);
   }
-  for (size_t i = 0; i < written.size(); ++i) {
+
+  // The backup file may lie in the folder; it is no leftover.
+  struct stat backup {};
+  if (::stat(file->path().c_str(), &backup) != 0) {
     platform::FileError error;
+    platform::SetFileErrorFromErrno(&error, file->path());
+    ReportFileError(file->path(), error);
+    return fail();
+  }
+  std::vector<std::string> kept;
+  for (const RestoreItem& item : items) kept.push_back(item.relative);
+  RestoreLeftovers leftovers(folder, kept, backup.st_dev, backup.st_ino);
+  platform::FileError error;
+  if (!leftovers.MoveAside(&error)) {
+    ReportFileError(error.path, error);
+    return fail();
+  }
+  for (size_t i = 0; i < written.size(); ++i) {
     if (!written[i]->Commit(&error)) {
+      leftovers.PutBack();
       ReportFileError(folder + items[i].relative, error);
       return false;
     }
   }
+  // Restored already: what could not be deleted is only reported.
+  if (!leftovers.Delete(&error)) ReportFileError(error.path, error);
   return true;
 }
 

@@ -1,6 +1,10 @@
 #include "store/daten_sicherung.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -10,10 +14,12 @@
 #include <random>
 
 #include "platform/clock.h"
+#include "platform/held_folder.h"
 #include "store/backup_format.h"
 #include "store/lz_packer.h"
 #include "store/store_ui.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/testdata.h"
 
 namespace store {
@@ -171,18 +177,17 @@ TEST_F(BackupTest, WritesTheExactBytesOfASmallFolderInNameOrder) {
   EXPECT_EQ(3u, std::distance(fs::directory_iterator(scratch_.path()), fs::directory_iterator()));
 }
 
+// A backup's names come back in lower case, as an older build or Windows may
+// have stored them in any case; this build saves only names that restore as
+// they are (NamesTheRestoreWouldNotGiveBackRefuseTheBackup).
 TEST_F(BackupTest, RestoreGivesTheFolderBackInLowerCase) {
   const std::string big = RandomBytes(30000, 1) + std::string(20000, 'z');
-  WriteFile(data_ / "Konten.DAT", big);
-  WriteFile(data_ / "000001" / "Umsatz.dat", "Lastschrift Miete Lastschrift Miete");
-  WriteFile(data_ / "000001" / "export" / "Liste.csv", "a;b;c\r\n");
-  WriteFile(data_ / "settings.ini", "[GLOBAL]\r\n");
-  ASSERT_TRUE(Backup());
+  WriteBackup(Entry("Konten.DAT", big) + Entry("000001\\Umsatz.dat", "Lastschrift Miete Lastschrift Miete") +
+              Entry("000001\\Export\\Liste.csv", "a;b;c\r\n") + Entry("settings.ini", "[GLOBAL]\r\n"));
 
-  // The target has the first level, a file the backup replaces and one it lacks.
+  // The target has the first level and a file the backup replaces.
   fs::create_directories(target_ / "000001");
   WriteFile(target_ / "konten.dat", "old");
-  WriteFile(target_ / "eigene.txt", "mine");
   ASSERT_TRUE(Restore());
   EXPECT_TRUE(ui_.messages.empty());
 
@@ -191,19 +196,37 @@ TEST_F(BackupTest, RestoreGivesTheFolderBackInLowerCase) {
       {"000001/export/", ""},
       {"000001/export/liste.csv", "a;b;c\r\n"},
       {"000001/umsatz.dat", "Lastschrift Miete Lastschrift Miete"},
-      {"eigene.txt", "mine"},
       {"konten.dat", big},
       {"settings.ini", "[GLOBAL]\r\n"},
   };
   EXPECT_EQ(expected, Snapshot(target_));
 }
 
-TEST_F(BackupTest, EmptyFolderGivesAHeadOnlyAndRestoresNothing) {
+// Backed up and restored into another folder, the data come back byte for
+// byte under their names.
+TEST_F(BackupTest, ABackupRestoresTheFolderItWasMadeFrom) {
+  const std::string big = RandomBytes(30000, 1) + std::string(20000, 'z');
+  WriteFile(data_ / "konten.dat", big);
+  WriteFile(data_ / "000001" / "umsatz.dat", "Lastschrift Miete Lastschrift Miete");
+  WriteFile(data_ / "000001" / "export" / "liste.csv", "a;b;c\r\n");
+  WriteFile(data_ / "settings.ini", "[GLOBAL]\r\n");
+  ASSERT_TRUE(Backup());
+  fs::create_directories(target_ / "000001");
+  WriteFile(target_ / "konten.dat", "old");
+  ASSERT_TRUE(Restore());
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_EQ(Snapshot(data_), Snapshot(target_));
+}
+
+// Restoring a backup of an empty folder empties the folder: it holds what the
+// backup holds, nothing.
+TEST_F(BackupTest, EmptyFolderGivesAHeadOnlyAndRestoresAnEmptyFolder) {
   ASSERT_TRUE(Backup());
   EXPECT_EQ(72u, fs::file_size(bkp_));
-  WriteFile(target_ / "bleibt.txt", "x");
+  WriteFile(target_ / "neuer.txt", "x");
+  WriteFile(target_ / "000002" / "data.ini", "x");
   ASSERT_TRUE(Restore());
-  EXPECT_EQ((std::map<std::string, std::string>{{"bleibt.txt", "x"}}), Snapshot(target_));
+  EXPECT_TRUE(Snapshot(target_).empty());
 }
 
 TEST_F(BackupTest, StoredThumbsDbComesBackRenamed) {
@@ -317,13 +340,18 @@ TEST_F(BackupTest, DamagedBackupsFailAndLeaveTheFolderUntouched) {
       {"head size other than 72", std::string("\x49", 1) + head.substr(1) + good, "Backup-Head falsch"},
   };
   WriteFile(target_ / "eins.txt", "alt");
+  // Newer than any backup: they stay when the restore fails.
+  WriteFile(target_ / "neuer.txt", "neu");
+  WriteFile(target_ / "000002" / "data.ini", "neu");
+  const std::map<std::string, std::string> before = {
+      {"000002/", ""}, {"000002/data.ini", "neu"}, {"eins.txt", "alt"}, {"neuer.txt", "neu"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ui_.messages.clear();
     WriteFile(bkp_, c.bytes);
     EXPECT_FALSE(Restore());
     EXPECT_TRUE(ui_.Said(c.message)) << (ui_.messages.empty() ? "no message" : ui_.messages[0]);
-    EXPECT_EQ((std::map<std::string, std::string>{{"eins.txt", "alt"}}), Snapshot(target_));
+    EXPECT_EQ(before, Snapshot(target_));
   }
 }
 
@@ -402,6 +430,7 @@ TEST_F(BackupTest, ARestoreThatFailsLateLeavesTheFolderAsItWas) {
   WriteBackup(Entry("a.dat", "neu a") + Entry("neu\\b.dat", "neu b") + Entry("z.dat", RandomBytes(200000, 8)));
   WriteFile(target_ / "a.dat", "alt a");
   WriteFile(target_ / "z.dat", "alt z");
+  WriteFile(target_ / "neuer.dat", "nach der Sicherung");
   const auto before = Snapshot(target_);
   bool ok = true;
   {
@@ -412,6 +441,161 @@ TEST_F(BackupTest, ARestoreThatFailsLateLeavesTheFolderAsItWas) {
   EXPECT_FALSE(ok);
   EXPECT_TRUE(ui_.Said("Festplatte voll"));
   EXPECT_EQ(before, Snapshot(target_));
+}
+
+// After a restore the folder holds exactly the backup's files: what came
+// after the backup goes, files, folders and links alike (never what a link
+// leads to), while the lock file, the temporary files of saves and the backup
+// file itself, lying in the folder, stay.
+TEST_F(BackupTest, ARestoreLeavesExactlyTheBackupsFiles) {
+  WriteFile(data_ / "user.dat", "Benutzer");
+  WriteFile(data_ / "000001" / "umsatz.dat", "Miete");
+  WriteFile(data_ / "000001" / "tiefer" / "a.txt", "a");
+  WriteFile(data_ / "000001" / "leer.dat", "");  // an empty file is in no backup
+  const fs::path in_folder = data_ / "sicher" / "banking.bkp";
+  fs::create_directories(in_folder.parent_path());
+  CDatenSicherung backup;
+  ASSERT_TRUE(backup.Backup(data_.string(), in_folder.string(), 11, nullptr, false));
+  const std::string backup_bytes = ReadFile(in_folder);
+
+  WriteFile(data_ / "pennaro.lck", "");
+  WriteFile(data_ / ".user.dat.Ab3dEf7hIj9K.tmp", "halb");
+  WriteFile(data_ / "000001" / "umsatz.dat", "neu");
+  WriteFile(data_ / "000001" / "sammel.dat", "Auftrag");
+  WriteFile(data_ / "000001" / "sz000001.dat", "Posten");
+  WriteFile(data_ / "000001" / "tiefer" / "b.txt", "b");
+  WriteFile(data_ / "000002" / "data.ini", "[GLOBAL]");
+  fs::create_directories(data_ / "000002" / "leer");
+  WriteFile(data_ / "thumbs.db", "Bilder");
+  WriteFile(scratch_.path() / "aussen" / "notiz.txt", "fremd");
+  fs::create_symlink(scratch_.path() / "aussen" / "notiz.txt", data_ / "notiz.txt");
+  fs::create_directory_symlink(scratch_.path() / "aussen", data_ / "000001" / "aussen");
+
+  CDatenSicherung s;
+  ASSERT_TRUE(s.Restore(in_folder.string(), data_.string(), nullptr, nullptr));
+  EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0];
+  const std::map<std::string, std::string> expected = {
+      {".user.dat.Ab3dEf7hIj9K.tmp", "halb"},
+      {"000001/", ""},
+      {"000001/tiefer/", ""},
+      {"000001/tiefer/a.txt", "a"},
+      {"000001/umsatz.dat", "Miete"},
+      {"pennaro.lck", ""},
+      {"sicher/", ""},
+      {"sicher/banking.bkp", backup_bytes},
+      {"user.dat", "Benutzer"},
+  };
+  EXPECT_EQ(expected, Snapshot(data_));
+  EXPECT_EQ((std::map<std::string, std::string>{{"notiz.txt", "fremd"}}), Snapshot(scratch_.path() / "aussen"));
+}
+
+// The restore's writes, moves and removals are the program's own: they pass
+// the check of the held folder, and when its path leads to another folder,
+// neither folder changes.
+TEST_F(BackupTest, TheRestoreWritesThroughTheHeldFolder) {
+  WriteFile(data_ / "user.dat", "Benutzer");
+  ASSERT_TRUE(Backup());
+  WriteFile(data_ / "user.dat", "neu");
+  WriteFile(data_ / "000002" / "data.ini", "neu");
+  const int fd = ::open(data_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  platform::SetHeldFolder(data_.string(), fd);
+  CDatenSicherung s;
+  EXPECT_TRUE(s.Restore(bkp_, data_.string(), nullptr, nullptr));
+  EXPECT_EQ((std::map<std::string, std::string>{{"user.dat", "Benutzer"}}), Snapshot(data_));
+
+  WriteFile(data_ / "000002" / "data.ini", "neu");
+  const fs::path moved = scratch_.path() / "umbenannt";
+  fs::rename(data_, moved);
+  WriteFile(data_ / "fremd.txt", "eines anderen");
+  CDatenSicherung again;
+  EXPECT_FALSE(again.Restore(bkp_, data_.string(), nullptr, nullptr));
+  platform::SetHeldFolder("", -1);
+  ::close(fd);
+  EXPECT_EQ((std::map<std::string, std::string>{{"fremd.txt", "eines anderen"}}), Snapshot(data_));
+  EXPECT_EQ((std::map<std::string, std::string>{{"000002/", ""}, {"000002/data.ini", "neu"}, {"user.dat", "Benutzer"}}),
+            Snapshot(moved));
+}
+
+// What cannot be moved aside ends the restore, and what was moved already
+// comes back: a user folder the ordinary user may not write into cannot move,
+// as moving a folder rewrites its "..". Root moves everything, so the restore
+// runs in a child that becomes that user.
+TEST_F(BackupTest, AFailedMoveAsidePutsEverythingBack) {
+  testsupport::ScratchDir dir(testsupport::OrdinaryUserTempFolder());
+  const fs::path data = dir.path() / "daten";
+  WriteFile(data / "user.dat", "Benutzer");
+  WriteFile(data / "000001" / "umsatz.dat", "alt");
+  const std::string bkp = (dir.path() / "sicherung.bkp").string();
+  CDatenSicherung backup;
+  ASSERT_TRUE(backup.Backup(data.string(), bkp, 11, nullptr, false));
+  WriteFile(data / "000001" / "umsatz.dat", "neu");
+  WriteFile(data / "000001" / "sammel.dat", "Auftrag");
+  WriteFile(data / "000001" / "sz000001.dat", "Posten");
+  WriteFile(data / "000002" / "data.ini", "[GLOBAL]");
+  ASSERT_TRUE(testsupport::HandToOrdinaryUser(dir.path()));
+  ASSERT_EQ(0, ::chmod((data / "000002").c_str(), 0500));
+  const auto before = Snapshot(data);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (!testsupport::BecomeOrdinaryUser()) ::_exit(11);
+    CDatenSicherung s;
+    if (s.Restore(bkp, data.string(), nullptr, nullptr)) ::_exit(12);
+    ::_exit(ui_.Said((data / "000002").string()) ? 0 : 13);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  ::chmod((data / "000002").c_str(), 0700);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+  EXPECT_EQ(before, Snapshot(data));
+}
+
+// A name that fills what the folder takes (255 characters), or with its
+// folder what an entry holds (259), backs up and restores.
+TEST_F(BackupTest, NamesAsLongAsTheFolderTakesRestore) {
+  const std::string names[] = {std::string(248, 'a') + ".dat", std::string(251, 'b') + ".dat",
+                               "000001/" + std::string(248, 'c') + ".dat"};
+  for (const std::string& name : names) WriteFile(data_ / name, name.substr(0, 10));
+  ASSERT_TRUE(Backup());
+  ASSERT_TRUE(Restore());
+  EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0];
+  EXPECT_EQ(Snapshot(data_), Snapshot(target_));
+}
+
+// A file the restore would refuse, or give back under another name, refuses
+// the backup by its name before a backup file is made: no backup is made that
+// cannot be restored whole.
+TEST_F(BackupTest, NamesTheRestoreWouldNotGiveBackRefuseTheBackup) {
+  const char* const names[] = {
+      "Gross.dat",                 // restored in lower case
+      "000001/Umsatz.dat",
+      "Export/liste.csv",          // in a folder whose name is not lower case
+      "preis$.txt",                // "$" is dropped
+      "pennaro$.lck",              // ... and this one becomes the lock file
+      "thumbs.db.alt",             // "thumbs.db" becomes "thumbs_db.txt"
+      "a:b.dat",                   // refused by the restore
+      "a\\b.dat",                  // the restore takes "\" for a folder
+      "caf\xC3\xA9.txt",           // UTF-8: its first byte is an upper-case letter
+  };
+  const std::string too_long = "000001/" + std::string(249, 'd') + ".dat";  // 260 in the entry
+  std::vector<std::string> cases(std::begin(names), std::end(names));
+  cases.push_back(too_long);
+  for (const std::string& name : cases) {
+    SCOPED_TRACE(name);
+    fs::remove_all(data_);
+    WriteFile(data_ / "gut.dat", "1");
+    WriteFile(data_ / name, "x");
+    ui_.messages.clear();
+    EXPECT_FALSE(Backup());
+    EXPECT_TRUE(ui_.Said("Diese Datei l\xE4sst sich unter ihrem Namen nicht wiederherstellen:\n" +
+                         (data_ / name).string() + "\n\n"))
+        << (ui_.messages.empty() ? "no message" : ui_.messages[0]);
+    // daten and ziel only: no backup file and no temporary one.
+    EXPECT_EQ(2, std::distance(fs::directory_iterator(scratch_.path()), fs::directory_iterator()));
+  }
 }
 
 TEST_F(BackupTest, TheSameFolderGivesTheSameFile) {

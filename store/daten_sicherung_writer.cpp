@@ -13,6 +13,8 @@
 #include "store/lz_packer.h"
 #include "store/paths.h"
 #include "store/store_ui.h"
+#include "res/ids/strings.h"
+#include "text/lang_string.h"
 
 namespace store {
 
@@ -76,7 +78,7 @@ bool CDatenSicherung::Backup(const std::string& folder_in, const std::string& ba
   count_only_ = true;
   writing_path_.clear();
   uint64_t offset = 0;
-  const bool counted = BackupFolder(folder, "", nullptr, &offset, skip_top_files);
+  const bool counted = BackupFolder(folder, "", nullptr, &offset, skip_top_files, 0);
   count_only_ = false;
   if (!counted) return false;
 
@@ -109,7 +111,7 @@ bool CDatenSicherung::Backup(const std::string& folder_in, const std::string& ba
     return fail();
   }
   offset = kBackupHeadSize;
-  if (!BackupFolder(folder, "", &file, &offset, skip_top_files)) return fail();
+  if (!BackupFolder(folder, "", &file, &offset, skip_top_files, 0)) return fail();
   // A file that shrank to nothing may have left bytes behind the last entry.
   if (!file.SetLength(offset, &error) || !out.Commit(&error)) {
     ReportBackupWriteError(error);
@@ -122,7 +124,7 @@ bool CDatenSicherung::Backup(const std::string& folder_in, const std::string& ba
 }
 
 bool CDatenSicherung::BackupFolder(const std::string& folder_in, const std::string& relative_in,
-                                   platform::PosixFile* backup, uint64_t* offset, bool skip_files) {
+                                   platform::PosixFile* backup, uint64_t* offset, bool skip_files, size_t depth) {
   const std::string folder = NormaliseFolder(folder_in);
   std::string relative = relative_in;
   if (!relative.empty() && relative.back() != '\\') relative += '\\';
@@ -141,7 +143,7 @@ bool CDatenSicherung::BackupFolder(const std::string& folder_in, const std::stri
     if (relative.empty() && platform::EqualsNoCase(entry.name, kDataFolderLockName)) continue;
     const std::string path = folder + entry.name;
     if (entry.kind == platform::PathKind::kFolder) {
-      if (!BackupFolder(path, relative + entry.name, backup, offset, false)) return false;
+      if (!BackupFolder(path, relative + entry.name, backup, offset, false, depth + 1)) return false;
       continue;
     }
     // Links, devices and pipes are not data of ours; a link could lead anywhere.
@@ -149,6 +151,14 @@ bool CDatenSicherung::BackupFolder(const std::string& folder_in, const std::stri
     const uint32_t size = static_cast<uint32_t>(entry.size);
     if (size == 0 || skip_files) continue;
     if (!writing_path_.empty() && platform::SameFile(path, writing_path_)) continue;
+    // Refused in the counting pass, before the backup file is made: a backup
+    // is restored whole or not at all.
+    if (!RestoresUnderItsName(relative + entry.name, depth + 1)) {
+      std::string text;
+      FormatLangString(&text, IDS_BACKUP_NAME_NOT_RESTORABLE, path);
+      ReportText(text);
+      return false;
+    }
     running_total_ += size;
     if (count_only_) continue;
     if (!WriteEntry(path, relative + entry.name, backup, offset)) {

@@ -308,6 +308,7 @@ inline constexpr int IDS_BACKUP_DAMAGED = 29400;  // %s backup file
 inline constexpr int IDS_BACKUP_BAD_NAME = 29401;  // %s stored name
 inline constexpr int IDS_BACKUP_BAD_LENGTH = 29402;  // %s name, %u decoded, %u stored
 inline constexpr int IDS_BACKUP_CHANGED = 29403;  // %s backup file
+inline constexpr int IDS_BACKUP_NAME_NOT_RESTORABLE = 29404;  // %s path of the file
 inline constexpr int IDS_DD_MM_YYYY = 29500;
 inline constexpr int IDS_DD_MM_YYYY_DASHES = 29501;
 inline constexpr int IDS_DD_MM_YYYY_SLASHES = 29502;
