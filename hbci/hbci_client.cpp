@@ -377,11 +377,8 @@ bool CHbciClient::FillList(CHbciKonto& record, CMemStream& mt940, CHbciUmsatzLis
 }
 
 void CHbciClient::TellUnbalanced(CHbciKonto& record, const std::vector<hbci::UnbalancedStatement>& unbalanced) {
-  std::vector<std::string> lines;
-  for (const hbci::UnbalancedStatement& statement : unbalanced) {
-    lines.push_back(hbci::UnbalancedStatementLine(statement));
-    WriteProtocol("\n" + lines.back());
-  }
+  const std::vector<std::string> lines = hbci::UnbalancedStatementLines(unbalanced);
+  for (const std::string& line : lines) WriteProtocol("\n" + line);
   // First, so that the bank-message dialog opens after the job and shows them
   // with the bank's lines.
   record.m_Messages.insert(record.m_Messages.begin(), lines.begin(), lines.end());

@@ -127,7 +127,7 @@ class CHbciClient {
   // Parses the collected data into the list; false (the list empty) past the
   // entry bound, when memory runs out or when cancelled.
   bool FillList(CHbciKonto& record, CMemStream& mt940, CHbciUmsatzListe& list);
-  // The 10006 line of each statement that does not add up, into the protocol
+  // The 10006 lines of the statements that do not add up, into the protocol
   // log and before the record's other lines.
   static void TellUnbalanced(CHbciKonto& record, const std::vector<hbci::UnbalancedStatement>& unbalanced);
 

@@ -76,4 +76,17 @@ std::string UnbalancedStatementLine(const UnbalancedStatement& statement) {
          "bernommen; bitte vergleichen Sie sie mit dem Kontoauszug Ihrer Bank.";
 }
 
+std::vector<std::string> UnbalancedStatementLines(const std::vector<UnbalancedStatement>& statements) {
+  std::vector<std::string> lines;
+  for (size_t k = 0; k < statements.size() && k < kToldStatements; ++k) {
+    lines.push_back(UnbalancedStatementLine(statements[k]));
+  }
+  if (statements.size() <= kToldStatements) return lines;
+  const size_t more = statements.size() - kToldStatements;
+  const std::string code = std::to_string(kUnbalancedStatementCode) + ",";
+  lines.push_back(more == 1 ? code + "Ein weiterer Kontoauszug geht ebenfalls nicht auf."
+                            : code + "Weitere " + std::to_string(more) + " Kontoausz\xFCge gehen ebenfalls nicht auf.");
+  return lines;
+}
+
 }  // namespace hbci

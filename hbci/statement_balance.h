@@ -15,6 +15,7 @@
 #ifndef PENNARO_HBCI_STATEMENT_BALANCE_H_
 #define PENNARO_HBCI_STATEMENT_BALANCE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,12 +56,19 @@ class StatementBalanceCheck {
   std::vector<UnbalancedStatement> unbalanced_;
 };
 
+// At most this many statements are told one by one, so that a bank's answer
+// of many small statements that are all off cannot flood the messages.
+inline constexpr size_t kToldStatements = 20;
+
 // "10006,Der Kontoauszug Nr. 5 vom 02.01.2023 geht nicht auf: ..." (Windows-1252):
 // which statement, by how much the lines miss its closing balance (German
 // amount with the currency), that the lines read were taken over and that the
 // user should compare them with the bank's statement. Number and date are left
 // out when the statement has none.
 std::string UnbalancedStatementLine(const UnbalancedStatement& statement);
+// The line of each of the first kToldStatements statements, then one line
+// for the rest: "10006,Weitere 5 Kontoausz\xFCge gehen ebenfalls nicht auf."
+std::vector<std::string> UnbalancedStatementLines(const std::vector<UnbalancedStatement>& statements);
 
 }  // namespace hbci
 

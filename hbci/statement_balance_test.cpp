@@ -135,4 +135,31 @@ TEST(StatementBalance, TheLineNamesTheStatementAndTheDifferenceInGerman) {
   }
 }
 
+// Each statement is told up to the bound, the rest in one line.
+TEST(StatementBalance, ManyStatementsOffAreToldUpToABoundAndThenCounted) {
+  struct Case {
+    size_t statements;
+    size_t lines;
+    std::string last;
+  };
+  const Case cases[] = {
+      {hbci::kToldStatements, hbci::kToldStatements, ""},
+      {hbci::kToldStatements + 1, hbci::kToldStatements + 1, "10006,Ein weiterer Kontoauszug geht ebenfalls nicht auf."},
+      {hbci::kToldStatements + 5, hbci::kToldStatements + 1,
+       "10006,Weitere 5 Kontoausz\xFCge gehen ebenfalls nicht auf."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statements);
+    std::vector<UnbalancedStatement> off(c.statements);
+    for (size_t k = 0; k < off.size(); ++k) off[k] = {static_cast<int32_t>(k + 1), {2, 1, 2023}, {}, 100, "EUR"};
+    const std::vector<std::string> lines = hbci::UnbalancedStatementLines(off);
+    ASSERT_EQ(lines.size(), c.lines);
+    EXPECT_EQ(lines.front(), hbci::UnbalancedStatementLine(off.front()));
+    EXPECT_EQ(lines[hbci::kToldStatements - 1], hbci::UnbalancedStatementLine(off[hbci::kToldStatements - 1]));
+    if (!c.last.empty()) {
+      EXPECT_EQ(lines.back(), c.last);
+    }
+  }
+}
+
 }  // namespace
