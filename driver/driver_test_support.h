@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,16 +52,29 @@ struct Line {
   std::string name = "MAX MUSTER";
 };
 
-// Opening balance, the lines (transaction code 166, posting text GUTSCHRIFT or
-// LASTSCHRIFT), closing balance.
-inline std::string Statement(const std::string& day, const std::vector<Line>& lines) {
+// Cents of an amount "2500,00" (two decimals).
+inline int64_t CentsOf(const std::string& amount) {
+  const size_t comma = amount.find(',');
+  return std::stoll(amount.substr(0, comma)) * 100 + std::stoll(amount.substr(comma + 1));
+}
+
+// Statement number 1: opening balance 1000,00, the lines (transaction code
+// 166, posting text GUTSCHRIFT or LASTSCHRIFT), closing balance of the same
+// day: what the lines lead to, and more by unread_cents (bookings of the bank
+// that the statement does not show).
+inline std::string Statement(const std::string& day, const std::vector<Line>& lines, int64_t unread_cents = 0) {
   std::string s = "\r\n:20:STARTUMSE\r\n:25:12030000/1234567890\r\n:28C:00001/001\r\n:60F:C" + day +
                   "EUR1000,00";
+  int64_t closing = 100000 + unread_cents;
   for (const Line& l : lines) {
     s += "\r\n:61:" + l.day + l.day.substr(2) + (l.credit ? "C" : "D") + l.amount + "NTRFNONREF";
     s += "\r\n:86:166?00" + std::string(l.credit ? "GUTSCHRIFT" : "LASTSCHRIFT") + "?20" + l.purpose + "?32" + l.name;
+    closing += l.credit ? CentsOf(l.amount) : -CentsOf(l.amount);
   }
-  return s + "\r\n:62F:C" + day + "EUR2000,00\r\n-";
+  const int64_t cents = closing < 0 ? -closing : closing;
+  const std::string decimals = std::to_string(100 + cents % 100).substr(1);
+  return s + "\r\n:62F:" + (closing < 0 ? "D" : "C") + day + "EUR" + std::to_string(cents / 100) + "," + decimals +
+         "\r\n-";
 }
 
 // The user folder of user 1 with the fake bank as every job's client, on the

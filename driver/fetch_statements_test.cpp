@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "app/regel.h"
@@ -180,6 +183,85 @@ TEST_F(FetchStatementsTest, TheFromDateNeverPassesToday) {
   CHbciClient client = Client();
   ASSERT_EQ(2, driver::FetchStatements(account, client, prompts_));
   EXPECT_EQ(store::CDatum(15, 12, 2026), account.GetFetchFromDate());
+}
+
+std::string ProtocolText() {
+  std::ifstream in(hbci::ProtocolPath(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A statement whose lines miss its closing balance: the lines read are filed
+// and the balance stored, the user is told first of all which statement is off
+// and by how much (also in the protocol log), and the next fetch asks again
+// from that statement's first day, which brings the missing line once.
+TEST_F(FetchStatementsTest, AStatementThatDoesNotAddUpIsToldFiledAndAskedForAgain) {
+  const Line rent = {"261203", false, "750,00", "MIETE DEZEMBER", "HAUSVERWALTUNG"};
+  const Line shop = {"261212", false, "42,17", "EINKAUF"};
+  const Line interest = {"261204", true, "5,00", "ZINSEN"};
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  PushFetch(account, "20261201", Statement("261203", {rent, shop}, 500));
+  CHbciClient client = Client();
+  EXPECT_EQ(2, driver::FetchStatements(account, client, prompts_));
+
+  const std::string told =
+      "10006,Der Kontoauszug Nr. 1 vom 03.12.2026 geht nicht auf: Anfangssaldo und gelesene Ums\xE4tze ergeben "
+      "5,00 EUR weniger als der Schlusssaldo. Die gelesenen Ums\xE4tze wurden \xFC"
+      "bernommen; bitte vergleichen Sie sie mit dem Kontoauszug Ihrer Bank.";
+  ASSERT_EQ(1u, prompts_.errors.size());
+  ASSERT_GE(prompts_.errors[0].size(), 2u);
+  EXPECT_EQ(told, prompts_.errors[0][0]);
+  EXPECT_EQ("0010,Ok.", prompts_.errors[0][1]);  // the bank's lines follow
+  EXPECT_NE(std::string::npos, ProtocolText().find(told + "\r\n"));
+  std::vector<app::CUmsatz> stored = StoredOf(1);
+  ASSERT_EQ(2u, stored.size());
+  EXPECT_EQ(-75000, stored[0].GetAmount());
+  EXPECT_EQ(-4217, stored[1].GetAmount());
+  EXPECT_EQ(123456, account.GetBalance());
+  EXPECT_EQ(store::CDatum(15, 12, 2026), account.GetBalanceDate());
+  EXPECT_EQ(store::CDatum(3, 12, 2026), account.GetFetchFromDate());
+
+  PushFetch(account, "20261203", Statement("261203", {rent, interest, shop}));
+  EXPECT_EQ(1, driver::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(1u, prompts_.errors.size());  // it adds up now: nothing to tell
+  stored = StoredOf(1);
+  ASSERT_EQ(3u, stored.size());
+  EXPECT_EQ("ZINSEN", stored[2].GetPurpose());
+  EXPECT_EQ(store::CDatum(12, 12, 2026), account.GetFetchFromDate());
+}
+
+// The next fetch asks again from the statement's first day, but not from
+// before the day this fetch asked from, and never from later than without it.
+TEST_F(FetchStatementsTest, TheFromDateStopsAtTheFirstDayOfTheStatementThatIsOff) {
+  struct Case {
+    const char* name;
+    store::CDatum asked;
+    std::string mt940;
+    store::CDatum from;
+  };
+  const Line early = {"261202", false, "1,00", "EINS"};
+  const Line late = {"261210", false, "2,00", "ZWEI"};
+  const Case cases[] = {
+      {"the opening balance's day", {1, 12, 2026}, Statement("261205", {late}, 100), {5, 12, 2026}},
+      {"a line before it", {1, 12, 2026}, Statement("261205", {early, late}, 100), {2, 12, 2026}},
+      {"not before the day asked", {4, 12, 2026}, Statement("261203", {late}, 100), {4, 12, 2026}},
+      {"the earlier of two statements off", {1, 12, 2026},
+       Statement("261209", {late}, 100) + Statement("261206", {late}, -100), {6, 12, 2026}},
+      {"statements that add up", {1, 12, 2026}, Statement("261205", {early, late}), {10, 12, 2026}},
+  };
+  CHbciClient client = Client();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBankKonto account = Account();
+    account.SetStoredPin("geheim");
+    account.SetFetchFromDate(c.asked);
+    std::string asked = c.asked.FormatIso();
+    asked.erase(std::remove(asked.begin(), asked.end(), '-'), asked.end());
+    PushFetch(account, asked, c.mt940);
+    driver::FetchStatements(account, client, prompts_);
+    EXPECT_EQ(c.from, account.GetFetchFromDate());
+  }
 }
 
 // A cancel during the import stops it between two transactions: the account

@@ -182,6 +182,9 @@ int32_t FetchStatements(banking::CBankKonto& account, CHbciClient& client, COnli
   if (imported == ImportResult::kCancelled) return 0;
   account.SetBalance(record.GetBalance());
   account.SetBalanceDate(today);
+  // A statement that does not add up is told once its lines are filed: the
+  // client's line for it leads the record's messages, so the dialog opens.
+  if (!list.Unbalanced().empty()) prompts.ShowHbciErrors(record);
   return imported == ImportResult::kDone ? count : 0;
 }
 

@@ -160,7 +160,18 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
 
   store::CDatum today;
   today.SetToday();
-  account.SetFetchFromDate(highest.IsEmpty() || highest > today ? today : highest);
+  store::CDatum from = highest.IsEmpty() || highest > today ? today : highest;
+  // The next fetch asks again for a statement that did not add up, so that
+  // the lines the reading missed come; those filed now are dropped as stored.
+  // It does not go back before the day this fetch asked from: the bank sent
+  // no line before it.
+  const store::CDatum asked = account.GetFetchFromDate();
+  for (const hbci::UnbalancedStatement& statement : list.Unbalanced()) {
+    store::CDatum again = statement.first_day;
+    if (again.IsEmpty() || (!asked.IsEmpty() && asked > again)) again = asked;
+    if (!again.IsEmpty() && again < from) from = again;
+  }
+  account.SetFetchFromDate(from);
   return ImportResult::kDone;
 }
 

@@ -3,7 +3,9 @@
 // of the account, lines already stored are dropped, each new one takes the
 // group of the first matching rule of "regeln.dat", and the account's
 // statements-from date moves to the day of the latest line (today when there
-// is none or it lies ahead).
+// is none or it lies ahead), but no further than the first day of a statement
+// of the list that does not add up (CHbciUmsatzListe::Unbalanced), or than
+// the date it had when that day lies before it.
 //
 // Store faults never leave a gap that the next fetch would not fill: when the
 // walk over the stored transactions fails nothing is written, and the first

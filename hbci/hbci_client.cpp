@@ -8,6 +8,7 @@
 #include "hbci/hbci_text.h"
 #include "hbci/mt940.h"
 #include "hbci/protocol_log.h"
+#include "hbci/statement_balance.h"
 #include "platform/clock.h"
 #include "platform/text_case.h"
 #include "store/datum.h"
@@ -352,18 +353,35 @@ bool CHbciClient::FetchStatements(CHbciKonto& record, const std::string& institu
 bool CHbciClient::FillList(CHbciKonto& record, CMemStream& mt940, CHbciUmsatzListe& list) {
   list.SetSize(0);
   int32_t count = 0;
+  hbci::StatementBalanceCheck check;
   try {
     list.Reserve(std::min(settings_.max_statement_entries, EntriesAtMost(mt940.Bytes())));
     count = CMt940Parser().Parse(
-        mt940, [&list](CMt940Umsatz&& entry) { list.Add(entry); }, settings_.max_statement_entries,
-        settings_.cancelled);
+        mt940,
+        [&list, &check](CMt940Umsatz&& entry) {
+          check.Take(entry);
+          list.Add(entry);
+        },
+        settings_.max_statement_entries, settings_.cancelled);
   } catch (const std::bad_alloc&) {
     count = CMt940Parser::kTooManyEntries;
   }
-  if (count >= 0) return true;
+  if (count >= 0) {
+    TellUnbalanced(record, check.Unbalanced());
+    list.SetUnbalanced(check.Unbalanced());
+    return true;
+  }
   list.SetSize(0);
   if (count != CMt940Parser::kCancelled) record.m_Messages.push_back(kPostFailed);
   return false;
+}
+
+void CHbciClient::TellUnbalanced(CHbciKonto& record, const std::vector<hbci::UnbalancedStatement>& unbalanced) {
+  const std::vector<std::string> lines = hbci::UnbalancedStatementLines(unbalanced);
+  for (const std::string& line : lines) WriteProtocol("\n" + line);
+  // First, so that the bank-message dialog opens after the job and shows them
+  // with the bank's lines.
+  record.m_Messages.insert(record.m_Messages.begin(), lines.begin(), lines.end());
 }
 
 bool CHbciClient::GetBalanceAndStatements(CHbciKonto& record, CHbciUmsatzListe& list) {

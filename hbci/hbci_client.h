@@ -9,7 +9,11 @@
 // what the bank assigned (customer system ID, server address, procedure,
 // parameter data versions, further accounts, balance, segment versions) and the
 // message lines ("code,text"; the client's own failures are 10001-10005) in the
-// record. Everything runs synchronously on the calling thread (the online-job
+// record. A job that succeeded but read a statement whose lines do not lead
+// from its opening to its closing balance puts the client's line 10006 for it
+// (hbci/statement_balance.h) before all other lines, writes it into the
+// protocol log and names the statement in the list (CHbciUmsatzListe::
+// Unbalanced); the list still holds every entry read. Everything runs synchronously on the calling thread (the online-job
 // worker); one call at a time per object. Failures are reported by the result and
 // the message lines; nothing throws.
 //
@@ -32,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hbci/hbci_http.h"
 #include "hbci/hbci_konto.h"
@@ -122,6 +127,9 @@ class CHbciClient {
   // Parses the collected data into the list; false (the list empty) past the
   // entry bound, when memory runs out or when cancelled.
   bool FillList(CHbciKonto& record, CMemStream& mt940, CHbciUmsatzListe& list);
+  // The 10006 lines of the statements that do not add up, into the protocol
+  // log and before the record's other lines.
+  static void TellUnbalanced(CHbciKonto& record, const std::vector<hbci::UnbalancedStatement>& unbalanced);
 
   CHbciClientSettings settings_;
 };

@@ -52,11 +52,13 @@ void CHbciUmsatz::Assign(const CMt940Umsatz& e) {
 void CHbciUmsatzListe::Init() {
   balance_ = 0;
   items_.clear();
+  unbalanced_.clear();
 }
 
 bool CHbciUmsatzListe::SetSize(int32_t n) {
   items_.clear();
   items_.shrink_to_fit();
+  unbalanced_.clear();
   if (n > 0) items_.resize(static_cast<size_t>(n));
   return true;
 }

@@ -2,7 +2,8 @@
 // balance or a statement line (its kind), in plain values and texts so
 // that the online driver needs nothing of the MT940 parser; the booking date
 // travels as text by the date-format setting. CHbciUmsatzListe holds the entries
-// in statement order and the balance of the balance query. Plain values, owned
+// in statement order, the balance of the balance query and the statements whose
+// lines did not add up to their closing balance. Plain values, owned
 // by the driver for one fetch; nothing throws but std::bad_alloc.
 //
 // A fetch may hold 200,000 entries, most of whose texts are short: an entry
@@ -16,8 +17,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "hbci/statement_balance.h"
 #include "hbci/statement_entry_kind.h"
 
 class CMt940Umsatz;
@@ -102,9 +105,15 @@ class CHbciUmsatzListe {
   // doubling.
   void Reserve(size_t n) { items_.reserve(n); }
 
+  // The statements of the entries that do not add up (set by the job with the
+  // entries; emptied with them by SetSize and Init).
+  const std::vector<hbci::UnbalancedStatement>& Unbalanced() const { return unbalanced_; }
+  void SetUnbalanced(std::vector<hbci::UnbalancedStatement> v) { unbalanced_ = std::move(v); }
+
  private:
   int32_t balance_ = 0;
   std::vector<CHbciUmsatz> items_;
+  std::vector<hbci::UnbalancedStatement> unbalanced_;
 };
 
 #endif  // PENNARO_HBCI_HBCI_UMSATZ_H_

@@ -214,6 +214,7 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
           entry.konto = konto;
           entry.statement_number = statement_number;
           entry.kind = hbci::StatementEntryKind::kBalance;
+          entry.closing = number == 62;
           running = entry.balance;
           if (!give()) return kTooManyEntries;
         }

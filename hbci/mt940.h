@@ -65,6 +65,7 @@ class CMt940Umsatz {
   int32_t balance = 0;      // cents: the balance, or the running balance after the line
   int32_t statement_number = 0;
   int32_t transaction_code = 0;
+  bool closing = false;     // balance: a closing one (tag 62), else an opening one (tag 60)
   std::shared_ptr<const CMt940Konto> konto;  // shared by the entries of one statement
   std::string partner_account;    // ?31
   std::string partner_bank_code;  // ?30

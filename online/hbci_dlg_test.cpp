@@ -20,8 +20,13 @@
 #include "driver/driver_test_support.h"
 #include "controls/animate_ctrl.h"
 #include "online/dialog_test_support.h"
+#include "online/hbci_fehler_dlg.h"
 #include "wnd/idle.h"
 #include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
+#include "text/lang_string.h"
+#include "ui/html_ctrl.h"
 #include "tests/support/render_path.h"
 
 namespace {
@@ -363,6 +368,39 @@ TEST_F(HbciDlgTest, IncompleteAccountDataShowTheirMessageWithTheNameEscaped) {
             boxes.texts[0]);
   EXPECT_EQ(before, user_.ReadUserFile("bankkont.dat"));
   EXPECT_EQ(0, bank_.connections());
+}
+
+// A fetch that reads a statement whose lines miss its closing balance files
+// them and then opens the bank-message dialog, the client's line on top.
+TEST_F(HbciDlgTest, AStatementThatDoesNotAddUpIsShownWithTheBanksLines) {
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  Store(account);
+  PushFetch(account, "20261201",
+            Statement("261203", {{"261203", false, "750,00", "MIETE DEZEMBER"}, {"261212", false, "42,17", "EINKAUF"}},
+                      -1234));
+  std::string shown;
+  int filed_when_shown = -1;
+  boxes_test::DialogAnswerer<online::CHbciFehlerDlg> answer(IDD_HBCI_FEHLER, [&](online::CHbciFehlerDlg& errors) {
+    filed_when_shown = StoredTransactions();
+    auto* view = errors.GetControl<CNewHtmlCtrl>(IDC_VIEW);
+    shown = view ? view->GetWindowText() : std::string();
+    online_test::Render(errors, "unbalanced_statement_dialog");
+    online_test::Click(errors, wnd::IDOK);
+  });
+  CHbciDlg dlg;  // the program's own prompts
+  EXPECT_TRUE(dlg.UpdateAll());
+  EXPECT_EQ(1, answer.seen());
+  EXPECT_EQ(2, filed_when_shown);
+  const std::string error_text = text::LangText(IDS_ERROR_TEXT);
+  const std::string lines =
+      error_text.substr(0, error_text.find("%s")) +
+      "10006,Der Kontoauszug Nr. 1 vom 03.12.2026 geht nicht auf: Anfangssaldo und gelesene Ums\xE4tze "
+      "ergeben 12,34 EUR mehr als der Schlusssaldo. Die gelesenen Ums\xE4tze wurden \xFC"
+      "bernommen; bitte vergleichen Sie sie mit dem Kontoauszug Ihrer Bank.<br>0010,Ok.<br>";
+  EXPECT_EQ(lines, shown.substr(0, lines.size()));
+  EXPECT_EQ(123456, StoredAccount(0).GetBalance());
+  EXPECT_EQ(store::CDatum(3, 12, 2026), StoredAccount(0).GetFetchFromDate());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The bank's messages after a failed online exchange. CHbciFehlerDlg on
+// The bank's messages after a failed online exchange, or after a fetch that
+// read a statement which does not add up. CHbciFehlerDlg on
 // IDD_HBCI_FEHLER shows a prepared message text in its markup view IDC_VIEW
 // (text IDS_ERROR_TEXT around it); "&Protokoll anzeigen" (IDC_SHOW_PROTOCOL)
 // opens the protocol log with the desktop's program for text and leaves the
