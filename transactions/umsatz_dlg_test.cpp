@@ -359,6 +359,49 @@ TEST_F(UmsatzDlgTest, SearchModeListsAllAccountsWithoutPeriodAndTheOwnAccount) {
   EXPECT_FALSE(view_->GetDlgItem(IDC_ACCOUNTS)->isVisible());
 }
 
+// A search's footer shows the balance of the account its results are of, and
+// none when they are of two accounts: never a 0.00 that no account holds.
+TEST_F(UmsatzDlgTest, TheSearchFooterShowsTheBalanceOfTheResultsAccountOrNone) {
+  struct Case {
+    const char* text;
+    int32_t amount;
+    int rows;
+    std::string balance;
+    const char* render;
+  };
+  const Case cases[] = {
+      {"Zinsen", 0, 1, "<b>Aktueller Saldo:    -5.00 EUR", "umsatz_search_footer_one_account"},
+      {"Strom", 0, 1, "<b>Aktueller Saldo:    1234.56 EUR", "umsatz_search_footer_other_account"},
+      {"", 100, 2, "", "umsatz_search_footer_two_accounts"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.render);
+    view_->DestroyView();
+    program::TransactionListMode() = program::TransactionListRequest{1, c.text, c.amount};
+    view_ = new CUmsatzDlg();
+    ASSERT_TRUE(view_->CreateView(IDD_UMSATZ, IDR_UMSATZ, &parent_));
+    view_->widget()->resize(900, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(c.rows, view_->list().GetItemCount());
+    auto* footer = view_->GetControl<lists::CColumnWnd>(IDC_FOOTER);
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(c.balance, footer->GetColumnText(1));
+    // What the strip draws at the right, where the balance stands, inside
+    // its frame.
+    const QImage shot = settings_test::SaveRender(*view_, c.render);
+    const QRect strip = footer->widget()->geometry();
+    const QRect balance(strip.right() - 246, strip.top() + 3, 226, strip.height() - 6);
+    int dark = 0;
+    for (int y = balance.top(); y <= balance.bottom(); ++y)
+      for (int x = balance.left(); x <= balance.right(); ++x) dark += qGray(shot.pixel(x, y)) < 110;
+    if (c.balance.empty()) {
+      EXPECT_EQ(0, dark);
+    } else {
+      EXPECT_GT(dark, 40);
+    }
+  }
+}
+
 TEST_F(UmsatzDlgTest, ExportsTellSuccessOrShowTheFileErrorAndNothingElse) {
   std::string target = folder_.UserFile("umsatz.csv");
   std::string offered;
