@@ -83,4 +83,8 @@ int MonthsBackOfCommand(int command) {
   return -1;
 }
 
+bool RunsBackwards(const store::CDatum& from, const store::CDatum& to) {
+  return !from.IsEmpty() && !to.IsEmpty() && from > to;
+}
+
 }  // namespace app

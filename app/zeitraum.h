@@ -37,6 +37,12 @@ class CZeitraum {
   int32_t open_end = 0;
 };
 
+// Whether a period from `from` to `to` would run backwards: both dates set
+// and from after to. An empty date is never after the other, since the
+// period dialog keeps the start for an empty from-date and takes an empty
+// to-date as today.
+bool RunsBackwards(const store::CDatum& from, const store::CDatum& to);
+
 // One entry of the period dialog's month menu.
 struct MonthMenuItem {
   std::string text;        // "Januar 2010"

@@ -113,5 +113,29 @@ TEST(Zeitraum, MonthMenuInDecemberHasNoSeparator) {
   for (const MonthMenuItem& item : menu) EXPECT_FALSE(item.separator_before) << item.text;
 }
 
+TEST(Zeitraum, RunsBackwardsOnlyWithBothDatesAndFromAfterTo) {
+  using D = store::CDatum;
+  struct Case {
+    D from;
+    D to;
+    bool backwards;
+  };
+  const Case cases[] = {
+      {D(1, 12, 2026), D(31, 12, 2024), true},
+      {D(1, 1, 2025), D(31, 12, 2024), true},   // one day
+      {D(1, 3, 2024), D(29, 2, 2024), true},    // across a month's end
+      {D(31, 12, 2024), D(31, 12, 2024), false},  // a single day
+      {D(1, 12, 2024), D(31, 12, 2024), false},
+      {D(31, 12, 2024), D(1, 1, 2025), false},  // across a year's end
+      {D(), D(31, 12, 2024), false},
+      {D(1, 12, 2026), D(), false},
+      {D(), D(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from.FormatGerman() + " - " + c.to.FormatGerman());
+    EXPECT_EQ(c.backwards, RunsBackwards(c.from, c.to));
+  }
+}
+
 }  // namespace
 }  // namespace app

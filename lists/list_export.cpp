@@ -99,7 +99,10 @@ void HtmlLine(std::string& out, std::initializer_list<std::string_view> parts) {
 }
 
 void HtmlPageHead(std::string& out, std::string_view title) {
-  for (std::string_view s : {"<html>", "<head>", "<title>"}) HtmlLine(out, {s});
+  for (std::string_view s : {std::string_view("<html>"), std::string_view("<head>"), kHtmlCharset,
+                             std::string_view("<title>")}) {
+    HtmlLine(out, {s});
+  }
   HtmlLine(out, {title});
   for (std::string_view s : {"</title>", "</head>", "<body>", "<p align=center>"}) HtmlLine(out, {s});
   HtmlLine(out, {kHtmlFont, "<b>", title, "</b></font></p>"});

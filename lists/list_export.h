@@ -24,13 +24,16 @@ namespace lists {
 std::string HtmlEscape(std::string_view text);
 
 // The pieces every HTML export of a list writes its page with.
+// The page's bytes are Windows-1252, and the head says so before the title,
+// so a reader that would take them for UTF-8 shows "ä" and "€" as written.
+inline constexpr std::string_view kHtmlCharset = "<meta charset=\"windows-1252\">";
 // The font tag of plain text.
 inline constexpr std::string_view kHtmlFont = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#000000>";
 // Appends the parts and a CR LF.
 void HtmlLine(std::string& out, std::initializer_list<std::string_view> parts);
-// Appends the page's head with the title, then the body's opening with the
-// title as its bold centred heading; the title is written as given, already
-// escaped.
+// Appends the page's head with its character set and the title, then the
+// body's opening with the title as its bold centred heading; the title is
+// written as given, already escaped.
 void HtmlPageHead(std::string& out, std::string_view title);
 // "left", "center" or "right" for a column format.
 std::string_view HtmlAlignWord(int format);

@@ -51,7 +51,8 @@ TEST(ListExport, HtmlPageIsByteExact) {
   footer.SetColumnFormat(1, 2);
   footer.SetColumnFormat(2, 1);
   const std::string expected =
-      "<html>\r\n<head>\r\n<title>\r\nMiete &amp; &lt;Nebenkosten&gt;\r\n</title>\r\n</head>\r\n<body>\r\n<p align=center>\r\n"
+      "<html>\r\n<head>\r\n<meta charset=\"windows-1252\">\r\n"
+      "<title>\r\nMiete &amp; &lt;Nebenkosten&gt;\r\n</title>\r\n</head>\r\n<body>\r\n<p align=center>\r\n"
       FONT "<b>Miete &amp; &lt;Nebenkosten&gt;</b></font></p>\r\n"
       "<p align=center><table border=0 cellpadding=2 cellspacing=1>\r\n"
       "<tr bgcolor=#e0e0e0>\r\n"

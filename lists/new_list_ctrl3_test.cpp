@@ -6,9 +6,13 @@
 #include <QImage>
 #include <QWidget>
 
+#include <fstream>
+#include <sstream>
 
+#include "lists/column_wnd.h"
 #include "wnd/qt_test_app.h"
 #include "res/ids/bitmaps.h"
+#include "tests/support/html_charset.h"
 #include "tests/support/testdata.h"
 #include "tests/support/render_path.h"
 
@@ -296,6 +300,55 @@ TEST(NewListCtrl, DragImageIsTheRowInBlackOnWhite) {
   EXPECT_EQ(0, red);
   EXPECT_EQ(2, list.CreateRowDragImage(7, &drag).x);  // no such row: the list is left alone
   EXPECT_EQ(1, drag.Count());
+}
+
+
+// The exported page says which character set its bytes are in, and a reader
+// that goes by it gets every letter back: umlauts, "ß" and the euro sign
+// (0x80, which Latin-1 lacks) in the title, a column title, a cell, a heading
+// and the footer.
+TEST(NewListCtrl, TheHtmlExportReadsBackUnderTheCharsetItDeclares) {
+  struct Case {
+    const char* bytes;  // Windows-1252, as the list holds it
+    const char* shown;  // UTF-8, what a reader must see
+  };
+  const Case cases[] = {
+      {"Kontoums\xE4tze M\xE4rz \x80", "Kontoumsätze März €"},
+      {"Geb\xFChr", "Gebühr"},
+      {"Stra\xDF" "e \xC4rger \xD6l \xDC" "bertrag", "Straße Ärger Öl Übertrag"},
+      {"\xE4\xF6\xFC\xDF\x80", "äöüß€"},
+      {"Summe: -12,50 \x80", "Summe: -12,50 €"},
+  };
+  QWidget parent;
+  CNewListCtrl3 list;
+  ASSERT_TRUE(list.Create(&parent, wnd::Rect{0, 0, 300, 120}, 1));
+  list.SetColumnCount(2);
+  list.SetColumn(0, cases[1].bytes, LVCFMT_LEFT, kColText);
+  list.SetColumn(1, "Betrag", LVCFMT_RIGHT, kColText);
+  list.InsertRow(std::string("<group>") + cases[2].bytes, -1);
+  const int row = list.InsertRow("01.03.2026", -1);
+  list.PutCellText(row, 1, std::string("<red>") + cases[3].bytes);
+  CColumnWnd footer;
+  footer.SetColumnCount(2);
+  footer.SetColumnText(1, cases[4].bytes);
+  list.SetFooterWnd(&footer);
+  testsupport::ScratchDir dir;
+  const std::string path = (dir.path() / "bericht.html").string();
+  ASSERT_TRUE(list.ExportHtml(path, cases[0].bytes));
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+
+  const testsupport::HtmlReading page = testsupport::ReadHtmlAsBrowser(bytes.str());
+  EXPECT_EQ("windows-1252", page.charset);
+  ASSERT_TRUE(page.known);
+  // Declared ahead of the title, the first text a reader decodes.
+  EXPECT_LT(bytes.str().find("<meta charset=\"windows-1252\">"), bytes.str().find("<title>"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_TRUE(page.text.contains(QString::fromUtf8(c.shown))) << page.text.toStdString();
+  }
+  EXPECT_FALSE(page.text.contains(QChar(0xFFFD)));
 }
 
 }  // namespace

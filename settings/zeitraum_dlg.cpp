@@ -1,15 +1,18 @@
 #include "settings/zeitraum_dlg.h"
 
+#include <QLineEdit>
 #include <QMenu>
 
 #include <vector>
 
+#include "boxes/message_box.h"
 #include "controls/new_button_ctrl2.h"
 #include "dialog/bitmap_button.h"
 #include "wnd/menu_build.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
+#include "res/ids/strings.h"
 #include "ui/dialog_ddx.h"
 #include "wnd/win.h"
 
@@ -56,6 +59,19 @@ bool CZeitraumDlg::OnCommand(uint32_t id, int code) {
     return true;
   }
   return CNewDialog::OnCommand(id, code);
+}
+
+void CZeitraumDlg::OnOK() {
+  if (!UpdateData(true)) return;
+  if (app::RunsBackwards(From, To)) {
+    ShowMessage(IDS_ZEITRAUM_RUECKWAERTS, wnd::MB_ICONEXCLAMATION);
+    // The to-date selected, so that the date typed next replaces it.
+    QWidget* to = GetDlgItem(IDC_TO_EDIT);
+    GotoDlgCtrl(to);
+    if (auto* edit = qobject_cast<QLineEdit*>(to)) edit->selectAll();
+    return;
+  }
+  EndDialog(wnd::IDOK);
 }
 
 void CZeitraumDlg::PickDate(int button) {

@@ -10,6 +10,11 @@
 // its lower left corner, and a month chosen there closes the dialog with OK
 // at once, From and To its first and last day.
 //
+// OK refuses a period that runs backwards (app::RunsBackwards: both dates
+// set, from after to) with the box IDS_ZEITRAUM_RUECKWAERTS, puts the focus on
+// the to-date and keeps the dialog open, so the owner's period stays as it
+// was.
+//
 // EditDialog runs the dialog on a period: after OK a non-empty from-date
 // becomes from, and the to-date is applied with SetEnd; an empty to-date is
 // taken as today, so the period has an open end. False after Cancel, the
@@ -47,6 +52,7 @@ class CZeitraumDlg : public dialog::CNewDialog {
   bool OnInitDialog() override;
   void DoDataExchange(wnd::DataExchange& dx) override;
   bool OnCommand(uint32_t id, int code) override;
+  void OnOK() override;
 
  private:
   // The month menu; its commands go to this dialog. The caller owns it.

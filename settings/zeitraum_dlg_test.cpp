@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -161,6 +162,81 @@ TEST(PeriodDialog, EmptyToDateMeansTodayWithOpenEndAndBadFromKeepsTheStart) {
   EXPECT_EQ(store::CDatum(15, 1, 2025), period.to);
   EXPECT_EQ(1, period.open_end);
   EXPECT_TRUE(period.Contains(store::CDatum(3, 3, 2025)));
+}
+
+// OK on a period whose "Von" lies after its "Bis" says so, keeps the dialog
+// open with the focus on "Bis" (its date selected, so typing replaces it),
+// and the period stays as it was; the corrected date then closes it.
+TEST(PeriodDialog, OkRefusesAPeriodThatRunsBackwardsAndPutsTheFocusOnBis) {
+  FixedDay today(15, 1, 2025);
+  app::CZeitraum period = Period(store::CDatum(1, 12, 2024), store::CDatum(31, 12, 2024));
+  std::vector<std::string> texts;
+  boxes_test::DialogAnswerer<CMyMessageBoxDlg> box(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& b) {
+    texts.push_back(b.Text);
+    settings_test::SaveRender(b, "period_runs_backwards_box");
+    QTest::keyClick(b.widget(), Qt::Key_Return);
+  });
+  bool open_after_refusal = false;
+  bool focus_on_to = false;
+  std::string selected;
+  PeriodAnswer answer(IDD_ZEITRAUM, [&](CZeitraumDlg& dlg) {
+    Retype(dlg, IDC_FROM_EDIT, "01.12.2026");
+    QTest::keyClick(Edit(dlg, IDC_FROM_EDIT), Qt::Key_Return);
+    open_after_refusal = dlg.widget()->isVisible() && dlg.IsModal();
+    focus_on_to = dlg.widget()->focusWidget() == Edit(dlg, IDC_TO_EDIT);
+    selected = wnd::FromQString(Edit(dlg, IDC_TO_EDIT)->selectedText());
+    settings_test::SaveRender(dlg, "period_dialog_after_refusal");
+    // The user types the end she meant over the selected date.
+    QTest::keyClicks(dlg.widget()->focusWidget(), "31.12.2026");
+    Click(dlg, wnd::IDOK);
+  });
+  EXPECT_TRUE(EditDialog(period, nullptr));
+  ASSERT_EQ(1u, texts.size());
+  EXPECT_EQ("<strong>Zeitraum ung\xFCltig</strong><br>Das Datum \"Von\" liegt nach dem Datum \"Bis\". "
+            "Bitte korrigieren Sie den Zeitraum.",
+            texts[0]);
+  EXPECT_TRUE(open_after_refusal);
+  EXPECT_TRUE(focus_on_to);
+  EXPECT_EQ("31.12.2024", selected);
+  EXPECT_EQ(store::CDatum(1, 12, 2026), period.from);
+  EXPECT_EQ(store::CDatum(31, 12, 2026), period.to);
+}
+
+// Refused and then cancelled, the period is the one the dialog opened with; a
+// period of one day, and one with an empty date, are taken without a word.
+TEST(PeriodDialog, ABackwardPeriodNeverReachesThePeriod) {
+  FixedDay today(15, 1, 2025);
+  struct Case {
+    const char* from;
+    const char* to;
+    int boxes;
+    bool taken;
+    store::CDatum want_from;
+    store::CDatum want_to;
+  };
+  using D = store::CDatum;
+  const Case cases[] = {
+      {"01.12.2026", "31.12.2024", 1, false, D(1, 12, 2024), D(31, 12, 2024)},
+      {"01.01.2025", "31.12.2024", 1, false, D(1, 12, 2024), D(31, 12, 2024)},
+      {"31.12.2024", "31.12.2024", 0, true, D(31, 12, 2024), D(31, 12, 2024)},
+      {"", "30.11.2024", 0, true, D(1, 12, 2024), D(30, 11, 2024)},  // the start kept as it was
+      {"10.01.2025", "", 0, true, D(10, 1, 2025), D(15, 1, 2025)},   // no end: today
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " - " + c.to);
+    app::CZeitraum period = Period(D(1, 12, 2024), D(31, 12, 2024));
+    settings_test::BoxAnswer box(wnd::IDOK);
+    PeriodAnswer answer(IDD_ZEITRAUM, [&](CZeitraumDlg& dlg) {
+      Retype(dlg, IDC_FROM_EDIT, c.from);
+      Retype(dlg, IDC_TO_EDIT, c.to);
+      Click(dlg, wnd::IDOK);
+      if (dlg.widget()->isVisible()) QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(c.taken, EditDialog(period, nullptr));
+    EXPECT_EQ(size_t(c.boxes), box.texts.size());
+    EXPECT_EQ(c.want_from, period.from);
+    EXPECT_EQ(c.want_to, period.to);
+  }
 }
 
 TEST(PeriodDialog, CancelLeavesThePeriod) {

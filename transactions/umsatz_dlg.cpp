@@ -163,16 +163,17 @@ void CUmsatzDlg::FillList() {
   logic_.FillList(list_.model());
   list_.SortColumn = logic_.layout().sort_column;
   if (list_.view()) list_.view()->viewport()->update();
+  // The balance is that of the account the rows are of, so it follows the fill.
+  if (footer_) {
+    footer_->SetColumnText(1, logic_.BalanceText());
+    LayoutFooter();
+  }
 }
 
 void CUmsatzDlg::UpdateHeader() {
   if (auto* header = GetControl<CHtmlTextCtrl>(IDC_UMSATZ_HEADER)) {
     header->SetWindowText(logic_.HeaderText(program::GetColorSet()));
     if (header->widget()) header->widget()->update();
-  }
-  if (footer_) {
-    footer_->SetColumnText(1, logic_.BalanceText());
-    LayoutFooter();
   }
 }
 

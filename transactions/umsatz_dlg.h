@@ -2,7 +2,8 @@
 // current own account within the view's period, or the search results over
 // all accounts, in the transaction list, with a header line (account and a
 // link to the period, or the search terms and a link to a new search), a
-// footer with the status text and the account's balance, and the commands on
+// footer with the status text and the balance of the account the rows are of
+// (none when they are of several accounts), and the commands on
 // transactions: details and group/note editing, deleting, the period dialog
 // and its arrows, the online update of the account, the rule commands,
 // printing and the three exports.

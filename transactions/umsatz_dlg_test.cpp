@@ -8,7 +8,12 @@
 #include <QTest>
 #include <QWidget>
 
+#include <QPainter>
+#include <QTextDocument>
+
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "app/current_account.h"
@@ -24,12 +29,14 @@
 #include "res/ids/menus.h"
 #include "settings/gruppe_waehlen_dlg.h"
 #include "settings/settings_test_support.h"
+#include "tests/support/html_charset.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/render_path.h"
 #include "transactions/umsatz_edit_dlg.h"
 #include "transactions/umsatz_fixture.h"
 #include "transactions/umsatz_period.h"
 #include "ui/html_text_ctrl.h"
+#include "ui/mail_link.h"
 #include "ui/printer.h"
 #include "ui/text_wnd.h"
 
@@ -352,6 +359,49 @@ TEST_F(UmsatzDlgTest, SearchModeListsAllAccountsWithoutPeriodAndTheOwnAccount) {
   EXPECT_FALSE(view_->GetDlgItem(IDC_ACCOUNTS)->isVisible());
 }
 
+// A search's footer shows the balance of the account its results are of, and
+// none when they are of two accounts: never a 0.00 that no account holds.
+TEST_F(UmsatzDlgTest, TheSearchFooterShowsTheBalanceOfTheResultsAccountOrNone) {
+  struct Case {
+    const char* text;
+    int32_t amount;
+    int rows;
+    std::string balance;
+    const char* render;
+  };
+  const Case cases[] = {
+      {"Zinsen", 0, 1, "<b>Aktueller Saldo:    -5.00 EUR", "umsatz_search_footer_one_account"},
+      {"Strom", 0, 1, "<b>Aktueller Saldo:    1234.56 EUR", "umsatz_search_footer_other_account"},
+      {"", 100, 2, "", "umsatz_search_footer_two_accounts"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.render);
+    view_->DestroyView();
+    program::TransactionListMode() = program::TransactionListRequest{1, c.text, c.amount};
+    view_ = new CUmsatzDlg();
+    ASSERT_TRUE(view_->CreateView(IDD_UMSATZ, IDR_UMSATZ, &parent_));
+    view_->widget()->resize(900, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(c.rows, view_->list().GetItemCount());
+    auto* footer = view_->GetControl<lists::CColumnWnd>(IDC_FOOTER);
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(c.balance, footer->GetColumnText(1));
+    // What the strip draws at the right, where the balance stands, inside
+    // its frame.
+    const QImage shot = settings_test::SaveRender(*view_, c.render);
+    const QRect strip = footer->widget()->geometry();
+    const QRect balance(strip.right() - 246, strip.top() + 3, 226, strip.height() - 6);
+    int dark = 0;
+    for (int y = balance.top(); y <= balance.bottom(); ++y)
+      for (int x = balance.left(); x <= balance.right(); ++x) dark += qGray(shot.pixel(x, y)) < 110;
+    if (c.balance.empty()) {
+      EXPECT_EQ(0, dark);
+    } else {
+      EXPECT_GT(dark, 40);
+    }
+  }
+}
+
 TEST_F(UmsatzDlgTest, ExportsTellSuccessOrShowTheFileErrorAndNothingElse) {
   std::string target = folder_.UserFile("umsatz.csv");
   std::string offered;
@@ -378,6 +428,54 @@ TEST_F(UmsatzDlgTest, ExportsTellSuccessOrShowTheFileErrorAndNothingElse) {
     EXPECT_FALSE(std::filesystem::exists(target));
   }
   boxes::SetFileDialogRunnerForTest(nullptr);
+}
+
+// The page "Html-Datei" writes and opens reads right in a program that goes by
+// what the page declares: the bank's umlauts, "ß" and "€" come back as the
+// bank sent them, and nothing reads as UTF-8 mojibake.
+TEST_F(UmsatzDlgTest, TheHtmlExportReadsBackUnderItsDeclaredCharset) {
+  AddBookings(
+      {{giro_, D(25, 6, 2024), -1999, "M\xFCller & S\xF6hne", "Geb\xFChr Stra\xDF" "e \x80 5,00 \xC4\xD6\xDC", 4}});
+  view_->FillList();
+  const std::string target = folder_.UserFile("umsatz.html");
+  boxes::SetFileDialogRunnerForTest([&](const boxes::FileDialogRequest&, std::string* path) {
+    *path = target;
+    return true;
+  });
+  std::vector<QUrl> opened;
+  ui::SetUrlOpenerForTest([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  EXPECT_TRUE(view_->OnCommand(ID_HTML_DATEI, 0));
+  boxes::SetFileDialogRunnerForTest(nullptr);
+  ui::SetUrlOpenerForTest(nullptr);
+  ASSERT_EQ(1u, opened.size());
+  EXPECT_EQ(target, opened[0].toLocalFile().toStdString());
+  std::ifstream in(target, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+
+  const testsupport::HtmlReading page = testsupport::ReadHtmlAsBrowser(bytes.str());
+  EXPECT_EQ("windows-1252", page.charset);
+  ASSERT_TRUE(page.known);
+  for (const char* shown : {"<title>\r\nKontoums\u00e4tze 1234567890",
+                            "M\u00fcller &amp; S\u00f6hne<br>Geb\u00fchr Stra\u00dfe \u20ac 5,00 \u00c4\u00d6\u00dc",
+                            "neue Ums\u00e4tze"}) {
+    SCOPED_TRACE(shown);
+    EXPECT_TRUE(page.text.contains(QString::fromUtf8(shown))) << page.text.toStdString();
+  }
+  EXPECT_FALSE(page.text.contains(QChar(0xFFFD)));
+  // The page as a reader lays it out.
+  QTextDocument document;
+  document.setHtml(page.text);
+  document.setTextWidth(900);
+  QImage picture(QSize(900, int(document.size().height()) + 1), QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  document.drawContents(&painter);
+  painter.end();
+  picture.save(QString::fromStdString(testsupport::RenderPath("umsatz_html_export")));
 }
 
 // The view's own update fetches the account it shows, no other. Both accounts

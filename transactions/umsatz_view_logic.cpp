@@ -69,6 +69,7 @@ int CUmsatzViewLogic::FillList(lists::ListModel& model) {
   }
   outside_new_ = 0;
   outside_new_cents_ = 0;
+  listed_account_ = kNoAccount;
   app::CUmsatz t;
   while (t.FindNext(filter)) {
     if (query_.mode != kModeSearch && !query_.period.Contains(t.GetDate())) {
@@ -78,7 +79,12 @@ int CUmsatzViewLogic::FillList(lists::ListModel& model) {
       }
       continue;
     }
-    AddRow(model, -1, t);
+    if (AddRow(model, -1, t) < 0) continue;
+    if (listed_account_ == kNoAccount) {
+      listed_account_ = t.GetNummer();
+    } else if (listed_account_ != t.GetNummer()) {
+      listed_account_ = kSeveralAccounts;
+    }
   }
   SortList(model, layout_.sort_column);
   return model.RowCount();
@@ -150,7 +156,12 @@ std::string CUmsatzViewLogic::HeaderText(int scheme) const {
 
 std::string CUmsatzViewLogic::BalanceText() const {
   banking::CBankKonto account;
-  if (query_.mode == kModeSearch || !CurrentAccount(&account)) account.Clear();
+  const bool statement = query_.mode != kModeSearch && CurrentAccount(&account);
+  if (!statement) {
+    if (listed_account_ < 0 || accounts_.GetCount() == 0 || !accounts_.FindByNummer(listed_account_, account)) {
+      return std::string();
+    }
+  }
   return platform::FormatPrintf(text::LangText(IDS_BALANCE_TEXT), store::FormatAmount(account.GetBalance()));
 }
 

@@ -70,7 +70,11 @@ class CUmsatzViewLogic {
   void ForgetRow(int32_t slot) { stored_.erase(slot); }
 
   std::string HeaderText(int scheme) const;
-  // Footer column 1: the current account's stored balance (0 without one).
+  // Footer column 1: the stored balance of the account the list is about.
+  // The statement's is the current account; without one, and for search
+  // results, it is the one account that every row of the last fill belongs
+  // to. When there is no such account (rows of several accounts, or none)
+  // the text is empty: no balance is shown that is not an account's.
   std::string BalanceText() const;
   std::string ExportTitle() const;
   // The selection, or the new transactions: those the list shows and those
@@ -89,6 +93,11 @@ class CUmsatzViewLogic {
   app::CGruppenTabelle groups_;
   mutable store::CMemBase accounts_;
   StoredTexts stored_;
+  // The account every row of the last fill belongs to; kNoAccount when the
+  // fill listed none, kSeveralAccounts when it listed rows of more than one.
+  static constexpr int32_t kNoAccount = -1;
+  static constexpr int32_t kSeveralAccounts = -2;
+  int32_t listed_account_ = kNoAccount;
   // The new transactions of the last fill that the period left out.
   int outside_new_ = 0;
   int64_t outside_new_cents_ = 0;

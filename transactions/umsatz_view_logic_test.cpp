@@ -144,7 +144,7 @@ TEST_F(UmsatzLogicTest, HeaderLines) {
   Query(kModeStatement, -1);
   EXPECT_EQ("Ums\xE4tze\nKein Konto gew\xE4hlt", logic_.HeaderText(0));
   EXPECT_EQ("Ums\xE4tze\nKein Konto gew\xE4hlt", logic_.ExportTitle());
-  EXPECT_EQ("<b>Aktueller Saldo:    0.00 EUR", logic_.BalanceText());
+  EXPECT_EQ("", logic_.BalanceText());  // no account, no rows: no balance at all
 
   struct Case {
     std::string text;
@@ -164,9 +164,61 @@ TEST_F(UmsatzLogicTest, HeaderLines) {
     SCOPED_TRACE(c.text + std::to_string(c.amount));
     Query(kModeSearch, giro_, c.text, c.amount);
     EXPECT_EQ(c.header, logic_.HeaderText(0));
-    EXPECT_EQ("<b>Aktueller Saldo:    0.00 EUR", logic_.BalanceText());
   }
   EXPECT_EQ("Suchergebnis 1234567890 Testbank Berlin", logic_.ExportTitle());
+}
+
+// The footer's balance is the account the rows are of: the statement's
+// account even for an empty month, for search results and for a statement
+// without an account the one account every row belongs to, and nothing when
+// the rows are of several accounts or there are none. Never a 0.00 that no
+// account holds.
+TEST_F(UmsatzLogicTest, TheBalanceIsThatOfTheOneAccountTheRowsBelongTo) {
+  using D = store::CDatum;
+  AddBookings({
+      {giro_, D(1, 6, 2024), -75000, "Vermieter GmbH", "Miete Juni"},
+      {giro_, D(15, 6, 2024), 10000, "Arbeitgeber", "Lohn"},
+      {savings_, D(10, 6, 2024), 1250, "Bank", "Zinsen"},
+      {savings_, D(10, 7, 2024), 1250, "Bank", "Zinsen Juli"},
+  });
+  const std::string giro = "<b>Aktueller Saldo:    1234.56 EUR";
+  const std::string savings = "<b>Aktueller Saldo:    -5.00 EUR";
+  struct Case {
+    const char* name;
+    int32_t mode;
+    bool account_is_giro;  // else no current account
+    std::string text;
+    int32_t amount;
+    int rows;
+    std::string balance;
+  };
+  const Case cases[] = {
+      {"search, one account", kModeSearch, true, "Zinsen", 0, 2, savings},
+      {"search, other account", kModeSearch, true, "Lohn", 0, 1, giro},
+      {"search by amount, one account", kModeSearch, true, "", 1250, 2, savings},
+      {"search, two accounts", kModeSearch, true, "n", 0, 4, ""},
+      {"search, nothing found", kModeSearch, true, "Urlaub", 0, 0, ""},
+      {"statement", kModeStatement, true, "", 0, 2, giro},
+      {"statement without account, two accounts", kModeStatement, false, "", 0, 3, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Query(c.mode, c.account_is_giro ? giro_ : -1, c.text, c.amount);
+    EXPECT_EQ(c.rows, logic_.FillList(model_));
+    EXPECT_EQ(c.balance, logic_.BalanceText());
+  }
+  // A month without bookings still shows the statement's account.
+  Query(kModeStatement, giro_);
+  logic_.query().period.from = D(1, 1, 2023);
+  logic_.query().period.SetEnd(D(31, 1, 2023));
+  EXPECT_EQ(0, logic_.FillList(model_));
+  EXPECT_EQ(giro, logic_.BalanceText());
+  // Without an account, a month whose rows are all of one account shows it.
+  Query(kModeStatement, -1);
+  logic_.query().period.from = D(1, 7, 2024);
+  logic_.query().period.SetEnd(D(31, 7, 2024));
+  EXPECT_EQ(1, logic_.FillList(model_));
+  EXPECT_EQ(savings, logic_.BalanceText());
 }
 
 TEST_F(UmsatzLogicTest, TheStatementListsTheAccountsBookingsInThePeriod) {

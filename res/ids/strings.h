@@ -318,6 +318,7 @@ inline constexpr int IDS_NEW_OUTSIDE_PERIOD_TEXT = 29600;  // %d new transaction
 inline constexpr int IDS_INTERNETADRESSE_FEHLT = 29700;
 inline constexpr int IDS_EIGENE_KONTONUMMER_FEHLT = 29701;
 inline constexpr int IDS_BENUTZERKENNUNG_FEHLT = 29702;
+inline constexpr int IDS_ZEITRAUM_RUECKWAERTS = 29720;
 inline constexpr int IDS_FIRST_LANGUAGE_NAME = 29852;
 inline constexpr int IDS_LANGUAGE_NEDERLANDS = 29853;
 inline constexpr int IDS_LANGUAGE_ENGLISH = 29854;
