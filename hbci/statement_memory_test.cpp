@@ -1,10 +1,11 @@
 // What the balance and statements job costs for hostile answers from the
 // loopback bank, in their statement data and in their envelope: each job runs
 // in a child whose address space may grow by four times the answer plus 64 MB
-// at most (tests/support/memory_limit.h), and must end within a generous time
-// with the result a sound job gives: answers within the bounds succeed, an
-// answer past the byte bound is refused while it arrives, and one past the
-// bounds of segments and elements is refused as it is read.
+// at most (tests/support/memory_limit.h), less where a case holds that a block
+// is not copied on its way, and must end within a generous time with the
+// result a sound job gives: answers within the bounds succeed, an answer past
+// the byte bound is refused while it arrives, and one past the bounds of
+// segments and elements is refused as it is read.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -84,12 +85,13 @@ class StatementMemoryTest : public ::testing::Test {
   }
 
   // Runs the job under the bound of four times the answer plus 64 MB (of the
-  // data the job may take, for an answer past it). The child's code: 0 for the
-  // expected result, 1 for another. A job that is to be refused (entries
-  // below 0) fails with the line that begins with refusal and an empty list.
+  // data the job may take, for an answer past it), or under the bound given.
+  // The child's code: 0 for the expected result, 1 for another. A job that is
+  // to be refused (entries below 0) fails with the line that begins with
+  // refusal and an empty list.
   testsupport::LimitedRun Run(size_t data_bytes, int32_t entries, CHbciClientSettings settings,
-                              const std::string& refusal = "10004,") {
-    const size_t bound = 4 * std::min(data_bytes, settings.max_statement_bytes) + 64 * kMB;
+                              const std::string& refusal = "10004,", size_t bound = 0) {
+    if (bound == 0) bound = 4 * std::min(data_bytes, settings.max_statement_bytes) + 64 * kMB;
     const testsupport::LimitedRun run = testsupport::RunUnderMemoryLimit(bound, kChildSeconds, [&] {
       CHbciKonto record;
       const hbcitest::BankAccount& a = bank_.account();
@@ -201,6 +203,7 @@ TEST_F(StatementMemoryTest, SegmentsAndElementsCostNoMoreThanTheirBytes) {
     const char* name;
     std::string extra;  // after the initialisation answer's own segments
     bool refused;
+    size_t bound = 0;  // of the child's growth; 0 for the usual one
   };
   const auto repeat = [](const std::string& unit, size_t bytes) {
     std::string text;
@@ -214,6 +217,12 @@ TEST_F(StatementMemoryTest, SegmentsAndElementsCostNoMoreThanTheirBytes) {
   std::string groups = "X:9:1";
   for (int32_t e = CHbciSegmentReader::kMaxMessageElements / segments; e > 0; --e) groups += "+e";
   groups += "'";
+  // Binary data of every special byte of the syntax and bytes no text holds,
+  // in an answer that stays within 64 MB (past which the answer's own block
+  // has grown to twice its size).
+  std::string binary = repeat(std::string("@12@'+:?\0\xFF", 10), 64 * kMB);
+  binary.resize(64 * kMB - 64 * 1024);
+  const std::string binary_element = "X:9:1+@" + std::to_string(binary.size()) + "@" + binary + "'";
   const Case cases[] = {
       {"64 MB of segments of 7 bytes", repeat("A:1:1+'", 64 * kMB), true},
       {"16 MB of return segments of 500 groups", repeat(hirms500, 16 * kMB), true},
@@ -221,11 +230,15 @@ TEST_F(StatementMemoryTest, SegmentsAndElementsCostNoMoreThanTheirBytes) {
       // Past 64 MB the answer's own block has grown to twice its size.
       {"one text of 64.5 MB with an escape every 64 bytes",
        "X:9:1+" + repeat(std::string(62, 'x') + "??", 64 * kMB + kMB / 2) + "'", false},
+      // The reader's block of a large segment goes on to the segment as it is:
+      // the answer, the inner message and the segment each hold the data once
+      // at the peak, and one copy more passes the bound.
+      {"one binary element of 64 MB less 64 KB", binary_element, false, 7 * binary_element.size() / 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Script(c.refused ? "" : hbcitest::Mt940("261201", "1,00", "0,", "1,00", "EINS"), !c.refused, c.extra);
-    const testsupport::LimitedRun run = Run(c.extra.size(), c.refused ? -1 : 3, Settings(), "10005,");
+    const testsupport::LimitedRun run = Run(c.extra.size(), c.refused ? -1 : 3, Settings(), "10005,", c.bound);
     EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
     EXPECT_EQ(0u, bank_.pending());
   }
