@@ -1,10 +1,10 @@
 // What the balance and statements job costs for hostile answers from the
 // loopback bank, in their statement data and in their envelope: each job runs
 // in a child whose address space may grow by four times the answer plus 64 MB
-// at most (tests/support/memory_limit.h), less where a case holds that a block
-// is not copied on its way, and must end within a generous time with the
-// result a sound job gives: answers within the bounds succeed, an answer past
-// the byte bound is refused while it arrives, and one past the bounds of
+// at most (tests/support/memory_limit.h), less where a test holds that a
+// block is not copied on its way, and must end within a generous time with
+// the result a sound job gives: answers within the bounds succeed, an answer
+// past the byte bound is refused while it arrives, and one past the bounds of
 // segments and elements is refused as it is read.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -203,7 +203,6 @@ TEST_F(StatementMemoryTest, SegmentsAndElementsCostNoMoreThanTheirBytes) {
     const char* name;
     std::string extra;  // after the initialisation answer's own segments
     bool refused;
-    size_t bound = 0;  // of the child's growth; 0 for the usual one
   };
   const auto repeat = [](const std::string& unit, size_t bytes) {
     std::string text;
@@ -217,12 +216,6 @@ TEST_F(StatementMemoryTest, SegmentsAndElementsCostNoMoreThanTheirBytes) {
   std::string groups = "X:9:1";
   for (int32_t e = CHbciSegmentReader::kMaxMessageElements / segments; e > 0; --e) groups += "+e";
   groups += "'";
-  // Binary data of every special byte of the syntax and bytes no text holds,
-  // in an answer that stays within 64 MB (past which the answer's own block
-  // has grown to twice its size).
-  std::string binary = repeat(std::string("@12@'+:?\0\xFF", 10), 64 * kMB);
-  binary.resize(64 * kMB - 64 * 1024);
-  const std::string binary_element = "X:9:1+@" + std::to_string(binary.size()) + "@" + binary + "'";
   const Case cases[] = {
       {"64 MB of segments of 7 bytes", repeat("A:1:1+'", 64 * kMB), true},
       {"16 MB of return segments of 500 groups", repeat(hirms500, 16 * kMB), true},
@@ -230,18 +223,33 @@ TEST_F(StatementMemoryTest, SegmentsAndElementsCostNoMoreThanTheirBytes) {
       // Past 64 MB the answer's own block has grown to twice its size.
       {"one text of 64.5 MB with an escape every 64 bytes",
        "X:9:1+" + repeat(std::string(62, 'x') + "??", 64 * kMB + kMB / 2) + "'", false},
-      // The reader's block of a large segment goes on to the segment as it is:
-      // the answer, the inner message and the segment each hold the data once
-      // at the peak, and one copy more passes the bound.
-      {"one binary element of 64 MB less 64 KB", binary_element, false, 7 * binary_element.size() / 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Script(c.refused ? "" : hbcitest::Mt940("261201", "1,00", "0,", "1,00", "EINS"), !c.refused, c.extra);
-    const testsupport::LimitedRun run = Run(c.extra.size(), c.refused ? -1 : 3, Settings(), "10005,", c.bound);
+    const testsupport::LimitedRun run = Run(c.extra.size(), c.refused ? -1 : 3, Settings(), "10005,");
     EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
     EXPECT_EQ(0u, bank_.pending());
   }
+}
+
+// The reader's block of a large segment goes on to the segment as it is: the
+// answer, the inner message and the segment each hold the data once at the
+// peak, and one copy more passes the bound of 3.5 times the answer. The data
+// hold every special byte of the syntax and bytes no text holds, in an answer
+// that stays within 64 MB (past which its own block has grown to twice its
+// size). A test of its own: the large answers of other cases before it in the
+// process leave room in the memory the child starts with.
+TEST_F(StatementMemoryTest, ALargeSegmentsBlockIsHandedOnNotCopied) {
+  std::string binary;
+  binary.reserve(64 * kMB);
+  while (binary.size() < 64 * kMB - 64 * 1024) binary.append("@12@'+:?\0\xFF", 10);
+  binary.resize(64 * kMB - 64 * 1024);
+  const std::string extra = "X:9:1+@" + std::to_string(binary.size()) + "@" + binary + "'";
+  Script(hbcitest::Mt940("261201", "1,00", "0,", "1,00", "EINS"), true, extra);
+  const testsupport::LimitedRun run = Run(extra.size(), 3, Settings(), "", 7 * extra.size() / 2);
+  EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
+  EXPECT_EQ(0u, bank_.pending());
 }
 
 }  // namespace
