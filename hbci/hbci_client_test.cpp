@@ -458,12 +458,14 @@ TEST_F(HbciClientTest, ManyRoundsOfLargeAnswersAddABoundedLog) {
   CHbciKonto record = Record("SYS6");
   CHbciUmsatzListe list;
   Expect kaz = ScriptUpToTheStatements("SYS6", "20261101");
-  // A megabyte of statements with long purposes in each of five rounds.
+  // A megabyte of statements with long purposes in each round, in rounds
+  // enough to pass the allowance three times over.
+  constexpr size_t kRoundBytes = size_t{1} << 20;
+  constexpr int kRounds = static_cast<int>(3 * hbci::kProtocolDialogBytes / kRoundBytes);
   const std::string one = Mt940("261201", "1,00", "0,", "1,00", std::string(4000, 'X'));
   std::string mt940;
   int statements = 0;
-  for (; mt940.size() < (size_t{1} << 20); ++statements) mt940 += one;
-  constexpr int kRounds = 5;
+  for (; mt940.size() < kRoundBytes; ++statements) mt940 += one;
   for (int round = 1; round <= kRounds; ++round) {
     const std::string point = round < kRounds ? "P" + std::to_string(round) : "";
     bank_.Push(kaz, Hbci(StatementsAnswer(point, mt940)));

@@ -1,10 +1,11 @@
 // What the balance and statements job costs for hostile answers from the
 // loopback bank, in their statement data and in their envelope: each job runs
 // in a child whose address space may grow by four times the answer plus 64 MB
-// at most (tests/support/memory_limit.h), and must end within a generous time
-// with the result a sound job gives: answers within the bounds succeed, an
-// answer past the byte bound is refused while it arrives, and one past the
-// bounds of segments and elements is refused as it is read.
+// at most (tests/support/memory_limit.h), less where a test holds that a
+// block is not copied on its way, and must end within a generous time with
+// the result a sound job gives: answers within the bounds succeed, an answer
+// past the byte bound is refused while it arrives, and one past the bounds of
+// segments and elements is refused as it is read.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -84,12 +85,13 @@ class StatementMemoryTest : public ::testing::Test {
   }
 
   // Runs the job under the bound of four times the answer plus 64 MB (of the
-  // data the job may take, for an answer past it). The child's code: 0 for the
-  // expected result, 1 for another. A job that is to be refused (entries
-  // below 0) fails with the line that begins with refusal and an empty list.
+  // data the job may take, for an answer past it), or under the bound given.
+  // The child's code: 0 for the expected result, 1 for another. A job that is
+  // to be refused (entries below 0) fails with the line that begins with
+  // refusal and an empty list.
   testsupport::LimitedRun Run(size_t data_bytes, int32_t entries, CHbciClientSettings settings,
-                              const std::string& refusal = "10004,") {
-    const size_t bound = 4 * std::min(data_bytes, settings.max_statement_bytes) + 64 * kMB;
+                              const std::string& refusal = "10004,", size_t bound = 0) {
+    if (bound == 0) bound = 4 * std::min(data_bytes, settings.max_statement_bytes) + 64 * kMB;
     const testsupport::LimitedRun run = testsupport::RunUnderMemoryLimit(bound, kChildSeconds, [&] {
       CHbciKonto record;
       const hbcitest::BankAccount& a = bank_.account();
@@ -229,6 +231,25 @@ TEST_F(StatementMemoryTest, SegmentsAndElementsCostNoMoreThanTheirBytes) {
     EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
     EXPECT_EQ(0u, bank_.pending());
   }
+}
+
+// The reader's block of a large segment goes on to the segment as it is: the
+// answer, the inner message and the segment each hold the data once at the
+// peak, and one copy more passes the bound of 3.5 times the answer. The data
+// hold every special byte of the syntax and bytes no text holds, in an answer
+// that stays within 64 MB (past which its own block has grown to twice its
+// size). A test of its own: the large answers of other cases before it in the
+// process leave room in the memory the child starts with.
+TEST_F(StatementMemoryTest, ALargeSegmentsBlockIsHandedOnNotCopied) {
+  std::string binary;
+  binary.reserve(64 * kMB);
+  while (binary.size() < 64 * kMB - 64 * 1024) binary.append("@12@'+:?\0\xFF", 10);
+  binary.resize(64 * kMB - 64 * 1024);
+  const std::string extra = "X:9:1+@" + std::to_string(binary.size()) + "@" + binary + "'";
+  Script(hbcitest::Mt940("261201", "1,00", "0,", "1,00", "EINS"), true, extra);
+  const testsupport::LimitedRun run = Run(extra.size(), 3, Settings(), "", 7 * extra.size() / 2);
+  EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
+  EXPECT_EQ(0u, bank_.pending());
 }
 
 }  // namespace

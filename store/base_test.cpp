@@ -4,13 +4,18 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "store/fake_store_ui.h"
 #include "store/query.h"
+#include "store/record_buffer.h"
 #include "store/record_test_support.h"
 
 namespace store {
@@ -117,6 +122,74 @@ TEST_F(RecordFileTest, APartialLastSlotWalksAsAFreeSlotOfZerosAfterAFullWindow) 
     int32_t used = 0;
     while (file.Iterate(r, nullptr, false)) ++used;
     EXPECT_EQ(whole, used);
+  }
+}
+
+// The plain stored form of a record.
+std::string StoredForm(CTestRecord& r) {
+  CRecordBuffer buf(static_cast<int32_t>(CTestRecord::kSize), CRecordBuffer::kStore);
+  r.Serialize(buf);
+  return std::string(reinterpret_cast<const char*>(buf.Data()), static_cast<size_t>(buf.GetLength()));
+}
+
+// A last slot cut short anywhere, from its used flag alone to one byte short
+// of whole, is a free slot, read by itself or in a walk: it holds the bytes
+// that reached the file and zeros after them (in a scrambled file, zeros of
+// the file, which the record sees unscrambled and may have repaired).
+TEST_F(RecordFileTest, ALastSlotCutShortAnywhereIsAFreeSlotOfItsBytesAndZeros) {
+  constexpr size_t kSize = CTestRecord::kSize;
+  constexpr size_t kHalf = kSize / 2;
+  const size_t kPresent[] = {1, 5, kHalf - 1, kHalf, kHalf + 1, kSize - 5, kSize - 1};  // bytes on the disk
+  int round = 0;
+  for (const bool scrambled : {false, true}) {
+    for (const size_t present : kPresent) {
+      SCOPED_TRACE(std::string(scrambled ? "scrambled, " : "") + std::to_string(present) + " bytes of " +
+                   std::to_string(kSize));
+      const std::string name = "cut" + std::to_string(round++) + ".dat";
+      CTestFile file(name, {.scrambled = scrambled});
+      Fill(file, {{1, 1}, {1, 2}});
+      CTestRecord last(&file);
+      last.Belegt = 1;
+      last.Nummer = last.Extern = 3;
+      last.SetName("Miete Wohnung Gartenweg 12");
+      last.Wert = 4711;
+      last.Datum = CDatum(15, 12, 2026);
+      std::fill(std::begin(last.Notiz), std::end(last.Notiz), 'n');
+      last.Dnr = 2;
+      ASSERT_TRUE(file.WriteRecord(last));
+      std::filesystem::resize_file(folder_.DataPath(name), 2 * kSize + present);
+      const std::string on_disk = folder_.ReadBytes(name);
+      std::string written = StoredForm(last);
+      written[0] = '\0';
+      const auto expect_free = [&](CTestRecord& r) {
+        EXPECT_EQ(0, r.Belegt);
+        const std::string read = StoredForm(r);
+        EXPECT_EQ(written.substr(0, present), read.substr(0, present));
+        if (!scrambled) {
+          EXPECT_EQ(std::string(kSize - present, '\0'), read.substr(present));
+        }
+      };
+
+      EXPECT_EQ(3, file.GetCount());
+      CTestRecord r(&file);
+      std::vector<int32_t> used;
+      while (file.Iterate(r, nullptr, false)) used.push_back(r.Dnr);
+      EXPECT_EQ((std::vector<int32_t>{0, 1}), used);
+      int32_t walked = 0;
+      while (file.Iterate(r, nullptr, true)) {
+        if (r.Dnr != 2) continue;
+        ++walked;
+        expect_free(r);
+      }
+      EXPECT_EQ(1, walked);
+      EXPECT_EQ(on_disk, folder_.ReadBytes(name));
+      // Last, as the read writes back a free slot it repaired.
+      ASSERT_TRUE(file.ReadRecord(2, r));
+      expect_free(r);
+      if (!scrambled) {
+        EXPECT_EQ(on_disk, folder_.ReadBytes(name));
+      }
+    }
   }
 }
 
