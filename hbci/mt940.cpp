@@ -113,10 +113,14 @@ bool CMt940Parser::ReadLine(CMemStream& stream, std::string& line) {
   // A tag 86's text may hold a line of a lone "-" with more text after it.
   // Anywhere else that line ends the statement: after any other tag, or
   // before a tag, an empty line or the end of the data.
+  int details = -1;  // whether the line is a tag 86, once asked
   auto text_follows = [&](size_t dash_end) {
     const size_t n = LineEndAt(data, dash_end);
-    return n > 0 && dash_end + n < data.size() && LineEndAt(data, dash_end + n) == 0 &&
-           !StartsTag(data, dash_end + n) && IsTag(line, 86);
+    if (n == 0 || dash_end + n >= data.size() || LineEndAt(data, dash_end + n) > 0 || StartsTag(data, dash_end + n)) {
+      return false;
+    }
+    if (details < 0) details = IsTag(line, 86) ? 1 : 0;
+    return details == 1;
   };
   while (line != "-" && pos < data.size()) {
     size_t empty = 0;

@@ -284,6 +284,64 @@ TEST(Mt940, TextsAndLinesReadAsTheBankMeantThem) {
   }
 }
 
+// Each line whose twin fields the former reading gave otherwise carries them
+// as it gave them: the text cut at a "?", the first three characters taken as
+// a code, a tag 61 swallowed by the bare LF before it, the text cut at a "-".
+// A line it never gave, and a line it gave alike, carry nothing.
+TEST(Mt940, LinesCarryTheFieldsTheFormerReadingGaveThem) {
+  platform::ScopedFixedClock clock(2026, 6, 1);
+  const std::string head = Lines({":20:X", ":25:10020030/1234", ":60F:C230101EUR100,00"});
+  const std::string line = ":61:2301020102C5,00NTRFNONREF\r\n";
+  const std::string line2 = ":61:2301020102C7,00NTRFNONREF\r\n";
+  struct Before {
+    bool any;
+    int32_t amount = 0;
+    const char* purpose = "";
+    const char* partner = "";
+    const char* posting = "";
+  };
+  struct Case {
+    const char* name;
+    std::string data;
+    std::vector<Before> lines;
+  };
+  const Case cases[] = {
+      {"a ? in a text", head + line + ":86:166?00GUTSCHRIFT?20Fragen? Anruf?21C?32Erika\r\n",
+       {{true, 500, "Fragen\nC", "Erika", "nruf"}}},
+      {"a text without a code", head + line + ":86:basically some information\r\n" + line2 + ":86:166?20A\r\n",
+       {{true, 500, "ically some information", "", ""}, {false}}},
+      {"a text of two characters", head + line + ":86:OK\r\n", {{true, 500, "", "", ""}}},
+      {"CR LF LF after a line", head + line + "\n" + line2 + ":86:166?20B\r\n",
+       {{true, 500, "B", "", ""}, {false}}},
+      {"CR LF LF after a text", head + line + ":86:166?20A\r\n\n" + line2 + ":62F:C230102EUR112,00\r\n",
+       {{true, 500, "A:61:2301020102C7,00NTRFNONREF", "", ""}, {false}}},
+      {"a - inside a text", head + line + ":86:166?20Teil eins\r\n-\r\nTeil zwei\r\n" + line2,
+       {{true, 500, "Teil eins", "", ""}, {false}}},
+      {"LF alone", Lines({":20:X", ":60F:C230101EUR100,00", ":61:2301020102C5,00NTRFNONREF", ":86:020?20A"}, "\n"),
+       {{false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<CMt940Umsatz> lines;
+    for (CMt940Umsatz& e : ParseText(c.data)) {
+      if (e.kind == StatementEntryKind::kStatementLine) lines.push_back(std::move(e));
+    }
+    ASSERT_EQ(c.lines.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Before& b = c.lines[i];
+      const CMt940Umsatz* before = lines[i].as_read_before.get();
+      ASSERT_EQ(b.any, before != nullptr);
+      if (!b.any) continue;
+      EXPECT_EQ(b.amount, before->amount);
+      EXPECT_EQ(lines[i].date, before->date);
+      EXPECT_EQ(b.purpose, before->purpose);
+      EXPECT_EQ(b.partner, before->partner_name);
+      EXPECT_EQ(b.posting, before->posting_text);
+    }
+  }
+}
+
 // CR LF, LF, CR CR LF and "@@" (where the data begin with "@") end lines
 // alike, mixed too.
 TEST(Mt940, EveryLineEndGivesTheSameEntries) {
