@@ -126,10 +126,13 @@ class CMt940Parser {
   // The next tag: its leading number (60 for "60F"), its text and its content.
   bool ReadTag(CMemStream& stream, int32_t& number, std::string& tag, std::string& content);
 
+  // Bank code before the first "/", the account after it without its leading
+  // zeros and without three letters (the currency) after its digits.
   static bool ParseAccount(std::string_view content, std::string& account, std::string& bank_code);
   static bool ParseNumber(std::string_view content, int32_t& number);
   static bool ParseBalance(std::string_view content, CMt940Umsatz& entry);
   static bool ParseTurnover(std::string_view content, CMt940Umsatz& entry);
+  // The code and texts of a tag 86, structured or whole (see above); true.
   static bool ParseDetails(std::string_view content, CMt940Umsatz& entry);
   // Splits one subfield ("?" and two digits) off the front of rest; it ends at
   // the next such mark. text views rest's bytes.
