@@ -17,11 +17,12 @@ namespace {
 constexpr int kWalkPerCancelCheck = 64;
 
 // The statement lines of a fetch by the hash of what makes a booking the same,
-// each hash's lines in list order. A stored transaction takes the first line
-// not taken yet that is the same booking, as a walk over the whole list would;
-// the lines taken are skipped in one step each (next_ links each place to the
-// first one after it that may still be free), so that many twins cost no more
-// than one.
+// each hash's lines in list order; a line the former reading gave otherwise
+// stands under the hash of either form. A stored transaction takes the first
+// line not taken yet that is the same booking, as a walk over the whole list
+// would; the places taken, and those of a line taken under its other hash, are
+// skipped in one step each (next_ links each place to the first one after it
+// that may still be free), so that many twins cost no more than one.
 class TwinIndex {
  public:
   void Add(uint64_t hash, int32_t line) { keys_.emplace_back(hash, line); }
@@ -31,15 +32,18 @@ class TwinIndex {
     for (size_t k = 0; k < next_.size(); ++k) next_[k] = static_cast<uint32_t>(k);
   }
   // The line of the first free place of the hash for which same(line) holds,
-  // taken now; -1 when none.
-  template <typename Same>
-  int32_t Take(uint64_t hash, Same same) {
+  // taken now; -1 when none. Places whose line taken(line) holds are closed.
+  template <typename Same, typename Taken>
+  int32_t Take(uint64_t hash, Same same, Taken taken) {
     auto at = std::lower_bound(keys_.begin(), keys_.end(), std::pair<uint64_t, int32_t>(hash, INT32_MIN));
     for (size_t k = Free(static_cast<size_t>(at - keys_.begin())); k < keys_.size() && keys_[k].first == hash;
          k = Free(k + 1)) {
-      if (same(keys_[k].second)) {
+      const int32_t line = keys_[k].second;
+      if (taken(line)) {
         next_[k] = static_cast<uint32_t>(k + 1);
-        return keys_[k].second;
+      } else if (same(line)) {
+        next_[k] = static_cast<uint32_t>(k + 1);
+        return line;
       }
     }
     return -1;
@@ -108,16 +112,32 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
   // The transactions are made from the list again where they are needed, so
   // that a fetch of many lines is held once, in the list.
   auto line_of = [&](int32_t index) { return StatementLineToUmsatz(account, *list.GetAt(index)); };
+  // A booking filed from a line the former reading gave otherwise is the
+  // twin of the line as read now.
+  auto former_of = [&](int32_t index, app::CUmsatz* out) {
+    const CHbciUmsatz* before = list.GetAt(index)->AsReadBefore();
+    if (before == nullptr) return false;
+    *out = StatementLineToUmsatz(account, *before);
+    return true;
+  };
   std::vector<int32_t> lines;
   TwinIndex twins;
-  store::CDatum lowest, highest;
+  store::CDatum lowest, highest, latest;  // latest: of the lines as read now
+  auto span = [&](const store::CDatum& d) {
+    if (lowest.IsEmpty() || d < lowest) lowest = d;
+    if (highest.IsEmpty() || d > highest) highest = d;
+  };
   for (int32_t i = 0; i < list.GetCount(); ++i) {
     if (list.GetAt(i)->GetKind() != hbci::StatementEntryKind::kStatementLine) continue;
     const app::CUmsatz t = line_of(i);
-    const store::CDatum d = t.GetDate();
-    if (lowest.IsEmpty() || d < lowest) lowest = d;
-    if (highest.IsEmpty() || d > highest) highest = d;
+    span(t.GetDate());
+    if (latest.IsEmpty() || t.GetDate() > latest) latest = t.GetDate();
     twins.Add(t.BookingHash(), i);
+    app::CUmsatz before;
+    if (former_of(i, &before) && !before.IsSameBooking(t)) {
+      span(before.GetDate());
+      twins.Add(before.BookingHash(), i);
+    }
     lines.push_back(i);
   }
   twins.Seal();
@@ -135,7 +155,13 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
     }
     const store::CDatum d = stored.GetDate();
     if (d < lowest || d > highest) continue;
-    const int32_t twin = twins.Take(stored.BookingHash(), [&](int32_t i) { return stored.IsSameBooking(line_of(i)); });
+    const int32_t twin = twins.Take(
+        stored.BookingHash(),
+        [&](int32_t i) {
+          app::CUmsatz before;
+          return stored.IsSameBooking(line_of(i)) || (former_of(i, &before) && stored.IsSameBooking(before));
+        },
+        [&](int32_t i) { return already[static_cast<size_t>(i)]; });
     if (twin >= 0) already[static_cast<size_t>(twin)] = true;
   }
   if (app::GetUmsatzBase().WalkFailed()) return ImportResult::kStopped;  // what is stored is not known
@@ -160,7 +186,7 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
 
   store::CDatum today;
   today.SetToday();
-  store::CDatum from = highest.IsEmpty() || highest > today ? today : highest;
+  store::CDatum from = latest.IsEmpty() || latest > today ? today : latest;
   // The next fetch asks again for a statement that did not add up, so that
   // the lines the reading missed come; those filed now are dropped as stored.
   // It does not go back before the day this fetch asked from: the bank sent

@@ -18,7 +18,10 @@
 // import like a store fault (from-date unchanged), and the transactions written
 // before it are whole ones, which the next fetch finds stored. Time is linear
 // in the lines and the stored transactions: stored twins are looked up by
-// hash, with the notion of the same booking of CUmsatz::IsSameBooking.
+// hash, with the notion of the same booking of CUmsatz::IsSameBooking. A line
+// the former statement reading gave otherwise (CHbciUmsatz::AsReadBefore) is
+// the twin of a stored transaction that is the same booking as either form,
+// so that bookings filed from the former reading do not come again.
 //
 // Runs on the online-job worker thread, which alone uses the files meanwhile.
 #ifndef PENNARO_DRIVER_STATEMENT_IMPORT_H_

@@ -11,6 +11,7 @@
 
 #include "app/umsatz.h"
 #include "banking/test_user_folder.h"
+#include "hbci/mt940.h"
 #include "platform/clock.h"
 #include "store/record_buffer.h"
 #include "tests/support/memory_limit.h"
@@ -208,6 +209,87 @@ TEST_F(StatementImportTest, TwinsAreTheLinesTheDuplicateTestTakesAsTheSame) {
   ASSERT_EQ(driver::ImportResult::kDone, Import({Line(5), Line(0), Line(5), Line(0), Line(5)}, account));
   EXPECT_EQ(3, count_);
   EXPECT_EQ(5u, Stored().size());
+}
+
+// The statement lines of MT940 data as the reader gives them now.
+std::vector<CHbciUmsatz> ReadNow(const std::string& mt940) {
+  CMemStream stream(mt940);
+  std::vector<CMt940Umsatz> entries;
+  CMt940Parser().Parse(stream, entries);
+  CHbciUmsatzListe list;
+  list.FillFrom(entries);
+  std::vector<CHbciUmsatz> lines;
+  for (const CHbciUmsatz& u : list.Items()) {
+    if (u.GetKind() == hbci::StatementEntryKind::kStatementLine) lines.push_back(u);
+  }
+  return lines;
+}
+
+// A statement line of 2 January 2023 as the former reading filed it.
+CHbciUmsatz FiledBefore(int32_t amount, const char* purpose, const char* partner = "") {
+  CHbciUmsatz u;
+  u.SetKind(hbci::StatementEntryKind::kStatementLine);
+  u.SetDateText(store::CDatum(2, 1, 2023).Format());
+  u.SetAmount(amount);
+  u.SetPurpose(purpose);
+  u.SetPartnerName(partner);
+  return u;
+}
+
+// Bookings filed from the former reading, whose texts it cut, are the twins of
+// the same statement read whole now: fetched again, it adds only the lines the
+// former reading lost. Two identical bookings of one day stay two, whichever
+// reading filed them.
+TEST_F(StatementImportTest, BookingsFiledFromTheFormerReadingAreTwinsOfTheLinesReadNow) {
+  const std::string head = ":20:X\r\n:25:12030000/1234567\r\n:60F:C230101EUR100,00\r\n";
+  const std::string line = ":61:2301020102C5,00NTRFNONREF\r\n";
+  const std::string line2 = ":61:2301020102C7,00NTRFNONREF\r\n";
+  struct Case {
+    const char* name;
+    std::string mt940;
+    std::vector<CHbciUmsatz> filed;  // as the former reading filed the statement
+    int32_t added;                   // by the fetch read now
+  };
+  const Case cases[] = {
+      {"a ? in a text", head + line + ":86:166?00GUTSCHRIFT?20Fragen? Anruf?21C?32Erika? M\r\n",
+       {FiledBefore(500, "Fragen\nC", "Erika")}, 0},
+      {"a text without a code", head + line + ":86:basically some information\r\n",
+       {FiledBefore(500, "ically some information")}, 0},
+      {"a text of two characters", head + line + ":86:OK\r\n", {FiledBefore(500, "")}, 0},
+      {"a free text that begins with digits", head + line + ":86:2023 Nebenkosten\r\n",
+       {FiledBefore(500, "3 Nebenkosten")}, 0},
+      {"CR LF LF after a line", head + line + "\n" + line2 + ":86:166?20B\r\n", {FiledBefore(500, "B")}, 1},
+      {"a - inside a text", head + line + ":86:166?20Teil eins\r\n-\r\nTeil zwei\r\n" + line2,
+       {FiledBefore(500, "Teil eins")}, 1},
+      {"two twins of one day", head + line + ":86:Miete\r\n" + line + ":86:Miete\r\n",
+       {FiledBefore(500, "te"), FiledBefore(500, "te")}, 0},
+      {"two twins of one day, one filed", head + line + ":86:Miete\r\n" + line + ":86:Miete\r\n",
+       {FiledBefore(500, "te")}, 1},
+      {"two twins of one day read now", head + line + ":86:Miete\r\n" + line + ":86:Miete\r\n",
+       {FiledBefore(500, "Miete"), FiledBefore(500, "Miete")}, 0},
+      {"a line read alike", head + line + ":86:166?20Miete\r\n", {FiledBefore(500, "Miete")}, 0},
+      {"another booking", head + line + ":86:166?20Miete\r\n", {FiledBefore(500, "Pacht")}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    banking::TestUserFolder::WritePath(user_.UserFile("umsatz.dat"), "");
+    CBankKonto account = Account();
+    ASSERT_EQ(driver::ImportResult::kDone, Import(c.filed, account));
+    ASSERT_EQ(static_cast<int32_t>(c.filed.size()), count_);
+    account.SetFetchFromDate(store::CDatum(2, 1, 2023));
+    const std::vector<CHbciUmsatz> now = ReadNow(c.mt940);
+    ASSERT_EQ(driver::ImportResult::kDone, Import(now, account));
+    EXPECT_EQ(c.added, count_);
+    EXPECT_EQ(c.filed.size() + size_t(c.added), Stored().size());
+    // Fetched once more, nothing comes again.
+    ASSERT_EQ(driver::ImportResult::kDone, Import(now, account));
+    EXPECT_EQ(0, count_);
+  }
+  // Read now into an empty account, the two twins are two bookings.
+  banking::TestUserFolder::WritePath(user_.UserFile("umsatz.dat"), "");
+  CBankKonto account = Account();
+  ASSERT_EQ(driver::ImportResult::kDone, Import(ReadNow(head + line + ":86:Miete\r\n" + line + ":86:Miete\r\n"), account));
+  EXPECT_EQ(2, count_);
 }
 
 // A cancel in the walk over the stored transactions writes nothing and ends

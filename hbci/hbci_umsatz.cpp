@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "hbci/mt940.h"
 
@@ -14,6 +15,7 @@ void CHbciUmsatz::Reset() {
   transaction_code_ = 0;
   texts_.clear();
   ends_.fill(0);
+  as_read_before_.reset();
 }
 
 std::string CHbciUmsatz::Text(TextIndex t) const {
@@ -47,6 +49,11 @@ void CHbciUmsatz::Assign(const CMt940Umsatz& e) {
   for (std::string_view v : texts) total += v.size();
   texts_.reserve(total);
   for (int k = 0; k < kTexts; ++k) SetText(static_cast<TextIndex>(k), texts[k]);
+  if (e.as_read_before) {
+    CHbciUmsatz before;
+    before.Assign(*e.as_read_before);
+    as_read_before_ = std::make_shared<const CHbciUmsatz>(std::move(before));
+  }
 }
 
 void CHbciUmsatzListe::Init() {

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,8 +59,14 @@ class CHbciUmsatz {
   std::string GetPartnerName() const { return Text(kPartnerName); }
   void SetPartnerName(std::string_view v) { SetText(kPartnerName, v); }
 
+  // A statement line as the former reading gave it, where that differs in what
+  // tells twins apart (see mt940_former.h); else null.
+  const CHbciUmsatz* AsReadBefore() const { return as_read_before_.get(); }
+  void SetAsReadBefore(const CHbciUmsatz& line) { as_read_before_ = std::make_shared<const CHbciUmsatz>(line); }
+
   // Every field from the parser's entry (the date formatted by the
-  // date-format setting; the own account and bank code stay behind).
+  // date-format setting; the own account and bank code stay behind), and
+  // its former reading.
   void Assign(const CMt940Umsatz& entry);
 
  private:
@@ -76,6 +83,7 @@ class CHbciUmsatz {
   // The texts in the order of TextIndex; text t ends at ends_[t].
   std::string texts_;
   std::array<uint32_t, kTexts> ends_{};
+  std::shared_ptr<const CHbciUmsatz> as_read_before_;
 };
 
 class CHbciUmsatzListe {

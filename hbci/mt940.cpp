@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "hbci/hbci_text.h"
+#include "hbci/mt940_former.h"
 #include "store/number_text.h"
 
 namespace {
@@ -55,76 +56,105 @@ const std::string& CMt940Umsatz::OwnBankCode() const {
   return konto ? konto->bank_code : kNone;
 }
 
+size_t CMt940Parser::LineEndAt(std::string_view data, size_t pos) const {
+  if (pos >= data.size()) return 0;
+  const char c = data[pos];
+  if (c == '\n') return 1;
+  if (c == '\r') {
+    if (pos + 1 < data.size() && data[pos + 1] == '\n') return 2;
+    if (pos + 2 < data.size() && data[pos + 1] == '\r' && data[pos + 2] == '\n') return 3;
+    return 0;
+  }
+  return at_signs_ && c == '@' && pos + 1 < data.size() && data[pos + 1] == '@' ? 2 : 0;
+}
+
+size_t CMt940Parser::LineEnd(std::string_view data, size_t pos) const {
+  const std::string_view stops = at_signs_ ? "\r\n@" : "\r\n";
+  for (size_t p = data.find_first_of(stops, pos); p != std::string_view::npos; p = data.find_first_of(stops, p + 1)) {
+    if (LineEndAt(data, p) > 0) return p;
+  }
+  return data.size();
+}
+
+size_t CMt940Parser::SkipEmptyLines(std::string_view data, size_t pos, size_t* count) const {
+  for (size_t n = LineEndAt(data, pos); n > 0; n = LineEndAt(data, pos)) {
+    pos += n;
+    if (count) ++*count;
+  }
+  return pos;
+}
+
+// A tag starts at ":" followed within four bytes by two digits and a closing
+// ":". The look-ahead stops at a line end, so that a short continuation line
+// cannot swallow the tag after it.
+bool CMt940Parser::StartsTag(std::string_view data, size_t pos) const {
+  if (pos >= data.size() || data[pos] != ':') return false;
+  size_t end = pos + 1;
+  for (int k = 0; k < 4 && end < data.size(); ++k) {
+    const char c = data[end];
+    if (c == '\r' || c == '\n' || (at_signs_ && c == '@')) break;
+    ++end;
+    if (c == ':') break;
+  }
+  const std::string_view ahead = data.substr(pos, end - pos);
+  return ahead.size() >= 4 && IsDigit(ahead[1]) && IsDigit(ahead[2]) && ahead.back() == ':';
+}
+
 bool CMt940Parser::ReadLine(CMemStream& stream, std::string& line) {
   line.clear();
   const std::string_view data = stream.Bytes();
   const size_t start = stream.GetPosition();
-  size_t pos = start;
-  for (;;) {
-    // The bytes up to the first separator go in at once.
-    const size_t sep = data.find(s1_, pos);
-    if (sep == std::string_view::npos) {
-      Put(line, data.substr(pos));
-      pos = data.size();
+  size_t pos = SkipEmptyLines(data, start, nullptr);
+  line_at_ = pos;
+  if (pos < data.size()) {
+    pos = LineEnd(data, pos);
+    Put(line, data.substr(line_at_, pos - line_at_));
+  }
+  // A tag 86's text may hold a line of a lone "-" with more text after it.
+  // Anywhere else that line ends the statement: after any other tag, or
+  // before a tag, an empty line or the end of the data.
+  int details = -1;  // whether the line is a tag 86, once asked
+  auto text_follows = [&](size_t dash_end) {
+    const size_t n = LineEndAt(data, dash_end);
+    if (n == 0 || dash_end + n >= data.size() || LineEndAt(data, dash_end + n) > 0 || StartsTag(data, dash_end + n)) {
+      return false;
+    }
+    if (details < 0) details = IsTag(line, 86) ? 1 : 0;
+    return details == 1;
+  };
+  while (line != "-" && pos < data.size()) {
+    size_t empty = 0;
+    const size_t next = SkipEmptyLines(data, pos + LineEndAt(data, pos), &empty);
+    if (next >= data.size() || StartsTag(data, next)) {
+      pos = next;
       break;
     }
-    Put(line, data.substr(pos, sep - pos));
-    pos = sep + 1;
-    if (pos >= data.size()) break;
-    const char c = data[pos++];
-    if (c != s2_) {
-      const char pair[2] = {s1_, c};
-      Put(line, std::string_view(pair, 2));
-      continue;
+    const size_t next_end = LineEnd(data, next);
+    if (next_end == next + 1 && data[next] == '-' && !text_follows(next_end)) {
+      pos = next;
+      break;
     }
-    // Empty lines (some banks put them between statements, after the end
-    // line or inside a text) never take the tag or end line after them. Inside
-    // a tag's text they stay the line breaks they have always given, one for
-    // every two rounded up, so that a statement fetched again gives the texts
-    // of its lines stored before.
-    size_t empty = 0;
-    while (pos + 1 < data.size() && data[pos] == s1_ && data[pos + 1] == s2_) {
-      pos += 2;
-      ++empty;
-    }
-    if (!line.empty() && line != "-") {
-      const char pair[2] = {s1_, s2_};
-      for (size_t k = 0; k < (empty + 1) / 2; ++k) Put(line, std::string_view(pair, 2));
-    }
-    const size_t mark = pos;
-    if (pos >= data.size()) break;
-    const char first = data[pos++];
-    if (first == ':') {
-      // A tag starts here when ":" is followed within four bytes by two digits
-      // and a closing ":". The look-ahead stops at a separator, so that a short
-      // continuation line cannot swallow the tag after it.
-      const size_t ahead_start = pos - 1;
-      for (int k = 0; k < 4 && pos < data.size() && data[pos] != s1_; ++k) {
-        if (data[pos++] == ':') break;
-      }
-      const std::string_view ahead = data.substr(ahead_start, pos - ahead_start);
-      if (ahead.size() >= 4 && IsDigit(ahead[1]) && IsDigit(ahead[2]) && ahead.back() == ':') {
-        pos = mark;
-        break;
-      }
-      Put(line, ahead);
-      continue;
-    }
-    if (first == '-') {
-      if (pos >= data.size()) break;
-      const char d = data[pos++];
-      if (d == s1_) {
-        pos = mark;
-        break;
-      }
-      const char pair[2] = {'-', d};
-      Put(line, std::string_view(pair, 2));
-      continue;
-    }
-    Put(line, std::string_view(&first, 1));
+    // A continuation line joins the line without its line end. Empty lines
+    // before it stay the line ends they have always given, one for every two
+    // rounded up, so that a statement fetched again gives the texts of its
+    // lines stored before.
+    const char pair[2] = {s1_, s2_};
+    for (size_t k = 0; k < (empty + 1) / 2; ++k) Put(line, std::string_view(pair, 2));
+    Put(line, data.substr(next, next_end - next));
+    pos = next_end;
+  }
+  if (line == "-") pos += LineEndAt(data, pos);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || (at_signs_ && line.back() == '@'))) {
+    line.pop_back();
   }
   stream.Seek(pos);
   return pos > start;
+}
+
+bool CMt940Parser::IsTag(std::string_view line, int32_t number) {
+  if (line.empty() || line[0] != ':') return false;
+  const size_t second = line.find(':', 1);
+  return second != std::string_view::npos && hbci::ParseInt(line.substr(1, second - 1)) == number;
 }
 
 bool CMt940Parser::ReadTag(CMemStream& stream, int32_t& number, std::string& tag, std::string& content) {
@@ -144,10 +174,16 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
                             const std::function<bool()>& cancelled) {
   s1_ = '\r';
   s2_ = '\n';
+  at_signs_ = false;
   file.SeekToBegin();
   char first = 0;
   if (!file.PeekByte(&first)) return 0;
-  if (first == '@') s1_ = s2_ = '@';
+  if (first == '@') {
+    s1_ = s2_ = '@';
+    at_signs_ = true;
+  }
+  CMt940FormerReading former(file.Bytes());
+  size_t line_at = 0;  // where the waiting tag 61 begins
 
   std::shared_ptr<const CMt940Konto> konto;
   int32_t statement_number = 0;
@@ -172,6 +208,7 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
   enum class Step { kGoOn, kTooMany, kOverflow };
   auto give_line = [&]() {
     line_open = false;
+    AttachFormerReading(former, line_at, entry);
     entry.konto = konto;
     entry.statement_number = statement_number;
     entry.kind = hbci::StatementEntryKind::kStatementLine;
@@ -222,6 +259,7 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
         break;
       case 61:
         line_open = ParseTurnover(content, entry);
+        line_at = line_at_;
         if (!line_open) entry.Reset();
         break;
       default:
@@ -245,6 +283,13 @@ bool CMt940Parser::ParseAccount(std::string_view content, std::string& account, 
   bank_code = content.substr(0, slash);
   std::string_view rest = content.substr(slash + 1);
   while (!rest.empty() && rest.front() == '0') rest.remove_prefix(1);
+  // Some banks write the currency after the account's digits, with or without
+  // a blank; the balances carry it.
+  if (rest.size() > 3 && std::all_of(rest.end() - 3, rest.end(), IsAsciiLetter)) {
+    std::string_view digits = rest.substr(0, rest.size() - 3);
+    if (digits.size() > 1 && digits.back() == ' ') digits.remove_suffix(1);
+    if (IsDigit(digits.back())) rest = digits;
+  }
   account = rest;
   return true;
 }
@@ -329,16 +374,32 @@ bool CMt940Parser::ParseTurnover(std::string_view content, CMt940Umsatz& entry) 
   return true;
 }
 
+void CMt940Parser::AttachFormerReading(CMt940FormerReading& former, size_t at, CMt940Umsatz& entry) {
+  CMt940Umsatz before;
+  if (!former.LineAt(at, before)) return;
+  if (before.amount == entry.amount && before.credit == entry.credit && before.date == entry.date &&
+      before.purpose == entry.purpose && before.partner_name == entry.partner_name) {
+    return;
+  }
+  before.kind = hbci::StatementEntryKind::kStatementLine;
+  entry.as_read_before = std::make_shared<const CMt940Umsatz>(std::move(before));
+}
+
 bool CMt940Parser::ParseDetails(std::string_view content, CMt940Umsatz& entry) {
-  if (content.size() < 3) return false;
-  const int32_t code = hbci::ParseInt(content.substr(0, 3));
+  // The first three characters are the transaction code only when they are
+  // three digits before the first subfield or alone, or "999" (unstructured
+  // text); any other text is the purpose whole, however short.
+  const bool digits = content.size() >= 3 && IsDigit(content[0]) && IsDigit(content[1]) && IsDigit(content[2]);
+  const bool coded = digits && (content.size() == 3 || content[3] == '?' || content.substr(0, 3) == "999");
+  const int32_t code = coded ? hbci::ParseInt(content.substr(0, 3)) : 0;
+  if (coded) content.remove_prefix(3);
   std::string purpose;
   std::string name;
   std::string posting;
   std::string partner_account;
   std::string partner_bank;
-  if (content.size() > 3 && content[3] == '?') {
-    std::string_view rest = content.substr(3);
+  if (StartsSubfield(content, 0)) {
+    std::string_view rest = content;
     int32_t number = 0;
     std::string_view text;
     // A later subfield of a single text replaces an earlier one.
@@ -362,7 +423,7 @@ bool CMt940Parser::ParseDetails(std::string_view content, CMt940Umsatz& entry) {
       }
     }
   } else {
-    AppendWithoutBreaks(purpose, content.substr(3), false, kMaxPurpose);
+    AppendWithoutBreaks(purpose, content, false, kMaxPurpose);
   }
   entry.transaction_code = code;
   entry.purpose = std::move(purpose);
@@ -373,16 +434,22 @@ bool CMt940Parser::ParseDetails(std::string_view content, CMt940Umsatz& entry) {
   return true;
 }
 
+bool CMt940Parser::StartsSubfield(std::string_view text, size_t at) {
+  return at + 2 < text.size() && text[at] == '?' && IsDigit(text[at + 1]) && IsDigit(text[at + 2]);
+}
+
 bool CMt940Parser::NextSubfield(std::string_view& rest, int32_t& number, std::string_view& text) {
   if (rest.size() <= 3) return false;
-  if (rest[0] != '?') {
+  if (!StartsSubfield(rest, 0)) {
     text = rest;
     rest = {};
     return false;
   }
   number = hbci::ParseInt(rest.substr(1, 2));
-  const size_t next = rest.find('?', 3);
-  if (next != std::string_view::npos && next + 1 < rest.size()) {
+  // Any "?" not followed by two digits is a character of the text.
+  size_t next = rest.find('?', 3);
+  while (next != std::string_view::npos && !StartsSubfield(rest, next)) next = rest.find('?', next + 1);
+  if (next != std::string_view::npos) {
     text = rest.substr(3, next - 3);
     rest.remove_prefix(next);
   } else {

@@ -7,10 +7,23 @@
 // digits and commas after its mark and funds code, whatever transaction type
 // (N..., S..., F...) follows.
 //
-// Lines end in CR LF, or in "@@" when the data's first byte is "@"; a line that
-// is not a tag continues the line before it, an empty line never hides the tag
-// or end line after it, and a tag may be empty. The parse ends at the end of
-// the data, or at a line that is neither a tag nor the "-" end line.
+// Lines end in CR LF, LF or CR CR LF, and also in "@@" when the data's first
+// byte is "@"; a line that is not a tag continues the line before it, empty
+// lines are skipped and never hide the tag or end line after them, no tag's
+// content ends in a line end, and a tag may be empty. A line of a lone "-" ends
+// the statement, except inside the text of a tag 86, where it is followed by
+// a line that is no tag and is text like any continuation line. The parse ends
+// at the end of the data, or at a line that is neither a tag nor the "-" end
+// line.
+//
+// A tag 86 is structured when it begins with three digits, its transaction
+// code, and a subfield ("?" and two digits; any other "?" is text); "999" and
+// text, or three digits alone, give the code too. Any other tag 86 is a purpose
+// whole, with code 0.
+//
+// Each statement line whose fields the reading before this one gave otherwise
+// carries those fields too (as_read_before), so that its stored twin is found
+// (see mt940_former.h).
 //
 // Bank data are untrusted: every read is bounds-checked, amounts and the running
 // balance are computed in 64 bits, and an amount outside 32 bits makes its tag
@@ -73,7 +86,12 @@ class CMt940Umsatz {
   std::string purpose;            // ?20-?29, ?60-?63 joined by LF, or the whole unstructured text
   std::string partner_name;       // ?32, ?33 joined by a blank
   std::string posting_text;       // ?00
+  // A statement line as the former reading gave it, where its amount, credit
+  // mark, date, purpose or partner name differ from this reading; else null.
+  std::shared_ptr<const CMt940Umsatz> as_read_before;
 };
+
+class CMt940FormerReading;
 
 class CMt940Parser {
  public:
@@ -100,29 +118,46 @@ class CMt940Parser {
   // The same into entries (replaced); empty unless the result is a count.
   int32_t Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries, size_t max_entries = SIZE_MAX);
 
-  // One logical line from the stream's position; false when no byte was left.
-  // Empty lines before a line are skipped; a run of them inside a line adds a
-  // line end for every two of them, rounded up, as it always has, so that the
-  // texts of lines fetched again stay the same.
+  // One logical line from the stream's position, without its line end; false
+  // when no byte was left. Empty lines before a line are skipped; a run of
+  // them inside a line adds a line end (CR LF, or "@@") for every two of them,
+  // rounded up, as it always has, so that the texts of lines fetched again
+  // stay the same.
   bool ReadLine(CMemStream& stream, std::string& line);
   // The next tag: its leading number (60 for "60F"), its text and its content.
   bool ReadTag(CMemStream& stream, int32_t& number, std::string& tag, std::string& content);
 
+  // Bank code before the first "/", the account after it without its leading
+  // zeros and without three letters (the currency) after its digits.
   static bool ParseAccount(std::string_view content, std::string& account, std::string& bank_code);
   static bool ParseNumber(std::string_view content, int32_t& number);
   static bool ParseBalance(std::string_view content, CMt940Umsatz& entry);
   static bool ParseTurnover(std::string_view content, CMt940Umsatz& entry);
+  // The code and texts of a tag 86, structured or whole (see above); true.
   static bool ParseDetails(std::string_view content, CMt940Umsatz& entry);
-  // Splits one "?NN" subfield off the front of rest; text views rest's bytes.
+  // Splits one subfield ("?" and two digits) off the front of rest; it ends at
+  // the next such mark. text views rest's bytes.
   static bool NextSubfield(std::string_view& rest, int32_t& number, std::string_view& text);
   // Units and decimals around the first ","; false beyond 32 bits or with more
   // than 2 decimals that are not zeros.
   static bool ParseAmount(std::string_view text, int32_t* cents);
 
  private:
-  char s1_ = '\r';
+  // The length of the line end at pos, 0 for none.
+  size_t LineEndAt(std::string_view data, size_t pos) const;
+  // Where the line from pos ends: its line end, or the end of the data.
+  size_t LineEnd(std::string_view data, size_t pos) const;
+  size_t SkipEmptyLines(std::string_view data, size_t pos, size_t* count) const;
+  bool StartsTag(std::string_view data, size_t pos) const;
+  static bool IsTag(std::string_view line, int32_t number);
+  static bool StartsSubfield(std::string_view text, size_t at);
+  static void AttachFormerReading(CMt940FormerReading& former, size_t at, CMt940Umsatz& entry);
+
+  char s1_ = '\r';  // the line end empty lines inside a text give
   char s2_ = '\n';
-  std::string line_;  // ReadTag's line, kept for its room
+  bool at_signs_ = false;  // "@@" ends lines too
+  size_t line_at_ = 0;     // where the last line ReadLine read begins
+  std::string line_;       // ReadTag's line, kept for its room
 };
 
 #endif  // PENNARO_HBCI_MT940_H_

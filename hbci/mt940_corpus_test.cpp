@@ -192,12 +192,52 @@ int64_t Cents(const std::string& amount) {
   return negative ? -cents : cents;
 }
 
+// What the import compares of a row to know a stored twin: kind, date, amount,
+// credit mark, purpose and partner name.
+std::string TwinFields(const std::string& row) {
+  std::vector<std::string> fields;
+  std::istringstream in(row);
+  for (std::string f; std::getline(in, f, '\t');) fields.push_back(f);
+  fields.resize(16);
+  return fields[1] + "|" + fields[2] + "|" + fields[3] + "|" + fields[4] + "|" + fields[13] + "|" + fields[14];
+}
+
+// The entry with the fields its former reading gave, where it gave others.
+CMt940Umsatz AsReadBefore(const CMt940Umsatz& e) {
+  CMt940Umsatz before = e;
+  if (const auto& f = e.as_read_before) {
+    before.date = f->date;
+    before.amount = f->amount;
+    before.credit = f->credit;
+    before.purpose = f->purpose;
+    before.partner_name = f->partner_name;
+  }
+  return before;
+}
+
+// The rows the reader rightly gives otherwise now: "was" and "now" lines in
+// pairs.
+std::map<std::string, std::string> ChangedRows() {
+  std::map<std::string, std::string> changed;
+  std::ifstream in(testsupport::SourceDir() / "hbci/testdata/mt940_lines_changed.tsv", std::ios::binary);
+  std::string was;
+  for (std::string row; std::getline(in, row);) {
+    if (row.rfind("was\t", 0) == 0) was = row.substr(4);
+    if (row.rfind("now\t", 0) == 0 && !was.empty()) changed[std::exchange(was, std::string())] = row.substr(4);
+  }
+  return changed;
+}
+
 }  // namespace
 
 // Statements are fetched again for overlapping periods, and the import knows a
 // booking it holds by its fields: every entry the reader gave before comes
 // again, in the same order and with the same fields, between the lines it used
-// to lose. Only the lines it invented are gone.
+// to lose. Only the lines it invented are gone, and the lines that a "?" inside
+// a text, a tag 86 without a code or the currency after the account made it
+// misread are read as the bank meant them (mt940_lines_changed.tsv); for each
+// of those the former reading still gives the fields the twin test compares,
+// as they were.
 TEST(Mt940Corpus, EntriesReadBeforeKeepEveryField) {
   SKIP_WITHOUT_TESTDATA();
   platform::ScopedFixedClock clock(2026, 12, 16);
@@ -208,11 +248,14 @@ TEST(Mt940Corpus, EntriesReadBeforeKeepEveryField) {
     if (!row.empty() && row[0] != '#') before[row.substr(0, row.find('\t'))].push_back(row);
   }
   ASSERT_GT(before.size(), 30u);
-  size_t kept = 0, invented = 0, added = 0;
+  std::map<std::string, std::string> changed = ChangedRows();
+  EXPECT_GT(changed.size(), 10u);
+  size_t kept = 0, invented = 0, added = 0, mended = 0;
   for (const Statement& s : Statements()) {
     SCOPED_TRACE(s.file);
     std::vector<std::string> now;
-    for (const CMt940Umsatz& e : Parse(s.text)) now.push_back(Row(s.file, e));
+    std::vector<CMt940Umsatz> entries = Parse(s.text);
+    for (const CMt940Umsatz& e : entries) now.push_back(Row(s.file, e));
     size_t at = 0;
     for (const std::string& row : before[s.file]) {
       if (Invented(row)) {
@@ -220,17 +263,34 @@ TEST(Mt940Corpus, EntriesReadBeforeKeepEveryField) {
         EXPECT_EQ(now.end(), std::find(now.begin(), now.end(), row)) << row;
         continue;
       }
-      const auto found = std::find(now.begin() + static_cast<std::ptrdiff_t>(at), now.end(), row);
-      EXPECT_NE(now.end(), found) << "lost or changed: " << row;
-      if (found == now.end()) continue;
+      const auto change = changed.find(row);
+      const std::string& expected = change == changed.end() ? row : change->second;
+      const auto found = std::find(now.begin() + static_cast<std::ptrdiff_t>(at), now.end(), expected);
+      if (found == now.end()) {
+        // The entry of the same kind, date and amount that stands there now.
+        const std::string twin = TwinFields(row);
+        const std::string key = twin.substr(0, twin.find('|', twin.find('|', twin.find('|') + 1) + 1));
+        std::string there;
+        for (size_t k = at; k < now.size() && there.empty(); ++k) {
+          if (TwinFields(now[k]).rfind(key, 0) == 0) there = now[k];
+        }
+        ADD_FAILURE() << "lost or changed:\nwas\t" << row << "\nnow\t" << there;
+        continue;
+      }
       at = static_cast<size_t>(found - now.begin()) + 1;
+      const CMt940Umsatz& e = entries[at - 1];
+      EXPECT_EQ(TwinFields(row), TwinFields(Row(s.file, AsReadBefore(e)))) << row;
+      EXPECT_EQ(TwinFields(row) != TwinFields(expected), e.as_read_before != nullptr) << row;
       ++kept;
+      mended += change != changed.end();
+      if (change != changed.end()) changed.erase(change);
     }
     added += now.size();
   }
+  for (const auto& [was, is] : changed) ADD_FAILURE() << "a changed row that is no row before: " << was;
   added -= kept;
-  std::cout << "MT940 test data: " << kept << " entries as before, " << invented << " invented ones gone, "
-            << added << " new\n";
+  std::cout << "MT940 test data: " << kept - mended << " entries as before, " << mended << " read as meant, "
+            << invented << " invented ones gone, " << added << " new\n";
   EXPECT_GT(kept, 250u);
 }
 

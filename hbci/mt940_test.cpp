@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -167,17 +168,203 @@ TEST(Mt940, EveryLineArrivesOnceAndNothingIsInvented) {
   }
 }
 
-TEST(Mt940, AtSignSeparatorsGiveTheSameEntriesAndLfAloneIsOneLine) {
-  const std::vector<CMt940Umsatz> crlf = ParseText(Lines(kStatement));
-  const std::vector<CMt940Umsatz> at = ParseText("@@" + Lines(kStatement, "@@"));
-  ASSERT_EQ(crlf.size(), at.size());
-  for (size_t i = 0; i < crlf.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(crlf[i].balance, at[i].balance);
-    EXPECT_EQ(crlf[i].purpose, at[i].purpose);
-    EXPECT_EQ(crlf[i].partner_name, at[i].partner_name);
+// What the bank meant: a "?" inside a text is text, a tag 86 without a code
+// keeps its whole text, the account loses the currency after it, every line
+// end ends a line without staying in a tag's content, and a line of a lone "-"
+// inside a tag 86's text is text. Each case gives its bookings with their
+// amounts, the texts of the first one and the account; where its data have CR
+// LF line ends only, the same in LF and in CR CR LF. These rule over the older
+// reading, which took every "?" as a subfield mark, the first three characters
+// of every tag 86 as its code and LF alone as no line end.
+TEST(Mt940, TextsAndLinesReadAsTheBankMeantThem) {
+  platform::ScopedFixedClock clock(2026, 6, 1);
+  const std::string head = Lines({":20:X", ":25:10020030/1234", ":60F:C230101EUR100,00"});
+  const std::string line = ":61:2301020102C5,00NTRFNONREF\r\n";
+  const std::string line2 = ":61:2301020102C7,00NTRFNONREF\r\n";
+  const std::string close = ":62F:C230102EUR112,00\r\n";
+  struct Case {
+    const char* name;
+    std::string data;
+    const char* entries;  // as Summary gives them, purposes left out
+    int32_t code;         // of the first statement line, and its texts
+    const char* posting;
+    const char* purpose;
+    const char* partner;
+    const char* account = "1234";
+  };
+  const Case cases[] = {
+      {"a ? in a subfield's text", head + line + ":86:166?00GUTSCHRIFT?20Fragen? Anruf?21C\r\n",
+       "B10000 L2.1+500=10500", 166, "GUTSCHRIFT", "Fragen? Anruf\nC", ""},
+      {"a ? in a mandate reference",
+       head + line + ":86:105?00FOLGELASTSCHRIFT?20EREF+X?21MREF+?,3SQNd5?22CRED+DE1?32Erika?33 Muster\r\n",
+       "B10000 L2.1+500=10500", 105, "FOLGELASTSCHRIFT", "EREF+X\nMREF+?,3SQNd5\nCRED+DE1", "Erika  Muster"},
+      {"a ? at the end of a text", head + line + ":86:166?20Warum??21\r\n", "B10000 L2.1+500=10500", 166, "",
+       "Warum?", ""},
+      {"an unstructured text", head + line + ":86:basically some information\r\n", "B10000 L2.1+500=10500", 0, "",
+       "basically some information", ""},
+      {"a short word", head + line + ":86:Lorem\r\n", "B10000 L2.1+500=10500", 0, "", "Lorem", ""},
+      {"a text of two characters", head + line + ":86:OK\r\n", "B10000 L2.1+500=10500", 0, "", "OK", ""},
+      {"a text that begins with digits", head + line + ":86:2023 Nebenkosten\r\n", "B10000 L2.1+500=10500", 0, "",
+       "2023 Nebenkosten", ""},
+      {"three digits and text", head + line + ":86:020Miete\r\n", "B10000 L2.1+500=10500", 0, "", "020Miete", ""},
+      {"code 999 and text", head + line + ":86:999Freier Text\r\n", "B10000 L2.1+500=10500", 999, "", "Freier Text",
+       ""},
+      {"a code alone", head + line + ":86:166\r\n", "B10000 L2.1+500=10500", 166, "", "", ""},
+      {"a code and a ? that is no subfield", head + line + ":86:166?x\r\n", "B10000 L2.1+500=10500", 166, "", "?x",
+       ""},
+      {"the currency after the account",
+       Lines({":20:X", ":25:20041111/369300900EUR", ":60F:C230101EUR100,00"}) + line, "B10000 L2.1+500=10500", 0,
+       "", "", "", "369300900"},
+      {"the currency after a blank", Lines({":20:X", ":25:20041111/0369300900 EUR", ":60F:C230101EUR100,00"}) + line,
+       "B10000 L2.1+500=10500", 0, "", "", "", "369300900"},
+      {"letters that are no currency", Lines({":20:X", ":25:20041111/ABCDEF", ":60F:C230101EUR100,00"}) + line,
+       "B10000 L2.1+500=10500", 0, "", "", "", "ABCDEF"},
+      {"CR LF LF after a line", head + line + "\n" + line2 + ":86:166?20B\r\n" + close,
+       "B10000 L2.1+500=10500 L2.1+700=11200 B11200", 0, "", "", ""},
+      {"CR LF LF after a text", head + line + ":86:166?20A\r\n\n" + line2 + close,
+       "B10000 L2.1+500=10500 L2.1+700=11200 B11200", 166, "", "A", ""},
+      {"an empty line after tag 25", Lines({":20:X", ":25:10020030/1234", "", ":60F:C230101EUR100,00"}) + line,
+       "B10000 L2.1+500=10500", 0, "", "", ""},
+      {"empty lines after an unstructured text", head + line + ":86:Miete\r\n\r\n\r\n\r\n" + close,
+       "B10000 L2.1+500=10500 B11200", 0, "", "Miete", ""},
+      {"a tag 86 of empty lines", head + line + ":86:\r\n\r\n\r\n\r\n\r\n" + close, "B10000 L2.1+500=10500 B11200",
+       0, "", "", ""},
+      {"@@ after an unstructured text",
+       "@@:20:X@@:25:10020030/1234@@@@:60F:C230101EUR100,00@@:61:2301020102C5,00NTRFNONREF@@:86:Miete@@@@"
+       ":62F:C230102EUR105,00@@",
+       "B10000 L2.1+500=10500 B10500", 0, "", "Miete", ""},
+      {"CR LF inside @@ data",
+       "@@:20:X@@:25:10020030/1234\r\n:60F:C230101EUR100,00\r\n:61:2301020102C5,00NTRFNONREF\r\n:86:Miete@@",
+       "B10000 L2.1+500=10500", 0, "", "Miete", ""},
+      {"a - inside a text",
+       head + line + ":86:166?20Teil eins\r\n-\r\nTeil zwei?21drei\r\n" + line2 + close + "-\r\n" + head +
+           Lines({":62F:C230101EUR100,00", "-"}),
+       "B10000 L2.1+500=10500 L2.1+700=11200 B11200 B10000 B10000", 166, "", "Teil eins-Teil zwei\ndrei", ""},
+      {"a - inside an unstructured text", head + line + ":86:Miete\r\n-\r\nJanuar\r\n" + close,
+       "B10000 L2.1+500=10500 B11200", 0, "", "Miete-Januar", ""},
+      {"a - after a text before the next statement",
+       head + line + ":86:166?20A\r\n-\r\n" + head + Lines({":62F:C230101EUR100,00", "-"}),
+       "B10000 L2.1+500=10500 B10000 B10000", 166, "", "A", ""},
+      {"a - after a text before an empty line and text", head + line + ":86:166?20A\r\n-\r\n\r\nText\r\n" + close,
+       "B10000 L2.1+500=10500", 166, "", "A", ""},
+      {"a - after a text at the end", head + line + ":86:166?20A\r\n-", "B10000 L2.1+500=10500", 166, "", "A", ""},
+      {"a - after a line before text", head + line + "-\r\nText\r\n" + close, "B10000 L2.1+500=10500", 0, "", "",
+       ""},
+      {"a - after a balance before text", head + "-\r\nText\r\n" + line, "B10000", 0, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> forms = {c.data};
+    if (c.data[0] != '@' && c.data.find("\r\n\n") == std::string::npos) {
+      for (const char* end : {"\n", "\r\r\n"}) {
+        std::string other = c.data;
+        for (size_t i = other.find("\r\n"); i != std::string::npos; i = other.find("\r\n", i + strlen(end))) {
+          other.replace(i, 2, end);
+        }
+        forms.push_back(other);
+      }
+    }
+    for (const std::string& data : forms) {
+      SCOPED_TRACE(data);
+      const std::vector<CMt940Umsatz> e = ParseText(data);
+      std::string entries;
+      for (const CMt940Umsatz& u : e) {
+        CMt940Umsatz bare = u;
+        bare.purpose.clear();
+        entries += (entries.empty() ? "" : " ") + Summary({bare});
+      }
+      EXPECT_EQ(c.entries, entries);
+      if (e.size() < 2) continue;
+      EXPECT_EQ(c.code, e[1].transaction_code);
+      EXPECT_EQ(c.posting, e[1].posting_text);
+      EXPECT_EQ(c.purpose, e[1].purpose);
+      EXPECT_EQ(c.partner, e[1].partner_name);
+      EXPECT_EQ(c.account, e[1].OwnAccount());
+    }
   }
-  EXPECT_TRUE(ParseText(Lines(kStatement, "\n")).empty());
+}
+
+// Each line whose twin fields the former reading gave otherwise carries them
+// as it gave them: the text cut at a "?", the first three characters taken as
+// a code, a tag 61 swallowed by the bare LF before it, the text cut at a "-".
+// A line it never gave, and a line it gave alike, carry nothing.
+TEST(Mt940, LinesCarryTheFieldsTheFormerReadingGaveThem) {
+  platform::ScopedFixedClock clock(2026, 6, 1);
+  const std::string head = Lines({":20:X", ":25:10020030/1234", ":60F:C230101EUR100,00"});
+  const std::string line = ":61:2301020102C5,00NTRFNONREF\r\n";
+  const std::string line2 = ":61:2301020102C7,00NTRFNONREF\r\n";
+  struct Before {
+    bool any;
+    int32_t amount = 0;
+    const char* purpose = "";
+    const char* partner = "";
+    const char* posting = "";
+  };
+  struct Case {
+    const char* name;
+    std::string data;
+    std::vector<Before> lines;
+  };
+  const Case cases[] = {
+      {"a ? in a text", head + line + ":86:166?00GUTSCHRIFT?20Fragen? Anruf?21C?32Erika\r\n",
+       {{true, 500, "Fragen\nC", "Erika", "nruf"}}},
+      {"a text without a code", head + line + ":86:basically some information\r\n" + line2 + ":86:166?20A\r\n",
+       {{true, 500, "ically some information", "", ""}, {false}}},
+      {"a text of two characters", head + line + ":86:OK\r\n", {{true, 500, "", "", ""}}},
+      {"CR LF LF after a line", head + line + "\n" + line2 + ":86:166?20B\r\n",
+       {{true, 500, "B", "", ""}, {false}}},
+      {"CR LF LF after a text", head + line + ":86:166?20A\r\n\n" + line2 + ":62F:C230102EUR112,00\r\n",
+       {{true, 500, "A:61:2301020102C7,00NTRFNONREF", "", ""}, {false}}},
+      {"a - inside a text", head + line + ":86:166?20Teil eins\r\n-\r\nTeil zwei\r\n" + line2,
+       {{true, 500, "Teil eins", "", ""}, {false}}},
+      {"LF alone", Lines({":20:X", ":60F:C230101EUR100,00", ":61:2301020102C5,00NTRFNONREF", ":86:020?20A"}, "\n"),
+       {{false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<CMt940Umsatz> lines;
+    for (CMt940Umsatz& e : ParseText(c.data)) {
+      if (e.kind == StatementEntryKind::kStatementLine) lines.push_back(std::move(e));
+    }
+    ASSERT_EQ(c.lines.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Before& b = c.lines[i];
+      const CMt940Umsatz* before = lines[i].as_read_before.get();
+      ASSERT_EQ(b.any, before != nullptr);
+      if (!b.any) continue;
+      EXPECT_EQ(b.amount, before->amount);
+      EXPECT_EQ(lines[i].date, before->date);
+      EXPECT_EQ(b.purpose, before->purpose);
+      EXPECT_EQ(b.partner, before->partner_name);
+      EXPECT_EQ(b.posting, before->posting_text);
+    }
+  }
+}
+
+// CR LF, LF, CR CR LF and "@@" (where the data begin with "@") end lines
+// alike, mixed too.
+TEST(Mt940, EveryLineEndGivesTheSameEntries) {
+  const std::vector<CMt940Umsatz> crlf = ParseText(Lines(kStatement));
+  ASSERT_EQ(4u, crlf.size());
+  std::string mixed;
+  const char* const ends[] = {"\n", "\r\n", "\r\r\n"};
+  size_t k = 0;
+  for (const char* l : kStatement) mixed += std::string(l) + ends[k++ % 3];
+  const std::string forms[] = {"@@" + Lines(kStatement, "@@"), Lines(kStatement, "\n"), Lines(kStatement, "\r\r\n"),
+                               mixed};
+  for (const std::string& form : forms) {
+    SCOPED_TRACE(form);
+    const std::vector<CMt940Umsatz> other = ParseText(form);
+    ASSERT_EQ(crlf.size(), other.size());
+    for (size_t i = 0; i < crlf.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(crlf[i].balance, other[i].balance);
+      EXPECT_EQ(crlf[i].purpose, other[i].purpose);
+      EXPECT_EQ(crlf[i].partner_name, other[i].partner_name);
+      EXPECT_EQ(crlf[i].OwnAccount(), other[i].OwnAccount());
+    }
+  }
 }
 
 TEST(Mt940, TurnoverDatesMarksAndAmounts) {
@@ -242,13 +429,12 @@ TEST(Mt940, BalancesOfTwoDigitYearsGetTheCurrentCentury) {
 
 TEST(Mt940, DetailsAndSubfields) {
   CMt940Umsatz e;
-  ASSERT_TRUE(CMt940Parser::ParseDetails("020Unstrukturierter\rText", e));
-  EXPECT_EQ(20, e.transaction_code);
+  ASSERT_TRUE(CMt940Parser::ParseDetails("999Unstrukturierter\rText", e));
+  EXPECT_EQ(999, e.transaction_code);
   EXPECT_EQ("UnstrukturierterText", e.purpose);
   ASSERT_TRUE(CMt940Parser::ParseDetails("166?00A?00B?20x\ny?60z?34ignored?2", e));
   EXPECT_EQ("B", e.posting_text);
   EXPECT_EQ("xy\nz", e.purpose);
-  EXPECT_FALSE(CMt940Parser::ParseDetails("16", e));
 
   std::string_view rest = "?20abc?21d?";
   int32_t n = 0;
@@ -259,6 +445,10 @@ TEST(Mt940, DetailsAndSubfields) {
   ASSERT_TRUE(CMt940Parser::NextSubfield(rest, n, text));
   EXPECT_EQ("d?", text);
   EXPECT_TRUE(rest.empty());
+  rest = "?20a?b?2?21c";  // a "?" without two digits is text
+  ASSERT_TRUE(CMt940Parser::NextSubfield(rest, n, text));
+  EXPECT_EQ("a?b?2", text);
+  EXPECT_EQ("?21c", rest);
   rest = "?2";
   EXPECT_FALSE(CMt940Parser::NextSubfield(rest, n, text));
   EXPECT_EQ("?2", rest);
@@ -351,13 +541,16 @@ TEST(Mt940, ReadLineJoinsContinuationsAndStopsAtTags) {
   EXPECT_EQ("-", line);
   ASSERT_TRUE(p.ReadLine(s, line));
   EXPECT_EQ(":20:aq\rr-z", line);
+  ASSERT_TRUE(p.ReadLine(s, line));
+  EXPECT_EQ("-", line);
   EXPECT_FALSE(p.ReadLine(s, line));
 
-  // Empty lines never take the tag or end line after them; inside a text a
-  // run of them adds a line end for every two, rounded up.
-  CMemStream e(std::string("\r\n\r\n:20:a\r\n\r\n:25:b\r\nc\r\n\r\nd\r\n\r\n\r\ne\r\n\r\n\r\n\r\n-\r\n\r\n\r\n"
+  // Empty lines are skipped and never take the tag or end line after them;
+  // inside a text a run of them adds a line end for every two, rounded up,
+  // and no line ends in one.
+  CMemStream e(std::string("\r\n\r\n:20:a\r\n\r\n:25:b\r\nc\r\n\r\nd\r\n\r\n\n\ne\r\n\n\r\r\n\r\n-\r\n\r\n\r\n"
                            ":61:f\r\n\r\n\r\n"));
-  for (const char* expected : {"", ":20:a\r\n", ":25:bc\r\nd\r\ne\r\n\r\n", "-", ":61:f\r\n"}) {
+  for (const char* expected : {":20:a", ":25:bc\r\nd\r\n\r\ne", "-", ":61:f"}) {
     ASSERT_TRUE(p.ReadLine(e, line));
     EXPECT_EQ(expected, line);
   }
@@ -424,7 +617,7 @@ TEST(Mt940, OverlongFieldsAreCutAndTheParseGoesOn) {
          return p.substr(0, CMt940Parser::kMaxPurpose);
        }()},
       {"unstructured purpose", "x" + long_text, &CMt940Umsatz::purpose,
-       "x" + long_text.substr(0, CMt940Parser::kMaxPurpose - 1)},
+       ("166x" + long_text).substr(0, CMt940Parser::kMaxPurpose)},
       {"partner name", "?32" + long_text + "?33b", &CMt940Umsatz::partner_name,
        std::string(CMt940Parser::kMaxName, 'a')},
       {"posting text", "?00" + long_text, &CMt940Umsatz::posting_text, std::string(CMt940Parser::kMaxField, 'a')},
@@ -446,7 +639,7 @@ TEST(Mt940, OverlongFieldsAreCutAndTheParseGoesOn) {
   // A tag 25 keeps 35 characters; a logical line keeps kMaxLine bytes, and the
   // tag after a longer one is found.
   std::vector<CMt940Umsatz> e =
-      ParseText(":25:12030000/" + std::string(100, '1') + "\r\n:60F:C100101EUR10,\r\n:61:1001010101C0,NTRF\r\n:86:020" +
+      ParseText(":25:12030000/" + std::string(100, '1') + "\r\n:60F:C100101EUR10,\r\n:61:1001010101C0,NTRF\r\n:86:999" +
                 std::string(3 * CMt940Parser::kMaxLine, 'b') + "\r\n:62F:C100101EUR10,\r\n");
   ASSERT_EQ(3u, e.size());
   EXPECT_EQ(std::string(35 - 9, '1'), e[0].OwnAccount());
