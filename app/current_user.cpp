@@ -8,7 +8,6 @@
 
 #include "platform/folder.h"
 #include "platform/held_folder.h"
-
 #include "store/paths.h"
 #include "store/user_file_path.h"
 
