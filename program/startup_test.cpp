@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <sys/stat.h>
@@ -213,6 +214,13 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
       box.EndDialog(wnd::IDOK);
     });
     CpennaroApp pennaro(&login_);
+    // Should the program come up after all, it is closed again: the test then
+    // fails instead of waiting in the program's loop.
+    QTimer close_if_up;
+    QObject::connect(&close_if_up, &QTimer::timeout, [&pennaro] {
+      if (pennaro.main_frame() && pennaro.main_frame()->HasWindow()) pennaro.main_frame()->Close();
+    });
+    close_if_up.start(100);
     EXPECT_EQ(CpennaroApp::kExitDataFolder, pennaro.Run());
     EXPECT_EQ(nullptr, pennaro.main_frame());
     EXPECT_EQ(0, login_.runs);
