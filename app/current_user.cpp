@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/folder.h"
+#include "platform/held_folder.h"
 #include "store/paths.h"
 #include "store/user_file_path.h"
 
@@ -14,6 +16,8 @@ namespace {
 
 int32_t g_current_user = -1;
 bool g_login_complete = false;
+// The logged-in user's folder, held from the login on.
+platform::FolderHold g_user_folder;
 
 int32_t CurrentUserForStore() { return g_current_user < 0 ? 0 : g_current_user; }
 
@@ -43,10 +47,11 @@ bool EnsureUserFolder(int32_t user, platform::FileError* error) {
   while (!folder.empty() && folder.back() == '/') folder.pop_back();
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) {
-    if (::mkdir(folder.c_str(), 0700) == 0) return true;
+    platform::FileError made;
+    if (platform::MakeFolder(folder, &made)) return true;
     // The name is taken, yet stat found nothing behind it: a dangling link.
-    if (errno == EEXIST) errno = ELOOP;
-    platform::SetFileErrorFromErrno(error, folder);
+    if (made.os_error == EEXIST) made = {platform::FileCauseFromErrno(ELOOP), ELOOP, folder};
+    if (error) *error = made;
     return false;
   }
   // A folder of older builds may be open to others; it holds bank data and
@@ -55,5 +60,11 @@ bool EnsureUserFolder(int32_t user, platform::FileError* error) {
     ::chmod(folder.c_str(), st.st_mode & 0700);
   return true;  // a file or folder of that name
 }
+
+bool HoldUserFolder(platform::FileError* error) {
+  return g_user_folder.Hold(GetUserFolder(g_current_user), error);
+}
+
+void ReleaseUserFolder() { g_user_folder.Release(); }
 
 }  // namespace app

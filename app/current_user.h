@@ -31,6 +31,15 @@ std::string GetUserFolder(int32_t user);
 // given); a link at the name that leads nowhere counts as a bad path.
 bool EnsureUserFolder(int32_t user, platform::FileError* error = nullptr);
 
+// Holds the current user's folder (platform::FolderHold): from now on every
+// write below its path fails, with the file-error box of the write, while
+// the path leads to another folder than the one it led to here, as a folder
+// renamed and replaced while the program runs does. The login takes it; the
+// next hold, ReleaseUserFolder or the end of the process drops it. False
+// with the path and the cause when the folder cannot be opened.
+bool HoldUserFolder(platform::FileError* error);
+void ReleaseUserFolder();
+
 }  // namespace app
 
 #endif  // PENNARO_APP_CURRENT_USER_H_

@@ -11,19 +11,25 @@
 #include "banking/bank_konto.h"
 #include "banking/sammel_zahlung.h"
 #include "banking/zahlung.h"
+#include "platform/atomic_file.h"
 #include "platform/folder.h"
 #include "store/user_file_path.h"
 
 namespace app {
 namespace {
 
-// A file at path as the program opens it: missing or a regular file; a
-// folder, link, FIFO or device is refused as its open would refuse it.
-bool UsableFileAt(const std::string& path, platform::FileError* error) {
+// A file at path as the program opens it: missing, or a regular file this
+// process may read and write. A folder, link, FIFO or device is refused as its
+// open would refuse it; a settings file (replaced whole) also when read-only,
+// as its replacement would refuse it.
+bool UsableFileAt(const std::string& path, bool replaced_whole, platform::FileError* error) {
   const platform::PathKind kind = platform::GetPathKind(path);
-  if (kind == platform::PathKind::kMissing || kind == platform::PathKind::kFile) return true;
-  *error = {platform::kFileAccessDenied, 0, path};
-  return false;
+  if (kind == platform::PathKind::kMissing) return true;
+  if (kind != platform::PathKind::kFile) {
+    *error = {platform::kFileAccessDenied, 0, path};
+    return false;
+  }
+  return platform::CanReadAndWrite(path, error) && (!replaced_whole || platform::CanReplace(path, error));
 }
 
 }  // namespace
@@ -38,14 +44,16 @@ bool CheckUserFolder(platform::FileError* error) {
   }
   if (!platform::CanWriteInto(folder, error)) return false;
   CUserGlobalDaten settings;
-  const std::string files[] = {
+  const std::string records[] = {
       banking::GetBankKontoBase().GetFileName(),   banking::GetBankDatenBase().GetFileName(),
       banking::GetZahlungBase().GetFileName(),     banking::GetSammelZahlungBase().GetFileName(),
       GetUmsatzBase().GetFileName(),               GetRegelBase().GetFileName(),
-      settings.GetIniPath(),                       store::GetUserFilePath(CGruppenTabelle::kFileName),
   };
-  for (const std::string& path : files) {
-    if (!UsableFileAt(path, error)) return false;
+  for (const std::string& path : records) {
+    if (!UsableFileAt(path, false, error)) return false;
+  }
+  for (const std::string& path : {settings.GetIniPath(), store::GetUserFilePath(CGruppenTabelle::kFileName)}) {
+    if (!UsableFileAt(path, true, error)) return false;
   }
   return true;
 }

@@ -42,13 +42,15 @@ int32_t MigrateLegacyPasswords() {
 
 bool SelectUserAtStartup(ILoginDialog& dialog, platform::FileError* folder_error) {
   SetLoginComplete(false);
+  ReleaseUserFolder();
   CurrentUser(1);
   if (!EnsureUserFolder(1, folder_error)) return false;
   // The user who logs in: a folder the program cannot keep the user's data in
-  // ends the start as one it cannot make does.
+  // ends the start as one it cannot make does. Once checked, it is held.
   const auto log_in = [folder_error](int32_t user) {
     CurrentUser(user);
-    if (!EnsureUserFolder(user, folder_error) || !CheckUserFolder(folder_error)) return false;
+    if (!EnsureUserFolder(user, folder_error) || !CheckUserFolder(folder_error) || !HoldUserFolder(folder_error))
+      return false;
     SetLoginComplete(true);
     return true;
   };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,11 +11,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/data_folder.h"
 #include "app/test_user_folder.h"
 #include "app/user.h"
 #include "app/user_global_daten.h"
+#include "banking/zahlung.h"
+#include "platform/folder.h"
+#include "store/fake_store_ui.h"
+#include "store/file_error_box.h"
 #include "store/global_daten.h"
 #include "store/paths.h"
+#include "tests/support/folder_snapshot.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/testdata.h"
 
@@ -211,6 +219,129 @@ TEST_F(UsersTest, AFolderTheUserMayNotWriteIntoEndsTheStart) {
   EXPECT_EQ(0, WEXITSTATUS(status));
   ::chmod(user_one.c_str(), 0700);
   store::SetProgramFolder(folder_.Root().string());
+}
+
+// A file of the user's that this process may not both read and write would
+// let the program start and then fail each read or save of it ("Zugriff
+// verweigert"). It ends the start by its name instead and keeps its bytes.
+// Root reads and writes every file, so each case runs as an ordinary user in
+// a child.
+TEST_F(UsersTest, AFileTheUserMayNotReadAndWriteEndsTheStart) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* file;
+    fs::perms mode;
+  };
+  const Case cases[] = {{"bankkont.dat", fs::perms::owner_read},
+                        {"bankkont.dat", fs::perms::owner_write},
+                        {"umsatz.dat", fs::perms::none},
+                        {"data.ini", fs::perms::owner_read},
+                        {"gruppen.txt", fs::perms::owner_write}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(static_cast<int>(c.mode)));
+    testsupport::ScratchDir dir(testsupport::OrdinaryUserTempFolder());
+    store::SetProgramFolder(dir.path().string());
+    const fs::path user_one = dir.path() / "daten" / "000001";
+    const fs::path file = user_one / c.file;
+    fs::create_directories(user_one);
+    std::ofstream(file, std::ios::binary) << "Inhalt, der bleibt";
+    ASSERT_TRUE(testsupport::HandToOrdinaryUser(dir.path()));
+    fs::permissions(file, c.mode);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (!testsupport::BecomeOrdinaryUser()) ::_exit(11);
+      platform::FileError error;
+      if (SelectUserAtStartup(login_, &error)) ::_exit(12);
+      if (error.cause != platform::kFileAccessDenied || error.path != file.string()) ::_exit(13);
+      ::_exit(IsLoginComplete() ? 14 : 0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ("Inhalt, der bleibt", std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_FALSE(fs::exists(dir.path() / "daten" / "global.ini"));
+  }
+  store::SetProgramFolder(folder_.Root().string());
+}
+
+// The folder of the user who logged in is held as the data folder is: when
+// it is renamed and an empty one takes its name while the program runs (or
+// the data folder above it is), the next save fails with the file-error box,
+// no folder is made or removed below a replaced data folder, and the folder
+// that took the name stays as it was. The program is a child process; the
+// test changes the folders under it.
+TEST_F(UsersTest, AFolderReplacedWhileTheUserIsLoggedInGetsNothing) {
+  namespace fs = std::filesystem;
+  for (const bool data_folder_replaced : {false, true}) {
+    SCOPED_TRACE(data_folder_replaced ? "data folder replaced" : "user folder replaced");
+    testsupport::ScratchDir dir;
+    store::SetProgramFolder(dir.path().string() + "/");
+    const fs::path daten = dir.path() / "daten";
+    const fs::path user_one = daten / "000001";
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(0, ::pipe(ready));
+    ASSERT_EQ(0, ::pipe(go));
+    const pid_t program = ::fork();
+    if (program == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      store::FakeStoreUi ui;
+      DataFolderHold hold;
+      banking::CZahlung first;
+      first.SetName("Miete");
+      first.SetAmount(1000);
+      const char up = hold.Open(daten.string(), nullptr) == DataFolderHold::Result::kHeld &&
+                      SelectUserAtStartup(login_, nullptr) && first.Append();
+      char went = 0;
+      if (::write(ready[1], &up, 1) != 1 || !up || ::read(go[0], &went, 1) != 1) ::_exit(1);
+      banking::CZahlung late;
+      late.SetName("Strom");
+      late.SetAmount(2000);
+      if (late.Append()) ::_exit(2);
+      const platform::FileError refused{platform::kFileSharingViolation, 0, (user_one / "zahlung.dat").string()};
+      if (ui.messages != std::vector<std::string>{store::FileExceptionText(refused.path, refused)}) ::_exit(3);
+      CUserGlobalDaten settings;
+      if (settings.WriteString("AKTIV", "1")) ::_exit(4);
+      platform::FileError error;
+      if (EnsureUserFolder(3, &error) == data_folder_replaced) ::_exit(5);
+      if (data_folder_replaced && error.cause != platform::kFileSharingViolation) ::_exit(6);
+      if (platform::RemoveFolder((daten / "000002").string(), nullptr) == data_folder_replaced) ::_exit(7);
+      ::_exit(0);
+    }
+    ASSERT_GT(program, 0);
+    char up = 0;
+    ASSERT_EQ(1, ::read(ready[0], &up, 1));
+    ASSERT_TRUE(up);
+    const fs::path replaced = data_folder_replaced ? daten : user_one;
+    const fs::path moved = replaced.string() + ".alt";
+    const auto kept = testsupport::FolderSnapshot(replaced);
+    ASSERT_EQ(1u, kept.count(data_folder_replaced ? "000001/zahlung.dat" : "zahlung.dat"));
+    fs::rename(replaced, moved);
+    fs::create_directories(user_one);
+    fs::create_directories(daten / "000002");
+    const auto before = testsupport::FolderSnapshot(daten);
+    ASSERT_EQ(1, ::write(go[1], "g", 1));
+    int status = 0;
+    ASSERT_EQ(program, ::waitpid(program, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_TRUE(fs::is_empty(user_one));
+    if (data_folder_replaced) {
+      EXPECT_EQ(before, testsupport::FolderSnapshot(daten));
+      EXPECT_EQ(kept, testsupport::FolderSnapshot(moved));
+    } else {
+      // The data folder itself still takes its writes.
+      EXPECT_TRUE(fs::is_directory(daten / "000003"));
+      EXPECT_FALSE(fs::exists(daten / "000002"));
+      EXPECT_EQ(kept, testsupport::FolderSnapshot(moved));
+    }
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+  }
+  store::SetProgramFolder(folder_.Root().string() + "/");
 }
 
 TEST_F(UsersTest, LoginCheckAndLegacyPasswordMigration) {

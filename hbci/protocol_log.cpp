@@ -52,6 +52,32 @@ std::string CutNote() {
                 hbci::FormatInt(hbci::kProtocolDialogBytes >> 20) + " MB) fehlen.\n");
 }
 
+int OpenOnce(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// The log open for appending, or -1. A link at its name is not followed, and
+// only a plain file of one name is written: a FIFO, device or folder there,
+// or a file that is also another file's name, is left alone. Only the file
+// this open makes gets its mode (the log holds bank data); a log that was
+// there keeps its own.
+int OpenLog(const std::string& path) {
+  int fd = OpenOnce(path, O_CREAT | O_EXCL);
+  const bool made = fd >= 0;
+  if (!made && errno == EEXIST) fd = OpenOnce(path, 0);
+  if (fd < 0) return -1;
+  struct stat st = {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || (made && ::fchmod(fd, 0600) != 0)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // Writes one entry under an exclusive lock: fill gets a function that writes a
 // piece. The entry is lost when the file cannot be opened or is held by
 // someone else. Pieces past the dialog's allowance are left out: the part that
@@ -59,17 +85,12 @@ std::string CutNote() {
 void AppendEntry(const std::function<void(const Emit&)>& fill) {
   std::lock_guard<std::mutex> allowance(g_allowance_mutex);
   if (g_cut) return;
-  const std::string path = hbci::ProtocolPath();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  const int fd = OpenLog(hbci::ProtocolPath());
   if (fd < 0) return;
   struct flock lock = {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
-    // The log holds bank data: keep it to its owner even when it was made
-    // earlier, but never touch what is not our own plain file.
-    struct stat st = {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::fchmod(fd, 0600);
     bool failed = false;
     auto write_all = [fd, &failed](std::string_view bytes) {
       size_t done = 0;

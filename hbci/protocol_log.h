@@ -4,9 +4,12 @@
 // as CR LF. Message bytes appear only as printable characters, one segment per
 // line, and never with the PIN: it is masked in its escaped and its plain form,
 // in messages and answers alike. The file is created readable by its owner only
-// and held under an exclusive lock while an entry is written; an entry that
-// cannot be written (file locked or unwritable) is dropped silently, and the
-// online job goes on. Called from the one online worker thread.
+// and held under an exclusive lock while an entry is written; an existing log
+// keeps its mode. A link at its name is not followed, and nothing but a plain
+// file that has no other name is written to. An entry that cannot be written
+// (file locked or unwritable, a link or no such file at the name) is dropped
+// silently, and the online job goes on. Called from the one online worker
+// thread.
 //
 // What one dialog adds is bounded: from a head block on (or from a new or
 // deleted log), its entries add at most kProtocolDialogBytes; the entry that

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -123,6 +124,69 @@ TEST_F(ProtocolLogTest, AppendsAcrossRunsCreatesPrivateFileAndDeletes) {
   hbci::DeleteProtocolFile();
   EXPECT_EQ(-1, ::access(path_.c_str(), F_OK));
   hbci::DeleteProtocolFile();  // a missing file is fine
+}
+
+// The log changes no file but its own: a link at its name is not followed,
+// and a FIFO, a folder or a file that is also another file's name is left
+// alone. The entry is dropped, the writer goes on, and the other file keeps
+// its bytes and its mode; a dangling link makes nothing at its end. A log
+// that was there keeps its mode, and its entries are added.
+TEST_F(ProtocolLogTest, OnlyAPlainFileOfItsOwnIsWritten) {
+  namespace fs = std::filesystem;
+  const fs::path other = dir_.path() / "brief.txt";
+  const fs::path log = path_;
+  const auto mode_of = [](const fs::path& p) {
+    struct stat st = {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 07777u : 0u;
+  };
+  const auto read = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  enum class At { kLink, kDanglingLink, kHardLink, kFifo, kFolder, kOldLog };
+  for (const At at : {At::kLink, At::kDanglingLink, At::kHardLink, At::kFifo, At::kFolder, At::kOldLog}) {
+    SCOPED_TRACE(static_cast<int>(at));
+    fs::remove_all(log);
+    fs::remove_all(other);
+    std::ofstream(other, std::ios::binary) << "Lieber Hans,\n";
+    ASSERT_EQ(0, ::chmod(other.c_str(), 0644));
+    switch (at) {
+      case At::kLink: fs::create_symlink(other, log); break;
+      case At::kDanglingLink: fs::create_symlink(dir_.path() / "nirgends.txt", log); break;
+      case At::kHardLink: fs::create_hard_link(other, log); break;
+      case At::kFifo: ASSERT_EQ(0, ::mkfifo(log.c_str(), 0600)); break;
+      case At::kFolder: fs::create_directory(log); break;
+      case At::kOldLog: fs::rename(other, log); break;
+    }
+    // A reader at the FIFO, so that an open for writing would not wait.
+    const int reader = at == At::kFifo ? ::open(log.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    hbci::WriteProtocolHead(306, "https://bank.example/fints");
+    WriteProtocol("Eintrag");
+    CMemStream stream(std::string("HNHBK:1:3'"));
+    WriteProtocolData(stream, "12345", "");
+    if (at == At::kFifo) {
+      char got[16];
+      EXPECT_GE(0, ::read(reader, got, sizeof got));
+      ::close(reader);
+    }
+    if (at == At::kOldLog) {
+      const std::string text = read(log);
+      EXPECT_EQ(0u, text.find("Lieber Hans,\n\r\n\r\n\r\n---"));
+      EXPECT_NE(std::string::npos, text.find("Eintrag\r\nHNHBK:1:3'\r\n"));
+      EXPECT_EQ(0644u, mode_of(log));
+      continue;
+    }
+    EXPECT_EQ("Lieber Hans,\n", read(other));
+    EXPECT_EQ(0644u, mode_of(other));
+    EXPECT_FALSE(fs::exists(dir_.path() / "nirgends.txt"));
+    const bool link = at == At::kLink || at == At::kDanglingLink;
+    EXPECT_EQ(link, fs::is_symlink(fs::symlink_status(log)));
+  }
+  // Where the name is free again, the log is made as always.
+  fs::remove_all(log);
+  WriteProtocol("neu");
+  EXPECT_EQ("neu\r\n", read(log));
+  EXPECT_EQ(0600u, mode_of(log));
 }
 
 // The entries after a head block add at most the allowance: the entry that

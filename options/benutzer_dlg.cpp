@@ -1,7 +1,5 @@
 #include "options/benutzer_dlg.h"
 
-#include <unistd.h>
-
 #include "app/current_user.h"
 #include "app/user.h"
 #include "app/users.h"
@@ -9,6 +7,7 @@
 #include "lists/list_styles.h"
 #include "lists/new_list_ctrl2.h"
 #include "options/user_edit_dlg.h"
+#include "platform/folder.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
@@ -105,7 +104,7 @@ void CBenutzerDlg::OnDeleteUser() {
   store::CDatenSicherung files;
   files.DeleteFolderFiles(folder);
   while (!folder.empty() && folder.back() == '/') folder.pop_back();
-  ::rmdir(folder.c_str());  // stays when sub-folders are left in it
+  platform::RemoveFolder(folder, nullptr);  // stays when sub-folders are left in it
   if (lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST)) list->DeleteRow(row);
 }
 

@@ -52,18 +52,26 @@ std::string TempName(std::string_view base) {
   return "." + std::string(base) + "." + RandomPart() + std::string(kTempSuffix);
 }
 
+// A folder is never replaced, and a read-only file stays as it is, as it
+// would on Windows, where the attribute binds administrators too.
+bool Replaceable(const std::string& path, const struct stat& old, FileError* error) {
+  if (S_ISREG(old.st_mode) && (old.st_mode & S_IWUSR) != 0 && ::access(path.c_str(), W_OK) == 0) return true;
+  if (error) *error = {kFileAccessDenied, 0, path};
+  return false;
+}
+
 }  // namespace
+
+bool CanReplace(const std::string& path, FileError* error) {
+  struct stat old {};
+  return ::stat(path.c_str(), &old) != 0 || Replaceable(path, old, error);
+}
 
 bool AtomicFile::Begin(const std::string& path, FileError* error, TempNaming naming) {
   Abandon();
   struct stat old {};
   const bool replacing = ::stat(path.c_str(), &old) == 0;
-  // A folder is never replaced, and a read-only file stays as it is, as it
-  // would on Windows, where the attribute binds administrators too.
-  if (replacing && (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0)) {
-    if (error) *error = {kFileAccessDenied, 0, path};
-    return false;
-  }
+  if (replacing && !Replaceable(path, old, error)) return false;
   const size_t slash = path.rfind('/');
   const std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);

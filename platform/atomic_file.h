@@ -28,6 +28,11 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes);
 // fills the folder's limit can be replaced too.
 enum class TempNaming { kBesideTarget, kShort };
 
+// Whether a replacement of path would be let through: true when nothing is
+// there; false (kFileAccessDenied, the path) for a folder or a read-only file,
+// as AtomicFile::Begin refuses them.
+bool CanReplace(const std::string& path, FileError* error);
+
 // A replacement written in pieces (positioned writes through file()), then put
 // in place by Commit. Finish completes the temporary file without placing it,
 // so that several files can all be written before any is renamed. An object

@@ -78,6 +78,12 @@ bool CanWriteInto(const std::string& folder, FileError* error) {
   return false;
 }
 
+bool CanReadAndWrite(const std::string& path, FileError* error) {
+  if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0) return true;
+  SetFileErrorFromErrno(error, path);
+  return false;
+}
+
 bool MakeFolder(const std::string& path, FileError* error) {
   if (!HeldFolderAllowsWrite(path, error)) return false;
   if (::mkdir(path.c_str(), 0700) == 0) return true;

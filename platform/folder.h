@@ -1,6 +1,7 @@
 // Folders and whole-file operations that backup and restore need: listing a
 // folder, telling files, folders and links apart without following links,
-// making and removing folders, making a fresh temporary file,
+// making and removing a folder (writes below a held folder guarded as
+// platform/held_folder.h says), making a fresh temporary file,
 // and the free space of a file system. Failures fill a FileError (cause code
 // from errno, as PosixFile does); nothing throws. Thread-safe.
 #ifndef PENNARO_PLATFORM_FOLDER_H_
@@ -39,10 +40,15 @@ bool SameFile(const std::string& a, const std::string& b);
 // read-only both count. False with the cause when it may not.
 bool CanWriteInto(const std::string& folder, FileError* error);
 
+// Whether this process may both read and write the file at the path, by its
+// permissions for this user (none bind root) and the file system's mount.
+// False with the cause when it may not.
+bool CanReadAndWrite(const std::string& path, FileError* error);
+
 // Makes one folder, private to its owner (0700); its parent must exist.
 bool MakeFolder(const std::string& path, FileError* error);
-
-// Removes one empty folder.
+// Removes an empty folder; false with the cause (a folder that is not empty
+// included).
 bool RemoveFolder(const std::string& path, FileError* error);
 
 // Removes what lies at path and, when it is a folder, everything below it;

@@ -38,13 +38,13 @@ bool FolderLock::TryLock(const std::string& folder, FileError* error) {
 }
 
 void FolderLock::GuardWrites() {
-  if (fd_ < 0) return;
-  SetHeldFolder(folder_, fd_);
+  if (fd_ < 0 || guards_) return;
+  AddHeldFolder(folder_, fd_);
   guards_ = true;
 }
 
 void FolderLock::Release() {
-  if (guards_) SetHeldFolder("", -1);
+  if (guards_) DropHeldFolder(fd_);
   guards_ = false;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;

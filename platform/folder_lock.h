@@ -28,7 +28,7 @@ class FolderLock {
   // has the folder.
   bool TryLock(const std::string& folder, FileError* error);
   // Until Release, files below the folder's path are written only while the
-  // path still leads to the locked folder. One lock of the process does so.
+  // path still leads to the locked folder (platform/held_folder.h).
   void GuardWrites();
   void Release();
   bool IsHeld() const { return fd_ >= 0; }

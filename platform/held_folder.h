@@ -1,12 +1,15 @@
-// The folder that this process holds for its data (FolderLock::GuardWrites),
-// and the check every write below it makes. Files are opened by their paths,
-// so a folder renamed or deleted while the program runs would otherwise let
-// its writes land in whatever folder takes the name next, which another
-// program may hold by then. A write below the guarded path therefore first
-// compares what the path leads to now with the descriptor the lock holds.
+// The folders that this process holds for its data, and the check every write
+// below them makes. Files are opened by their paths, so a folder renamed or
+// deleted while the program runs would otherwise let its writes land in
+// whatever folder takes the name next, which another program may hold by
+// then. A held folder keeps its descriptor, and a write below its path first
+// compares what the path leads to now with that descriptor. The data folder
+// is held through its lock (FolderLock::GuardWrites), the logged-in user's
+// folder below it through a FolderHold; a write below both is checked against
+// both.
 //
-// Thread-safe: the guard is set at start-up on the GUI thread, and the online
-// worker's writes check it too.
+// Thread-safe: the holds are taken at start-up on the GUI thread, and the
+// online worker's writes check them too.
 #ifndef PENNARO_PLATFORM_HELD_FOLDER_H_
 #define PENNARO_PLATFORM_HELD_FOLDER_H_
 
@@ -16,16 +19,37 @@
 
 namespace platform {
 
-// Makes folder, open as fd, the guarded folder (fd < 0 ends the guard). The
+// Guards writes below folder, open as fd, until DropHeldFolder(fd). The
 // descriptor stays the caller's.
-void SetHeldFolder(const std::string& folder, int fd);
+void AddHeldFolder(const std::string& folder, int fd);
+void DropHeldFolder(int fd);
 
-// True for a path outside the guarded folder, or inside it while the folder's
-// path still leads to the folder held. Otherwise false with *error naming the
+// True for a path below no held folder, or below held folders whose paths
+// all still lead to the folders held. Otherwise false with *error naming the
 // path: the cause of the failed look at the folder's path (kFileNotFound
 // when nothing is there any more), or kFileSharingViolation when another
 // folder stands there.
 bool HeldFolderAllowsWrite(const std::string& path, FileError* error);
+
+// A folder held for writes without a lock: the folder at the path (a link to
+// one followed) is opened, and writes below the path are guarded until
+// Release. One user at a time.
+class FolderHold {
+ public:
+  FolderHold() = default;
+  ~FolderHold() { Release(); }
+  FolderHold(const FolderHold&) = delete;
+  FolderHold& operator=(const FolderHold&) = delete;
+
+  // Releases any earlier hold first. False with the cause when the path names
+  // no folder or it cannot be opened.
+  bool Hold(const std::string& folder, FileError* error);
+  void Release();
+  bool IsHeld() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
 
 }  // namespace platform
 

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <sys/stat.h>
@@ -175,7 +176,8 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
                         {"a file at the first user's folder", "Ung\xFCltiger Dateiname", "000001"},
                         {"a folder at the accounts file", "Zugriff verweigert", "000001/bankkont.dat"},
                         {"a fifo at the accounts file", "Zugriff verweigert", "000001/bankkont.dat"},
-                        {"a link at the settings file", "Zugriff verweigert", "000001/data.ini"}};
+                        {"a link at the settings file", "Zugriff verweigert", "000001/data.ini"},
+                        {"a read-only settings file", "Zugriff verweigert", "000001/data.ini"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(Data());
@@ -200,6 +202,10 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
         ASSERT_EQ(0, ::mkfifo((user / "bankkont.dat").c_str(), 0600));
       }
       if (what == "a link at the settings file") fs::create_symlink(dir_.path() / "ziel", user / "data.ini");
+      if (what == "a read-only settings file") {
+        std::ofstream(user / "data.ini") << "[GLOBAL]\r\nAKTIV=3\r\n";
+        fs::permissions(user / "data.ini", fs::perms::owner_read);
+      }
     }
     const auto before = fs::is_directory(user) ? testsupport::FolderSnapshot(user) : std::map<std::string, std::string>();
     std::vector<std::string> boxes;
@@ -208,6 +214,13 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
       box.EndDialog(wnd::IDOK);
     });
     CpennaroApp pennaro(&login_);
+    // Should the program come up after all, it is closed again: the test then
+    // fails instead of waiting in the program's loop.
+    QTimer close_if_up;
+    QObject::connect(&close_if_up, &QTimer::timeout, [&pennaro] {
+      if (pennaro.main_frame() && pennaro.main_frame()->HasWindow()) pennaro.main_frame()->Close();
+    });
+    close_if_up.start(100);
     EXPECT_EQ(CpennaroApp::kExitDataFolder, pennaro.Run());
     EXPECT_EQ(nullptr, pennaro.main_frame());
     EXPECT_EQ(0, login_.runs);

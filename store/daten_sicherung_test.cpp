@@ -499,7 +499,7 @@ TEST_F(BackupTest, TheRestoreWritesThroughTheHeldFolder) {
   WriteFile(data_ / "000002" / "data.ini", "neu");
   const int fd = ::open(data_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
-  platform::SetHeldFolder(data_.string(), fd);
+  platform::AddHeldFolder(data_.string(), fd);
   CDatenSicherung s;
   EXPECT_TRUE(s.Restore(bkp_, data_.string(), nullptr, nullptr));
   EXPECT_EQ((std::map<std::string, std::string>{{"user.dat", "Benutzer"}}), Snapshot(data_));
@@ -510,7 +510,7 @@ TEST_F(BackupTest, TheRestoreWritesThroughTheHeldFolder) {
   WriteFile(data_ / "fremd.txt", "eines anderen");
   CDatenSicherung again;
   EXPECT_FALSE(again.Restore(bkp_, data_.string(), nullptr, nullptr));
-  platform::SetHeldFolder("", -1);
+  platform::DropHeldFolder(fd);
   ::close(fd);
   EXPECT_EQ((std::map<std::string, std::string>{{"fremd.txt", "eines anderen"}}), Snapshot(data_));
   EXPECT_EQ((std::map<std::string, std::string>{{"000002/", ""}, {"000002/data.ini", "neu"}, {"user.dat", "Benutzer"}}),
