@@ -24,8 +24,6 @@
 #include "wnd/idle.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
-#include "res/ids/strings.h"
-#include "text/lang_string.h"
 #include "ui/html_ctrl.h"
 #include "tests/support/render_path.h"
 
@@ -379,12 +377,13 @@ TEST_F(HbciDlgTest, AStatementThatDoesNotAddUpIsShownWithTheBanksLines) {
   PushFetch(account, "20261201",
             Statement("261203", {{"261203", false, "750,00", "MIETE DEZEMBER"}, {"261212", false, "42,17", "EINKAUF"}},
                       -1234));
-  std::string shown;
+  std::string shown, caption;
   int filed_when_shown = -1;
   boxes_test::DialogAnswerer<online::CHbciFehlerDlg> answer(IDD_HBCI_FEHLER, [&](online::CHbciFehlerDlg& errors) {
     filed_when_shown = StoredTransactions();
     auto* view = errors.GetControl<CNewHtmlCtrl>(IDC_VIEW);
     shown = view ? view->GetWindowText() : std::string();
+    caption = errors.GetWindowText();
     online_test::Render(errors, "unbalanced_statement_dialog");
     online_test::Click(errors, wnd::IDOK);
   });
@@ -392,9 +391,14 @@ TEST_F(HbciDlgTest, AStatementThatDoesNotAddUpIsShownWithTheBanksLines) {
   EXPECT_TRUE(dlg.UpdateAll());
   EXPECT_EQ(1, answer.seen());
   EXPECT_EQ(2, filed_when_shown);
-  const std::string error_text = text::LangText(IDS_ERROR_TEXT);
+  // The job went through: the frame tells that the bookings were taken over,
+  // not that the job failed.
+  EXPECT_EQ("Hinweis", caption);
+  EXPECT_EQ(std::string::npos, shown.find("konnte nicht ausgef\xFChrt werden"));
   const std::string lines =
-      error_text.substr(0, error_text.find("%s")) +
+      "<strong>Kontoauszug pr\xFC" "fen</strong><br>Die Ums\xE4tze wurden abgerufen und \xFC" "bernommen. "
+      "Beim Pr\xFC" "fen der Kontoausz\xFCge ist Folgendes aufgefallen; etwaige R\xFC" "ckmeldungen der Bank "
+      "folgen darunter:<br><br>"
       "10006,Der Kontoauszug Nr. 1 vom 03.12.2026 geht nicht auf: Anfangssaldo und gelesene Ums\xE4tze "
       "ergeben 12,34 EUR mehr als der Schlusssaldo. Die gelesenen Ums\xE4tze wurden \xFC"
       "bernommen; bitte vergleichen Sie sie mit dem Kontoauszug Ihrer Bank.<br>0010,Ok.<br>";

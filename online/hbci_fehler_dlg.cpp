@@ -2,9 +2,12 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 #include "boxes/shell.h"
 #include "hbci/hbci_antwort.h"
 #include "hbci/protocol_log.h"
+#include "hbci/statement_balance.h"
 #include "platform/printf_format.h"
 #include "wnd/gui_thread.h"
 #include "res/ids/controls.h"
@@ -13,15 +16,37 @@
 #include "text/lang_string.h"
 #include "ui/html_ctrl.h"
 #include "ui/markup_escape.h"
+#include "ui/text_wnd.h"
 
 namespace online {
+namespace {
+
+// The leading number of a "code,text" line; 0 without one. Held below a
+// bound a code never reaches, so that a long run of digits cannot overflow.
+int64_t LeadingCode(const std::string& line) {
+  constexpr int64_t kBound = 1'000'000'000;
+  int64_t code = 0;
+  for (char c : line) {
+    if (c < '0' || c > '9') break;
+    code = std::min(kBound, code * 10 + (c - '0'));
+  }
+  return code;
+}
+
+}  // namespace
 
 CHbciFehlerDlg::CHbciFehlerDlg(QWidget* parent) : CNewDialog(IDD_HBCI_FEHLER, parent) {}
 
 bool CHbciFehlerDlg::OnInitDialog() {
   CNewDialog::OnInitDialog();
   if (auto* view = GetControl<CNewHtmlCtrl>(IDC_VIEW))
-    view->SetWindowText(platform::FormatPrintf(text::LangText(IDS_ERROR_TEXT), Message));
+    view->SetWindowText(platform::FormatPrintf(text::LangText(FrameText), Message));
+  // The job went through: neither the caption nor the head line says error.
+  if (FrameText == IDS_STATEMENT_NOTICE_TEXT) {
+    SetWindowText(text::LangText(IDS_STATEMENT_NOTICE_CAPTION));
+    if (auto* head = GetControl<CNewTextCtrl>(IDC_HBCI_FEHLER_HEADING))
+      head->SetWindowText(text::LangText(IDS_STATEMENT_NOTICE_HEAD));
+  }
   // Return closes the dialog; it must not open the protocol.
   GotoDlgCtrl(GetDlgItem(wnd::IDOK));
   return false;
@@ -38,13 +63,12 @@ bool CHbciFehlerDlg::OnCommand(uint32_t id, int code) {
 void CHbciFehlerDlg::OnShowProtocol() { OpenWithNotepad(hbci::ProtocolPath()); }
 
 bool HbciErrorsToShow(const std::vector<std::string>& messages) {
-  if (messages.empty()) return false;
-  int64_t code = 0;
-  for (char c : messages.front()) {
-    if (c < '0' || c > '9' || code >= hbci::kFirstErrorCode) break;
-    code = code * 10 + (c - '0');
-  }
-  return code >= hbci::kFirstErrorCode;
+  return !messages.empty() && LeadingCode(messages.front()) >= hbci::kFirstErrorCode;
+}
+
+int HbciMessageFrameText(const std::vector<std::string>& messages) {
+  const bool notice = !messages.empty() && LeadingCode(messages.front()) == hbci::kUnbalancedStatementCode;
+  return notice ? IDS_STATEMENT_NOTICE_TEXT : IDS_ERROR_TEXT;
 }
 
 std::string HbciErrorMessage(const std::vector<std::string>& messages) {
@@ -59,6 +83,7 @@ bool ShowHbciErrors(const CHbciKonto& record, QWidget* parent) {
   wnd::RunOnGuiThread([&]() -> int64_t {
     CHbciFehlerDlg dlg(parent ? parent : QApplication::activeModalWidget());
     dlg.Message = message;
+    dlg.FrameText = HbciMessageFrameText(record.m_Messages);
     return dlg.DoModal();
   });
   return false;

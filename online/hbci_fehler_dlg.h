@@ -1,7 +1,9 @@
 // The bank's messages after a failed online exchange, or after a fetch that
 // read a statement which does not add up. CHbciFehlerDlg on
 // IDD_HBCI_FEHLER shows a prepared message text in its markup view IDC_VIEW
-// (text IDS_ERROR_TEXT around it); "&Protokoll anzeigen" (IDC_SHOW_PROTOCOL)
+// (the frame text FrameText around it); for the client's notice of a
+// statement that does not add up it takes the notice's caption and head line
+// in place of the template's error ones. "&Protokoll anzeigen" (IDC_SHOW_PROTOCOL)
 // opens the protocol log with the desktop's program for text and leaves the
 // dialog open; OK closes it, and so does Return at first (the focus starts on
 // OK). GUI thread.
@@ -19,6 +21,7 @@
 
 #include "dialog/new_dialog.h"
 #include "hbci/hbci_konto.h"
+#include "res/ids/strings.h"
 
 namespace online {
 
@@ -28,6 +31,8 @@ class CHbciFehlerDlg : public dialog::CNewDialog {
 
   // Markup: the bank's lines, escaped, each followed by "<br>".
   std::string Message;
+  // The string with "%s" for Message, from HbciMessageFrameText.
+  int FrameText = IDS_ERROR_TEXT;
 
   bool OnInitDialog() override;
   bool OnCommand(uint32_t id, int code) override;
@@ -37,6 +42,10 @@ class CHbciFehlerDlg : public dialog::CNewDialog {
 // Whether these message lines ("code,text") call for the dialog: the first
 // line's leading number is 9000 or more.
 bool HbciErrorsToShow(const std::vector<std::string>& messages);
+// The frame text for these lines: IDS_STATEMENT_NOTICE_TEXT when the first
+// line is the client's notice of a statement that does not add up (the job
+// itself went through), else IDS_ERROR_TEXT.
+int HbciMessageFrameText(const std::vector<std::string>& messages);
 // Every line through ui::MarkupOutsideText, each followed by "<br>".
 std::string HbciErrorMessage(const std::vector<std::string>& messages);
 

@@ -18,6 +18,7 @@
 #include "res/ids/strings.h"
 #include "text/lang_string.h"
 #include "ui/html_ctrl.h"
+#include "ui/text_wnd.h"
 
 namespace online {
 namespace {
@@ -34,6 +35,8 @@ std::string ViewText(CHbciFehlerDlg& dlg) {
 struct Shown {
   int dialogs = 0;
   std::string view;
+  std::string caption;
+  std::string head;
   bool result = true;
 };
 
@@ -42,6 +45,9 @@ Shown ShowFromWorker(const std::vector<std::string>& lines) {
   ErrorAnswer answer(IDD_HBCI_FEHLER, [&](CHbciFehlerDlg& dlg) {
     EXPECT_TRUE(wnd::IsGuiThread());
     shown.view = ViewText(dlg);
+    shown.caption = dlg.GetWindowText();
+    auto* head = dlg.GetControl<CNewTextCtrl>(IDC_HBCI_FEHLER_HEADING);
+    shown.head = head ? head->GetWindowText() : std::string();
     online_test::Click(dlg, wnd::IDOK);
   });
   CHbciKonto record;
@@ -60,6 +66,7 @@ TEST(BankErrors, OnlyAFirstLineOfNineThousandOrMoreOpensTheDialog) {
       {{"9050,Die Nachricht enthält Fehler.", "3060,Teilweise liegen Warnungen vor.", "9942,PIN falsch."}, true},
       {{"9000,Fehler"}, true},
       {{"10003,Keine Verbindung zum Server"}, true},
+      {{"99999999999999999999,Fehler"}, true},
       {{"3060,Teilweise liegen Warnungen vor.", "9942,PIN falsch."}, false},
       {{"8999,Hinweis"}, false},
       {{"900,Fehler"}, false},
@@ -75,9 +82,49 @@ TEST(BankErrors, OnlyAFirstLineOfNineThousandOrMoreOpensTheDialog) {
   }
 }
 
+// A statement that does not add up is the client's own notice after a job
+// that went through: its frame says so, and the bank's lines still follow.
+TEST(BankErrors, TheClientsStatementNoticeFirstTakesTheNoticeFrame) {
+  const std::string unbalanced =
+      "10006,Der Kontoauszug Nr. 5 vom 02.01.2023 geht nicht auf: Anfangssaldo und gelesene Ums\xE4tze ergeben "
+      "1,00 EUR weniger als der Schlusssaldo.";
+  struct Case {
+    std::vector<std::string> lines;
+    int frame;
+  };
+  const Case cases[] = {
+      {{unbalanced, "0010,Nachricht entgegengenommen.", "3060,Teilweise liegen Warnungen vor."}, IDS_STATEMENT_NOTICE_TEXT},
+      {{unbalanced, "10006,Weitere 5 Kontoausz\xFCge gehen ebenfalls nicht auf.", "9050,Die Nachricht enth\xE4lt Fehler."},
+       IDS_STATEMENT_NOTICE_TEXT},
+      {{unbalanced}, IDS_STATEMENT_NOTICE_TEXT},
+      {{"9050,Die Nachricht enth\xE4lt Fehler.", unbalanced}, IDS_ERROR_TEXT},
+      {{"9942,PIN falsch."}, IDS_ERROR_TEXT},
+      {{"10003,Keine Verbindung zum Server"}, IDS_ERROR_TEXT},
+      {{"100060,Fehler"}, IDS_ERROR_TEXT},
+      {{"1000,Hinweis"}, IDS_ERROR_TEXT},
+      {{}, IDS_ERROR_TEXT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.empty() ? std::string("none") : c.lines.front());
+    EXPECT_EQ(HbciMessageFrameText(c.lines), c.frame);
+  }
+
+  const Shown notice = ShowFromWorker({unbalanced, "3060,Teilweise liegen Warnungen vor."});
+  ASSERT_EQ(notice.dialogs, 1);
+  EXPECT_FALSE(notice.result);
+  EXPECT_EQ(notice.caption, "Hinweis");
+  EXPECT_EQ(notice.head, "<b> Hinweis zum Kontoauszug");
+  EXPECT_EQ(notice.view,
+            "<strong>Kontoauszug pr\xFC" "fen</strong><br>Die Ums\xE4tze wurden abgerufen und \xFC" "bernommen. "
+            "Beim Pr\xFC" "fen der Kontoausz\xFCge ist Folgendes aufgefallen; etwaige R\xFC" "ckmeldungen der Bank "
+            "folgen darunter:<br><br>" + unbalanced + "<br>3060,Teilweise liegen Warnungen vor.<br>");
+}
+
 TEST(BankErrors, EveryLineFollowsTheErrorTextWithItsBreak) {
   const Shown shown = ShowFromWorker({"9050,Die Nachricht enth\xE4lt Fehler.", "3060,Warnung", "9942,PIN falsch."});
   ASSERT_EQ(shown.dialogs, 1);
+  EXPECT_EQ(shown.caption, "Fehlermeldung");
+  EXPECT_EQ(shown.head, "<b> Fehler beim Onlinebanking");
   const std::string head = text::LangText(IDS_ERROR_TEXT).substr(0, text::LangText(IDS_ERROR_TEXT).find("%s"));
   EXPECT_EQ(shown.view,
             head + "9050,Die Nachricht enth\xE4lt Fehler.<br>3060,Warnung<br>9942,PIN falsch.<br>");
