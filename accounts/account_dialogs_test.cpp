@@ -235,6 +235,80 @@ TEST_F(AccountDialogsTest, TheOptionsPageListsTheOfferedJobsOfASynchronisedAccou
   EXPECT_EQ(store::CDatum(1, 2, 2024), account.GetFetchFromDate());
 }
 
+// The control of a dialog or page that holds the focus, by id (a list's own
+// parts count as the list).
+int FocusControlId() {
+  for (QWidget* w = QApplication::focusWidget(); w && w->parentWidget(); w = w->parentWidget()) {
+    if (dynamic_cast<wnd::DialogWidget*>(w->parentWidget())) return wnd::GetDlgCtrlID(w);
+  }
+  return 0;
+}
+
+void PressAtFocus(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* at = QApplication::focusWidget();
+  ASSERT_NE(nullptr, at) << "nothing has the focus";
+  QTest::keyClick(at, key, mods);
+  QCoreApplication::processEvents();
+}
+
+// Ctrl+Tab from the first page turns to "Optionen" with the focus on its
+// first control, drawn so; Tab then follows the page's script over the
+// controls it shows (the job list only once the account was synchronised),
+// then OK, Cancel and the row of tabs, and Shift+Tab walks back.
+TEST_F(AccountDialogsTest, TabOnTheOptionsPageFollowsItsScriptOverTheShownControls) {
+  struct Case {
+    const char* name;
+    bool synchronised;
+    std::vector<int> tabs;  // where each Tab from the check box goes
+  };
+  const Case kCases[] = {
+      {"not synchronised: no list", false,
+       {IDC_FETCH_FROM, wnd::IDOK, wnd::IDCANCEL, dialog::kSheetTabCtrlId, IDC_ONLINE_USE}},
+      {"synchronised: the list after the date", true,
+       {IDC_FETCH_FROM, IDC_JOB_LIST, wnd::IDOK, wnd::IDCANCEL, dialog::kSheetTabCtrlId, IDC_ONLINE_USE}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    banking::CBankKonto account;
+    account.Clear();
+    account.SetName("Giro");
+    account.SetJobFlag(banking::kJobSynchronised, c.synchronised ? 1 : 0);
+    boxes_test::DialogAnswerer<dialog::CBgPropertySheet> answer(
+        dialog::kSheetTemplateId, [&c](dialog::CBgPropertySheet& sheet) {
+          auto& page = *dynamic_cast<CKontoPage*>(sheet.GetPage(0));
+          accounts_test::FocusTo(page, IDC_KONTO_PAGE_NAME);
+          PressAtFocus(Qt::Key_Tab, Qt::ControlModifier);
+          ASSERT_EQ(1, sheet.GetActiveIndex());
+          auto& options = *dynamic_cast<CKontoOptionPage*>(sheet.GetPage(1));
+          EXPECT_EQ(IDC_ONLINE_USE, FocusControlId());
+          QWidget* check = options.GetDlgItem(IDC_ONLINE_USE);
+          const QImage focused = check->grab().toImage();
+          accounts_test::Render(sheet.widget(), std::string("konto_option_page_tab_") +
+                                                    (c.synchronised ? "synchronised" : "new"));
+          std::vector<int> reached;
+          for (size_t i = 0; i < c.tabs.size(); ++i) {
+            PressAtFocus(Qt::Key_Tab);
+            reached.push_back(FocusControlId());
+            if (i == 0) {
+              EXPECT_NE(focused, check->grab().toImage()) << "the check box looks the same without the focus";
+            }
+          }
+          EXPECT_EQ(c.tabs, reached);
+          std::vector<int> back;
+          for (size_t i = 0; i < c.tabs.size(); ++i) {
+            PressAtFocus(Qt::Key_Tab, Qt::ShiftModifier);
+            back.push_back(FocusControlId());
+          }
+          std::vector<int> expected_back(c.tabs.rbegin() + 1, c.tabs.rend());
+          expected_back.push_back(IDC_ONLINE_USE);
+          EXPECT_EQ(expected_back, back);
+          sheet.EndDialog(wnd::IDCANCEL);
+        });
+    EXPECT_FALSE(EditAccountDialog(account, nullptr));
+    EXPECT_EQ(1, answer.seen());
+  }
+}
+
 std::vector<banking::CBankKonto> Candidates() {
   std::vector<banking::CBankKonto> candidates(3);
   const char* numbers[] = {"111", "222", "333"};

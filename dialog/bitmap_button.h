@@ -1,6 +1,7 @@
 // CMyBitmapButton is the picture button of the "<cal>" and "<sum>" captions:
 // an owner-drawn button showing its up picture, and its down picture while it
-// is pressed. SizeToContent makes it as large as the up picture. Pictures
+// is pressed, with a focus ring and dotted rectangle over it while it has the
+// focus. SizeToContent makes it as large as the up picture. Pictures
 // that do not load leave it without pictures (it paints nothing). GUI thread
 // of its dialog only.
 #ifndef PENNARO_DIALOG_BITMAP_BUTTON_H_

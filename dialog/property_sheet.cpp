@@ -9,6 +9,7 @@
 #include "controls/tab_ctrl.h"
 #include "dialog/convert_controls.h"
 #include "wnd/resources.h"
+#include "wnd/tab_order.h"
 #include "text/lang_string.h"
 #include "ui/color_table.h"
 
@@ -163,6 +164,9 @@ bool CBgPropertySheet::ShowPage(int i) {
   // goes into the page.
   const bool tabs_keep_focus = TabCtrl.widget() && TabCtrl.widget()->hasFocus();
   MoveWindow(page->widget(), page_rect_);
+  // Tab walks the row of tabs, the page's controls, OK and Cancel, as on
+  // Windows: the page stands right after the tabs.
+  if (TabCtrl.widget()) page->widget()->stackUnder(TabCtrl.widget());
   for (CBgPropertyPage* other : pages_) {
     if (other != page && other->HasWindow()) other->widget()->hide();
   }
@@ -171,9 +175,8 @@ bool CBgPropertySheet::ShowPage(int i) {
   TabCtrl.SetCurSel(i);
   page->OnSetActive();
   widget()->update();
-  if (QWidget* first = page->widget()->nextInFocusChain();
-      !tabs_keep_focus && first && page->widget()->isAncestorOf(first))
-    first->setFocus();
+  if (QWidget* first = wnd::FirstTabStop(page->widget()); first && !tabs_keep_focus)
+    first->setFocus(Qt::TabFocusReason);
   return true;
 }
 

@@ -11,7 +11,10 @@
 // Ctrl+Page Down/Up or the arrows on the focused row of tabs (where the focus
 // stays) first asks the page in front to let go (its exchange);
 // OK does the same and then tells every created page OnSheetOK. Enter and
-// Escape inside a page press the sheet's OK and Cancel. GUI thread only.
+// Escape inside a page press the sheet's OK and Cancel. Tab walks the row of
+// tabs, the front page's controls in its script's order, OK and Cancel; a page
+// brought to the front takes the focus on its first control that Tab reaches,
+// unless the focus stays on the tabs. GUI thread only.
 #ifndef PENNARO_DIALOG_PROPERTY_SHEET_H_
 #define PENNARO_DIALOG_PROPERTY_SHEET_H_
 

@@ -9,6 +9,7 @@
 
 #include "controls/new_button_ctrl2.h"
 #include "dialog/bitmap_button.h"
+#include "wnd/dc.h"
 #include "wnd/menu_build.h"
 #include "wnd/qt_text.h"
 #include "res/ids/bitmaps.h"
@@ -237,6 +238,39 @@ TEST(PeriodDialog, ABackwardPeriodNeverReachesThePeriod) {
     EXPECT_EQ(c.want_from, period.from);
     EXPECT_EQ(c.want_to, period.to);
   }
+
+// Tab from "Von" reaches the calendar button beside it, and the button shows
+// it has the focus: its focus ring in the focus colour, gone once Tab moves on.
+TEST(PeriodDialog, TabShowsTheFocusOnTheCalendarButtons) {
+  FixedDay today(15, 1, 2025);
+  app::CZeitraum period = Period(store::CDatum(1, 12, 2024), store::CDatum(31, 12, 2024));
+  PeriodAnswer answer(IDD_ZEITRAUM, [&](CZeitraumDlg& dlg) {
+    const QRgb ring = wnd::ToQColor(GetColor(ui::ColorSlot::kHighlightBack)).rgb();
+    const struct {
+      int from_edit, button;
+      const char* render;
+    } kSteps[] = {{IDC_FROM_EDIT, IDC_FROM_BUTTON, "period_dialog_from_button_focus"},
+                  {IDC_TO_EDIT, IDC_TO_BUTTON, "period_dialog_to_button_focus"}};
+    for (const auto& step : kSteps) {
+      SCOPED_TRACE(step.render);
+      QWidget* edit = dlg.GetDlgItem(step.from_edit);
+      QWidget* button = dlg.GetDlgItem(step.button);
+      edit->setFocus();
+      QCoreApplication::processEvents();
+      const QImage before = settings_test::SaveRender(dlg, std::string(step.render) + "_before");
+      QTest::keyClick(edit, Qt::Key_Tab);
+      ASSERT_EQ(button, QApplication::focusWidget());
+      const QImage focused = settings_test::SaveRender(dlg, step.render);
+      const QRect area = button->geometry();
+      EXPECT_EQ(0, settings_test::CountColor(before, area, ring));
+      EXPECT_GE(settings_test::CountColor(focused, area, ring), 2 * area.width());
+      QTest::keyClick(button, Qt::Key_Tab);
+      EXPECT_NE(button, QApplication::focusWidget());
+      EXPECT_EQ(before.copy(area), settings_test::SaveRender(dlg, std::string(step.render) + "_after").copy(area));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  });
+  EXPECT_FALSE(EditDialog(period, nullptr));
 }
 
 TEST(PeriodDialog, CancelLeavesThePeriod) {

@@ -17,6 +17,7 @@
 
 #include "wnd/dialog_keys.h"
 #include "wnd/resources.h"
+#include "wnd/tab_order.h"
 #include "wnd/template_controls.h"
 #include "wnd/template_diagnostics.h"
 
@@ -205,6 +206,15 @@ void DialogWidget::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QDialog::keyPressEvent(e);
+}
+
+bool DialogWidget::focusNextPrevChild(bool next) {
+  if (!isWindow()) return QDialog::focusNextPrevChild(next);
+  // The window keeps its focus widget while another window is active.
+  QWidget* to = NextTabStop(this, focusWidget(), next);
+  if (!to) return QDialog::focusNextPrevChild(next);
+  to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 void DialogWidget::closeEvent(QCloseEvent* e) {

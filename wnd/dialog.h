@@ -85,6 +85,10 @@ class DialogWidget : public QDialog {
  protected:
   void paintEvent(QPaintEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  // Tab in a dialog window walks its script's order (tab_order.h); a child
+  // dialog hands it to the dialog around it, and a view inside the main window
+  // leaves it to the window's own order, which leads on to its other panes.
+  bool focusNextPrevChild(bool next) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void reject() override;

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "wnd/dialog.h"
+#include "wnd/menu_keys.h"
 #include "wnd/qt_text.h"
 
 namespace wnd {
@@ -127,6 +129,15 @@ QChar KeyChar(const QKeyEvent& e) {
   return text.size() == 1 && text[0].isLetterOrNumber() ? text[0].toUpper() : QChar();
 }
 
+// Alt without Ctrl and a key that would type: Windows types nothing. Ctrl+Alt
+// is AltGr there and types its character, as AltGr itself does here.
+bool AltWouldType(const QKeyEvent& e) {
+  const Qt::KeyboardModifiers mods = e.modifiers();
+  if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier)) return false;
+  const QString text = e.text();
+  return !text.isEmpty() && text[0].isPrint();
+}
+
 class DialogKeyFilter : public QObject {
  public:
   using QObject::QObject;
@@ -135,23 +146,36 @@ class DialogKeyFilter : public QObject {
   bool eventFilter(QObject* obj, QEvent* e) override {
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
     auto* target = qobject_cast<QWidget*>(obj);
+    if (!target) return false;
+    auto& key = *static_cast<QKeyEvent*>(e);
+    if (e->type() == QEvent::ShortcutOverride) return HandledAtFocus(target, key);
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(target);
+    if (menu && (mods == Qt::AltModifier || mods == Qt::NoModifier) && PressMenuLetter(menu, KeyChar(key)))
+      return true;
+    return HandledAtFocus(target, key) || AltWouldType(key);
+  }
+
+ private:
+  // The mnemonics of the dialog around the focus; true when the key is
+  // claimed (a shortcut override) or used (a key press).
+  static bool HandledAtFocus(QWidget* target, QKeyEvent& key) {
     // Once, where the key arrives: not again as it travels up to the parents.
-    if (!target || (QApplication::focusWidget() && QApplication::focusWidget() != target)) return false;
-    auto* key = static_cast<QKeyEvent*>(e);
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (QApplication::focusWidget() && QApplication::focusWidget() != target) return false;
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     const bool alt = mods == Qt::AltModifier;
     if (!alt && (mods != Qt::NoModifier || TakesCharacters(target))) return false;
-    const QChar c = KeyChar(*key);
+    const QChar c = KeyChar(key);
     if (c.isNull()) return false;
     QWidget* dialog = OutermostDialog(target);
     if (!dialog) return false;
     // A key press comes only after no shortcut took the key.
-    if (e->type() == QEvent::KeyPress) return PressMnemonic(dialog, target, c) || alt;
+    if (key.type() == QEvent::KeyPress) return PressMnemonic(dialog, target, c) || alt;
     // Claimed here, so no shortcut (the frame's menu, Qt's own button mnemonic) takes it.
     std::vector<QWidget*> controls;
     CollectControls(dialog, &controls);
     if (FindMnemonic(controls, IndexOf(controls, target), c) < 0) return false;
-    e->accept();
+    key.accept();
     return true;
   }
 };

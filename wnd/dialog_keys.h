@@ -34,9 +34,13 @@
 // frame's menu mnemonics keep working. An Alt key that nothing took ends
 // there: as on Windows, Alt and a letter never types the letter into an edit
 // or searches a list with it. A plain key no control claims goes on.
+// Alt without Ctrl types nothing anywhere, whatever the key (".", "-", Space),
+// in a dialog or not; Ctrl+Alt is AltGr on Windows and types, as AltGr does.
+// The letters of an open pop-up menu go to its items (menu_keys.h).
 //
 // InstallDialogKeys puts the one application-wide filter in place (the dialog
-// widget does it; repeated calls do nothing). GUI thread only.
+// widget and the menu building do it; repeated calls do nothing). GUI thread
+// only.
 #ifndef PENNARO_WND_DIALOG_KEYS_H_
 #define PENNARO_WND_DIALOG_KEYS_H_
 

@@ -143,6 +143,48 @@ TEST(DialogKeys, KeysPressToggleOrFocusTheControlWithTheMnemonic) {
   }
 }
 
+// Alt without Ctrl types nothing, whatever the key, in a dialog's edit and in
+// an edit of no dialog; AltGr (Ctrl+Alt on Windows) types its character.
+TEST(DialogKeys, AltTypesNothingWhateverTheKeyButAltGrTypes) {
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    const char* text;
+    Qt::KeyboardModifiers mods;
+    const char* typed;
+  };
+  const Qt::KeyboardModifiers alt = Qt::AltModifier;
+  const Case kCases[] = {
+      {"Alt+.", Qt::Key_Period, ".", alt, ""},
+      {"Alt+,", Qt::Key_Comma, ",", alt, ""},
+      {"Alt+-", Qt::Key_Minus, "-", alt, ""},
+      {"Alt+#", Qt::Key_NumberSign, "#", alt, ""},
+      {"Alt++", Qt::Key_Plus, "+", alt, ""},
+      {"Alt+Space", Qt::Key_Space, " ", alt, ""},
+      {"Alt+Shift+!", Qt::Key_Exclam, "!", alt | Qt::ShiftModifier, ""},
+      {"Alt and + of the number pad", Qt::Key_Plus, "+", alt | Qt::KeypadModifier, ""},
+      {"Alt and a letter", Qt::Key_Q, "q", alt, ""},
+      {"Ctrl+Alt is AltGr and types", Qt::Key_At, "@", Qt::ControlModifier | alt, "@"},
+      {"AltGr as the X keyboard reports it types", Qt::Key_At, "@", Qt::GroupSwitchModifier, "@"},
+      {"a plain key types", Qt::Key_Period, ".", Qt::NoModifier, "."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Shown s;
+    QLineEdit loose;  // an edit in no dialog
+    loose.show();
+    for (QWidget* edit : {s.Item(21), static_cast<QWidget*>(&loose)}) {
+      edit->activateWindow();
+      edit->setFocus();
+      QTest::sendKeyEvent(QTest::Click, edit, c.key, QString::fromLatin1(c.text), c.mods);
+      EXPECT_EQ(QString::fromLatin1(c.typed), qobject_cast<QLineEdit*>(edit)->text())
+          << (edit == &loose ? "outside" : "in") << " the dialog";
+    }
+    EXPECT_TRUE(s.dlg.clicks.empty());
+    EXPECT_EQ(nullptr, QApplication::activePopupWidget());
+  }
+}
+
 // A disabled or hidden control does not claim its letter: the frame's menu
 // of that letter opens as if the control were not there.
 TEST(DialogKeys, AMnemonicNoUsableControlHasOpensTheFramesMenu) {

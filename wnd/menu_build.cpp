@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "platform/cp1252.h"
+#include "wnd/dialog_keys.h"
 #include "wnd/qt_text.h"
 #include "wnd/virtual_keys.h"
 #include "wnd/window.h"
@@ -78,6 +79,7 @@ void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items, QWidget* rout
 }
 
 QMenu* BuildPopupMenu(const std::vector<MenuItem>& items, QWidget* parent, QWidget* route) {
+  InstallDialogKeys();  // the letters of an open menu
   auto* menu = new QMenu(parent);
   AddMenuItems(menu, items, route);
   ConnectUpdate(menu, route);
