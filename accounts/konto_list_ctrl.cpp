@@ -55,16 +55,19 @@ int CKontoListCtrl::GetCellTextWidth(int row, int column) const {
 
 bool CKontoListCtrl::DrawMarkupText(wnd::Dc& dc, int left, int top, int right, int bottom, std::string_view text,
                                     uint32_t alignment) const {
-  const MarkupStyle style = ReadMarkup(text, LinkColor);
+  DrawStyled(dc, wnd::Rect{left, top, right, bottom}, ReadMarkup(text, LinkColor), alignment);
+  return true;
+}
+
+void CKontoListCtrl::DrawStyled(wnd::Dc& dc, const wnd::Rect& cell, const MarkupStyle& style, uint32_t alignment) {
   dc.SaveDC();
   dc.SetBkMode(wnd::TRANSPARENT);
   dc.SetTextColor(style.color);
-  wnd::Rect r{left + 4, top, right - 4, bottom};
+  wnd::Rect r{cell.left + 4, cell.top, cell.right - 4, cell.bottom};
   dc.SelectFont(MarkupFont(style.points, style.bold, style.underline, dc.LogPixelsY()));
   r.top += (r.Height() - 15) / 2 + (style.points == 8 ? 2 : 0);
   dc.DrawText(style.text, &r, alignment | wnd::DT_SINGLELINE | wnd::DT_NOPREFIX);
   dc.RestoreDC();
-  return true;
 }
 
 void CKontoListCtrl::PaintRows(wnd::Dc& dc, int first, int last, int top) {
@@ -77,7 +80,8 @@ void CKontoListCtrl::DrawRow(wnd::Dc& dc, int row, int top) {
   if (n == 0) return;
   const wnd::Rect cell0 = CellRect(row, 0, top);
   const wnd::Rect item{cell0.left, cell0.top, CellRect(row, n - 1, top).right, cell0.bottom};
-  const wnd::COLORREF back = m.IsRowSelected(row) ? GetColor(ui::ColorSlot::kSelectionFill) : RowColor(row);
+  const bool selected = m.IsRowSelected(row);
+  const wnd::COLORREF back = selected ? GetColor(ui::ColorSlot::kSelectionFill) : RowColor(row);
   dc.FillSolidRect(item, back);
   const int image = m.GetCellImage(row, 0);
   if (image >= 0 && !SymbolImages.IsEmpty()) {
@@ -93,7 +97,11 @@ void CKontoListCtrl::DrawRow(wnd::Dc& dc, int row, int top) {
                                                                 : wnd::DT_LEFT;
     wnd::Rect cell = c == 0 ? cell0 : CellRect(row, c, top);
     if (c == 0) cell.left += kSymbolRoom;
-    DrawMarkupText(dc, cell.left, cell.top, cell.right, cell.bottom, m.CellText(row, c), align);
+    MarkupStyle style = ReadMarkup(m.CellText(row, c), LinkColor);
+    // The red, green and link colours may be the selection's own (a red
+    // scheme's): a selected row speaks in the text colour of the selection.
+    if (selected) style.color = GetColor(ui::ColorSlot::kMenuText);
+    DrawStyled(dc, cell, style, align);
   }
   dc.FillSolidRect(wnd::Rect{item.left, item.bottom - 1, item.right, item.bottom}, kKontoLineColor);
 }

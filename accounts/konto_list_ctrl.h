@@ -2,7 +2,9 @@
 // account's 32 x 32 symbol at their left, white and light grey rows with a
 // grey line at the foot of each, and cell texts in the account markup
 // (konto_markup.h) drawn in "MS Sans Serif". The empty part of the list below
-// the rows shows the same stripes. The symbol of a row is its column-0 image:
+// the rows shows the same stripes. A selected row fills with the selection
+// colour and draws every text in the selection's text colour (kMenuText),
+// whatever its colour tag. The symbol of a row is its column-0 image:
 // an index into the eight symbols of bitmap IDB_ACCOUNT_SYMBOLS, -1 for none. Printing and
 // the column count stay the markup list's. GUI thread only.
 #ifndef PENNARO_ACCOUNTS_KONTO_LIST_CTRL_H_
@@ -56,6 +58,7 @@ class CKontoListCtrl : public lists::CNewListCtrl3 {
 
  private:
   void DrawRow(wnd::Dc& dc, int row, int top);
+  static void DrawStyled(wnd::Dc& dc, const wnd::Rect& cell, const MarkupStyle& style, uint32_t alignment);
   wnd::COLORREF RowColor(int row) const { return row % 2 ? OddRowColor : EvenRowColor; }
 };
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "program/color_scheme_test_support.h"
 #include "wnd/fonts.h"
 #include "wnd/qt_test_app.h"
 #include "wnd/qt_text.h"
@@ -140,6 +141,49 @@ TEST(KontoListCtrl, RowsStripesSymbolsAndLines) {
   for (int x = c1.left; x < c1.right && !red; ++x)
     for (int y = c1.top; y < c1.bottom - 1 && !red; ++y) red = Pixel(img, x, y) == kMarkupRed;
   EXPECT_TRUE(red);
+}
+
+// Under the red "Sparkassen" scheme the selection is red too: the selected
+// row's red account number and its other texts turn to the selection's text
+// colour, while an unselected row keeps its red.
+TEST(KontoListCtrl, ASelectedRowStaysReadableUnderTheSparkassenScheme) {
+  program_test::SchemeInForce sparkassen(2);
+  ASSERT_TRUE(sparkassen.written());
+  ASSERT_EQ(wnd::RGB(0xFF, 0x37, 0x37), GetColor(ui::ColorSlot::kSelectionFill));
+  Fixture f;
+  for (int r = 0; r < 2; ++r) {
+    f.list.InsertRow("<big><b>Girokonto", 0);
+    f.list.SetCellText(r, 1, "<red>1234567 (Synchronisieren)");
+    f.list.SetCellText(r, 3, "<link>100.00 EUR");
+  }
+  f.list.AutoSizeColumns(-1);
+  f.list.SelectOnly(1);
+  const QImage img = f.Grab();
+  img.save(QString::fromStdString(testsupport::RenderPath("konto_list_sparkassen")));
+
+  // Red ink: red with hardly any green or blue. The fill and its blends with
+  // dark text keep the fill's share of green (55 to 255), so they never count.
+  auto count = [&](int row, int column, auto&& is_ink) {
+    const wnd::Rect c = f.list.CellRect(row, column, 0);
+    int n = 0;
+    for (int x = c.left; x < std::min(c.right, img.width()); ++x)
+      for (int y = c.top; y < c.bottom - 1; ++y) n += is_ink(Pixel(img, x, y)) ? 1 : 0;
+    return n;
+  };
+  const COLORREF fill = GetColor(ui::ColorSlot::kSelectionFill);
+  const COLORREF text = GetColor(ui::ColorSlot::kMenuText);
+  auto reddish = [&](COLORREF p) {
+    const int r = wnd::GetRValue(p);
+    return p != fill && r > 150 && wnd::GetGValue(p) * 100 < r * 15 && wnd::GetBValue(p) * 100 < r * 15;
+  };
+  auto dark = [&](COLORREF p) { return wnd::GetRValue(p) + wnd::GetGValue(p) + wnd::GetBValue(p) < 200; };
+  ASSERT_TRUE(dark(text));
+  for (int column : {1, 3}) {
+    SCOPED_TRACE(column);
+    EXPECT_GT(count(0, column, reddish), 20);  // unselected: the number red, the amount the scheme's link red
+    EXPECT_EQ(0, count(1, column, reddish));
+    EXPECT_GT(count(1, column, dark), 20);
+  }
 }
 
 TEST(KontoListCtrl, AnEmptyListIsStripedFromBelowTheHeader) {

@@ -5,6 +5,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QTreeView>
 
 #include "wnd/qt_text.h"
 
@@ -18,8 +23,41 @@ boxes::FileDialogRunner& TestRunner() {
 QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+// The file system model writes its dates in the system locale, which knows
+// nothing of the program's German; the dialog shows them as the program
+// writes dates and times.
+class GermanDates : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || index.column() != boxes::kFileDialogDateColumn || !files) {
+      return QIdentityProxyModel::data(index, role);
+    }
+    return QLocale().toString(files->lastModified(mapToSource(index)), boxes::kFileDialogDateFormat);
+  }
+};
+
+// The size, type and date columns always as wide as their texts, so that
+// "Verzeichnis" and a date are never cut; the name takes the rest.
+void FitColumns(QFileDialog& dialog) {
+  auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!details) return;
+  QHeaderView* header = details->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int column = 1; column < header->count(); ++column) {
+    header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+}
+
 bool RunQtDialog(const boxes::FileDialogRequest& request, std::string* path) {
   QFileDialog dialog(QApplication::activeWindow());
+  // Qt's own dialog, which speaks the program's German (start/main.cpp loads
+  // Qt's translations), not a desktop's.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(new GermanDates(&dialog));
+  FitColumns(dialog);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setDirectory(request.folder.empty() ? QDir::currentPath() : FromPath(request.folder));

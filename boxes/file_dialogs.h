@@ -3,8 +3,10 @@
 // change file name and path only when the user chose a file. Filters come in
 // the framework's form, description and pattern pairs separated by "|" and
 // ended by "||" ("Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*||").
-// Paths are bytes as the file system has them. Tests install a runner in
-// place of the dialog, so no dialog waits in a test. GUI thread.
+// Paths are bytes as the file system has them. The dialog is Qt's own, in
+// German: its dates as "17.12.2026 08:51", its size, type and date columns
+// as wide as their texts. Tests install a runner in place of the dialog, so
+// no dialog waits in a test. GUI thread.
 #ifndef PENNARO_BOXES_FILE_DIALOGS_H_
 #define PENNARO_BOXES_FILE_DIALOGS_H_
 
@@ -32,6 +34,10 @@ struct FileDialogRequest {
 using FileDialogRunner = std::function<bool(const FileDialogRequest&, std::string* path)>;
 // Null puts the real dialog back.
 void SetFileDialogRunnerForTest(FileDialogRunner runner);
+
+// The details view's column of the modification date and how it reads.
+inline constexpr int kFileDialogDateColumn = 3;
+inline constexpr const char* kFileDialogDateFormat = "dd.MM.yyyy HH:mm";
 
 // "Text (*.txt)|*.txt;*.log||" -> {"Text (*.txt *.log)"}: each description
 // without a pattern list of its own, followed by the pair's patterns.

@@ -3,7 +3,11 @@
 
 #include "lists/list_print_layout.h"
 #include "lists/new_list_ctrl2.h"
+#include "lists/list_print.h"
 #include "platform/printf_format.h"
+#include "res/ids/strings.h"
+#include "store/store_ui.h"
+#include "text/lang_string.h"
 #include "ui/printer.h"
 
 namespace lists {
@@ -22,6 +26,10 @@ uint32_t AlignmentFlags(int format) {
 }
 
 }  // namespace
+
+void TellNothingToPrint() {
+  store::StoreMessageBox(text::LangText(IDS_NOTHING_TO_PRINT), store::kMbOk | store::kMbIconInformation);
+}
 
 struct CNewListCtrl2::PlainPrint {
   int first = 0;
@@ -161,7 +169,10 @@ bool CNewListCtrl2::PrintPlainJob(const CListPrintInfo& info, PlainPrint job) {
 }
 
 bool CNewListCtrl2::PrintList(const CListPrintInfo& info) {
-  if (GetItemCount() == 0) return false;
+  if (GetItemCount() == 0) {
+    TellNothingToPrint();
+    return false;
+  }
   PlainPrint job;
   job.first = 0;
   job.last = GetItemCount() - 1;

@@ -1,6 +1,7 @@
 // The print options a view hands its list. Margins are millimetres from the
 // paper's edges; all four 0 print on the printer's whole page. Titles are
-// Windows-1252 and drawn as text, never interpreted.
+// Windows-1252 and drawn as text, never interpreted. A list with no rows asks
+// for no printer: its print says so in a message box (TellNothingToPrint).
 #ifndef PENNARO_LISTS_LIST_PRINT_H_
 #define PENNARO_LISTS_LIST_PRINT_H_
 
@@ -44,6 +45,10 @@ struct CPrintIntoInfo {
   CPrinter* printer = nullptr;
   int left = 0, top = 0, right = 0, bottom = 0;
 };
+
+// The message of a print command on a list without rows, through the store's
+// message box (store_ui.h): the list has no entries and nothing is printed.
+void TellNothingToPrint();
 
 }  // namespace lists
 

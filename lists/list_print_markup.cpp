@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lists/list_markup.h"
+#include "lists/list_print.h"
 #include "lists/list_print_layout.h"
 #include "lists/new_list_ctrl3.h"
 #include "platform/printf_format.h"
@@ -98,7 +99,10 @@ bool CNewListCtrl3::PrintList(const CMarkupPrintInfo& info) { return PrintMarkup
 
 bool CNewListCtrl3::PrintMarkup(const CMarkupPrintInfo& info, const MarkupPrintRules& rules) {
   const int rows = GetItemCount();
-  if (rows == 0) return false;
+  if (rows == 0) {
+    TellNothingToPrint();
+    return false;
+  }
   CPrinter printer;
   printer.SetFontSize(12);
   printer.SetFitToPage(1);

@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "controls/bitmap_list.h"
 #include "lists/list_print_layout.h"
 #include "lists/new_jpg_list_ctrl.h"
 #include "lists/new_list_ctrl3.h"
+#include "store/store_ui.h"
 #include "wnd/fonts.h"
 #include "ui/printer.h"
 #include "tests/support/page_grid.h"
@@ -207,12 +211,53 @@ TEST_F(PrintTest, PlainListPagesWithHeadSeparatorTitleRowAndShading) {
   EXPECT_EQ(image.pixel(right, Px((row2->y0 + row2->y1) / 2)), qRgb(230, 230, 230));
 }
 
-TEST_F(PrintTest, NothingToPrintShowsNoDialogAndFails) {
+// Keeps the store's messages instead of showing them.
+class RecordedMessages : public store::StoreUi {
+ public:
+  RecordedMessages() : before_(store::SetStoreUi(this)) {}
+  ~RecordedMessages() override { store::SetStoreUi(before_); }
+  int MessageBox(const std::string& text, unsigned type) override {
+    texts.push_back(text);
+    types.push_back(type);
+    return store::kIdOk;
+  }
+  bool ProgressBegin(int32_t, bool) override { return false; }
+  void ProgressSetPos(int32_t) override {}
+  void ProgressEnd() override {}
+  std::vector<std::string> texts;
+  std::vector<unsigned> types;
+
+ private:
+  store::StoreUi* before_;
+};
+
+// A print command on a list without rows asks for no printer and tells the
+// user, in every layout a view prints with.
+TEST_F(PrintTest, NothingToPrintShowsNoDialogSaysSoAndFails) {
   CNewListCtrl3 list;
   ASSERT_TRUE(list.Create(&parent_, wnd::Rect{0, 0, 300, 200}, 1));
   list.SetColumnCount(1);
-  EXPECT_FALSE(list.PrintList(CListPrintInfo{"Leer"}));
-  EXPECT_FALSE(list.PrintList(CMarkupPrintInfo{"Leer"}));
+  CNewJpgListCtrl pictures;
+  ASSERT_TRUE(pictures.Create(&parent_, wnd::Rect{0, 0, 300, 200}, 2));
+  pictures.SetColumnCount(1);
+  struct Case {
+    const char* what;
+    std::function<bool()> print;
+  };
+  const Case kCases[] = {
+      {"plain", [&] { return list.PrintList(CListPrintInfo{"Leer"}); }},
+      {"markup", [&] { return list.PrintList(CMarkupPrintInfo{"Leer"}); }},
+      {"pictures", [&] { return pictures.PrintList("Leer", 0); }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    RecordedMessages messages;
+    EXPECT_FALSE(c.print());
+    ASSERT_EQ(1u, messages.texts.size());
+    EXPECT_EQ("Die Liste enth\xE4lt keine Eintr\xE4ge, es gibt nichts zu drucken.", messages.texts[0]);
+    EXPECT_EQ(store::kMbOk | store::kMbIconInformation, messages.types[0]);
+    EXPECT_FALSE(std::filesystem::exists(pdf_));
+  }
   list.InsertRow("eine", -1);
   EXPECT_FALSE(list.PrintRange(CPrintRangeInfo{1, 0, "verkehrt"}));
   EXPECT_FALSE(std::filesystem::exists(pdf_));

@@ -171,6 +171,31 @@ TEST_F(OptionViewTest, IconsStandInLinesFromTheTopAndFollowTheWidth) {
   EXPECT_EQ(QColor(Qt::white), shot.pixelColor(list_origin + QPoint(image_left + 2, 4 + 20)));
 }
 
+// The title band above the icons names the view: the eight white letters of
+// "Optionen" beside the gear wheel, nothing of the placeholder's dashes.
+TEST_F(OptionViewTest, TheTitleBandShowsTheViewsTitle) {
+  const QImage shot = view_->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_TRUE(shot.save(QString::fromStdString(testsupport::RenderPath("options_view_title"))));
+  // The band's picture stands at (8, 6); the title right of the wheel.
+  const QRect title(8 + 40, 6 + 8, 200, 24);
+  const QRgb band = qRgb(40, 77, 130), dash = qRgb(120, 150, 190), ink = qRgb(250, 250, 250);
+  int band_pixels = 0, dash_pixels = 0;
+  std::vector<bool> inked(size_t(title.width()), false);
+  for (int y = title.top(); y <= title.bottom(); ++y) {
+    for (int x = title.left(); x <= title.right(); ++x) {
+      const QRgb p = shot.pixel(x, y) & 0xFFFFFF;
+      band_pixels += p == (band & 0xFFFFFF);
+      dash_pixels += p == (dash & 0xFFFFFF);
+      if (p == (ink & 0xFFFFFF)) inked[size_t(x - title.left())] = true;
+    }
+  }
+  EXPECT_GT(band_pixels, title.width() * title.height() / 2);
+  EXPECT_EQ(0, dash_pixels);
+  int letters = 0;
+  for (size_t x = 0; x < inked.size(); ++x) letters += inked[x] && (x == 0 || !inked[x - 1]);
+  EXPECT_EQ(8, letters);
+}
+
 TEST_F(OptionViewTest, AClickOnAnIconRunsItsCommand) {
   lists::ListView* v = view_->list().view();
   int colour_dialogs = 0;

@@ -1,7 +1,7 @@
 // The payee book and its entry editor. CBankDatenDlg (template IDD_BANK_DATEN) lists the
 // payees of "empfaenger.dat" sorted by name, adds, changes and deletes them,
 // and hands the chosen one to the caller as a bank connection; opened for
-// maintenance it has only a "Schliessen" button and a double click edits.
+// maintenance it has only a "Schließen" button and a double click edits.
 // CBankDatenEditDlg (template IDD_BANK_DATEN_EDIT) edits one payee and keeps its bank name
 // true to the bank code as banking::BankNameLookup says when the bank-code field is left.
 // A record that cannot be read leaves the dialogs as they are; file errors are

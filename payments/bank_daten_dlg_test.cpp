@@ -242,7 +242,7 @@ TEST_F(PayeeTest, MaintenanceDoubleClickEditsAndOnlyCloses) {
   });
   ShowPayeeBook(nullptr);
   EXPECT_TRUE(ok_hidden);
-  EXPECT_EQ("Schliessen", close_text);
+  EXPECT_EQ(payments_test::W("Schließen"), close_text);
   EXPECT_EQ(1, editors);
   EXPECT_EQ("Neu", row_after);
   EXPECT_EQ((std::vector<std::string>{"Neu"}), StoredNames());

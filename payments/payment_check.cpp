@@ -13,7 +13,8 @@ Refusal FirstRefusal(const PaymentFields& f) {
   const int payee_missing = IDS_EMPFAENGERDATEN_FEHLEN_BITTE + debit;
   if (f.holder.empty()) return {payee_missing, IDC_NAME_DES_EMPFAENGERS_EDIT};
   if (f.account.empty()) return {payee_missing, IDC_KONTONUMMER_EDIT};
-  if (f.bank_code.size() != 8) return {payee_missing, IDC_BANKLEITZAHL_EDIT};
+  // A bank code of the wrong length is named as such, as the new-account dialog does.
+  if (f.bank_code.size() != 8) return {IDS_BLZ_FALSCH_BITTE_GEBEN, IDC_BANKLEITZAHL_EDIT};
   return {};
 }
 

@@ -145,7 +145,7 @@ TEST_F(CollectiveDialogTest, ExecutedOrderDetailsShowDateAndTanAndOnlyClose) {
   EXPECT_EQ("Konto:|Giro", rows[8]);
   EXPECT_FALSE(cancel_visible);
   EXPECT_FALSE(tan_visible);
-  EXPECT_EQ("Schliessen", ok_text);
+  EXPECT_EQ(W("Schließen"), ok_text);
 }
 
 TEST_F(CollectiveDialogTest, ConfirmationRefusesAShortTan) {

@@ -110,7 +110,8 @@ TEST_F(PaymentDialogTest, ChecksRefuseInTheirOrder) {
       {"holder", no_holder, 0, {IDS_EMPFAENGERDATEN_FEHLEN_BITTE}, IDC_NAME_DES_EMPFAENGERS_EDIT},
       {"holder, debit", no_holder, 1, {IDS_ZAHLUNGSPFLICHTIGER_ANGABEN}, IDC_NAME_DES_EMPFAENGERS_EDIT},
       {"account number", no_account_number, 0, {IDS_EMPFAENGERDATEN_FEHLEN_BITTE}, IDC_KONTONUMMER_EDIT},
-      {"bank code of 7 digits", short_blz, 0, {IDS_EMPFAENGERDATEN_FEHLEN_BITTE}, IDC_BANKLEITZAHL_EDIT},
+      {"bank code of 7 digits", short_blz, 0, {IDS_BLZ_FALSCH_BITTE_GEBEN}, IDC_BANKLEITZAHL_EDIT},
+      {"bank code of 7 digits, debit", short_blz, 1, {IDS_BLZ_FALSCH_BITTE_GEBEN}, IDC_BANKLEITZAHL_EDIT},
       {"characters of line 1", bad_line1, 0, {IDS_UNGUELTIGE_ZEICHEN_DAS_FELD}, IDC_VERWENDUNGSZWECK_EDIT},
       {"characters of line 2", bad_line2, 0, {IDS_UNGUELTIGE_ZEICHEN_DAS_FELD}, IDC_UEBERWEISUNG_EDIT_EDIT},
   };

@@ -4,7 +4,7 @@
 // rule made in the editor, "&Regel ändern" (IDC_EDIT_BUTTON, or a double
 // click) edits the first selected one and writes it back, "Regel(n) &löschen"
 // (IDC_DELETE_BUTTON) frees the selected ones
-// after text IDS_DELETE_TEXT. "&Schliessen" (1) ends with IDOK. Changed is set by every new
+// after text IDS_DELETE_TEXT. "&Schließen" (1) ends with IDOK. Changed is set by every new
 // or changed rule, not by deleting; the caller applies the rules when the
 // dialog ended with IDOK and Changed is set. A rule that cannot be read is
 // skipped. GUI thread only.

@@ -148,7 +148,7 @@ TEST_F(RulesKeysTest, TheFocusLookFollowsTabAndReturnPressesTheMarkedButton) {
       }
     }
     // Return presses the marked button: "Neue Regel" with the focus on it,
-    // "Schliessen" from the list once its row is no longer selected.
+    // "Schließen" from the list once its row is no longer selected.
     dlg.GetDlgItem(IDC_NEW_BUTTON)->setFocus();
     QTest::keyClick(KeyTarget(dlg), Qt::Key_Return);
     EXPECT_EQ(1, edit.seen());
@@ -182,7 +182,7 @@ TEST_F(RulesKeysTest, ReturnAndDeleteInTheListActOnTheSelectedRow) {
     lists::CNewListCtrl2* l = dlg.list();
     ASSERT_NE(l, nullptr);
     dlg.GetDlgItem(wnd::IDOK)->setFocus();
-    QTest::keyClick(KeyTarget(dlg), Qt::Key_Tab);  // from "Schliessen" round to the list
+    QTest::keyClick(KeyTarget(dlg), Qt::Key_Tab);  // from "Schließen" round to the list
     QWidget* focus = QApplication::focusWidget();
     ASSERT_TRUE(focus && (focus == l->widget() || l->widget()->isAncestorOf(focus)));
     EXPECT_EQ(0, l->GetFocusedRow());

@@ -150,6 +150,14 @@ void CUmsatzDlg::OnPaint(wnd::Dc& dc) {
   }
 }
 
+bool CUmsatzDlg::OnDrawItem(int id, wnd::DrawItemStruct& dis) {
+  if (id != IDC_ACCOUNTS_LABEL || dis.ctl_type != wnd::ODT_STATIC || program::GetColorSet() == 0) {
+    return frame::CMainChildDlg::OnDrawItem(id, dis);
+  }
+  DrawStaticText(dis, GetColor(ui::ColorSlot::kHeadBack), GetColor(ui::ColorSlot::kHeadText));
+  return true;
+}
+
 void CUmsatzDlg::SetupColumns() {
   logic_.SetLayout(LayoutColumns(ReadColumnSettings(), logic_.query().mode));
   list_.SetColumnCount(int(logic_.layout().visible.size()));

@@ -40,6 +40,9 @@ class CUmsatzDlg : public frame::CMainChildDlg {
   intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override;
   void OnSize(int cx, int cy) override;
   void OnPaint(wnd::Dc& dc) override;
+  // Under a colour scheme the account label stands on the header band, in
+  // the band's colours.
+  bool OnDrawItem(int id, wnd::DrawItemStruct& dis) override;
 
   CUmsatzListCtrl& list() { return list_; }
   CUmsatzViewLogic& logic() { return logic_; }

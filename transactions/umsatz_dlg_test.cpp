@@ -5,12 +5,12 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
+#include <QTextDocument>
 #include <QWidget>
 
-#include <QPainter>
-#include <QTextDocument>
-
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,7 +21,11 @@
 #include "driver/statement_import.h"
 #include "boxes/file_dialogs.h"
 #include "lists/column_wnd.h"
+#include "lists/list_view.h"
+#include "wnd/dc.h"
 #include "wnd/menu_build.h"
+#include "boxes/layer_messages.h"
+#include "program/color_scheme_test_support.h"
 #include "program/main_frame.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"
@@ -35,6 +39,7 @@
 #include "transactions/umsatz_edit_dlg.h"
 #include "transactions/umsatz_fixture.h"
 #include "transactions/umsatz_period.h"
+#include "ui/color_table.h"
 #include "ui/html_text_ctrl.h"
 #include "ui/mail_link.h"
 #include "ui/printer.h"
@@ -345,6 +350,71 @@ TEST_F(UmsatzDlgTest, ThePrintedFooterShowsTheBalanceWithoutItsMarkup) {
   EXPECT_NE(std::string::npos, text.find("Aktueller Saldo:")) << text;
   EXPECT_EQ(std::string::npos, text.find('<')) << text;
   EXPECT_TRUE(testsupport::PdfPageToPng(pdf, 1, 60, testsupport::RenderPath("umsatz_print_footer")));
+}
+
+// "Drucken" over a period without transactions says that there is nothing to
+// print and asks for no printer.
+TEST_F(UmsatzDlgTest, PrintingAnEmptyListSaysSoAndWritesNothing) {
+  ViewPeriod().from = D(1, 1, 2020);
+  ViewPeriod().SetEnd(D(31, 1, 2020));
+  view_->FillList();
+  ASSERT_EQ(0, view_->list().GetItemCount());
+  const std::string pdf = folder_.UserFile("leer.pdf");
+  CPrinter::SetPdfOutput(pdf);
+  boxes::InstallLayerMessages();
+  {
+    settings_test::BoxAnswer box(wnd::IDOK);
+    EXPECT_TRUE(view_->OnCommand(ID_DRUCKEN, 0));
+    ASSERT_EQ(1u, box.texts.size());
+    EXPECT_EQ("Die Liste enth\xE4lt keine Eintr\xE4ge, es gibt nichts zu drucken.", box.texts[0]);
+  }
+  boxes::UninstallLayerMessages();
+  CPrinter::SetPdfOutput("");
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+// Under the red "Sparkassen" scheme the account label stands on the red header
+// band in its white, with no box of the view's white behind it, and a selected
+// row's red amount turns to the selection's text colour.
+TEST_F(UmsatzDlgTest, TheSparkassenSchemeKeepsTheLabelOnTheBandAndTheSelectionReadable) {
+  view_->DestroyView();
+  view_ = nullptr;
+  program_test::SchemeInForce sparkassen(2);
+  ASSERT_TRUE(sparkassen.written());
+  view_ = new CUmsatzDlg();
+  ASSERT_TRUE(view_->CreateView(IDD_UMSATZ, IDR_UMSATZ, &parent_));
+  view_->widget()->resize(900, 500);
+  view_->widget()->show();
+  QApplication::processEvents();
+  const int rent = Row(slots_[0]);  // -750.00, red
+  ASSERT_GE(rent, 0);
+  view_->list().SetRowSelected(rent, true);
+  const QImage shot = settings_test::SaveRender(*view_, "umsatz_view_sparkassen");
+
+  QWidget* label = view_->GetDlgItem(IDC_ACCOUNTS_LABEL);
+  ASSERT_NE(label, nullptr);
+  ASSERT_TRUE(label->isVisible());
+  const QRect at = label->geometry();
+  const QRgb band = wnd::ToQColor(GetColor(ui::ColorSlot::kHeadBack)).rgb();
+  const int area = at.width() * at.height();
+  EXPECT_GT(settings_test::CountColor(shot, at, band), area / 2);
+  EXPECT_LT(settings_test::CountColor(shot, at, qRgb(255, 255, 255)), area / 4);
+  // Light ink on the band: the label's text.
+  int light = 0;
+  for (int y = at.top(); y <= at.bottom(); ++y)
+    for (int x = at.left(); x <= at.right(); ++x) light += qGreen(shot.pixel(x, y)) > 160 ? 1 : 0;
+  EXPECT_GT(light, 10);
+
+  // The selected row: no pure red left in it.
+  lists::ListView* list = view_->list().view();
+  ASSERT_NE(list, nullptr);
+  const wnd::Rect first = view_->list().CellRect(rent, 0, 0);
+  const wnd::Rect last = view_->list().CellRect(rent, view_->list().model().ColumnCount() - 1, 0);
+  const QPoint origin = list->viewport()->mapTo(view_->widget(), QPoint(first.left, first.top));
+  const QRect in_view(origin, QSize(std::min(last.right, list->viewport()->width()) - first.left, first.Height()));
+  EXPECT_EQ(0, settings_test::CountColor(shot, in_view, wnd::ToQColor(kUmsatzRed).rgb()));
+  EXPECT_GT(settings_test::CountColor(shot, in_view, wnd::ToQColor(GetColor(ui::ColorSlot::kSelectionFill)).rgb()),
+            in_view.width() * in_view.height() / 2);
 }
 
 TEST_F(UmsatzDlgTest, SearchModeListsAllAccountsWithoutPeriodAndTheOwnAccount) {

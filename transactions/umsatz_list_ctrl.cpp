@@ -67,7 +67,9 @@ void CUmsatzListCtrl::DrawRow(wnd::Dc& dc, int row, int top) {
     } else if (lists::TakePrefix(raw, "<green>")) {
       colour = kUmsatzGreen;
     }
-    dc.SetTextColor(colour);
+    // Red amounts vanish on a red scheme's selection: a selected row speaks
+    // in the selection's text colour.
+    dc.SetTextColor(selected ? GetColor(ui::ColorSlot::kMenuText) : colour);
     wnd::Rect text = ItemRect(row, c, lists::LVIR_LABEL, top);
     text.left += margin;
     text.right -= margin;

@@ -1,14 +1,16 @@
 // CUmsatzListCtrl is the transaction view's list: the markup list with its own
 // row drawing (alternating row colours, a new transaction's row bold, red and
-// green cell texts, the category image, cells of several lines), printing with
+// green cell texts, the category image, cells of several lines; a selected
+// row in the selection's colours, kSelectionFill and kMenuText), printing with
 // a title and page numbers, and the HTML, text and CSV exports of the list as
 // shown. It works only on the rows, columns and footer strip its owner filled,
 // and on the stored texts the owner keeps for each row (umsatz_export.h).
 //
 // The exports replace the file atomically; on failure they write nothing,
 // return false and hand out the cause in *error when one is given. Print
-// returns false for an empty list, a cancelled dialog or a page that could not
-// be started (the pages before it end as a document). GUI thread only.
+// returns false for an empty list (after saying that there is nothing to
+// print), a cancelled dialog or a page that could not be started (the pages
+// before it end as a document). GUI thread only.
 #ifndef PENNARO_TRANSACTIONS_UMSATZ_LIST_CTRL_H_
 #define PENNARO_TRANSACTIONS_UMSATZ_LIST_CTRL_H_
 

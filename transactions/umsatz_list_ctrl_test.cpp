@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -254,6 +256,65 @@ TEST_F(UmsatzPrintTest, TallRowsAreNeverSplitAndThePageCountSaysSo) {
   EXPECT_EQ(std::string::npos, text.find("Seite 6"));
   EXPECT_NE(std::string::npos, testsupport::PdfText(pdf_, 5).find("-1.00 EUR"));
   EXPECT_TRUE(testsupport::PdfPageToPng(pdf_, 1, 60, testsupport::RenderPath("umsatz_print_page1")));
+}
+
+// The grey title band and the shading of every second row end with the last
+// column; right of it the paper stays white up to the margin.
+TEST_F(UmsatzPrintTest, TheTitleBandAndTheShadingEndWithTheLastColumn) {
+  using D = store::CDatum;
+  AddBookings({{giro_, D(1, 6, 2024), -75000, "Vermieter", "Miete"},
+               {giro_, D(2, 6, 2024), 100, "Kiosk", "Zeitung"},
+               {giro_, D(3, 6, 2024), 2500, "Bank", "Zins"}});
+  Fill({1, 3, 7});
+  ASSERT_TRUE(list_.Print("Kontoums\xE4tze", 0, PrintMargins{10, 10, 10, 5}, true));
+  const std::string png = testsupport::RenderPath("umsatz_print_band");
+  constexpr int kDpi = 100;
+  ASSERT_TRUE(testsupport::PdfPageToPng(pdf_, 1, kDpi, png));
+  QImage page(QString::fromStdString(png));
+  ASSERT_FALSE(page.isNull());
+  page = page.convertToFormat(QImage::Format_RGB32);
+
+  // The right end of a fill of one grey, and its rows: the rows that hold
+  // at least 200 pixels of it (so that no edge of a letter counts).
+  auto right_end = [&](QRgb grey, int* top, int* bottom) {
+    int right = -1;
+    *top = -1;
+    for (int y = 0; y < page.height(); ++y) {
+      int count = 0, row_right = -1;
+      for (int x = 0; x < page.width(); ++x) {
+        if ((page.pixel(x, y) & 0xFFFFFF) != (grey & 0xFFFFFF)) continue;
+        ++count;
+        row_right = x;
+      }
+      if (count < 200) continue;
+      right = std::max(right, row_right);
+      if (*top < 0) *top = y;
+      *bottom = y;
+    }
+    return right;
+  };
+  int band_top = 0, band_bottom = 0, shade_top = 0, shade_bottom = 0;
+  const int band_right = right_end(qRgb(192, 192, 192), &band_top, &band_bottom);
+  const int shade_right = right_end(qRgb(224, 224, 224), &shade_top, &shade_bottom);
+  ASSERT_GT(band_right, 0);
+  ASSERT_GT(shade_right, 0);
+  const int margin_right = page.width() - 10 * kDpi * 10 / 254;
+
+  // The last column's title stands inside the band.
+  const std::string title = list_.model().GetColumnTitle(list_.model().ColumnCount() - 1);
+  const std::string last_word = title.substr(title.rfind(' ') + 1);
+  double title_right = -1;
+  for (const testsupport::PdfWord& w : testsupport::PdfWords(pdf_)) {
+    if (w.page == 1 && w.text == last_word) title_right = w.x1 * kDpi / 72.0;
+  }
+  ASSERT_GT(title_right, 0) << last_word;
+  EXPECT_GT(band_right, int(title_right));
+  EXPECT_LT(band_right, margin_right - 20);
+  EXPECT_LE(std::abs(shade_right - band_right), 2);
+  const int middle = (band_top + band_bottom) / 2;
+  for (int x = band_right + 3; x < margin_right; ++x) {
+    ASSERT_EQ(0xFFFFFFu, page.pixel(x, middle) & 0xFFFFFF) << x;
+  }
 }
 
 TEST_F(UmsatzPrintTest, AnEmptyListPrintsNothing) {

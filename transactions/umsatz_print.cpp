@@ -1,11 +1,12 @@
 // The transaction list's printout: a title and "Seite p von n" over every
-// page, a grey band of column titles, the rows (every second row of a page
-// shaded, cells wrapped, the "<b>", "<tab>", "<green>" and "<red>" prefixes
-// read) and the footer strip's texts, their markup read, under a line after
-// the last row.
+// page, a grey band of column titles as wide as the columns, the rows (every
+// second row of a page shaded, cells wrapped, the "<b>", "<tab>", "<green>"
+// and "<red>" prefixes read) and the footer strip's texts, their markup read,
+// under a line after the last row.
 #include <algorithm>
 
 #include "lists/list_markup.h"
+#include "lists/list_print.h"
 #include "platform/printf_format.h"
 #include "transactions/umsatz_list_ctrl.h"
 #include "transactions/umsatz_print_layout.h"
@@ -73,7 +74,11 @@ bool CUmsatzListCtrl::Print(const std::string& title, int landscape, const Print
   const lists::ListModel& m = model();
   const int rows = m.RowCount();
   const int columns = m.ColumnCount();
-  if (rows == 0 || columns == 0) return false;
+  if (rows == 0) {
+    lists::TellNothingToPrint();
+    return false;
+  }
+  if (columns == 0) return false;
   CPrinter printer;
   printer.SetFontSize(10);
   printer.SetFitToPage(1);
@@ -118,6 +123,11 @@ bool CUmsatzListCtrl::Print(const std::string& title, int landscape, const Print
     for (int& w : widths) w = int(w * scale);
   }
 
+  // The band, the shading and the footer's line end with the last column.
+  int table_right = area.left;
+  for (int w : widths) table_right += w;
+  table_right = std::min(table_right, area.right);
+
   dc.SelectFont(fonts.bold);
   const int line = dc.GetTextExtent("0").cy;
   const int h = 3 * line / 2;
@@ -146,7 +156,7 @@ bool CUmsatzListCtrl::Print(const std::string& title, int landscape, const Print
     dc.DrawText(platform::FormatPrintf("Seite %d von %d", page, pages), band,
                 wnd::DT_RIGHT | wnd::DT_BOTTOM | wnd::DT_SINGLELINE | wnd::DT_NOPREFIX);
     const int band_top = area.top + title_height + h;
-    dc.FillSolidRect(wnd::Rect{area.left, band_top, area.right, band_top + h + 2}, kHeaderBand);
+    dc.FillSolidRect(wnd::Rect{area.left, band_top, table_right, band_top + h + 2}, kHeaderBand);
     dc.SelectFont(fonts.header);
     int x = area.left;
     for (int c = 0; c < columns; ++c) {
@@ -173,7 +183,7 @@ bool CUmsatzListCtrl::Print(const std::string& title, int landscape, const Print
       on_page = 0;
     }
     const int height = heights[size_t(r)];
-    if (on_page % 2 == 1) dc.FillSolidRect(wnd::Rect{area.left, y, area.right, y + height}, kShade);
+    if (on_page % 2 == 1) dc.FillSolidRect(wnd::Rect{area.left, y, table_right, y + height}, kShade);
     int x = area.left;
     for (int c = 0; c < columns; ++c) {
       std::string_view raw = m.CellText(r, c);
@@ -198,7 +208,7 @@ bool CUmsatzListCtrl::Print(const std::string& title, int landscape, const Print
   if (ok && FooterStrip) {
     dc.SelectPen(wnd::SolidPen(0));
     dc.MoveTo(area.left, y);
-    dc.LineTo(area.right, y);
+    dc.LineTo(table_right, y);
     const int band_top = y + screen_line;
     dc.SelectFont(fonts.bold);
     dc.SetTextColor(0);

@@ -37,7 +37,7 @@ enum class ColorSlot : int {
   kButtonHoverText = 27,
   kMenuBack = 28,               // text area of pop-up menu items
   kOddRow = 29,                 // every other row of the transaction list
-  kMenuText = 30,
+  kMenuText = 30,               // menu items; the text of selected list rows
   kMenuGrayedText = 31,
   kMenuSelectionFrame = 32,
   kSelectionFill = 33,          // the selected menu item and list rows

@@ -166,6 +166,35 @@ TEST(DialogTemplates, CompiledInTemplatesMatchTheirDialogs) {
   }
 }
 
+// Labels whose German spelling was mended: they reach the dialogs as
+// Windows-1252, "ß" and "à" included.
+TEST(DialogTemplates, LabelsReadInTheirGermanSpelling) {
+  struct Label {
+    int dialog;
+    int control;
+    const char* text;
+  };
+  const Label kLabels[] = {
+      {IDD_REGEL_EDIT, IDC_MINIMUM_ON, "Betrag ist gr\xF6\xDF" "er als:"},
+      {IDD_UEBERWEISUNG_EDIT, IDC_VERWENDUNGSZWECK, "Verwendungszweck (2 Zeilen \xE0 27 Zeichen)"},
+      {IDD_SUCHEN, IDC_SUCHE_NACH_BUCHUNGEN, "Suche nach Buchungen, die diesen Text enthalten:"},
+      {IDD_BENUTZER, IDOK, "Schlie\xDF" "en"},
+      {IDD_REGELN, IDOK, "&Schlie\xDF" "en"},
+      {IDD_BERICHT_VERWALTEN, IDOK, "&Schlie\xDF" "en"},
+  };
+  for (const Label& l : kLabels) {
+    SCOPED_TRACE(l.text);
+    const DialogTemplate* t = FindDialogTemplate(l.dialog);
+    ASSERT_NE(t, nullptr);
+    const ControlTemplate* found = nullptr;
+    for (const ControlTemplate& c : t->controls) {
+      if (c.id == l.control) found = &c;
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->text, l.text);
+  }
+}
+
 TEST(DialogTemplates, BuildingGivesTheWidgetsInTemplateOrder) {
   for (const ExpectedDialog& e : Expected()) {
     SCOPED_TRACE(e.id);

@@ -304,6 +304,7 @@ inline constexpr int IDS_WEEKDAY_SAMSTAG = 29036;
 inline constexpr int IDS_WEEKDAY_SONNTAG = 29037;
 inline constexpr int IDS_SEITE_VON = 29043;
 inline constexpr int IDS_NOT_OPENED_TEXT = 29044;
+inline constexpr int IDS_NOTHING_TO_PRINT = 29048;
 inline constexpr int IDS_BACKUP_DAMAGED = 29400;  // %s backup file
 inline constexpr int IDS_BACKUP_BAD_NAME = 29401;  // %s stored name
 inline constexpr int IDS_BACKUP_BAD_LENGTH = 29402;  // %s name, %u decoded, %u stored

@@ -252,7 +252,7 @@ void ExpectRuleAndSettings(program::CpennaroApp& pennaro, ModalAnswers& answers)
     EXPECT_EQ(1, rules.list()->GetItemCount());
     EXPECT_EQ(0, FindRow(*rules.list(), 0, "Miete"));
     EXPECT_TRUE(Shot(rules.widget(), "12", "rules"));
-    Click(rules.GetDlgItem(wnd::IDOK));  // "&Schliessen"
+    Click(rules.GetDlgItem(wnd::IDOK));  // "&Schließen"
   });
   ASSERT_NE(nullptr, ShowOptions(pennaro));
   ASSERT_TRUE(ChooseMenu(MainWindow(pennaro), "&Optionen", "Umsatz&regeln"));

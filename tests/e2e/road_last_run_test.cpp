@@ -122,7 +122,7 @@ void ExpectCategoryChoice(ModalAnswers& answers) {
       Click(rule.GetDlgItem(wnd::IDCANCEL));
     });
     Click(rules.GetDlgItem(IDC_NEW_BUTTON));
-    Click(rules.GetDlgItem(wnd::IDOK));  // "Schliessen"
+    Click(rules.GetDlgItem(wnd::IDOK));  // "Schließen"
   });
 }
 
@@ -142,7 +142,7 @@ void ExpectReports(ModalAnswers& answers) {
     ASSERT_TRUE(ClickRow(*manager.List(), 0));
     Click(dialog.GetDlgItem(IDC_EDIT));
     EXPECT_EQ(0, answers.pending());
-    Click(dialog.GetDlgItem(wnd::IDOK));  // "Schliessen"
+    Click(dialog.GetDlgItem(wnd::IDOK));  // "Schließen"
   });
 }
 
@@ -165,7 +165,7 @@ void ExpectNewUser(ModalAnswers& answers) {
     EXPECT_EQ(2, list->GetItemCount());
     EXPECT_TRUE(AnyContains(Column(list), kSecondUser)) << ::testing::PrintToString(Column(list));
     EXPECT_TRUE(Shot(dialog.widget(), kStep, "users"));
-    Click(dialog.GetDlgItem(wnd::IDOK));  // "Schliessen"
+    Click(dialog.GetDlgItem(wnd::IDOK));  // "Schließen"
   });
 }
 
@@ -184,7 +184,7 @@ void ExpectPayeeBook(ModalAnswers& answers) {
     });
     EXPECT_FALSE(book.GetDlgItem(wnd::IDOK)->isVisible());
     Click(book.GetDlgItem(IDC_NEW));
-    Click(book.GetDlgItem(wnd::IDCANCEL));  // "Schliessen"
+    Click(book.GetDlgItem(wnd::IDCANCEL));  // "Schließen"
   });
 }
 

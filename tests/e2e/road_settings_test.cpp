@@ -91,7 +91,7 @@ void AddTheRentRule(ModalAnswers& answers, wnd::Dialog& dialog) {
   ASSERT_EQ(1, rules.list()->GetItemCount());
   EXPECT_NE(std::string::npos, rules.list()->GetCellText(0, 0).find("Miete"));
   EXPECT_TRUE(Shot(rules.widget(), "2", "rules"));
-  Click(rules.GetDlgItem(wnd::IDOK));  // "&Schliessen"
+  Click(rules.GetDlgItem(wnd::IDOK));  // "&Schließen"
 }
 
 // Step 2: the options view; "Grundeinstellungen" from its list with the last
