@@ -238,6 +238,7 @@ TEST(PeriodDialog, ABackwardPeriodNeverReachesThePeriod) {
     EXPECT_EQ(c.want_from, period.from);
     EXPECT_EQ(c.want_to, period.to);
   }
+}
 
 // Tab from "Von" reaches the calendar button beside it, and the button shows
 // it has the focus: its focus ring in the focus colour, gone once Tab moves on.
