@@ -5,10 +5,12 @@
 
 #include "hbci/hbci_text.h"
 #include "hbci/mt940_former.h"
+#include "hbci/mt940_texts.h"
 #include "store/number_text.h"
 
 namespace {
 
+using hbci::mt940::PutInLine;
 using store::IsDigit;
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -25,21 +27,6 @@ void SetShortDate(std::string_view yymmdd, store::CDatum& date) {
   if (yymmdd.size() != 6) return;
   date.Set(hbci::ParseInt(yymmdd.substr(4, 2)), hbci::ParseInt(yymmdd.substr(2, 2)),
            hbci::ParseInt(yymmdd.substr(0, 2)));
-}
-
-// Appends text without its CR (and LF) bytes while out holds fewer than max.
-void AppendWithoutBreaks(std::string& out, std::string_view text, bool drop_lf, size_t max) {
-  for (char c : text) {
-    if (out.size() >= max) return;
-    if (c == '\r' || (drop_lf && c == '\n')) continue;
-    out.push_back(c);
-  }
-}
-
-// Appends to the line while it holds fewer than kMaxLine bytes.
-void Put(std::string& line, std::string_view bytes) {
-  const size_t room = CMt940Parser::kMaxLine - std::min(line.size(), CMt940Parser::kMaxLine);
-  line.append(bytes.substr(0, std::min(room, bytes.size())));
 }
 
 constexpr int kTagsPerCancelCheck = 256;
@@ -108,7 +95,7 @@ bool CMt940Parser::ReadLine(CMemStream& stream, std::string& line) {
   line_at_ = pos;
   if (pos < data.size()) {
     pos = LineEnd(data, pos);
-    Put(line, data.substr(line_at_, pos - line_at_));
+    PutInLine(line, data.substr(line_at_, pos - line_at_));
   }
   // A tag 86's text may hold a line of a lone "-" with more text after it.
   // Anywhere else that line ends the statement: after any other tag, or
@@ -139,8 +126,8 @@ bool CMt940Parser::ReadLine(CMemStream& stream, std::string& line) {
     // rounded up, so that a statement fetched again gives the texts of its
     // lines stored before.
     const char pair[2] = {s1_, s2_};
-    for (size_t k = 0; k < (empty + 1) / 2; ++k) Put(line, std::string_view(pair, 2));
-    Put(line, data.substr(next, next_end - next));
+    for (size_t k = 0; k < (empty + 1) / 2; ++k) PutInLine(line, std::string_view(pair, 2));
+    PutInLine(line, data.substr(next, next_end - next));
     pos = next_end;
   }
   if (line == "-") pos += LineEndAt(data, pos);
@@ -393,44 +380,7 @@ bool CMt940Parser::ParseDetails(std::string_view content, CMt940Umsatz& entry) {
   const bool coded = digits && (content.size() == 3 || content[3] == '?' || content.substr(0, 3) == "999");
   const int32_t code = coded ? hbci::ParseInt(content.substr(0, 3)) : 0;
   if (coded) content.remove_prefix(3);
-  std::string purpose;
-  std::string name;
-  std::string posting;
-  std::string partner_account;
-  std::string partner_bank;
-  if (StartsSubfield(content, 0)) {
-    std::string_view rest = content;
-    int32_t number = 0;
-    std::string_view text;
-    // A later subfield of a single text replaces an earlier one.
-    auto replace = [&text](std::string& field) {
-      field.clear();
-      AppendWithoutBreaks(field, text, true, kMaxField);
-    };
-    while (NextSubfield(rest, number, text)) {
-      if ((number >= 20 && number <= 29) || (number >= 60 && number <= 63)) {
-        if (!purpose.empty() && purpose.size() < kMaxPurpose) purpose.push_back('\n');
-        AppendWithoutBreaks(purpose, text, true, kMaxPurpose);
-      } else if (number == 32 || number == 33) {
-        if (!name.empty() && name.size() < kMaxName) name.push_back(' ');
-        AppendWithoutBreaks(name, text, true, kMaxName);
-      } else if (number == 30) {
-        replace(partner_bank);
-      } else if (number == 31) {
-        replace(partner_account);
-      } else if (number == 0) {
-        replace(posting);
-      }
-    }
-  } else {
-    AppendWithoutBreaks(purpose, content, false, kMaxPurpose);
-  }
-  entry.transaction_code = code;
-  entry.purpose = std::move(purpose);
-  entry.partner_name = std::move(name);
-  entry.posting_text = std::move(posting);
-  entry.partner_account = std::move(partner_account);
-  entry.partner_bank_code = std::move(partner_bank);
+  hbci::mt940::FillDetails(code, content, StartsSubfield(content, 0), &NextSubfield, entry);
   return true;
 }
 

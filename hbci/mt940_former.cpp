@@ -4,24 +4,13 @@
 #include <utility>
 
 #include "hbci/hbci_text.h"
+#include "hbci/mt940_texts.h"
 #include "store/number_text.h"
 
 namespace {
 
+using hbci::mt940::PutInLine;
 using store::IsDigit;
-
-void AppendWithoutBreaks(std::string& out, std::string_view text, bool drop_lf, size_t max) {
-  for (char c : text) {
-    if (out.size() >= max) return;
-    if (c == '\r' || (drop_lf && c == '\n')) continue;
-    out.push_back(c);
-  }
-}
-
-void Put(std::string& line, std::string_view bytes) {
-  const size_t room = CMt940Parser::kMaxLine - std::min(line.size(), CMt940Parser::kMaxLine);
-  line.append(bytes.substr(0, std::min(room, bytes.size())));
-}
 
 // Every "?" starts a subfield, and the two bytes after it are its number.
 bool NextSubfield(std::string_view& rest, int32_t& number, std::string_view& text) {
@@ -72,17 +61,17 @@ bool CMt940FormerReading::ReadLine(std::string& line) {
   for (;;) {
     const size_t sep = data.find(s1_, pos);
     if (sep == std::string_view::npos) {
-      Put(line, data.substr(pos));
+      PutInLine(line, data.substr(pos));
       pos = data.size();
       break;
     }
-    Put(line, data.substr(pos, sep - pos));
+    PutInLine(line, data.substr(pos, sep - pos));
     pos = sep + 1;
     if (pos >= data.size()) break;
     const char c = data[pos++];
     if (c != s2_) {
       const char pair[2] = {s1_, c};
-      Put(line, std::string_view(pair, 2));
+      PutInLine(line, std::string_view(pair, 2));
       continue;
     }
     size_t empty = 0;
@@ -92,7 +81,7 @@ bool CMt940FormerReading::ReadLine(std::string& line) {
     }
     if (!line.empty() && line != "-") {
       const char pair[2] = {s1_, s2_};
-      for (size_t k = 0; k < (empty + 1) / 2; ++k) Put(line, std::string_view(pair, 2));
+      for (size_t k = 0; k < (empty + 1) / 2; ++k) PutInLine(line, std::string_view(pair, 2));
     }
     const size_t mark = pos;
     if (pos >= data.size()) break;
@@ -107,7 +96,7 @@ bool CMt940FormerReading::ReadLine(std::string& line) {
         pos = mark;
         break;
       }
-      Put(line, ahead);
+      PutInLine(line, ahead);
       continue;
     }
     // A "-" alone on its line ended the statement wherever it stood.
@@ -119,10 +108,10 @@ bool CMt940FormerReading::ReadLine(std::string& line) {
         break;
       }
       const char pair[2] = {'-', d};
-      Put(line, std::string_view(pair, 2));
+      PutInLine(line, std::string_view(pair, 2));
       continue;
     }
-    Put(line, std::string_view(&first, 1));
+    PutInLine(line, std::string_view(&first, 1));
   }
   pos_ = pos;
   return pos > start;
@@ -184,42 +173,6 @@ bool CMt940FormerReading::NextLine(CMt940Umsatz& line, size_t& at) {
 void CMt940FormerReading::ParseDetails(std::string_view content, CMt940Umsatz& entry) {
   if (content.size() < 3) return;
   const int32_t code = hbci::ParseInt(content.substr(0, 3));
-  std::string purpose;
-  std::string name;
-  std::string posting;
-  std::string partner_account;
-  std::string partner_bank;
-  constexpr size_t kMaxField = CMt940Parser::kMaxField;
-  if (content.size() > 3 && content[3] == '?') {
-    std::string_view rest = content.substr(3);
-    int32_t number = 0;
-    std::string_view text;
-    auto replace = [&text](std::string& field) {
-      field.clear();
-      AppendWithoutBreaks(field, text, true, kMaxField);
-    };
-    while (NextSubfield(rest, number, text)) {
-      if ((number >= 20 && number <= 29) || (number >= 60 && number <= 63)) {
-        if (!purpose.empty() && purpose.size() < CMt940Parser::kMaxPurpose) purpose.push_back('\n');
-        AppendWithoutBreaks(purpose, text, true, CMt940Parser::kMaxPurpose);
-      } else if (number == 32 || number == 33) {
-        if (!name.empty() && name.size() < CMt940Parser::kMaxName) name.push_back(' ');
-        AppendWithoutBreaks(name, text, true, CMt940Parser::kMaxName);
-      } else if (number == 30) {
-        replace(partner_bank);
-      } else if (number == 31) {
-        replace(partner_account);
-      } else if (number == 0) {
-        replace(posting);
-      }
-    }
-  } else {
-    AppendWithoutBreaks(purpose, content.substr(3), false, CMt940Parser::kMaxPurpose);
-  }
-  entry.transaction_code = code;
-  entry.purpose = std::move(purpose);
-  entry.partner_name = std::move(name);
-  entry.posting_text = std::move(posting);
-  entry.partner_account = std::move(partner_account);
-  entry.partner_bank_code = std::move(partner_bank);
+  const bool structured = content.size() > 3 && content[3] == '?';
+  hbci::mt940::FillDetails(code, content.substr(3), structured, &NextSubfield, entry);
 }
