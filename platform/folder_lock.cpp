@@ -12,14 +12,8 @@ namespace platform {
 
 bool FolderLock::TryLock(const std::string& folder, FileError* error) {
   Release();
-  int fd;
-  do {
-    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    SetFileErrorFromErrno(error, folder);
-    return false;
-  }
+  const int fd = OpenFolderToHold(folder, error);
+  if (fd < 0) return false;
   // A write lock of fcntl needs a descriptor open for writing, which a folder
   // never has; flock locks the open folder as it is.
   int r;

@@ -67,16 +67,19 @@ bool HeldFolderAllowsWrite(const std::string& path, FileError* error) {
   return true;
 }
 
-bool FolderHold::Hold(const std::string& folder, FileError* error) {
-  Release();
+int OpenFolderToHold(const std::string& folder, FileError* error) {
   int fd;
   do {
     fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    SetFileErrorFromErrno(error, folder);
-    return false;
-  }
+  if (fd < 0) SetFileErrorFromErrno(error, folder);
+  return fd;
+}
+
+bool FolderHold::Hold(const std::string& folder, FileError* error) {
+  Release();
+  const int fd = OpenFolderToHold(folder, error);
+  if (fd < 0) return false;
   fd_ = fd;
   AddHeldFolder(folder, fd_);
   return true;

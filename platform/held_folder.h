@@ -31,6 +31,10 @@ void DropHeldFolder(int fd);
 // folder stands there.
 bool HeldFolderAllowsWrite(const std::string& path, FileError* error);
 
+// Opens the folder at the path (a link to one followed) for holding: its
+// descriptor, or -1 with the cause.
+int OpenFolderToHold(const std::string& folder, FileError* error);
+
 // A folder held for writes without a lock: the folder at the path (a link to
 // one followed) is opened, and writes below the path are guarded until
 // Release. One user at a time.
