@@ -21,6 +21,7 @@
 #include "store/file_error_box.h"
 #include "store/global_daten.h"
 #include "store/paths.h"
+#include "tests/support/child_run.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/testdata.h"
@@ -247,19 +248,14 @@ TEST_F(UsersTest, AFileTheUserMayNotReadAndWriteEndsTheStart) {
     std::ofstream(file, std::ios::binary) << "Inhalt, der bleibt";
     ASSERT_TRUE(testsupport::HandToOrdinaryUser(dir.path()));
     fs::permissions(file, c.mode);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      if (!testsupport::BecomeOrdinaryUser()) ::_exit(11);
+    const testsupport::ChildRun run = testsupport::RunInChild(60, [&] {
+      if (!testsupport::BecomeOrdinaryUser()) return 11;
       platform::FileError error;
-      if (SelectUserAtStartup(login_, &error)) ::_exit(12);
-      if (error.cause != platform::kFileAccessDenied || error.path != file.string()) ::_exit(13);
-      ::_exit(IsLoginComplete() ? 14 : 0);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(child, ::waitpid(child, &status, 0));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(0, WEXITSTATUS(status));
+      if (SelectUserAtStartup(login_, &error)) return 12;
+      if (error.cause != platform::kFileAccessDenied || error.path != file.string()) return 13;
+      return IsLoginComplete() ? 14 : 0;
+    });
+    EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ("Inhalt, der bleibt", std::string(std::istreambuf_iterator<char>(in), {}));
