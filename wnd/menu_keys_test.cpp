@@ -25,7 +25,7 @@ namespace wnd {
 namespace {
 
 constexpr int kDetails = 9301, kDelete = 9302, kPeriod = 9303, kSearch = 9304, kSave = 9305, kRefresh = 9306,
-              kEdit = 9307, kHidden = 9308;
+              kHidden = 9308;  // 9307 "&Bearbeiten" is grayed
 
 constexpr char kMenus[] = R"(
 9300 MENU
