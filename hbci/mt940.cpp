@@ -56,11 +56,20 @@ size_t CMt940Parser::LineEndAt(std::string_view data, size_t pos) const {
 }
 
 size_t CMt940Parser::LineEnd(std::string_view data, size_t pos) const {
-  const std::string_view stops = at_signs_ ? "\r\n@" : "\r\n";
-  for (size_t p = data.find_first_of(stops, pos); p != std::string_view::npos; p = data.find_first_of(stops, p + 1)) {
-    if (LineEndAt(data, p) > 0) return p;
+  if (at_signs_) {
+    for (size_t p = pos; p < data.size(); ++p) {
+      const char c = data[p];
+      if ((c == '\r' || c == '\n' || c == '@') && LineEndAt(data, p) > 0) return p;
+    }
+    return data.size();
   }
-  return data.size();
+  // Every line end but "@@" holds an LF, so the search runs at memchr's pace:
+  // the end starts at the LF or at the one or two CRs right before it.
+  const size_t lf = data.find('\n', pos);
+  if (lf == std::string_view::npos) return data.size();
+  size_t p = lf;
+  while (p > pos && lf - p < 2 && data[p - 1] == '\r') --p;
+  return p;
 }
 
 size_t CMt940Parser::SkipEmptyLines(std::string_view data, size_t pos, size_t* count) const {
