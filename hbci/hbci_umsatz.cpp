@@ -60,12 +60,14 @@ void CHbciUmsatzListe::Init() {
   balance_ = 0;
   items_.clear();
   unbalanced_.clear();
+  unread_.clear();
 }
 
 bool CHbciUmsatzListe::SetSize(int32_t n) {
   items_.clear();
   items_.shrink_to_fit();
   unbalanced_.clear();
+  unread_.clear();
   if (n > 0) items_.resize(static_cast<size_t>(n));
   return true;
 }

@@ -23,6 +23,7 @@
 
 #include "hbci/statement_balance.h"
 #include "hbci/statement_entry_kind.h"
+#include "hbci/statement_gap.h"
 
 class CMt940Umsatz;
 
@@ -117,11 +118,16 @@ class CHbciUmsatzListe {
   // entries; emptied with them by SetSize and Init).
   const std::vector<hbci::UnbalancedStatement>& Unbalanced() const { return unbalanced_; }
   void SetUnbalanced(std::vector<hbci::UnbalancedStatement> v) { unbalanced_ = std::move(v); }
+  // The parts of the statements the reader did not read (set and emptied
+  // with the entries, as above).
+  const std::vector<hbci::UnreadStatementPart>& Unread() const { return unread_; }
+  void SetUnread(std::vector<hbci::UnreadStatementPart> v) { unread_ = std::move(v); }
 
  private:
   int32_t balance_ = 0;
   std::vector<CHbciUmsatz> items_;
   std::vector<hbci::UnbalancedStatement> unbalanced_;
+  std::vector<hbci::UnreadStatementPart> unread_;
 };
 
 #endif  // PENNARO_HBCI_HBCI_UMSATZ_H_

@@ -171,6 +171,7 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
   s1_ = '\r';
   s2_ = '\n';
   at_signs_ = false;
+  unread_.clear();
   file.SeekToBegin();
   char first = 0;
   if (!file.PeekByte(&first)) return 0;

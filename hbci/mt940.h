@@ -54,6 +54,7 @@
 
 #include "hbci/mem_stream.h"
 #include "hbci/statement_entry_kind.h"
+#include "hbci/statement_gap.h"
 #include "store/datum.h"
 
 // The own account of a statement (tag 25): bank code, and account number
@@ -117,6 +118,9 @@ class CMt940Parser {
                 const std::function<bool()>& cancelled = {});
   // The same into entries (replaced); empty unless the result is a count.
   int32_t Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries, size_t max_entries = SIZE_MAX);
+  // The parts of the last Parse's data that it passed over or stopped at, in
+  // the order of the data (see statement_gap.h).
+  const std::vector<hbci::UnreadStatementPart>& Unread() const { return unread_; }
 
   // One logical line from the stream's position, without its line end; false
   // when no byte was left. Empty lines before a line are skipped; a run of
@@ -158,6 +162,7 @@ class CMt940Parser {
   bool at_signs_ = false;  // "@@" ends lines too
   size_t line_at_ = 0;     // where the last line ReadLine read begins
   std::string line_;       // ReadTag's line, kept for its room
+  std::vector<hbci::UnreadStatementPart> unread_;
 };
 
 #endif  // PENNARO_HBCI_MT940_H_

@@ -47,6 +47,24 @@ bool ParseBackupHead(std::string_view bytes, uint32_t* packed_date, int32_t* dat
   return true;
 }
 
+void SetBackupRecord(std::string* head, uint32_t entries, uint32_t length) {
+  PutInt32(head, 28, entries);
+  PutInt32(head, 32, length);
+}
+
+bool ParseBackupRecord(std::string_view head, uint32_t* entries, uint32_t* length) {
+  if (head.size() < static_cast<size_t>(kBackupHeadSize)) return false;
+  *entries = GetInt32(head, 28);
+  *length = GetInt32(head, 32);
+  return *entries != 0 || *length != 0;
+}
+
+bool IsBackupHead(std::string_view bytes) {
+  return bytes.size() >= static_cast<size_t>(kBackupHeadSize) &&
+         GetInt32(bytes, 0) == static_cast<uint32_t>(kBackupHeadSize) && GetInt32(bytes, 4) == kBackupVersion &&
+         GetInt32(bytes, 8) == 0 && GetInt32(bytes, 12) == 0 && GetInt32(bytes, 20) == 1 && GetInt32(bytes, 24) == 1;
+}
+
 std::string BuildBackupEntry(std::string_view relative_path, int32_t kind, uint32_t size, uint8_t checksum) {
   std::string entry(kBackupEntrySize, '\0');
   PutInt32(&entry, 0, kBackupEntrySize);

@@ -7,6 +7,10 @@
 //   0 head size 72 (4) | 4 format version 4 (4) | 8 zero (4) | 12 zero (4)
 //   16 date, day + month*256 + year*65536 (4) | 20 one (4) | 24 one (4)
 //   28 zeros (40) | 68 data-format number of the caller (4)
+//   Of those zeros, this program's backups hold a record of what they hold:
+//   28 number of entries (4) | 32 the backup file's length in bytes, low 32
+//   bits (4). Zeros there mean a backup without the record (an older one, or
+//   one made elsewhere); a reader that knows only the head above reads both.
 // Entry, 276 bytes:
 //   0 entry size 276 (4) | 4 path relative to the saved folder, parts split by
 //   "\", NUL-terminated, at most 259 characters, zeros after (260) |
@@ -36,6 +40,17 @@ std::string BuildBackupHead(uint32_t packed_date, int32_t data_format);
 
 // False when fewer than 72 bytes are given or the first value is not 72.
 bool ParseBackupHead(std::string_view bytes, uint32_t* packed_date, int32_t* data_format);
+
+// Writes the record of what the backup holds into a head of 72 bytes.
+void SetBackupRecord(std::string* head, uint32_t entries, uint32_t length);
+// The record of a head of 72 bytes or more; false when the head holds none
+// (zeros at both places).
+bool ParseBackupRecord(std::string_view head, uint32_t* entries, uint32_t* length);
+
+// Whether bytes, a file's first bytes, are the head of a backup: its fixed
+// values (head size, version, the zeros at 8 and 12, the ones at 20 and 24)
+// are those of BuildBackupHead, whatever its date, record and number.
+bool IsBackupHead(std::string_view bytes);
 
 struct BackupEntry {
   std::string path;  // as stored, "\" between parts

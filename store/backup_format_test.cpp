@@ -51,6 +51,39 @@ TEST(BackupFormat, ReadsBackWhatItWritesAndRejectsShortOrUnterminatedRecords) {
   EXPECT_EQ(std::string(259, 'p'), entry.path);
 }
 
+// The record sits in the head's reserved zeros, so the head keeps every
+// other byte; a backup is known by its fixed values, not by its name.
+TEST(BackupFormat, TheRecordFillsTheReservedZerosAndABackupIsKnownByItsHead) {
+  const std::string plain = BuildBackupHead(0x07EA0C0F, 11);
+  uint32_t entries = 1;
+  uint32_t length = 1;
+  EXPECT_FALSE(ParseBackupRecord(plain, &entries, &length));
+
+  std::string head = plain;
+  SetBackupRecord(&head, 2019, 0x01020304);
+  EXPECT_EQ(plain.substr(0, 28), head.substr(0, 28));
+  EXPECT_EQ(std::string("\xE3\x07\0\0\x04\x03\x02\x01", 8), head.substr(28, 8));
+  EXPECT_EQ(plain.substr(36), head.substr(36));
+  ASSERT_TRUE(ParseBackupRecord(head, &entries, &length));
+  EXPECT_EQ(2019u, entries);
+  EXPECT_EQ(0x01020304u, length);
+  uint32_t date = 0;
+  int32_t number = 0;
+  EXPECT_TRUE(ParseBackupHead(head, &date, &number));
+  EXPECT_EQ(0x07EA0C0Fu, date);
+  EXPECT_EQ(11, number);
+
+  EXPECT_TRUE(IsBackupHead(plain));
+  EXPECT_TRUE(IsBackupHead(head + "entries follow"));
+  EXPECT_FALSE(IsBackupHead(plain.substr(0, 71)));
+  for (size_t at : {0u, 4u, 8u, 12u, 20u, 24u}) {
+    std::string other = plain;
+    other[at] ^= 0x10;
+    EXPECT_FALSE(IsBackupHead(other)) << "byte " << at;
+  }
+  EXPECT_FALSE(IsBackupHead(std::string(72, '\0')));
+}
+
 TEST(BackupFormat, RestoredNamesAreLowerCasedRenamedAndStrippedOfDollars) {
   struct Case {
     const char* stored;
