@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -149,9 +150,19 @@ TEST_F(StartProgramTest, ASuccessfulRestoreEndsTheProgramOverTheRestoredData) {
     ASSERT_TRUE(account.Append());
   }
 
+  // Every file of the data folder with its bytes, as the restore left it.
+  const auto data_folder = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_.path() / "daten")) {
+      if (entry.is_regular_file()) files[entry.path().string()] = ReadFile(entry.path());
+    }
+    return files;
+  };
+  std::map<std::string, std::string> restored;
   std::vector<std::string> boxes;
   boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
     boxes.push_back(box.Text);
+    if (box.Text.find("Daten wiederhergestellt") != std::string::npos) restored = data_folder();
     box.EndDialog(1);
   });
   boxes::SetFileDialogRunnerForTest([&](const boxes::FileDialogRequest&, std::string* path) {
@@ -175,6 +186,7 @@ TEST_F(StartProgramTest, ASuccessfulRestoreEndsTheProgramOverTheRestoredData) {
   EXPECT_FALSE(pennaro.main_frame()->HasWindow());
   EXPECT_EQ(saved_settings, ReadFile(data_ini));
   EXPECT_EQ(saved_global, ReadFile(global_ini));
+  EXPECT_EQ(restored, data_folder());  // nor anything else
 }
 
 // Each view's tool bar in the real main window: every button names its
