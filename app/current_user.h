@@ -2,7 +2,9 @@
 // (it feeds the store's per-user path hook), whether a login has completed in
 // this run, and the users' data folders. The current user is set at start-up
 // and stays for the run. Until a login has completed nothing may be written to
-// any user's settings; the settings writers ask IsLoginComplete.
+// any user's settings; the settings writers ask IsLoginComplete. A restore of
+// the data folder ends the login again, so the program's end writes nothing
+// of the session over the restored data.
 // User-interface thread only.
 #ifndef PENNARO_APP_CURRENT_USER_H_
 #define PENNARO_APP_CURRENT_USER_H_

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "app/current_user.h"
 #include "app/users.h"
 #include "boxes/file_dialogs.h"
 #include "boxes/message_box.h"
+#include "platform/folder.h"
+#include "program/registry_profile.h"
 #include "res/ids/strings.h"
 #include "store/daten_sicherung.h"
 #include "store/datum.h"
@@ -18,6 +21,24 @@
 namespace options {
 
 namespace {
+
+// The folder the last backup went to, kept with the window settings: the
+// restore's file dialog opens there.
+constexpr char kBackupSection[] = "Datensicherung";
+constexpr char kBackupFolderKey[] = "Ordner";
+
+void RememberBackupFolder(const std::string& backup_path) {
+  const size_t slash = backup_path.rfind('/');
+  if (slash == std::string::npos) return;
+  // With its "/", so a blank at the end of the folder's name is kept.
+  program::WriteProfileString(kBackupSection, kBackupFolderKey, backup_path.substr(0, slash + 1));
+}
+
+// Empty (the dialog's own start) when none is kept or it is gone.
+std::string LastBackupFolder() {
+  const std::string folder = program::GetProfileString(kBackupSection, kBackupFolderKey, "");
+  return !folder.empty() && platform::IsFolder(folder) ? folder : std::string();
+}
 
 int ShowFormatted(uint32_t id, const std::string& value, unsigned style) {
   std::string text;
@@ -37,9 +58,12 @@ bool BackupData(QWidget*) {
   if (!FileSaveDialog("Backup-Datei|*.bkp||", "", "bkp", &file_name, &path)) return false;
   store::CDatenSicherung backup;
   if (!backup.Backup(store::GetDataFilePath(""), path, BackupDataFormat(), nullptr, false)) {
-    ShowMessage(IDS_FEHLER_BEIM_SICHERN_BEI, wnd::MB_ICONHAND);
+    // The refusal named the file to rename; free space and write protection
+    // have nothing to do with it.
+    if (!backup.refused_by_name()) ShowMessage(IDS_FEHLER_BEIM_SICHERN_BEI, wnd::MB_ICONHAND);
     return false;
   }
+  RememberBackupFolder(path);
   ShowFormatted(IDS_DATEN_ERFOLGREICH_GESICHERT, path, wnd::MB_ICONINFORMATION);
   return true;
 }
@@ -51,7 +75,7 @@ bool RestoreData(QWidget*) {
   }
   std::string file_name = "*.bkp";
   std::string path;
-  if (!FileOpenDialog("Sicherungen (*.bkp)|*.bkp||", "", &file_name, &path)) return false;
+  if (!FileOpenDialog("Sicherungen (*.bkp)|*.bkp||", LastBackupFolder(), &file_name, &path)) return false;
   store::CDatenSicherung restore;
   int32_t data_format = 0;
   store::CDatum date;
@@ -68,6 +92,10 @@ bool RestoreData(QWidget*) {
     ShowMessage(IDS_FEHLER_BEIM_WIEDERHERSTELLEN, wnd::MB_ICONHAND);
     return false;
   }
+  // The data folder is now the backup's: the session's settings (its active
+  // account, its user) are no longer true of it, and the end of the program
+  // must not write them over the restored ones.
+  app::SetLoginComplete(false);
   ShowMessage(IDS_DATEN_WIEDERHERGESTELLT_DIE, wnd::MB_ICONINFORMATION);
   return true;
 }

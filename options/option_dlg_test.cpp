@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/data_folder.h"
 #include "app/user.h"
@@ -29,7 +31,11 @@
 #include "settings/regeln_dlg.h"
 #include "store/daten_sicherung.h"
 #include "store/paths.h"
+#include "tests/support/config_home.h"
 #include "tests/support/render_path.h"
+#include "ui/html_page_layout.h"
+#include "ui/text_measurer.h"
+#include "wnd/dc.h"
 
 namespace options {
 namespace {
@@ -112,6 +118,8 @@ class OptionViewTest : public ::testing::Test {
   }
   std::string BackupPath() const { return (folder_.Root() / "sicher" / "banking.bkp").string(); }
 
+  // The folder of the last backup is kept in the profile.
+  testsupport::ScratchConfigHome config_;
   app::TestUserFolder folder_;
   QWidget host_;
   COptionDlg* view_ = new COptionDlg;
@@ -371,6 +379,133 @@ TEST_F(OptionViewTest, AFailedBackupSays294) {
   FileChoice file((folder_.Root() / "fehlt" / "banking.bkp").string());
   view_->OnCommand(ID_DATEN_SICHERN, 0);
   EXPECT_TRUE(boxes.Saw("Fehler beim Sichern"));
+}
+
+// Backups the user keeps in the data folder, under any name, are passed over
+// by the next backup: none refuses it by its name, and none is carried in it.
+// A file that is refused by its name shows only the box that names it.
+TEST_F(OptionViewTest, BackupsInTheDataFolderBlockNoLaterOneAndARefusalIsTheOnlyBox) {
+  std::filesystem::create_directories(folder_.Root() / "sicher");
+  banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=14\r\n");
+  boxes::InstallLayerMessages();
+  const std::string kept[] = {folder_.DataFile("Sicherung-Dez.bkp"), folder_.UserFile("sicherung1.bkp"),
+                              folder_.UserFile("sicherung2.bkp")};
+  for (const std::string& path : kept) {
+    SCOPED_TRACE(path);
+    Boxes boxes;
+    FileChoice file(path);
+    view_->OnCommand(ID_DATEN_SICHERN, 0);
+    ASSERT_EQ(1u, boxes.texts.size());
+    ASSERT_TRUE(boxes.Saw("Daten erfolgreich gesichert")) << boxes.texts[0];
+  }
+  // The last one holds the data alone.
+  const testsupport::ScratchDir restored;
+  store::CDatenSicherung check;
+  ASSERT_TRUE(check.Restore(kept[2], restored.path().string(), nullptr, nullptr));
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(restored.path())) {
+    if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), restored.path()).string());
+  }
+  EXPECT_EQ(std::vector<std::string>{"000001/data.ini"}, files);
+
+  const std::string refused = folder_.UserFile("Export.CSV");
+  banking::TestUserFolder::WritePath(refused, "Datum;Betrag\r\n");
+  Boxes boxes;
+  FileChoice file(BackupPath());
+  view_->OnCommand(ID_DATEN_SICHERN, 0);
+  boxes::UninstallLayerMessages();
+  ASSERT_EQ(1u, boxes.texts.size());
+  EXPECT_TRUE(boxes.Saw("Diese Datei lässt sich unter ihrem Namen nicht wiederherstellen"));
+  EXPECT_NE(std::string::npos, boxes.texts[0].find(refused));
+  EXPECT_FALSE(std::filesystem::exists(BackupPath()));
+}
+
+// The refusal of a long path shows all of it, broken over the lines of the box
+// so that the file to rename can be read: every part of it lies inside the
+// view's text area, and the box is tall enough to show it without scrolling.
+// The picture: "backup_refused_long_path.png".
+TEST_F(OptionViewTest, TheRefusalOfALongPathShowsTheWholePathInsideTheBox) {
+  const std::filesystem::path long_folder =
+      folder_.Root() / "daten" / "000001" / "Archiv" / "kontoauszuege_girokonto_januar_bis_dezember_2024";
+  std::filesystem::create_directories(long_folder);
+  const std::string refused = (long_folder / "auszug_dezember_2024_mit_allen_buchungen.pdf").string();
+  banking::TestUserFolder::WritePath(refused, "%PDF-1.4");
+  boxes::InstallLayerMessages();
+  int seen = 0;
+  boxes_test::DialogAnswerer<CMyMessageBoxDlg> answerer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
+    ++seen;
+    QImage shot(box.widget()->size(), QImage::Format_RGB32);
+    box.widget()->render(&shot);
+    shot.save(QString::fromStdString(testsupport::RenderPath("backup_refused_long_path")));
+    CNewHtmlCtrl& view = *box.view();
+    const wnd::Rect content = view.GetContentRect();
+    EXPECT_LE(view.GetTextHeight(), view.GetClientRect().Height());
+    EXPECT_EQ(0, view.scroll_max());
+
+    // The words as drawn, measured as the view measures them.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    wnd::Dc dc(&scratch);
+    ui::DcMeasurer measurer(dc);
+    std::string drawn;
+    std::vector<wnd::Rect> path_lines;
+    for (const ui::HtmlPageOp& op : view.layout().ops) {
+      if (op.kind != ui::HtmlPageOp::kWord) continue;
+      EXPECT_LE(op.rect.left + measurer.Measure(op.text, op.font).cx, content.right) << op.text;
+      if (op.text.find('/') != std::string::npos) path_lines.push_back(op.rect);
+      drawn += op.text;
+    }
+    EXPECT_NE(std::string::npos, drawn.find(refused)) << drawn;
+    ASSERT_GE(path_lines.size(), 2u);  // the path takes more than one line
+
+    // In the picture: ink on every line of the path, none in the view's
+    // margin right of the text area.
+    const wnd::Rect v = wnd::GetWindowRectInParent(view.widget());
+    const QRgb back = shot.pixel(v.left + content.right + 1, v.top + 1);
+    auto ink = [&](int left, int top, int right, int bottom) {
+      int n = 0;
+      for (int y = v.top + top; y < v.top + bottom; ++y)
+        for (int x = v.left + left; x < v.left + right; ++x) n += shot.pixel(x, y) != back;
+      return n;
+    };
+    for (const wnd::Rect& line : path_lines) EXPECT_GT(ink(line.left, line.top, content.right, line.bottom), 20);
+    EXPECT_EQ(0, ink(content.right, 0, view.GetClientRect().right, view.GetClientRect().bottom));
+    box.EndDialog(1);
+  });
+  FileChoice file(BackupPath());
+  view_->OnCommand(ID_DATEN_SICHERN, 0);
+  boxes::UninstallLayerMessages();
+  EXPECT_EQ(1, seen);
+}
+
+// The restore's file dialog opens in the folder the last backup went to, in
+// the program folder before any backup or when that folder is gone.
+TEST_F(OptionViewTest, TheRestoreDialogOpensInTheFolderOfTheLastBackup) {
+  Boxes boxes;
+  const auto restore_dialog_folder = [&] {
+    FileChoice cancel("");
+    view_->OnCommand(ID_DATEN_WIEDERHERSTELLEN, 0);
+    EXPECT_EQ(1u, cancel.requests.size());
+    return cancel.requests.empty() ? std::string("(no dialog)") : cancel.requests[0].folder;
+  };
+  const auto back_up_into = [&](const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    FileChoice file((folder / "banking.bkp").string());
+    view_->OnCommand(ID_DATEN_SICHERN, 0);
+  };
+  EXPECT_EQ("", restore_dialog_folder());
+  back_up_into(folder_.Root() / "sicher");
+  EXPECT_EQ((folder_.Root() / "sicher").string() + "/", restore_dialog_folder());
+  back_up_into(folder_.Root() / "Sicherung 2024 ");
+  EXPECT_EQ((folder_.Root() / "Sicherung 2024 ").string() + "/", restore_dialog_folder());
+  // A failed backup keeps the folder of the last one.
+  {
+    FileChoice file((folder_.Root() / "fehlt" / "banking.bkp").string());
+    view_->OnCommand(ID_DATEN_SICHERN, 0);
+  }
+  EXPECT_EQ((folder_.Root() / "Sicherung 2024 ").string() + "/", restore_dialog_folder());
+  std::filesystem::remove_all(folder_.Root() / "Sicherung 2024 ");
+  EXPECT_EQ("", restore_dialog_folder());
+  EXPECT_EQ(3u, boxes.texts.size());  // two backups saved, one failed
 }
 
 TEST_F(OptionViewTest, ARestoreAsksWithTheDateThenReportsAndEndsTheProgram) {

@@ -35,11 +35,21 @@ int32_t GetProfileInt(std::string_view section, std::string_view key, int32_t de
 }
 
 bool WriteProfileInt(std::string_view section, std::string_view key, int32_t value) {
+  return WriteProfileString(section, key, std::to_string(value));
+}
+
+std::string GetProfileString(std::string_view section, std::string_view key, const std::string& default_value) {
+  std::string text;
+  if (!platform::IniFile(ProfilePath()).Read(section, key, &text)) return default_value;
+  return text;
+}
+
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value) {
   const std::string folder = platform::RegistryFolder();
   if (folder.empty()) return false;
   ::mkdir(ParentOf(folder).c_str(), 0700);
   ::mkdir(folder.c_str(), 0700);
-  return platform::IniFile(ProfilePath()).Write(section, key, std::to_string(value));
+  return platform::IniFile(ProfilePath()).Write(section, key, value);
 }
 
 }  // namespace program

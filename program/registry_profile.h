@@ -16,6 +16,11 @@ namespace program {
 std::string ProfilePath();
 int32_t GetProfileInt(std::string_view section, std::string_view key, int32_t default_value);
 bool WriteProfileInt(std::string_view section, std::string_view key, int32_t value);
+// A text value: the default when the file, section or key is missing or the
+// value is empty. Values lose the blanks at their ends and cannot hold a line
+// end (platform/ini_file.h).
+std::string GetProfileString(std::string_view section, std::string_view key, const std::string& default_value);
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value);
 
 }  // namespace program
 

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,19 +124,45 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   out << bytes;
 }
 
+// The program ends after a successful restore, and its end writes nothing of
+// the session over the restored data: neither the session's account (one the
+// backup lacks) nor its user go into the restored "data.ini" and "global.ini".
 TEST_F(StartProgramTest, ASuccessfulRestoreEndsTheProgramOverTheRestoredData) {
   const fs::path data_ini = dir_.path() / "daten" / "000001" / "data.ini";
+  const fs::path global_ini = dir_.path() / "daten" / "global.ini";
   const fs::path backup = dir_.path() / "banking.bkp";
-  WriteFile(data_ini, "[GLOBAL]\r\nANZEIGETAGE=14\r\n");
+  // Made while user 2 was the last to log in, before any account.
+  const std::string saved_settings = "[GLOBAL]\r\nANZEIGETAGE=14\r\n";
+  const std::string saved_global = "[GLOBAL]\r\nuser=2\r\n";
+  WriteFile(data_ini, saved_settings);
+  WriteFile(global_ini, saved_global);
   {
     store::CDatenSicherung save;
     ASSERT_TRUE(save.Backup(store::GetDataFilePath(""), backup.string(), 11, nullptr, false));
   }
   WriteFile(data_ini, "[GLOBAL]\r\nANZEIGETAGE=99\r\n");
+  WriteFile(global_ini, "[GLOBAL]\r\nuser=1\r\n");
+  app::CurrentUser(1);
+  banking::CBankKonto account;
+  for (const char* name : {"Giro", "Sparen", "Depot"}) {
+    account.Clear();
+    account.SetName(name);
+    ASSERT_TRUE(account.Append());
+  }
 
+  // Every file of the data folder with its bytes, as the restore left it.
+  const auto data_folder = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_.path() / "daten")) {
+      if (entry.is_regular_file()) files[entry.path().string()] = ReadFile(entry.path());
+    }
+    return files;
+  };
+  std::map<std::string, std::string> restored;
   std::vector<std::string> boxes;
   boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
     boxes.push_back(box.Text);
+    if (box.Text.find("Daten wiederhergestellt") != std::string::npos) restored = data_folder();
     box.EndDialog(1);
   });
   boxes::SetFileDialogRunnerForTest([&](const boxes::FileDialogRequest&, std::string* path) {
@@ -145,6 +172,8 @@ TEST_F(StartProgramTest, ASuccessfulRestoreEndsTheProgramOverTheRestoredData) {
   RegisterProgramParts();
   program::CpennaroApp pennaro(options::LoginDialog());
   ASSERT_TRUE(pennaro.InitInstance());  // no user records: user 1 without a dialog
+  app::SetCurrentAccount(account.GetNummer());
+  ASSERT_EQ(3, app::GetCurrentAccount());
   QMainWindow* w = pennaro.main_frame()->main_window();
   ASSERT_TRUE(wnd::RouteCommand(w, ID_GRUNDEINSTELLUNGEN, 0));
   ASSERT_EQ(view::kOptions, pennaro.main_frame()->CurrentViewType);
@@ -155,12 +184,9 @@ TEST_F(StartProgramTest, ASuccessfulRestoreEndsTheProgramOverTheRestoredData) {
   ASSERT_EQ(2u, boxes.size());  // the question, then IDS_DATEN_WIEDERHERGESTELLT_DIE
   EXPECT_NE(std::string::npos, boxes[1].find("Daten wiederhergestellt"));
   EXPECT_FALSE(pennaro.main_frame()->HasWindow());
-  // Of the running program only the shutdown's keys go over the restored file.
-  const std::string restored = ReadFile(data_ini);
-  EXPECT_NE(std::string::npos, restored.find("ANZEIGETAGE=14"));
-  EXPECT_EQ(std::string::npos, restored.find("ANZEIGETAGE=99"));
-  EXPECT_NE(std::string::npos, restored.find("AKTIV=-1"));
-  EXPECT_NE(std::string::npos, ReadFile(dir_.path() / "daten" / "global.ini").find("user=1"));
+  EXPECT_EQ(saved_settings, ReadFile(data_ini));
+  EXPECT_EQ(saved_global, ReadFile(global_ini));
+  EXPECT_EQ(restored, data_folder());  // nor anything else
 }
 
 // Each view's tool bar in the real main window: every button names its

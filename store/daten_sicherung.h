@@ -11,10 +11,13 @@
 //   and never the temporary files of unfinished replacements
 //   (platform::IsAtomicTempName), nor the data folder's lock file
 //   (kDataFolderLockName) at the top. A report of a failed write names the
-//   backup file the caller chose, not its temporary file. A file that the
-//   restore would refuse or give back under another name (store/backup_format.h:
+//   backup file the caller chose, not its temporary file. Nor does it save a
+//   file that is itself a backup (it begins with a backup's head,
+//   IsBackupHead, whatever its name), as it does not save its own file, so
+//   backups kept in the folder never nest. A file that the restore would
+//   refuse or give back under another name (store/backup_format.h:
 //   RestoresUnderItsName) is named in a message before the backup file is
-//   made, and no backup is made.
+//   made, and no backup is made (refused_by_name()).
 // - Restore first reads the whole backup and writes nothing: every entry's
 //   path must stay inside the target folder (checked on the transformed name),
 //   its folder must exist or be the one level restore creates, it must not be
@@ -88,6 +91,9 @@ class CDatenSicherung {
   uint32_t GetDiskFreeBytes(const std::string& path, uint32_t* total_bytes);
 
   uint32_t archive_length() const { return archive_length_; }
+  // After a failed Backup: true when it refused a file by its name, and the
+  // message that named the file to rename told the user all there is to it.
+  bool refused_by_name() const { return refused_by_name_; }
 
   // The removal of one file by DeleteFolderFiles; tests hand in one that
   // fails, as nothing makes a removal fail for root.
@@ -129,6 +135,7 @@ class CDatenSicherung {
 
   uint32_t running_total_ = 0;
   uint32_t archive_length_ = 0;
+  bool refused_by_name_ = false;
   CProgressControl* progress_ = nullptr;
   bool count_only_ = false;
   bool log_mode_ = false;

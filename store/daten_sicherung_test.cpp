@@ -589,12 +589,52 @@ TEST_F(BackupTest, NamesTheRestoreWouldNotGiveBackRefuseTheBackup) {
     WriteFile(data_ / "gut.dat", "1");
     WriteFile(data_ / name, "x");
     ui_.messages.clear();
-    EXPECT_FALSE(Backup());
+    CDatenSicherung s;
+    EXPECT_FALSE(s.Backup(data_.string(), bkp_, 11, nullptr, false));
+    EXPECT_TRUE(s.refused_by_name());
     EXPECT_TRUE(ui_.Said("Diese Datei l\xE4sst sich unter ihrem Namen nicht wiederherstellen:\n" +
                          (data_ / name).string() + "\n\n"))
         << (ui_.messages.empty() ? "no message" : ui_.messages[0]);
     // daten and ziel only: no backup file and no temporary one.
     EXPECT_EQ(2, std::distance(fs::directory_iterator(scratch_.path()), fs::directory_iterator()));
+  }
+}
+
+// The user's backups kept in the data folder, known by their head whatever
+// their names, are passed over as the backup's own file is: none refuses the
+// backup by its name, and no backup carries another. A file that only bears
+// the extension is data.
+TEST_F(BackupTest, BackupsInTheFolderAreNotSavedWhateverTheirNames) {
+  const fs::path elsewhere = scratch_.path() / "anders";
+  WriteFile(elsewhere / "konto.dat", RandomBytes(3000, 7));
+  const std::string older = (scratch_.path() / "aelter.bkp").string();
+  {
+    CDatenSicherung s;
+    ASSERT_TRUE(s.Backup(elsewhere.string(), older, 11, nullptr, false));
+  }
+  const std::string backup = ReadFile(older);
+  WriteFile(data_ / "Sicherung-Dez.bkp", backup);         // a name the restore would not give back
+  WriteFile(data_ / "000001" / "sicherung1.bkp", backup);
+  WriteFile(data_ / "Kopie" / "x.dat", backup);           // in a folder the restore would refuse too
+  WriteFile(data_ / "LEER.BKP", BuildBackupHead(0, 11));  // a backup of nothing
+  WriteFile(data_ / "notiz.bkp", "kein Backup");
+  WriteFile(data_ / "000001" / "umsatz.dat", RandomBytes(500, 8));
+  const std::map<std::string, std::string> data = {{"000001/", ""},
+                                                   {"000001/umsatz.dat", ReadFile(data_ / "000001" / "umsatz.dat")},
+                                                   {"notiz.bkp", "kein Backup"}};
+
+  // Twice into the folder itself: the second passes over the first.
+  bkp_ = (data_ / "banking.bkp").string();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    CDatenSicherung s;
+    ASSERT_TRUE(s.Backup(data_.string(), bkp_, 11, nullptr, false)) << ui_.messages.at(0);
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_FALSE(s.refused_by_name());
+    fs::remove_all(target_);
+    fs::create_directories(target_);
+    ASSERT_TRUE(Restore());
+    EXPECT_EQ(data, Snapshot(target_));
   }
 }
 

@@ -18,6 +18,23 @@
 
 namespace store {
 
+namespace {
+
+// Whether the file begins with a backup's head, whatever its name: a file that
+// cannot be read counts as data, and its save then reports why.
+bool IsBackupFile(const std::string& path) {
+  platform::PosixFile file;
+  platform::FileError error;
+  if (!file.Open(path, platform::PosixFile::Mode::kRead, &error)) return false;
+  std::string head(kBackupHeadSize, '\0');
+  size_t got = 0;
+  if (!file.ReadAt(0, head.data(), head.size(), &got, &error)) return false;
+  head.resize(got);
+  return IsBackupHead(head);
+}
+
+}  // namespace
+
 std::string NormaliseFolder(const std::string& folder) {
   if (folder.empty()) return folder;
   std::string f = folder;
@@ -69,6 +86,7 @@ bool CDatenSicherung::Backup(const std::string& folder_in, const std::string& ba
   running_total_ = 0;
   progress_ = progress;
   archive_length_ = 0;
+  refused_by_name_ = false;
   if (folder.empty() || backup_path.empty()) return false;
 
   CDatum today;
@@ -151,12 +169,17 @@ bool CDatenSicherung::BackupFolder(const std::string& folder_in, const std::stri
     const uint32_t size = static_cast<uint32_t>(entry.size);
     if (size == 0 || skip_files) continue;
     if (!writing_path_.empty() && platform::SameFile(path, writing_path_)) continue;
+    // A backup kept in the folder (an older one, a copy under any name) is
+    // the user's, not data of the program: saved along, each backup would
+    // carry all the older ones, and one named in capitals would refuse them.
+    if (IsBackupFile(path)) continue;
     // Refused in the counting pass, before the backup file is made: a backup
     // is restored whole or not at all.
     if (!RestoresUnderItsName(relative + entry.name, depth + 1)) {
       std::string text;
       FormatLangString(&text, IDS_BACKUP_NAME_NOT_RESTORABLE, path);
       ReportText(text);
+      refused_by_name_ = true;
       return false;
     }
     running_total_ += size;

@@ -31,6 +31,28 @@ int ClampedAtoi(std::string_view s) {
   return static_cast<int>(store::ParseLeadingInt(s, -kMaxTagNumber, kMaxTagNumber, store::Overflow::kClamp));
 }
 
+// The link a word makes by its prefix, compared without case.
+HtmlRegion::Kind LinkKindOf(std::string_view word) {
+  if ((word.size() >= 7 && StartsNoCase(word, "http://")) || (word.size() >= 5 && StartsNoCase(word, "www.")))
+    return HtmlRegion::Kind::kWebLink;
+  if (word.size() >= 8 && StartsNoCase(word, "mailto:")) return HtmlRegion::Kind::kMailLink;
+  return HtmlRegion::Kind::kNone;
+}
+
+// How many leading characters of word (at least one, fewer than all) a
+// line's room takes: where the widest prefix that fits ends, or just after
+// the last "/" or "\" in it, so that a path breaks between its parts.
+size_t BreakPoint(std::string_view word, int room, const TextMeasurer& measurer, const wnd::LogFont& font) {
+  size_t low = 1, high = word.size() - 1;
+  while (low < high) {
+    const size_t mid = (low + high + 1) / 2;
+    if (measurer.Measure(word.substr(0, mid), font).cx <= room) low = mid;
+    else high = mid - 1;
+  }
+  const size_t separator = word.substr(0, low).find_last_of("/\\");
+  return separator != std::string_view::npos && separator > 0 ? separator + 1 : low;
+}
+
 constexpr wnd::COLORREF kRed = wnd::RGB(224, 0, 0);
 constexpr wnd::COLORREF kLinkBlue = wnd::RGB(0, 0, 255);
 constexpr wnd::COLORREF kHighlight = wnd::RGB(255, 255, 192);
@@ -226,24 +248,41 @@ HtmlPageLayout LayoutHtmlPage(std::string_view text, const wnd::Rect& rect, cons
     }
     // A word.
     std::string word = token;
-    wnd::Size size = measurer.Measure(word, font);
-    const int w = size.cx, hw = size.cy;
-    if (px > r.left && px + w > r.right) {
+    HtmlRegion::Kind kind = region_count < kHtmlLinkRegions ? LinkKindOf(word) : HtmlRegion::Kind::kNone;
+    const auto wrap = [&] {
       px = r.left;
       py += line;
       line = base;
       if (tab_indent && px < r.left + tab_indent) px = r.left + tab_indent;
-    }
-    if (hw > line) line = hw;
-    HtmlRegion::Kind kind = HtmlRegion::Kind::kNone;
-    if (region_count < kHtmlLinkRegions) {
-      if ((word.size() >= 7 && StartsNoCase(word, "http://")) || (word.size() >= 5 && StartsNoCase(word, "www.")))
-        kind = HtmlRegion::Kind::kWebLink;
-      else if (word.size() >= 8 && StartsNoCase(word, "mailto:")) {
-        kind = HtmlRegion::Kind::kMailLink;
-        word.erase(0, 7);
+    };
+    // A word wider than a whole line (a long path) would be cut at the right
+    // edge: it is broken over as many lines as it needs, each part on a line
+    // of its own. A link and a right-aligned word stay whole.
+    const int line_left = r.left + tab_indent;
+    if (kind == HtmlRegion::Kind::kNone && !right_tab) {
+      while (word.size() > 1 && measurer.Measure(word, font).cx > r.right - line_left) {
+        if (px > line_left) wrap();
+        const size_t n = BreakPoint(word, r.right - px, measurer, font);
+        const wnd::Size part = measurer.Measure(std::string_view(word).substr(0, n), font);
+        if (part.cy > line) line = part.cy;
+        HtmlPageOp op;
+        op.kind = HtmlPageOp::kWord;
+        op.text = word.substr(0, n);
+        op.font = font;
+        op.color = color;
+        op.rect = wnd::Rect{px, py, r.right, py + line};
+        out.ops.push_back(op);
+        px += part.cx;
+        if (px > button.right) button.right = px;
+        word.erase(0, n);
+        wrap();
       }
     }
+    wnd::Size size = measurer.Measure(word, font);
+    const int w = size.cx, hw = size.cy;
+    if (px > r.left && px + w > r.right) wrap();
+    if (hw > line) line = hw;
+    if (kind == HtmlRegion::Kind::kMailLink) word.erase(0, 7);
     HtmlPageOp op;
     op.kind = HtmlPageOp::kWord;
     op.text = word;

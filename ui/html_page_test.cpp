@@ -2,6 +2,9 @@
 
 #include <QTest>
 
+#include <string>
+#include <vector>
+
 #include "ui/fixed_measurer_test.h"
 #include "ui/html_ctrl.h"
 #include "ui/html_page_layout.h"
@@ -147,6 +150,48 @@ TEST(HtmlPageLayout, TabsBreaksAndRules) {
   // A huge newline is clamped.
   EXPECT_LE(Page("<newline999999999999>x").bottom, 2 + kMaxTagNumber + kBase);
   EXPECT_EQ(Page("").bottom, 2 + kBase);
+}
+
+// A word wider than a whole line (a path to read in a message) is broken over
+// lines of its own, after a "/" or "\" where one fits, so none of it is cut
+// at the right edge; a link stays whole.
+TEST(HtmlPageLayout, AWordWiderThanTheLineBreaksOverLines) {
+  const std::string a(30, 'a'), b(30, 'b'), c(30, 'c'), x(120, 'x');
+  struct Case {
+    std::string text;
+    std::vector<std::string> parts;  // the words drawn, one a line
+    int left;                        // where every line of them starts
+    int top;                         // the first one's line
+  };
+  const Case cases[] = {
+      // 294 pixels of content take 49 characters.
+      {"/" + a + "/" + b + "/" + c, {"/" + a + "/", b + "/", c}, 3, 2},
+      {"C:\\" + a + "\\" + b, {"C:\\" + a + "\\", b}, 3, 2},
+      {x, {x.substr(0, 49), x.substr(49, 49), x.substr(98)}, 3, 2},
+      // After the tab the line has 254 pixels, 42 characters; the path
+      // starts on the tab's line, not below an empty one.
+      {"<tab40>" + x, {x.substr(0, 42), x.substr(42, 42), x.substr(84)}, 43, 2},
+      // After a word the path goes to the next line.
+      {"Datei: " + x, {x.substr(0, 49), x.substr(49, 49), x.substr(98)}, 3, 2 + kBase},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    const HtmlPageLayout l = Page(k.text);
+    std::vector<std::string> parts;
+    for (const HtmlPageOp& op : l.ops) {
+      if (op.kind != HtmlPageOp::kWord || op.text == "Datei: ") continue;
+      parts.push_back(op.text);
+      EXPECT_EQ(op.rect.left, k.left) << op.text;
+      EXPECT_EQ(op.rect.top, k.top + int(parts.size() - 1) * kBase) << op.text;
+      EXPECT_LE(op.rect.left + int(op.text.size()) * kW, 297) << op.text;
+    }
+    EXPECT_EQ(parts, k.parts);
+    EXPECT_EQ(l.bottom, k.top + int(k.parts.size()) * kBase);
+  }
+  const std::string link = "http://" + x;
+  const HtmlPageLayout l = Page(link);
+  ASSERT_NE(nullptr, Word(l, link));
+  EXPECT_EQ(l.regions[0].text, link);
 }
 
 TEST(MarkupOutsideText, AngleBracketsCannotBecomeTags) {

@@ -60,8 +60,8 @@ std::vector<Text> ProgramTexts() {
 TEST(ProgramTexts, HoldNoKnownMisspelling) {
   const std::vector<Text> texts = ProgramTexts();
   ASSERT_GT(texts.size(), 500u);
-  // The protocols are "HBCI 2.2" and "FinTS 3.0".
-  constexpr std::string_view kWrong[] = {"synchronsiert", "HBCI2", "Fin TS"};
+  // The protocols are "HBCI 2.2" and "FinTS 3.0"; a disk "aufweist" free space.
+  constexpr std::string_view kWrong[] = {"synchronsiert", "HBCI2", "Fin TS", "aufweisst"};
   for (const Text& t : texts) {
     for (const std::string_view wrong : kWrong) {
       EXPECT_EQ(std::string::npos, t.text.find(wrong)) << t.where << ": " << t.text;

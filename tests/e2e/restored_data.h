@@ -1,10 +1,9 @@
 // For the end-to-end runs: whether a program folder restored from a backup
 // holds the data of the folder the backup was made from. Compared, below the
 // original's "daten/": every file directly in it (the shared files), and in
-// each user folder every record file ("*.dat") and "gruppen.txt", byte for
-// byte; the user's "data.ini" line by line except its "AKTIV" line, which the
-// restoring run writes again as it ends. Files only the restored folder has
-// do not count. Reads files only.
+// each user folder every record file ("*.dat"), "gruppen.txt" and "data.ini",
+// byte for byte: the end of the restoring run writes nothing over them. Files
+// only the restored folder has do not count. Reads files only.
 #ifndef PENNARO_TESTS_E2E_RESTORED_DATA_H_
 #define PENNARO_TESTS_E2E_RESTORED_DATA_H_
 

@@ -35,15 +35,16 @@ struct Case {
   bool same;
 };
 
-TEST(SameDataAfterRestore, AllowsOnlyTheActiveAccountAndFilesOfItsOwn) {
+TEST(SameDataAfterRestore, AllowsOnlyFilesOfItsOwn) {
   const Case cases[] = {
       {"unchanged", [](const fs::path&) {}, true},
+      // What the end of the restoring run once wrote over the restored data.
       {"AKTIV written again",
        [](const fs::path& r) { Write(r / "daten/000001/data.ini", "[Pennaro]\r\nAKTIV=-1\r\nUMSATZANZEIGE=1\r\n"); },
-       true},
+       false},
       {"a key written in lower case",
        [](const fs::path& r) { Write(r / "daten/000001/data.ini", "[Pennaro]\r\naktiv=-1\r\nUMSATZANZEIGE=1\r\n"); },
-       true},
+       false},
       {"a file only the restored folder has", [](const fs::path& r) { Write(r / "daten/000001/neu.dat", "x"); },
        true},
       {"another setting changed",

@@ -157,11 +157,12 @@ void Backup() {
   EXPECT_EQ(kRoadDate, date.Format());
 }
 
-// Step 11: a first start in the fresh folder; "Daten wiederherstellen" offered
-// a DTAUS file first (its head refused, IDS_KEINE_DATENSICHERUNGS_DATEI,
-// nothing restored), then the backup: IDS_DATEN_WIEDERHERSTELLEN_ACHTUNG names
-// its day, OK restores, IDS_DATEN_WIEDERHERGESTELLT_DIE, and the program ends
-// by itself.
+// Step 11: a first start in the fresh folder; "Daten wiederherstellen" opens
+// in the backups' folder, where step 10 saved, and is offered a DTAUS file
+// first (its head refused, IDS_KEINE_DATENSICHERUNGS_DATEI, nothing
+// restored), then the backup: IDS_DATEN_WIEDERHERSTELLEN_ACHTUNG names its
+// day, OK restores, IDS_DATEN_WIEDERHERGESTELLT_DIE, and the program ends by
+// itself.
 void Restore() {
   ASSERT_TRUE(fs::is_regular_file(RoadDtausFile()));
   FileChoices files({RoadDtausFile(), BackupFile()});
@@ -197,6 +198,8 @@ void Restore() {
     EXPECT_FALSE(request.save);
     EXPECT_EQ("*.bkp", request.file_name);
     EXPECT_EQ(QStringList{"Sicherungen (*.bkp)"}, request.filters);
+    // In the folder the backup of the first folder's run went to.
+    EXPECT_EQ(BackupFolder().string() + "/", request.folder);
   }
   EXPECT_EQ(2, CountAccounts());
 }
