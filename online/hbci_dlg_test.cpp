@@ -391,15 +391,15 @@ TEST_F(HbciDlgTest, AStatementThatDoesNotAddUpIsShownWithTheBanksLines) {
   EXPECT_TRUE(dlg.UpdateAll());
   EXPECT_EQ(1, answer.seen());
   EXPECT_EQ(2, filed_when_shown);
-  // The job went through: the frame tells that the bookings were taken over,
-  // not that the job failed.
+  // The job went through: the frame tells what was found, not that the job
+  // failed; the line says that the bookings read were taken over.
   EXPECT_EQ("Hinweis", caption);
   EXPECT_EQ(std::string::npos, shown.find("konnte nicht ausgef\xFChrt werden"));
   const std::string lines =
-      "<strong>Kontoauszug pr\xFC" "fen</strong><br>Die Ums\xE4tze wurden abgerufen und \xFC" "bernommen. "
-      "Beim Pr\xFC" "fen der Kontoausz\xFCge ist Folgendes aufgefallen; etwaige R\xFC" "ckmeldungen der Bank "
-      "folgen darunter:<br><br>"
-      "10006,Der Kontoauszug Nr. 1 vom 03.12.2026 geht nicht auf: Anfangssaldo und gelesene Ums\xE4tze "
+      "<strong>Kontoauszug pr\xFC" "fen</strong><br>Die Ums\xE4tze wurden abgerufen. "
+      "Beim Lesen und Pr\xFC" "fen der Kontoausz\xFCge ist Folgendes aufgefallen; etwaige R\xFC" "ckmeldungen der "
+      "Bank folgen darunter:<br><br>"
+      "Der Kontoauszug Nr. 1 vom 03.12.2026 geht nicht auf: Anfangssaldo und gelesene Ums\xE4tze "
       "ergeben 12,34 EUR mehr als der Schlusssaldo. Die gelesenen Ums\xE4tze wurden \xFC"
       "bernommen; bitte vergleichen Sie sie mit dem Kontoauszug Ihrer Bank.<br>0010,Ok.<br>";
   EXPECT_EQ(lines, shown.substr(0, lines.size()));
