@@ -340,6 +340,35 @@ TEST_F(FetchStatementsTest, AStopIsToldBeforeAStatementThatDoesNotAddUp) {
   EXPECT_EQ(store::CDatum(2, 12, 2026), account.GetFetchFromDate());
 }
 
+// Disabled until the reader passes over a line that is no tag between two
+// statements (a page footer) and names the part it passed over: then both
+// statements are filed, the part is told first, and the next fetch asks
+// again from the last day read before it.
+TEST_F(FetchStatementsTest, DISABLED_AFooterBetweenStatementsIsPassedOverToldAndAskedForAgain) {
+  const Line rent = {"261203", false, "750,00", "MIETE DEZEMBER", "HAUSVERWALTUNG"};
+  const Line shop = {"261212", false, "42,17", "EINKAUF"};
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  PushFetch(account, "20261201",
+            Statement("261203", {rent}) + "\r\nSeite 1 von 2\r\n" + Statement("261212", {shop}));
+  CHbciClient client = Client();
+  EXPECT_EQ(2, driver::FetchStatements(account, client, prompts_));
+  const std::string told =
+      "10007,Der Kontoauszug Nr. 1 konnte ab dem 03.12.2026 nicht vollst\xE4ndig gelesen werden: Daten, die sich "
+      "nicht lesen lie\xDF"
+      "en, wurden \xFC"
+      "bergangen; Ums\xE4tze darin k\xF6nnen fehlen." +
+      kTakenOverAskedAgain;
+  ASSERT_EQ(1u, prompts_.errors.size());
+  ASSERT_GE(prompts_.errors[0].size(), 2u);
+  EXPECT_EQ(told, prompts_.errors[0][0]);
+  EXPECT_EQ("0010,Ok.", prompts_.errors[0][1]);
+  EXPECT_NE(std::string::npos, ProtocolText().find(told + "\r\n"));
+  EXPECT_EQ(2u, StoredOf(1).size());
+  EXPECT_EQ(store::CDatum(3, 12, 2026), account.GetFetchFromDate());
+}
+
 // A cancel during the import stops it between two transactions: the account
 // keeps what the bank assigned but not the balance or the from-date of the
 // unfinished job, no error is shown, and the next fetch files the rest once.
