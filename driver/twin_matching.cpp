@@ -58,10 +58,11 @@ class TwoWayLines {
 
   // A path from the unmatched line through full bookings, each of which gives
   // a line on to its other booking, to a booking with room; every line on it
-  // moves one step. A booking is entered once per search: a search that
-  // failed from it fails again.
+  // moves one step. A booking is entered once: a search that found no room
+  // from it finds none again until a path moves lines, so the bookings seen
+  // are forgotten only then, and the searches that fail in a row cost one
+  // walk over the lines together.
   void Augment(int32_t start) {
-    ++stamp_;
     std::vector<Step>& path = path_;
     for (int32_t first : options_[static_cast<size_t>(start)]) {
       if (seen_[static_cast<size_t>(first)] == stamp_) continue;
@@ -72,6 +73,7 @@ class TwoWayLines {
         if (room_[static_cast<size_t>(booking)] > 0) {
           --room_[static_cast<size_t>(booking)];
           for (const Step& step : path) matched_[static_cast<size_t>(step.line)] = step.booking;
+          ++stamp_;
           return;
         }
         bool deeper = false;
@@ -93,7 +95,7 @@ class TwoWayLines {
   std::vector<int32_t>& room_;
   std::vector<int32_t> matched_;
   std::vector<uint32_t> seen_;
-  uint32_t stamp_ = 0;
+  uint32_t stamp_ = 1;  // a booking is seen when seen_ holds the stamp
   std::vector<size_t> begin_;  // booking b's lines lie in lines_[begin_[b], begin_[b + 1])
   std::vector<int32_t> lines_;
   std::vector<Step> path_;

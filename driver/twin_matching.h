@@ -13,8 +13,9 @@
 // room; the lines with two are then matched to the room left, each first to
 // a booking with room and else by an augmenting search that moves lines
 // already matched to their other booking. The search only ever crosses
-// lines of two such bookings, which are few; time is linear in the lines
-// besides it.
+// lines of two such bookings, which are few (the two forms of a line are
+// stored both only where the two readings filed twins); time is linear in
+// the lines besides it.
 //
 // Use: Add every form, Seal, TakeStored for each stored transaction, Match.
 // A plain object, one thread at a time; nothing throws but std::bad_alloc.
