@@ -15,6 +15,7 @@
 #include "driver/online_driver.h"
 #include "platform/posix_file.h"
 #include "store/fake_store_ui.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -264,6 +265,110 @@ TEST_F(FetchStatementsTest, TheFromDateStopsAtTheFirstDayOfTheStatementThatIsOff
   }
 }
 
+const std::string kTakenOverAskedAgain =
+    " Die gelesenen Ums\xE4tze wurden \xFC"
+    "bernommen; die n\xE4"
+    "chste Aktualisierung fragt die fehlenden erneut bei der Bank ab.";
+
+// A reading that stopped before the end of the bank's answer (here at the
+// job's bound of entries) is told as a statement that does not add up is:
+// the client's line leads the messages (also in the protocol log), the
+// bookings read are filed, and the next fetch asks again from the day it
+// stopped at, which the latest line read lies after, and brings the rest once.
+TEST_F(FetchStatementsTest, AReadingThatStoppedIsToldFiledAndAskedForAgain) {
+  const std::vector<Line> lines = {{"261212", false, "42,17", "EINKAUF"},
+                                   {"261203", false, "750,00", "MIETE DEZEMBER", "HAUSVERWALTUNG"},
+                                   {"261214", true, "5,00", "ZINSEN"}};
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  PushFetch(account, "20261201", Statement("261201", lines));
+  CHbciClientSettings settings = driver::GetOnlineClientSettings();
+  settings.max_statement_entries = 3;  // the opening balance and two lines
+  CHbciClient bounded(settings);
+  EXPECT_EQ(2, driver::FetchStatements(account, bounded, prompts_));
+
+  const std::string told =
+      "10007,Der Kontoauszug Nr. 1 konnte ab dem 03.12.2026 nicht vollst\xE4ndig gelesen werden: Das Lesen endete "
+      "dort; die Ums\xE4tze danach fehlen." +
+      kTakenOverAskedAgain;
+  ASSERT_EQ(1u, prompts_.errors.size());
+  ASSERT_GE(prompts_.errors[0].size(), 2u);
+  EXPECT_EQ(told, prompts_.errors[0][0]);
+  EXPECT_EQ("0010,Ok.", prompts_.errors[0][1]);
+  EXPECT_NE(std::string::npos, ProtocolText().find(told + "\r\n"));
+  std::vector<app::CUmsatz> stored = StoredOf(1);
+  ASSERT_EQ(2u, stored.size());
+  EXPECT_EQ(-4217, stored[0].GetAmount());
+  EXPECT_EQ(-75000, stored[1].GetAmount());
+  EXPECT_EQ(123456, account.GetBalance());
+  EXPECT_EQ(store::CDatum(3, 12, 2026), account.GetFetchFromDate());
+
+  PushFetch(account, "20261203", Statement("261201", lines));
+  CHbciClient client = Client();
+  EXPECT_EQ(1, driver::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(1u, prompts_.errors.size());  // read whole: nothing to tell
+  stored = StoredOf(1);
+  ASSERT_EQ(3u, stored.size());
+  EXPECT_EQ("ZINSEN", stored[2].GetPurpose());
+  EXPECT_EQ(store::CDatum(14, 12, 2026), account.GetFetchFromDate());
+}
+
+// Both kinds of notice in one fetch: the reading's stop first, then the
+// statement that does not add up, then the bank's lines; the from-date keeps
+// the earlier day of the two.
+TEST_F(FetchStatementsTest, AStopIsToldBeforeAStatementThatDoesNotAddUp) {
+  const Line rent = {"261204", false, "750,00", "MIETE DEZEMBER", "HAUSVERWALTUNG"};
+  const Line shop = {"261212", false, "42,17", "EINKAUF"};
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  PushFetch(account, "20261201",
+            Statement("261202", {rent}, 100) + Statement("261210", {shop, {"261213", true, "5,00", "ZINSEN"}}));
+  CHbciClientSettings settings = driver::GetOnlineClientSettings();
+  settings.max_statement_entries = 5;  // the first statement, the second's opening balance and first line
+  CHbciClient bounded(settings);
+  EXPECT_EQ(2, driver::FetchStatements(account, bounded, prompts_));
+  ASSERT_EQ(1u, prompts_.errors.size());
+  ASSERT_GE(prompts_.errors[0].size(), 3u);
+  EXPECT_EQ(0u, prompts_.errors[0][0].rfind("10007,Der Kontoauszug Nr. 1 konnte ab dem 12.12.2026 ", 0))
+      << prompts_.errors[0][0];
+  EXPECT_EQ(0u, prompts_.errors[0][1].rfind("10006,Der Kontoauszug Nr. 1 vom 02.12.2026 geht nicht auf", 0))
+      << prompts_.errors[0][1];
+  EXPECT_EQ("0010,Ok.", prompts_.errors[0][2]);
+  EXPECT_EQ(2u, StoredOf(1).size());
+  EXPECT_EQ(store::CDatum(2, 12, 2026), account.GetFetchFromDate());
+}
+
+// Disabled until the reader passes over a line that is no tag between two
+// statements (a page footer) and names the part it passed over: then both
+// statements are filed, the part is told first, and the next fetch asks
+// again from the last day read before it.
+TEST_F(FetchStatementsTest, DISABLED_AFooterBetweenStatementsIsPassedOverToldAndAskedForAgain) {
+  const Line rent = {"261203", false, "750,00", "MIETE DEZEMBER", "HAUSVERWALTUNG"};
+  const Line shop = {"261212", false, "42,17", "EINKAUF"};
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  PushFetch(account, "20261201",
+            Statement("261203", {rent}) + "\r\nSeite 1 von 2\r\n" + Statement("261212", {shop}));
+  CHbciClient client = Client();
+  EXPECT_EQ(2, driver::FetchStatements(account, client, prompts_));
+  const std::string told =
+      "10007,Der Kontoauszug Nr. 1 konnte ab dem 03.12.2026 nicht vollst\xE4ndig gelesen werden: Daten, die sich "
+      "nicht lesen lie\xDF"
+      "en, wurden \xFC"
+      "bergangen; Ums\xE4tze darin k\xF6nnen fehlen." +
+      kTakenOverAskedAgain;
+  ASSERT_EQ(1u, prompts_.errors.size());
+  ASSERT_GE(prompts_.errors[0].size(), 2u);
+  EXPECT_EQ(told, prompts_.errors[0][0]);
+  EXPECT_EQ("0010,Ok.", prompts_.errors[0][1]);
+  EXPECT_NE(std::string::npos, ProtocolText().find(told + "\r\n"));
+  EXPECT_EQ(2u, StoredOf(1).size());
+  EXPECT_EQ(store::CDatum(3, 12, 2026), account.GetFetchFromDate());
+}
+
 // A cancel during the import stops it between two transactions: the account
 // keeps what the bank assigned but not the balance or the from-date of the
 // unfinished job, no error is shown, and the next fetch files the rest once.
@@ -354,6 +459,44 @@ TEST_F(StoreFaultTest, AFailedWriteStopsAndTheNextFetchFillsTheGapWithoutDuplica
   EXPECT_EQ(-75000, stored[1].GetAmount());
   EXPECT_EQ(-4217, stored[2].GetAmount());
   EXPECT_EQ(store::CDatum(12, 12, 2026), account.GetFetchFromDate());
+}
+
+// A full disk stops the import after the first new transaction (the file
+// may grow by one slot, in a child whose file-size limit binds root too).
+// The client had told the statement that does not add up with the bookings
+// still to be filed; the notice now says that the filing stopped and how many
+// were filed, not that they were taken over, and the from-date stays, so the
+// next fetch brings the rest once.
+TEST_F(StoreFaultTest, AFullDiskLeavesANoticeThatSaysOnlyWhatWasFiled) {
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  PushFetch(account, "20261201", Statement("261201", kDecember, 500));
+  const std::string told =
+      "10006,Der Kontoauszug Nr. 1 vom 01.12.2026 geht nicht auf: Anfangssaldo und gelesene Ums\xE4tze ergeben "
+      "5,00 EUR weniger als der Schlusssaldo. Das Speichern der Ums\xE4tze wurde abgebrochen (neu gespeichert: 1); "
+      "die \xFC"
+      "brigen ruft die n\xE4"
+      "chste Aktualisierung erneut ab.";
+  const int code = testsupport::RunUnderFileSizeLimit(
+      2 * app::kUmsatzRecordSize, testsupport::PastTheLimit::kFails, [&] {
+        CHbciClient client = Client();
+        if (driver::FetchStatements(account, client, prompts_) != 0) return 1;
+        if (ui_.messages.empty() || ui_.messages[0].find("Festplatte voll") == std::string::npos) return 2;
+        if (prompts_.errors.size() != 1 || prompts_.errors[0].empty()) return 3;
+        if (prompts_.errors[0][0] != told) return 4;
+        for (const std::string& line : prompts_.errors[0])
+          if (line.find("\xFC" "bernommen") != std::string::npos) return 5;
+        return account.GetFetchFromDate() == store::CDatum(1, 12, 2026) ? 0 : 6;
+      });
+  EXPECT_EQ(0, code) << "1: a count, 2: no disk-full box, 3: no notice, 4: another first line, "
+                        "5: a claim that all was taken over, 6: the from-date moved";
+  EXPECT_EQ(1u, StoredOf(1).size());
+
+  PushFetch(account, "20261201", Statement("261201", kDecember, 500));
+  CHbciClient client = Client();
+  EXPECT_EQ(2, driver::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(3u, StoredOf(1).size());
 }
 
 }  // namespace

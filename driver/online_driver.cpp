@@ -170,21 +170,24 @@ int32_t FetchStatements(banking::CBankKonto& account, CHbciClient& client, COnli
   }
   store::CDatum today;
   today.SetToday();
-  if (list.GetCount() == 0) {
-    account.SetBalance(record.GetBalance());
-    account.SetBalanceDate(today);
-    return 0;
-  }
   int32_t count = 0;
-  const ImportResult imported = ImportStatements(account, list, &count, [&client] { return client.Cancelled(); });
+  ImportResult imported = ImportResult::kDone;
+  if (list.GetCount() > 0) {
+    imported = ImportStatements(account, list, &count, [&client] { return client.Cancelled(); });
+  }
   // The balance goes with the lines it closes: after a cancelled import the
   // account says what it said before, and the next fetch brings the rest.
   if (imported == ImportResult::kCancelled) return 0;
   account.SetBalance(record.GetBalance());
   account.SetBalanceDate(today);
-  // A statement that does not add up is told once its lines are filed: the
-  // client's line for it leads the record's messages, so the dialog opens.
-  if (!list.Unbalanced().empty()) prompts.ShowHbciErrors(record);
+  // A statement that does not add up, or that was not read whole, is told
+  // once its lines are filed: the client's lines for it lead the record's
+  // messages, so the dialog opens. They were made before the import; after
+  // one that stopped they say only what it filed.
+  if (!list.Unbalanced().empty() || !list.Unread().empty()) {
+    if (imported == ImportResult::kStopped) CHbciClient::TellStatementNotices(record, list, {true, count});
+    prompts.ShowHbciErrors(record);
+  }
   return imported == ImportResult::kDone ? count : 0;
 }
 

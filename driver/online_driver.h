@@ -61,9 +61,12 @@ int32_t GetBankAccounts(banking::CBankKonto& account, CHbciClient& client, std::
 // is 0 without an error shown: the account keeps what the bank assigned, but
 // its balance, balance date and from-date stay as they were; transactions
 // already written stay, each whole, and the next fetch drops them as stored.
-// A fetch that read a statement which does not add up files the lines read,
-// stores the balance, keeps the from-date at that statement's first day and
-// then shows the record's messages, the client's line 10006 first.
+// A fetch that read a statement which does not add up, or whose statements
+// the reader passed over in part or stopped in (the entry bound among them),
+// files the lines read, stores the balance, keeps the from-date at the first
+// day it must ask for again (statement_import.h) and then shows the record's
+// messages, the client's notice lines (10007, 10006) first; after an import
+// that stopped on a store fault they say so instead of that all was filed.
 int32_t FetchStatements(banking::CBankKonto& account, CHbciClient& client, COnlinePrompts& prompts);
 
 // Whether one of the record's message lines says the bank refused the PIN or

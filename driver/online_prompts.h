@@ -26,8 +26,9 @@ class COnlinePrompts {
   // Says that the account's own data are incomplete (text IDS_FEHLER_IN_KONTODATEN_IHRE with its name).
   virtual void ShowIncompleteAccount(const banking::CBankKonto& account) = 0;
   // The bank's message lines of a failed exchange, or of a fetch that read a
-  // statement which does not add up (the client's line 10006 first); shows
-  // them only when the first line's code is 9000 or higher.
+  // statement which does not add up or could not be read whole (the client's
+  // notice lines 10007 and 10006 first); shows them only when the first
+  // line's code is 9000 or higher.
   virtual void ShowHbciErrors(const CHbciKonto& record) = 0;
 };
 

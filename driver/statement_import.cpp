@@ -1,13 +1,12 @@
 #include "driver/statement_import.h"
 
-#include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/regel.h"
 #include "app/umsatz_filter.h"
 #include "banking/account_number.h"
+#include "driver/twin_matching.h"
 
 namespace driver {
 namespace {
@@ -15,52 +14,6 @@ namespace {
 // How many stored transactions the duplicate walk reads between two looks at
 // the cancel.
 constexpr int kWalkPerCancelCheck = 64;
-
-// The statement lines of a fetch by the hash of what makes a booking the same,
-// each hash's lines in list order; a line the former reading gave otherwise
-// stands under the hash of either form. A stored transaction takes the first
-// line not taken yet that is the same booking, as a walk over the whole list
-// would; the places taken, and those of a line taken under its other hash, are
-// skipped in one step each (next_ links each place to the first one after it
-// that may still be free), so that many twins cost no more than one.
-class TwinIndex {
- public:
-  void Add(uint64_t hash, int32_t line) { keys_.emplace_back(hash, line); }
-  void Seal() {
-    std::sort(keys_.begin(), keys_.end());
-    next_.resize(keys_.size() + 1);
-    for (size_t k = 0; k < next_.size(); ++k) next_[k] = static_cast<uint32_t>(k);
-  }
-  // The line of the first free place of the hash for which same(line) holds,
-  // taken now; -1 when none. Places whose line taken(line) holds are closed.
-  template <typename Same, typename Taken>
-  int32_t Take(uint64_t hash, Same same, Taken taken) {
-    auto at = std::lower_bound(keys_.begin(), keys_.end(), std::pair<uint64_t, int32_t>(hash, INT32_MIN));
-    for (size_t k = Free(static_cast<size_t>(at - keys_.begin())); k < keys_.size() && keys_[k].first == hash;
-         k = Free(k + 1)) {
-      const int32_t line = keys_[k].second;
-      if (taken(line)) {
-        next_[k] = static_cast<uint32_t>(k + 1);
-      } else if (same(line)) {
-        next_[k] = static_cast<uint32_t>(k + 1);
-        return line;
-      }
-    }
-    return -1;
-  }
-
- private:
-  // The first free place at or after k.
-  size_t Free(size_t k) {
-    size_t root = k;
-    while (next_[root] != root) root = next_[root];
-    while (next_[k] != root) k = std::exchange(next_[k], static_cast<uint32_t>(root));
-    return root;
-  }
-
-  std::vector<std::pair<uint64_t, int32_t>> keys_;
-  std::vector<uint32_t> next_;
-};
 
 }  // namespace
 
@@ -121,7 +74,7 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
     return true;
   };
   std::vector<int32_t> lines;
-  TwinIndex twins;
+  TwinMatching twins;
   store::CDatum lowest, highest, latest;  // latest: of the lines as read now
   auto span = [&](const store::CDatum& d) {
     if (lowest.IsEmpty() || d < lowest) lowest = d;
@@ -132,21 +85,28 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
     const app::CUmsatz t = line_of(i);
     span(t.GetDate());
     if (latest.IsEmpty() || t.GetDate() > latest) latest = t.GetDate();
-    twins.Add(t.BookingHash(), i);
+    twins.Add(t.BookingHash(), i, false);
     app::CUmsatz before;
     if (former_of(i, &before) && !before.IsSameBooking(t)) {
       span(before.GetDate());
-      twins.Add(before.BookingHash(), i);
+      twins.Add(before.BookingHash(), i, true);
     }
     lines.push_back(i);
   }
-  twins.Seal();
+  // A form of a line as the transaction it would be filed as.
+  auto form_of = [&](int32_t form) {
+    app::CUmsatz t;
+    const int32_t i = TwinMatching::LineOf(form);
+    if (form != TwinMatching::Form(i, true)) return line_of(i);
+    former_of(i, &t);
+    return t;
+  };
+  twins.Seal([&](int32_t a, int32_t b) { return form_of(a).IsSameBooking(form_of(b)); });
 
   // Each stored transaction drops at most one new line, so two identical lines
   // of one fetch against one stored twin leave one of them new. A cancel ends
   // the walk between two records: each record it cleared the new flag of is
   // written whole.
-  std::vector<bool> already(static_cast<size_t>(list.GetCount()), false);
   for (int walked = 0; stored.FindNext(filter); ++walked) {
     if (walked % kWalkPerCancelCheck == 0 && stop()) {
       app::GetUmsatzBase().StopIteration();
@@ -155,16 +115,10 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
     }
     const store::CDatum d = stored.GetDate();
     if (d < lowest || d > highest) continue;
-    const int32_t twin = twins.Take(
-        stored.BookingHash(),
-        [&](int32_t i) {
-          app::CUmsatz before;
-          return stored.IsSameBooking(line_of(i)) || (former_of(i, &before) && stored.IsSameBooking(before));
-        },
-        [&](int32_t i) { return already[static_cast<size_t>(i)]; });
-    if (twin >= 0) already[static_cast<size_t>(twin)] = true;
+    twins.TakeStored(stored.BookingHash(), [&](int32_t form) { return stored.IsSameBooking(form_of(form)); });
   }
   if (app::GetUmsatzBase().WalkFailed()) return ImportResult::kStopped;  // what is stored is not known
+  const std::vector<bool> already = twins.Match();
 
   // Every transaction is written whole in one slot; a cancel comes between two
   // of them, and the from-date stays, so the next fetch brings the rest.
@@ -187,16 +141,19 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
   store::CDatum today;
   today.SetToday();
   store::CDatum from = latest.IsEmpty() || latest > today ? today : latest;
-  // The next fetch asks again for a statement that did not add up, so that
-  // the lines the reading missed come; those filed now are dropped as stored.
-  // It does not go back before the day this fetch asked from: the bank sent
-  // no line before it.
+  // The next fetch asks again from the first day of a statement that did not
+  // add up, and from the day where the reading passed over data or stopped,
+  // so that the lines missed come; those filed now are dropped as stored. It
+  // does not go back before the day this fetch asked from: the bank sent no
+  // line before it. A part without a day asks from that day itself.
   const store::CDatum asked = account.GetFetchFromDate();
-  for (const hbci::UnbalancedStatement& statement : list.Unbalanced()) {
-    store::CDatum again = statement.first_day;
+  auto again_from = [&](const store::CDatum& day) {
+    store::CDatum again = day;
     if (again.IsEmpty() || (!asked.IsEmpty() && asked > again)) again = asked;
     if (!again.IsEmpty() && again < from) from = again;
-  }
+  };
+  for (const hbci::UnbalancedStatement& statement : list.Unbalanced()) again_from(statement.first_day);
+  for (const hbci::UnreadStatementPart& part : list.Unread()) again_from(part.day);
   account.SetFetchFromDate(from);
   return ImportResult::kDone;
 }

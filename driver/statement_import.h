@@ -4,8 +4,10 @@
 // group of the first matching rule of "regeln.dat", and the account's
 // statements-from date moves to the day of the latest line (today when there
 // is none or it lies ahead), but no further than the first day of a statement
-// of the list that does not add up (CHbciUmsatzListe::Unbalanced), or than
-// the date it had when that day lies before it.
+// of the list that does not add up (CHbciUmsatzListe::Unbalanced) or the day
+// of a part the reader passed over or stopped at (CHbciUmsatzListe::Unread),
+// and never back before the date it had (where such a day lies before it, or
+// a part has none, it stays).
 //
 // Store faults never leave a gap that the next fetch would not fill: when the
 // walk over the stored transactions fails nothing is written, and the first
@@ -21,7 +23,9 @@
 // hash, with the notion of the same booking of CUmsatz::IsSameBooking. A line
 // the former statement reading gave otherwise (CHbciUmsatz::AsReadBefore) is
 // the twin of a stored transaction that is the same booking as either form,
-// so that bookings filed from the former reading do not come again.
+// so that bookings filed from the former reading do not come again; as many
+// lines are taken as twins as can be, whatever the order of "umsatz.dat"
+// (driver/twin_matching.h).
 //
 // Runs on the online-job worker thread, which alone uses the files meanwhile.
 #ifndef PENNARO_DRIVER_STATEMENT_IMPORT_H_

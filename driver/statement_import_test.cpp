@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -290,6 +292,154 @@ TEST_F(StatementImportTest, BookingsFiledFromTheFormerReadingAreTwinsOfTheLinesR
   CBankKonto account = Account();
   ASSERT_EQ(driver::ImportResult::kDone, Import(ReadNow(head + line + ":86:Miete\r\n" + line + ":86:Miete\r\n"), account));
   EXPECT_EQ(2, count_);
+}
+
+// A line read now (amount, purpose) that the former reading gave as `before`
+// (a purpose), or the same in both readings when before is null.
+CHbciUmsatz Read(int32_t amount, const char* purpose, const char* before = nullptr) {
+  CHbciUmsatz line = FiledBefore(amount, purpose);
+  if (before != nullptr) line.SetAsReadBefore(FiledBefore(amount, before));
+  return line;
+}
+
+// A stored transaction that more than one line may be the twin of takes the
+// line that leaves the most lines twins, whatever the order of "umsatz.dat":
+// the bookings filed before (by either reading) are filed in their order,
+// reversed and shuffled, and each time the lines read now add the same, none
+// of them a second time; two real twins stay two.
+TEST_F(StatementImportTest, TwinsAreFoundWhateverTheOrderOfTheStoredTransactions) {
+  struct Case {
+    const char* name;
+    std::vector<CHbciUmsatz> filed;
+    std::vector<CHbciUmsatz> now;
+    int32_t added;
+  };
+  const Case cases[] = {
+      // "Freier Text" met first takes line 1, which "" needs under its former
+      // form, and line 2 would come again.
+      {"a line that one stored booking meets under its former form only",
+       {FiledBefore(9900, "Freier Text"), FiledBefore(9900, "")},
+       {Read(9900, "Freier Text", ""), Read(9900, "Freier Text")},
+       0},
+      {"a chain of former forms",
+       {FiledBefore(500, "B"), FiledBefore(500, "C"), FiledBefore(500, "A")},
+       {Read(500, "A", "B"), Read(500, "B", "C"), Read(500, "C")},
+       0},
+      {"two stored bookings meet the same two lines under both forms",
+       {FiledBefore(500, "te"), FiledBefore(500, "Miete")},
+       {Read(500, "Miete", "te"), Read(500, "Miete", "te")},
+       0},
+      {"three lines for two stored bookings",
+       {FiledBefore(500, "te"), FiledBefore(500, "Miete")},
+       {Read(500, "Miete", "te"), Read(500, "Miete", "te"), Read(500, "Miete", "te")},
+       1},
+      {"two real twins against one stored", {FiledBefore(500, "Miete")}, {Read(500, "Miete"), Read(500, "Miete")}, 1},
+      {"two real twins against two stored",
+       {FiledBefore(500, "Miete"), FiledBefore(500, "Miete")},
+       {Read(500, "Miete"), Read(500, "Miete")},
+       0},
+      {"a former form that is another line's booking",
+       {FiledBefore(700, "Pacht"), FiledBefore(700, "Pacht Garage")},
+       {Read(700, "Pacht"), Read(700, "Pacht Garage", "Pacht"), Read(700, "Nebenkosten", "Pacht Garage")},
+       1},
+      {"new lines beside twins",
+       {FiledBefore(500, "A"), FiledBefore(600, "B")},
+       {Read(500, "A"), Read(800, "D", "A"), Read(600, "B"), Read(900, "E")},
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<CHbciUmsatz>> orders = {c.filed, {c.filed.rbegin(), c.filed.rend()}};
+    std::mt19937 random(4711);
+    for (int k = 0; k < 6; ++k) {
+      orders.push_back(c.filed);
+      std::shuffle(orders.back().begin(), orders.back().end(), random);
+    }
+    for (size_t order = 0; order < orders.size(); ++order) {
+      SCOPED_TRACE(order == 0 ? "filing order" : order == 1 ? "reversed" : "shuffled");
+      banking::TestUserFolder::WritePath(user_.UserFile("umsatz.dat"), "");
+      CBankKonto account = Account();
+      ASSERT_EQ(driver::ImportResult::kDone, Import(orders[order], account));
+      account.SetFetchFromDate(store::CDatum(2, 1, 2023));
+      ASSERT_EQ(driver::ImportResult::kDone, Import(c.now, account));
+      EXPECT_EQ(c.added, count_);
+      EXPECT_EQ(c.filed.size() + size_t(c.added), Stored().size());
+      ASSERT_EQ(driver::ImportResult::kDone, Import(c.now, account));
+      EXPECT_EQ(0, count_);
+    }
+  }
+}
+
+// Random fetches of a few bookings of one day, some of them read otherwise
+// before, against bookings filed in random order: as many lines are twins
+// whatever that order.
+TEST_F(StatementImportTest, RandomTwinsAreFoundAlikeInEveryOrder) {
+  const char* const purposes[] = {"A", "B", "C", "D"};
+  std::mt19937 random(20260115);
+  auto any = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<CHbciUmsatz> filed, now;
+    for (int k = any(6); k >= 0; --k) filed.push_back(FiledBefore(500, purposes[any(4)]));
+    for (int k = any(6); k >= 0; --k) {
+      now.push_back(any(2) == 0 ? Read(500, purposes[any(4)]) : Read(500, purposes[any(4)], purposes[any(4)]));
+    }
+    int32_t added = -1;
+    for (int order = 0; order < 6; ++order) {
+      if (order == 1) std::reverse(filed.begin(), filed.end());
+      if (order > 1) std::shuffle(filed.begin(), filed.end(), random);
+      banking::TestUserFolder::WritePath(user_.UserFile("umsatz.dat"), "");
+      CBankKonto account = Account();
+      ASSERT_EQ(driver::ImportResult::kDone, Import(filed, account));
+      account.SetFetchFromDate(store::CDatum(2, 1, 2023));
+      ASSERT_EQ(driver::ImportResult::kDone, Import(now, account));
+      if (added < 0) added = count_;
+      EXPECT_EQ(added, count_) << "order " << order;
+    }
+  }
+}
+
+// The from-date stays at the first day of a part of the statements that the
+// reader passed over or stopped at, as at a statement that does not add up,
+// but never goes back before the day the fetch asked from.
+TEST_F(StatementImportTest, TheFromDateStaysAtTheFirstDayNotRead) {
+  using Kind = hbci::UnreadStatementPart::Kind;
+  struct Case {
+    const char* name;
+    std::vector<hbci::UnreadStatementPart> unread;
+    std::vector<hbci::UnbalancedStatement> unbalanced;
+    store::CDatum from;
+  };
+  const Case cases[] = {
+      {"read whole", {}, {}, {10, 12, 2026}},
+      {"a stop", {{Kind::kStopped, 1, {5, 12, 2026}}}, {}, {5, 12, 2026}},
+      {"a part passed over", {{Kind::kPassedOver, 1, {4, 12, 2026}}}, {}, {4, 12, 2026}},
+      {"the earlier of two",
+       {{Kind::kPassedOver, 1, {7, 12, 2026}}, {Kind::kStopped, 2, {6, 12, 2026}}},
+       {},
+       {6, 12, 2026}},
+      {"before the day asked", {{Kind::kStopped, 1, {20, 11, 2026}}}, {}, {1, 12, 2026}},
+      {"a part without a day", {{Kind::kPassedOver, 0, {}}}, {}, {1, 12, 2026}},
+      {"after the latest line", {{Kind::kStopped, 3, {12, 12, 2026}}}, {}, {10, 12, 2026}},
+      {"a statement that does not add up before it",
+       {{Kind::kStopped, 3, {8, 12, 2026}}},
+       {{2, {9, 12, 2026}, {3, 12, 2026}, 100, "EUR"}},
+       {3, 12, 2026}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    banking::TestUserFolder::WritePath(user_.UserFile("umsatz.dat"), "");
+    CHbciUmsatz line = Line(0);
+    line.SetDateText(store::CDatum(10, 12, 2026).Format());
+    CHbciUmsatzListe list = List({line});
+    list.SetUnread(c.unread);
+    list.SetUnbalanced(c.unbalanced);
+    CBankKonto account = Account();  // asks from 1 December
+    int32_t count = 0;
+    ASSERT_EQ(driver::ImportResult::kDone, driver::ImportStatements(account, list, &count));
+    EXPECT_EQ(1, count);
+    EXPECT_EQ(c.from, account.GetFetchFromDate());
+  }
 }
 
 // A cancel in the walk over the stored transactions writes nothing and ends

@@ -31,6 +31,9 @@ namespace hbci {
 // element holding the continuation point.
 inline constexpr int32_t kFirstErrorCode = 9000;
 inline constexpr int32_t kMoreDataCode = 3040;
+// The client's own message lines carry five-digit codes from kFirstOwnCode on
+// (hbci/hbci_client.h); the bank's have four digits.
+inline constexpr int32_t kFirstOwnCode = 10001;
 
 }  // namespace hbci
 

@@ -9,6 +9,7 @@
 #include "hbci/mt940.h"
 #include "hbci/protocol_log.h"
 #include "hbci/statement_balance.h"
+#include "hbci/statement_notice.h"
 #include "platform/clock.h"
 #include "platform/text_case.h"
 #include "store/datum.h"
@@ -31,7 +32,6 @@ constexpr char kParseFailed[] =
     "10005,Fehler beim Auswerten der Antwortnachricht, eventuell sind Fehler bei der \xDC"
     "bertragung aufgetreten. Vorgang wird abgebrochen.";
 
-constexpr int32_t kOwnCodes = 10000;
 // What an answer may carry besides its booked data (envelope, return values,
 // unbooked data).
 constexpr size_t kAnswerRoom = size_t{1} << 20;
@@ -182,7 +182,7 @@ bool CHbciClient::DialogInit(CHbciKonto& record, CHbciTransport& transport, CHbc
   };
   bool open = attempt();
   if (!open && !Cancelled()) {
-    if (vars.Get("hirmg").GetInt() > kOwnCodes) {
+    if (vars.Get("hirmg").GetInt() >= hbci::kFirstOwnCode) {
       record.m_Messages.push_back(vars.Get("hirmg").GetValue());
       CloseTransport(transport);
       return false;
@@ -354,9 +354,10 @@ bool CHbciClient::FillList(CHbciKonto& record, CMemStream& mt940, CHbciUmsatzLis
   list.SetSize(0);
   int32_t count = 0;
   hbci::StatementBalanceCheck check;
+  CMt940Parser parser;
   try {
     list.Reserve(std::min(settings_.max_statement_entries, EntriesAtMost(mt940.Bytes())));
-    count = CMt940Parser().Parse(
+    count = parser.Parse(
         mt940,
         [&list, &check](CMt940Umsatz&& entry) {
           check.Take(entry);
@@ -364,24 +365,46 @@ bool CHbciClient::FillList(CHbciKonto& record, CMemStream& mt940, CHbciUmsatzLis
         },
         settings_.max_statement_entries, settings_.cancelled);
   } catch (const std::bad_alloc&) {
-    count = CMt940Parser::kTooManyEntries;
+    list.SetSize(0);
+    record.m_Messages.push_back(kPostFailed);
+    return false;
   }
-  if (count >= 0) {
-    TellUnbalanced(record, check.Unbalanced());
-    list.SetUnbalanced(check.Unbalanced());
-    return true;
+  if (count == CMt940Parser::kCancelled) {
+    list.SetSize(0);
+    return false;
   }
-  list.SetSize(0);
-  if (count != CMt940Parser::kCancelled) record.m_Messages.push_back(kPostFailed);
-  return false;
+  std::vector<hbci::UnreadStatementPart> unread = parser.Unread();
+  // A reader that ends at the entry bound with kTooManyEntries names no part
+  // for it, though it gave every entry before the bound.
+  if (count == CMt940Parser::kTooManyEntries) unread.push_back(StopAfterLastEntry(list));
+  list.SetUnbalanced(check.Unbalanced());
+  list.SetUnread(std::move(unread));
+  TellStatementNotices(record, list);
+  return true;
 }
 
-void CHbciClient::TellUnbalanced(CHbciKonto& record, const std::vector<hbci::UnbalancedStatement>& unbalanced) {
-  const std::vector<std::string> lines = hbci::UnbalancedStatementLines(unbalanced);
+hbci::UnreadStatementPart CHbciClient::StopAfterLastEntry(const CHbciUmsatzListe& list) {
+  hbci::UnreadStatementPart stop;
+  stop.kind = hbci::UnreadStatementPart::Kind::kStopped;
+  if (list.GetCount() > 0) {
+    const CHbciUmsatz& last = list.Items().back();
+    stop.number = last.GetStatementNumber();
+    stop.day.Parse(last.GetDateText());
+  }
+  return stop;
+}
+
+void CHbciClient::TellStatementNotices(CHbciKonto& record, const CHbciUmsatzListe& list,
+                                       const hbci::StatementFiling& filing) {
+  std::vector<std::string>& messages = record.m_Messages;
+  messages.erase(messages.begin(), std::find_if_not(messages.begin(), messages.end(), [](const std::string& line) {
+                   return hbci::IsStatementNotice(line);
+                 }));
+  const std::vector<std::string> lines = hbci::StatementNoticeLines(list.Unbalanced(), list.Unread(), filing);
   for (const std::string& line : lines) WriteProtocol("\n" + line);
   // First, so that the bank-message dialog opens after the job and shows them
   // with the bank's lines.
-  record.m_Messages.insert(record.m_Messages.begin(), lines.begin(), lines.end());
+  messages.insert(messages.begin(), lines.begin(), lines.end());
 }
 
 bool CHbciClient::GetBalanceAndStatements(CHbciKonto& record, CHbciUmsatzListe& list) {

@@ -10,12 +10,15 @@
 // parameter data versions, further accounts, balance, segment versions) and the
 // message lines ("code,text"; the client's own failures are 10001-10005) in the
 // record. A job that succeeded but read a statement whose lines do not lead
-// from its opening to its closing balance puts the client's line 10006 for it
-// (hbci/statement_balance.h) before all other lines, writes it into the
-// protocol log and names the statement in the list (CHbciUmsatzListe::
-// Unbalanced); the list still holds every entry read. Everything runs synchronously on the calling thread (the online-job
-// worker); one call at a time per object. Failures are reported by the result and
-// the message lines; nothing throws.
+// from its opening to its closing balance, or whose statements the reader
+// could not read whole (a part it passed over, or a stop, the entry bound
+// among them), puts the client's notice lines 10007 and 10006 for them
+// (hbci/statement_notice.h) before all other lines, writes them into the
+// protocol log and names the parts and statements in the list
+// (CHbciUmsatzListe::Unread, Unbalanced); the list still holds every entry
+// read. Everything runs synchronously on the calling thread (the online-job
+// worker); one call at a time per object. Failures are reported by the result
+// and the message lines; nothing throws.
 //
 // Memory follows the answers, not their product: an answer is refused while it
 // arrives once it passes what the job may still take, each answer's data are
@@ -44,6 +47,7 @@
 #include "hbci/hbci_umsatz.h"
 #include "hbci/hbci_variable.h"
 #include "hbci/institut_info.h"
+#include "hbci/statement_notice.h"
 
 struct CHbciClientSettings {
   // Settings of the HTTPS transport (CA file, connect-to, time-outs).
@@ -66,8 +70,9 @@ struct CHbciClientSettings {
   // What one job may hold, far above any real account: the statement data of
   // all rounds together, and the entries the parser makes of them (each
   // statement line and each balance counts one), room for 100,000 statement
-  // lines with their balances. Past either bound the job ends with the
-  // transfer-failure line and imports nothing.
+  // lines with their balances. Past the byte bound the job ends with the
+  // transfer-failure line and imports nothing; at the entry bound the reading
+  // stops, and the job keeps the entries before it and tells the stop.
   size_t max_statement_bytes = size_t{64} << 20;
   size_t max_statement_entries = 200000;
   // Asked between exchanges, while an answer arrives (through the transport
@@ -90,6 +95,13 @@ class CHbciClient {
   bool GetBalanceAndStatements(CHbciKonto& record, CHbciUmsatzListe& list);
   // Deletes the protocol log; a missing or locked file is ignored.
   static void DeleteProtocol();
+  // The notice lines of the list's parts not read and statements that do not
+  // add up, by what was filed, in place of the notice lines that lead the
+  // record's messages, and into the protocol log. The job tells them with
+  // the bookings still to be filed; the driver tells them anew after an
+  // import that stopped.
+  static void TellStatementNotices(CHbciKonto& record, const CHbciUmsatzListe& list,
+                                   const hbci::StatementFiling& filing = {});
   // Whether the settings' cancel says the job is to end.
   bool Cancelled() const { return settings_.cancelled && settings_.cancelled(); }
 
@@ -124,12 +136,12 @@ class CHbciClient {
   bool FetchBalance(CHbciKonto& record, CHbciUmsatzListe& list, CHbciTransport& transport, CHbciVariablen& vars);
   bool FetchStatements(CHbciKonto& record, const std::string& institute, CHbciTransport& transport,
                        CHbciVariablen& vars, CMemStream& mt940);
-  // Parses the collected data into the list; false (the list empty) past the
-  // entry bound, when memory runs out or when cancelled.
+  // Parses the collected data into the list with the statements that do not
+  // add up and the parts not read, and tells them; false (the list empty)
+  // when memory runs out or when cancelled.
   bool FillList(CHbciKonto& record, CMemStream& mt940, CHbciUmsatzListe& list);
-  // The 10006 lines of the statements that do not add up, into the protocol
-  // log and before the record's other lines.
-  static void TellUnbalanced(CHbciKonto& record, const std::vector<hbci::UnbalancedStatement>& unbalanced);
+  // The stop after the list's last entry (its statement and day).
+  static hbci::UnreadStatementPart StopAfterLastEntry(const CHbciUmsatzListe& list);
 
   CHbciClientSettings settings_;
 };

@@ -483,49 +483,58 @@ TEST_F(HbciClientTest, ManyRoundsOfLargeAnswersAddABoundedLog) {
 }
 
 // Statement data past what one job may hold end the job with the transfer
-// failure and import nothing: the bytes of all rounds together, or the entries.
-TEST_F(HbciClientTest, StatementDataPastTheJobBoundsImportNothing) {
+// failure and import nothing: the second round's data would pass the byte
+// bound of all rounds together, and no third request is sent.
+TEST_F(HbciClientTest, StatementDataPastTheByteBoundImportNothing) {
   const std::string one_round = Mt940("261201", "1,00", "0,", "1,00", "EINS");
-  struct Case {
-    const char* name;
-    size_t max_bytes;
-    size_t max_entries;
-    int rounds;     // statement answers the bank gives
-    bool dialog_end;
-  };
-  const Case cases[] = {
-      // The second round's data would pass the byte bound: no third request.
-      {"bytes of two rounds", one_round.size() + one_round.size() / 2, 100000, 2, false},
-      // Three entries of the single round are one more than allowed.
-      {"entries", size_t{64} << 20, 2, 1, true},
-  };
-  int n = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string id = "SYSB" + std::to_string(n++);
-    CHbciKonto record = Record(id);
-    record.SetFromDate(store::CDatum());
-    CHbciUmsatzListe list;
-    Expect kaz = ScriptUpToTheStatements(id, "");
-    for (int round = 1; round <= c.rounds; ++round) {
-      const std::string point = round < c.rounds || !c.dialog_end ? "P" + std::to_string(round) : "";
-      bank_.Push(kaz, Hbci(StatementsAnswer(point, one_round)));
-      kaz.continuation = point;
-    }
-    if (c.dialog_end) {
-      Expect end = kaz;
-      end.job = Expect::kEnd;
-      bank_.Push(end, Hbci(kEndOk));
-    }
-    CHbciClientSettings settings = Settings();
-    settings.max_statement_bytes = c.max_bytes;
-    settings.max_statement_entries = c.max_entries;
-    EXPECT_FALSE(CHbciClient(settings).GetBalanceAndStatements(record, list));
-    EXPECT_EQ(0, list.GetCount());
-    ASSERT_FALSE(record.m_Messages.empty());
-    EXPECT_EQ(0u, record.m_Messages.back().rfind("10004,", 0)) << record.m_Messages.back();
-    EXPECT_EQ(0u, bank_.pending());
+  CHbciKonto record = Record("SYSB");
+  record.SetFromDate(store::CDatum());
+  CHbciUmsatzListe list;
+  Expect kaz = ScriptUpToTheStatements("SYSB", "");
+  for (int round = 1; round <= 2; ++round) {
+    const std::string point = "P" + std::to_string(round);
+    bank_.Push(kaz, Hbci(StatementsAnswer(point, one_round)));
+    kaz.continuation = point;
   }
+  CHbciClientSettings settings = Settings();
+  settings.max_statement_bytes = one_round.size() + one_round.size() / 2;
+  EXPECT_FALSE(CHbciClient(settings).GetBalanceAndStatements(record, list));
+  EXPECT_EQ(0, list.GetCount());
+  ASSERT_FALSE(record.m_Messages.empty());
+  EXPECT_EQ(0u, record.m_Messages.back().rfind("10004,", 0)) << record.m_Messages.back();
+}
+
+// The entry bound stops the reading, not the job: the entries before it are
+// kept, and the stop is told first of all (also in the protocol log), where
+// the reading ended. It held over the statement's closing balance, so the
+// statement is not judged.
+TEST_F(HbciClientTest, TheEntryBoundStopsTheReadingAndTellsIt) {
+  CHbciKonto record = Record("SYSE");
+  record.SetFromDate(store::CDatum());
+  CHbciUmsatzListe list;
+  Expect kaz = ScriptUpToTheStatements("SYSE", "");
+  bank_.Push(kaz, Hbci(StatementsAnswer("", Mt940("261201", "1,00", "0,", "1,00", "EINS") +
+                                                Mt940("261202", "2,00", "1,00", "3,00", "ZWEI"))));
+  Expect end = kaz;
+  end.job = Expect::kEnd;
+  bank_.Push(end, Hbci(kEndOk));
+  CHbciClientSettings settings = Settings();
+  settings.max_statement_entries = 2;  // of six
+  ASSERT_TRUE(CHbciClient(settings).GetBalanceAndStatements(record, list));
+  ASSERT_EQ(2, list.GetCount());
+  EXPECT_EQ(100, list.GetAt(1)->GetAmount());
+  EXPECT_TRUE(list.Unbalanced().empty());
+  ASSERT_EQ(1u, list.Unread().size());
+  EXPECT_EQ(hbci::UnreadStatementPart::Kind::kStopped, list.Unread()[0].kind);
+  EXPECT_EQ(1, list.Unread()[0].number);
+  EXPECT_EQ(store::CDatum(1, 12, 2026), list.Unread()[0].day);
+  const std::string told =
+      "10007,Der Kontoauszug Nr. 1 konnte ab dem 01.12.2026 nicht vollst\xE4ndig gelesen werden: Das Lesen endete "
+      "dort; die Ums\xE4tze danach fehlen. Die gelesenen Ums\xE4tze wurden \xFC"
+      "bernommen; die n\xE4"
+      "chste Aktualisierung fragt die fehlenden erneut bei der Bank ab.";
+  EXPECT_THAT(record.m_Messages, ElementsAre(told, "0010,Ok.", "0010,Hinweise."));
+  EXPECT_THAT(Log(), HasSubstr("\r\n" + told + "\r\n"));
 }
 
 // The defaults the transport and the job start from.

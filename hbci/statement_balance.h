@@ -7,8 +7,8 @@
 // balances is not judged; the pages of a statement that a bank splits (60M,
 // 62M) are judged each on its own. A statement that does not add up has lost
 // bookings on the way (a line the reader could not read, a text that took the
-// next line in), and the user must learn of it: UnbalancedStatementLine is the
-// client's message line that tells it.
+// next line in), and the user must learn of it: hbci/statement_notice.h makes
+// the client's message line that tells it.
 //
 // Sums are kept in 64 bits; plain values, one thread at a time, nothing throws
 // but std::bad_alloc.
@@ -55,20 +55,6 @@ class StatementBalanceCheck {
   std::string currency_;
   std::vector<UnbalancedStatement> unbalanced_;
 };
-
-// At most this many statements are told one by one, so that a bank's answer
-// of many small statements that are all off cannot flood the messages.
-inline constexpr size_t kToldStatements = 20;
-
-// "10006,Der Kontoauszug Nr. 5 vom 02.01.2023 geht nicht auf: ..." (Windows-1252):
-// which statement, by how much the lines miss its closing balance (German
-// amount with the currency), that the lines read were taken over and that the
-// user should compare them with the bank's statement. Number and date are left
-// out when the statement has none.
-std::string UnbalancedStatementLine(const UnbalancedStatement& statement);
-// The line of each of the first kToldStatements statements, then one line
-// for the rest: "10006,Weitere 5 Kontoausz\xFCge gehen ebenfalls nicht auf."
-std::vector<std::string> UnbalancedStatementLines(const std::vector<UnbalancedStatement>& statements);
 
 }  // namespace hbci
 

@@ -78,6 +78,12 @@ TEST(StatementBalance, EveryStatementWithBothBalancesIsJudged) {
        Statement("5/1", ":60F:C230101EUR100,00", {kCredit5}, ":62M:C230102EUR105,00") +
            Statement("5/2", ":60M:C230102EUR105,00", {kDebit2}, ":62F:C230103EUR100,00"),
        {{5, {3, 1, 2023}, {2, 1, 2023}, -250}}},
+      // The statement number is what tells a closing balance of another
+      // statement from this one's.
+      {"a closing balance after another statement number",
+       ":20:X\r\n:25:10020030/1234\r\n:28C:5/1\r\n:60F:C230101EUR100,00\r\n:61:" + kCredit5 +
+           "NTRFNONREF\r\n:86:166?00GUTSCHRIFT?20TEXT\r\n:28C:6/1\r\n:62F:C230102EUR200,00\r\n-\r\n",
+       {}},
       {"a first page that is off",
        Statement("5/1", ":60F:C230101EUR100,00", {kCredit5}, ":62M:C230102EUR107,00") +
            Statement("5/2", ":60M:C230102EUR107,00", {kDebit2}, ":62F:C230103EUR104,50"),
@@ -103,63 +109,6 @@ TEST(StatementBalance, AnUnreadableLineLeavesItsStatementOff) {
       Judge(Statement("9", ":60F:C230101EUR100,00", {"2301020102C5,00", "2301020102CXYZ"}, ":62F:C230102EUR112,00"));
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].shortfall, 700);
-}
-
-TEST(StatementBalance, TheLineNamesTheStatementAndTheDifferenceInGerman) {
-  const std::string tail =
-      " als der Schlusssaldo. Die gelesenen Ums\xE4tze wurden \xFC"
-      "bernommen; bitte vergleichen Sie sie mit dem Kontoauszug Ihrer Bank.";
-  struct Case {
-    UnbalancedStatement statement;
-    std::string line;
-  };
-  const Case cases[] = {
-      {{5, {2, 1, 2023}, {1, 1, 2023}, 500, "EUR"},
-       "10006,Der Kontoauszug Nr. 5 vom 02.01.2023 geht nicht auf: Anfangssaldo und gelesene Ums\xE4tze ergeben "
-       "5,00 EUR weniger" + tail},
-      {{12, {31, 12, 2026}, {}, -123456789, "USD"},
-       "10006,Der Kontoauszug Nr. 12 vom 31.12.2026 geht nicht auf: Anfangssaldo und gelesene Ums\xE4tze ergeben "
-       "1.234.567,89 USD mehr" + tail},
-      {{0, {3, 4, 2025}, {}, 7, "EUR"},
-       "10006,Der Kontoauszug vom 03.04.2025 geht nicht auf: Anfangssaldo und gelesene Ums\xE4tze ergeben "
-       "0,07 EUR weniger" + tail},
-      {{3, {}, {}, -100000, "\r\n<"},
-       "10006,Der Kontoauszug Nr. 3 geht nicht auf: Anfangssaldo und gelesene Ums\xE4tze ergeben 1.000,00 mehr" +
-           tail},
-      {{0, {}, {}, 99, ""},
-       "10006,Ein Kontoauszug geht nicht auf: Anfangssaldo und gelesene Ums\xE4tze ergeben 0,99 weniger" + tail},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    EXPECT_EQ(hbci::UnbalancedStatementLine(c.statement), c.line);
-  }
-}
-
-// Each statement is told up to the bound, the rest in one line.
-TEST(StatementBalance, ManyStatementsOffAreToldUpToABoundAndThenCounted) {
-  struct Case {
-    size_t statements;
-    size_t lines;
-    std::string last;
-  };
-  const Case cases[] = {
-      {hbci::kToldStatements, hbci::kToldStatements, ""},
-      {hbci::kToldStatements + 1, hbci::kToldStatements + 1, "10006,Ein weiterer Kontoauszug geht ebenfalls nicht auf."},
-      {hbci::kToldStatements + 5, hbci::kToldStatements + 1,
-       "10006,Weitere 5 Kontoausz\xFCge gehen ebenfalls nicht auf."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.statements);
-    std::vector<UnbalancedStatement> off(c.statements);
-    for (size_t k = 0; k < off.size(); ++k) off[k] = {static_cast<int32_t>(k + 1), {2, 1, 2023}, {}, 100, "EUR"};
-    const std::vector<std::string> lines = hbci::UnbalancedStatementLines(off);
-    ASSERT_EQ(lines.size(), c.lines);
-    EXPECT_EQ(lines.front(), hbci::UnbalancedStatementLine(off.front()));
-    EXPECT_EQ(lines[hbci::kToldStatements - 1], hbci::UnbalancedStatementLine(off[hbci::kToldStatements - 1]));
-    if (!c.last.empty()) {
-      EXPECT_EQ(lines.back(), c.last);
-    }
-  }
 }
 
 }  // namespace

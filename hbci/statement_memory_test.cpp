@@ -1,11 +1,12 @@
 // What the balance and statements job costs for hostile answers from the
 // loopback bank, in their statement data and in their envelope: each job runs
-// in a child whose address space may grow by four times the answer plus 64 MB
-// at most (tests/support/memory_limit.h), less where a test holds that a
-// block is not copied on its way, and must end within a generous time with
-// the result a sound job gives: answers within the bounds succeed, an answer
-// past the byte bound is refused while it arrives, and one past the bounds of
-// segments and elements is refused as it is read.
+// in a child whose address space, and the memory it takes itself, may grow by
+// four times the answer plus 64 MB at most (tests/support/memory_limit.h),
+// less where a test holds that a block is not copied on its way, and must end
+// within a generous time with the result a sound job gives: answers within
+// the bounds succeed, an answer past the byte bound is refused while it
+// arrives, and one past the bounds of segments and elements is refused as it
+// is read.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -112,8 +113,14 @@ class StatementMemoryTest : public ::testing::Test {
       }
       return ok && list.GetCount() == entries ? 0 : 1;
     });
-    std::cout << "answer data " << data_bytes / 1024 << " KB: the address space grew by "
-              << run.peak_growth / 1024 << " KB at its peak, bound " << bound / 1024 << " KB\n";
+    std::cout << "answer data " << data_bytes / 1024 << " KB: the address space grew by " << run.peak_growth / 1024
+              << " KB at its peak, the child took " << run.peak_taken / 1024 << " KB itself, bound " << bound / 1024
+              << " KB\n";
+    // What the child takes itself counts, also where the tests before it left
+    // room in the heap it inherited (124 when it passed the bound).
+    if (testsupport::MemoryLimitMeasuresTheWork()) {
+      EXPECT_GE(run.peak_taken, 0) << "the child's own peak was not measured";
+    }
     return run;
   }
 
@@ -238,8 +245,8 @@ TEST_F(StatementMemoryTest, SegmentsAndElementsCostNoMoreThanTheirBytes) {
 // peak, and one copy more passes the bound of 3.5 times the answer. The data
 // hold every special byte of the syntax and bytes no text holds, in an answer
 // that stays within 64 MB (past which its own block has grown to twice its
-// size). A test of its own: the large answers of other cases before it in the
-// process leave room in the memory the child starts with.
+// size). The child's own peak sees the copy also where the large answers of
+// the tests before it left room in the memory the child starts with.
 TEST_F(StatementMemoryTest, ALargeSegmentsBlockIsHandedOnNotCopied) {
   std::string binary;
   binary.reserve(64 * kMB);

@@ -391,17 +391,57 @@ TEST_F(HbciDlgTest, AStatementThatDoesNotAddUpIsShownWithTheBanksLines) {
   EXPECT_TRUE(dlg.UpdateAll());
   EXPECT_EQ(1, answer.seen());
   EXPECT_EQ(2, filed_when_shown);
-  // The job went through: the frame tells that the bookings were taken over,
-  // not that the job failed.
+  // The job went through: the frame tells what was found, not that the job
+  // failed; the line says that the bookings read were taken over.
   EXPECT_EQ("Hinweis", caption);
   EXPECT_EQ(std::string::npos, shown.find("konnte nicht ausgef\xFChrt werden"));
   const std::string lines =
-      "<strong>Kontoauszug pr\xFC" "fen</strong><br>Die Ums\xE4tze wurden abgerufen und \xFC" "bernommen. "
-      "Beim Pr\xFC" "fen der Kontoausz\xFCge ist Folgendes aufgefallen; etwaige R\xFC" "ckmeldungen der Bank "
-      "folgen darunter:<br><br>"
-      "10006,Der Kontoauszug Nr. 1 vom 03.12.2026 geht nicht auf: Anfangssaldo und gelesene Ums\xE4tze "
+      "<strong>Kontoauszug pr\xFC" "fen</strong><br>Die Ums\xE4tze wurden abgerufen. "
+      "Beim Lesen und Pr\xFC" "fen der Kontoausz\xFCge ist Folgendes aufgefallen; etwaige R\xFC" "ckmeldungen der "
+      "Bank folgen darunter:<br><br>"
+      "Der Kontoauszug Nr. 1 vom 03.12.2026 geht nicht auf: Anfangssaldo und gelesene Ums\xE4tze "
       "ergeben 12,34 EUR mehr als der Schlusssaldo. Die gelesenen Ums\xE4tze wurden \xFC"
       "bernommen; bitte vergleichen Sie sie mit dem Kontoauszug Ihrer Bank.<br>0010,Ok.<br>";
+  EXPECT_EQ(lines, shown.substr(0, lines.size()));
+  EXPECT_EQ(123456, StoredAccount(0).GetBalance());
+  EXPECT_EQ(store::CDatum(3, 12, 2026), StoredAccount(0).GetFetchFromDate());
+}
+
+// A reading that stopped before the end of the answer (at the job's bound of
+// entries) opens the bank-message dialog as a notice, as a statement that does
+// not add up does, once the bookings read are filed; the line leads without
+// its code.
+TEST_F(HbciDlgTest, AReadingThatStoppedIsShownAsANotice) {
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  Store(account);
+  PushFetch(account, "20261201",
+            Statement("261201", {{"261203", false, "750,00", "MIETE DEZEMBER"}, {"261212", false, "42,17", "EINKAUF"}}));
+  CHbciClientSettings settings = driver::GetOnlineClientSettings();
+  settings.max_statement_entries = 2;  // the opening balance and the rent
+  driver::SetOnlineClientSettings(settings);
+  std::string shown, caption;
+  int filed_when_shown = -1;
+  boxes_test::DialogAnswerer<online::CHbciFehlerDlg> answer(IDD_HBCI_FEHLER, [&](online::CHbciFehlerDlg& notice) {
+    filed_when_shown = StoredTransactions();
+    auto* view = notice.GetControl<CNewHtmlCtrl>(IDC_VIEW);
+    shown = view ? view->GetWindowText() : std::string();
+    caption = notice.GetWindowText();
+    online_test::Render(notice, "stopped_reading_notice");
+    online_test::Click(notice, wnd::IDOK);
+  });
+  CHbciDlg dlg;  // the program's own prompts
+  EXPECT_TRUE(dlg.UpdateAll());
+  EXPECT_EQ(1, answer.seen());
+  EXPECT_EQ(1, filed_when_shown);
+  EXPECT_EQ("Hinweis", caption);
+  const std::string lines =
+      "<strong>Kontoauszug pr\xFC" "fen</strong><br>Die Ums\xE4tze wurden abgerufen. "
+      "Beim Lesen und Pr\xFC" "fen der Kontoausz\xFCge ist Folgendes aufgefallen; etwaige R\xFC" "ckmeldungen der "
+      "Bank folgen darunter:<br><br>"
+      "Der Kontoauszug Nr. 1 konnte ab dem 03.12.2026 nicht vollst\xE4ndig gelesen werden: Das Lesen endete dort; "
+      "die Ums\xE4tze danach fehlen. Die gelesenen Ums\xE4tze wurden \xFC" "bernommen; die n\xE4"
+      "chste Aktualisierung fragt die fehlenden erneut bei der Bank ab.<br>0010,Ok.<br>";
   EXPECT_EQ(lines, shown.substr(0, lines.size()));
   EXPECT_EQ(123456, StoredAccount(0).GetBalance());
   EXPECT_EQ(store::CDatum(3, 12, 2026), StoredAccount(0).GetFetchFromDate());

@@ -7,7 +7,7 @@
 #include "boxes/shell.h"
 #include "hbci/hbci_antwort.h"
 #include "hbci/protocol_log.h"
-#include "hbci/statement_balance.h"
+#include "hbci/statement_notice.h"
 #include "platform/printf_format.h"
 #include "wnd/gui_thread.h"
 #include "res/ids/controls.h"
@@ -31,6 +31,16 @@ int64_t LeadingCode(const std::string& line) {
     code = std::min(kBound, code * 10 + (c - '0'));
   }
   return code;
+}
+
+// The text of one of the program's own lines (five digits from
+// hbci::kFirstOwnCode, a comma), which the user reads without its code; a
+// bank's line as it came.
+std::string_view ShownText(const std::string& line) {
+  constexpr size_t kOwnDigits = 5;
+  const bool own = line.find_first_not_of("0123456789") == kOwnDigits && line[kOwnDigits] == ',' &&
+                   LeadingCode(line) >= hbci::kFirstOwnCode;
+  return own ? std::string_view(line).substr(kOwnDigits + 1) : std::string_view(line);
 }
 
 }  // namespace
@@ -67,13 +77,13 @@ bool HbciErrorsToShow(const std::vector<std::string>& messages) {
 }
 
 int HbciMessageFrameText(const std::vector<std::string>& messages) {
-  const bool notice = !messages.empty() && LeadingCode(messages.front()) == hbci::kUnbalancedStatementCode;
+  const bool notice = !messages.empty() && hbci::IsStatementNotice(messages.front());
   return notice ? IDS_STATEMENT_NOTICE_TEXT : IDS_ERROR_TEXT;
 }
 
 std::string HbciErrorMessage(const std::vector<std::string>& messages) {
   std::string text;
-  for (const std::string& line : messages) text += ui::MarkupOutsideText(line) + "<br>";
+  for (const std::string& line : messages) text += ui::MarkupOutsideText(ShownText(line)) + "<br>";
   return text;
 }
 

@@ -1,9 +1,11 @@
 // The bank's messages after a failed online exchange, or after a fetch that
-// read a statement which does not add up. CHbciFehlerDlg on
+// read a statement which does not add up or could not be read whole.
+// CHbciFehlerDlg on
 // IDD_HBCI_FEHLER shows a prepared message text in its markup view IDC_VIEW
 // (the frame text FrameText around it); for the client's notice of a
 // statement that does not add up it takes the notice's caption and head line
-// in place of the template's error ones. "&Protokoll anzeigen" (IDC_SHOW_PROTOCOL)
+// in place of the template's error ones. The program's own lines (codes from
+// 10001) show their text without the code, the bank's lines as they came. "&Protokoll anzeigen" (IDC_SHOW_PROTOCOL)
 // opens the protocol log with the desktop's program for text and leaves the
 // dialog open; OK closes it, and so does Return at first (the focus starts on
 // OK). GUI thread.
@@ -43,10 +45,11 @@ class CHbciFehlerDlg : public dialog::CNewDialog {
 // line's leading number is 9000 or more.
 bool HbciErrorsToShow(const std::vector<std::string>& messages);
 // The frame text for these lines: IDS_STATEMENT_NOTICE_TEXT when the first
-// line is the client's notice of a statement that does not add up (the job
-// itself went through), else IDS_ERROR_TEXT.
+// line is one of the client's statement notices (10006, 10007: the job itself
+// went through), else IDS_ERROR_TEXT.
 int HbciMessageFrameText(const std::vector<std::string>& messages);
-// Every line through ui::MarkupOutsideText, each followed by "<br>".
+// Every line through ui::MarkupOutsideText, each followed by "<br>"; the
+// program's own lines without their code and comma.
 std::string HbciErrorMessage(const std::vector<std::string>& messages);
 
 bool ShowHbciErrors(const CHbciKonto& record, QWidget* parent = nullptr);

@@ -82,12 +82,22 @@ TEST(BankErrors, OnlyAFirstLineOfNineThousandOrMoreOpensTheDialog) {
   }
 }
 
-// A statement that does not add up is the client's own notice after a job
-// that went through: its frame says so, and the bank's lines still follow.
+const std::string kUnbalancedText =
+    "Der Kontoauszug Nr. 5 vom 02.01.2023 geht nicht auf: Anfangssaldo und gelesene Ums\xE4tze ergeben "
+    "1,00 EUR weniger als der Schlusssaldo.";
+const std::string kUnreadText =
+    "Der Kontoauszug Nr. 6 konnte ab dem 03.01.2023 nicht vollst\xE4ndig gelesen werden: Das Lesen endete dort; "
+    "die Ums\xE4tze danach fehlen.";
+const std::string kNoticeFrame =
+    "<strong>Kontoauszug pr\xFC" "fen</strong><br>Die Ums\xE4tze wurden abgerufen. Beim Lesen und Pr\xFC"
+    "fen der Kontoausz\xFCge ist Folgendes aufgefallen; etwaige R\xFC" "ckmeldungen der Bank folgen darunter:<br><br>";
+
+// A statement that does not add up, or was not read whole, is the client's
+// own notice after a job that went through: its frame says so, and the
+// bank's lines still follow.
 TEST(BankErrors, TheClientsStatementNoticeFirstTakesTheNoticeFrame) {
-  const std::string unbalanced =
-      "10006,Der Kontoauszug Nr. 5 vom 02.01.2023 geht nicht auf: Anfangssaldo und gelesene Ums\xE4tze ergeben "
-      "1,00 EUR weniger als der Schlusssaldo.";
+  const std::string unbalanced = "10006," + kUnbalancedText;
+  const std::string unread = "10007," + kUnreadText;
   struct Case {
     std::vector<std::string> lines;
     int frame;
@@ -97,6 +107,8 @@ TEST(BankErrors, TheClientsStatementNoticeFirstTakesTheNoticeFrame) {
       {{unbalanced, "10006,Weitere 5 Kontoausz\xFCge gehen ebenfalls nicht auf.", "9050,Die Nachricht enth\xE4lt Fehler."},
        IDS_STATEMENT_NOTICE_TEXT},
       {{unbalanced}, IDS_STATEMENT_NOTICE_TEXT},
+      {{unread, unbalanced, "0010,Nachricht entgegengenommen."}, IDS_STATEMENT_NOTICE_TEXT},
+      {{unread}, IDS_STATEMENT_NOTICE_TEXT},
       {{"9050,Die Nachricht enth\xE4lt Fehler.", unbalanced}, IDS_ERROR_TEXT},
       {{"9942,PIN falsch."}, IDS_ERROR_TEXT},
       {{"10003,Keine Verbindung zum Server"}, IDS_ERROR_TEXT},
@@ -109,15 +121,57 @@ TEST(BankErrors, TheClientsStatementNoticeFirstTakesTheNoticeFrame) {
     EXPECT_EQ(HbciMessageFrameText(c.lines), c.frame);
   }
 
-  const Shown notice = ShowFromWorker({unbalanced, "3060,Teilweise liegen Warnungen vor."});
-  ASSERT_EQ(notice.dialogs, 1);
-  EXPECT_FALSE(notice.result);
-  EXPECT_EQ(notice.caption, "Hinweis");
-  EXPECT_EQ(notice.head, "<b> Hinweis zum Kontoauszug");
-  EXPECT_EQ(notice.view,
-            "<strong>Kontoauszug pr\xFC" "fen</strong><br>Die Ums\xE4tze wurden abgerufen und \xFC" "bernommen. "
-            "Beim Pr\xFC" "fen der Kontoausz\xFCge ist Folgendes aufgefallen; etwaige R\xFC" "ckmeldungen der Bank "
-            "folgen darunter:<br><br>" + unbalanced + "<br>3060,Teilweise liegen Warnungen vor.<br>");
+  for (const std::string& first : {unbalanced, unread}) {
+    SCOPED_TRACE(first);
+    const Shown notice = ShowFromWorker({first, "3060,Teilweise liegen Warnungen vor."});
+    ASSERT_EQ(notice.dialogs, 1);
+    EXPECT_FALSE(notice.result);
+    EXPECT_EQ(notice.caption, "Hinweis");
+    EXPECT_EQ(notice.head, "<b> Hinweis zum Kontoauszug");
+    EXPECT_EQ(notice.view, kNoticeFrame + first.substr(6) + "<br>3060,Teilweise liegen Warnungen vor.<br>");
+  }
+}
+
+// The program's own lines (five-digit codes from 10001) show their text
+// alone, a user has no use for the code; the bank's lines show as the bank
+// sent them, code and all.
+TEST(BankErrors, TheProgramsOwnLinesShowWithoutTheirCode) {
+  struct Case {
+    std::string line;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"10006," + kUnbalancedText, kUnbalancedText},
+      {"10007," + kUnreadText, kUnreadText},
+      {"10003,Es konnte keine Verbindung zum Bankrechner hergestellt werden.",
+       "Es konnte keine Verbindung zum Bankrechner hergestellt werden."},
+      {"10001,Fehler beim Erstellen der Saldo-Nachricht.", "Fehler beim Erstellen der Saldo-Nachricht."},
+      {"10007,", ""},
+      {"9050,Die Nachricht enth\xE4lt Fehler.", "9050,Die Nachricht enth\xE4lt Fehler."},
+      {"0010,Nachricht entgegengenommen.", "0010,Nachricht entgegengenommen."},
+      {"10000,Bank", "10000,Bank"},
+      {"100060,Fehler", "100060,Fehler"},
+      {"10006 Fehler", "10006 Fehler"},
+      {"10006", "10006"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(HbciErrorMessage({c.line}), c.shown + "<br>");
+  }
+
+  // The notice as the user meets it: its text, and its picture.
+  std::string view;
+  ErrorAnswer answer(IDD_HBCI_FEHLER, [&](CHbciFehlerDlg& dlg) {
+    view = ViewText(dlg);
+    online_test::Render(dlg, "statement_notice_dialog");
+    online_test::Click(dlg, wnd::IDOK);
+  });
+  CHbciKonto record;
+  record.m_Messages = {"10007," + kUnreadText, "10006," + kUnbalancedText, "0010,Nachricht entgegengenommen."};
+  EXPECT_FALSE(ShowHbciErrors(record));
+  ASSERT_EQ(answer.seen(), 1);
+  EXPECT_EQ(view, kNoticeFrame + kUnreadText + "<br>" + kUnbalancedText + "<br>0010,Nachricht entgegengenommen.<br>");
 }
 
 TEST(BankErrors, EveryLineFollowsTheErrorTextWithItsBreak) {

@@ -2,10 +2,15 @@
 // it in a forked child (tests/support/child_run.h) whose address space may
 // grow by at most the given number of bytes beyond what the child has when it
 // starts (RLIMIT_AS), so a peak over the bound fails its allocation there.
-// Under AddressSanitizer, whose shadow memory and quarantine fill the address
-// space, no bound is set: the work still runs and its result and time count.
-// Servers the test runs on other threads (the loopback bank) stay in the
-// parent and serve the child from there. Header only.
+// The address space alone does not see memory the child takes from the room
+// its heap inherited: blocks the tests before it freed, which its allocator
+// hands out again, large ones too. So the child also measures what it takes
+// itself: its heap first gives back the free pages it inherited, and the
+// pages the child then makes its own count, at their peak, against the same
+// bound. Under AddressSanitizer, whose shadow memory and quarantine fill the
+// address space, neither bound holds: the work still runs and its result and
+// time count. Servers the test runs on other threads (the loopback bank) stay
+// in the parent and serve the child from there. Header only.
 #ifndef PENNARO_TESTS_SUPPORT_MEMORY_LIMIT_H_
 #define PENNARO_TESTS_SUPPORT_MEMORY_LIMIT_H_
 
@@ -42,6 +47,7 @@ inline bool MemoryLimitMeasuresTheWork() {
 
 struct LimitedRun : ChildRun {
   int64_t peak_growth = -1;  // bytes, how far the child's address space rose at its peak
+  int64_t peak_taken = -1;   // bytes the child took itself at its peak; -1 where not measured
 };
 
 namespace memory_limit_detail {
@@ -63,11 +69,21 @@ inline int64_t StatusBytes(const char* field) {
   return -1;
 }
 
+// Sets the peak of the resident pages (VmHWM) to the pages resident now.
+inline bool ResetResidentPeak() {
+  std::ofstream out("/proc/self/clear_refs");
+  out << "5";
+  out.flush();
+  return static_cast<bool>(out);
+}
+
 }  // namespace memory_limit_detail
 
-// work returns the child's exit code (0 to 125); an allocation that fails
+// work returns the child's exit code (0 to 123); an allocation that fails
 // ends it with 126 at once, even where the work would catch the failure and go
-// on: a result counts only when it was had within the bound.
+// on: a result counts only when it was had within the bound. A child that
+// took more than the bound itself, in room its address space already had,
+// ends with 124.
 inline LimitedRun RunUnderMemoryLimit(size_t growth_bytes, int timeout_s, const std::function<int()>& work) {
   LimitedRun run;
   int pipe_fds[2];
@@ -83,21 +99,32 @@ inline LimitedRun RunUnderMemoryLimit(size_t growth_bytes, int timeout_s, const 
     const rlim_t limit = static_cast<rlim_t>(size0) + growth_bytes;
     const rlimit as = {limit, limit};
     int code = 125;
+    int64_t peaks[2] = {-1, -1};  // the address space's growth, the pages taken
     if (size0 > 0 && (!MemoryLimitMeasuresTheWork() || ::setrlimit(RLIMIT_AS, &as) == 0)) {
+      // Free pages of the inherited heap go back, so that using them again
+      // makes them resident again.
+      malloc_trim(0);
+      const bool measured = MemoryLimitMeasuresTheWork() && memory_limit_detail::ResetResidentPeak();
+      const int64_t resident0 = memory_limit_detail::StatusBytes("VmRSS");
       try {
         code = work();
       } catch (const std::bad_alloc&) {
         code = 126;
       }
+      if (measured && resident0 > 0) peaks[1] = memory_limit_detail::StatusBytes("VmHWM") - resident0;
+      if (code != 126 && peaks[1] > static_cast<int64_t>(growth_bytes)) code = 124;
     }
-    const int64_t growth = memory_limit_detail::StatusBytes("VmPeak") - size0;
-    ssize_t written = ::write(pipe_fds[1], &growth, sizeof growth);
+    peaks[0] = memory_limit_detail::StatusBytes("VmPeak") - size0;
+    ssize_t written = ::write(pipe_fds[1], peaks, sizeof peaks);
     (void)written;
     return code;
   });
   ::close(pipe_fds[1]);
-  int64_t growth = -1;
-  if (run.exited && ::read(pipe_fds[0], &growth, sizeof growth) == sizeof growth) run.peak_growth = growth;
+  int64_t peaks[2] = {-1, -1};
+  if (run.exited && ::read(pipe_fds[0], peaks, sizeof peaks) == sizeof peaks) {
+    run.peak_growth = peaks[0];
+    run.peak_taken = peaks[1];
+  }
   ::close(pipe_fds[0]);
   return run;
 }
