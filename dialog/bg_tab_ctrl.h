@@ -6,10 +6,10 @@
 // below. Pages of one colour would give tabs that all look alike, so the
 // selected tab also carries a bar of MarkColor along its top and a bold
 // caption, and the others are framed in OutlineColor; both colours follow
-// the colour scheme. A left press on a tab, or the Left and Right arrows while the row
-// has the focus, report the tab through OnSelect; the sheet decides whether
-// the selection changes (SetCurSel). With the focus the selected tab's caption
-// is dotted. GUI thread only.
+// the colour scheme. A left press on a tab, or the Left and Right arrows
+// while the row has the focus, report the tab through OnSelect; the sheet
+// decides whether the selection changes (SetCurSel). With the focus the
+// selected tab's caption is dotted. GUI thread only.
 #ifndef PENNARO_DIALOG_BG_TAB_CTRL_H_
 #define PENNARO_DIALOG_BG_TAB_CTRL_H_
 
