@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include "accounts/account_test_support.h"
@@ -307,6 +308,34 @@ TEST_F(AccountDialogsTest, TabOnTheOptionsPageFollowsItsScriptOverTheShownContro
     EXPECT_FALSE(EditAccountDialog(account, nullptr));
     EXPECT_EQ(1, answer.seen());
   }
+}
+
+// Ctrl+Tab twice from the name field turns round to page "Konto" again, and
+// its first field takes the focus as Tab gives it: "Giro" selected, so what
+// the user types next replaces it.
+TEST_F(AccountDialogsTest, CtrlTabBackToTheAccountPageSelectsTheNameAsTabDoes) {
+  banking::CBankKonto account;
+  account.Clear();
+  account.SetName("Giro");
+  boxes_test::DialogAnswerer<dialog::CBgPropertySheet> answer(
+      dialog::kSheetTemplateId, [](dialog::CBgPropertySheet& sheet) {
+        auto& page = *dynamic_cast<CKontoPage*>(sheet.GetPage(0));
+        QLineEdit* name = accounts_test::Edit(page, IDC_KONTO_PAGE_NAME);
+        ASSERT_NE(nullptr, name);
+        accounts_test::FocusTo(page, IDC_KONTO_PAGE_NAME);
+        PressAtFocus(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(1, sheet.GetActiveIndex());
+        EXPECT_EQ(IDC_ONLINE_USE, FocusControlId());
+        EXPECT_EQ("", name->selectedText().toStdString());
+        PressAtFocus(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(0, sheet.GetActiveIndex());
+        EXPECT_EQ(IDC_KONTO_PAGE_NAME, FocusControlId());
+        EXPECT_EQ("Giro", name->selectedText().toStdString());
+        QTest::keyClicks(QApplication::focusWidget(), "Haushalt");
+        sheet.OnOK();
+      });
+  ASSERT_TRUE(EditAccountDialog(account, nullptr));
+  EXPECT_EQ("Haushalt", account.GetName());
 }
 
 std::vector<banking::CBankKonto> Candidates() {

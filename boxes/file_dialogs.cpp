@@ -11,6 +11,9 @@
 #include <QLocale>
 #include <QTreeView>
 
+#include <cmath>
+#include <iterator>
+
 #include "wnd/qt_text.h"
 
 namespace {
@@ -23,18 +26,49 @@ boxes::FileDialogRunner& TestRunner() {
 QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// The file system model writes its dates in the system locale, which knows
-// nothing of the program's German; the dialog shows them as the program
-// writes dates and times.
-class GermanDates : public QIdentityProxyModel {
+// A file's size as German Windows shows it: in units of 1,024 ("KB", not
+// the SI "kB" of Qt's own formats) with two decimals after a comma ("3,62 KB",
+// "1,18 MB"), below 1 KB in bytes ("512 Bytes"). A size that would round up
+// to 1.024,00 of a unit is written in the next one.
+QString GermanFileSize(qint64 bytes) {
+  const QLocale german(QLocale::German, QLocale::Germany);
+  if (bytes < 1024) return german.toString(bytes) + (bytes == 1 ? QStringLiteral(" Byte") : QStringLiteral(" Bytes"));
+  static constexpr const char* kUnits[] = {"KB", "MB", "GB", "TB"};
+  double value = double(bytes) / 1024;
+  size_t unit = 0;
+  while (unit + 1 < std::size(kUnits) && std::round(value * 100) >= 1024 * 100) {
+    value /= 1024;
+    ++unit;
+  }
+  return german.toString(value, 'f', 2) + QLatin1Char(' ') + QLatin1String(kUnits[unit]);
+}
+
+// A file's type by its extension, as German Windows names a type no program
+// has claimed: "BKP-Datei", "CSV-Datei"; "Datei" for a name without one.
+QString GermanFileType(const QFileInfo& file) {
+  const QString suffix = file.suffix();
+  return suffix.isEmpty() ? QStringLiteral("Datei") : suffix.toUpper() + QStringLiteral("-Datei");
+}
+
+// The file system model writes its sizes and dates in the system locale,
+// which knows nothing of the program's German, and names a file's type by
+// the desktop's types, which know no backup file ("unbekannt"); the dialog
+// shows them as a German desktop does. Folders keep the model's texts.
+class GermanColumns : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
   QVariant data(const QModelIndex& index, int role) const override {
     auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
-    if (role != Qt::DisplayRole || index.column() != boxes::kFileDialogDateColumn || !files) {
-      return QIdentityProxyModel::data(index, role);
+    if (role != Qt::DisplayRole || !files) return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    if (index.column() == boxes::kFileDialogDateColumn) {
+      return QLocale().toString(files->lastModified(source), boxes::kFileDialogDateFormat);
     }
-    return QLocale().toString(files->lastModified(mapToSource(index)), boxes::kFileDialogDateFormat);
+    const QFileInfo info = files->fileInfo(source);
+    if (!info.isFile()) return QIdentityProxyModel::data(index, role);
+    if (index.column() == boxes::kFileDialogSizeColumn) return GermanFileSize(info.size());
+    if (index.column() == boxes::kFileDialogTypeColumn) return GermanFileType(info);
+    return QIdentityProxyModel::data(index, role);
   }
 };
 
@@ -56,7 +90,7 @@ bool RunQtDialog(const boxes::FileDialogRequest& request, std::string* path) {
   // Qt's own dialog, which speaks the program's German (start/main.cpp loads
   // Qt's translations), not a desktop's.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setProxyModel(new GermanDates(&dialog));
+  dialog.setProxyModel(new GermanColumns(&dialog));
   FitColumns(dialog);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -4,9 +4,10 @@
 // the framework's form, description and pattern pairs separated by "|" and
 // ended by "||" ("Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*||").
 // Paths are bytes as the file system has them. The dialog is Qt's own, in
-// German: its dates as "17.12.2026 08:51", its size, type and date columns
-// as wide as their texts. Tests install a runner in place of the dialog, so
-// no dialog waits in a test. GUI thread.
+// German: a file's size as "3,62 KB", its type by its extension
+// ("BKP-Datei"), its date as "17.12.2026 08:51", and the size, type and date
+// columns as wide as their texts. Tests install a runner in place of the
+// dialog, so no dialog waits in a test. GUI thread.
 #ifndef PENNARO_BOXES_FILE_DIALOGS_H_
 #define PENNARO_BOXES_FILE_DIALOGS_H_
 
@@ -35,7 +36,10 @@ using FileDialogRunner = std::function<bool(const FileDialogRequest&, std::strin
 // Null puts the real dialog back.
 void SetFileDialogRunnerForTest(FileDialogRunner runner);
 
-// The details view's column of the modification date and how it reads.
+// The details view's columns of a file's size, type and modification date,
+// and how the date reads.
+inline constexpr int kFileDialogSizeColumn = 1;
+inline constexpr int kFileDialogTypeColumn = 2;
 inline constexpr int kFileDialogDateColumn = 3;
 inline constexpr const char* kFileDialogDateFormat = "dd.MM.yyyy HH:mm";
 

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -34,20 +35,22 @@ struct Seen {
   QStringList header;         // the details view's column titles
   QStringList row_of_folder;  // the cells of the subfolder's row
   QStringList row_of_file;
+  QMap<QString, QStringList> rows;  // every row's cells by its name
   QStringList cut_cells;      // cells of columns 1 to 3 narrower than their text
 };
 
-// Looks at the dialog once its folder is listed, renders it, and cancels it.
-void LookAndCancel(Seen* seen, const QString& png) {
+// Looks at the dialog once its folder is listed (`entries` rows), renders it,
+// and cancels it.
+void LookAndCancel(Seen* seen, const QString& png, int entries = 2) {
   auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
   if (!dialog) {
-    QTimer::singleShot(20, [seen, png] { LookAndCancel(seen, png); });
+    QTimer::singleShot(20, [seen, png, entries] { LookAndCancel(seen, png, entries); });
     return;
   }
   auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
   QAbstractItemModel* model = details ? details->model() : nullptr;
-  if (!model || model->rowCount(details->rootIndex()) < 2) {
-    QTimer::singleShot(20, [seen, png] { LookAndCancel(seen, png); });
+  if (!model || model->rowCount(details->rootIndex()) < entries) {
+    QTimer::singleShot(20, [seen, png, entries] { LookAndCancel(seen, png, entries); });
     return;
   }
   QTest::qWait(50);  // the columns follow the texts once they are painted
@@ -74,6 +77,7 @@ void LookAndCancel(Seen* seen, const QString& png) {
       }
     }
     (cells.value(0) == QStringLiteral("ordner") ? seen->row_of_folder : seen->row_of_file) = cells;
+    seen->rows[cells.value(0)] = cells;
   }
   dialog->grab().save(png);
   dialog->reject();
@@ -128,6 +132,45 @@ TEST_F(FileDialogTest, TheDialogSpeaksGermanAndNoTextIsCut) {
     EXPECT_EQ(seen.row_of_file.value(3), QStringLiteral("07.12.2024 14:03"));
     EXPECT_TRUE(seen.cut_cells.isEmpty()) << seen.cut_cells.join('|').toStdString();
   }
+}
+
+// A file's size reads as on a German desktop, with a decimal comma in
+// units of 1,024, and its type by its extension, never "unbekannt".
+TEST_F(FileDialogTest, SizesReadInGermanAndTypesGoByTheExtension) {
+  struct Case {
+    const char* name;
+    qint64 bytes;
+    const char* size;
+    const char* type;
+  };
+  const Case kCases[] = {
+      {"sicherung.bkp", 3707, "3,62 KB", "BKP-Datei"},
+      {"umsatz.csv", 512, "512 Bytes", "CSV-Datei"},
+      {"bericht.html", 1234567, "1,18 MB", "HTML-Datei"},
+      {"grenze.dat", 1048575, "1,00 MB", "DAT-Datei"},  // not 1.024,00 KB
+      {"liesmich", 1, "1 Byte", "Datei"},
+  };
+  for (const Case& c : kCases) {
+    QFile file(folder_.filePath(QString::fromUtf8(c.name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(c.bytes));
+  }
+  Seen seen;
+  const QString png = QString::fromStdString(testsupport::RenderPath("file_dialog_sizes_types"));
+  QTimer::singleShot(0, [&seen, png] { LookAndCancel(&seen, png, 6); });
+  std::string name, path;
+  EXPECT_FALSE(FileOpenDialog("Alle Dateien|*||", folder_.path().toStdString(), &name, &path));
+  ASSERT_TRUE(seen.shown);
+  EXPECT_EQ(seen.header.value(1), QStringLiteral("Größe"));
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const QStringList row = seen.rows.value(QString::fromUtf8(c.name));
+    EXPECT_EQ(row.value(1).toStdString(), c.size);
+    EXPECT_EQ(row.value(2).toStdString(), c.type);
+  }
+  EXPECT_EQ(seen.row_of_folder.value(1), QString());
+  EXPECT_EQ(seen.row_of_folder.value(2), QStringLiteral("Verzeichnis"));
+  EXPECT_TRUE(seen.cut_cells.isEmpty()) << seen.cut_cells.join('|').toStdString();
 }
 
 }  // namespace

@@ -15,14 +15,24 @@
 
 namespace {
 
+// How a file that did not open is told.
+enum class Failure { kNotOpened, kSavedNotShown };
+
 // A missing file is not handed on: the desktop's opener starts a viewer in
-// the background and would report success for it.
-bool OpenOrSay(const std::string& path) {
+// the background and would report success for it. A file that is there but
+// that the desktop cannot show is told as `present_told` says.
+bool OpenOrSay(const std::string& path, Failure present_told = Failure::kNotOpened) {
   const QUrl url = boxes::LocalFileUrl(path);
   if (url.isEmpty()) return false;
   const QFileInfo file(url.toLocalFile());
   if (file.isFile() && ui::OpenUrl(url)) return true;
   std::string text;
+  if (file.isFile() && present_told == Failure::kSavedNotShown) {
+    FormatLangString(&text, IDS_SAVED_NOT_SHOWN_TEXT,
+                     ui::MarkupOutsideText(wnd::FromQString(QDir::toNativeSeparators(file.absoluteFilePath()))));
+    ShowMessageText(text, wnd::MB_OK | wnd::MB_ICONINFORMATION);
+    return false;
+  }
   FormatLangString(&text, IDS_NOT_OPENED_TEXT, ui::MarkupOutsideText(wnd::FromQString(file.fileName())),
                    ui::MarkupOutsideText(wnd::FromQString(QDir::toNativeSeparators(file.absolutePath()))));
   ShowMessageText(text, wnd::MB_OK | wnd::MB_ICONEXCLAMATION);
@@ -41,7 +51,7 @@ QUrl LocalFileUrl(const std::string& path) {
 }  // namespace boxes
 
 int OpenDocument(const std::string& path) {
-  OpenOrSay(path);
+  OpenOrSay(path, Failure::kSavedNotShown);
   return 1;
 }
 

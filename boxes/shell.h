@@ -4,7 +4,8 @@
 // file URL (ui/mail_link.h ui::OpenUrl, whose test opener also catches these), so
 // no path ever reaches a shell command line. When a file cannot be opened (it
 // is missing, or the desktop has no program for it) a message box names the
-// file and its folder, so the user can open it by hand. GUI thread.
+// file and its folder, so the user can open it by hand; a document the
+// program has just written is told as saved, with its full path. GUI thread.
 #ifndef PENNARO_BOXES_SHELL_H_
 #define PENNARO_BOXES_SHELL_H_
 
@@ -20,8 +21,10 @@ QUrl LocalFileUrl(const std::string& path);
 
 }  // namespace boxes
 
-// Asks the desktop to open the file; always 1, whether or not it could (the
-// user learns of a failure from the box).
+// Shows a file the program has just written (the exports) with the desktop's
+// program for it; always 1, whether or not it could (the user learns of a
+// failure from the box: a file that is there but cannot be shown is told as
+// saved, with the place it lies).
 int OpenDocument(const std::string& path);
 // The desktop's program for text files; false for an empty path or when the
 // desktop cannot open it.

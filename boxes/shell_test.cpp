@@ -93,6 +93,24 @@ TEST(Shell, AFileThatCannotBeOpenedIsNamedWithItsFolder) {
   EXPECT_NE(boxes.texts[0].find("nicht ge\xF6" "ffnet"), std::string::npos);
 }
 
+// A document the program has just written and the desktop cannot show is
+// told as saved, with its full path; the protocol log and a missing document
+// keep the text above.
+TEST(Shell, ADocumentThatIsThereButCannotBeShownIsToldAsSavedWithItsPath) {
+  QTemporaryDir dir;
+  const std::string page = MakeFile(dir, "bericht <b>.html");
+  OpenedUrls opened;
+  opened.answer = false;
+  ShownBoxes boxes;
+  EXPECT_EQ(OpenDocument(page), 1);
+  EXPECT_EQ(opened.urls.size(), 1u);
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  std::string expected;
+  FormatLangString(&expected, IDS_SAVED_NOT_SHOWN_TEXT, wnd::FromQString(dir.path()) + "/bericht \x8B" "b\x9B.html");
+  EXPECT_EQ(boxes.texts[0], expected);
+  EXPECT_EQ(boxes.texts[0].find("fehlt"), std::string::npos);
+}
+
 TEST(Shell, TheManualAndRelativePathsOpenFromTheProgramFolder) {
   QTemporaryDir dir;
   struct BackAfterwards {

@@ -20,7 +20,11 @@ std::vector<Rect> LayOutSheetTabs(const std::vector<int>& caption_widths, int he
   return rects;
 }
 
-CBgTabCtrl::CBgTabCtrl() : StripColor(GetColor(ui::ColorSlot::kSheetBack)), Font(PointFont("MS Shell Dlg", 8)) {
+CBgTabCtrl::CBgTabCtrl()
+    : StripColor(GetColor(ui::ColorSlot::kSheetBack)),
+      OutlineColor(GetColor(ui::ColorSlot::kDialogFrame)),
+      MarkColor(GetColor(ui::ColorSlot::kHeadBack)),
+      Font(PointFont("MS Shell Dlg", 8)) {
   TextColors.fill(GetColor(ui::ColorSlot::kPageTabText));
   BackColors.fill(GetColor(ui::ColorSlot::kDialogBack));
 }
@@ -42,9 +46,17 @@ void CBgTabCtrl::SetCurSel(int i) {
   Invalidate();
 }
 
+LogFont CBgTabCtrl::BoldFont() const {
+  LogFont bold = Font;
+  bold.weight = 700;
+  return bold;
+}
+
+// Measured in the bold font, so that every caption fits its tab when it is
+// the selected one.
 std::vector<Rect> CBgTabCtrl::Layout() const {
   std::vector<int> widths;
-  const QFontMetrics metrics(ToQFont(Font));
+  const QFontMetrics metrics(ToQFont(BoldFont()));
   for (const std::string& c : captions_) widths.push_back(metrics.horizontalAdvance(ToQString(c)));
   return LayOutSheetTabs(widths, GetClientRect().Height(), selected_);
 }
@@ -84,9 +96,13 @@ void CBgTabCtrl::Paint(Dc& dc, bool focused) {
 void CBgTabCtrl::DrawTab(Dc& dc, int i, const Rect& rect, bool selected) {
   const size_t c = size_t(TabColorIndex(i));
   dc.SaveDC();
-  dc.SelectPen(SolidPen(BackColors[c]));
+  dc.SelectPen(SolidPen(selected ? BackColors[c] : OutlineColor));
   dc.SelectBrush(SolidBrush(BackColors[c]));
   dc.Rectangle(rect);
+  if (selected) {
+    dc.FillSolidRect(Rect{rect.left, rect.top, rect.right, rect.top + kSelectedTabMark}, MarkColor);
+    dc.SelectFont(BoldFont());
+  }
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(TextColors[c]);
   Rect text_rect = rect;

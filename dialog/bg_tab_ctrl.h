@@ -3,10 +3,13 @@
 // index i for the tab of page i; tabs past index 29 take entry 0). The band
 // behind the tabs, as high as a tab plus 2 pixels, is StripColor; the
 // selected tab reaches 2 pixels further down so that it merges with its page
-// below. A left press on a tab, or the Left and Right arrows while the row
-// has the focus, report the tab through OnSelect; the sheet decides whether
-// the selection changes (SetCurSel). With the focus the selected tab's caption
-// is dotted. GUI thread only.
+// below. Pages of one colour would give tabs that all look alike, so the
+// selected tab also carries a bar of MarkColor along its top and a bold
+// caption, and the others are framed in OutlineColor; both colours follow
+// the colour scheme. A left press on a tab, or the Left and Right arrows
+// while the row has the focus, report the tab through OnSelect; the sheet
+// decides whether the selection changes (SetCurSel). With the focus the
+// selected tab's caption is dotted. GUI thread only.
 #ifndef PENNARO_DIALOG_BG_TAB_CTRL_H_
 #define PENNARO_DIALOG_BG_TAB_CTRL_H_
 
@@ -24,6 +27,8 @@ namespace dialog {
 using wnd::COLORREF;
 
 inline constexpr int kTabColorCount = 30;
+// Rows of the mark along the selected tab's top; the focus dots stand below.
+inline constexpr int kSelectedTabMark = 2;
 
 // The colour entry of tab i.
 constexpr int TabColorIndex(int i) { return i >= 0 && i < kTabColorCount ? i : 0; }
@@ -50,8 +55,10 @@ class CBgTabCtrl : public wnd::Window {
 
   // Band, area below it, then every tab; with focused the dots.
   void Paint(wnd::Dc& dc, bool focused = false);
-  // One tab: its rectangle in pen and brush of its BackColors entry, its text
-  // (at most 199 characters) centred on one line in its TextColors entry.
+  // One tab: its rectangle filled with its BackColors entry (framed in
+  // OutlineColor unless selected; the selected one with the mark along its
+  // top), its text (at most 199 characters) centred on one line in its
+  // TextColors entry, bold when selected.
   void DrawTab(wnd::Dc& dc, int i, const wnd::Rect& rect, bool selected);
 
   void DrawItem(wnd::DrawItemStruct& dis) override;
@@ -61,11 +68,14 @@ class CBgTabCtrl : public wnd::Window {
   std::array<COLORREF, kTabColorCount> TextColors;
   std::array<COLORREF, kTabColorCount> BackColors;
   COLORREF StripColor;
-  wnd::LogFont Font;  // of the captions
+  COLORREF OutlineColor;
+  COLORREF MarkColor;
+  wnd::LogFont Font;  // of the captions; the selected one's is its bold copy
   std::function<void(int)> OnSelect;
 
  private:
   std::vector<wnd::Rect> Layout() const;
+  wnd::LogFont BoldFont() const;
 
   std::vector<std::string> captions_;
   int selected_ = 0;

@@ -272,6 +272,60 @@ TEST_F(UserEditTest, ThePasswordIsKeptChangedOrRemovedWithoutEverBeingShown) {
   }
 }
 
+// Two passwords that differ, typed and confirmed by keys: the box asks for
+// both again, so both fields are empty and the first has the focus; the next
+// two alike are taken.
+TEST_F(UserEditTest, AfterAMismatchBothFieldsAreEmptyAndTheFirstTakesTheNextTry) {
+  app::CUser user;
+  user.SetName("Erika");
+  user.SetNummer(2);
+  ASSERT_TRUE(user.SetNewPassword("alt"));
+  Boxes boxes;
+  struct After {
+    std::string password, repeated;
+    int focus = 0;
+  } after;
+  EditAnswer edit(IDD_USER_EDIT, [&](CUserEditDlg& dlg) {
+    QWidget* top = dlg.widget();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    auto keys = [](const char* text, Qt::Key then) {
+      QWidget* at = QApplication::focusWidget();
+      ASSERT_NE(nullptr, at);
+      if (*text) QTest::keyClicks(at, text);
+      QTest::keyClick(QApplication::focusWidget(), then);
+    };
+    Edit(dlg, IDC_NAME_EDIT)->setFocus();
+    keys("", Qt::Key_Tab);
+    ASSERT_EQ(IDC_PASSWORD_EDIT, wnd::GetDlgCtrlID(QApplication::focusWidget()));
+    keys("eins", Qt::Key_Tab);
+    keys("zwei", Qt::Key_Return);
+    ASSERT_EQ(1u, boxes.texts.size());
+    ASSERT_TRUE(top->isVisible());
+    after.password = Edit(dlg, IDC_PASSWORD_EDIT)->text().toStdString();
+    after.repeated = Edit(dlg, IDC_REPEAT_EDIT)->text().toStdString();
+    after.focus = wnd::GetDlgCtrlID(top->focusWidget());
+    // The box that closed left no window active; the window system gives the
+    // dialog back its activation, and its focus with it.
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    keys("neu", Qt::Key_Tab);
+    keys("neu", Qt::Key_Return);
+    if (top->isVisible()) {
+      ADD_FAILURE() << "the dialog is still open";
+      dlg.EndDialog(wnd::IDCANCEL);
+    }
+  });
+  EXPECT_TRUE(EditDialog(user, nullptr));
+  EXPECT_TRUE(boxes.Saw("Bitte wiederholen Sie beide Eingaben."));
+  EXPECT_EQ("", after.password);
+  EXPECT_EQ("", after.repeated);
+  EXPECT_EQ(IDC_PASSWORD_EDIT, after.focus);
+  EXPECT_EQ(1u, boxes.texts.size());
+  EXPECT_TRUE(user.CheckPassword("neu"));
+  EXPECT_FALSE(user.CheckPassword("eins"));
+}
+
 TEST_F(UserEditTest, AnEmptyNameOrDifferentPasswordsKeepTheDialogOpenAndCancelChangesNothing) {
   app::CUser admin;
   admin.SetName("Administrator");

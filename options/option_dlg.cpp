@@ -1,5 +1,8 @@
 #include "options/option_dlg.h"
 
+#include <QImage>
+
+#include <memory>
 #include <string>
 
 #include "app/users.h"
@@ -19,6 +22,10 @@
 #include "res/ids/strings.h"
 #include "settings/regeln_dlg.h"
 #include "text/lang_string.h"
+#include "ui/color_table.h"
+#include "wnd/dc.h"
+#include "wnd/image_list.h"
+#include "wnd/resources.h"
 #include "wnd/win.h"
 
 namespace options {
@@ -71,6 +78,27 @@ constexpr Command kCommands[] = {
     {ID_FARBSCHEMA_WECHSELN, 19, OnChangeColorSet},
 };
 
+// Bitmap IDB_OPTION_HEADER draws its title band in the default head colour.
+constexpr wnd::COLORREF kPictureBand = wnd::RGB(40, 77, 130);
+
+// The header picture with its band in the head colour of the scheme in
+// force, the colour the other views' header bands and "<head>" boxes take.
+std::unique_ptr<wnd::ImageList> HeaderPicture() {
+  QImage picture = wnd::LoadBitmapResource(IDB_OPTION_HEADER).convertToFormat(QImage::Format_RGB32);
+  if (picture.isNull()) return nullptr;
+  const QRgb band = wnd::ToQColor(kPictureBand).rgb();
+  const QRgb scheme = wnd::ToQColor(GetColor(ui::ColorSlot::kHeadBack)).rgb();
+  for (int y = 0; y < picture.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < picture.width(); ++x) {
+      if (row[x] == band) row[x] = scheme;
+    }
+  }
+  auto images = std::make_unique<wnd::ImageList>(picture.width(), picture.height());
+  images->AddWhole(picture, wnd::kStripMaskColor);
+  return images;
+}
+
 const Command* FindCommand(uint32_t id) {
   for (const Command& c : kCommands) {
     if (c.id == id) return &c;
@@ -98,6 +126,7 @@ COptionDlg::COptionDlg() {
 bool COptionDlg::OnInitDialog() {
   frame::CMainChildDlg::OnInitDialog();
   SetHeaderBitmap(IDB_OPTION_HEADER);
+  HeaderImages = HeaderPicture();
   if (list_.AttachDlgItem(IDC_LIST, widget())) {
     list_.CreateImages(IDB_OPTION_ICONS, 24, 64, 48);
     list_.EnableOneClickActivate();

@@ -1,5 +1,6 @@
 // COptionDlg is main view type 7, the options: template IDD_OPTION, menu IDR_OPTION, tool
 // bar IDR_OPTION (back, manual, about) with bitmap IDB_OPTION_TOOLBAR, side-bar menu IDR_SIDEBAR. Its
+// header picture IDB_OPTION_HEADER shows the title band in the scheme's head colour. Its
 // list IDC_LIST shows the settings commands as large icons (64 x 48 of bitmap IDB_OPTION_ICONS,
 // text below, arranged from the top); a click posts the row's command to the
 // view. The same commands stand in menu IDR_OPTION. Commands whose dialog is not

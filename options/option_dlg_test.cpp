@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "dialog/property_sheet.h"
+#include "program/color_scheme_test_support.h"
 #include "program/farben_dlg.h"
 #include "reports/bericht_page.h"
 #include "res/ids/commands.h"
@@ -33,6 +34,7 @@
 #include "store/paths.h"
 #include "tests/support/config_home.h"
 #include "tests/support/render_path.h"
+#include "ui/color_table.h"
 #include "ui/html_page_layout.h"
 #include "ui/text_measurer.h"
 #include "wnd/dc.h"
@@ -180,28 +182,59 @@ TEST_F(OptionViewTest, IconsStandInLinesFromTheTopAndFollowTheWidth) {
 }
 
 // The title band above the icons names the view: the eight white letters of
-// "Optionen" beside the gear wheel, nothing of the placeholder's dashes.
-TEST_F(OptionViewTest, TheTitleBandShowsTheViewsTitle) {
-  const QImage shot = view_->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  ASSERT_TRUE(shot.save(QString::fromStdString(testsupport::RenderPath("options_view_title"))));
-  // The band's picture stands at (8, 6); the title right of the wheel.
-  const QRect title(8 + 40, 6 + 8, 200, 24);
-  const QRgb band = qRgb(40, 77, 130), dash = qRgb(120, 150, 190), ink = qRgb(250, 250, 250);
-  int band_pixels = 0, dash_pixels = 0;
-  std::vector<bool> inked(size_t(title.width()), false);
-  for (int y = title.top(); y <= title.bottom(); ++y) {
-    for (int x = title.left(); x <= title.right(); ++x) {
-      const QRgb p = shot.pixel(x, y) & 0xFFFFFF;
-      band_pixels += p == (band & 0xFFFFFF);
-      dash_pixels += p == (dash & 0xFFFFFF);
-      if (p == (ink & 0xFFFFFF)) inked[size_t(x - title.left())] = true;
+// "Optionen" beside the gear wheel, nothing of the placeholder's dashes, on
+// the head colour of the scheme in force (blue by default, red under
+// "Sparkassen"), the colour the other views' bands take; at a small and a
+// large window.
+TEST_F(OptionViewTest, TheTitleBandShowsTheViewsTitleInTheSchemesHeadColour) {
+  struct Case {
+    int scheme;
+    QSize size;
+    QRgb band;
+  };
+  const Case kCases[] = {{0, {800, 600}, qRgb(40, 77, 130)},
+                         {0, {1600, 1000}, qRgb(40, 77, 130)},
+                         {2, {800, 600}, qRgb(212, 12, 12)},
+                         {2, {1600, 1000}, qRgb(212, 12, 12)}};
+  for (const Case& c : kCases) {
+    const std::string name = "options_view_title_scheme" + std::to_string(c.scheme) + "_" +
+                             std::to_string(c.size.width()) + "x" + std::to_string(c.size.height());
+    SCOPED_TRACE(name);
+    if (view_ && !view_->DestroyView()) delete view_;
+    program_test::SchemeInForce scheme(c.scheme);
+    ASSERT_TRUE(scheme.written());
+    ASSERT_EQ(c.band, wnd::ToQColor(GetColor(ui::ColorSlot::kHeadBack)).rgb());
+    view_ = new COptionDlg;
+    host_.resize(c.size);
+    ASSERT_TRUE(view_->CreateView(IDD_OPTION, IDR_OPTION, &host_));
+    view_->widget()->resize(c.size);
+    view_->widget()->show();
+    QApplication::processEvents();
+    const QImage shot = view_->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(shot.save(QString::fromStdString(testsupport::RenderPath(name))));
+    // The band's picture stands at (8, 6); the title right of the wheel, and
+    // the wheel's hub in the band's colour.
+    const QRect title(8 + 40, 6 + 8, 200, 24);
+    const QRgb dash = qRgb(120, 150, 190), ink = qRgb(250, 250, 250);
+    int band_pixels = 0, dash_pixels = 0;
+    std::vector<bool> inked(size_t(title.width()), false);
+    for (int y = title.top(); y <= title.bottom(); ++y) {
+      for (int x = title.left(); x <= title.right(); ++x) {
+        const QRgb p = shot.pixel(x, y);
+        band_pixels += p == c.band;
+        dash_pixels += p == dash;
+        if (p == ink) inked[size_t(x - title.left())] = true;
+      }
     }
+    EXPECT_GT(band_pixels, title.width() * title.height() / 2);
+    EXPECT_EQ(0, dash_pixels);
+    EXPECT_EQ(c.band, shot.pixel(8 + 20, 6 + 20));
+    int letters = 0;
+    for (size_t x = 0; x < inked.size(); ++x) letters += inked[x] && (x == 0 || !inked[x - 1]);
+    EXPECT_EQ(8, letters);
+    view_->DestroyView();
+    view_ = nullptr;
   }
-  EXPECT_GT(band_pixels, title.width() * title.height() / 2);
-  EXPECT_EQ(0, dash_pixels);
-  int letters = 0;
-  for (size_t x = 0; x < inked.size(); ++x) letters += inked[x] && (x == 0 || !inked[x - 1]);
-  EXPECT_EQ(8, letters);
 }
 
 TEST_F(OptionViewTest, AClickOnAnIconRunsItsCommand) {

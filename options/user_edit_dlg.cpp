@@ -79,6 +79,11 @@ void CUserEditDlg::OnOK() {
   }
   if (!platform::EqualsNoCase(Password, Repeated)) {
     ShowMessage(IDS_KENNWORT_DIE_EINGEGEBENEN, wnd::MB_ICONHAND);
+    // The box asks for both again: neither wrong text stays to be kept by
+    // mistake, and the user starts over in the first field.
+    for (int id : {IDC_PASSWORD_EDIT, IDC_REPEAT_EDIT}) {
+      if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id))) edit->clear();
+    }
     GotoDlgCtrl(GetDlgItem(IDC_PASSWORD_EDIT));
     return;
   }

@@ -7,6 +7,8 @@
 // they start holding a mark that cannot be typed, which means "unchanged";
 // the first change to either edit takes the mark out of both, so what the
 // user types is what counts, and two empty edits then remove the password.
+// Two passwords that differ are refused with a box; both edits are then
+// emptied and the focus is in the first.
 // EditDialog runs it on a record: after OK the record holds the new name,
 // rights and password in memory (the caller writes it). GUI thread only.
 #ifndef PENNARO_OPTIONS_USER_EDIT_DLG_H_

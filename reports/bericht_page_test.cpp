@@ -14,11 +14,15 @@
 #include "boxes/message_box.h"
 #include "dialog/property_sheet.h"
 #include "lists/new_list_ctrl3.h"
+#include "program/color_scheme_test_support.h"
 #include "reports/report_test_support.h"
 #include "reports/statistik_daten.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
+#include "settings/settings_test_support.h"
 #include "tests/support/render_path.h"
+#include "ui/color_table.h"
+#include "wnd/dc.h"
 
 namespace reports {
 namespace {
@@ -122,6 +126,52 @@ TEST_F(ReportSheetTest, OptionsPageFixesPredefinedNamesAndCancelKeepsEverything)
   EXPECT_EQ(1, def.transfers);
   EXPECT_EQ(0, def.display_mode);
   EXPECT_EQ("Einnahmen", def.name);
+}
+
+// The sheet's three pages share one colour, so their tabs would look alike:
+// under every colour scheme the selected tab carries the scheme's head colour
+// along its top and stands open towards its page, the others are framed on
+// the strip, and the mark follows the tab the user chooses.
+TEST_F(ReportSheetTest, TheSelectedTabStandsOutUnderEveryScheme) {
+  for (int scheme = 0; scheme < 4; ++scheme) {
+    program_test::SchemeInForce in_force(scheme);
+    ASSERT_TRUE(in_force.written());
+    const QRgb mark = wnd::ToQColor(GetColor(ui::ColorSlot::kHeadBack)).rgb();
+    const QRgb outline = wnd::ToQColor(GetColor(ui::ColorSlot::kDialogFrame)).rgb();
+    CBerichtDaten def;
+    SheetAnswer answer(dialog::kSheetTemplateId, [&](dialog::CBgPropertySheet& sheet) {
+      sheet.widget()->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.widget()));
+      for (int chosen : {0, 2, 1}) {
+        const std::string name = "report_sheet_tabs_scheme" + std::to_string(scheme) + "_tab" + std::to_string(chosen);
+        SCOPED_TRACE(name);
+        const wnd::Rect row = wnd::GetWindowRectInParent(sheet.TabCtrl.widget());
+        const wnd::Rect at = sheet.TabCtrl.GetItemRect(chosen);
+        QTest::mouseClick(sheet.TabCtrl.widget(), Qt::LeftButton, {}, QPoint(at.left + 8, at.top + 8));
+        ASSERT_EQ(chosen, sheet.GetActiveIndex());
+        const QImage shot = sheet.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_TRUE(shot.save(QString::fromStdString(testsupport::RenderPath(name))));
+        const QRgb page = wnd::ToQColor(sheet.GetPage(chosen)->BackColor).rgb();
+        for (int i = 0; i < sheet.TabCtrl.GetItemCount(); ++i) {
+          SCOPED_TRACE(i);
+          wnd::Rect tab = sheet.TabCtrl.GetItemRect(i);
+          tab.Offset(row.left, row.top);
+          const QRect top(tab.left + 1, tab.top, tab.Width() - 2, dialog::kSelectedTabMark);
+          const int marked = settings_test::CountColor(shot, top, mark);
+          if (i == chosen) {
+            EXPECT_EQ(top.width() * top.height(), marked);
+            EXPECT_EQ(page, shot.pixel(tab.left + 3, tab.bottom - 1));  // open towards the page
+          } else {
+            EXPECT_EQ(0, marked);
+            EXPECT_EQ(outline, shot.pixel((tab.left + tab.right) / 2, tab.top));
+          }
+        }
+      }
+      sheet.EndDialog(wnd::IDCANCEL);
+    });
+    EXPECT_FALSE(Edit(def, nullptr));
+    EXPECT_EQ(1, answer.seen());
+  }
 }
 
 TEST_F(ReportSheetTest, StatisticsOptionsUseTheAccountsPageAlone) {

@@ -16,6 +16,7 @@
 #include "app/user_global_daten.h"
 #include "boxes/box_answer_test.h"
 #include "boxes/file_dialogs.h"
+#include "boxes/message_box.h"
 #include "controls/tab_ctrl.h"
 #include "dialog/property_sheet.h"
 #include "lists/new_list_ctrl3.h"
@@ -147,6 +148,33 @@ TEST_F(ReportViewTest, PrintsAndExportsTheList) {
   EXPECT_NE(std::string::npos, page.find("Umsatzbericht  01.08.2024 - 15.08.2024"));
   EXPECT_NE(std::string::npos, page.find("2500.00 EUR"));
   view->DestroyView();
+}
+
+// Without a viewer on the machine the written report is named with its full
+// path in the one box, as saved, not as perhaps missing.
+TEST_F(ReportViewTest, AnExportWithoutAViewerSaysWhereTheSavedReportLies) {
+  CReportDlg* view = Open(0);
+  const std::string html = (user_.Root() / "bericht.html").string();
+  boxes::SetFileDialogRunnerForTest([&](const boxes::FileDialogRequest&, std::string* path) {
+    *path = html;
+    return true;
+  });
+  ui::SetUrlOpenerForTest([](const QUrl&) { return false; });
+  std::vector<std::string> texts;
+  {
+    boxes_test::DialogAnswerer<CMyMessageBoxDlg> box(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& dlg) {
+      texts.push_back(dlg.Text);
+      dlg.EndDialog(wnd::IDOK);
+    });
+    view->OnCommand(ID_HTML_DATEI, 0);
+  }
+  boxes::SetFileDialogRunnerForTest(nullptr);
+  ui::SetUrlOpenerForTest(nullptr);
+  view->DestroyView();
+  EXPECT_NE(std::string::npos, banking::TestUserFolder::ReadPath(html).find("Umsatzbericht"));
+  ASSERT_EQ(1u, texts.size());
+  EXPECT_NE(std::string::npos, texts[0].find("gespeichert unter:<br>" + html + "<br>")) << texts[0];
+  EXPECT_EQ(std::string::npos, texts[0].find("fehlt")) << texts[0];
 }
 
 // The printed report is one grid: the column titles, the blue bands

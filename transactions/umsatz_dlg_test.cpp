@@ -548,6 +548,31 @@ TEST_F(UmsatzDlgTest, TheHtmlExportReadsBackUnderItsDeclaredCharset) {
   picture.save(QString::fromStdString(testsupport::RenderPath("umsatz_html_export")));
 }
 
+// On a machine without a viewer the page is still written; the one box says
+// so and where it lies, not that the file might be missing.
+TEST_F(UmsatzDlgTest, AnHtmlExportWithoutAViewerSaysWhereTheSavedFileLies) {
+  const std::string target = folder_.UserFile("umsatz.html");
+  boxes::SetFileDialogRunnerForTest([&](const boxes::FileDialogRequest&, std::string* path) {
+    *path = target;
+    return true;
+  });
+  int asked = 0;
+  ui::SetUrlOpenerForTest([&](const QUrl&) {
+    ++asked;
+    return false;
+  });
+  settings_test::BoxAnswer box(wnd::IDOK);
+  EXPECT_TRUE(view_->OnCommand(ID_HTML_DATEI, 0));
+  boxes::SetFileDialogRunnerForTest(nullptr);
+  ui::SetUrlOpenerForTest(nullptr);
+  EXPECT_EQ(1, asked);
+  ASSERT_TRUE(std::filesystem::is_regular_file(target));
+  ASSERT_EQ(1u, box.texts.size());
+  EXPECT_NE(std::string::npos, box.texts[0].find("gespeichert unter:<br>" + target + "<br>")) << box.texts[0];
+  EXPECT_NE(std::string::npos, box.texts[0].find("nicht angezeigt")) << box.texts[0];
+  EXPECT_EQ(std::string::npos, box.texts[0].find("fehlt")) << box.texts[0];
+}
+
 // The view's own update fetches the account it shows, no other. Both accounts
 // have a PIN but no bank access, so each one fetched says so in a box.
 TEST_F(UmsatzDlgTest, UpdateFetchesOnlyTheAccountShown) {

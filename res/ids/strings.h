@@ -304,6 +304,7 @@ inline constexpr int IDS_WEEKDAY_SAMSTAG = 29036;
 inline constexpr int IDS_WEEKDAY_SONNTAG = 29037;
 inline constexpr int IDS_SEITE_VON = 29043;
 inline constexpr int IDS_NOT_OPENED_TEXT = 29044;
+inline constexpr int IDS_SAVED_NOT_SHOWN_TEXT = 29045;  // %s full path of the file
 inline constexpr int IDS_NOTHING_TO_PRINT = 29048;
 inline constexpr int IDS_BACKUP_DAMAGED = 29400;  // %s backup file
 inline constexpr int IDS_BACKUP_BAD_NAME = 29401;  // %s stored name

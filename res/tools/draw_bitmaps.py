@@ -454,6 +454,8 @@ def option_icons():
 
 def options_header():
     # The options view's header: a dark band with a gear wheel at its left.
+    # The band (and the wheel's hub) is drawn in the default head colour
+    # (40, 77, 130), which the view replaces by the scheme's head colour.
     c = Canvas(240, 40, PURPLE)
     c.rect(0, 4, 240, 36, (40, 77, 130))
     c.rect(0, 34, 240, 36, (200, 160, 40))
