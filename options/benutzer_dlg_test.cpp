@@ -326,6 +326,37 @@ TEST_F(UserEditTest, AfterAMismatchBothFieldsAreEmptyAndTheFirstTakesTheNextTry)
   EXPECT_FALSE(user.CheckPassword("eins"));
 }
 
+// The emptied fields are a new start, not an empty password: OK on them
+// keeps the password the user had.
+TEST_F(UserEditTest, OkOnTheFieldsAMismatchEmptiedKeepsThePassword) {
+  app::CUser user;
+  user.SetName("Erika");
+  user.SetNummer(2);
+  ASSERT_TRUE(user.SetNewPassword("alt"));
+  Boxes boxes;
+  EditAnswer edit(IDD_USER_EDIT, [&](CUserEditDlg& dlg) {
+    QWidget* top = dlg.widget();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    Edit(dlg, IDC_PASSWORD_EDIT)->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "eins");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "zwei");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(1u, boxes.texts.size());
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    if (top->isVisible()) {
+      ADD_FAILURE() << "the dialog is still open";
+      dlg.EndDialog(wnd::IDCANCEL);
+    }
+  });
+  EXPECT_TRUE(EditDialog(user, nullptr));
+  EXPECT_EQ(1u, boxes.texts.size());
+  EXPECT_TRUE(user.CheckPassword("alt"));
+}
+
 TEST_F(UserEditTest, AnEmptyNameOrDifferentPasswordsKeepTheDialogOpenAndCancelChangesNothing) {
   app::CUser admin;
   admin.SetName("Administrator");

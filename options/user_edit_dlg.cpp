@@ -80,10 +80,15 @@ void CUserEditDlg::OnOK() {
   if (!platform::EqualsNoCase(Password, Repeated)) {
     ShowMessage(IDS_KENNWORT_DIE_EINGEGEBENEN, wnd::MB_ICONHAND);
     // The box asks for both again: neither wrong text stays to be kept by
-    // mistake, and the user starts over in the first field.
+    // mistake, and the user starts over in the first field. Until something
+    // is typed again, a password the user had stays as it was: OK on the two
+    // emptied fields must not take it away.
     for (int id : {IDC_PASSWORD_EDIT, IDC_REPEAT_EDIT}) {
       if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id))) edit->clear();
     }
+    Password.clear();
+    Repeated.clear();
+    if (HasPassword) PasswordChanged = false;
     GotoDlgCtrl(GetDlgItem(IDC_PASSWORD_EDIT));
     return;
   }
