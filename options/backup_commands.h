@@ -8,8 +8,9 @@
 // format (IDS_SICHERUNG_FALSCH_DIES_IST) before it asks
 // (IDS_DATEN_WIEDERHERSTELLEN_ACHTUNG with the backup's date); after a failure
 // IDS_FEHLER_BEIM_WIEDERHERSTELLEN, with the data folder as it was, after
-// success IDS_DATEN_WIEDERHERGESTELLT_DIE, with the data folder holding exactly
-// the backup's files (CDatenSicherung::Restore).
+// success IDS_DATEN_WIEDERHERGESTELLT_DIE, with the data folder holding the
+// backup's files and the user's own files beside them, the program's data
+// made after the backup gone (CDatenSicherung::Restore).
 // GUI thread only.
 #ifndef PENNARO_OPTIONS_BACKUP_COMMANDS_H_
 #define PENNARO_OPTIONS_BACKUP_COMMANDS_H_

@@ -166,7 +166,8 @@ TEST_F(StartupTest, CancelledLoginEndsWithoutWritingAnything) {
 }
 
 // A data folder the program cannot have, or whose first user's folder it
-// cannot make or keep its data in, ends the start with the file-error box
+// cannot make or keep its data in, or a restore's note in it that the start
+// cannot follow (it stays for a look), ends the start with the file-error box
 // naming the path and the cause, before any window or once it has closed
 // again, and a non-zero exit code; nothing is left as if the program had run.
 TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
@@ -183,7 +184,8 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
                         {"a folder at the accounts file", "Zugriff verweigert", "000001/bankkont.dat"},
                         {"a fifo at the accounts file", "Zugriff verweigert", "000001/bankkont.dat"},
                         {"a link at the settings file", "Zugriff verweigert", "000001/data.ini"},
-                        {"a read-only settings file", "Zugriff verweigert", "000001/data.ini"}};
+                        {"a read-only settings file", "Zugriff verweigert", "000001/data.ini"},
+                        {"a restore's note that cannot be followed", "Unbekannter Fehler", store::kRestoreNoteName}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(Data());
@@ -208,6 +210,9 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
         ASSERT_EQ(0, ::mkfifo((user / "bankkont.dat").c_str(), 0600));
       }
       if (what == "a link at the settings file") fs::create_symlink(dir_.path() / "ziel", user / "data.ini");
+      if (what == "a restore's note that cannot be followed") {
+        std::ofstream(Data() / store::kRestoreNoteName) << "Pennaro-Wiederherstellung 1\nrest ../aussen\nende\n";
+      }
       if (what == "a read-only settings file") {
         std::ofstream(user / "data.ini") << "[GLOBAL]\r\nAKTIV=3\r\n";
         fs::permissions(user / "data.ini", fs::perms::owner_read);

@@ -312,7 +312,7 @@ RestoreRecovery RecoverRestore(const std::string& folder_in, platform::FileError
   }
   Note note;
   if (!ParseNote(text, &note)) {
-    if (error != nullptr) *error = {platform::kFileInvalid, 0, note_path};
+    if (error != nullptr) *error = {platform::kFileGeneric, 0, note_path};
     return RestoreRecovery::kFailed;
   }
   if (!note.whole) {
