@@ -595,6 +595,8 @@ TEST_F(BackupTest, ARestoreRemovesOnlyTheProgramsOwnDataAndAnIncompleteBackupNot
   std::string one_less = written;
   SetBackupRecord(&one_less, 7, static_cast<uint32_t>(written.size()));
   std::string one_more = written + Entry("neu.txt", "x");
+  std::string other_length = written;
+  SetBackupRecord(&other_length, 8, static_cast<uint32_t>(written.size() + 1));
   std::vector<Case> cases = {
       {"as written, from the folder itself", "", &cleaned},
       {"as written, from elsewhere", written, &cleaned},
@@ -603,6 +605,8 @@ TEST_F(BackupTest, ARestoreRemovesOnlyTheProgramsOwnDataAndAnIncompleteBackupNot
        &cut_without_record},
       {"an entry more than recorded", one_more, &unchanged, true},
       {"recording an entry less", one_less, &unchanged, true},
+      {"recording another length", other_length, &unchanged, true},
+      {"cut in the middle of an entry", written.substr(0, ends[3] + 100), &unchanged, true},
       {"72 bytes, recording no entries", head_only, &unchanged},
       {"72 bytes without the record", BuildBackupHead(0, 11), &unchanged},
   };
