@@ -151,9 +151,11 @@ TEST_F(BackupTest, WritesTheExactBytesOfASmallFolderInNameOrder) {
   WriteFile(data_ / "sub" / "thumbs.db", "cache");
   fs::create_symlink("/etc/hostname", data_ / "link.txt");  // nor links
   fs::create_directories(data_ / "leer");
-  // nor the temporary files of saves a killed program left
+  // nor the temporary files of saves a killed program left, nor a restore's
+  // work folder
   WriteFile(data_ / ".a.txt.Ab3dEf7hIj9K.tmp", "half a save");
   WriteFile(data_ / "sub" / ".b.dat.0123456789ab.tmp", "half a save");
+  WriteFile(data_ / ".pennaro.Ab3dEf7hIj9K.tmp" / "n0", "half a restore");
 
   CDatenSicherung s;
   ASSERT_TRUE(s.Backup(data_.string(), bkp_, 11, nullptr, false));
