@@ -4,21 +4,18 @@
 
 #include "platform/atomic_file.h"
 #include "platform/folder.h"
-#include "store/number_text.h"
 #include "store/paths.h"
+#include "store/program_files.h"
 
 namespace app {
 namespace {
-
-// The users' folders are named by the user's number in six digits.
-bool IsUserFolderName(const std::string& name) { return name.size() == 6 && store::AllDigits(name); }
 
 void RemoveStaleFiles(const std::string& folder, int64_t changed_before) {
   platform::RemoveStaleTempFiles(folder, changed_before);
   std::vector<platform::FolderEntry> entries;
   if (!platform::ListFolder(folder, &entries, nullptr)) return;
   for (const platform::FolderEntry& entry : entries) {
-    if (entry.kind == platform::PathKind::kFolder && IsUserFolderName(entry.name))
+    if (entry.kind == platform::PathKind::kFolder && store::IsUserFolderName(entry.name))
       platform::RemoveStaleTempFiles(folder + "/" + entry.name, changed_before);
   }
 }
@@ -56,6 +53,14 @@ DataFolderHold::Result DataFolderHold::Open(const std::string& folder_in, platfo
     return Result::kFailed;
   }
   folder_lock_.GuardWrites();
+  // Before anything reads the folder: a restore cut short is undone or
+  // finished, so that the program never runs on a mix of two states.
+  recovery_ = store::RecoverRestore(folder, error);
+  if (recovery_ == store::RestoreRecovery::kFailed) {
+    file_.Close();
+    folder_lock_.Release();
+    return Result::kFailed;
+  }
   RemoveStaleFiles(folder, started);
   return Result::kHeld;
 }

@@ -12,10 +12,12 @@
 // deleted while the program runs, the folder may have been replaced by one
 // another program holds, and every save then fails with the file-error box.
 //
-// Once held, the folder and the users' folders in it (named by six digits)
-// are cleared of the temporary files of replacements that a killed program
-// left: those that lie beside their target file and are older than the hold
-// (platform::RemoveStaleTempFiles). No save can be under way then.
+// Once held, a restore that a killed program left cut short is undone or
+// finished (store::RecoverRestore), and the folder and the users' folders in
+// it (named by six digits) are cleared of the temporary files of
+// replacements that a killed program left: those that lie beside their
+// target file and are older than the hold (platform::RemoveStaleTempFiles).
+// No save can be under way then.
 //
 // One object per process, kept for the program's life; GUI thread.
 #ifndef PENNARO_APP_DATA_FOLDER_H_
@@ -25,6 +27,7 @@
 
 #include "platform/folder_lock.h"
 #include "platform/posix_file.h"
+#include "store/restore_journal.h"
 
 namespace app {
 
@@ -33,19 +36,23 @@ class DataFolderHold {
   enum class Result {
     kHeld,    // this process holds the folder
     kInUse,   // another process holds it; nothing was changed
-    kFailed,  // the folder or the lock file could not be made, opened or locked, or the
-              // folder is not writable (*error says why)
+    kFailed,  // the folder or the lock file could not be made, opened or locked, the
+              // folder is not writable, or a restore cut short could not be
+              // undone or finished (*error says why)
   };
 
-  // Makes the folder (0700) when missing, takes the hold and then removes the
-  // stale temporary files. A refused start changes nothing in the folder.
-  // Called once.
+  // Makes the folder (0700) when missing, takes the hold, recovers a restore
+  // cut short and then removes the stale temporary files. A start refused
+  // before the hold changes nothing in the folder. Called once.
   Result Open(const std::string& folder, platform::FileError* error);
   bool IsHeld() const { return folder_lock_.IsHeld() && file_.IsOpen(); }
+  // What Open found of a restore cut short (kNone when nothing).
+  store::RestoreRecovery restore_recovery() const { return recovery_; }
 
  private:
   platform::FolderLock folder_lock_;
   platform::PosixFile file_;
+  store::RestoreRecovery recovery_ = store::RestoreRecovery::kNone;
 };
 
 }  // namespace app

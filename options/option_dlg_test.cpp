@@ -586,7 +586,7 @@ TEST_F(OptionViewTest, ADamagedBackupIsReportedThenSays300AndWritesNothing) {
   boxes::UninstallLayerMessages();
   ASSERT_GE(boxes.texts.size(), 3u);
   EXPECT_TRUE(boxes.Saw("Daten wiederherstellen"));
-  EXPECT_TRUE(boxes.Saw("Die Sicherungsdatei ist beschädigt oder unvollständig"));
+  EXPECT_TRUE(boxes.Saw("Die Sicherung ist unvollständig oder beschädigt"));
   EXPECT_TRUE(boxes.Saw("Fehler beim Wiederherstellen"));
   EXPECT_FALSE(boxes.Saw("Daten wiederhergestellt"));
   EXPECT_EQ(0, app.exits);
@@ -596,9 +596,10 @@ TEST_F(OptionViewTest, ADamagedBackupIsReportedThenSays300AndWritesNothing) {
   EXPECT_EQ("[GLOBAL]\r\n", folder_.ReadDataFile("000002/data.ini"));
 }
 
-// The restore makes the data folder what the backup held: a collective order
-// and a user with a folder of their own, both made after the backup, are gone
-// when the program reads the folder again; the held folder's lock file stays.
+// The restore gives the program's data back as the backup held them: a
+// collective order and a user with a folder of their own, both made after the
+// backup, are gone when the program reads the folder again; the held folder's
+// lock file stays.
 TEST_F(OptionViewTest, ARestoreLeavesNothingNewerThanTheBackup) {
   app::DataFolderHold hold;
   platform::FileError error;

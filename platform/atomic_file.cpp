@@ -40,12 +40,7 @@ std::string RandomPart() {
 
 void SyncFolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  SyncFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash), nullptr);
 }
 
 std::string TempName(std::string_view base) {
@@ -148,11 +143,13 @@ bool IsAtomicTempName(std::string_view name) {
   return true;
 }
 
+std::string NewShortTempName() { return TempName(kShortTempBase); }
+
 bool MakeTempFolder(const std::string& parent, std::string* path, FileError* error) {
   const std::string prefix = parent.empty() || parent.back() == '/' ? parent : parent + "/";
   FileError local;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string folder = prefix + TempName(kShortTempBase);
+    const std::string folder = prefix + NewShortTempName();
     if (MakeFolder(folder, &local)) {
       *path = folder;
       return true;

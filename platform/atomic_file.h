@@ -68,6 +68,11 @@ class AtomicFile {
 // writer only when the process died during a replacement.
 bool IsAtomicTempName(std::string_view name);
 
+// A fresh name of TempNaming::kShort's form (IsAtomicTempName holds for it)
+// for a file or folder the caller makes itself, when the name must be known
+// before the thing is made.
+std::string NewShortTempName();
+
 // Makes a new, empty folder (0700) in parent under a short temporary name
 // (TempNaming::kShort's form, so IsAtomicTempName holds for it) and gives its
 // path. Goes through the held folder's check as every write does.

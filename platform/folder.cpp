@@ -98,6 +98,18 @@ bool RemoveFolder(const std::string& path, FileError* error) {
   return false;
 }
 
+bool SyncFolder(const std::string& folder, FileError* error) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    SetFileErrorFromErrno(error, folder);
+    return false;
+  }
+  const bool ok = ::fsync(fd) == 0;
+  if (!ok) SetFileErrorFromErrno(error, folder);
+  ::close(fd);
+  return ok;
+}
+
 bool RemoveTree(const std::string& path, FileError* error) {
   if (GetPathKind(path) != PathKind::kFolder) return RemoveFile(path, error);
   std::vector<FolderEntry> entries;

@@ -51,6 +51,10 @@ bool MakeFolder(const std::string& path, FileError* error);
 // included).
 bool RemoveFolder(const std::string& path, FileError* error);
 
+// Makes the changes of the folder's entries (files made, renamed, removed in
+// it) durable, as a file's sync does for its bytes.
+bool SyncFolder(const std::string& folder, FileError* error);
+
 // Removes what lies at path and, when it is a folder, everything below it;
 // a link is removed itself, never followed. Stops at the first thing that
 // cannot be removed (*error names it).

@@ -39,11 +39,17 @@ bool ChoosePdfFile(const std::string& filter, const std::string& extension, cons
 // held by this program alone. A second program on it says so; a folder that
 // cannot be made, held or written into shows the file-error box with the path
 // and the cause. Either way the program ends before it reads or writes any
-// other file.
+// other file. A restore cut short that the hold undid or finished is told.
 bool OpenDataFolder(app::DataFolderHold* hold) {
   platform::FileError error;
   switch (hold->Open(store::GetDataFilePath(""), &error)) {
-    case app::DataFolderHold::Result::kHeld: return true;
+    case app::DataFolderHold::Result::kHeld:
+      if (hold->restore_recovery() == store::RestoreRecovery::kUndone) {
+        ShowMessage(IDS_RESTORE_UNDONE, wnd::MB_ICONEXCLAMATION);
+      } else if (hold->restore_recovery() == store::RestoreRecovery::kCompleted) {
+        ShowMessage(IDS_RESTORE_COMPLETED, wnd::MB_ICONINFORMATION);
+      }
+      return true;
     case app::DataFolderHold::Result::kInUse: ShowMessage(IDS_DATA_FOLDER_IN_USE, wnd::MB_ICONHAND); break;
     case app::DataFolderHold::Result::kFailed: store::FileExceptionBox(error.path, error); break;
   }

@@ -8,7 +8,9 @@
 // about the data folder: when another program holds it, the message saying
 // so, and when it cannot be made, held or written into, the file-error box
 // with its path and the cause; it then ends before any window opens or any
-// other file is touched, and the exit code is kExitDataFolder. The first
+// other file is touched, and the exit code is kExitDataFolder; a restore
+// that a kill cut short, undone or finished as the folder is held, is told
+// (IDS_RESTORE_UNDONE, IDS_RESTORE_COMPLETED) before the window opens. The first
 // user's folder that cannot be made, and a folder of the user who logs in that
 // cannot be made, written into or holds no file at a data file's name
 // (app/user_folder_check.h), end it with the same box and exit code, once the

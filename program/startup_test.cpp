@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -39,10 +40,15 @@
 #include "res/ids/commands.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/menus.h"
+#include "res/ids/strings.h"
+#include "store/daten_sicherung.h"
 #include "store/paths.h"
+#include "store/store_ui.h"
+#include "tests/support/child_run.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"
+#include "text/lang_string.h"
 #include "ui/color_table.h"
 #include "wnd/win.h"
 
@@ -160,7 +166,8 @@ TEST_F(StartupTest, CancelledLoginEndsWithoutWritingAnything) {
 }
 
 // A data folder the program cannot have, or whose first user's folder it
-// cannot make or keep its data in, ends the start with the file-error box
+// cannot make or keep its data in, or a restore's note in it that the start
+// cannot follow (it stays for a look), ends the start with the file-error box
 // naming the path and the cause, before any window or once it has closed
 // again, and a non-zero exit code; nothing is left as if the program had run.
 TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
@@ -177,7 +184,8 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
                         {"a folder at the accounts file", "Zugriff verweigert", "000001/bankkont.dat"},
                         {"a fifo at the accounts file", "Zugriff verweigert", "000001/bankkont.dat"},
                         {"a link at the settings file", "Zugriff verweigert", "000001/data.ini"},
-                        {"a read-only settings file", "Zugriff verweigert", "000001/data.ini"}};
+                        {"a read-only settings file", "Zugriff verweigert", "000001/data.ini"},
+                        {"a restore's note that cannot be followed", "Unbekannter Fehler", store::kRestoreNoteName}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(Data());
@@ -202,6 +210,9 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
         ASSERT_EQ(0, ::mkfifo((user / "bankkont.dat").c_str(), 0600));
       }
       if (what == "a link at the settings file") fs::create_symlink(dir_.path() / "ziel", user / "data.ini");
+      if (what == "a restore's note that cannot be followed") {
+        std::ofstream(Data() / store::kRestoreNoteName) << "Pennaro-Wiederherstellung 1\nrest ../aussen\nende\n";
+      }
       if (what == "a read-only settings file") {
         std::ofstream(user / "data.ini") << "[GLOBAL]\r\nAKTIV=3\r\n";
         fs::permissions(user / "data.ini", fs::perms::owner_read);
@@ -235,6 +246,119 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
     }
     EXPECT_FALSE(fs::exists(Data() / "global.ini"));
   }
+}
+
+// The step of a restore at which KillAtStep ends the process, as a kill would.
+int g_kill_at = 0;
+int g_steps = 0;
+void KillAtStep() {
+  if (++g_steps == g_kill_at) ::raise(SIGKILL);
+}
+
+class QuietStoreUi : public store::StoreUi {
+ public:
+  int MessageBox(const std::string&, unsigned type) override { return store::DefaultButtonResult(type); }
+  bool ProgressBegin(int32_t, bool) override { return true; }
+  void ProgressSetPos(int32_t) override {}
+  void ProgressEnd() override {}
+};
+
+// A restore of the running program killed at any of its steps: the next start
+// puts the data folder back as it was or completes the restore before the
+// window opens or anything reads the data, and says which it did; nothing of
+// the restore is left. Killed after its last step, there was nothing to do.
+TEST_F(StartupTest, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStartAndTold) {
+  InstallOverview();
+  // Each start in a program folder of its own, as the user's folder that a
+  // start holds stays held in this process.
+  fs::path data;
+  int run = 0;
+  const fs::path first = dir_.path() / "vorher";
+  const std::string backup = (dir_.path() / "sicherung.bkp").string();
+  auto write = [](const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  };
+  write(first / "000001" / "umsatz.dat", "Miete");
+  write(first / "000001" / "gruppen.txt", "0;Gehalt;0;0;0;-1\n");
+  write(first / "notizen.txt", "alt");
+  store::CDatenSicherung made;
+  ASSERT_TRUE(made.Backup(first.string(), backup, 11, nullptr, false));
+  write(first / "000001" / "umsatz.dat", "neu");
+  write(first / "000001" / "sammel.dat", "Auftrag");
+  write(first / "000002" / "data.ini", "[GLOBAL]\r\n");
+  write(first / "export.csv", "Datum;Betrag\r\n");
+  write(first / store::kDataFolderLockName, "");  // as the running program holds it
+  auto fresh = [&] {
+    const fs::path program = dir_.path() / ("lauf" + std::to_string(++run));
+    store::SetProgramFolder(program.string() + "/");
+    data = program / "daten";
+    fs::create_directories(program);
+    fs::copy(first, data, fs::copy_options::recursive);
+  };
+  fresh();
+  const auto before = testsupport::FolderSnapshot(data);
+  {
+    store::CDatenSicherung s;
+    ASSERT_TRUE(s.Restore(backup, data.string(), nullptr, nullptr));
+  }
+  const auto after = testsupport::FolderSnapshot(data);
+  ASSERT_NE(before, after);
+
+  int undone = 0;
+  int completed = 0;
+  for (int kill_at = 1;; ++kill_at) {
+    SCOPED_TRACE("killed after step " + std::to_string(kill_at));
+    fresh();
+    const testsupport::ChildRun restore = testsupport::RunInChild(60, [&] {
+      QuietStoreUi quiet;
+      store::SetStoreUi(&quiet);
+      app::DataFolderHold hold;
+      if (hold.Open(data.string(), nullptr) != app::DataFolderHold::Result::kHeld) return 2;
+      g_steps = 0;
+      g_kill_at = kill_at;
+      store::CDatenSicherung s;
+      s.SetStepHook(&KillAtStep);
+      return s.Restore(backup, data.string(), nullptr, nullptr) ? 0 : 1;
+    });
+    if (restore.exited) {
+      ASSERT_EQ(0, restore.code);
+      break;
+    }
+    ASSERT_EQ(SIGKILL, restore.signal) << restore.Describe();
+    const bool cut_short = fs::exists(data / store::kRestoreNoteName);
+
+    std::vector<std::string> boxes;
+    std::map<std::string, std::string> at_box;
+    boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
+      boxes.push_back(box.Text);
+      at_box = testsupport::FolderSnapshot(data);
+      const bool undo_box = box.Text == text::LangText(IDS_RESTORE_UNDONE);
+      if ((undo_box ? undone : completed) == 0) {
+        box.widget()->grab().save(QString::fromStdString(
+            testsupport::RenderPath(undo_box ? "restore_undone_box" : "restore_completed_box")));
+      }
+      box.EndDialog(wnd::IDOK);
+    });
+    CpennaroApp pennaro(&login_);
+    ASSERT_TRUE(pennaro.InitInstance());
+    pennaro.main_frame()->Close();
+    if (!cut_short) {
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(1u, boxes.size());
+    if (boxes[0] == text::LangText(IDS_RESTORE_UNDONE)) {
+      ++undone;
+      EXPECT_EQ(before, at_box);
+    } else {
+      ++completed;
+      EXPECT_EQ(text::LangText(IDS_RESTORE_COMPLETED), boxes[0]);
+      EXPECT_EQ(after, at_box);
+    }
+  }
+  EXPECT_GT(undone, 5);
+  EXPECT_GT(completed, 0);
 }
 
 TEST_F(StartupTest, PictureOfTheMainWindow) {

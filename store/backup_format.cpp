@@ -113,7 +113,7 @@ bool SplitEntryPath(std::string_view transformed, std::vector<std::string>* part
 
 bool RestoredEntryParts(std::string_view stored_path, std::vector<std::string>* parts) {
   return SplitEntryPath(TransformEntryPath(stored_path), parts) &&
-         !(parts->size() == 1 && (*parts)[0] == kDataFolderLockName);
+         !(parts->size() == 1 && ((*parts)[0] == kDataFolderLockName || (*parts)[0] == kRestoreNoteName));
 }
 
 bool RestoresUnderItsName(std::string_view relative_path, size_t parts) {

@@ -77,8 +77,9 @@ bool SplitEntryPath(std::string_view transformed, std::vector<std::string>* part
 
 // The folder names and file name a stored path is restored under
 // (TransformEntryPath, then SplitEntryPath); false for a path the restore
-// refuses, the data folder's lock file at the top (kDataFolderLockName)
-// included: a held folder's lock stays.
+// refuses, the data folder's lock file and a restore's note at the top
+// (kDataFolderLockName, kRestoreNoteName) included: a held folder's lock
+// stays, and no backup plants a note.
 bool RestoredEntryParts(std::string_view stored_path, std::vector<std::string>* parts);
 
 // Whether a file saved under relative_path (its parts joined by "", parts in

@@ -9,30 +9,30 @@
 //   an older backup of the same name. Entries go in sorted name order, so the
 //   same folder gives the same file; only regular files are saved (no links),
 //   and never the temporary files of unfinished replacements
-//   (platform::IsAtomicTempName), nor the data folder's lock file
-//   (kDataFolderLockName) at the top. A report of a failed write names the
-//   backup file the caller chose, not its temporary file. Nor does it save a
-//   file that is itself a backup (it begins with a backup's head,
-//   IsBackupHead, whatever its name), as it does not save its own file, so
-//   backups kept in the folder never nest. A file that the restore would
-//   refuse or give back under another name (store/backup_format.h:
+//   (platform::IsAtomicTempName, a restore's work folder among them), nor the
+//   data folder's lock file (kDataFolderLockName) or a restore's note
+//   (kRestoreNoteName) at the top. The head records the number of entries and
+//   the file's length (backup_format.h). A report of a failed write names the
+//   backup file the caller chose, not its temporary file. A file that the
+//   restore would refuse or give back under another name (store/backup_format.h:
 //   RestoresUnderItsName) is named in a message before the backup file is
-//   made, and no backup is made (refused_by_name()).
-// - Restore first reads the whole backup and writes nothing: every entry's
-//   path must stay inside the target folder (checked on the transformed name),
-//   its folder must exist or be the one level restore creates, it must not be
-//   the lock file at the top (a held folder's lock stays), its stream must
-//   decode to its end mark with the stored length. A damaged or cut-off backup
-//   fails with a message and leaves the folder untouched; a wrong checksum asks
-//   the user in this pass. Only then are files written: every one to its
-//   temporary file first (platform::AtomicFile), and only when all are whole
-//   are they renamed into place. The temporary names are short and of one
-//   length, so every name the folder takes restores. Before the renames,
-//   whatever the backup does not hold is moved aside (restore_leftovers.h),
-//   and deleted once every file is in place: the folder then holds exactly
-//   the backup's files, besides the lock file and temporary files. A failure
-//   before the renames puts everything back, removes the temporary files and
-//   the folder restore made, and leaves the folder as it was.
+//   made, and no backup is made (refused_by_name()). Nor does it save a file
+//   that is itself a backup (it begins with a backup's head, IsBackupHead,
+//   whatever its name), as it does not save its own file, so backups kept in
+//   the folder never nest.
+// - Restore first reads the whole backup and writes nothing: a backup whose
+//   record differs from what it holds (cut at an entry's end, or longer) is
+//   refused as incomplete; every entry's path must stay inside the target
+//   folder (checked on the transformed name), its folder must be a folder
+//   (not a link, which is named) or be the one level restore creates, it must
+//   not be the lock file or the note at the top, its stream must decode to its
+//   end mark with the stored length. A damaged or cut-off backup fails with a
+//   message and leaves the folder untouched; a wrong checksum asks the user in
+//   this pass. A backup without entries changes nothing. Only then are files
+//   written, all or nothing across a failure or a kill (restore_journal.h):
+//   a file of the backup replaces the file of its name; of what the backup
+//   lacks, only the program's own data goes (restore_leftovers.h), and only
+//   when the backup records what it holds. Every other file stays as it is.
 //
 // Messages, the file-error box, the status-bar progress and the checksum
 // question go through the store's StoreUi (store_ui.h), so tests answer them.
@@ -48,6 +48,7 @@
 #include "store/byte_stream.h"
 #include "store/datum.h"
 #include "store/progress_control.h"
+#include "store/restore_journal.h"
 
 namespace store {
 
@@ -100,6 +101,10 @@ class CDatenSicherung {
   using FileRemover = bool (*)(const std::string& path, platform::FileError* error);
   void SetFileRemover(FileRemover remove) { remove_file_ = remove; }
 
+  // Called after each step of a restore that changes the disk
+  // (restore_journal.h); tests end the process there, as a kill would.
+  void SetStepHook(RestoreStepHook hook) { step_hook_ = hook; }
+
   // Reports go as lines into log instead of message boxes (not owned; nothing
   // in the program sets it).
   void SetLog(bool log_mode, CByteOutput* log) {
@@ -120,10 +125,11 @@ class CDatenSicherung {
                     uint64_t* offset, bool skip_files, size_t depth);
   bool WriteEntry(const std::string& path, const std::string& relative, platform::PosixFile* backup,
                   uint64_t* offset);
+  // *entries counts the entries read; items holds each target once.
   bool CheckBackup(platform::PosixFile* file, const std::string& backup_path, const std::string& folder,
-                   std::vector<RestoreItem>* items);
+                   std::vector<RestoreItem>* items, uint32_t* entries);
   bool RestoreItems(platform::PosixFile* file, const std::string& folder, uint64_t length,
-                    const std::vector<RestoreItem>& items);
+                    const std::vector<RestoreItem>& items, bool remove_leftovers);
   bool ReadPackedEntry(platform::PosixFile* file, const std::string& path, bool show_errors, BackupEntryView* entry);
   bool DeleteIn(const std::string& folder);
   void SetProgress(uint64_t bytes, uint64_t offset_kilobytes);
@@ -146,6 +152,9 @@ class CDatenSicherung {
   std::string writing_path_;
   std::string backup_path_;
   FileRemover remove_file_ = &platform::RemoveFile;
+  RestoreStepHook step_hook_ = nullptr;
+  // Entries written by the backup under way, for its head's record.
+  uint32_t entries_written_ = 0;
 };
 
 // The folder with a "/" at its end ("\" and "/" both count as one).

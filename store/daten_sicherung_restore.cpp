@@ -1,6 +1,6 @@
 // Restoring a backup in two passes: the first reads and checks everything and
-// writes nothing, the second writes each file under a temporary name, moves
-// aside what the backup lacks and renames the files into place.
+// writes nothing, the second writes each file into the restore's work folder
+// and puts them all in place through the restore's note (restore_journal.h).
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "store/file_stream.h"
 #include "store/lz_packer.h"
 #include "store/paths.h"
+#include "store/restore_journal.h"
 #include "store/restore_leftovers.h"
 #include "store/store_ui.h"
 #include "text/lang_string.h"
@@ -90,6 +91,16 @@ bool CDatenSicherung::Restore(const std::string& backup_path, const std::string&
     StoreMessageBox("Backup-Head falsch", kMbOk);
     return false;
   }
+  // A backup that records what it holds must hold exactly that: cut at an
+  // entry's end, it would read as whole and restore less.
+  uint32_t recorded_entries = 0;
+  uint32_t recorded_length = 0;
+  const bool recorded = ParseBackupRecord(head, &recorded_entries, &recorded_length);
+  auto incomplete = [&]() {
+    StoreMessageBox(Message(IDS_BACKUP_INCOMPLETE, backup_path), kMbOk | kMbIconExclamation);
+    return false;
+  };
+  if (recorded && recorded_length != static_cast<uint32_t>(length)) return incomplete();
 
   // Both passes run over the one progress: the check over the first half.
   RestoreScope scope(status_window);
@@ -98,12 +109,18 @@ bool CDatenSicherung::Restore(const std::string& backup_path, const std::string&
   if (progress_ != nullptr) progress_->SetRange(0, 2 * kilobytes);
 
   std::vector<RestoreItem> items;
-  if (!CheckBackup(&file, backup_path, folder, &items)) return false;
-  return RestoreItems(&file, folder, length, items);
+  uint32_t entries = 0;
+  if (!CheckBackup(&file, backup_path, folder, &items, &entries)) return false;
+  if (recorded && entries != recorded_entries) return incomplete();
+  // A backup of nothing changes nothing.
+  if (items.empty()) return true;
+  // Only a backup that records what it holds tells what it lacks; of that,
+  // only the program's own data goes.
+  return RestoreItems(&file, folder, length, items, recorded);
 }
 
 bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& backup_path,
-                                  const std::string& folder, std::vector<RestoreItem>* items) {
+                                  const std::string& folder, std::vector<RestoreItem>* items, uint32_t* entries) {
   // What the second pass will have made, so later entries are checked against
   // the folder as it will be then.
   std::map<std::string, platform::PathKind> planned;
@@ -116,6 +133,8 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
     return false;
   };
 
+  // A name stored twice is restored once, with the later entry's bytes.
+  std::map<std::string, size_t> index_of;
   const bool folder_exists = platform::GetPathKind(folder) == platform::PathKind::kFolder;
   uint64_t position = kBackupHeadSize;
   for (;;) {
@@ -170,10 +189,19 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
         planned[prefix] = platform::PathKind::kFolder;
         continue;
       }
-      platform::FileError missing;
-      missing.cause = kind == platform::PathKind::kMissing ? platform::kFileNotFound : platform::kFileBadPath;
-      missing.path = target;
-      ReportFileError(target, missing);
+      if (kind == platform::PathKind::kMissing) {
+        platform::FileError missing;
+        missing.cause = platform::kFileNotFound;
+        missing.path = target;
+        ReportFileError(target, missing);
+        return false;
+      }
+      // A link to a folder elsewhere, or a file where the backup has a folder:
+      // the folder is named, not a file of the backup that is not there yet.
+      const uint32_t text = platform::IsFolder(folder + prefix) && kind == platform::PathKind::kOther
+                                ? IDS_RESTORE_FOLDER_IS_LINK
+                                : IDS_RESTORE_NOT_A_FOLDER;
+      StoreMessageBox(Message(text, folder + prefix), kMbOk | kMbIconExclamation);
       return false;
     }
     const platform::PathKind target_kind = kind_of(item.relative);
@@ -218,45 +246,92 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
     }
     position = item.stream_at + static_cast<uint64_t>(consumed);
     item.entry_end = position;
-    items->push_back(item);
+    ++*entries;
+    const auto [at, added] = index_of.emplace(item.relative, items->size());
+    if (added) {
+      items->push_back(item);
+    } else {
+      // The folder it needs was planned by the earlier entry.
+      item.make_folder = (*items)[at->second].make_folder;
+      (*items)[at->second] = item;
+    }
     SetProgress(position, 0);
   }
 }
 
-// Every file goes to its temporary name first; only when all are whole is
-// what the backup lacks moved aside and are they renamed into place, so a
-// failure before that leaves the folder as it was: the temporary files and
-// the folders made for them are removed again. The temporary names are short
-// and of one length, so that every name the folder takes restores.
+// Every file is written into the work folder first; only when all are whole
+// do they go into place, with what the backup lacks of the program's data
+// moved aside, and all of it is undone on a failure, also by the next start
+// after a kill (restore_journal.h). The folder then holds the backup's files
+// and every file of the user's that the backup does not replace.
 bool CDatenSicherung::RestoreItems(platform::PosixFile* file, const std::string& folder, uint64_t length,
-                                   const std::vector<RestoreItem>& items) {
+                                   const std::vector<RestoreItem>& items, bool remove_leftovers) {
   const uint64_t first_half = length / 1024;
-  std::vector<std::unique_ptr<platform::AtomicFile>> written;
-  std::vector<std::string> made_folders;
-  auto fail = [&]() {
-    written.clear();  // removes the temporary files
-    for (auto it = made_folders.rbegin(); it != made_folders.rend(); ++it) platform::RemoveFolder(*it, nullptr);
+  RestorePlan plan;
+  std::vector<std::string> kept;
+  for (const RestoreItem& item : items) {
+    if (item.make_folder && platform::GetPathKind(folder + item.parent) == platform::PathKind::kMissing &&
+        std::find(plan.folders.begin(), plan.folders.end(), item.parent) == plan.folders.end()) {
+      plan.folders.push_back(item.parent);
+    }
+    const std::string target = folder + item.relative;
+    const bool existed = platform::GetPathKind(target) != platform::PathKind::kMissing;
+    // A read-only file is not replaced, as a save would not replace it.
+    platform::FileError error;
+    if (existed && !platform::CanReplace(target, &error)) {
+      ReportFileError(target, error);
+      return false;
+    }
+    plan.files.push_back({item.relative, existed});
+    kept.push_back(item.relative);
+  }
+  if (remove_leftovers) {
+    // The backup file may lie in the folder; it is no leftover.
+    struct stat backup {};
+    platform::FileError error;
+    if (::stat(file->path().c_str(), &backup) != 0) {
+      platform::SetFileErrorFromErrno(&error, file->path());
+      ReportFileError(file->path(), error);
+      return false;
+    }
+    if (!FindRestoreLeftovers(folder, kept, backup.st_dev, backup.st_ino, &plan.leftovers, &error)) {
+      ReportFileError(error.path, error);
+      return false;
+    }
+  }
+
+  RestoreJournal journal(folder, step_hook_);
+  platform::FileError error;
+  if (!journal.Begin(plan, &error)) {
+    ReportFileError(error.path, error);
+    return false;
+  }
+  auto undo = [&]() {
+    platform::FileError undo_error;
+    if (!journal.Undo(&undo_error)) ReportFileError(undo_error.path, undo_error);
     return false;
   };
-  for (const RestoreItem& item : items) {
-    platform::FileError error;
+  // Reports of a file being written name its place, not the work folder.
+  auto failed = [&](const std::string& target, platform::FileError e) {
+    e.path = target;
+    ReportFileError(target, e);
+    return undo();
+  };
+  for (size_t i = 0; i < items.size(); ++i) {
+    const RestoreItem& item = items[i];
     const std::string target = folder + item.relative;
-    if (item.make_folder && platform::GetPathKind(folder + item.parent) == platform::PathKind::kMissing) {
-      if (!platform::MakeFolder(folder + item.parent, &error)) {
-        ReportFileError(folder + item.parent, error);
-        return fail();
-      }
-      made_folders.push_back(folder + item.parent);
-    }
-    written.push_back(std::make_unique<platform::AtomicFile>());
-    platform::AtomicFile& out = *written.back();
-    if (!out.Begin(target, &error, platform::TempNaming::kShort)) {
-      ReportFileError(target, error);
-      return fail();
+    platform::PosixFile out;
+    if (!out.Open(journal.StagedPath(i), platform::PosixFile::Mode::kCreateNew, &error)) return failed(target, error);
+    // A replaced file keeps its permissions.
+    struct stat old {};
+    if (plan.files[i].existed && ::stat(target.c_str(), &old) == 0 && (old.st_mode & 07777) != 0600 &&
+        ::chmod(journal.StagedPath(i).c_str(), old.st_mode & 07777) != 0) {
+      platform::SetFileErrorFromErrno(&error, target);
+      return failed(target, error);
     }
 
     CFileInput input(file, item.stream_at);
-    CFileOutput raw(&out.file(), 0);
+    CFileOutput raw(&out, 0);
     CSummingOutput output(&raw, item.size);
     auto packer = std::make_unique<CLzPacker>();
     packer->SetFiles(&input, &output);
@@ -264,50 +339,27 @@ bool CDatenSicherung::RestoreItems(platform::PosixFile* file, const std::string&
     packer->Decompress(nullptr, &consumed, false);
     if (input.failed()) {
       ReportFileError(file->path(), input.error());
-      return fail();
+      return undo();
     }
-    if (raw.failed()) {
-      ReportFileError(target, raw.error());
-      return fail();
-    }
+    if (raw.failed()) return failed(target, raw.error());
     // The first pass saw other bytes: the backup changed in between.
     if (!packer->EndMarkSeen() || output.count() != int64_t{item.size} || output.sum() != item.sum ||
         item.stream_at + static_cast<uint64_t>(consumed) != item.entry_end) {
       StoreMessageBox(Message(IDS_BACKUP_CHANGED, file->path()), kMbOk | kMbIconExclamation);
-      return fail();
+      return undo();
     }
-    if (!out.Finish(&error)) {
-      ReportFileError(target, error);
-      return fail();
-    }
+    if (!out.Sync(&error)) return failed(target, error);
+    out.Close();
+    journal.Staged();
     SetProgress(item.entry_end, first_half);
   }
-
-  // The backup file may lie in the folder; it is no leftover.
-  struct stat backup {};
-  if (::stat(file->path().c_str(), &backup) != 0) {
-    platform::FileError error;
-    platform::SetFileErrorFromErrno(&error, file->path());
-    ReportFileError(file->path(), error);
-    return fail();
-  }
-  std::vector<std::string> kept;
-  for (const RestoreItem& item : items) kept.push_back(item.relative);
-  RestoreLeftovers leftovers(folder, kept, backup.st_dev, backup.st_ino);
-  platform::FileError error;
-  if (!leftovers.MoveAside(&error)) {
+  if (!journal.PutInPlace(&error)) {
     ReportFileError(error.path, error);
-    return fail();
+    return undo();
   }
-  for (size_t i = 0; i < written.size(); ++i) {
-    if (!written[i]->Commit(&error)) {
-      leftovers.PutBack();
-      ReportFileError(folder + items[i].relative, error);
-      return false;
-    }
-  }
-  // Restored already: what could not be deleted is only reported.
-  if (!leftovers.Delete(&error)) ReportFileError(error.path, error);
+  // Restored already: what could not be removed is only reported, and the
+  // next start removes it.
+  if (!journal.Finish(&error)) ReportFileError(error.path, error);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 
 #include "platform/clock.h"
 #include "platform/held_folder.h"
@@ -19,6 +20,7 @@
 #include "store/lz_packer.h"
 #include "store/store_ui.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/folder_snapshot.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/testdata.h"
 
@@ -149,16 +151,20 @@ TEST_F(BackupTest, WritesTheExactBytesOfASmallFolderInNameOrder) {
   WriteFile(data_ / "sub" / "thumbs.db", "cache");
   fs::create_symlink("/etc/hostname", data_ / "link.txt");  // nor links
   fs::create_directories(data_ / "leer");
-  // nor the temporary files of saves a killed program left
+  // nor the temporary files of saves a killed program left, nor a restore's
+  // work folder
   WriteFile(data_ / ".a.txt.Ab3dEf7hIj9K.tmp", "half a save");
   WriteFile(data_ / "sub" / ".b.dat.0123456789ab.tmp", "half a save");
+  WriteFile(data_ / ".pennaro.Ab3dEf7hIj9K.tmp" / "n0", "half a restore");
 
   CDatenSicherung s;
   ASSERT_TRUE(s.Backup(data_.string(), bkp_, 11, nullptr, false));
 
+  // The head records 2 entries and the file's length (set below) in its
+  // reserved zeros.
   std::string expected = std::string("\x48\0\0\0\x04\0\0\0", 8) + std::string(8, '\0') +
-                         "\x0F\x0C\xEA\x07" + std::string("\x01\0\0\0\x01\0\0\0", 8) + std::string(40, '\0') +
-                         std::string("\x0B\0\0\0", 4);
+                         "\x0F\x0C\xEA\x07" + std::string("\x01\0\0\0\x01\0\0\0", 8) +
+                         std::string("\x02\0\0\0", 4) + std::string(36, '\0') + std::string("\x0B\0\0\0", 4);
   auto entry = [](const std::string& path, const std::string& size_sum) {
     return std::string("\x14\x01\0\0", 4) + path + std::string(260 - path.size(), '\0') +
            std::string("\x03\0\0\0", 4) + size_sum + std::string(3, '\0');
@@ -168,6 +174,9 @@ TEST_F(BackupTest, WritesTheExactBytesOfASmallFolderInNameOrder) {
   // from position 65.
   expected += entry("sub\\b.dat", std::string("\x64\0\0\0\xE4", 5)) + "aa" +
               std::string("\x01\x1F\x00\x01\x1E\x04", 6) + "aa" + std::string("\x01\0\0", 3);
+  ASSERT_LT(expected.size(), 65536u);
+  expected[32] = static_cast<char>(expected.size() & 0xFF);
+  expected[33] = static_cast<char>(expected.size() >> 8);
   EXPECT_EQ(expected, ReadFile(bkp_));
   EXPECT_EQ(expected.size(), s.archive_length());
   EXPECT_TRUE(ui_.messages.empty());
@@ -218,15 +227,19 @@ TEST_F(BackupTest, ABackupRestoresTheFolderItWasMadeFrom) {
   EXPECT_EQ(Snapshot(data_), Snapshot(target_));
 }
 
-// Restoring a backup of an empty folder empties the folder: it holds what the
-// backup holds, nothing.
-TEST_F(BackupTest, EmptyFolderGivesAHeadOnlyAndRestoresAnEmptyFolder) {
+// A backup of an empty folder is its head alone, which records no entries and
+// its 72 bytes; restoring it changes nothing.
+TEST_F(BackupTest, EmptyFolderGivesAHeadOnlyWhoseRestoreChangesNothing) {
   ASSERT_TRUE(Backup());
-  EXPECT_EQ(72u, fs::file_size(bkp_));
+  const std::string head = ReadFile(bkp_);
+  ASSERT_EQ(72u, head.size());
+  EXPECT_EQ(std::string("\0\0\0\0\x48\0\0\0", 8), head.substr(28, 8));
   WriteFile(target_ / "neuer.txt", "x");
   WriteFile(target_ / "000002" / "data.ini", "x");
+  const auto before = Snapshot(target_);
   ASSERT_TRUE(Restore());
-  EXPECT_TRUE(Snapshot(target_).empty());
+  EXPECT_EQ(before, Snapshot(target_));
+  EXPECT_TRUE(ui_.messages.empty());
 }
 
 TEST_F(BackupTest, StoredThumbsDbComesBackRenamed) {
@@ -285,19 +298,22 @@ TEST_F(BackupTest, NamesThatLeaveTheTargetFolderRejectTheWholeBackup) {
   }
 }
 
-// The lock file of a held data folder: no backup carries it, whatever it
-// holds, and a restore refuses a backup that does, so the running program's
-// hold stays on the file that bears the name.
-TEST_F(BackupTest, TheLockFileIsNeitherSavedNorRestored) {
+// The lock file of a held data folder and the note of a restore under way:
+// no backup carries them, whatever they hold, and a restore refuses a backup
+// that does, so the running program's hold stays on the file that bears the
+// name and no backup plants a restore's note.
+TEST_F(BackupTest, TheLockFileAndTheRestoresNoteAreNeitherSavedNorRestored) {
   WriteFile(data_ / "pennaro.lck", "nicht leer");
   WriteFile(data_ / "PENNARO.LCK", "nicht leer");
+  WriteFile(data_ / "pennaro.rst", "Pennaro-Wiederherstellung 1\n");
+  WriteFile(data_ / "PENNARO.RST", "Pennaro-Wiederherstellung 1\n");
   WriteFile(data_ / "sub" / "pennaro.lck", "tiefer");
   ASSERT_TRUE(Backup());
   ASSERT_TRUE(Restore());
   EXPECT_EQ((std::map<std::string, std::string>{{"sub/", ""}, {"sub/pennaro.lck", "tiefer"}}), Snapshot(target_));
 
   WriteFile(target_ / "pennaro.lck", "");
-  for (const char* name : {"pennaro.lck", "PENNARO.LCK", "Pennaro.lck"}) {
+  for (const char* name : {"pennaro.lck", "PENNARO.LCK", "Pennaro.lck", "pennaro.rst", "Pennaro.RST"}) {
     SCOPED_TRACE(name);
     ui_.messages.clear();
     WriteBackup(Entry("gut.txt", "1") + Entry(name, "x"));
@@ -308,12 +324,38 @@ TEST_F(BackupTest, TheLockFileIsNeitherSavedNorRestored) {
   }
 }
 
-TEST_F(BackupTest, LinkedFoldersInTheTargetAreNotWrittenThrough) {
+// A folder of the backup that is a link in the target, or no folder, is
+// refused by the folder's name and what it is, not as a file name.
+TEST_F(BackupTest, LinkedFoldersInTheTargetAreNotWrittenThroughAndNamed) {
   fs::create_directories(scratch_.path() / "woanders");
-  fs::create_directory_symlink(scratch_.path() / "woanders", target_ / "sub");
-  WriteBackup(Entry("sub\\x.txt", "1"));
-  EXPECT_FALSE(Restore());
-  EXPECT_TRUE(fs::is_empty(scratch_.path() / "woanders"));
+  fs::create_directory_symlink(scratch_.path() / "woanders", target_ / "000001");
+  fs::create_symlink(scratch_.path() / "fehlt", target_ / "000002");
+  WriteFile(target_ / "000003", "eine Datei");
+  struct Case {
+    const char* entry;
+    const char* folder;
+    const char* opening;
+  };
+  const Case cases[] = {
+      {"000001\\umsatz.dat", "000001", "Der Ordner %s ist eine Verkn\xFCpfung auf einen anderen Ordner.\n"},
+      {"000002\\umsatz.dat", "000002", "%s ist kein Ordner, die Sicherung enth\xE4lt aber Dateien"},
+      {"000003\\umsatz.dat", "000003", "%s ist kein Ordner, die Sicherung enth\xE4lt aber Dateien"},
+      {"000001\\neu\\a.dat", "000001", "Der Ordner %s ist eine Verkn\xFCpfung auf einen anderen Ordner.\n"},
+  };
+  const auto before = testsupport::FolderSnapshot(target_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    ui_.messages.clear();
+    WriteBackup(Entry("user.dat", "1") + Entry(c.entry, "x"));
+    EXPECT_FALSE(Restore());
+    std::string opening = c.opening;
+    opening.replace(opening.find("%s"), 2, (target_ / c.folder).string());
+    ASSERT_EQ(1u, ui_.messages.size());
+    EXPECT_EQ(opening, ui_.messages[0].substr(0, opening.size()));
+    EXPECT_EQ(std::string::npos, ui_.messages[0].find("umsatz.dat"));
+    EXPECT_EQ(before, testsupport::FolderSnapshot(target_));
+    EXPECT_TRUE(fs::is_empty(scratch_.path() / "woanders"));
+  }
 }
 
 TEST_F(BackupTest, DamagedBackupsFailAndLeaveTheFolderUntouched) {
@@ -443,50 +485,157 @@ TEST_F(BackupTest, ARestoreThatFailsLateLeavesTheFolderAsItWas) {
   EXPECT_EQ(before, Snapshot(target_));
 }
 
-// After a restore the folder holds exactly the backup's files: what came
-// after the backup goes, files, folders and links alike (never what a link
-// leads to), while the lock file, the temporary files of saves and the backup
-// file itself, lying in the folder, stay.
-TEST_F(BackupTest, ARestoreLeavesExactlyTheBackupsFiles) {
-  WriteFile(data_ / "user.dat", "Benutzer");
-  WriteFile(data_ / "000001" / "umsatz.dat", "Miete");
-  WriteFile(data_ / "000001" / "tiefer" / "a.txt", "a");
-  WriteFile(data_ / "000001" / "leer.dat", "");  // an empty file is in no backup
-  const fs::path in_folder = data_ / "sicher" / "banking.bkp";
-  fs::create_directories(in_folder.parent_path());
-  CDatenSicherung backup;
-  ASSERT_TRUE(backup.Backup(data_.string(), in_folder.string(), 11, nullptr, false));
-  const std::string backup_bytes = ReadFile(in_folder);
+// A data folder as a household keeps it, backed up into "sicherung1.bkp"
+// inside it and then used on: the program's data changed and grown, a newer
+// backup beside the older one, and the user's own files put beside them,
+// among them names the program writes, but at other places.
+void MakeUsedFolder(const fs::path& data, const fs::path& outside) {
+  WriteFile(data / "user.dat", "Benutzer");
+  WriteFile(data / "global.ini", "[GLOBAL]\r\nuser=1\r\n");
+  WriteFile(data / "notizen.txt", "alt");
+  WriteFile(data / "000001" / "bankkont.dat", RandomBytes(3000, 11));
+  WriteFile(data / "000001" / "umsatz.dat", "Miete");
+  WriteFile(data / "000001" / "data.ini", "[GLOBAL]\r\nAKTIV=1\r\n");
+  WriteFile(data / "000001" / "gruppen.txt", "0;Gehalt;0;0;0;-1\n");
+  WriteFile(data / "000001" / "tiefer" / "a.txt", "a");
+  CDatenSicherung first;
+  ASSERT_TRUE(first.Backup(data.string(), (data / "sicherung1.bkp").string(), 11, nullptr, false));
 
-  WriteFile(data_ / "pennaro.lck", "");
-  WriteFile(data_ / ".user.dat.Ab3dEf7hIj9K.tmp", "halb");
-  WriteFile(data_ / "000001" / "umsatz.dat", "neu");
-  WriteFile(data_ / "000001" / "sammel.dat", "Auftrag");
-  WriteFile(data_ / "000001" / "sz000001.dat", "Posten");
-  WriteFile(data_ / "000001" / "tiefer" / "b.txt", "b");
-  WriteFile(data_ / "000002" / "data.ini", "[GLOBAL]");
-  fs::create_directories(data_ / "000002" / "leer");
-  WriteFile(data_ / "thumbs.db", "Bilder");
-  WriteFile(scratch_.path() / "aussen" / "notiz.txt", "fremd");
-  fs::create_symlink(scratch_.path() / "aussen" / "notiz.txt", data_ / "notiz.txt");
-  fs::create_directory_symlink(scratch_.path() / "aussen", data_ / "000001" / "aussen");
+  WriteFile(data / "000001" / "umsatz.dat", "neu");
+  WriteFile(data / "notizen.txt", "neu");
+  WriteFile(data / "000001" / "sammel.dat", "Auftrag");
+  WriteFile(data / "000001" / "sz000001.dat", "Posten");
+  WriteFile(data / "000001" / "regeln.dat", "Regel");
+  WriteFile(data / "000002" / "data.ini", "[GLOBAL]");
+  WriteFile(data / "000002" / "gruppen.txt", "0;Lohn;0;0;0;-1\n");
+  fs::create_directories(data / "000004");
+  CDatenSicherung second;
+  ASSERT_TRUE(second.Backup(data.string(), (data / "sicherung2.bkp").string(), 11, nullptr, false));
 
-  CDatenSicherung s;
-  ASSERT_TRUE(s.Restore(in_folder.string(), data_.string(), nullptr, nullptr));
-  EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0];
-  const std::map<std::string, std::string> expected = {
-      {".user.dat.Ab3dEf7hIj9K.tmp", "halb"},
-      {"000001/", ""},
-      {"000001/tiefer/", ""},
-      {"000001/tiefer/a.txt", "a"},
-      {"000001/umsatz.dat", "Miete"},
-      {"pennaro.lck", ""},
-      {"sicher/", ""},
-      {"sicher/banking.bkp", backup_bytes},
-      {"user.dat", "Benutzer"},
+  fs::copy_file(data / "sicherung1.bkp", data / "Sicherung-Dez.bkp");
+  WriteFile(data / "umsatz_export.csv", "Datum;Betrag\r\n");
+  WriteFile(data / ".directory", "[Desktop Entry]\n");
+  WriteFile(data / "leer.txt", "");
+  WriteFile(data / "thumbs.db", "Bilder");
+  WriteFile(data / "umsatz.dat", "am falschen Platz");
+  WriteFile(data / "export" / "umsatz.dat", "Kopie");
+  WriteFile(data / "0000012" / "data.ini", "sieben Ziffern");
+  WriteFile(data / "000001" / "notiz.txt", "eigene");
+  WriteFile(data / "000001" / "Sammel.dat", "anders geschrieben");
+  WriteFile(data / "000001" / "user.dat", "am falschen Platz");
+  WriteFile(data / "000001" / "tiefer" / "b.txt", "b");
+  WriteFile(data / "000003" / "data.ini", "[GLOBAL]");
+  WriteFile(data / "000003" / "eigene.txt", "eigene");
+  WriteFile(data / "pennaro.lck", "");
+  WriteFile(data / ".user.dat.Ab3dEf7hIj9K.tmp", "halb");
+  WriteFile(outside / "notiz.txt", "fremd");
+  fs::create_symlink(outside / "notiz.txt", data / "notiz-link.txt");
+  fs::create_directory_symlink(outside, data / "000001" / "aussen");
+}
+
+// What of MakeUsedFolder the backup lacks and the program wrote.
+const std::set<std::string> kProgramDataAfterTheBackup = {
+    "000001/regeln.dat", "000001/sammel.dat", "000001/sz000001.dat", "000002",
+    "000002/data.ini",   "000002/gruppen.txt", "000003/data.ini",     "000004"};
+
+// Where each entry of a backup ends, the head's end first.
+std::vector<size_t> EntryEnds(const std::string& backup) {
+  std::vector<size_t> ends = {size_t{kBackupHeadSize}};
+  while (ends.back() + kBackupEntrySize <= backup.size()) {
+    const std::string stream = backup.substr(ends.back() + kBackupEntrySize);
+    CMemoryInput in(stream);
+    CStringOutput out;
+    auto packer = std::make_unique<CLzPacker>();
+    packer->SetFiles(&in, &out);
+    int64_t consumed = 0;
+    packer->Decompress(nullptr, &consumed, false);
+    ends.push_back(ends.back() + kBackupEntrySize + static_cast<size_t>(consumed));
+  }
+  return ends;
+}
+
+std::string WithoutRecord(std::string backup) {
+  backup.replace(28, 8, std::string(8, '\0'));
+  return backup;
+}
+
+using FolderState = std::map<std::string, std::string>;
+
+// Of what a backup lacks, a restore removes only the program's own data: the
+// files it writes, at their places, and the users' folders made of nothing
+// else. Every other file stays, byte for byte: backups under any name,
+// exports, empty files, a desktop's files. A backup records what it holds; cut
+// at any entry's end, or holding more or less than it records, it changes
+// nothing. One without entries changes nothing either, and one without the
+// record (made before, or elsewhere) restores what it holds and removes
+// nothing.
+TEST_F(BackupTest, ARestoreRemovesOnlyTheProgramsOwnDataAndAnIncompleteBackupNothing) {
+  const fs::path outside = scratch_.path() / "aussen";
+  MakeUsedFolder(data_, outside);
+  const std::string written = ReadFile(data_ / "sicherung1.bkp");
+  const std::vector<size_t> ends = EntryEnds(written);
+  ASSERT_EQ(9u, ends.size());  // the head and 8 entries
+  ASSERT_EQ(written.size(), ends.back());
+
+  const FolderState unchanged = testsupport::FolderSnapshot(data_);
+  FolderState restored = unchanged;
+  restored["000001/umsatz.dat"] = "Miete";
+  restored["notizen.txt"] = "alt";
+  FolderState cleaned = restored;
+  for (const std::string& gone : kProgramDataAfterTheBackup) ASSERT_EQ(1u, cleaned.erase(gone)) << gone;
+  FolderState cut_without_record = unchanged;  // the first five entries end with umsatz.dat
+  cut_without_record["000001/umsatz.dat"] = "Miete";
+
+  struct Case {
+    std::string name;
+    std::string bytes;  // empty: restore "sicherung1.bkp" where it lies
+    const FolderState* after;
+    bool refused = false;  // as incomplete
   };
-  EXPECT_EQ(expected, Snapshot(data_));
-  EXPECT_EQ((std::map<std::string, std::string>{{"notiz.txt", "fremd"}}), Snapshot(scratch_.path() / "aussen"));
+  std::string head_only = BuildBackupHead(0, 11);
+  SetBackupRecord(&head_only, 0, kBackupHeadSize);
+  std::string one_less = written;
+  SetBackupRecord(&one_less, 7, static_cast<uint32_t>(written.size()));
+  std::string one_more = written + Entry("neu.txt", "x");
+  std::string other_length = written;
+  SetBackupRecord(&other_length, 8, static_cast<uint32_t>(written.size() + 1));
+  std::vector<Case> cases = {
+      {"as written, from the folder itself", "", &cleaned},
+      {"as written, from elsewhere", written, &cleaned},
+      {"without the record", WithoutRecord(written), &restored},
+      {"cut after five entries, without the record", WithoutRecord(written.substr(0, ends[5])),
+       &cut_without_record},
+      {"an entry more than recorded", one_more, &unchanged, true},
+      {"recording an entry less", one_less, &unchanged, true},
+      {"recording another length", other_length, &unchanged, true},
+      {"cut in the middle of an entry", written.substr(0, ends[3] + 100), &unchanged, true},
+      {"72 bytes, recording no entries", head_only, &unchanged},
+      {"72 bytes without the record", BuildBackupHead(0, 11), &unchanged},
+  };
+  for (size_t i = 0; i + 1 < ends.size(); ++i) {
+    cases.push_back({"cut after " + std::to_string(i) + " entries", written.substr(0, ends[i]), &unchanged, true});
+  }
+  const fs::path template_folder = scratch_.path() / "vorlage";
+  fs::rename(data_, template_folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data_);
+    fs::copy(template_folder, data_, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    ui_.messages.clear();
+    const std::string path = c.bytes.empty() ? (data_ / "sicherung1.bkp").string() : bkp_;
+    if (!c.bytes.empty()) WriteFile(bkp_, c.bytes);
+    CDatenSicherung s;
+    EXPECT_EQ(!c.refused, s.Restore(path, data_.string(), nullptr, nullptr));
+    if (c.refused) {
+      ASSERT_EQ(1u, ui_.messages.size());
+      const std::string opening = "Die Sicherung ist unvollst\xE4ndig oder besch\xE4" "digt:\n" + path + "\n\n";
+      EXPECT_EQ(opening, ui_.messages[0].substr(0, opening.size()));
+    } else {
+      EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0];
+    }
+    EXPECT_EQ(*c.after, testsupport::FolderSnapshot(data_));
+    EXPECT_EQ((FolderState{{"notiz.txt", "fremd"}}), testsupport::FolderSnapshot(outside));
+  }
 }
 
 // The restore's writes, moves and removals are the program's own: they pass

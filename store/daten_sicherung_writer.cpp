@@ -94,6 +94,7 @@ bool CDatenSicherung::Backup(const std::string& folder_in, const std::string& ba
   const std::string head = BuildBackupHead(today.ToInt(), data_format);
 
   count_only_ = true;
+  entries_written_ = 0;
   writing_path_.clear();
   uint64_t offset = 0;
   const bool counted = BackupFolder(folder, "", nullptr, &offset, skip_top_files, 0);
@@ -130,8 +131,13 @@ bool CDatenSicherung::Backup(const std::string& folder_in, const std::string& ba
   }
   offset = kBackupHeadSize;
   if (!BackupFolder(folder, "", &file, &offset, skip_top_files, 0)) return fail();
+  // The head records what the walk wrote, so that a restore knows a backup
+  // cut short at an entry's end.
+  std::string record = head;
+  SetBackupRecord(&record, entries_written_, static_cast<uint32_t>(offset));
   // A file that shrank to nothing may have left bytes behind the last entry.
-  if (!file.SetLength(offset, &error) || !out.Commit(&error)) {
+  if (!file.WriteAt(0, record.data(), record.size(), &error) || !file.SetLength(offset, &error) ||
+      !out.Commit(&error)) {
     ReportBackupWriteError(error);
     return fail();
   }
@@ -156,9 +162,12 @@ bool CDatenSicherung::BackupFolder(const std::string& folder_in, const std::stri
   }
   for (const platform::FolderEntry& entry : entries) {
     if (IsSkippedName(entry.name) || platform::IsAtomicTempName(entry.name)) continue;
-    // A restore refuses the lock file of a held folder (in any case, as it
-    // lower-cases names), so a backup never carries it.
-    if (relative.empty() && platform::EqualsNoCase(entry.name, kDataFolderLockName)) continue;
+    // A restore refuses the lock file of a held folder and a restore's note
+    // (in any case, as it lower-cases names), so a backup never carries them.
+    if (relative.empty() && (platform::EqualsNoCase(entry.name, kDataFolderLockName) ||
+                             platform::EqualsNoCase(entry.name, kRestoreNoteName))) {
+      continue;
+    }
     const std::string path = folder + entry.name;
     if (entry.kind == platform::PathKind::kFolder) {
       if (!BackupFolder(path, relative + entry.name, backup, offset, false, depth + 1)) return false;
@@ -231,6 +240,7 @@ bool CDatenSicherung::WriteEntry(const std::string& path, const std::string& rel
     return false;
   }
   *offset = output.offset();
+  ++entries_written_;
   return true;
 }
 

@@ -29,6 +29,10 @@ std::string GetDataFilePath(std::string_view name);
 // (app/data_folder.h); no backup carries it and a restore refuses it.
 inline constexpr char kDataFolderLockName[] = "pennaro.lck";
 
+// The note of a restore under way in the data folder (store/restore_journal.h);
+// no backup carries it and a restore refuses it.
+inline constexpr char kRestoreNoteName[] = "pennaro.rst";
+
 // The program folder + "bilder/" + name.
 std::string GetPictureFilePath(std::string_view name);
 

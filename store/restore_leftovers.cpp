@@ -2,93 +2,51 @@
 
 #include <sys/stat.h>
 
-#include "platform/atomic_file.h"
+#include <set>
+
 #include "platform/folder.h"
-#include "store/paths.h"
+#include "store/program_files.h"
 
 namespace store {
 
-RestoreLeftovers::RestoreLeftovers(std::string folder, const std::vector<std::string>& kept, dev_t backup_device,
-                                   ino_t backup_inode)
-    : folder_(std::move(folder)), backup_device_(backup_device), backup_inode_(backup_inode) {
+bool FindRestoreLeftovers(const std::string& folder, const std::vector<std::string>& kept, dev_t backup_device,
+                          ino_t backup_inode, std::vector<std::string>* leftovers, platform::FileError* error) {
+  leftovers->clear();
+  const std::set<std::string> files(kept.begin(), kept.end());
+  std::set<std::string> folders;
   for (const std::string& path : kept) {
-    files_.insert(path);
-    for (size_t cut = path.find('/'); cut != std::string::npos; cut = path.find('/', cut + 1)) {
-      folders_.insert(path.substr(0, cut));
-    }
+    const size_t slash = path.find('/');
+    if (slash != std::string::npos) folders.insert(path.substr(0, slash));
   }
-}
+  auto goes = [&](const std::string& relative) {
+    struct stat st {};
+    return IsProgramDataFile(relative) && files.count(relative) == 0 &&
+           ::lstat((folder + relative).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           !(st.st_dev == backup_device && st.st_ino == backup_inode);
+  };
 
-bool RestoreLeftovers::IsBackupFile(const std::string& path) const {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && st.st_dev == backup_device_ && st.st_ino == backup_inode_;
-}
-
-// Adds below relative (empty for the top) the outermost things that go to
-// *aside; *stays tells whether anything below must stay.
-bool RestoreLeftovers::Collect(const std::string& relative, std::vector<std::string>* aside, bool* stays,
-                               platform::FileError* error) {
-  std::vector<platform::FolderEntry> entries;
-  if (!platform::ListFolder(folder_ + relative, &entries, error)) return false;
-  *stays = false;
-  for (const platform::FolderEntry& entry : entries) {
-    const std::string path = relative + entry.name;
-    if ((relative.empty() && entry.name == kDataFolderLockName) || platform::IsAtomicTempName(entry.name) ||
-        files_.count(path) != 0 || IsBackupFile(folder_ + path)) {
-      *stays = true;
+  std::vector<platform::FolderEntry> top;
+  if (!platform::ListFolder(folder, &top, error)) return false;
+  for (const platform::FolderEntry& entry : top) {
+    if (entry.kind == platform::PathKind::kFile && goes(entry.name)) {
+      leftovers->push_back(entry.name);
       continue;
     }
-    if (entry.kind != platform::PathKind::kFolder) {
-      aside->push_back(path);
-      continue;
+    if (entry.kind != platform::PathKind::kFolder || !IsUserFolderName(entry.name)) continue;
+    std::vector<platform::FolderEntry> inside;
+    if (!platform::ListFolder(folder + entry.name, &inside, error)) return false;
+    std::vector<std::string> going;
+    for (const platform::FolderEntry& file : inside) {
+      const std::string relative = entry.name + "/" + file.name;
+      if (file.kind == platform::PathKind::kFile && goes(relative)) going.push_back(relative);
     }
-    std::vector<std::string> inner;
-    bool inner_stays = false;
-    if (!Collect(path + "/", &inner, &inner_stays, error)) return false;
-    if (inner_stays || folders_.count(path) != 0) {
-      *stays = true;
-      aside->insert(aside->end(), inner.begin(), inner.end());
+    if (folders.count(entry.name) == 0 && going.size() == inside.size()) {
+      leftovers->push_back(entry.name);
     } else {
-      aside->push_back(path);
+      leftovers->insert(leftovers->end(), going.begin(), going.end());
     }
   }
   return true;
-}
-
-bool RestoreLeftovers::MoveAside(platform::FileError* error) {
-  std::vector<std::string> aside;
-  bool stays = false;
-  if (!Collect("", &aside, &stays, error)) return false;
-  if (aside.empty()) return true;
-  if (!platform::MakeTempFolder(folder_, &aside_, error)) {
-    aside_.clear();
-    return false;
-  }
-  for (const std::string& path : aside) {
-    const std::string from = folder_ + path;
-    const std::string to = aside_ + "/" + std::to_string(moved_.size());
-    if (!platform::RenameFile(from, to, error)) {
-      PutBack();
-      return false;
-    }
-    moved_.emplace_back(from, to);
-  }
-  return true;
-}
-
-void RestoreLeftovers::PutBack() {
-  for (auto it = moved_.rbegin(); it != moved_.rend(); ++it) platform::RenameFile(it->second, it->first, nullptr);
-  moved_.clear();
-  if (!aside_.empty()) platform::RemoveFolder(aside_, nullptr);
-  aside_.clear();
-}
-
-bool RestoreLeftovers::Delete(platform::FileError* error) {
-  moved_.clear();
-  if (aside_.empty()) return true;
-  const bool ok = platform::RemoveTree(aside_, error);
-  aside_.clear();
-  return ok;
 }
 
 }  // namespace store

@@ -1,62 +1,26 @@
-// What a restore finds in its folder that the backup does not hold: after a
-// restore the folder holds exactly the backup's files, so the rest goes. It is
-// first moved aside, into one temporary folder at the folder's top (a short
-// temporary name, platform::MakeTempFolder, which no backup saves), and
-// deleted only when every restored file is in place; until then PutBack
-// returns each thing to its place.
-//
-// What stays: the files the backup holds (they are replaced) and the folders
-// they lie in, the lock file at the top (kDataFolderLockName), the temporary
-// files of replacements (platform::IsAtomicTempName, the restore's own among
-// them) and the backup file being read, when it lies in the folder. A folder
-// the backup lacks is moved whole unless something in it stays; then only
-// the rest of it is moved. Links are moved and removed, never followed.
-//
-// Every move and removal goes through the held folder's check. One user at a
-// time.
+// What a restore removes of what its backup lacks: only the program's own data
+// (store/program_files.h). A file the program writes, at its place, goes when
+// the backup does not hold it; a user's folder the backup holds nothing of
+// goes whole when it holds nothing but such files, or nothing at all; every
+// other file, folder and link stays as it is. The backup file being read is
+// never one of them, whatever its name.
 #ifndef PENNARO_STORE_RESTORE_LEFTOVERS_H_
 #define PENNARO_STORE_RESTORE_LEFTOVERS_H_
 
-#include <set>
 #include <string>
 #include <sys/types.h>
-#include <utility>
 #include <vector>
 
 #include "platform/posix_file.h"
 
 namespace store {
 
-class RestoreLeftovers {
- public:
-  // folder ends with "/"; kept holds the restored files' paths below it,
-  // parts joined by "/"; the backup file is known by its device and inode.
-  RestoreLeftovers(std::string folder, const std::vector<std::string>& kept, dev_t backup_device,
-                   ino_t backup_inode);
-  RestoreLeftovers(const RestoreLeftovers&) = delete;
-  RestoreLeftovers& operator=(const RestoreLeftovers&) = delete;
-
-  // Finds what goes and moves it aside. On failure everything moved is put
-  // back, the temporary folder removed, and *error names what failed.
-  bool MoveAside(platform::FileError* error);
-  // Returns what MoveAside moved to its place and removes the temporary folder.
-  void PutBack();
-  // Deletes what was moved aside, the temporary folder with it.
-  bool Delete(platform::FileError* error);
-
- private:
-  bool Collect(const std::string& relative, std::vector<std::string>* aside, bool* stays,
-               platform::FileError* error);
-  bool IsBackupFile(const std::string& path) const;
-
-  std::string folder_;
-  std::set<std::string> files_;
-  std::set<std::string> folders_;
-  dev_t backup_device_;
-  ino_t backup_inode_;
-  std::string aside_;
-  std::vector<std::pair<std::string, std::string>> moved_;  // from, to
-};
+// folder ends with "/"; kept holds the restored files' paths below it, parts
+// joined by "/"; the backup file is known by its device and inode. Fills
+// *leftovers with the paths below folder that go, in name order; false with
+// *error when a folder cannot be listed.
+bool FindRestoreLeftovers(const std::string& folder, const std::vector<std::string>& kept, dev_t backup_device,
+                          ino_t backup_inode, std::vector<std::string>* leftovers, platform::FileError* error);
 
 }  // namespace store
 

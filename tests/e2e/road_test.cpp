@@ -11,9 +11,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
+#include "store/paths.h"
+#include "store/program_files.h"
 #include "wnd/german_ui.h"
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/restored_data.h"
@@ -71,6 +75,37 @@ class Road {
   fs::path root_;
 };
 
+// Whether the files the road left in a data folder are the program's own
+// (store/program_files.h) and the list names nothing the road did not write:
+// a restore removes of what a backup lacks exactly those.
+::testing::AssertionResult OnlyTheProgramsOwnFiles(const fs::path& data) {
+  std::set<std::string> unwritten(store::kProgramTopFiles.begin(), store::kProgramTopFiles.end());
+  for (std::string_view name : store::kProgramUserFiles) unwritten.insert("<user>/" + std::string(name));
+  unwritten.insert("<user>/sz*.dat");
+  std::vector<std::string> foreign;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data)) {
+    const std::string relative = fs::relative(entry.path(), data).string();
+    if (entry.is_directory()) {
+      if (!store::IsUserFolderName(relative)) foreign.push_back(relative + "/");
+      continue;
+    }
+    if (relative == store::kDataFolderLockName) continue;
+    if (!entry.is_regular_file() || !store::IsProgramDataFile(relative)) {
+      foreign.push_back(relative);
+      continue;
+    }
+    const std::string name = entry.path().filename().string();
+    unwritten.erase(relative.find('/') == std::string::npos
+                        ? relative
+                        : "<user>/" + (store::IsOrderItemFileName(name) ? std::string("sz*.dat") : name));
+  }
+  if (foreign.empty() && unwritten.empty()) return ::testing::AssertionSuccess();
+  ::testing::AssertionResult failure = ::testing::AssertionFailure();
+  for (const std::string& path : foreign) failure << "not the program's: " << path << "\n";
+  for (const std::string& name : unwritten) failure << "never written: " << name << "\n";
+  return failure;
+}
+
 TEST(Road, FromTheFirstStartInAnEmptyFolder) {
   testsupport::ScratchDir dir;
   Road road(dir.path());
@@ -93,6 +128,7 @@ TEST(Road, FromTheFirstStartInAnEmptyFolder) {
   ASSERT_TRUE(road.Run("restart", "restored"));
   ASSERT_TRUE(road.Run("remaining_dialogs", "first"));
   ASSERT_TRUE(road.Run("remaining_views", "first"));
+  EXPECT_TRUE(OnlyTheProgramsOwnFiles(road.Folder("first") / "daten"));
 }
 
 }  // namespace

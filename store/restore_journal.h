@@ -1,0 +1,105 @@
+// How a checked restore goes into its folder: all or nothing across a kill or
+// a power cut at any point. Before anything in the folder changes, the plan is
+// written into a note at the folder's top (kRestoreNoteName), and every step
+// after that can be undone or finished from the note and what is present:
+//   1. the note, synced, names the work folder (a short temporary name at the
+//      top, platform::IsAtomicTempName, which no backup saves), the folders
+//      the restore makes, every restored file's place with whether something
+//      was there, and the program's files the backup lacks (leftovers);
+//   2. the work folder is made and every restored file is written into it
+//      ("n" and its number) and synced;
+//   3. the leftovers move into the work folder ("r" and their number);
+//   4. the folders are made;
+//   5. file by file, what is in its place moves into the work folder ("a" and
+//      its number; its folder is synced before the next rename), and the
+//      restored file takes the place;
+//   6. once all of it is synced, the note is marked done; then the work
+//      folder and the note are removed.
+// Undoing goes by what is present: each "a" and "r" back to its place, a
+// restored file that took the place of nothing removed, the folders made
+// removed, then the work folder and the note. A failed step undoes at once;
+// at the next start RecoverRestore undoes a note not marked done and finishes
+// one marked done. A note cut short in its writing was written before anything
+// else happened: it is only removed. Undoing and finishing can themselves be
+// cut short and run again.
+//
+// The note is text: a first line, then one line for each thing, "ende", and
+// "fertig" once done. Paths are relative to the folder, "/" between parts;
+// "%", control bytes and DEL are written as "%" and two hex digits.
+//
+// Every change goes through the held folder's check. One restore at a time in
+// a folder: the program's hold of its data folder sees to that.
+#ifndef PENNARO_STORE_RESTORE_JOURNAL_H_
+#define PENNARO_STORE_RESTORE_JOURNAL_H_
+
+#include <string>
+#include <vector>
+
+#include "platform/posix_file.h"
+
+namespace store {
+
+struct RestorePlan {
+  struct File {
+    std::string target;    // below the folder; each target once
+    bool existed = false;  // something was at the target (it is replaced)
+  };
+  std::vector<std::string> folders;    // made by the restore, outer ones first
+  std::vector<File> files;
+  std::vector<std::string> leftovers;  // files and folders that go
+};
+
+// Called after every step that changes the disk; tests end the process there.
+using RestoreStepHook = void (*)();
+
+class RestoreJournal {
+ public:
+  // folder ends with "/"; hook may be null.
+  RestoreJournal(std::string folder, RestoreStepHook hook);
+  // Undoes what was begun and neither put in place nor undone.
+  ~RestoreJournal();
+  RestoreJournal(const RestoreJournal&) = delete;
+  RestoreJournal& operator=(const RestoreJournal&) = delete;
+
+  // Step 1 and the work folder. False, with nothing left changed, when the
+  // note or the work folder cannot be made (a note there already included).
+  bool Begin(const RestorePlan& plan, platform::FileError* error);
+  // Where restored file i is written in step 2, as a new file; Staged() once
+  // it is synced and closed.
+  std::string StagedPath(size_t i) const;
+  void Staged();
+  // Steps 3 to 5 and the mark of step 6. False with the failure in *error;
+  // then call Undo.
+  bool PutInPlace(platform::FileError* error);
+  // The rest of step 6, after PutInPlace. False when something could not be
+  // removed: the note stays, and the next start finishes it.
+  bool Finish(platform::FileError* error);
+  // Undoes everything since Begin. False when something could not be put
+  // back: the note stays, and the next start tries again.
+  bool Undo(platform::FileError* error);
+
+ private:
+  void Step() const;
+
+  std::string folder_;
+  RestoreStepHook hook_;
+  RestorePlan plan_;
+  std::string work_;  // full path
+  bool open_ = false;  // begun, and neither done nor undone
+};
+
+enum class RestoreRecovery {
+  kNone,       // no restore was cut short
+  kUndone,     // one was, and the folder is as it was before it
+  kCompleted,  // one was after all its files were in place, and it is finished
+  kFailed,     // the note cannot be read or something not undone (*error)
+};
+
+// Run at start, with the folder held and before anything reads it: undoes or
+// finishes a restore that was cut short. folder may end with "/".
+RestoreRecovery RecoverRestore(const std::string& folder, platform::FileError* error,
+                               RestoreStepHook hook = nullptr);
+
+}  // namespace store
+
+#endif  // PENNARO_STORE_RESTORE_JOURNAL_H_
