@@ -34,12 +34,15 @@ int32_t GetProfileInt(std::string_view section, std::string_view key, int32_t de
   return value;
 }
 
-bool WriteProfileInt(std::string_view section, std::string_view key, int32_t value) {
+bool WriteProfileInt(std::string_view section, std::string_view key, int32_t value, platform::FileError* error) {
   const std::string folder = platform::RegistryFolder();
-  if (folder.empty()) return false;
+  if (folder.empty()) {
+    if (error) *error = {platform::kFileBadPath, 0, "pennaro.ini"};
+    return false;
+  }
   ::mkdir(ParentOf(folder).c_str(), 0700);
   ::mkdir(folder.c_str(), 0700);
-  return platform::IniFile(ProfilePath()).Write(section, key, std::to_string(value));
+  return platform::IniFile(ProfilePath()).Write(section, key, std::to_string(value), error);
 }
 
 }  // namespace program
