@@ -5,7 +5,7 @@
 // anything but a file at the name of one of those files (a folder, a FIFO, a
 // link), or a file there that this process may not both read and write would
 // let the program run on with data it cannot read or save; the start ends
-// instead, as for a data folder it cannot have. Nothing is created or changed.
+// instead, as for a data folder it cannot have. No file is made.
 // User-interface thread.
 #ifndef PENNARO_APP_USER_FOLDER_CHECK_H_
 #define PENNARO_APP_USER_FOLDER_CHECK_H_

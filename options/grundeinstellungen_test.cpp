@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -315,6 +318,34 @@ TEST_F(BasicSettingsFilesTest, AFileThatCannotBeReadIsNamedAndNotSavedOver) {
       EXPECT_EQ(300, std::count(saved.begin(), saved.end(), '\r'));
     }
   }
+}
+
+// The pages of files that could not be read (folders at their names, which
+// root cannot read either), as the user sees them: the groups page's buttons
+// and the display page's fields drawn disabled, unlike their enabled look.
+TEST_F(BasicSettingsTest, PictureOfThePagesOfFilesThatCouldNotBeRead) {
+  for (const char* name : {"gruppen.txt", "data.ini"}) std::filesystem::create_directories(folder_.UserFile(name));
+  boxes_test::StoreMessagesAsBoxes store_boxes;
+  Boxes boxes;
+  std::vector<std::pair<QImage, QImage>> looks;  // disabled, then enabled
+  SheetAnswer answer(dialog::kSheetTemplateId, [&](dialog::CBgPropertySheet& sheet) {
+    for (int page = 0; page < 2; ++page) {
+      sheet.SetActivePage(page);
+      QApplication::processEvents();
+      ASSERT_TRUE(sheet.widget()->grab().save(
+          QString::fromStdString(testsupport::RenderPath(page == 0 ? "groups_page_unread" : "display_page_unread"))));
+      QWidget* control = sheet.GetPage(page)->GetDlgItem(page == 0 ? IDC_NEW_BUTTON : IDC_DISPLAY_COMBO);
+      const QImage disabled = control->grab().toImage();
+      control->setEnabled(true);
+      looks.emplace_back(disabled, control->grab().toImage());
+      control->setEnabled(false);
+    }
+    QTest::keyClick(sheet.widget(), Qt::Key_Escape);
+  });
+  EXPECT_FALSE(EditGrundeinstellungen(nullptr, 0, nullptr));
+  EXPECT_EQ(2u, boxes.texts.size());
+  ASSERT_EQ(2u, looks.size());
+  for (const auto& [disabled, enabled] : looks) EXPECT_NE(disabled, enabled);
 }
 
 // With the user's folder closed to writing, OK tells each file that could not
