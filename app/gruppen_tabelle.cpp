@@ -1,8 +1,7 @@
 #include "app/gruppen_tabelle.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -88,16 +87,26 @@ void CGruppenTabelle::SetDefaults() {
 
 bool CGruppenTabelle::Load() {
   Clear();
+  load_error_ = platform::FileError();
   const std::string path = GetPath();
   if (path.empty()) return false;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    SetDefaults();
-    return true;
-  }
   std::string text;
-  if (!platform::ReadWholeFile(path, &text)) return false;
+  platform::FileError error;
+  if (!platform::ReadWholeFile(path, &text, size_t(1) << 30, &error)) {
+    if (error.os_error == ENOENT) {
+      SetDefaults();
+      return true;
+    }
+    load_error_ = error;
+    return false;
+  }
   Parse(text);
+  return true;
+}
+
+bool CGruppenTabelle::LoadFailed(platform::FileError* error) const {
+  if (load_error_.cause == platform::kFileNone) return false;
+  if (error) *error = load_error_;
   return true;
 }
 
@@ -137,10 +146,14 @@ std::string CGruppenTabelle::Format() const {
   return out;
 }
 
-bool CGruppenTabelle::Save() const {
+bool CGruppenTabelle::Save(platform::FileError* error) const {
+  if (LoadFailed(error)) return false;
   const std::string path = GetPath();
-  if (path.empty()) return false;
-  return platform::WriteFileAtomic(path, Format());
+  if (path.empty()) {
+    if (error) *error = {platform::kFileBadPath, 0, path};
+    return false;
+  }
+  return platform::WriteFileAtomic(path, Format(), error);
 }
 
 int CGruppenTabelle::GetDisplayOrder(int* out) const {

@@ -7,9 +7,12 @@
 // are not written until the table is saved.
 //
 // A table object holds the file's content of its construction or of its last
-// Load. Save replaces the file atomically and reports failure; names never
-// carry ";" and never CR or LF into the file. Out-of-range slots read as an
-// empty slot and ignore setters. Not thread-safe; the UI thread owns it.
+// Load. A file that is there but cannot be read gives an empty table that
+// remembers why (LoadFailed) and is never saved: the file keeps the categories
+// the table could not read. Save replaces the file atomically and reports
+// failure; names never carry ";" and never CR or LF into the file.
+// Out-of-range slots read as an empty slot and ignore setters. Not
+// thread-safe; the UI thread owns it.
 #ifndef PENNARO_APP_GRUPPEN_TABELLE_H_
 #define PENNARO_APP_GRUPPEN_TABELLE_H_
 
@@ -17,6 +20,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/posix_file.h"
 
 namespace app {
 
@@ -41,11 +46,15 @@ class CGruppenTabelle {
 
   // Clears all slots, then reads the file; the defaults when the file does not
   // exist. False (all slots empty) when there is no file name or the file
-  // exists but cannot be read.
+  // exists but cannot be read; LoadFailed then says why.
   bool Load();
-  // Writes all 300 slots; false when the file cannot be written (the old file
-  // then stays as it was).
-  bool Save() const;
+  // Whether the last Load found the file but could not read it; *error (when
+  // given) names the file and the cause.
+  bool LoadFailed(platform::FileError* error = nullptr) const;
+  // Writes all 300 slots; false when the last Load could not read the file
+  // (nothing is written) or the file cannot be written (the old file then
+  // stays as it was). *error (when given) names the file and the cause.
+  bool Save(platform::FileError* error = nullptr) const;
 
   void SetDefaults();
   void Clear();
@@ -94,6 +103,7 @@ class CGruppenTabelle {
   std::array<Slot, kGroupSlots> slots_;
   std::string file_name_;
   std::string path_;  // when set, used in place of the user's file
+  platform::FileError load_error_;  // of the last Load; cause kFileNone when it read the file
 };
 
 }  // namespace app

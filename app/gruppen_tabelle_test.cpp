@@ -126,12 +126,27 @@ TEST(GruppenTabelle, EmptyFileIsAnEmptyTable) {
   for (int i = 0; i < kGroupSlots; ++i) ASSERT_FALSE(t.IsUsed(i)) << i;
 }
 
-TEST(GruppenTabelle, UnreadableFileGivesEmptySlotsAndFalse) {
+// The empty table of a file that could not be read says why and is never
+// saved over the file, whatever is put into it.
+TEST(GruppenTabelle, UnreadableFileGivesEmptySlotsAndFalseAndIsNotSaved) {
   testsupport::ScratchDir dir;
   std::filesystem::create_directory(PathIn(dir));  // a folder in place of the file
   CGruppenTabelle t(PathIn(dir));
   EXPECT_FALSE(t.Load());
   EXPECT_FALSE(t.IsUsed(0));
+  platform::FileError loaded, saved;
+  ASSERT_TRUE(t.LoadFailed(&loaded));
+  EXPECT_EQ(platform::kFileAccessDenied, loaded.cause);
+  EXPECT_EQ(PathIn(dir), loaded.path);
+  t.SetDefaults();
+  EXPECT_FALSE(t.Save(&saved));
+  EXPECT_EQ(loaded.cause, saved.cause);
+  EXPECT_TRUE(std::filesystem::is_directory(PathIn(dir)));
+  // Once it reads, the table is its own again.
+  std::filesystem::remove(PathIn(dir));
+  EXPECT_TRUE(t.Load());
+  EXPECT_FALSE(t.LoadFailed());
+  EXPECT_TRUE(t.Save());
 }
 
 TEST(GruppenTabelle, FailedSaveIsReported) {

@@ -11,11 +11,15 @@ namespace app {
 
 class TestUserFolder : public banking::TestUserFolder {
  public:
-  TestUserFolder() {
+  TestUserFolder() { LogIn(); }
+  explicit TestUserFolder(const std::filesystem::path& base) : banking::TestUserFolder(base) { LogIn(); }
+  ~TestUserFolder() { SetLoginComplete(false); }
+
+ private:
+  static void LogIn() {
     CurrentUser(1);
     SetLoginComplete(true);
   }
-  ~TestUserFolder() { SetLoginComplete(false); }
 };
 
 }  // namespace app

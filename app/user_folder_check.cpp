@@ -6,7 +6,9 @@
 #include "app/gruppen_tabelle.h"
 #include "app/regel.h"
 #include "app/umsatz.h"
+#include "app/user.h"
 #include "app/user_global_daten.h"
+#include "app/users.h"
 #include "banking/bank_daten.h"
 #include "banking/bank_konto.h"
 #include "banking/sammel_zahlung.h"
@@ -32,7 +34,28 @@ bool UsableFileAt(const std::string& path, bool replaced_whole, platform::FileEr
   return platform::CanReadAndWrite(path, error) && (!replaced_whole || platform::CanReplace(path, error));
 }
 
+// The item files of the collective orders, by the names their orders give
+// them; a missing "sammel.dat" has none (and is not made here).
+bool UsableItemFiles(platform::FileError* error) {
+  if (platform::GetPathKind(banking::GetSammelZahlungBase().GetFileName()) != platform::PathKind::kFile) return true;
+  banking::CSammelZahlung order;
+  bool usable = true;
+  while (order.Iterate()) {
+    if (usable && !UsableFileAt(order.GetItemFilePath(), true, error)) {
+      usable = false;
+      order.StopIteration();
+    }
+  }
+  return usable;
+}
+
 }  // namespace
+
+bool CheckDataFolderFiles(platform::FileError* error) {
+  platform::FileError local;
+  if (error == nullptr) error = &local;
+  return UsableFileAt(GetUserBase().GetFileName(), false, error) && UsableFileAt(GlobalIniPath(), true, error);
+}
 
 bool CheckUserFolder(platform::FileError* error) {
   platform::FileError local;
@@ -55,7 +78,7 @@ bool CheckUserFolder(platform::FileError* error) {
   for (const std::string& path : {settings.GetIniPath(), store::GetUserFilePath(CGruppenTabelle::kFileName)}) {
     if (!UsableFileAt(path, true, error)) return false;
   }
-  return true;
+  return UsableItemFiles(error);
 }
 
 }  // namespace app

@@ -19,6 +19,8 @@ store::CGlobalDaten GlobalIni() {
 
 }  // namespace
 
+std::string GlobalIniPath() { return GlobalIni().GetIniPath(); }
+
 int32_t GetLastUser() { return GlobalIni().GetInt("user", 1); }
 
 bool WriteLastUser(int32_t user) {
@@ -43,6 +45,7 @@ int32_t MigrateLegacyPasswords() {
 bool SelectUserAtStartup(ILoginDialog& dialog, platform::FileError* folder_error) {
   SetLoginComplete(false);
   ReleaseUserFolder();
+  if (!CheckDataFolderFiles(folder_error)) return false;
   CurrentUser(1);
   if (!EnsureUserFolder(1, folder_error)) return false;
   // The user who logs in: a folder the program cannot keep the user's data in

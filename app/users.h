@@ -18,6 +18,8 @@ namespace app {
 
 class CUser;
 
+// The path of "global.ini" in the data folder.
+std::string GlobalIniPath();
 // "user" of "global.ini" (default 1).
 int32_t GetLastUser();
 // Writes "user"; false (nothing written) before a login, or when the write
@@ -40,11 +42,12 @@ enum class LoginResult { kNoUser, kWrongPassword, kOk };
 LoginResult CheckLogin(int32_t user, const std::string& typed);
 
 // The user selection at start-up; true when a user is current and start-up may
-// go on, false when the program must end: user 1's folder cannot be made, or
-// the folder of the user who logs in cannot be made, fails CheckUserFolder or
-// cannot be held (HoldUserFolder; the path and the cause then in
-// *folder_error, when given; its cause stays kFileNone otherwise), or the
-// login was cancelled. Walking "user.dat" here
+// go on, false when the program must end: the data folder's files fail
+// CheckDataFolderFiles (checked before any is read), user 1's folder cannot be
+// made, or the folder of the user who logs in cannot be made, fails
+// CheckUserFolder or cannot be held (HoldUserFolder; the path and the cause
+// then in *folder_error, when given; its cause stays kFileNone otherwise), or
+// the login was cancelled. Walking "user.dat" here
 // also hashes any password still kept in the clear.
 bool SelectUserAtStartup(ILoginDialog& dialog, platform::FileError* folder_error = nullptr);
 

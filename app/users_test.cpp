@@ -15,6 +15,7 @@
 #include "app/test_user_folder.h"
 #include "app/user.h"
 #include "app/user_global_daten.h"
+#include "banking/sammel_zahlung.h"
 #include "banking/zahlung.h"
 #include "platform/folder.h"
 #include "store/fake_store_ui.h"
@@ -224,27 +225,39 @@ TEST_F(UsersTest, AFolderTheUserMayNotWriteIntoEndsTheStart) {
 
 // A file of the user's that this process may not both read and write would
 // let the program start and then fail each read or save of it ("Zugriff
-// verweigert"). It ends the start by its name instead and keeps its bytes.
-// Root reads and writes every file, so each case runs as an ordinary user in
-// a child.
+// verweigert"). It ends the start by its name instead and keeps its bytes:
+// the user's record and settings files, the item file of a collective order
+// (named by the order's number), and the data folder's "user.dat" and
+// "global.ini" (checked before either is read). Root reads and writes every
+// file, so each case runs as an ordinary user in a child.
 TEST_F(UsersTest, AFileTheUserMayNotReadAndWriteEndsTheStart) {
   namespace fs = std::filesystem;
   struct Case {
-    const char* file;
+    const char* file;  // below the data folder
     fs::perms mode;
   };
-  const Case cases[] = {{"bankkont.dat", fs::perms::owner_read},
-                        {"bankkont.dat", fs::perms::owner_write},
-                        {"umsatz.dat", fs::perms::none},
-                        {"data.ini", fs::perms::owner_read},
-                        {"gruppen.txt", fs::perms::owner_write}};
+  const Case cases[] = {{"000001/bankkont.dat", fs::perms::owner_read},
+                        {"000001/bankkont.dat", fs::perms::owner_write},
+                        {"000001/umsatz.dat", fs::perms::none},
+                        {"000001/data.ini", fs::perms::owner_read},
+                        {"000001/gruppen.txt", fs::perms::owner_write},
+                        {"000001/sz000001.dat", fs::perms::owner_read},
+                        {"000001/sz000001.dat", fs::perms::owner_write},
+                        {"user.dat", fs::perms::owner_write},
+                        {"user.dat", fs::perms::owner_read},
+                        {"global.ini", fs::perms::owner_read},
+                        {"global.ini", fs::perms::none}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + std::to_string(static_cast<int>(c.mode)));
     testsupport::ScratchDir dir(testsupport::OrdinaryUserTempFolder());
     store::SetProgramFolder(dir.path().string());
-    const fs::path user_one = dir.path() / "daten" / "000001";
-    const fs::path file = user_one / c.file;
-    fs::create_directories(user_one);
+    const fs::path daten = dir.path() / "daten";
+    const fs::path file = daten / c.file;
+    fs::create_directories(daten / "000001");
+    // The order whose item file is sz000001.dat.
+    banking::CSammelZahlung order;
+    ASSERT_TRUE(order.Append());
+    ASSERT_EQ(1, order.GetNummer());
     std::ofstream(file, std::ios::binary) << "Inhalt, der bleibt";
     ASSERT_TRUE(testsupport::HandToOrdinaryUser(dir.path()));
     fs::permissions(file, c.mode);
@@ -259,7 +272,9 @@ TEST_F(UsersTest, AFileTheUserMayNotReadAndWriteEndsTheStart) {
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ("Inhalt, der bleibt", std::string(std::istreambuf_iterator<char>(in), {}));
-    EXPECT_FALSE(fs::exists(dir.path() / "daten" / "global.ini"));
+    if (std::string(c.file) != "global.ini") {
+      EXPECT_FALSE(fs::exists(daten / "global.ini"));
+    }
   }
   store::SetProgramFolder(folder_.Root().string());
 }

@@ -1,8 +1,10 @@
 #include "banking/sammel_zahlung.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/printf_format.h"
+#include "store/file_error_box.h"
 #include "store/record_buffer.h"
 #include "store/user_file_path.h"
 
@@ -88,8 +90,13 @@ std::string CSammelZahlung::GetItemFilePath() const {
 
 bool CSammelZahlung::LoadItems() {
   items_.Empty();
-  if (!items_.LoadFromFile(GetItemFilePath())) {
+  platform::FileError error;
+  if (!items_.LoadFromFile(GetItemFilePath(), &error)) {
     items_.Empty();
+    // Without its file an order that counts items has lost them: saving it
+    // empty would write that over the record.
+    if (error.os_error == ENOENT && count_ == 0) return true;
+    store::FileExceptionBox(error.path, error);
     return false;
   }
   UpdateTotals();
@@ -105,7 +112,11 @@ bool CSammelZahlung::SaveItems() {
     if (!items_.ReadAt(item, i) || !item.IsUsed()) continue;
     if (!saved.AddCopy(item)) return false;
   }
-  if (!saved.SaveToFile(GetItemFilePath())) return false;
+  platform::FileError error;
+  if (!saved.SaveToFile(GetItemFilePath(), &error)) {
+    store::FileExceptionBox(error.path, error);
+    return false;
+  }
   UpdateTotals();
   return true;
 }

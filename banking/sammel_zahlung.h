@@ -9,7 +9,9 @@
 // files. An item file is written to a temporary file and renamed into place,
 // so a failed save leaves the previous file whole. A damaged item file loads
 // what it holds: whole 304-byte records, free slots skipped. Operations return
-// false on failure; nothing throws. User-interface thread only.
+// false on failure; an item file that cannot be read or written shows the
+// file-error box naming it, as a record file does. Nothing throws.
+// User-interface thread only.
 //
 // Stored form of the order, 128 bytes, little-endian, through the record buffer:
 //   0 common part (53) | 53 date (4) | 57 time (2) | 59 total cents (4)
@@ -84,11 +86,14 @@ class CSammelZahlung : public store::CDataSet {
 
   // "sz%06ld.dat" of the Nummer in the current user's data folder.
   std::string GetItemFilePath() const;
-  // Empties the items and reads the item file; false (items empty, total and
-  // count as stored) when it cannot be read.
+  // Empties the items and reads the item file. A missing file is no item
+  // while the record counts none. False (items empty, total and count as
+  // stored, the file-error box shown) when the file cannot be read, or is
+  // missing although the record counts items.
   bool LoadItems();
-  // Writes the items in use, without gaps, to the item file; false when the
-  // file cannot be written. The items in memory keep their positions.
+  // Writes the items in use, without gaps, to the item file; false (the
+  // file-error box shown, the previous file whole) when the file cannot be
+  // written. The items in memory keep their positions.
   bool SaveItems();
 
  private:

@@ -1,7 +1,9 @@
 // For tests: a scratch program folder with its data folder and the folder of
 // user 1, the store's per-user paths pointed at user 1, and the PIN key folder
 // inside the scratch folder, all for the lifetime of the object; then the
-// program folder is the one before, not the deleted scratch. Header only.
+// program folder is the one before, not the deleted scratch. The scratch
+// folder lies in the temp folder, or in a given one (for a folder that the
+// ordinary user of tests/support/ordinary_user.h may enter). Header only.
 #ifndef PENNARO_BANKING_TEST_USER_FOLDER_H_
 #define PENNARO_BANKING_TEST_USER_FOLDER_H_
 
@@ -19,7 +21,9 @@ namespace banking {
 
 class TestUserFolder {
  public:
-  TestUserFolder() : previous_program_folder_(store::GetProgramFolder()) {
+  TestUserFolder() : TestUserFolder(std::filesystem::temp_directory_path()) {}
+  explicit TestUserFolder(const std::filesystem::path& base)
+      : previous_program_folder_(store::GetProgramFolder()), dir_(base) {
     std::filesystem::create_directories(dir_.path() / "daten" / "000001");
     store::SetProgramFolder(dir_.path().string() + "/");
     store::SetCurrentUserHook(&UserOne);

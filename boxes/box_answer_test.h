@@ -14,6 +14,9 @@
 #include <functional>
 #include <thread>
 
+#include "boxes/layer_messages.h"
+#include "boxes/message_box_layout.h"
+#include "store/file_error_box.h"
 #include "wnd/dialog.h"
 #include "tests/support/modal_guard.h"
 
@@ -59,6 +62,21 @@ inline void RunOnWorker(const std::function<void()>& fn) {
   poll.start(2);
   loop.exec();
   worker.join();
+}
+
+// While it lives, the store's messages (the file-error box, ...) open the
+// program's message box as they do in the running program.
+class StoreMessagesAsBoxes {
+ public:
+  StoreMessagesAsBoxes() { boxes::InstallLayerMessages(); }
+  ~StoreMessagesAsBoxes() { boxes::UninstallLayerMessages(); }
+  StoreMessagesAsBoxes(const StoreMessagesAsBoxes&) = delete;
+  StoreMessagesAsBoxes& operator=(const StoreMessagesAsBoxes&) = delete;
+};
+
+// The text of the file-error box for path as the message box shows it.
+inline std::string FileErrorBoxText(const std::string& path, int cause) {
+  return boxes::PlainTextAsMarkup(store::FileExceptionText(path, platform::FileError{cause, 0, path}));
 }
 
 }  // namespace boxes_test

@@ -12,6 +12,7 @@
 #include "res/ids/strings.h"
 #include "store/daten_sicherung.h"
 #include "store/datum.h"
+#include "store/file_error_box.h"
 #include "store/paths.h"
 #include "store/number_text.h"
 #include "ui/markup_escape.h"
@@ -31,7 +32,10 @@ void RememberBackupFolder(const std::string& backup_path) {
   const size_t slash = backup_path.rfind('/');
   if (slash == std::string::npos) return;
   // With its "/", so a blank at the end of the folder's name is kept.
-  program::WriteProfileString(kBackupSection, kBackupFolderKey, backup_path.substr(0, slash + 1));
+  platform::FileError error;
+  if (!program::WriteProfileString(kBackupSection, kBackupFolderKey, backup_path.substr(0, slash + 1), &error)) {
+    store::FileExceptionBox(error.path, error);
+  }
 }
 
 // Empty (the dialog's own start) when none is kept or it is gone.

@@ -1,13 +1,11 @@
 #include "options/grundeinstellungen.h"
 
-#include <cerrno>
-
 #include "app/user_global_daten.h"
-#include "boxes/file_error_boxes.h"
 #include "dialog/property_sheet.h"
 #include "options/stamm_umsatz_page.h"
 #include "res/ids/strings.h"
 #include "settings/stamm_gruppen_page.h"
+#include "store/file_error_box.h"
 
 namespace options {
 
@@ -15,21 +13,13 @@ namespace {
 
 constexpr int kFirstRowLines = 2;
 
-// Writes the page's choices; false (after the file-error box) when one failed.
-bool WriteDisplaySettings(const CStammUmsatzPage& page) {
-  app::CUserGlobalDaten settings;
-  bool ok = true;
-  int error = 0;
-  auto keep = [&](bool written) {
-    if (!written && ok) error = errno;
-    ok = ok && written;
-  };
-  for (int i = 0; i < app::kListColumns; ++i) keep(settings.WriteListColumn(i, page.Columns[size_t(i)]));
-  keep(settings.WriteListPeriodMode(page.DisplayMode));
-  keep(settings.WriteListDays(page.Days));
-  keep(settings.WriteListRowLines(page.RowLinesIndex + kFirstRowLines));
-  if (!ok) ShowFileError(settings.GetIniPath(), error);
-  return ok;
+// Writes the page's choices through the settings they were read from; a
+// failure shows one box, whatever number of keys fail.
+void WriteDisplaySettings(app::CUserGlobalDaten& settings, const CStammUmsatzPage& page) {
+  for (int i = 0; i < app::kListColumns; ++i) settings.WriteListColumn(i, page.Columns[size_t(i)]);
+  settings.WriteListPeriodMode(page.DisplayMode);
+  settings.WriteListDays(page.Days);
+  settings.WriteListRowLines(page.RowLinesIndex + kFirstRowLines);
 }
 
 }  // namespace
@@ -42,13 +32,18 @@ bool EditGrundeinstellungen(QWidget* parent, int start_page, int* selected_slot)
   display.DisplayMode = settings.GetListPeriodMode();
   display.Days = settings.GetListDays();
   display.RowLinesIndex = settings.GetListRowLines() - kFirstRowLines;
+  // The user learns of a file that could not be read before seeing its page
+  // empty or at the defaults; the page keeps its hands off the file.
+  platform::FileError unread;
+  if (groups.Table.LoadFailed(&unread)) store::FileExceptionBox(unread.path, unread);
+  display.ReadOnly = settings.TellReadFailure();
 
   dialog::CBgPropertySheet sheet(IDS_CAPTION, parent, start_page);
   sheet.AddPage(&groups);
   sheet.AddPage(&display);
   if (sheet.DoModal() != wnd::IDOK) return false;
   if (selected_slot) *selected_slot = groups.SelectedSlot;
-  WriteDisplaySettings(display);
+  if (!display.ReadOnly) WriteDisplaySettings(settings, display);
   return true;
 }
 

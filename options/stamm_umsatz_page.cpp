@@ -33,6 +33,11 @@ bool CStammUmsatzPage::OnInitDialog() {
   }
   FillDisplayCombo();
   ShowDaysControls();
+  if (ReadOnly) {
+    for (int id : {IDC_FIELD_LIST, IDC_DISPLAY_COMBO, IDC_DAYS_EDIT, IDC_ROW_LINES_COMBO}) {
+      if (QWidget* w = GetDlgItem(id)) w->setEnabled(false);
+    }
+  }
   return true;
 }
 

@@ -7,6 +7,7 @@
 // IDC_ROW_LINES_COMBO index: 0 two, 1 three, 2 four). The second period item
 // names the days and follows the edit when it is left.
 // A text without a leading positive number keeps the days as they were.
+// ReadOnly (settings that could not be read) shows the fields disabled.
 // GUI thread only.
 #ifndef PENNARO_OPTIONS_STAMM_UMSATZ_PAGE_H_
 #define PENNARO_OPTIONS_STAMM_UMSATZ_PAGE_H_
@@ -35,6 +36,7 @@ class CStammUmsatzPage : public dialog::CBgPropertyPage {
   int32_t Days = 30;
   int DisplayMode = 0;
   int RowLinesIndex = 0;
+  bool ReadOnly = false;
 
  private:
   void ShowDaysControls();

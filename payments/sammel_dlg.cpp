@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "banking/dtaus_datei.h"
 #include "boxes/file_dialogs.h"
-#include "boxes/file_error_boxes.h"
 #include "boxes/message_box.h"
 #include "controls/tab_ctrl.h"
 #include "lists/new_list_ctrl2.h"
@@ -160,11 +158,8 @@ void CSammelDlg::UpdateSum() {
 
 bool CSammelDlg::StoreNewOrder(banking::CSammelZahlung& order) {
   if (!order.Append()) return false;
-  errno = 0;
   if (order.SaveItems()) return true;
-  const int error = errno != 0 ? errno : EIO;
   order.Delete();
-  ShowFileError(order.GetItemFilePath(), error);
   return false;
 }
 

@@ -4,8 +4,10 @@
 // executed ones, sends an open order through the online-job dialog and
 // imports a DTAUS file as a new order. An order is stored only together with
 // its item file: when the item file cannot be written the new record is
-// removed again and the file error shown. The list is read from "sammel.dat"
-// on every fill; rows carry the order's Nummer. GUI thread only.
+// removed again and the file error shown. An order whose item file cannot be
+// read is not opened, and one whose items cannot be saved keeps its record as
+// it was; the file-error box names the item file. The list is read from
+// "sammel.dat" on every fill; rows carry the order's Nummer. GUI thread only.
 #ifndef PENNARO_PAYMENTS_SAMMEL_DLG_H_
 #define PENNARO_PAYMENTS_SAMMEL_DLG_H_
 

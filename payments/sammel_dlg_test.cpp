@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "app/test_user_folder.h"
 #include "boxes/file_dialogs.h"
 #include "lists/new_list_ctrl2.h"
 #include "payments/sammel_edit_dlg.h"
@@ -19,6 +20,7 @@
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"
 #include "text/lang_string.h"
@@ -151,10 +153,11 @@ TEST_F(CollectiveViewTest, AnItemFileThatCannotBeWrittenLeavesNoOrder) {
   auto view = Open(PaymentKind::kTransfer);
   Choose(DtaFile("testParserTimestamp_teststring1.dta"));
   auto editor = AnswerEditor(true);
+  boxes_test::StoreMessagesAsBoxes store_boxes;
   Boxes boxes;
   Command(*view, ID_DTA_DATEI_IMPORTIEREN);
-  ASSERT_EQ(1u, boxes.texts.size());
-  EXPECT_NE(std::string::npos, boxes.texts[0].find("sz000001.dat")) << boxes.texts[0];
+  EXPECT_EQ(std::vector<std::string>{boxes_test::FileErrorBoxText(user_.UserFile("sz000001.dat"), platform::kFileAccessDenied)},
+            boxes.texts);
   EXPECT_EQ(0, ListOf(*view)->GetItemCount());
   banking::CSammelZahlung order;
   int used = 0;
@@ -240,6 +243,89 @@ TEST_F(CollectiveViewTest, DoubleClickEditsAnOpenOrderAndShowsAnExecutedOne) {
   });
   Command(*view, ID_AENDERN);
   EXPECT_EQ(1, details);
+}
+
+// "Ändern" on an open order whose item file cannot be used, as the ordinary
+// user meets it (root reads and writes every file, so each case runs as that
+// user in a child): a file that cannot be read, or that is missing while the
+// order counts items, is named in the file-error box and no editor opens; a
+// read-only one opens, and OK names it as its save fails and leaves the order
+// as stored. A missing file of an order that counts no items is an order
+// without items. Where a box is told, the files keep their bytes.
+TEST_F(CollectiveViewTest, AnItemFileThatCannotBeUsedIsNamedAndTheOrderKeptAsStored) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    int items;            // of the order as stored
+    bool file;            // whether its item file is there
+    fs::perms mode;       // of the item file
+    int cause;            // of the box; kFileNone: no box
+    bool editor;          // whether the editor opens
+  };
+  const Case cases[] = {
+      {"unreadable", 1, true, fs::perms::owner_write, platform::kFileAccessDenied, false},
+      {"read-only", 1, true, fs::perms::owner_read, platform::kFileAccessDenied, true},
+      {"missing, one item counted", 1, false, fs::perms::none, platform::kFileNotFound, false},
+      {"missing, no item counted", 0, false, fs::perms::none, platform::kFileNone, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app::TestUserFolder user(testsupport::OrdinaryUserTempFolder());
+    AddAccount("Giro", "4711", "12030000");
+    banking::CSammelZahlung order;
+    order.SetTyp(0);
+    order.SetName("NEU");
+    for (int i = 0; i < c.items; ++i) {
+      banking::CZahlung item;
+      item.SetAmount(500);
+      ASSERT_TRUE(order.AddItem(item));
+    }
+    ASSERT_TRUE(order.Append());
+    const std::string items = user.UserFile("sz000001.dat");
+    if (c.file) {
+      ASSERT_TRUE(order.SaveItems());
+    }
+    ASSERT_TRUE(testsupport::HandToOrdinaryUser(user.Root()));
+    if (c.file) fs::permissions(items, c.mode);
+    const std::string orders_before = banking::TestUserFolder::ReadPath(user.UserFile("sammel.dat"));
+    const std::string items_before = banking::TestUserFolder::ReadPath(items);
+    const std::string faults = testsupport::RunAsOrdinaryUser(60, [&] {
+      auto view = Open(PaymentKind::kTransfer);
+      ListOf(*view)->SelectOnly(0);
+      int editors = 0, rows = -1;
+      OnShown<CSammelEditDlg> editor(IDD_SAMMEL_EDIT, [&](CSammelEditDlg& dlg) {
+        ++editors;
+        rows = dlg.GetListCtrl(IDC_LIST)->GetItemCount();
+        Type(dlg, IDC_NAME_EDIT, "UMBENANNT");
+        qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_ACCOUNT_COMBO))->setCurrentIndex(1);
+        payments_test::Click(dlg, wnd::IDOK);
+      });
+      boxes_test::StoreMessagesAsBoxes store_boxes;
+      Boxes boxes;
+      Command(*view, ID_AENDERN);
+      std::string found;
+      const std::vector<std::string> told =
+          c.cause == platform::kFileNone ? std::vector<std::string>{}
+                                         : std::vector<std::string>{boxes_test::FileErrorBoxText(items, c.cause)};
+      if (boxes.texts != told) found += "the boxes\n";
+      if (editors != (c.editor ? 1 : 0) || (c.editor && rows != c.items)) found += "the editor\n";
+      const std::string name = Row(*view, 0).at(0);
+      if (name != (c.cause == platform::kFileNone ? "UMBENANNT" : "NEU")) found += "the row shows " + name + "\n";
+      return found;
+    });
+    EXPECT_EQ("", faults);
+    if (c.file) fs::permissions(items, fs::perms::owner_read | fs::perms::owner_write);
+    banking::CSammelZahlung stored;
+    ASSERT_TRUE(stored.FindByNummer(1));
+    if (c.cause != platform::kFileNone) {
+      EXPECT_EQ(orders_before, banking::TestUserFolder::ReadPath(user.UserFile("sammel.dat")));
+      EXPECT_EQ(items_before, banking::TestUserFolder::ReadPath(items));
+      EXPECT_EQ(c.file, fs::exists(items));
+    } else {
+      EXPECT_EQ("UMBENANNT", stored.GetName());
+      EXPECT_EQ(0u, fs::file_size(items));
+    }
+  }
 }
 
 TEST_F(CollectiveViewTest, FailedExecutionIsToldAndLeavesTheOrderOpenAndUnchanged) {

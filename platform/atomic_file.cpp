@@ -124,10 +124,15 @@ void AtomicFile::Abandon() {
   temp_.clear();
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, FileError* error) {
   AtomicFile out;
-  return out.Begin(path, nullptr) && out.file().WriteAt(0, bytes.data(), bytes.size(), nullptr) &&
-         out.Commit(nullptr);
+  FileError local;
+  if (out.Begin(path, &local) && out.file().WriteAt(0, bytes.data(), bytes.size(), &local) && out.Commit(&local))
+    return true;
+  // A failed write of the temporary file names the file the user knows.
+  local.path = path;
+  if (error) *error = local;
+  return false;
 }
 
 bool IsAtomicTempName(std::string_view name) {
@@ -198,10 +203,10 @@ int RemoveStaleTempFiles(const std::string& folder, int64_t changed_before) {
   return failed ? -1 : removed;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* bytes, size_t max_size) {
+bool ReadWholeFile(const std::string& path, std::string* bytes, size_t max_size, FileError* error) {
   bytes->clear();
   PosixFile file;
-  if (!file.Open(path, PosixFile::Mode::kRead, nullptr)) return false;
+  if (!file.Open(path, PosixFile::Mode::kRead, error)) return false;
   // Room for what the file holds now, so that the text is not copied as it
   // grows; the reads below still decide what it is.
   uint64_t size = 0;
@@ -210,13 +215,14 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, size_t max_size)
   uint64_t at = 0;
   for (;;) {
     size_t got = 0;
-    if (!file.ReadAt(at, chunk, sizeof chunk, &got, nullptr)) {
+    if (!file.ReadAt(at, chunk, sizeof chunk, &got, error)) {
       bytes->clear();
       return false;
     }
     if (got == 0) return true;
     if (bytes->size() + got > max_size) {
       bytes->clear();
+      if (error) *error = {kFileGeneric, 0, path};
       return false;
     }
     bytes->append(chunk, got);

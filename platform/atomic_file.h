@@ -19,7 +19,8 @@
 
 namespace platform {
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+// *error (when given) names the target and the cause of a failure.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, FileError* error = nullptr);
 
 // How a replacement names its temporary file. kBesideTarget: "." + the
 // target's name + "." + twelve letters or digits + ".tmp", which tells what a
@@ -92,9 +93,12 @@ int64_t FileClockNow();
 int RemoveStaleTempFiles(const std::string& folder, int64_t changed_before);
 
 // The whole content of a regular file of at most max_size bytes; false when it
-// cannot be opened or read, or is larger (*bytes is then empty). A FIFO or
-// device is refused without waiting on it.
-bool ReadWholeFile(const std::string& path, std::string* bytes, size_t max_size = size_t(1) << 30);
+// cannot be opened or read, or is larger (*bytes is then empty; *error, when
+// given, names the file and the cause: kFileNotFound with ENOENT for a missing
+// file, kFileGeneric for one past max_size). A FIFO or device is refused
+// without waiting on it.
+bool ReadWholeFile(const std::string& path, std::string* bytes, size_t max_size = size_t(1) << 30,
+                   FileError* error = nullptr);
 
 }  // namespace platform
 

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <mutex>
 
-#include <sys/stat.h>
-
 #include "platform/atomic_file.h"
 #include "platform/text_case.h"
 
@@ -67,10 +65,12 @@ class Lines {
 
 }  // namespace
 
-bool IniFile::Load(std::string* text) const {
-  if (ReadWholeFile(path_, text, kMaxIniFileSize)) return true;
-  struct stat st {};
-  return ::stat(path_.c_str(), &st) != 0 && errno == ENOENT;
+bool IniFile::Load(std::string* text, FileError* error) const {
+  FileError local;
+  if (ReadWholeFile(path_, text, kMaxIniFileSize, &local)) return true;
+  if (local.os_error == ENOENT) return true;  // no file yet: no settings
+  if (error) *error = local;
+  return false;
 }
 
 bool FindIniValue(std::string_view text, std::string_view section, std::string_view key, std::string* value) {
@@ -145,18 +145,20 @@ bool SetIniValue(std::string_view text, std::string_view section, std::string_vi
   return true;
 }
 
-bool IniFile::Read(std::string_view section, std::string_view key, std::string* value) const {
+bool IniFile::Read(std::string_view section, std::string_view key, std::string* value, FileError* error) const {
   std::string text;
-  return Load(&text) && FindIniValue(text, section, key, value);
+  return Load(&text, error) && FindIniValue(text, section, key, value);
 }
 
-bool IniFile::Write(std::string_view section, std::string_view key, std::string_view value) {
+bool IniFile::Write(std::string_view section, std::string_view key, std::string_view value, FileError* error) {
   std::lock_guard<std::mutex> lock(g_write_mutex);
   std::string text, content;
-  return Load(&text) && SetIniValue(text, section, key, value, &content) && content.size() <= kMaxIniFileSize &&
-         Replace(content);
+  if (!Load(&text, error)) return false;
+  if (!SetIniValue(text, section, key, value, &content) || content.size() > kMaxIniFileSize) {
+    if (error) *error = {kFileGeneric, 0, path_};
+    return false;
+  }
+  return WriteFileAtomic(path_, content, error);
 }
-
-bool IniFile::Replace(const std::string& content) const { return WriteFileAtomic(path_, content); }
 
 }  // namespace platform

@@ -16,7 +16,8 @@
 // A write replaces the file atomically: the new content goes to a temporary file
 // in the same folder, is flushed and synced, and is renamed over the file, so
 // the old file stays intact when anything fails (folder missing or read-only,
-// disk full, existing file unreadable). Failures return false; nothing throws.
+// disk full, existing file unreadable). Failures return false, with the file
+// and the cause where the caller asks for them; nothing throws.
 // Writes within the process are serialised; between processes the last writer
 // wins, as with the Windows functions.
 #ifndef PENNARO_PLATFORM_INI_FILE_H_
@@ -25,6 +26,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "platform/posix_file.h"
 
 namespace platform {
 
@@ -48,22 +51,25 @@ class IniFile {
   const std::string& path() const { return path_; }
 
   // The trimmed value of key in section. False when the file, the section or
-  // the key is missing, or the key is empty; *value is then left as it was.
-  bool Read(std::string_view section, std::string_view key, std::string* value) const;
+  // the key is missing, the key is empty, or the file is there but cannot be
+  // read; *value is then left as it was. Only in the last case *error (when
+  // given) is set, to the file and the cause.
+  bool Read(std::string_view section, std::string_view key, std::string* value,
+            FileError* error = nullptr) const;
 
   // Sets key=value in section: an existing key's line is replaced in place, a
   // new key goes after the last setting of the section, a new section to the end
   // of the file, a missing file is created. False (old file untouched) when the
   // file cannot be read or replaced, the new one would pass kMaxIniFileSize, or
   // the section or key name is empty or holds a line end (or, for a key, "=",
-  // or for a section "]").
-  bool Write(std::string_view section, std::string_view key, std::string_view value);
+  // or for a section "]"). *error (when given) then names the file and the
+  // cause (kFileGeneric for a refused name or size).
+  bool Write(std::string_view section, std::string_view key, std::string_view value, FileError* error = nullptr);
 
  private:
-  // The file's text; false when it exists but cannot be read. A missing file
-  // gives an empty text and true.
-  bool Load(std::string* text) const;
-  bool Replace(const std::string& content) const;
+  // The file's text; false (with the cause) when it exists but cannot be read.
+  // A missing file gives an empty text and true.
+  bool Load(std::string* text, FileError* error) const;
 
   std::string path_;
 };

@@ -17,7 +17,10 @@
 
 namespace {
 
+using platform::FileError;
 using platform::IniFile;
+using platform::kFileAccessDenied;
+using platform::kFileNone;
 
 class IniFileTest : public ::testing::Test {
  protected:
@@ -189,7 +192,10 @@ TEST_F(IniFileTest, ReadOnlyFileLeavesTheOldFileIntact) {
   Put(old);
   IniFile ini(Path());
   ASSERT_EQ(0, chmod(Path().c_str(), 0444));
-  EXPECT_FALSE(ini.Write("S", "k", "new"));
+  FileError error;
+  EXPECT_FALSE(ini.Write("S", "k", "new", &error));
+  EXPECT_EQ(kFileAccessDenied, error.cause);
+  EXPECT_EQ(Path(), error.path);
   EXPECT_EQ(old, Get());
   EXPECT_TRUE(Leftovers().empty());
 }
@@ -200,7 +206,18 @@ TEST_F(IniFileTest, UnreadableTargetIsNotReplaced) {
   std::filesystem::create_directory(Path());
   std::ofstream(Path() + "/inside") << "x";
   IniFile ini(Path());
-  EXPECT_FALSE(ini.Write("S", "k", "v"));
+  // Both say why, where a missing file or key gives no cause.
+  FileError read_error, write_error, none;
+  std::string value = "kept";
+  EXPECT_FALSE(ini.Read("S", "k", &value, &read_error));
+  EXPECT_EQ("kept", value);
+  EXPECT_FALSE(ini.Write("S", "k", "v", &write_error));
+  for (const FileError& e : {read_error, write_error}) {
+    EXPECT_EQ(kFileAccessDenied, e.cause);
+    EXPECT_EQ(Path(), e.path);
+  }
+  EXPECT_FALSE(IniFile(Path() + ".missing").Read("S", "k", &value, &none));
+  EXPECT_EQ(kFileNone, none.cause);
   EXPECT_TRUE(std::filesystem::is_directory(Path()));
   EXPECT_TRUE(std::filesystem::exists(Path() + "/inside"));
 }

@@ -88,7 +88,9 @@ void ApplyColorSet() {
   SetColor(ColorSlot::kHighlightText, GetColor(ColorSlot::kHeadText));
 }
 
-bool WriteColorSet(int32_t scheme) { return WriteProfileInt("Pennaro", "ColorSet", scheme); }
+bool WriteColorSet(int32_t scheme, platform::FileError* error) {
+  return WriteProfileInt("Pennaro", "ColorSet", scheme, error);
+}
 
 void ResetColorSetCache() { g_color_set = -1; }
 

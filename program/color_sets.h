@@ -9,14 +9,17 @@
 
 #include <cstdint>
 
+#include "platform/posix_file.h"
+
 namespace program {
 
 // The stored number; the profile is read on the first call only.
 int32_t GetColorSet();
 // Writes the stored scheme into the colour table.
 void ApplyColorSet();
-// Stores the number as "ColorSet"; false when the profile could not be written.
-bool WriteColorSet(int32_t scheme);
+// Stores the number as "ColorSet"; false when the profile could not be written
+// (*error, when given, then names it and the cause).
+bool WriteColorSet(int32_t scheme, platform::FileError* error = nullptr);
 // Forgets the number read, so the next GetColorSet reads the profile; for tests.
 void ResetColorSetCache();
 

@@ -9,6 +9,7 @@
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
+#include "store/file_error_box.h"
 
 namespace program {
 
@@ -34,7 +35,11 @@ bool ChangeColorSet(QWidget* parent, QWidget* main_window) {
   CFarbenDlg dlg(parent);
   dlg.Scheme = GetColorSet();
   if (dlg.DoModal() != wnd::IDOK) return false;
-  WriteColorSet(dlg.Scheme);  // a failed write is not reported; the program closes anyway
+  platform::FileError error;
+  if (!WriteColorSet(dlg.Scheme, &error)) {
+    store::FileExceptionBox(error.path, error);
+    return false;
+  }
   ShowMessage(IDS_RESTART_TEXT, kInformation);
   if (main_window) QCoreApplication::postEvent(main_window, new QCloseEvent());
   return true;

@@ -25,7 +25,8 @@ class CFarbenDlg : public dialog::CNewDialog {
 
 // Runs the dialog with the current scheme; after OK stores the choice (also
 // when it is the current one), shows text IDS_RESTART_TEXT and posts a close to main_window.
-// False after Cancel: nothing changes.
+// False after Cancel, and after a choice that could not be stored (the
+// file-error box names the profile): nothing changes, the program goes on.
 bool ChangeColorSet(QWidget* parent, QWidget* main_window);
 
 }  // namespace program

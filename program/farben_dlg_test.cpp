@@ -9,12 +9,19 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
+
+#include "banking/test_user_folder.h"
+#include "boxes/box_answer_test.h"
+#include "boxes/message_box.h"
 
 #include "program/color_sets.h"
 #include "program/registry_profile.h"
 #include "res/ids/controls.h"
+#include "res/ids/dialogs.h"
 #include "tests/support/testdata.h"
 
 namespace program {
@@ -104,6 +111,30 @@ TEST_F(FarbenDlgTest, CancelChangesNothing) {
   QApplication::processEvents();
   EXPECT_EQ(0, main.closes);
   EXPECT_EQ(-5, GetProfileInt("Pennaro", "ColorSet", -5));
+}
+
+// A choice that cannot be stored (a read-only profile, which binds root too)
+// is named in the file-error box; the program neither asks for a restart nor
+// closes, and the profile stays as it was.
+TEST_F(FarbenDlgTest, AChoiceThatCannotBeStoredIsToldAndTheProgramGoesOn) {
+  ASSERT_TRUE(WriteProfileInt("Pennaro", "ColorSet", 2));
+  const std::string before = banking::TestUserFolder::ReadPath(ProfilePath());
+  std::filesystem::permissions(ProfilePath(), std::filesystem::perms::owner_read);
+  ClosingWindow main;
+  boxes_test::StoreMessagesAsBoxes store_boxes;
+  std::vector<std::string> texts;
+  boxes_test::DialogAnswerer<CMyMessageBoxDlg> box(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& b) {
+    texts.push_back(b.Text);
+    b.EndDialog(wnd::IDOK);
+  });
+  ModalKeys keys({Qt::Key_Return}, [](QWidget* w) {  // another scheme, then OK
+    qobject_cast<QComboBox*>(wnd::GetDlgItem(w, IDC_FARBEN_COMBO))->setCurrentIndex(3);
+  });
+  EXPECT_FALSE(ChangeColorSet(nullptr, &main));
+  QApplication::processEvents();
+  EXPECT_EQ(std::vector<std::string>{boxes_test::FileErrorBoxText(ProfilePath(), platform::kFileAccessDenied)}, texts);
+  EXPECT_EQ(0, main.closes);
+  EXPECT_EQ(before, banking::TestUserFolder::ReadPath(ProfilePath()));
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ int32_t GetProfileInt(std::string_view section, std::string_view key, int32_t de
   return value;
 }
 
-bool WriteProfileInt(std::string_view section, std::string_view key, int32_t value) {
-  return WriteProfileString(section, key, std::to_string(value));
+bool WriteProfileInt(std::string_view section, std::string_view key, int32_t value, platform::FileError* error) {
+  return WriteProfileString(section, key, std::to_string(value), error);
 }
 
 std::string GetProfileString(std::string_view section, std::string_view key, const std::string& default_value) {
@@ -44,12 +44,16 @@ std::string GetProfileString(std::string_view section, std::string_view key, con
   return text;
 }
 
-bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value) {
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                        platform::FileError* error) {
   const std::string folder = platform::RegistryFolder();
-  if (folder.empty()) return false;
+  if (folder.empty()) {
+    if (error) *error = {platform::kFileBadPath, 0, "pennaro.ini"};
+    return false;
+  }
   ::mkdir(ParentOf(folder).c_str(), 0700);
   ::mkdir(folder.c_str(), 0700);
-  return platform::IniFile(ProfilePath()).Write(section, key, value);
+  return platform::IniFile(ProfilePath()).Write(section, key, value, error);
 }
 
 }  // namespace program

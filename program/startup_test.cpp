@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/current_user.h"
 #include "boxes/box_answer_test.h"
@@ -136,6 +138,32 @@ TEST_F(StartupTest, FirstStartMakesUserOneShowsTheFrameAndClosingSavesAccountAnd
   EXPECT_FALSE(pennaro.main_frame()->HasWindow());
   EXPECT_NE(std::string::npos, ReadFile(Data() / "000001" / "data.ini").find("AKTIV=-1\r\n"));
   EXPECT_NE(std::string::npos, ReadFile(Data() / "global.ini").find("user=1\r\n"));
+}
+
+// Settings that cannot be written when the main window closes (made
+// read-only while the program ran, which binds root too) are told, one
+// file-error box for each file, and keep their bytes; the program ends.
+TEST_F(StartupTest, SettingsThatCannotBeWrittenAtTheCloseAreTold) {
+  InstallOverview();
+  CpennaroApp pennaro(&login_);
+  ASSERT_TRUE(pennaro.InitInstance());
+  const fs::path data_ini = Data() / "000001" / "data.ini", global_ini = Data() / "global.ini";
+  for (const fs::path& p : {data_ini, global_ini}) {
+    std::ofstream(p, std::ios::binary) << "[GLOBAL]\r\n";
+    fs::permissions(p, fs::perms::owner_read);
+  }
+  boxes_test::StoreMessagesAsBoxes store_boxes;
+  std::vector<std::string> texts;
+  boxes_test::DialogAnswerer<CMyMessageBoxDlg> box(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& b) {
+    texts.push_back(b.Text);
+    b.EndDialog(wnd::IDOK);
+  });
+  EXPECT_TRUE(wnd::RouteCommand(pennaro.main_frame()->main_window(), ID_APP_EXIT, 0));
+  EXPECT_FALSE(pennaro.main_frame()->HasWindow());
+  EXPECT_EQ((std::vector<std::string>{boxes_test::FileErrorBoxText(data_ini.string(), platform::kFileAccessDenied),
+                                      boxes_test::FileErrorBoxText(global_ini.string(), platform::kFileAccessDenied)}),
+            texts);
+  for (const fs::path& p : {data_ini, global_ini}) EXPECT_EQ("[GLOBAL]\r\n", ReadFile(p));
 }
 
 TEST_F(StartupTest, TheColourSchemeIsInPlaceBeforeTheFirstWindowIsBuilt) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "program/registry_profile.h"
+#include "store/file_error_box.h"
 
 namespace program {
 
@@ -163,12 +164,18 @@ WindowPlacement ReadWindowPlacement(const QRect& screen, const QMargins& frame) 
   return WindowPlacement{FitNormalRect(stored, screen, frame), GetProfileInt(kSection, "Maximiert", 1) != 0};
 }
 
-bool WriteWindowPlacement(const WindowPlacement& p) {
-  bool ok = WriteProfileInt(kSection, "Links", p.normal.x());
-  ok = WriteProfileInt(kSection, "Oben", p.normal.y()) && ok;
-  ok = WriteProfileInt(kSection, "Breite", p.normal.width()) && ok;
-  ok = WriteProfileInt(kSection, "Hoehe", p.normal.height()) && ok;
-  return WriteProfileInt(kSection, "Maximiert", p.maximized ? 1 : 0) && ok;
+bool WriteWindowPlacement(const WindowPlacement& p, platform::FileError* error) {
+  bool ok = true;
+  const std::pair<const char*, int> values[] = {{"Links", p.normal.x()},     {"Oben", p.normal.y()},
+                                                {"Breite", p.normal.width()}, {"Hoehe", p.normal.height()},
+                                                {"Maximiert", p.maximized ? 1 : 0}};
+  for (const auto& [key, value] : values) {
+    platform::FileError failure;
+    if (WriteProfileInt(kSection, key, value, &failure)) continue;
+    if (ok && error) *error = failure;
+    ok = false;
+  }
+  return ok;
 }
 
 void ShowAtStoredPlacement(QWidget* window) {
@@ -186,7 +193,10 @@ bool StorePlacementOf(const QWidget* window) {
   const bool maximized = window->isMaximized();
   // A maximised window remembers where it stood before.
   const QRect normal = maximized ? window->normalGeometry() : window->geometry();
-  return WriteWindowPlacement(WindowPlacement{normal, maximized});
+  platform::FileError error;
+  if (WriteWindowPlacement(WindowPlacement{normal, maximized}, &error)) return true;
+  store::FileExceptionBox(error.path, error);
+  return false;
 }
 
 }  // namespace program

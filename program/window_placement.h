@@ -6,12 +6,14 @@
 // onto it. Rectangles are in screen pixels without the window manager's frame
 // (the client area); the fitting keeps the frame around them (title bar and
 // borders, the frame margins) on the screen too. Stored values of any size
-// are read safely. GUI thread only; a failed write is only a placement lost.
+// are read safely. GUI thread only.
 #ifndef PENNARO_PROGRAM_WINDOW_PLACEMENT_H_
 #define PENNARO_PROGRAM_WINDOW_PLACEMENT_H_
 
 #include <QMargins>
 #include <QRect>
+
+#include "platform/posix_file.h"
 
 class QWidget;
 
@@ -35,7 +37,9 @@ QRect DefaultNormalRect(const QRect& screen, const QMargins& frame = {});
 QRect FitNormalRect(const QRect& stored, const QRect& screen, const QMargins& frame = {});
 
 WindowPlacement ReadWindowPlacement(const QRect& screen, const QMargins& frame = {});
-bool WriteWindowPlacement(const WindowPlacement& placement);
+// False when a value could not be written; *error (when given) then holds the
+// first failure.
+bool WriteWindowPlacement(const WindowPlacement& placement, platform::FileError* error = nullptr);
 
 // Places a top-level window at the stored placement for its screen and shows
 // it. A window manager tells the frame's size only once it has framed the
@@ -44,7 +48,8 @@ bool WriteWindowPlacement(const WindowPlacement& placement);
 // a maximised start), and never while a mouse button is down.
 void ShowAtStoredPlacement(QWidget* window);
 // Stores the normal rectangle and maximised state of a window on screen;
-// false without a write (also for a window that is not shown).
+// false without a write (also for a window that is not shown). A failed write
+// shows the file-error box naming the profile, once.
 bool StorePlacementOf(const QWidget* window);
 
 }  // namespace program

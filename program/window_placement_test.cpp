@@ -13,9 +13,15 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "program/registry_profile.h"
+#include "store/fake_store_ui.h"
+#include "store/file_error_box.h"
 #include "tests/support/testdata.h"
 
 namespace program {
@@ -211,6 +217,25 @@ TEST(WindowPlacement, TheFrameIsFittedOnceAndNeverWhileAButtonIsDown) {
     QTest::qWait(50);
     EXPECT_EQ(dragged, window.geometry());
   }
+}
+
+// A placement that cannot be stored (a read-only profile, which binds root
+// too) is told in one file-error box for its five values; the profile stays.
+TEST(WindowPlacement, APlacementThatCannotBeStoredIsToldOnce) {
+  ScratchProfile profile;
+  ASSERT_TRUE(WriteWindowPlacement(WindowPlacement{QRect(10, 20, 900, 600), false}));
+  const std::string path = ProfilePath();
+  std::ifstream in(path, std::ios::binary);
+  const std::string before((std::istreambuf_iterator<char>(in)), {});
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  QWidget window;
+  window.show();
+  store::FakeStoreUi ui;
+  EXPECT_FALSE(StorePlacementOf(&window));
+  EXPECT_EQ(std::vector<std::string>{store::FileExceptionText(path, {platform::kFileAccessDenied, 0, path})},
+            ui.messages);
+  std::ifstream after(path, std::ios::binary);
+  EXPECT_EQ(before, std::string((std::istreambuf_iterator<char>(after)), {}));
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ int LoadBerichtDaten(app::CUserGlobalDaten& settings, int type, CBerichtDaten& d
   settings.GetBitArray(Key("BerichtGruppen", type), def.category_flags.data(), kCategoryArray, true);
   def.name = GetBerichtName(settings, type);
   def.predefined = type < kFirstOwnReport ? 1 : 0;
-  return 1;
+  return settings.ReadFailed() ? 0 : 1;
 }
 
 bool SaveBerichtDaten(app::CUserGlobalDaten& settings, int type, const CBerichtDaten& def) {

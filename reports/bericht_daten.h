@@ -85,9 +85,11 @@ app::GroupType BookingKind(const app::CGruppenTabelle& groups, int32_t group, in
 
 // Fills the definition from the keys of the type (0-12): the type's defaults
 // for income, expenses, transfers, VAT, list accounts and display mode, then
-// whatever the keys hold. Always 1.
+// whatever the keys hold. 1; 0 when the settings could not be read (the
+// definition then holds the defaults; settings.ReadFailed says why).
 int LoadBerichtDaten(app::CUserGlobalDaten& settings, int type, CBerichtDaten& def);
-// Writes the five keys; false when one could not be written.
+// Writes the five keys; false when one could not be written (the settings
+// have shown the file-error box) or settings could not be read before.
 bool SaveBerichtDaten(app::CUserGlobalDaten& settings, int type, const CBerichtDaten& def);
 // The stored name, or the type's default name.
 std::string GetBerichtName(app::CUserGlobalDaten& settings, int type);

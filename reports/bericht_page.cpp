@@ -1,11 +1,9 @@
 #include "reports/bericht_page.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "app/user_global_daten.h"
 #include "banking/bank_konto.h"
-#include "boxes/file_error_boxes.h"
 #include "controls/check_box.h"
 #include "dialog/property_sheet.h"
 #include "lists/list_styles.h"
@@ -16,6 +14,7 @@
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
+#include "store/file_error_box.h"
 #include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
@@ -282,6 +281,7 @@ bool CBerichtVerwaltenDlg::OnInitDialog() {
     l->SetItemData(r, type);
   }
   l->AutoSizeColumns(-1);
+  settings.TellReadFailure();
   return true;
 }
 
@@ -319,16 +319,19 @@ void CBerichtVerwaltenDlg::OnEdit() {
   if (row < 0) return;
   app::CUserGlobalDaten settings;
   CBerichtDaten def;
-  LoadBerichtDaten(settings, row, def);
+  if (!LoadBerichtDaten(settings, row, def)) {
+    settings.TellReadFailure();
+    return;
+  }
   if (!Edit(def, widget())) return;
-  if (!SaveBerichtDaten(settings, row, def)) ShowSettingsWriteError();
+  SaveBerichtDaten(settings, row, def);
   FillRow(row, def);
 }
 
-void ShowSettingsWriteError() {
-  // The settings store reports no cause; errno still holds the last one.
-  const int cause = errno != 0 ? errno : EIO;
-  ShowFileError(app::CUserGlobalDaten().GetIniPath(), cause);
+bool TellUnreadSettings(const platform::FileError& unread) {
+  if (unread.cause == platform::kFileNone) return false;
+  store::FileExceptionBox(unread.path, unread);
+  return true;
 }
 
 void ManageReports(QWidget* parent) {

@@ -15,6 +15,7 @@
 #include "controls/check_list_box.h"
 #include "dialog/new_dialog.h"
 #include "dialog/property_page.h"
+#include "platform/posix_file.h"
 #include "reports/bericht_daten.h"
 #include "res/ids/dialogs.h"
 
@@ -85,7 +86,9 @@ bool EditOptions(CStatistikDaten& stat, QWidget* parent);
 
 // Dialog IDD_BERICHT_VERWALTEN "Berichte": the thirteen definitions with their account and
 // category choice; "Bericht ändern" (or a double click) edits the selected
-// one and saves it at once.
+// one and saves it at once. Settings that cannot be read are named in the
+// file-error box when the dialog opens and when an edit is asked for, which
+// then does not open.
 class CBerichtVerwaltenDlg : public dialog::CNewDialog {
  public:
   explicit CBerichtVerwaltenDlg(QWidget* parent = nullptr);
@@ -100,8 +103,10 @@ class CBerichtVerwaltenDlg : public dialog::CNewDialog {
   void OnEdit();
 };
 
-// The file-error box for the user's settings file, after a write that failed.
-void ShowSettingsWriteError();
+// Options that could not be read are not edited, since saving them would
+// write the defaults that stood in over the stored ones: the file-error box
+// names the file and the command ends. True when unread names a failure.
+bool TellUnreadSettings(const platform::FileError& unread);
 
 // The options view's "&Berichte": the report manager.
 void ManageReports(QWidget* parent);

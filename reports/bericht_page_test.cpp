@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <filesystem>
+
 #include "app/user_global_daten.h"
 #include "app/current_user.h"
 #include "boxes/box_answer_test.h"
@@ -23,6 +25,7 @@
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"
 #include "wnd/dc.h"
+#include "wnd/win.h"
 
 namespace reports {
 namespace {
@@ -223,24 +226,34 @@ TEST_F(ReportSheetTest, ManagerListsAllReportsAndSavesAnEdit) {
   EXPECT_EQ("1", settings.GetString("BerichtGruppenTyp4", ""));
 }
 
+// A read-only "data.ini" (which binds root too) reads, but the edit cannot be
+// saved: one file-error box names the file for its five keys, and the file
+// stays as it was.
 TEST_F(ReportSheetTest, AFailedSaveAfterOkShowsTheFileErrorBox) {
-  std::string box_text;
+  const std::string path = user_.UserFile("data.ini");
+  const std::string stored = "[GLOBAL]\r\nBerichtName5=Urlaub\r\n";
+  banking::TestUserFolder::WritePath(path, stored);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  std::string edited;
   boxes_test::DialogAnswerer<CBerichtVerwaltenDlg> manager(IDD_BERICHT_VERWALTEN, [&](CBerichtVerwaltenDlg& dlg) {
     dlg.List()->SelectOnly(5);
-    app::SetLoginComplete(false);  // the settings now refuse every write
     dlg.OnCommand(IDC_EDIT, 0);
-    app::SetLoginComplete(true);
     dlg.EndDialog(wnd::IDOK);
   });
-  SheetAnswer sheet(dialog::kSheetTemplateId, [](dialog::CBgPropertySheet& s) { s.OnOK(); });
+  SheetAnswer sheet(dialog::kSheetTemplateId, [&](dialog::CBgPropertySheet& s) {
+    edited = wnd::GetWindowText(s.GetPage(0)->GetDlgItem(IDC_NAME_EDIT));
+    s.OnOK();
+  });
+  boxes_test::StoreMessagesAsBoxes store_boxes;
+  std::vector<std::string> texts;
   boxes_test::DialogAnswerer<CMyMessageBoxDlg> box(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& dlg) {
-    box_text = dlg.Text;
+    texts.push_back(dlg.Text);
     dlg.EndDialog(wnd::IDOK);
   });
   ManageReports(nullptr);
-  EXPECT_EQ(1, box.seen());
-  EXPECT_NE(std::string::npos, box_text.find("data.ini")) << box_text;
-  EXPECT_EQ("?", app::CUserGlobalDaten().GetString("BerichtOption5", "?"));
+  EXPECT_EQ("Urlaub", edited);
+  EXPECT_EQ(std::vector<std::string>{boxes_test::FileErrorBoxText(path, platform::kFileAccessDenied)}, texts);
+  EXPECT_EQ(stored, banking::TestUserFolder::ReadPath(path));
 }
 
 }  // namespace

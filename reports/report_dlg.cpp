@@ -39,8 +39,7 @@ bool CReportDlg::OnInitDialog() {
   list_ = dynamic_cast<lists::CNewListCtrl3*>(GetListCtrl(IDC_LIST));
   if (list_) list_->SetSmallImages(IDB_SYMBOLS, 16);
 
-  app::CUserGlobalDaten settings;
-  LoadBerichtDaten(settings, type_, def_);
+  LoadDefinition();
   if (type_ >= kFirstOwnReport) {
     FillCombo();
     if (QWidget* combo = GetDlgItem(IDC_REPORT_COMBO)) combo->show();
@@ -123,14 +122,21 @@ bool CReportDlg::OnUpdateCommand(wnd::CmdUI& ui) {
   }
 }
 
+void CReportDlg::LoadDefinition() {
+  app::CUserGlobalDaten settings;
+  def_unread_ = platform::FileError();
+  if (!LoadBerichtDaten(settings, type_, def_)) settings.ReadFailed(&def_unread_);
+}
+
 void CReportDlg::OnOptions() {
+  if (TellUnreadSettings(def_unread_)) return;
   const int32_t income = def_.income, expenses = def_.expenses, vat = def_.vat;
   const bool detail = def_.display_mode == 2;
   const std::string name = def_.name;
   if (!Edit(def_, widget())) return;
   if (type_ >= kFirstOwnReport && name != def_.name) FillCombo();
   app::CUserGlobalDaten settings;
-  if (!SaveBerichtDaten(settings, type_, def_)) ShowSettingsWriteError();
+  SaveBerichtDaten(settings, type_, def_);
   UpdateHeader();
   if (income != def_.income || expenses != def_.expenses || vat != def_.vat || detail != (def_.display_mode == 2)) {
     SetupColumns();
@@ -169,8 +175,7 @@ void CReportDlg::OnComboChange() {
   const int sel = wnd::GetCurSel(combo);
   if (sel < 0) return;
   type_ = sel + kFirstOwnReport;
-  app::CUserGlobalDaten settings;
-  LoadBerichtDaten(settings, type_, def_);
+  LoadDefinition();
   UpdateHeader();
   SetupColumns();
   Rebuild();

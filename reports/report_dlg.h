@@ -4,6 +4,8 @@
 // for own reports a combo of the ten. It edits its definition (options sheet,
 // saved at once), its period (not stored), prints the list and exports it as
 // "bericht.html". Closing an own report stores its type as "LastBericht".
+// A definition that could not be read is shown with the defaults, and its
+// options command names the file in the file-error box instead of opening.
 // GUI thread only.
 #ifndef PENNARO_REPORTS_REPORT_DLG_H_
 #define PENNARO_REPORTS_REPORT_DLG_H_
@@ -14,6 +16,7 @@
 #include "app/gruppen_tabelle.h"
 #include "banking/konto_namen_cache.h"
 #include "frame/main_child_dlg.h"
+#include "platform/posix_file.h"
 #include "reports/bericht_daten.h"
 #include "reports/report_builder.h"
 
@@ -40,6 +43,9 @@ class CReportDlg : public frame::CMainChildDlg {
   lists::CNewListCtrl3* list() const { return list_; }
 
  private:
+  // The definition of type_ from the settings; a failed read is kept in
+  // def_unread_, and the options command then ends with its box.
+  void LoadDefinition();
   void UpdateHeader();
   void SetupColumns();
   void Rebuild();
@@ -52,6 +58,7 @@ class CReportDlg : public frame::CMainChildDlg {
   void FillCombo();
 
   CBerichtDaten def_;
+  platform::FileError def_unread_;
   app::CGruppenTabelle groups_;
   banking::CKontoNamenCache names_;
   std::string print_title_;

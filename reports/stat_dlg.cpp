@@ -222,8 +222,8 @@ bool CStat1Dlg::OnCommand(uint32_t id, int code) {
       if (settings::EditDialog(stat.period, widget())) ShowGroups(stat.category_filter);
       return true;
     case ID_STATISTIKOPTIONEN:
-      if (EditOptions(stat, widget())) {
-        if (!stat.SaveOptions()) ShowSettingsWriteError();
+      if (!TellUnreadSettings(stat.options_unread) && EditOptions(stat, widget())) {
+        stat.SaveOptions();
         if (mode == 0 || mode == 1) ShowGroups(stat.category_filter);
       }
       return true;
@@ -355,8 +355,8 @@ bool CStat2Dlg::OnCommand(uint32_t id, int code) {
       return true;
     }
     case ID_STATISTIKOPTIONEN:
-      if (EditOptions(stat, widget())) {
-        if (!stat.SaveOptions()) ShowSettingsWriteError();
+      if (!TellUnreadSettings(stat.options_unread) && EditOptions(stat, widget())) {
+        stat.SaveOptions();
         SetMode(SharedMode());
       }
       return true;

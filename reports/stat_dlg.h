@@ -6,7 +6,8 @@
 // spans whole years. CStat2Dlg (main view 9, dialog IDD_STAT_YEAR) shows one year's
 // month-end balances or monthly income and expenses as a chart; year and mode
 // are kept for the whole run. Both print their chart and edit the shared
-// statistics options. GUI thread only.
+// statistics options; options that could not be read are not edited (the
+// file-error box names the file). GUI thread only.
 #ifndef PENNARO_REPORTS_STAT_DLG_H_
 #define PENNARO_REPORTS_STAT_DLG_H_
 

@@ -59,6 +59,7 @@ void CStatistikDaten::Reset() {
 
 int CStatistikDaten::LoadOptions() {
   Reset();
+  options_unread = platform::FileError();
   app::CUserGlobalDaten settings;
   store::CSplitString split(settings.GetString("StatistikOption", ""), ",");
   int taken = 0;
@@ -69,10 +70,11 @@ int CStatistikDaten::LoadOptions() {
     (taken++ == 0 ? all_accounts : include_transfers) = on;
   }
   if (!all_accounts) ParseAccountSlots(settings.GetString("StatistikKonten", ""), accounts);
-  return 1;
+  return settings.ReadFailed(&options_unread) ? 0 : 1;
 }
 
 bool CStatistikDaten::SaveOptions() const {
+  if (options_unread.cause != platform::kFileNone) return false;
   app::CUserGlobalDaten settings;
   bool ok = settings.WriteString("StatistikOption", platform::FormatPrintf("%d,%d", all_accounts, include_transfers));
   ok = settings.WriteString("StatistikKonten", FormatAccountSlots(all_accounts, accounts)) && ok;

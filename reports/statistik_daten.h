@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "app/zeitraum.h"
+#include "platform/posix_file.h"
 #include "reports/bericht_daten.h"
 
 namespace app {
@@ -29,9 +30,11 @@ class CStatistikDaten {
 
   // Everything but the period to its starting value.
   void Reset();
-  // Reset, then the two keys. Always 1.
+  // Reset, then the two keys. 1; 0 when the settings could not be read (the
+  // options are then the defaults, and options_unread says why).
   int LoadOptions();
-  // False when a key could not be written.
+  // False when a key could not be written (the file-error box has named the
+  // file), or, writing nothing, when LoadOptions could not read the options.
   bool SaveOptions() const;
 
   bool IsAccountSelected(int32_t nummer) const;
@@ -62,6 +65,9 @@ class CStatistikDaten {
   std::array<int32_t, kCategoryArray> order{};
   std::array<int64_t, 12> monthly_income{};
   std::array<int64_t, 12> monthly_expenses{};  // payments positive
+  // Why the last LoadOptions could not read the settings; cause kFileNone
+  // when it read them.
+  platform::FileError options_unread;
 
  private:
   static size_t Rank(int rank) { return static_cast<size_t>(rank < 0 ? 0 : rank > 300 ? 300 : rank); }

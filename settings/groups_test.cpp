@@ -292,13 +292,18 @@ TEST_F(GroupsTest, NamelessGroupsAndSubGroupsWithoutMainGroupAreRefusedAndAFullT
   EXPECT_NE(box.texts[1].find("Maximale Anzahl Gruppen"), std::string::npos);
 }
 
+// A read-only "gruppen.txt" (which binds root too) reads, but OK cannot save
+// it: the file-error box names it, and the file stays as it was.
 TEST_F(GroupsTest, AFailedWriteShowsTheFileErrorNamingTheFile) {
-  std::filesystem::create_directories(folder_.UserFile("gruppen.txt"));  // a folder in its place
+  const std::string path = folder_.UserFile("gruppen.txt");
+  banking::TestUserFolder::WritePath(path, "8;Einnahmen;0;0;0;-1\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
   CStammGruppenPage page;
+  boxes_test::StoreMessagesAsBoxes store_boxes;
   BoxAnswer box(wnd::IDOK);
   RunPage(page, [&](dialog::CBgPropertySheet& sheet, CStammGruppenPage&) { Click(sheet, wnd::IDOK); });
-  ASSERT_EQ(1u, box.texts.size());
-  EXPECT_NE(box.texts[0].find("gruppen.txt"), std::string::npos);
+  EXPECT_EQ(std::vector<std::string>{boxes_test::FileErrorBoxText(path, platform::kFileAccessDenied)}, box.texts);
+  EXPECT_EQ("8;Einnahmen;0;0;0;-1\n", banking::TestUserFolder::ReadPath(path));
 }
 
 TEST_F(GroupsTest, NamesNeverBecomeMarkup) {

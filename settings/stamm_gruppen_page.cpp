@@ -1,10 +1,8 @@
 #include "settings/stamm_gruppen_page.h"
 
-#include <cerrno>
 #include <string>
 #include <vector>
 
-#include "boxes/file_error_boxes.h"
 #include "boxes/message_box.h"
 #include "lists/list_styles.h"
 #include "lists/new_list_ctrl2.h"
@@ -14,6 +12,7 @@
 #include "settings/group_edit.h"
 #include "settings/gruppe_edit_dlg.h"
 #include "store/amount.h"
+#include "store/file_error_box.h"
 #include "store/list_column.h"
 #include "text/lang_string.h"
 #include "ui/markup_escape.h"
@@ -44,6 +43,11 @@ bool CStammGruppenPage::OnInitDialog() {
   l->DeleteCommand = IDC_DELETE_BUTTON;
   FillList();
   HandleNotify(IDC_LIST, lists::NM_DBLCLK, [this](wnd::NmHdr&) { OnEdit(); });
+  if (Table.LoadFailed()) {
+    for (int id : {IDC_NEW_BUTTON, IDC_EDIT_BUTTON, IDC_DELETE_BUTTON}) {
+      if (QWidget* w = GetDlgItem(id)) w->setEnabled(false);
+    }
+  }
   return true;
 }
 
@@ -162,8 +166,10 @@ void CStammGruppenPage::OnDelete() {
 void CStammGruppenPage::OnSheetOK() {
   const int row = FirstSelectedRow();
   SelectedSlot = row >= 0 ? list()->GetItemData(row) : -1;
-  errno = 0;
-  if (!Table.Save()) ShowFileError(Table.GetPath(), errno != 0 ? errno : EIO);
+  // The empty table of a file that could not be read is no change to save.
+  if (Table.LoadFailed()) return;
+  platform::FileError error;
+  if (!Table.Save(&error)) store::FileExceptionBox(error.path, error);
 }
 
 }  // namespace settings

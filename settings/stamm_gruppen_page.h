@@ -11,7 +11,9 @@
 // The table is loaded when the page is constructed. When the sheet ends with
 // OK the page writes "gruppen.txt" and keeps the slot of the selected row in
 // SelectedSlot (-1 for none); a file that cannot be written shows the
-// file-error box naming it. Cancel leaves the file as it was. GUI thread only.
+// file-error box naming it. Cancel leaves the file as it was. A table whose
+// file could not be read (Table.LoadFailed; the sheet names the file) is
+// read-only: the buttons are disabled and OK writes nothing. GUI thread only.
 #ifndef PENNARO_SETTINGS_STAMM_GRUPPEN_PAGE_H_
 #define PENNARO_SETTINGS_STAMM_GRUPPEN_PAGE_H_
 

@@ -10,6 +10,7 @@
 #include "platform/ini_file.h"
 #include "platform/printf_format.h"
 #include "platform/text_case.h"
+#include "store/file_error_box.h"
 #include "store/paths.h"
 
 namespace store {
@@ -39,13 +40,39 @@ void CGlobalDaten::SetFile(std::string_view name, bool absolute) {
 
 std::string CGlobalDaten::GetString(std::string_view key, std::string_view def) {
   std::string value;
-  if (!platform::IniFile(GetIniPath()).Read(section_, key, &value)) value = std::string(def);
+  platform::FileError error;
+  if (!platform::IniFile(GetIniPath()).Read(section_, key, &value, &error)) {
+    value = std::string(def);
+    if (error.cause != platform::kFileNone && read_error_.cause == platform::kFileNone) read_error_ = error;
+  }
   if (value.size() > kMaxValueLength) value.resize(kMaxValueLength);
   return value;
 }
 
 bool CGlobalDaten::WriteString(std::string_view key, std::string_view value) {
-  return platform::IniFile(GetIniPath()).Write(section_, key, value);
+  if (TellReadFailure()) return false;
+  platform::FileError error;
+  if (platform::IniFile(GetIniPath()).Write(section_, key, value, &error)) return true;
+  Tell(error);
+  return false;
+}
+
+bool CGlobalDaten::ReadFailed(platform::FileError* error) const {
+  if (read_error_.cause == platform::kFileNone) return false;
+  if (error) *error = read_error_;
+  return true;
+}
+
+bool CGlobalDaten::TellReadFailure() {
+  if (!ReadFailed()) return false;
+  Tell(read_error_);
+  return true;
+}
+
+void CGlobalDaten::Tell(const platform::FileError& error) {
+  if (told_) return;
+  told_ = true;
+  FileExceptionBox(error.path, error);
 }
 
 int32_t CGlobalDaten::ParseInt(std::string_view text) {

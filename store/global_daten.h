@@ -11,15 +11,23 @@
 //   bit array ceil(count / 8) bytes as decimals joined by ",", value i in bit
 //             (i mod 8) of byte (i div 8), least significant first: "5,2"
 //
-// Failures: a missing file or key reads as the default. Writes report false when
-// the file cannot be replaced; the old file then stays as it was. Not thread-safe
-// per object; separate objects may be used on separate threads.
+// Failures: a missing file or key reads as the default, and so does a file that
+// is there but cannot be read; the object then remembers why (ReadFailed) and
+// refuses to write, so that nothing is written over settings it could not read.
+// Writes report false when the file cannot be replaced; the old file then
+// stays as it was. An object tells the user one failure in the file-error box,
+// the first: the read that failed once a write is refused for it (or when the
+// caller asks with TellReadFailure), or the first write that failed. An action
+// that writes many keys through one object so shows one box for its file.
+// Not thread-safe per object; separate objects may be used on separate threads.
 #ifndef PENNARO_STORE_GLOBAL_DATEN_H_
 #define PENNARO_STORE_GLOBAL_DATEN_H_
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/posix_file.h"
 
 namespace store {
 
@@ -34,10 +42,19 @@ class CGlobalDaten {
   // The full path of the file: the file name itself when absolute, otherwise
   // the file name in the data folder.
   virtual std::string GetIniPath();
-  // The value of key, at most kMaxValueLength characters; def when missing.
+  // The value of key, at most kMaxValueLength characters; def when missing or
+  // when the file cannot be read.
   virtual std::string GetString(std::string_view key, std::string_view def);
-  // Writes key=value, creating the file and the section when missing.
+  // Writes key=value, creating the file and the section when missing. False,
+  // writing nothing, after a failed read of this object.
   virtual bool WriteString(std::string_view key, std::string_view value);
+
+  // Whether a read of this object found the file but could not read it, so
+  // that its values were the defaults; *error (when given) says why.
+  bool ReadFailed(platform::FileError* error = nullptr) const;
+  // Shows the file-error box for a failed read, unless this object has told a
+  // failure already; true when a read failed.
+  bool TellReadFailure();
 
   void SetFile(std::string_view name, bool absolute);
 
@@ -71,6 +88,11 @@ class CGlobalDaten {
   const std::string& section() const { return section_; }
 
  private:
+  // The file-error box for the object's first failure; later ones are silent.
+  void Tell(const platform::FileError& error);
+
+  platform::FileError read_error_;
+  bool told_ = false;
   bool absolute_ = false;
   std::string file_name_ = "data.ini";
   std::string section_ = "GLOBAL";

@@ -9,7 +9,10 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "store/fake_store_ui.h"
+#include "store/file_error_box.h"
 #include "store/paths.h"
 #include "tests/support/testdata.h"
 
@@ -188,6 +191,47 @@ TEST_F(GlobalDatenTest, FailedWriteIsReported) {
   int32_t bits[3] = {1, 1, 1};
   EXPECT_FALSE(nowhere.WriteBitArray("k", bits, 3));
   EXPECT_EQ(5, nowhere.GetInt("k", 5));
+}
+
+// One object is one action's look at its file: it tells the first failure in
+// the file-error box and no later one, and after a read that failed it writes
+// nothing, since what it would write may rest on the defaults that stood in.
+TEST_F(GlobalDatenTest, AnObjectTellsOneFailureAndWritesNothingOverWhatItCouldNotRead) {
+  struct Case {
+    const char* what;
+    bool unreadable;  // a folder at the file's name; else a read-only file
+    int32_t read;     // what GetInt("user", 9) gives
+  };
+  for (const Case& c : {Case{"unreadable", true, 9}, Case{"read-only", false, 3}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(Path());
+    if (c.unreadable) {
+      std::filesystem::create_directory(Path());
+    } else {
+      Put("[GLOBAL]\r\nuser=3\r\n");
+      std::filesystem::permissions(Path(), std::filesystem::perms::owner_read);
+    }
+    FakeStoreUi ui;
+    CGlobalDaten settings;
+    settings.SetFile(Path(), true);
+    EXPECT_EQ(c.read, settings.GetInt("user", 9));
+    EXPECT_EQ(c.unreadable, settings.ReadFailed());
+    EXPECT_TRUE(ui.messages.empty());  // a reader alone tells nothing
+    EXPECT_FALSE(settings.WriteInt("user", 4));
+    EXPECT_FALSE(settings.WriteString("other", "x"));
+    EXPECT_EQ(c.unreadable, settings.TellReadFailure());
+    EXPECT_EQ(std::vector<std::string>{FileExceptionText(Path(), {platform::kFileAccessDenied, 0, Path()})},
+              ui.messages);
+    // The next action's object tells again.
+    CGlobalDaten next;
+    next.SetFile(Path(), true);
+    EXPECT_FALSE(next.WriteInt("user", 5));
+    EXPECT_EQ(2u, ui.messages.size());
+    if (!c.unreadable) {
+      EXPECT_EQ("[GLOBAL]\r\nuser=3\r\n", FileText());
+      std::filesystem::permissions(Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+  }
 }
 
 TEST_F(GlobalDatenTest, OnlyTheGlobalSectionIsUsed) {

@@ -93,28 +93,35 @@ bool CMemBase::Next(CData* record) {
   return false;
 }
 
-bool CMemBase::SaveToFile(const std::string& path) {
+bool CMemBase::SaveToFile(const std::string& path, platform::FileError* error) {
   // A failure leaves the previous file whole.
   platform::AtomicFile out;
-  if (!out.Begin(path, nullptr)) return false;
-  bool ok = true;
+  platform::FileError local;
+  bool ok = out.Begin(path, &local);
   for (size_t at = 0; ok && at < GetLength(); at += kFileBlock)
-    ok = out.file().WriteAt(at, Data() + at, std::min(kFileBlock, GetLength() - at), nullptr);
-  return ok && out.Commit(nullptr);
+    ok = out.file().WriteAt(at, Data() + at, std::min(kFileBlock, GetLength() - at), &local);
+  if (ok && out.Commit(&local)) return true;
+  // The temporary file's failure is the target's for the user.
+  local.path = path;
+  if (error) *error = local;
+  return false;
 }
 
-bool CMemBase::LoadFromFile(const std::string& path) {
+bool CMemBase::LoadFromFile(const std::string& path, platform::FileError* error) {
   Empty();
   platform::PosixFile file;
-  if (!file.Open(path, platform::PosixFile::Mode::kRead, nullptr)) return false;
+  if (!file.Open(path, platform::PosixFile::Mode::kRead, error)) return false;
   std::vector<unsigned char> block(kFileBlock);
   uint64_t at = 0;
   for (;;) {
     size_t got = 0;
-    if (!file.ReadAt(at, block.data(), block.size(), &got, nullptr)) return false;
+    if (!file.ReadAt(at, block.data(), block.size(), &got, error)) return false;
     if (got == 0) break;
     Seek(GetLength());
-    if (!Write(block.data(), got)) return false;
+    if (!Write(block.data(), got)) {
+      if (error) *error = {platform::kFileGeneric, 0, path};
+      return false;
+    }
     at += got;
   }
   return true;

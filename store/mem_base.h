@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/posix_file.h"
 #include "store/data.h"
 #include "store/mem_file.h"
 
@@ -24,10 +25,12 @@ class CMemBase : public MemFile {
   CMemBase() = default;
   ~CMemBase() override = default;
 
-  // Writes every slot to the file at path, replacing it atomically.
-  virtual bool SaveToFile(const std::string& path);
-  // Empties the set, then reads the whole file; false when it cannot be read.
-  virtual bool LoadFromFile(const std::string& path);
+  // Writes every slot to the file at path, replacing it atomically. *error
+  // (when given) names the file and the cause of a failure.
+  virtual bool SaveToFile(const std::string& path, platform::FileError* error = nullptr);
+  // Empties the set, then reads the whole file; false when it cannot be read
+  // (*error as for SaveToFile; kFileNotFound with ENOENT for a missing file).
+  virtual bool LoadFromFile(const std::string& path, platform::FileError* error = nullptr);
 
   void SetMaxRecordSize(int32_t probe_capacity) { probe_capacity_ = probe_capacity; }
   // RecordSize = the bytes the prototype serialises into a probe buffer.

@@ -1,7 +1,6 @@
 #include "transactions/suchen_dlg.h"
 
 #include "controls/check_box.h"
-#include "app/user_global_daten.h"
 #include "boxes/message_box.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
@@ -18,15 +17,15 @@ constexpr unsigned kWarning = 0x30;
 }  // namespace
 
 CSuchenDlg::CSuchenDlg(QWidget* parent) : dialog::CNewDialog(IDD_SUCHEN, parent) {
-  app::CUserGlobalDaten settings;
-  SearchAmount = settings.GetSearchAmount();
+  SearchAmount = settings_.GetSearchAmount();
   UseAmount = SearchAmount != 0 ? 1 : 0;
-  SearchText = settings.GetSearchText();
+  SearchText = settings_.GetSearchText();
   UseText = SearchText.empty() ? 0 : 1;
   if (!UseText && !UseAmount) UseText = 1;
 }
 
 bool CSuchenDlg::OnInitDialog() {
+  settings_.TellReadFailure();
   const bool result = dialog::CNewDialog::OnInitDialog();
   UpdateControls();
   return result;
@@ -66,9 +65,8 @@ void CSuchenDlg::OnOK() {
   }
   if (!UseText) SearchText.clear();
   if (!UseAmount) SearchAmount = 0;
-  app::CUserGlobalDaten settings;
-  settings.WriteSearchText(SearchText);
-  settings.WriteSearchAmount(SearchAmount);
+  settings_.WriteSearchText(SearchText);
+  settings_.WriteSearchAmount(SearchAmount);
   EndDialog(wnd::IDOK);
 }
 

@@ -4,13 +4,16 @@
 // "SUCHENTEXT" and "SUCHENBETRAG"; OK refuses with text IDS_NO_TERM_TEXT and
 // stays open unless a ticked term is given, else clears the unticked
 // term, stores both and closes. After OK SearchText and SearchAmount hold the
-// terms ("" and 0 for none). GUI thread only.
+// terms ("" and 0 for none). Settings that cannot be read are named in the
+// file-error box as the dialog opens, which then starts empty; its terms are
+// searched but not stored. GUI thread only.
 #ifndef PENNARO_TRANSACTIONS_SUCHEN_DLG_H_
 #define PENNARO_TRANSACTIONS_SUCHEN_DLG_H_
 
 #include <cstdint>
 #include <string>
 
+#include "app/user_global_daten.h"
 #include "dialog/new_dialog.h"
 
 namespace transactions {
@@ -30,6 +33,10 @@ class CSuchenDlg : public dialog::CNewDialog {
   int UseText = 0;
   int32_t SearchAmount = 0;
   int UseAmount = 0;
+
+ private:
+  // Read when the dialog is made, written on OK: a failed read refuses the write.
+  app::CUserGlobalDaten settings_;
 };
 
 // The main frame's search: runs the dialog; true after OK with the terms.

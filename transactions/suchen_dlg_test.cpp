@@ -7,7 +7,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/test_user_folder.h"
 #include "app/user_global_daten.h"
@@ -15,6 +20,7 @@
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "settings/settings_test_support.h"
+#include "tests/support/ordinary_user.h"
 
 namespace transactions {
 namespace {
@@ -136,6 +142,60 @@ TEST_F(SuchenDlgTest, ATickedAmountOfZeroSearchesByTheTextAlone) {
   ASSERT_TRUE(RunSearchDialog(nullptr, &text, &amount));
   EXPECT_EQ("Strom", text);
   EXPECT_EQ(0, amount);
+}
+
+// The stored terms in a "data.ini" the ordinary user meets unreadable (mode
+// 0200), or in a folder closed to writing: the file-error box names the file
+// once, when the dialog opens or on OK; the search itself goes on, and the
+// file keeps its bytes. Root reads and writes every file, so each case runs as
+// the ordinary user in a child.
+TEST_F(SuchenDlgTest, SettingsThatCannotBeReadOrWrittenAreToldAndTheSearchGoesOn) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    bool unreadable;  // else the folder is closed to writing
+    const char* shown;
+  };
+  for (const Case& c : {Case{"data.ini unreadable", true, ""}, Case{"folder closed", false, "Miete"}}) {
+    SCOPED_TRACE(c.what);
+    app::TestUserFolder user(testsupport::OrdinaryUserTempFolder());
+    const std::string path = user.UserFile("data.ini");
+    const std::string stored = "[GLOBAL]\r\nSUCHENTEXT=Miete\r\n";
+    banking::TestUserFolder::WritePath(path, stored);
+    ASSERT_TRUE(testsupport::HandToOrdinaryUser(user.Root()));
+    const std::string folder = fs::path(path).parent_path().string();
+    const std::string faults = testsupport::RunAsOrdinaryUser(60, [&] {
+      if (c.unreadable ? ::chmod(path.c_str(), 0200) != 0 : ::chmod(folder.c_str(), 0500) != 0)
+        return std::string("no change of mode\n");
+      boxes_test::StoreMessagesAsBoxes store_boxes;
+      std::vector<std::string> seen;
+      boxes_test::DialogAnswerer<CMyMessageBoxDlg> box(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& b) {
+        seen.push_back(b.Text);
+        b.EndDialog(wnd::IDOK);
+      });
+      std::string shown;
+      boxes_test::DialogAnswerer<CSuchenDlg> dialog(IDD_SUCHEN, [&](CSuchenDlg& dlg) {
+        seen.push_back("dialog");
+        shown = Edit(dlg.widget(), IDC_TEXT_EDIT)->text().toStdString();
+        Type(dlg.widget(), IDC_TEXT_EDIT, "Strom");
+        QTest::keyClick(dlg.widget(), Qt::Key_Return);
+      });
+      std::string text;
+      int32_t amount = -1;
+      std::string found;
+      if (!RunSearchDialog(nullptr, &text, &amount) || text != "Strom") found += "the search did not go on\n";
+      if (shown != c.shown) found += "the dialog showed " + shown + "\n";
+      const std::string told = boxes_test::FileErrorBoxText(path, platform::kFileAccessDenied);
+      const std::vector<std::string> order =
+          c.unreadable ? std::vector<std::string>{told, "dialog"} : std::vector<std::string>{"dialog", told};
+      if (seen != order) found += "the boxes\n";
+      return found;
+    });
+    EXPECT_EQ("", faults);
+    ::chmod(path.c_str(), 0600);
+    ::chmod(folder.c_str(), 0700);
+    EXPECT_EQ(stored, banking::TestUserFolder::ReadPath(path));
+  }
 }
 
 }  // namespace

@@ -12,8 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <system_error>
+
+#include "tests/support/child_run.h"
 
 namespace testsupport {
 
@@ -51,6 +56,21 @@ inline bool HandToOrdinaryUser(const std::filesystem::path& folder) {
     if (::lchown(it->path().c_str(), kOrdinaryUser, kOrdinaryUser) != 0) return false;
   }
   return !ec && ::lchown(folder.c_str(), kOrdinaryUser, kOrdinaryUser) == 0;
+}
+
+// Runs work in a forked child as the ordinary user (RunInChild). work returns
+// what it found amiss, a line each, or nothing when all held; the child
+// writes that to standard error. The description of a child that did not end
+// well (it could not become the user, found a fault, crashed or hung), or ""
+// for one that did.
+inline std::string RunAsOrdinaryUser(int timeout_s, const std::function<std::string()>& work) {
+  const ChildRun run = RunInChild(timeout_s, [&] {
+    if (!BecomeOrdinaryUser()) return 2;
+    const std::string faults = work();
+    std::fputs(faults.c_str(), stderr);
+    return faults.empty() ? 0 : 1;
+  });
+  return run.exited && run.code == 0 ? std::string() : run.Describe();
 }
 
 }  // namespace testsupport
