@@ -23,7 +23,8 @@ QWidget* MainWindow() {
 }  // namespace
 
 QWidget* ModalOwner(QWidget* parent) {
-  for (QWidget* w = parent ? parent->window() : nullptr; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+  for (QWidget* w = parent ? parent->window() : nullptr; w;
+       w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
     if (Shown(w)) return w;
   }
   if (QWidget* modal = QApplication::activeModalWidget(); Shown(modal)) return modal;
