@@ -8,7 +8,6 @@
 #include "dialog/convert_controls.h"
 #include "online/job_prompts.h"
 #include "wnd/gui_thread.h"
-#include "wnd/on_screen.h"
 #include "res/ids/bitmaps.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
@@ -35,7 +34,6 @@ bool CHbciDlg::Run(Worker worker) {
   worker_ = worker;
   cancel_ = 0;
   result_ = 0;
-  start_pending_ = false;
   const int code = DoModal();
   worker_ = nullptr;
   return code == wnd::IDOK;
@@ -104,17 +102,8 @@ bool CHbciDlg::OnInitDialog() {
   return true;
 }
 
-// The worker's first question (mostly the PIN) opens centred over this window,
-// so the worker starts once the window is on the screen: while the window
-// manager is still framing it, its place is a passing one.
 void CHbciDlg::OnStartJob() {
-  if (worker_ == nullptr || running_ != 0 || start_pending_) return;
-  start_pending_ = true;
-  wnd::CallWhenOnScreen(widget(), [this] { StartWorker(); }, kMaxWaitOnScreenMs);
-}
-
-void CHbciDlg::StartWorker() {
-  start_pending_ = false;
+  if (worker_ == nullptr || running_ != 0) return;
   if (thread_.joinable()) thread_.join();
   running_ = 1;
   idle_pause_.emplace();

@@ -3,8 +3,7 @@
 // with its window as parent and calls one operation, which runs the dialog
 // modally and returns true when the job succeeded. The dialog shows an
 // animation, a status line and "Abbrechen"; the job runs on one std::thread per
-// operation that the dialog starts once it is up (on the screen: its questions
-// open centred over it).
+// operation that the dialog starts once it is up.
 //
 // Threads: the worker alone uses the account records, "umsatz.dat" and the
 // online client while it runs; the GUI thread runs the dialog's modal loop
@@ -104,12 +103,8 @@ class CHbciDlg : public dialog::CNewDialog {
  private:
   using Worker = void (CHbciDlg::*)();
 
-  // How long the start waits for the window to come onto the screen.
-  static constexpr int kMaxWaitOnScreenMs = 1000;
-
   bool Run(Worker worker);
   void OnStartJob();
-  void StartWorker();
   void OnJobFinished();
   // The status line, from the worker.
   void SetStatus(const std::string& text);
@@ -127,8 +122,6 @@ class CHbciDlg : public dialog::CNewDialog {
   std::atomic<int32_t> cancel_{0};
   std::atomic<int32_t> result_{0};
   Worker worker_ = nullptr;
-  // OnStartJob waits for the window to be on the screen.
-  bool start_pending_ = false;
   std::unique_ptr<controls::CMyAnimateCtrl> animation_;
   banking::CBankKonto* account_ = nullptr;
   banking::CZahlung* payment_ = nullptr;

@@ -23,7 +23,11 @@ QWidget* ModalOwner(QWidget* parent);
 
 // Places the top-level dialog centred over owner's window, its frame (taken
 // to be that of the owner) kept on the owner's screen. Nothing without an
-// owner.
+// owner. The owner's place is the one the program keeps for it; Qt's own
+// placement asks the window system instead, which for a window shown a moment
+// ago (the job window when its worker asks at once) may still answer with the
+// passing place of its frame while the window manager frames it: the screen's
+// top left.
 void CentreOverOwner(QWidget* dialog, QWidget* owner);
 
 // For the moment after a modal dialog's window is gone. When no window of the

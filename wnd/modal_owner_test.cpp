@@ -1,8 +1,7 @@
 // Whom a modal dialog belongs to: it opens centred over its owner, and when it
 // ends the owner is active again with the focus where it was, also when the
 // dialog came from a worker under another dialog that ends right after it (the
-// PIN prompt under its job window); and the wait for a window to be on the
-// screen.
+// PIN prompt under its job window).
 #include "wnd/modal_owner.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +20,6 @@
 
 #include "wnd/dialog.h"
 #include "wnd/gui_thread.h"
-#include "wnd/on_screen.h"
 #include "wnd/resources.h"
 
 namespace wnd {
@@ -206,46 +204,6 @@ TEST_F(ModalOwnerTest, AQuestionFromAWorkerStandsOverItsJobAndBothGiveTheFocusBa
   EXPECT_EQ(main_.geometry().center(), job_place.center());
   EXPECT_EQ(job_place.center(), question_place.center());
   ExpectBackInMain();
-}
-
-TEST(CallWhenOnScreen, CallsOnceTheWindowIsExposedOrAtTheLatestAfterTheWait) {
-  {
-    SCOPED_TRACE("a window being shown");
-    QWidget w;
-    w.resize(200, 100);
-    w.show();
-    bool exposed_when_called = false;
-    int calls = 0;
-    CallWhenOnScreen(&w, [&] {
-      ++calls;
-      exposed_when_called = w.windowHandle()->isExposed();
-    }, 60000);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 2000));
-    QTest::qWait(20);
-    EXPECT_EQ(1, calls);
-    EXPECT_TRUE(exposed_when_called);
-  }
-  {
-    SCOPED_TRACE("a window that is never shown");
-    QWidget w;
-    int calls = 0;
-    CallWhenOnScreen(&w, [&] { ++calls; }, 100);
-    QTest::qWait(30);
-    EXPECT_EQ(0, calls);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 2000));
-    QTest::qWait(150);
-    EXPECT_EQ(1, calls);
-  }
-  {
-    SCOPED_TRACE("a window that goes first");
-    int calls = 0;
-    {
-      QWidget w;
-      CallWhenOnScreen(&w, [&] { ++calls; }, 50);
-    }
-    QTest::qWait(150);
-    EXPECT_EQ(0, calls);
-  }
 }
 
 }  // namespace
