@@ -31,6 +31,8 @@ class CHomeDlg : public frame::CMainChildDlg {
 
   // The Nummer of the first selected row, -1 without a selection.
   int32_t GetSelectedAccountId() const;
+  // The rows of all accounts in use, grouped by bank; the account that was
+  // selected stays selected.
   void FillList();
   // Row -1 appends a row; another row is rebuilt in place. Returns the row.
   int AddAccountRow(const banking::CBankKonto& account, int row);

@@ -2,6 +2,9 @@
 // further accounts it reports, the choice among them and a failed run.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include "accounts/account_test_support.h"
 #include "accounts/home_dlg.h"
 #include "accounts/neu_konten_auswahl_dlg.h"
@@ -9,11 +12,13 @@
 #include "driver/driver_test_support.h"
 #include "lists/new_list_ctrl2.h"
 #include "online/hbci_fehler_dlg.h"
+#include "online/dialog_test_support.h"
 #include "online/neue_pin_dlg.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/menus.h"
+#include "ui/color_table.h"
 
 namespace accounts {
 namespace {
@@ -188,6 +193,67 @@ TEST_F(HomeSyncTest, UpdateAllFetchesAndShowsTheNewBalances) {
   EXPECT_EQ("1234.56 EUR", view_->List.GetCellText(0, 3));
   EXPECT_EQ("15.12.2026", view_->List.GetCellText(0, 2));
   EXPECT_EQ("<b><r>Summe:  1234.56 EUR", wnd::GetWindowText(view_->GetDlgItem(IDC_HOME_SUM_LINE)));
+}
+
+// "Alle aktualisieren" as a user gives it, with the second account's row
+// chosen: the first account is fetched from the bank, the second has no PIN,
+// and its PIN prompt, centred over the job dialog, is cancelled by Escape.
+// Then the main window is active again with the focus where it was in the
+// view, the list shows the new balance, and the second account is still the
+// chosen one, so that its commands stay at hand. Reloading the rows used to
+// take the first row in its place while the list had the focus, and no row
+// while a button had it.
+TEST_F(HomeSyncTest, AfterAnUpdateWithACancelledPinTheViewHasTheFocusAndItsSelection) {
+  banking::CBankKonto fetched = Account();
+  fetched.SetNummer(0);
+  fetched.SetStoredPin("geheim");
+  fetched.SetJobFlag(banking::kJobSynchronised, 1);
+  ASSERT_TRUE(fetched.Append());
+  banking::CBankKonto asked = Account();
+  asked.SetNummer(0);
+  asked.SetName("Tagesgeld");
+  asked.SetUserId("kunde2");
+  asked.SetJobFlag(banking::kJobSynchronised, 1);
+  ASSERT_TRUE(asked.Append());
+  view_ = new CHomeDlg;
+  ASSERT_TRUE(view_->CreateView(IDD_HOME, IDR_MAINFRAME, main_.widget()));
+  view_->widget()->resize(main_.widget_.size());
+  view_->widget()->show();
+  lists::ListView* list = view_->List.view();
+  for (QWidget* focus : {static_cast<QWidget*>(list), view_->GetDlgItem(IDC_CMD_NEW_ACCOUNT)}) {
+    SCOPED_TRACE(focus == list ? "the focus in the list" : "the focus on a button");
+    banking::CBankKonto again;
+    ASSERT_TRUE(again.Read(0));
+    again.SetFetchFromDate(store::CDatum(1, 12, 2026));
+    ASSERT_TRUE(again.Write());
+    PushFetch(again, "20261201", driver_test::Statement("261201", {}));
+    main_.widget_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main_.widget_));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, kKontoRowHeight + 10));
+    ASSERT_EQ(asked.GetNummer(), view_->GetSelectedAccountId());
+    focus->setFocus();
+    ASSERT_EQ(focus, QApplication::focusWidget());
+
+    online_test::PinEscape pins;
+    view_->OnCommand(ID_AKTUALISIEREN, 0);
+    ASSERT_EQ(1u, pins.prompts.size());
+    online_test::ExpectCentredOverTheJob(pins);
+    online_test::ExpectFocusBackInTheView(view_->widget());
+    EXPECT_EQ(focus, QApplication::focusWidget());
+    EXPECT_EQ("1234.56 EUR", view_->List.GetCellText(0, 3));
+    EXPECT_EQ(asked.GetNummer(), view_->GetSelectedAccountId());
+    view_->OnIdleUpdate();
+    for (int id : {IDC_CMD_EDIT_ACCOUNT, IDC_CMD_DELETE_ACCOUNT}) EXPECT_TRUE(view_->GetDlgItem(id)->isEnabled()) << id;
+    wnd::CmdUI edit(ID_KONTODATEN_AENDERN);
+    ASSERT_TRUE(view_->OnUpdateCommand(edit));
+    EXPECT_TRUE(edit.enabled());
+    // The chosen row is drawn as selected.
+    const QImage shot = accounts_test::Render(&main_.widget_, focus == list ? "home_after_update_with_cancelled_pin"
+                                                                            : "home_after_update_from_a_button");
+    const QPoint row =
+        list->viewport()->mapTo(&main_.widget_, QPoint(list->viewport()->width() / 2, kKontoRowHeight + 4));
+    EXPECT_EQ(GetColor(ui::ColorSlot::kSelectionFill), accounts_test::Pixel(shot, row.x(), row.y()));
+  }
 }
 
 TEST_F(HomeSyncTest, AChangedPinGoesToTheJobDialogWhichRefusesItForNow) {

@@ -1,9 +1,11 @@
 // What the tests of the online dialogs share: an account to show, typing into
-// and clicking a dialog's controls as a user does, the message boxes that open
-// meanwhile, and the picture of a dialog for a render.
+// and clicking a dialog's controls as a user does, the message boxes and PIN
+// prompts that open meanwhile, where the focus is after a job, and the picture
+// of a dialog for a render.
 #ifndef PENNARO_ONLINE_DIALOG_TEST_SUPPORT_H_
 #define PENNARO_ONLINE_DIALOG_TEST_SUPPORT_H_
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -17,6 +19,8 @@
 #include "boxes/box_answer_test.h"
 #include "boxes/message_box.h"
 #include "dialog/new_dialog.h"
+#include "online/hbci_dlg.h"
+#include "online/pin_dlg.h"
 #include "wnd/dialog.h"
 #include "wnd/window.h"
 #include "res/ids/dialogs.h"
@@ -60,6 +64,46 @@ inline void RunOnWorkerUnderModal(const std::function<void(QWidget* job_window)>
   });
   dialog::CNewDialog job(kStandIn);
   job.DoModal();
+}
+
+// Cancels every PIN prompt of the program by Escape while it lives, as a user
+// does, and notes the window each prompt opened over and where both stood.
+class PinEscape {
+ public:
+  struct Prompt {
+    const QWidget* owner;
+    bool owner_is_job;  // the online-job dialog
+    QRect place;
+    QRect owner_place;
+  };
+  PinEscape()
+      : answerer_(IDD_PIN, [this](online::CPinDlg& pin) {
+          QWidget* w = pin.widget();
+          QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+          const bool job = dynamic_cast<online::CHbciDlg*>(wnd::WindowFromWidget(owner)) != nullptr;
+          prompts.push_back({owner, job, w->geometry(), owner ? owner->geometry() : QRect()});
+          QTest::keyClick(w, Qt::Key_Escape);
+        }) {}
+  std::vector<Prompt> prompts;
+
+ private:
+  boxes_test::DialogAnswerer<online::CPinDlg> answerer_;
+};
+
+// Each prompt stood centred over the job dialog.
+inline void ExpectCentredOverTheJob(const PinEscape& pins) {
+  for (const PinEscape::Prompt& p : pins.prompts) {
+    EXPECT_TRUE(p.owner_is_job);
+    EXPECT_EQ(p.owner_place.center(), p.place.center());
+  }
+}
+
+// After a job: the main window is active again and the focus in the view.
+inline void ExpectFocusBackInTheView(QWidget* view) {
+  QWidget* main = view->window();
+  EXPECT_TRUE(QTest::qWaitFor([main] { return QApplication::activeWindow() == main; }, 2000));
+  EXPECT_EQ(main, QApplication::activeWindow());
+  EXPECT_TRUE(view->isAncestorOf(QApplication::focusWidget())) << QApplication::focusWidget();
 }
 
 inline QLineEdit* Edit(wnd::Dialog& dlg, int id) { return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id)); }

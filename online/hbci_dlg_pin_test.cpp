@@ -2,14 +2,18 @@
 // worker opens them, the loopback bank on the other end.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <memory>
 
 #include "driver/driver_test_support.h"
 #include "boxes/box_answer_test.h"
+#include "boxes/message_box.h"
 #include "online/dialog_test_support.h"
 #include "online/hbci_dlg.h"
 #include "online/hbci_fehler_dlg.h"
@@ -135,6 +139,68 @@ TEST_F(HbciDlgPinTest, ARefusedPinReachesTheBankOnceAndTheAccessAsksAgain) {
     const std::string log = banking::TestUserFolder::ReadPath((user_.Root() / "protokoll.txt").string());
     EXPECT_NE(std::string::npos, log.find("9942"));
     EXPECT_EQ(std::string::npos, log.find("falsch"));
+  }
+}
+
+// Each dialog the worker opens stands centred over the job window, and after
+// it and the job window closed (one right after the other) the window the job
+// was started from is active again with the focus on the field that had it.
+TEST_F(HbciDlgPinTest, EveryDialogOfTheJobStandsOverItAndGivesTheFocusBack) {
+  struct Case {
+    const char* name;
+    const char* stored_pin;
+    bool with_url;
+    const char* bank_answer;  // to the dialog initialisation; null: none asked for
+  };
+  const Case kCases[] = {
+      {"the PIN prompt, cancelled", "", true, nullptr},
+      {"the box of an incomplete account", "geheim", false, nullptr},
+      {"the bank's error dialog", "geheim", true,
+       "HIRMG:2:2+9050::Die Nachricht enth\xE4lt Fehler.'HIRMS:3:2:4+9010::Gesperrt.'"},
+  };
+  QWidget main;
+  main.setGeometry(30, 20, 800, 560);
+  QLineEdit* field = new QLineEdit(&main);
+  new QLineEdit(&main);
+  main.show();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::remove(user_.UserFile("bankkont.dat").c_str());
+    CBankKonto account = Account();
+    account.SetStoredPin(c.stored_pin);
+    if (!c.with_url) account.SetUrl("");
+    if (c.bank_answer) account.SetCustomerSystemId("");
+    Store(account);
+    if (c.bank_answer) bank_.Push(hbcitest::Expect(), hbcitest::Hbci(c.bank_answer));
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    field->setFocus();
+    std::vector<std::string> shown;
+    auto note = [&](wnd::Dialog& dlg, const std::string& what) {
+      QWidget* w = dlg.widget();
+      QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+      ASSERT_NE(nullptr, dynamic_cast<CHbciDlg*>(wnd::WindowFromWidget(owner))) << what;
+      EXPECT_EQ(owner->geometry().center(), w->geometry().center()) << what;
+      shown.push_back(what);
+    };
+    PinAnswer pin(IDD_PIN, [&](CPinDlg& dlg) {
+      note(dlg, "PIN");
+      QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+    });
+    boxes_test::DialogAnswerer<CMyMessageBoxDlg> box(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& dlg) {
+      note(dlg, "box");
+      QTest::keyClick(dlg.widget(), Qt::Key_Return);
+    });
+    ErrorAnswer error(IDD_HBCI_FEHLER, [&](CHbciFehlerDlg& dlg) {
+      note(dlg, "error");
+      online_test::Click(dlg, wnd::IDOK);
+    });
+    CHbciDlg dlg(field);
+    EXPECT_TRUE(dlg.UpdateAll());
+    EXPECT_EQ(1u, shown.size());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }, 2000));
+    EXPECT_EQ(&main, QApplication::activeWindow());
+    EXPECT_EQ(field, QApplication::focusWidget());
   }
 }
 

@@ -22,6 +22,7 @@
 #include "boxes/file_dialogs.h"
 #include "lists/column_wnd.h"
 #include "lists/list_view.h"
+#include "online/dialog_test_support.h"
 #include "wnd/dc.h"
 #include "wnd/menu_build.h"
 #include "boxes/layer_messages.h"
@@ -586,6 +587,26 @@ TEST_F(UmsatzDlgTest, UpdateFetchesOnlyTheAccountShown) {
   EXPECT_TRUE(view_->OnCommand(ID_AKTUALISIEREN, 0));
   ASSERT_EQ(1u, box.texts.size());
   EXPECT_NE(std::string::npos, box.texts[0].find("Girokonto"));
+}
+
+// "Aktualisieren" with the focus in the list: the account has no PIN, and its
+// PIN prompt, centred over the job dialog, is cancelled by Escape. Then the
+// window is active again with the focus back in the list, and nothing else
+// was shown.
+TEST_F(UmsatzDlgTest, AfterAnUpdateWithACancelledPinTheFocusIsBackInTheList) {
+  parent_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&parent_));
+  lists::ListView* list = view_->list().view();
+  list->setFocus();
+  ASSERT_EQ(list, QApplication::focusWidget());
+  online_test::PinEscape pins;
+  settings_test::BoxAnswer box(wnd::IDOK);
+  EXPECT_TRUE(view_->OnCommand(ID_AKTUALISIEREN, 0));
+  ASSERT_EQ(1u, pins.prompts.size());
+  online_test::ExpectCentredOverTheJob(pins);
+  online_test::ExpectFocusBackInTheView(view_->widget());
+  EXPECT_EQ(list, QApplication::focusWidget());
+  EXPECT_TRUE(box.texts.empty());
 }
 
 // An update files six bookings of May while the view shows June: the import

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "wnd/dialog_keys.h"
+#include "wnd/modal_owner.h"
 #include "wnd/resources.h"
 #include "wnd/tab_order.h"
 #include "wnd/template_controls.h"
@@ -248,7 +249,11 @@ bool Dialog::Build(QWidget* parent, bool child) {
 }
 
 int Dialog::DoModal() {
-  QWidget* parent = parent_ ? parent_ : QApplication::activeWindow();
+  const QPointer<QWidget> owner = ModalOwner(parent_);
+  // A parent whose window is not shown (closing, or not up yet) hands the
+  // dialog on to the window that is.
+  QWidget* parent = parent_ && parent_->window() == owner ? parent_ : owner.data();
+  const QPointer<QWidget> focus = owner ? owner->focusWidget() : nullptr;
   if (!Build(parent, false)) return -1;
   QPointer<QWidget> w = widget();
   auto* dlg = static_cast<DialogWidget*>(w.data());
@@ -258,6 +263,7 @@ int Dialog::DoModal() {
   if (!ended_) {
     running_modal_ = true;
     if (!(GetStyle() & WS_THICKFRAME)) KeepSize(dlg);
+    if (!dlg->testAttribute(Qt::WA_Moved)) CentreOverOwner(dlg, owner);
     dlg->setModal(true);
     dlg->exec();
     running_modal_ = false;
@@ -267,6 +273,7 @@ int Dialog::DoModal() {
     Detach();
     delete w;
   }
+  ReturnActivation(owner, focus);
   return code;
 }
 

@@ -1,11 +1,16 @@
 // Dialogs made from templates. A modal dialog runs its own loop until
-// EndDialog and returns the end code (IDOK, IDCANCEL or the caller's own);
-// a modeless one (a view) is a child window of its parent and lives until it
-// is destroyed, at the latest with its Dialog object. After the controls exist OnInitDialog runs, whose default moves
-// the data into the controls (DoDataExchange with save false); OnOK moves it
-// back (save true) and ends with IDOK only when that succeeds.
+// EndDialog and returns the end code (IDOK, IDCANCEL or the caller's own); it
+// opens centred over its owner (modal_owner.h: the parent's window, or without
+// a shown one the topmost dialog or the main window), and when it ends the
+// owner is active again with the focus where it was. A modeless one (a view)
+// is a child window of its parent and lives until it is destroyed, at the
+// latest with its Dialog object. After the controls exist OnInitDialog runs,
+// whose default moves the data into the controls (DoDataExchange with save
+// false); OnOK moves it back (save true) and ends with IDOK only when that
+// succeeds.
 // Keys as on Windows: Enter presses the focused push button (owner-drawn ones
-// too) or else the default button (IDOK when there is none); Escape and the close box send IDCANCEL.
+// too) or else the default button (IDOK when there is none); Escape and the
+// close box send IDCANCEL.
 // DoModal returns -1 when the template is missing. GUI thread only: another
 // thread runs a dialog through RunOnGuiThread (gui_thread.h).
 #ifndef PENNARO_WND_DIALOG_H_
