@@ -150,21 +150,6 @@ bool IsAtomicTempName(std::string_view name) {
 
 std::string NewShortTempName() { return TempName(kShortTempBase); }
 
-bool MakeTempFolder(const std::string& parent, std::string* path, FileError* error) {
-  const std::string prefix = parent.empty() || parent.back() == '/' ? parent : parent + "/";
-  FileError local;
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string folder = prefix + NewShortTempName();
-    if (MakeFolder(folder, &local)) {
-      *path = folder;
-      return true;
-    }
-    if (local.os_error != EEXIST) break;
-  }
-  if (error) *error = local;
-  return false;
-}
-
 int64_t FileClockNow() {
   // The coarse clock is the one the kernel stamps files with; the precise one
   // may run ahead of it and call a file made just now older.

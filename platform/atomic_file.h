@@ -74,11 +74,6 @@ bool IsAtomicTempName(std::string_view name);
 // before the thing is made.
 std::string NewShortTempName();
 
-// Makes a new, empty folder (0700) in parent under a short temporary name
-// (TempNaming::kShort's form, so IsAtomicTempName holds for it) and gives its
-// path. Goes through the held folder's check as every write does.
-bool MakeTempFolder(const std::string& parent, std::string* path, FileError* error);
-
 // The file system's clock now, in nanoseconds since 1970: a file changed from
 // now on gets a time of last change that is not before it.
 int64_t FileClockNow();
