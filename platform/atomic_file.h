@@ -34,6 +34,12 @@ enum class TempNaming { kBesideTarget, kShort };
 // as AtomicFile::Begin refuses them.
 bool CanReplace(const std::string& path, FileError* error);
 
+// Gives the new file at replacement the permissions of the file at path, as a
+// replacement of path keeps them, for a replacement written elsewhere than
+// AtomicFile writes it. True when nothing is at path; false (path and the
+// cause in *error) when they cannot be set.
+bool KeepModeOf(const std::string& path, const std::string& replacement, FileError* error);
+
 // A replacement written in pieces (positioned writes through file()), then put
 // in place by Commit. Finish completes the temporary file without placing it,
 // so that several files can all be written before any is renamed. An object
