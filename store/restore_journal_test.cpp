@@ -14,7 +14,7 @@
 #include <string>
 
 #include "store/daten_sicherung.h"
-#include "store/store_ui.h"
+#include "store/fake_store_ui.h"
 #include "tests/support/child_run.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/ordinary_user.h"
@@ -25,18 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using FolderState = std::map<std::string, std::string>;
-
-class QuietUi : public StoreUi {
- public:
-  int MessageBox(const std::string& text, unsigned) override {
-    messages.push_back(text);
-    return kIdOk;
-  }
-  bool ProgressBegin(int32_t, bool) override { return true; }
-  void ProgressSetPos(int32_t) override {}
-  void ProgressEnd() override {}
-  std::vector<std::string> messages;
-};
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
@@ -52,9 +40,6 @@ void KillAtStep() {
 
 class RestoreJournalTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetStoreUi(&ui_); }
-  void TearDown() override { SetStoreUi(nullptr); }
-
   // A backup of a small data folder, and the folder used on afterwards: a
   // record file changed, one deleted, a user's folder deleted (the restore
   // makes it again), the program's data grown (an order, its items, a new
@@ -76,7 +61,7 @@ class RestoreJournalTest : public ::testing::Test {
     WriteFile(data / "eigene.txt", "eigene");
   }
 
-  QuietUi ui_;
+  FakeStoreUi ui_;
 };
 
 // Killed after any step, the restore's next start gives back one whole state:
