@@ -15,6 +15,7 @@
 
 #include "store/daten_sicherung.h"
 #include "store/fake_store_ui.h"
+#include "store/kill_at_step_test.h"
 #include "tests/support/child_run.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/ordinary_user.h"
@@ -29,13 +30,6 @@ using FolderState = std::map<std::string, std::string>;
 void WriteFile(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The step at which KillAtStep ends the process, as a kill would.
-int g_kill_at = 0;
-int g_steps = 0;
-void KillAtStep() {
-  if (++g_steps == g_kill_at) ::raise(SIGKILL);
 }
 
 class RestoreJournalTest : public ::testing::Test {
@@ -107,8 +101,7 @@ TEST_F(RestoreJournalTest, ARestoreKilledAtAnyStepComesBackWholeAtTheNextStart) 
     SCOPED_TRACE("killed after step " + std::to_string(kill_at));
     copy(template_folder, data);
     const testsupport::ChildRun restore = testsupport::RunInChild(60, [&] {
-      g_steps = 0;
-      g_kill_at = kill_at;
+      KillAt(kill_at);
       CDatenSicherung s;
       s.SetStepHook(&KillAtStep);
       return s.Restore(backup, data.string(), nullptr, nullptr) ? 0 : 1;
@@ -131,8 +124,7 @@ TEST_F(RestoreJournalTest, ARestoreKilledAtAnyStepComesBackWholeAtTheNextStart) 
     copy(killed, data);
     for (int again = 1;; ++again) {
       const testsupport::ChildRun recovery = testsupport::RunInChild(60, [&] {
-        g_steps = 0;
-        g_kill_at = again;
+        KillAt(again);
         return RecoverRestore(data.string(), nullptr, &KillAtStep) == RestoreRecovery::kFailed ? 1 : 0;
       });
       if (recovery.exited) {
@@ -158,8 +150,7 @@ TEST_F(RestoreJournalTest, TheStartTellsWhetherItUndidOrCompleted) {
   const FolderState before = testsupport::FolderSnapshot(data);
   // Step 3: the note, the work folder and the first restored file are there.
   const testsupport::ChildRun early = testsupport::RunInChild(60, [&] {
-    g_steps = 0;
-    g_kill_at = 3;
+    KillAt(3);
     CDatenSicherung s;
     s.SetStepHook(&KillAtStep);
     return s.Restore(backup, data.string(), nullptr, nullptr) ? 0 : 1;
@@ -171,8 +162,7 @@ TEST_F(RestoreJournalTest, TheStartTellsWhetherItUndidOrCompleted) {
 
   // Counted without a kill: the last two steps remove the work folder and the
   // note, so killed two steps before the end it was marked done.
-  g_steps = 0;
-  g_kill_at = 0;
+  KillAt(0);
   fs::path probe = dir.path() / "probe";
   fs::copy(data, probe, fs::copy_options::recursive);
   {
@@ -180,11 +170,10 @@ TEST_F(RestoreJournalTest, TheStartTellsWhetherItUndidOrCompleted) {
     s.SetStepHook(&KillAtStep);
     ASSERT_TRUE(s.Restore(backup, probe.string(), nullptr, nullptr));
   }
-  const int steps = g_steps;
+  const int steps = g_steps_taken;
   const FolderState after = testsupport::FolderSnapshot(probe);
   const testsupport::ChildRun late = testsupport::RunInChild(60, [&] {
-    g_steps = 0;
-    g_kill_at = steps - 2;
+    KillAt(steps - 2);
     CDatenSicherung s;
     s.SetStepHook(&KillAtStep);
     return s.Restore(backup, data.string(), nullptr, nullptr) ? 0 : 1;
