@@ -55,7 +55,23 @@ bool Replaceable(const std::string& path, const struct stat& old, FileError* err
   return false;
 }
 
+// A replacement takes the permissions of the file it replaces (old, at path).
+bool TakeMode(const std::string& path, const struct stat& old, const std::string& replacement, FileError* error) {
+  struct stat now {};
+  if (::stat(replacement.c_str(), &now) == 0 && (now.st_mode & 07777) != (old.st_mode & 07777) &&
+      ::chmod(replacement.c_str(), old.st_mode & 07777) != 0) {
+    SetFileErrorFromErrno(error, path);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool KeepModeOf(const std::string& path, const std::string& replacement, FileError* error) {
+  struct stat old {};
+  return ::stat(path.c_str(), &old) != 0 || TakeMode(path, old, replacement, error);
+}
 
 bool CanReplace(const std::string& path, FileError* error) {
   struct stat old {};
@@ -84,10 +100,7 @@ bool AtomicFile::Begin(const std::string& path, FileError* error, TempNaming nam
     return false;
   }
   path_ = path;
-  struct stat now {};
-  if (replacing && ::stat(temp_.c_str(), &now) == 0 && (now.st_mode & 07777) != (old.st_mode & 07777) &&
-      ::chmod(temp_.c_str(), old.st_mode & 07777) != 0) {
-    SetFileErrorFromErrno(error, path);
+  if (replacing && !TakeMode(path, old, temp_, error)) {
     Abandon();
     return false;
   }
@@ -149,21 +162,6 @@ bool IsAtomicTempName(std::string_view name) {
 }
 
 std::string NewShortTempName() { return TempName(kShortTempBase); }
-
-bool MakeTempFolder(const std::string& parent, std::string* path, FileError* error) {
-  const std::string prefix = parent.empty() || parent.back() == '/' ? parent : parent + "/";
-  FileError local;
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string folder = prefix + NewShortTempName();
-    if (MakeFolder(folder, &local)) {
-      *path = folder;
-      return true;
-    }
-    if (local.os_error != EEXIST) break;
-  }
-  if (error) *error = local;
-  return false;
-}
 
 int64_t FileClockNow() {
   // The coarse clock is the one the kernel stamps files with; the precise one

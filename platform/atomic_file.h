@@ -34,6 +34,12 @@ enum class TempNaming { kBesideTarget, kShort };
 // as AtomicFile::Begin refuses them.
 bool CanReplace(const std::string& path, FileError* error);
 
+// Gives the new file at replacement the permissions of the file at path, as a
+// replacement of path keeps them, for a replacement written elsewhere than
+// AtomicFile writes it. True when nothing is at path; false (path and the
+// cause in *error) when they cannot be set.
+bool KeepModeOf(const std::string& path, const std::string& replacement, FileError* error);
+
 // A replacement written in pieces (positioned writes through file()), then put
 // in place by Commit. Finish completes the temporary file without placing it,
 // so that several files can all be written before any is renamed. An object
@@ -73,11 +79,6 @@ bool IsAtomicTempName(std::string_view name);
 // for a file or folder the caller makes itself, when the name must be known
 // before the thing is made.
 std::string NewShortTempName();
-
-// Makes a new, empty folder (0700) in parent under a short temporary name
-// (TempNaming::kShort's form, so IsAtomicTempName holds for it) and gives its
-// path. Goes through the held folder's check as every write does.
-bool MakeTempFolder(const std::string& parent, std::string* path, FileError* error);
 
 // The file system's clock now, in nanoseconds since 1970: a file changed from
 // now on gets a time of last change that is not before it.

@@ -163,7 +163,8 @@ TEST(AtomicFile, TemporaryNamesHaveTheShapeOfAReplacement) {
 
 // The short naming fits any target the folder takes: a name of 255
 // characters cannot get 18 more, and a target's name in the temporary name
-// would make it too long. The temporary folder has the same short shape.
+// would make it too long. A name for a folder the caller makes has the same
+// short shape.
 TEST(AtomicFile, ShortTemporaryNamesReplaceAFileWhoseNameFillsTheLimit) {
   testsupport::ScratchDir dir;
   const std::string path = (dir.path() / (std::string(251, 'n') + ".dat")).string();
@@ -186,12 +187,11 @@ TEST(AtomicFile, ShortTemporaryNamesReplaceAFileWhoseNameFillsTheLimit) {
   EXPECT_EQ("voll", text);
   EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
 
-  std::string folder;
-  ASSERT_TRUE(MakeTempFolder(dir.path().string(), &folder, &error));
-  EXPECT_TRUE(std::filesystem::is_directory(folder));
-  EXPECT_EQ(dir.path().string(), std::filesystem::path(folder).parent_path().string());
-  EXPECT_TRUE(IsAtomicTempName(std::filesystem::path(folder).filename().string())) << folder;
-  EXPECT_EQ(25u, std::filesystem::path(folder).filename().string().size());
+  const std::string folder = NewShortTempName();
+  EXPECT_TRUE(IsAtomicTempName(folder)) << folder;
+  EXPECT_EQ(25u, folder.size()) << folder;
+  EXPECT_EQ(0u, folder.find(".pennaro."));
+  EXPECT_NE(folder, NewShortTempName());
 }
 
 // What a killed save leaves is removed: only from the folder given, only where

@@ -26,8 +26,7 @@ std::string ProfilePath() {
 }
 
 int32_t GetProfileInt(std::string_view section, std::string_view key, int32_t default_value) {
-  std::string text;
-  if (!platform::IniFile(ProfilePath()).Read(section, key, &text)) return default_value;
+  const std::string text = GetProfileString(section, key, "");
   int32_t value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end == text.data()) return default_value;

@@ -44,8 +44,9 @@
 #include "res/ids/menus.h"
 #include "res/ids/strings.h"
 #include "store/daten_sicherung.h"
+#include "store/fake_store_ui.h"
+#include "store/kill_at_step_test.h"
 #include "store/paths.h"
-#include "store/store_ui.h"
 #include "tests/support/child_run.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/render_path.h"
@@ -276,21 +277,6 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
   }
 }
 
-// The step of a restore at which KillAtStep ends the process, as a kill would.
-int g_kill_at = 0;
-int g_steps = 0;
-void KillAtStep() {
-  if (++g_steps == g_kill_at) ::raise(SIGKILL);
-}
-
-class QuietStoreUi : public store::StoreUi {
- public:
-  int MessageBox(const std::string&, unsigned type) override { return store::DefaultButtonResult(type); }
-  bool ProgressBegin(int32_t, bool) override { return true; }
-  void ProgressSetPos(int32_t) override {}
-  void ProgressEnd() override {}
-};
-
 // A restore of the running program killed at any of its steps: the next start
 // puts the data folder back as it was or completes the restore before the
 // window opens or anything reads the data, and says which it did; nothing of
@@ -339,14 +325,12 @@ TEST_F(StartupTest, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStartAndT
     SCOPED_TRACE("killed after step " + std::to_string(kill_at));
     fresh();
     const testsupport::ChildRun restore = testsupport::RunInChild(60, [&] {
-      QuietStoreUi quiet;
-      store::SetStoreUi(&quiet);
+      store::FakeStoreUi quiet;
       app::DataFolderHold hold;
       if (hold.Open(data.string(), nullptr) != app::DataFolderHold::Result::kHeld) return 2;
-      g_steps = 0;
-      g_kill_at = kill_at;
+      store::KillAt(kill_at);
       store::CDatenSicherung s;
-      s.SetStepHook(&KillAtStep);
+      s.SetStepHook(&store::KillAtStep);
       return s.Restore(backup, data.string(), nullptr, nullptr) ? 0 : 1;
     });
     if (restore.exited) {

@@ -48,6 +48,7 @@
 #include "res/ids/controls.h"
 #include "store/daten_sicherung.h"
 #include "store/paths.h"
+#include "tests/support/folder_snapshot.h"
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"
 #include "ui/color_table.h"
@@ -151,13 +152,7 @@ TEST_F(StartProgramTest, ASuccessfulRestoreEndsTheProgramOverTheRestoredData) {
   }
 
   // Every file of the data folder with its bytes, as the restore left it.
-  const auto data_folder = [&] {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir_.path() / "daten")) {
-      if (entry.is_regular_file()) files[entry.path().string()] = ReadFile(entry.path());
-    }
-    return files;
-  };
+  const auto data_folder = [&] { return testsupport::FolderSnapshot(dir_.path() / "daten"); };
   std::map<std::string, std::string> restored;
   std::vector<std::string> boxes;
   boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {

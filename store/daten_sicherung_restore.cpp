@@ -322,11 +322,7 @@ bool CDatenSicherung::RestoreItems(platform::PosixFile* file, const std::string&
     const std::string target = folder + item.relative;
     platform::PosixFile out;
     if (!out.Open(journal.StagedPath(i), platform::PosixFile::Mode::kCreateNew, &error)) return failed(target, error);
-    // A replaced file keeps its permissions.
-    struct stat old {};
-    if (plan.files[i].existed && ::stat(target.c_str(), &old) == 0 && (old.st_mode & 07777) != 0600 &&
-        ::chmod(journal.StagedPath(i).c_str(), old.st_mode & 07777) != 0) {
-      platform::SetFileErrorFromErrno(&error, target);
+    if (plan.files[i].existed && !platform::KeepModeOf(target, journal.StagedPath(i), &error)) {
       return failed(target, error);
     }
 

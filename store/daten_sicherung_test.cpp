@@ -227,6 +227,23 @@ TEST_F(BackupTest, ABackupRestoresTheFolderItWasMadeFrom) {
   EXPECT_EQ(Snapshot(data_), Snapshot(target_));
 }
 
+// A file the restore replaces keeps its permissions, as a save keeps them; a
+// file it makes is private to its owner.
+TEST_F(BackupTest, ARestoredFileKeepsThePermissionsOfTheFileItReplaces) {
+  WriteFile(data_ / "000001" / "umsatz.dat", "Miete");
+  WriteFile(data_ / "000001" / "data.ini", "[GLOBAL]\r\n");
+  ASSERT_TRUE(Backup());
+  WriteFile(target_ / "000001" / "umsatz.dat", "neu");
+  ASSERT_EQ(0, ::chmod((target_ / "000001" / "umsatz.dat").c_str(), 0640));
+  ASSERT_TRUE(Restore());
+  EXPECT_EQ("Miete", ReadFile(target_ / "000001" / "umsatz.dat"));
+  for (const auto& [name, mode] : {std::pair<const char*, mode_t>{"umsatz.dat", 0640}, {"data.ini", 0600}}) {
+    struct stat st {};
+    ASSERT_EQ(0, ::stat((target_ / "000001" / name).c_str(), &st)) << name;
+    EXPECT_EQ(mode, st.st_mode & 07777) << name;
+  }
+}
+
 // A backup of an empty folder is its head alone, which records no entries and
 // its 72 bytes; restoring it changes nothing.
 TEST_F(BackupTest, EmptyFolderGivesAHeadOnlyWhoseRestoreChangesNothing) {

@@ -1,6 +1,6 @@
 #include "store/mem_base.h"
 
-#include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -95,16 +95,7 @@ bool CMemBase::Next(CData* record) {
 
 bool CMemBase::SaveToFile(const std::string& path, platform::FileError* error) {
   // A failure leaves the previous file whole.
-  platform::AtomicFile out;
-  platform::FileError local;
-  bool ok = out.Begin(path, &local);
-  for (size_t at = 0; ok && at < GetLength(); at += kFileBlock)
-    ok = out.file().WriteAt(at, Data() + at, std::min(kFileBlock, GetLength() - at), &local);
-  if (ok && out.Commit(&local)) return true;
-  // The temporary file's failure is the target's for the user.
-  local.path = path;
-  if (error) *error = local;
-  return false;
+  return platform::WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(Data()), GetLength()), error);
 }
 
 bool CMemBase::LoadFromFile(const std::string& path, platform::FileError* error) {

@@ -14,7 +14,8 @@
 #include <string>
 
 #include "store/daten_sicherung.h"
-#include "store/store_ui.h"
+#include "store/fake_store_ui.h"
+#include "store/kill_at_step_test.h"
 #include "tests/support/child_run.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/ordinary_user.h"
@@ -26,35 +27,13 @@ namespace {
 namespace fs = std::filesystem;
 using FolderState = std::map<std::string, std::string>;
 
-class QuietUi : public StoreUi {
- public:
-  int MessageBox(const std::string& text, unsigned) override {
-    messages.push_back(text);
-    return kIdOk;
-  }
-  bool ProgressBegin(int32_t, bool) override { return true; }
-  void ProgressSetPos(int32_t) override {}
-  void ProgressEnd() override {}
-  std::vector<std::string> messages;
-};
-
 void WriteFile(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The step at which KillAtStep ends the process, as a kill would.
-int g_kill_at = 0;
-int g_steps = 0;
-void KillAtStep() {
-  if (++g_steps == g_kill_at) ::raise(SIGKILL);
-}
-
 class RestoreJournalTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetStoreUi(&ui_); }
-  void TearDown() override { SetStoreUi(nullptr); }
-
   // A backup of a small data folder, and the folder used on afterwards: a
   // record file changed, one deleted, a user's folder deleted (the restore
   // makes it again), the program's data grown (an order, its items, a new
@@ -76,7 +55,7 @@ class RestoreJournalTest : public ::testing::Test {
     WriteFile(data / "eigene.txt", "eigene");
   }
 
-  QuietUi ui_;
+  FakeStoreUi ui_;
 };
 
 // Killed after any step, the restore's next start gives back one whole state:
@@ -122,8 +101,7 @@ TEST_F(RestoreJournalTest, ARestoreKilledAtAnyStepComesBackWholeAtTheNextStart) 
     SCOPED_TRACE("killed after step " + std::to_string(kill_at));
     copy(template_folder, data);
     const testsupport::ChildRun restore = testsupport::RunInChild(60, [&] {
-      g_steps = 0;
-      g_kill_at = kill_at;
+      KillAt(kill_at);
       CDatenSicherung s;
       s.SetStepHook(&KillAtStep);
       return s.Restore(backup, data.string(), nullptr, nullptr) ? 0 : 1;
@@ -146,8 +124,7 @@ TEST_F(RestoreJournalTest, ARestoreKilledAtAnyStepComesBackWholeAtTheNextStart) 
     copy(killed, data);
     for (int again = 1;; ++again) {
       const testsupport::ChildRun recovery = testsupport::RunInChild(60, [&] {
-        g_steps = 0;
-        g_kill_at = again;
+        KillAt(again);
         return RecoverRestore(data.string(), nullptr, &KillAtStep) == RestoreRecovery::kFailed ? 1 : 0;
       });
       if (recovery.exited) {
@@ -173,8 +150,7 @@ TEST_F(RestoreJournalTest, TheStartTellsWhetherItUndidOrCompleted) {
   const FolderState before = testsupport::FolderSnapshot(data);
   // Step 3: the note, the work folder and the first restored file are there.
   const testsupport::ChildRun early = testsupport::RunInChild(60, [&] {
-    g_steps = 0;
-    g_kill_at = 3;
+    KillAt(3);
     CDatenSicherung s;
     s.SetStepHook(&KillAtStep);
     return s.Restore(backup, data.string(), nullptr, nullptr) ? 0 : 1;
@@ -186,8 +162,7 @@ TEST_F(RestoreJournalTest, TheStartTellsWhetherItUndidOrCompleted) {
 
   // Counted without a kill: the last two steps remove the work folder and the
   // note, so killed two steps before the end it was marked done.
-  g_steps = 0;
-  g_kill_at = 0;
+  KillAt(0);
   fs::path probe = dir.path() / "probe";
   fs::copy(data, probe, fs::copy_options::recursive);
   {
@@ -195,11 +170,10 @@ TEST_F(RestoreJournalTest, TheStartTellsWhetherItUndidOrCompleted) {
     s.SetStepHook(&KillAtStep);
     ASSERT_TRUE(s.Restore(backup, probe.string(), nullptr, nullptr));
   }
-  const int steps = g_steps;
+  const int steps = g_steps_taken;
   const FolderState after = testsupport::FolderSnapshot(probe);
   const testsupport::ChildRun late = testsupport::RunInChild(60, [&] {
-    g_steps = 0;
-    g_kill_at = steps - 2;
+    KillAt(steps - 2);
     CDatenSicherung s;
     s.SetStepHook(&KillAtStep);
     return s.Restore(backup, data.string(), nullptr, nullptr) ? 0 : 1;

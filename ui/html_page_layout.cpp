@@ -259,8 +259,9 @@ HtmlPageLayout LayoutHtmlPage(std::string_view text, const wnd::Rect& rect, cons
     // edge: it is broken over as many lines as it needs, each part on a line
     // of its own. A link and a right-aligned word stay whole.
     const int line_left = r.left + tab_indent;
+    wnd::Size size = measurer.Measure(word, font);
     if (kind == HtmlRegion::Kind::kNone && !right_tab) {
-      while (word.size() > 1 && measurer.Measure(word, font).cx > r.right - line_left) {
+      while (word.size() > 1 && size.cx > r.right - line_left) {
         if (px > line_left) wrap();
         const size_t n = BreakPoint(word, r.right - px, measurer, font);
         const wnd::Size part = measurer.Measure(std::string_view(word).substr(0, n), font);
@@ -276,9 +277,9 @@ HtmlPageLayout LayoutHtmlPage(std::string_view text, const wnd::Rect& rect, cons
         if (px > button.right) button.right = px;
         word.erase(0, n);
         wrap();
+        size = measurer.Measure(word, font);
       }
     }
-    wnd::Size size = measurer.Measure(word, font);
     const int w = size.cx, hw = size.cy;
     if (px > r.left && px + w > r.right) wrap();
     if (hw > line) line = hw;

@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,24 @@ TEST(HtmlPageLayout, AWordWiderThanTheLineBreaksOverLines) {
   const HtmlPageLayout l = Page(link);
   ASSERT_NE(nullptr, Word(l, link));
   EXPECT_EQ(l.regions[0].text, link);
+}
+
+// A word that fits its line is measured once, as the layout runs at every
+// paint of a markup view; only a word wider than a line is measured again.
+TEST(HtmlPageLayout, AWordThatFitsIsMeasuredOnce) {
+  class Counting : public FixedMeasurer {
+   public:
+    wnd::Size Measure(std::string_view text, const wnd::LogFont& f) const override {
+      ++words[std::string(text)];
+      return FixedMeasurer::Measure(text, f);
+    }
+    mutable std::map<std::string, int> words;
+  };
+  Counting measurer;
+  LayoutHtmlPage("eins zwei <b>drei", wnd::Rect{0, 0, 300, 100}, measurer, HtmlPageOptions{});
+  EXPECT_EQ(1, measurer.words["eins "]);
+  EXPECT_EQ(1, measurer.words["zwei "]);
+  EXPECT_EQ(1, measurer.words["drei"]);
 }
 
 TEST(MarkupOutsideText, AngleBracketsCannotBecomeTags) {
