@@ -284,9 +284,14 @@ bool RestoreJournal::PutInPlace(platform::FileError* error) {
   uint64_t size = 0;
   const std::string mark = std::string(kDoneLine) + "\n";
   if (!note.Open(note_path, platform::PosixFile::Mode::kReadWrite, error) || !note.Size(&size, error) ||
-      !note.WriteAt(size, mark.data(), mark.size(), error) || !note.Sync(error)) {
+      !note.WriteAt(size, mark.data(), mark.size(), error)) {
     return false;
   }
+  // Every file is in place and lasting, so with the mark or without it the
+  // next start finds one whole state. Undoing now instead would leave a mark
+  // that may yet reach the disk, and a start after an undo cut short would
+  // then finish it over the files put back.
+  note.Sync(nullptr);
   open_ = false;
   Step();
   return true;
