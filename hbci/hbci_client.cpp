@@ -364,7 +364,7 @@ bool CHbciClient::FillList(CHbciKonto& record, CMemStream& mt940, CHbciUmsatzLis
         },
         settings_.max_statement_entries, settings_.cancelled);
   } catch (const std::bad_alloc&) {
-    count = CMt940Parser::kTooManyEntries;
+    count = -1;  // the entries do not fit into the memory: as an answer that cannot be taken
   }
   if (count >= 0) {
     TellUnbalanced(record, check.Unbalanced());
