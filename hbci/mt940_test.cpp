@@ -136,6 +136,9 @@ TEST(Mt940, EveryLineArrivesOnceAndNothingIsInvented) {
               ":61:2301030103C1,00NTRFNONREF", ":62F:C230103EUR106,00", "-"}),
        "B10000 L2.1+500=10500 B10500 L3.1+100=10600 B10600"},
       {"a line at the end of the data", Lines({":61:2301020102C5,00NTRFNONREF"}), "B10000 L2.1+500=10500"},
+      {"a tag 86 after the next statement's tag 20",
+       Lines({":61:2301020102C5,00NTRFNONREF", "-", ":20:Y", ":86:166?20B", ":62F:C230102EUR105,00"}),
+       "B10000 L2.1+500=10500 B10500"},
       {"an empty tag 86",
        Lines({":61:2301020102C5,00NTRFNONREF", ":86:", ":61:2301020102C7,00NTRFNONREF", ":86:166?20B",
               ":62F:C230102EUR112,00"}),
@@ -358,6 +361,12 @@ TEST(Mt940, WhatCannotBeReadIsPassedOverAndTold) {
        Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:2301020102C99999999,99NTRF",
               ":86:166?20A", ":61:2301020102C5,00NTRFNONREF", ":86:166?20B", ":62F:C230102EUR105,00", "-"}),
        "B10000 L2.1+500=10500/B B10500", "P1@01.01.2023"},
+      // The statement's first day, not the day of the line before: a bank
+      // need not list its bookings by day.
+      {"a tag 61 that cannot be read after a line",
+       Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:2301030103C5,00NTRFNONREF",
+              ":86:166?20A", ":61:2301020102C99999999,99NTRF", ":62F:C230103EUR105,00", "-"}),
+       "B10000 L3.1+500=10500/A B10500", "P1@01.01.2023"},
       {"three tags 61 of one statement that cannot be read",
        Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:", ":61:2301020102CNTRF",
               ":61:2301020102C5,00NTRFNONREF", ":61:2301020102C99999999,99NTRF", ":62F:C230102EUR105,00", "-"}),
