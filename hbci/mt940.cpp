@@ -275,8 +275,12 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
     part_statement = statement;
     made_at_part = made;
   };
+  // A repeat dropped leaves the running balance as it was before it, so that
+  // the lines given after it carry the balance the entries given make.
+  int64_t running_before = 0;
   auto new_statement = [&](size_t at) {
-    repeats.NewStatement(at);
+    if (repeats.NewStatement(at)) running = running_before;
+    running_before = running;
     ++statement;
     first_day = store::CDatum();
   };

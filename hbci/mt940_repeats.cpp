@@ -31,7 +31,10 @@ uint64_t StatementRepeats::KeyHash(const Key& key) {
 uint64_t StatementRepeats::Fold(uint64_t h, const CMt940Umsatz& e) {
   h = Add(h, Low(static_cast<int32_t>(e.kind)) << 56 | Low(e.credit) << 48 | Low(e.closing) << 40 |
                  Low(e.date.GetDay()) << 32 | Low(e.date.GetMonth()) << 24 | Low(e.date.GetYear()));
-  h = Add(h, Low(e.amount) << 32 | Low(e.balance));
+  // A line's balance is the running balance, which a statement without an
+  // opening balance takes from the one before it.
+  const int32_t balance = e.kind == hbci::StatementEntryKind::kStatementLine ? 0 : e.balance;
+  h = Add(h, Low(e.amount) << 32 | Low(balance));
   h = Add(h, Low(e.statement_number) << 32 | Low(e.transaction_code));
   for (const std::string* text : {&e.partner_account, &e.partner_bank_code, &e.currency, &e.purpose,
                                   &e.partner_name, &e.posting_text}) {
@@ -65,10 +68,10 @@ void StatementRepeats::Take(CMt940Umsatz&& entry, int32_t page) {
   take_(std::move(entry));
 }
 
-void StatementRepeats::NewStatement(size_t at) {
+bool StatementRepeats::NewStatement(size_t at) {
   const size_t begin = begin_;
   begin_ = at;
-  if (!open_) return;
+  if (!open_) return false;
   open_ = false;
   Seen* seen = Find(key_);
   if (seen == nullptr) {
@@ -78,18 +81,20 @@ void StatementRepeats::NewStatement(size_t at) {
   }
   if (!holding_) {
     seen->unfolded.emplace_back(begin, at);
-    return;
+    return false;
   }
   holding_ = false;
   for (const auto& [from, to] : seen->unfolded) seen->fingerprints.insert(fingerprint_(from, to));
   seen->unfolded.clear();
-  if (seen->fingerprints.insert(fingerprint_of_held_).second) {
+  const bool repeat = !seen->fingerprints.insert(fingerprint_of_held_).second;
+  if (!repeat) {
     for (CMt940Umsatz& e : held_) {
       ++given_;
       take_(std::move(e));
     }
   }
   held_.clear();
+  return repeat;
 }
 
 void StatementRepeats::DropHeld() {

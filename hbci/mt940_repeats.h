@@ -10,7 +10,8 @@
 // and its bytes are kept. Those of a statement whose key was seen are held
 // until it ends and then go on, or are dropped when a statement before with
 // that key has the same 64-bit fingerprint of its entries (every field but the
-// account, which is in the key, and the former reading): the held entries are
+// account, which is in the key, the former reading and a statement line's
+// balance, which follows from the balance before the statement): the held entries are
 // folded as they come, a statement gone on is fingerprinted from its bytes,
 // read on their own, once its key comes again. So memory stays linear in the
 // statements and the largest statement, and the time in the data; a bank
@@ -44,7 +45,8 @@ class StatementRepeats {
   StatementRepeats(const Sink& take, const Fingerprint& fingerprint) : take_(take), fingerprint_(fingerprint) {}
 
   // The statement before ends at byte at, and the next one begins there.
-  void NewStatement(size_t at);
+  // True when the statement before was a repeat and dropped.
+  bool NewStatement(size_t at);
   // One entry of the current statement, of the page of its tag 28 (0 without
   // one; the number is the entry's statement number).
   void Take(CMt940Umsatz&& entry, int32_t page);

@@ -390,7 +390,8 @@ TEST(Mt940, WhatCannotBeReadIsPassedOverAndTold) {
       CMemStream stream(data);
       std::vector<CMt940Umsatz> entries;
       CMt940Parser parser;
-      EXPECT_EQ(static_cast<int32_t>(entries.size()), parser.Parse(stream, entries));
+      const int32_t count = parser.Parse(stream, entries);
+      EXPECT_EQ(static_cast<int32_t>(entries.size()), count);
       EXPECT_EQ(c.entries, Summary(entries));
       EXPECT_EQ(c.parts, Parts(parser.Unread()));
     }
@@ -415,6 +416,12 @@ TEST(Mt940, AStatementSentTwiceIsReadOnce) {
       Lines({":20:STARTUMS", ":25:10020030/1234", ":28C:7/1", ":60F:C230101EUR100,00", ":61:2301020102C5,00NTRF",
              ":86:166?20Miete", ":61:2301020102C5,00NTRF", ":86:166?20Miete", ":62F:C230102EUR110,00", "-"});
   const std::string one = "B10000 L2.1+500=10500/Miete B10500";
+  // A statement without balances takes the running balance from before it.
+  const std::string bare =
+      Lines({":20:X", ":25:10020030/1234", ":28C:8/1", ":61:2301020102C5,00NTRF", ":86:166?20Miete", "-"});
+  const std::string other = Lines({":20:X", ":25:10020030/99", ":28C:1/1", ":60F:C230101EUR195,00",
+                                   ":61:2301020102C5,00NTRF", ":86:166?20Miete", ":62F:C230102EUR200,00", "-"});
+  const std::string other_entries = "B19500 L2.1+500=20000/Miete B20000";
   struct Case {
     const char* name;
     std::string data;
@@ -431,6 +438,9 @@ TEST(Mt940, AStatementSentTwiceIsReadOnce) {
       {"other bookings", a + statement(":25:10020030/1234", ":28C:5/1", "5,01"),
        one + " B10000 L2.1+501=10501/Miete B10500"},
       {"a copy without its closing balance", a + a.substr(0, a.find(":62F:")), one + " B10000 L2.1+500=10500/Miete"},
+      {"without balances, at another running balance", a + bare + bare, one + " L2.1+500=11000/Miete"},
+      // The lines after a copy dropped carry the balance the entries given make.
+      {"a copy between others", a + other + a + bare, one + " " + other_entries + " L2.1+500=20500/Miete"},
       // Some banks give every statement of a month one number.
       {"one number for other statements, then one of them again",
        a + statement(":25:10020030/1234", ":28C:5/1", "6,00") + statement(":25:10020030/1234", ":28C:5/1", "7,00") +

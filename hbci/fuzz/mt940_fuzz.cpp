@@ -3,7 +3,7 @@
 // carries the balance before it plus its amount (none past 32 bits); the
 // former reading a line carries keeps within the same bounds and is the one
 // that running the former reading over all the data gives. Unread parts are
-// few: at most one more than the entries, a stop only at the end.
+// at most one a line, and none a stop without a bound.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -58,7 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();
   }
   const std::vector<hbci::UnreadStatementPart>& unread = parser.Unread();
-  if (unread.size() > entries.size() + 1) __builtin_trap();
+  // Each part begins a line of its own, at a tag 20 or a tag 61 (a repeat
+  // dropped tells its own, its entries gone).
+  size_t lines = 1;
+  for (const char c : bytes) lines += c == '\n' || c == '\r' || c == '@';
+  if (unread.size() > lines) __builtin_trap();
   for (const hbci::UnreadStatementPart& p : unread) {
     if (p.kind != hbci::UnreadStatementPart::Kind::kPassedOver) __builtin_trap();
   }
