@@ -230,10 +230,11 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
   // A statement gone on is fingerprinted from its bytes once its key comes
   // again, read on their own as they were read here.
   const hbci::mt940::StatementRepeats::Fingerprint fingerprint = [bytes = file.Bytes(), at_signs = at_signs_](
-                                                                     size_t begin, size_t end) {
+                                                                     size_t begin, size_t end, size_t count) {
     CMemStream statement((at_signs ? "@@" : "") + std::string(bytes.substr(begin, end - begin)));
     uint64_t h = 0;
-    CMt940Parser().Parse(statement, [&h](CMt940Umsatz&& e) { h = hbci::mt940::StatementRepeats::Fold(h, e); });
+    CMt940Parser().Parse(
+        statement, [&h](CMt940Umsatz&& e) { h = hbci::mt940::StatementRepeats::Fold(h, e); }, count);
     return h;
   };
   hbci::mt940::StatementRepeats repeats(take, fingerprint);
@@ -250,16 +251,15 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
   size_t line_at = 0;  // where the waiting tag 61 begins
 
   // Where the parse is, for the parts it does not read: the index of the
-  // statement, the earliest date of its entries so far, the date of the last
-  // dated entry, and how many entries were made (given or held).
+  // statement, the date of the last dated entry, and how many entries were
+  // made (given or held).
   size_t statement = 0;
-  store::CDatum first_day;
   store::CDatum last_day;
   size_t made = 0;
   size_t part_statement = 0;  // of the last part
   size_t made_at_part = 0;
   auto tell = [&](UnreadStatementPart::Kind kind) {
-    const store::CDatum day = first_day.IsEmpty() ? last_day : first_day;
+    const store::CDatum day = last_day;
     if (kind == UnreadStatementPart::Kind::kPassedOver && !unread_.empty() &&
         unread_.back().kind == UnreadStatementPart::Kind::kPassedOver &&
         (part_statement == statement || made_at_part == made)) {
@@ -282,7 +282,6 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
     if (repeats.NewStatement(at)) running = running_before;
     running_before = running;
     ++statement;
-    first_day = store::CDatum();
   };
   // The bound is checked where an entry is made, so that whatever a tag looks
   // like, no input gives more entries than max_entries.
@@ -291,7 +290,6 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
     ++made;
     if (!entry.date.IsEmpty()) {
       last_day = entry.date;
-      if (first_day.IsEmpty() || entry.date < first_day) first_day = entry.date;
     }
     repeats.Take(std::move(entry), page);
     entry.Reset();
@@ -309,7 +307,7 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
   };
   auto stop = [&]() {
     tell(UnreadStatementPart::Kind::kStopped);
-    repeats.DropHeld();
+    repeats.Stop();
     return static_cast<int32_t>(repeats.Given());
   };
 

@@ -96,17 +96,19 @@ class CMt940Parser {
   // few hundred tags, returned true. The parse stops at the entry that would
   // be one past max_entries, balances and statement lines alike: the count is
   // that of the entries given before it, and the last part of Unread() tells
-  // where (a repeated statement held back there is dropped, its day told).
+  // where. A statement held back there as a possible repeat is given as far
+  // as it was read, unless that much of it is the start of a statement before
+  // with its key.
   int32_t Parse(CMemStream& file, const Sink& take, size_t max_entries = SIZE_MAX,
                 const std::function<bool()>& cancelled = {});
   // The same into entries (replaced).
   int32_t Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries, size_t max_entries = SIZE_MAX);
   // The parts of the last Parse's data that it passed over or stopped at, in
-  // the order of the data (see statement_gap.h). Each part's day is the
-  // earliest date of the entries read of the statement it lies in, or, before
-  // any of them, the date of the last dated entry read before it; empty when
-  // nothing dated was read before it. Parts in one statement, or with no entry
-  // between them, are one part of the earliest day.
+  // the order of the data (see statement_gap.h). Each part's day is the date
+  // of the last dated entry read before it (given, or read in a repeat that
+  // was dropped); empty when nothing dated was read before it. Parts in one
+  // statement, or with no entry between them, are one part of the earliest
+  // day.
   const std::vector<hbci::UnreadStatementPart>& Unread() const { return unread_; }
 
   // Runs the former reading over all data rather than only where the readings

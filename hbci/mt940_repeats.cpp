@@ -1,5 +1,6 @@
 #include "hbci/mt940_repeats.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace hbci::mt940 {
@@ -76,28 +77,40 @@ bool StatementRepeats::NewStatement(size_t at) {
   Seen* seen = Find(key_);
   if (seen == nullptr) {
     std::vector<Seen>& same_hash = seen_[KeyHash(key_)];
-    same_hash.push_back(Seen{key_, {}, {}});
+    same_hash.push_back(Seen{key_, {}, 0, {}});
     seen = &same_hash.back();
   }
-  if (!holding_) {
-    seen->unfolded.emplace_back(begin, at);
-    return false;
-  }
+  seen->bytes.emplace_back(begin, at);
+  if (!holding_) return false;
   holding_ = false;
-  for (const auto& [from, to] : seen->unfolded) seen->fingerprints.insert(fingerprint_(from, to));
-  seen->unfolded.clear();
-  const bool repeat = !seen->fingerprints.insert(fingerprint_of_held_).second;
-  if (!repeat) {
-    for (CMt940Umsatz& e : held_) {
-      ++given_;
-      take_(std::move(e));
-    }
+  // The statement itself is the last one and counted by its held entries.
+  for (; seen->folded + 1 < seen->bytes.size(); ++seen->folded) {
+    const auto& [from, to] = seen->bytes[seen->folded];
+    seen->fingerprints.insert(fingerprint_(from, to, SIZE_MAX));
   }
+  ++seen->folded;
+  const bool repeat = !seen->fingerprints.insert(fingerprint_of_held_).second;
+  if (!repeat) GiveHeld();
   held_.clear();
   return repeat;
 }
 
-void StatementRepeats::DropHeld() {
+void StatementRepeats::GiveHeld() {
+  for (CMt940Umsatz& e : held_) {
+    ++given_;
+    take_(std::move(e));
+  }
+}
+
+void StatementRepeats::Stop() {
+  if (holding_ && !held_.empty()) {
+    const Seen* seen = Find(key_);
+    bool start_of_one = false;
+    for (size_t i = 0; seen != nullptr && i < seen->bytes.size() && !start_of_one; ++i) {
+      start_of_one = fingerprint_(seen->bytes[i].first, seen->bytes[i].second, held_.size()) == fingerprint_of_held_;
+    }
+    if (!start_of_one) GiveHeld();
+  }
   held_.clear();
   open_ = false;
   holding_ = false;

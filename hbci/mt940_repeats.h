@@ -13,9 +13,12 @@
 // account, which is in the key, the former reading and a statement line's
 // balance, which follows from the balance before the statement): the held entries are
 // folded as they come, a statement gone on is fingerprinted from its bytes,
-// read on their own, once its key comes again. So memory stays linear in the
-// statements and the largest statement, and the time in the data; a bank
-// whose statements all bear one number costs a fold of their entries. Plain
+// read on their own, once its key comes again. A reading stopped inside a
+// held statement gives what it held unless that is the start of a statement
+// before with the key (each read again once, up to as many entries). So
+// memory stays linear in the statements and the largest statement, and the
+// time in the data; a bank whose statements all bear one number costs a fold
+// of their entries. Plain
 // object, one thread at a time; nothing throws but std::bad_alloc and what the
 // sink or the fingerprint throws.
 #ifndef PENNARO_HBCI_MT940_REPEATS_H_
@@ -37,9 +40,10 @@ namespace hbci::mt940 {
 class StatementRepeats {
  public:
   using Sink = std::function<void(CMt940Umsatz&& entry)>;
-  // The fingerprint (Fold from 0 over the entries) of the statement whose
-  // bytes lie from begin to end, read on their own.
-  using Fingerprint = std::function<uint64_t(size_t begin, size_t end)>;
+  // The fingerprint (Fold from 0 over the entries) of the first count entries
+  // (all when fewer) of the statement whose bytes lie from begin to end, read
+  // on their own.
+  using Fingerprint = std::function<uint64_t(size_t begin, size_t end, size_t count)>;
 
   // take and fingerprint must outlive the object.
   StatementRepeats(const Sink& take, const Fingerprint& fingerprint) : take_(take), fingerprint_(fingerprint) {}
@@ -50,9 +54,9 @@ class StatementRepeats {
   // One entry of the current statement, of the page of its tag 28 (0 without
   // one; the number is the entry's statement number).
   void Take(CMt940Umsatz&& entry, int32_t page);
-  // The reading stopped inside the current statement: what it held is
-  // dropped, the rest stands.
-  void DropHeld();
+  // The reading stopped inside the current statement: what it held goes on
+  // unless it is the start of a statement before with its key.
+  void Stop();
 
   size_t Given() const { return given_; }
   size_t Held() const { return held_.size(); }
@@ -65,13 +69,15 @@ class StatementRepeats {
     int32_t number = 0;
     int32_t page = 0;
   };
-  // The statements of one key so far: the bytes of the one gone on unfolded,
-  // and the fingerprints of the others.
+  // The statements of one key so far: the bytes of each, and the
+  // fingerprints of the first `folded` of them.
   struct Seen {
     Key key;
-    std::vector<std::pair<size_t, size_t>> unfolded;
+    std::vector<std::pair<size_t, size_t>> bytes;
+    size_t folded = 0;
     std::unordered_set<uint64_t> fingerprints;
   };
+  void GiveHeld();
   static bool SameKey(const Key& a, const Key& b);
   static uint64_t KeyHash(const Key& key);
   Seen* Find(const Key& key);

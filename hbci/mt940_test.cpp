@@ -361,12 +361,11 @@ TEST(Mt940, WhatCannotBeReadIsPassedOverAndTold) {
        Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:2301020102C99999999,99NTRF",
               ":86:166?20A", ":61:2301020102C5,00NTRFNONREF", ":86:166?20B", ":62F:C230102EUR105,00", "-"}),
        "B10000 L2.1+500=10500/B B10500", "P1@01.01.2023"},
-      // The statement's first day, not the day of the line before: a bank
-      // need not list its bookings by day.
+      // The day of the last entry read before it, not the statement's first.
       {"a tag 61 that cannot be read after a line",
        Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:2301030103C5,00NTRFNONREF",
               ":86:166?20A", ":61:2301020102C99999999,99NTRF", ":62F:C230103EUR105,00", "-"}),
-       "B10000 L3.1+500=10500/A B10500", "P1@01.01.2023"},
+       "B10000 L3.1+500=10500/A B10500", "P1@03.01.2023"},
       {"three tags 61 of one statement that cannot be read",
        Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:", ":61:2301020102CNTRF",
               ":61:2301020102C5,00NTRFNONREF", ":61:2301020102C99999999,99NTRF", ":62F:C230102EUR105,00", "-"}),
@@ -456,14 +455,33 @@ TEST(Mt940, AStatementSentTwiceIsReadOnce) {
     }
     EXPECT_EQ(c.entries, Summary(ParseText("@@" + at)));
   }
-  // The bound counts the entries of a copy held back; stopped in it, the
-  // parse drops them and tells the copy's first day.
-  CMemStream stream(a + a);
-  std::vector<CMt940Umsatz> entries;
-  CMt940Parser parser;
-  EXPECT_EQ(3, parser.Parse(stream, entries, 5));
-  EXPECT_EQ(one, Summary(entries));
-  EXPECT_EQ("S5@01.01.2023", Parts(parser.Unread()));
+  // The bound counts the entries of a statement held back. Stopped in it, the
+  // parse drops them when they are the start of a statement before with the
+  // key, and gives them when not; the stop has the day of the last of them.
+  const struct {
+    const char* name;
+    std::string data;
+    size_t bound;
+    int32_t count;
+    std::string entries;
+  } stops[] = {
+      {"in a copy", a + a, 5, 3, one},
+      {"in other bookings", a + statement(":25:10020030/1234", ":28C:5/1", "6,00"), 5, 5,
+       one + " B10000 L2.1+600=10600/Miete"},
+      {"in a copy after other bookings",
+       a + statement(":25:10020030/1234", ":28C:5/1", "6,00") + statement(":25:10020030/1234", ":28C:5/1", "6,00"),
+       8, 6, one + " B10000 L2.1+600=10600/Miete B10500"},
+  };
+  for (const auto& c : stops) {
+    SCOPED_TRACE(c.name);
+    CMemStream stream(c.data);
+    std::vector<CMt940Umsatz> entries;
+    CMt940Parser parser;
+    const int32_t count = parser.Parse(stream, entries, c.bound);
+    EXPECT_EQ(c.count, count);
+    EXPECT_EQ(c.entries, Summary(entries));
+    EXPECT_EQ("S5@02.01.2023", Parts(parser.Unread()));
+  }
 }
 
 // Each line whose twin fields the former reading gave otherwise carries them
@@ -775,7 +793,7 @@ TEST(Mt940, EntryBoundCountsEveryEntryTheParseMakes) {
     EXPECT_EQ(hbci::UnreadStatementPart::Kind::kStopped, parser.Unread()[0].kind);
   }
   // Balances and statement lines count alike. Stopped, the parse gives what
-  // it read before and tells the statement and its first day.
+  // it read before and tells the statement and the day of the last entry.
   CMemStream statement(Lines(kStatement));
   std::vector<CMt940Umsatz> entries;
   CMt940Parser parser;
@@ -784,7 +802,7 @@ TEST(Mt940, EntryBoundCountsEveryEntryTheParseMakes) {
   statement.SeekToBegin();
   EXPECT_EQ(3, parser.Parse(statement, entries, 3));
   EXPECT_EQ(3u, entries.size());
-  EXPECT_EQ("S5@30.12.2026", Parts(parser.Unread()));
+  EXPECT_EQ("S5@02.01.2027", Parts(parser.Unread()));
 }
 
 // Fields longer than MT940 allows are cut to their bound, each text at its own,

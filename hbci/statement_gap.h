@@ -25,13 +25,10 @@ struct UnreadStatementPart {
     kStopped,     // reading ended there; nothing after it was read
   };
   Kind kind = Kind::kPassedOver;
-  int32_t number = 0;  // the number of the last tag 28 before it; 0 without one
-  // The earliest day whose bookings may be missing: the earliest date of the
-  // entries read of the statement it lies in (its opening balance, or a
-  // booking dated before it), or, before any of them, the date of the last
-  // dated entry read before the part (the closing balance of the statement
-  // before); empty when nothing dated was read before it, so that any day may
-  // be missing.
+  int32_t number = 0;  // the statement number (tag 28) where it happened; 0 without one
+  // The earliest day whose bookings may be missing: the day of the last entry
+  // read before the part (a balance's date, a statement line's booking date);
+  // empty when nothing dated was read before it.
   store::CDatum day;
 };
 
