@@ -169,8 +169,8 @@ bool CMt940Parser::ReadLine(CMemStream& stream, std::string& line) {
     // The former reading took a line after the end line into it unless the
     // line starts a tag or is another end line.
     const size_t after = SkipEmptyLines(data, pos, nullptr);
-    const bool dash = after < data.size() && data[after] == '-' &&
-                      (after + 1 == data.size() || LineEndAt(data, after + 1) == 2);
+    const bool dash =
+        after < data.size() && data[after] == '-' && (after + 1 == data.size() || LineEndAt(data, after + 1) == 2);
     odd_ = odd_ || !(after >= data.size() || StartsTag(data, after) || dash);
   }
   odd_ = odd_ || line.size() >= kMaxLine;
@@ -322,8 +322,7 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
     if (read == TagRead::kEnd) break;
     const bool boundary = read == TagRead::kTag && (number == 20 || end_line_);
     if (!former_runs &&
-        (odd_ || read == TagRead::kNoTag ||
-         (line_open && (boundary || (number == 86 && !PlainDetails(content)))))) {
+        (odd_ || read == TagRead::kNoTag || (line_open && (boundary || (number == 86 && !PlainDetails(content)))))) {
       former.ResumeAt(tag_from, line_open ? &entry : nullptr, line_at);
       former_runs = true;
     }

@@ -37,8 +37,8 @@ uint64_t StatementRepeats::Fold(uint64_t h, const CMt940Umsatz& e) {
   const int32_t balance = e.kind == hbci::StatementEntryKind::kStatementLine ? 0 : e.balance;
   h = Add(h, Low(e.amount) << 32 | Low(balance));
   h = Add(h, Low(e.statement_number) << 32 | Low(e.transaction_code));
-  for (const std::string* text : {&e.partner_account, &e.partner_bank_code, &e.currency, &e.purpose,
-                                  &e.partner_name, &e.posting_text}) {
+  for (const std::string* text :
+       {&e.partner_account, &e.partner_bank_code, &e.currency, &e.purpose, &e.partner_name, &e.posting_text}) {
     h = Add(h, std::hash<std::string_view>{}(*text));
   }
   return h;
