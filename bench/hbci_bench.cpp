@@ -7,6 +7,10 @@
 // `cpu_growth`; goal at most 1.3): shape 0 statement lines as banks send them,
 // 1 one tag 86 of short subfields filling the data, 2 one tag 86 of
 // unstructured text filling it, 3 one tag 25 filling it before 1,000 lines.
+// BM_Mt940PerLineGrowth/<sink> parses the statement of 100,000 lines of
+// BM_Mt940OverSplitRatio against that of 10,000 into entries (sink 0) or into
+// the job's result list (1) and reports the cost per line of the large over
+// the small (goal at most 1.1).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -150,6 +154,24 @@ void BM_Mt940PerByteGrowth(benchmark::State& state) {
   bench::SetGrowth(state, double(large.size()) / double(small.size()));
 }
 
+void BM_Mt940PerLineGrowth(benchmark::State& state) {
+  const bool into_list = state.range(0) == 1;
+  const std::string small = MakeStatement(10000);
+  const std::string large = MakeStatement(100000);
+  auto parse = [into_list](CMemStream& stream) {
+    if (into_list) return ParseIntoList(stream);
+    std::vector<CMt940Umsatz> entries;
+    return CMt940Parser().Parse(stream, entries);
+  };
+  CMemStream small_stream, large_stream;
+  bench::Alternate(
+      state,
+      bench::RoundWork{[&] { small_stream = CMemStream(small); }, [&] { large_stream = CMemStream(large); }, {}},
+      [&] { benchmark::DoNotOptimize(parse(small_stream)); }, [&] { benchmark::DoNotOptimize(parse(large_stream)); },
+      "parse");
+  bench::SetGrowth(state, 10);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Mt940OverSplitRatio)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -162,3 +184,4 @@ BENCHMARK(BM_Mt940PerByteGrowth)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7);
+BENCHMARK(BM_Mt940PerLineGrowth)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);

@@ -340,11 +340,10 @@ TEST_F(FetchStatementsTest, AStopIsToldBeforeAStatementThatDoesNotAddUp) {
   EXPECT_EQ(store::CDatum(2, 12, 2026), account.GetFetchFromDate());
 }
 
-// Disabled until the reader passes over a line that is no tag between two
-// statements (a page footer) and names the part it passed over: then both
-// statements are filed, the part is told first, and the next fetch asks
-// again from the last day read before it.
-TEST_F(FetchStatementsTest, DISABLED_AFooterBetweenStatementsIsPassedOverToldAndAskedForAgain) {
+// A line that is no tag between two statements (a page footer) is passed
+// over: both statements are filed, the part passed over is told first, and
+// the next fetch asks again from the last day read before it.
+TEST_F(FetchStatementsTest, AFooterBetweenStatementsIsPassedOverToldAndAskedForAgain) {
   const Line rent = {"261203", false, "750,00", "MIETE DEZEMBER", "HAUSVERWALTUNG"};
   const Line shop = {"261212", false, "42,17", "EINKAUF"};
   CBankKonto account = Account();

@@ -373,25 +373,10 @@ bool CHbciClient::FillList(CHbciKonto& record, CMemStream& mt940, CHbciUmsatzLis
     list.SetSize(0);
     return false;
   }
-  std::vector<hbci::UnreadStatementPart> unread = parser.Unread();
-  // A reader that ends at the entry bound with kTooManyEntries names no part
-  // for it, though it gave every entry before the bound.
-  if (count == CMt940Parser::kTooManyEntries) unread.push_back(StopAfterLastEntry(list));
   list.SetUnbalanced(check.Unbalanced());
-  list.SetUnread(std::move(unread));
+  list.SetUnread(parser.Unread());
   TellStatementNotices(record, list);
   return true;
-}
-
-hbci::UnreadStatementPart CHbciClient::StopAfterLastEntry(const CHbciUmsatzListe& list) {
-  hbci::UnreadStatementPart stop;
-  stop.kind = hbci::UnreadStatementPart::Kind::kStopped;
-  if (list.GetCount() > 0) {
-    const CHbciUmsatz& last = list.Items().back();
-    stop.number = last.GetStatementNumber();
-    stop.day.Parse(last.GetDateText());
-  }
-  return stop;
 }
 
 void CHbciClient::TellStatementNotices(CHbciKonto& record, const CHbciUmsatzListe& list,

@@ -140,8 +140,6 @@ class CHbciClient {
   // add up and the parts not read, and tells them; false (the list empty)
   // when memory runs out or when cancelled.
   bool FillList(CHbciKonto& record, CMemStream& mt940, CHbciUmsatzListe& list);
-  // The stop after the list's last entry (its statement and day).
-  static hbci::UnreadStatementPart StopAfterLastEntry(const CHbciUmsatzListe& list);
 
   CHbciClientSettings settings_;
 };

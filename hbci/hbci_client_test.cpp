@@ -462,11 +462,13 @@ TEST_F(HbciClientTest, ManyRoundsOfLargeAnswersAddABoundedLog) {
   // enough to pass the allowance three times over.
   constexpr size_t kRoundBytes = size_t{1} << 20;
   constexpr int kRounds = static_cast<int>(3 * hbci::kProtocolDialogBytes / kRoundBytes);
-  const std::string one = Mt940("261201", "1,00", "0,", "1,00", std::string(4000, 'X'));
-  std::string mt940;
+  // Statements of their own (a statement sent again is read once).
   int statements = 0;
-  for (; mt940.size() < kRoundBytes; ++statements) mt940 += one;
   for (int round = 1; round <= kRounds; ++round) {
+    std::string mt940;
+    for (int k = 0; mt940.size() < kRoundBytes; ++k, ++statements) {
+      mt940 += Mt940("261201", "1,00", "0,", "1,00", std::to_string(statements) + std::string(4000, 'X'));
+    }
     const std::string point = round < kRounds ? "P" + std::to_string(round) : "";
     bank_.Push(kaz, Hbci(StatementsAnswer(point, mt940)));
     kaz.continuation = point;
@@ -475,7 +477,7 @@ TEST_F(HbciClientTest, ManyRoundsOfLargeAnswersAddABoundedLog) {
   end.job = Expect::kEnd;
   bank_.Push(end, Hbci(kEndOk));
   ASSERT_TRUE(CHbciClient(Settings()).GetBalanceAndStatements(record, list));
-  EXPECT_EQ(3 * kRounds * statements, list.GetCount());  // each statement's two balances and line
+  EXPECT_EQ(3 * statements, list.GetCount());  // each statement's two balances and line
   const std::string log = Log();
   EXPECT_LE(log.size(), hbci::kProtocolDialogBytes + 1024);
   EXPECT_EQ(1, Count(log, "PROTOKOLL GEK\xDCRZT"));

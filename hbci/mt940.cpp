@@ -5,11 +5,13 @@
 
 #include "hbci/hbci_text.h"
 #include "hbci/mt940_former.h"
+#include "hbci/mt940_repeats.h"
 #include "hbci/mt940_texts.h"
 #include "store/number_text.h"
 
 namespace {
 
+using hbci::UnreadStatementPart;
 using hbci::mt940::PutInLine;
 using store::IsDigit;
 
@@ -19,29 +21,33 @@ bool FitsInt32(int64_t v) {
   return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
 
-// YYMMDD; the date stays as it was when the text is no valid date.
-void SetShortDate(std::string_view yymmdd, store::CDatum& date) {
-  for (char c : yymmdd) {
-    if (!IsDigit(c)) return;
-  }
-  if (yymmdd.size() != 6) return;
-  date.Set(hbci::ParseInt(yymmdd.substr(4, 2)), hbci::ParseInt(yymmdd.substr(2, 2)),
-           hbci::ParseInt(yymmdd.substr(0, 2)));
+// The page of a tag 28 ("number/page"); 0 without one.
+int32_t PageOf(std::string_view content) {
+  const size_t slash = content.find('/');
+  return slash == std::string_view::npos ? 0 : hbci::ParseInt(content.substr(slash + 1));
 }
 
 constexpr int kTagsPerCancelCheck = 256;
 
+// Every entry comes of a tag 60, 61 or 62 (":6", or ":06" with a leading
+// zero) at the start of the data or of a line, after an LF or "@@": their
+// count bounds the entries.
+size_t EntryTagsAtMost(std::string_view data) {
+  auto entry_tag = [data](size_t at) {
+    if (at + 2 > data.size() || data[at] != ':') return false;
+    return data[at + 1] == '6' || (data[at + 1] == '0' && at + 2 < data.size() && data[at + 2] == '6');
+  };
+  size_t n = entry_tag(0) ? 1 : 0;
+  for (size_t lf = data.find('\n'); lf != std::string_view::npos; lf = data.find('\n', lf + 1)) n += entry_tag(lf + 1);
+  if (!data.empty() && data[0] == '@') {
+    for (size_t at = data.find("@@"); at != std::string_view::npos; at = data.find("@@", at + 1)) {
+      n += entry_tag(at + 2);
+    }
+  }
+  return n;
+}
+
 }  // namespace
-
-const std::string& CMt940Umsatz::OwnAccount() const {
-  static const std::string kNone;
-  return konto ? konto->account : kNone;
-}
-
-const std::string& CMt940Umsatz::OwnBankCode() const {
-  static const std::string kNone;
-  return konto ? konto->bank_code : kNone;
-}
 
 size_t CMt940Parser::LineEndAt(std::string_view data, size_t pos) const {
   if (pos >= data.size()) return 0;
@@ -72,8 +78,9 @@ size_t CMt940Parser::LineEnd(std::string_view data, size_t pos) const {
   return p;
 }
 
-size_t CMt940Parser::SkipEmptyLines(std::string_view data, size_t pos, size_t* count) const {
+size_t CMt940Parser::SkipEmptyLines(std::string_view data, size_t pos, size_t* count) {
   for (size_t n = LineEndAt(data, pos); n > 0; n = LineEndAt(data, pos)) {
+    odd_ = odd_ || n != 2;
     pos += n;
     if (count) ++*count;
   }
@@ -96,6 +103,10 @@ bool CMt940Parser::StartsTag(std::string_view data, size_t pos) const {
   return ahead.size() >= 4 && IsDigit(ahead[1]) && IsDigit(ahead[2]) && ahead.back() == ':';
 }
 
+// Besides the line, notes in odd_ what the former reading reads otherwise:
+// a line end other than CR LF, an empty line after it or inside it, a "-"
+// taken into its text or before a CR, a line after an end line that starts no
+// tag, and a line at the bound. A lone CR is a byte of the line in both.
 bool CMt940Parser::ReadLine(CMemStream& stream, std::string& line) {
   line.clear();
   const std::string_view data = stream.Bytes();
@@ -106,29 +117,41 @@ bool CMt940Parser::ReadLine(CMemStream& stream, std::string& line) {
     pos = LineEnd(data, pos);
     PutInLine(line, data.substr(line_at_, pos - line_at_));
   }
-  // A tag 86's text may hold a line of a lone "-" with more text after it.
-  // Anywhere else that line ends the statement: after any other tag, or
-  // before a tag, an empty line or the end of the data.
+  // A tag 86's text may hold a line of a lone "-" with more text after it,
+  // also after empty lines. Anywhere else that line ends the statement: after
+  // any other tag, or before a tag or the end of the data.
   int details = -1;  // whether the line is a tag 86, once asked
   auto text_follows = [&](size_t dash_end) {
     const size_t n = LineEndAt(data, dash_end);
-    if (n == 0 || dash_end + n >= data.size() || LineEndAt(data, dash_end + n) > 0 || StartsTag(data, dash_end + n)) {
-      return false;
-    }
+    if (n == 0) return false;
+    const size_t after = SkipEmptyLines(data, dash_end + n, nullptr);
+    if (after >= data.size() || StartsTag(data, after)) return false;
     if (details < 0) details = IsTag(line, 86) ? 1 : 0;
     return details == 1;
   };
   while (line != "-" && pos < data.size()) {
+    const size_t end = LineEndAt(data, pos);
+    odd_ = odd_ || end != 2;
     size_t empty = 0;
-    const size_t next = SkipEmptyLines(data, pos + LineEndAt(data, pos), &empty);
+    const size_t next = SkipEmptyLines(data, pos + end, &empty);
+    odd_ = odd_ || empty > 0;
     if (next >= data.size() || StartsTag(data, next)) {
       pos = next;
       break;
     }
     const size_t next_end = LineEnd(data, next);
-    if (next_end == next + 1 && data[next] == '-' && !text_follows(next_end)) {
-      pos = next;
-      break;
+    // The former reading took a "-" before a CR for an end line, whatever
+    // followed the CR.
+    odd_ = odd_ || (next_end != next + 1 && data[next] == '-' && data[next + 1] == '\r');
+    if (next_end == next + 1 && data[next] == '-') {
+      // The former reading knew the end line by the CR after its "-".
+      const size_t dash_end = LineEndAt(data, next_end);
+      odd_ = odd_ || (dash_end != 2 && dash_end != 0);
+      if (!text_follows(next_end)) {
+        pos = next;
+        break;
+      }
+      odd_ = true;
     }
     // A continuation line joins the line without its line end. Empty lines
     // before it stay the line ends they have always given, one for every two
@@ -139,7 +162,18 @@ bool CMt940Parser::ReadLine(CMemStream& stream, std::string& line) {
     PutInLine(line, data.substr(next, next_end - next));
     pos = next_end;
   }
-  if (line == "-") pos += LineEndAt(data, pos);
+  if (line == "-") {
+    const size_t end = LineEndAt(data, pos);
+    odd_ = odd_ || (end != 2 && end != 0);
+    pos += end;
+    // The former reading took a line after the end line into it unless the
+    // line starts a tag or is another end line.
+    const size_t after = SkipEmptyLines(data, pos, nullptr);
+    const bool dash =
+        after < data.size() && data[after] == '-' && (after + 1 == data.size() || LineEndAt(data, after + 1) == 2);
+    odd_ = odd_ || !(after >= data.size() || StartsTag(data, after) || dash);
+  }
+  odd_ = odd_ || line.size() >= kMaxLine;
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || (at_signs_ && line.back() == '@'))) {
     line.pop_back();
   }
@@ -153,17 +187,25 @@ bool CMt940Parser::IsTag(std::string_view line, int32_t number) {
   return second != std::string_view::npos && hbci::ParseInt(line.substr(1, second - 1)) == number;
 }
 
-bool CMt940Parser::ReadTag(CMemStream& stream, int32_t& number, std::string& tag, std::string& content) {
+CMt940Parser::TagRead CMt940Parser::NextTag(CMemStream& stream, int32_t& number, std::string& tag,
+                                            std::string& content) {
+  odd_ = false;
+  end_line_ = false;
   do {
-    if (!ReadLine(stream, line_)) return false;
+    if (!ReadLine(stream, line_)) return TagRead::kEnd;
+    end_line_ = end_line_ || line_ == "-";
   } while (line_.empty() || line_ == "-");
-  if (line_[0] != ':') return false;
+  if (line_[0] != ':') return TagRead::kNoTag;
   const size_t second = line_.find(':', 1);
-  if (second == std::string::npos) return false;
+  if (second == std::string::npos) return TagRead::kNoTag;
   tag.assign(line_, 1, second - 1);
   number = hbci::ParseInt(tag);
   content.assign(line_, second + 1);
-  return true;
+  return TagRead::kTag;
+}
+
+bool CMt940Parser::ReadTag(CMemStream& stream, int32_t& number, std::string& tag, std::string& content) {
+  return NextTag(stream, number, tag, content) == TagRead::kTag;
 }
 
 int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entries,
@@ -179,99 +221,185 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
     s1_ = s2_ = '@';
     at_signs_ = true;
   }
+  // The former reading rests where both readings read alike (see the header)
+  // and runs from the tag before which they may part, until it stands where
+  // the reader stands. In "@@" data they part at every lone "@", CR and LF.
   CMt940FormerReading former(file.Bytes());
-  size_t line_at = 0;  // where the waiting tag 61 begins
+  const bool former_always = at_signs_ || former_everywhere_;
+  bool former_runs = former_always;
+  // A statement gone on is fingerprinted from its bytes once its key comes
+  // again, read on their own as they were read here.
+  const hbci::mt940::StatementRepeats::Fingerprint fingerprint = [bytes = file.Bytes(), at_signs = at_signs_](
+                                                                     size_t begin, size_t end, size_t count) {
+    CMemStream statement((at_signs ? "@@" : "") + std::string(bytes.substr(begin, end - begin)));
+    uint64_t h = 0;
+    CMt940Parser().Parse(
+        statement, [&h](CMt940Umsatz&& e) { h = hbci::mt940::StatementRepeats::Fold(h, e); }, count);
+    return h;
+  };
+  hbci::mt940::StatementRepeats repeats(take, fingerprint);
 
   std::shared_ptr<const CMt940Konto> konto;
   int32_t statement_number = 0;
+  int32_t page = 0;
   int64_t running = 0;
-  size_t count = 0;
   CMt940Umsatz entry;
   // A readable tag 61 waits in entry for the tag 86 that may follow it; any
-  // other tag the parse reads, or the end of the data, gives it without texts.
+  // other tag the parse reads, the end of its statement or of the data, gives
+  // it without texts.
   bool line_open = false;
-  int32_t number = 0;
-  std::string tag;
-  std::string content;
+  size_t line_at = 0;  // where the waiting tag 61 begins
+
+  // Where the parse is, for the parts it does not read: the index of the
+  // statement, the date of the last dated entry, and how many entries were
+  // made (given or held).
+  size_t statement = 0;
+  store::CDatum last_day;
+  size_t made = 0;
+  size_t part_statement = 0;  // of the last part
+  size_t made_at_part = 0;
+  auto tell = [&](UnreadStatementPart::Kind kind) {
+    const store::CDatum day = last_day;
+    if (kind == UnreadStatementPart::Kind::kPassedOver && !unread_.empty() &&
+        unread_.back().kind == UnreadStatementPart::Kind::kPassedOver &&
+        (part_statement == statement || made_at_part == made)) {
+      store::CDatum& told = unread_.back().day;
+      if (!told.IsEmpty() && (day.IsEmpty() || day < told)) told = day;
+      return;
+    }
+    UnreadStatementPart part;
+    part.kind = kind;
+    part.number = statement_number;
+    part.day = day;
+    unread_.push_back(part);
+    part_statement = statement;
+    made_at_part = made;
+  };
+  // A repeat dropped leaves the running balance as it was before it, so that
+  // the lines given after it carry the balance the entries given make.
+  int64_t running_before = 0;
+  auto new_statement = [&](size_t at) {
+    if (repeats.NewStatement(at)) running = running_before;
+    running_before = running;
+    ++statement;
+  };
   // The bound is checked where an entry is made, so that whatever a tag looks
   // like, no input gives more entries than max_entries.
   auto give = [&]() {
-    if (count == max_entries) return false;
-    ++count;
-    take(std::move(entry));
+    if (repeats.Given() + repeats.Held() == max_entries) return false;
+    ++made;
+    if (!entry.date.IsEmpty()) {
+      last_day = entry.date;
+    }
+    repeats.Take(std::move(entry), page);
     entry.Reset();
     return true;
   };
-  enum class Step { kGoOn, kTooMany, kOverflow };
   auto give_line = [&]() {
     line_open = false;
-    AttachFormerReading(former, line_at, entry);
+    if (former_runs) AttachFormerReading(former, line_at, entry);
     entry.konto = konto;
     entry.statement_number = statement_number;
     entry.kind = hbci::StatementEntryKind::kStatementLine;
     running += entry.amount;
-    if (!FitsInt32(running)) return Step::kOverflow;
-    entry.balance = static_cast<int32_t>(running);
-    return give() ? Step::kGoOn : Step::kTooMany;
+    entry.balance = FitsInt32(running) ? static_cast<int32_t>(running) : 0;
+    return give();
   };
-  auto result = [&count](Step step) {
-    return step == Step::kTooMany ? kTooManyEntries : static_cast<int32_t>(count);
+  auto stop = [&]() {
+    tell(UnreadStatementPart::Kind::kStopped);
+    repeats.Stop();
+    return static_cast<int32_t>(repeats.Given());
   };
-  for (int tags = 0; ReadTag(file, number, tag, content); ++tags) {
+
+  int32_t number = 0;
+  std::string tag;
+  std::string content;
+  bool passing = false;  // over what is no statement, up to the next tag 20
+  for (int tags = 0;; ++tags) {
     if (tags % kTagsPerCancelCheck == 0 && cancelled && cancelled()) return kCancelled;
+    const size_t tag_from = file.GetPosition();
+    const TagRead read = NextTag(file, number, tag, content);
+    if (read == TagRead::kEnd) break;
+    const bool boundary = read == TagRead::kTag && (number == 20 || end_line_);
+    if (!former_runs &&
+        (odd_ || read == TagRead::kNoTag || (line_open && (boundary || (number == 86 && !PlainDetails(content)))))) {
+      former.ResumeAt(tag_from, line_open ? &entry : nullptr, line_at);
+      former_runs = true;
+    }
+    if (read == TagRead::kNoTag || passing) {
+      if (!passing) {
+        if (line_open && !give_line()) return stop();
+        new_statement(tag_from);
+        tell(UnreadStatementPart::Kind::kPassedOver);
+        passing = true;
+      }
+      if (read == TagRead::kNoTag || number != 20) continue;
+      passing = false;
+    }
+    if (boundary) {
+      if (line_open && !give_line()) return stop();
+      new_statement(tag_from);
+    }
     if (number == 86) {
       // Only the tag 61 right before it: a stray or second tag 86 is no line.
       if (line_open) {
         ParseDetails(content, entry);
-        if (const Step step = give_line(); step != Step::kGoOn) return result(step);
+        if (!give_line()) return stop();
       }
-      continue;
-    }
-    const bool read = number == 25 || number == 28 || number == 60 || number == 61 || number == 62;
-    if (read && line_open) {
-      if (const Step step = give_line(); step != Step::kGoOn) return result(step);
-    }
-    switch (number) {
-      case 25: {
-        CMt940Konto next;
-        if (ParseAccount(std::string_view(content).substr(0, kMaxAccount), next.account, next.bank_code)) {
-          konto = std::make_shared<const CMt940Konto>(std::move(next));
+    } else {
+      const bool read_tag = number == 25 || number == 28 || number == 60 || number == 61 || number == 62;
+      if (read_tag && line_open && !give_line()) return stop();
+      switch (number) {
+        case 25: {
+          CMt940Konto next;
+          if (ParseAccount(std::string_view(content).substr(0, kMaxAccount), next.account, next.bank_code)) {
+            konto = std::make_shared<const CMt940Konto>(std::move(next));
+          }
+          break;
         }
-        break;
+        case 28:
+          ParseNumber(content, statement_number);
+          page = PageOf(content);
+          break;
+        case 60:
+        case 62:
+          if (ParseBalance(content, entry)) {
+            entry.konto = konto;
+            entry.statement_number = statement_number;
+            entry.kind = hbci::StatementEntryKind::kBalance;
+            entry.closing = number == 62;
+            running = entry.balance;
+            if (!give()) return stop();
+          }
+          entry.Reset();
+          break;
+        case 61:
+          line_open = ParseTurnover(content, entry);
+          line_at = line_at_;
+          if (!line_open) {
+            entry.Reset();
+            tell(UnreadStatementPart::Kind::kPassedOver);
+          }
+          break;
+        default:
+          break;
       }
-      case 28:
-        ParseNumber(content, statement_number);
-        break;
-      case 60:
-      case 62:
-        if (ParseBalance(content, entry)) {
-          entry.konto = konto;
-          entry.statement_number = statement_number;
-          entry.kind = hbci::StatementEntryKind::kBalance;
-          entry.closing = number == 62;
-          running = entry.balance;
-          if (!give()) return kTooManyEntries;
-        }
-        entry.Reset();
-        break;
-      case 61:
-        line_open = ParseTurnover(content, entry);
-        line_at = line_at_;
-        if (!line_open) entry.Reset();
-        break;
-      default:
-        break;
+    }
+    if (former_runs && !former_always && former.StandsAt(file.GetPosition(), line_open ? &entry : nullptr, line_at)) {
+      former_runs = false;
     }
   }
-  if (line_open) return result(give_line());
-  return static_cast<int32_t>(count);
+  if (line_open && !give_line()) return stop();
+  repeats.NewStatement(file.Bytes().size());
+  return static_cast<int32_t>(repeats.Given());
 }
 
 int32_t CMt940Parser::Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries, size_t max_entries) {
   entries.clear();
-  const int32_t n = Parse(file, [&entries](CMt940Umsatz&& e) { entries.push_back(std::move(e)); }, max_entries);
-  if (n < 0) entries.clear();
-  return n;
+  // Room for all entries at once, so that they are not moved as the vector
+  // grows and its block is no larger than they need.
+  entries.reserve(std::min(max_entries, EntryTagsAtMost(file.Bytes())));
+  return Parse(file, [&entries](CMt940Umsatz&& e) { entries.push_back(std::move(e)); }, max_entries);
 }
 
 bool CMt940Parser::ParseAccount(std::string_view content, std::string& account, std::string& bank_code) {
@@ -294,80 +422,6 @@ bool CMt940Parser::ParseAccount(std::string_view content, std::string& account, 
 bool CMt940Parser::ParseNumber(std::string_view content, int32_t& number) {
   number = hbci::ParseInt(content);
   if (number == std::numeric_limits<int32_t>::max() || number == std::numeric_limits<int32_t>::min()) number = 0;
-  return true;
-}
-
-bool CMt940Parser::ParseBalance(std::string_view content, CMt940Umsatz& entry) {
-  if (content.size() < 3) return false;
-  const char mark = content[0];
-  size_t end = 1;
-  while (end < content.size() && IsDigit(content[end])) ++end;
-  store::CDatum date = entry.date;
-  if (end - 1 == 6) SetShortDate(content.substr(1, 6), date);
-  const std::string_view currency = hbci::Sub(content, end, 3);
-  std::string amount_text;
-  for (char c : hbci::Sub(content, end + 3)) {
-    if (IsDigit(c) || c == ',') amount_text.push_back(c);
-  }
-  int32_t cents = 0;
-  if (!ParseAmount(amount_text, &cents)) return false;
-  if (mark == 'D' || mark == 'd') cents = -cents;
-  entry.kind = hbci::StatementEntryKind::kBalance;
-  entry.date = date;
-  entry.balance = cents;
-  entry.currency = currency;
-  return true;
-}
-
-bool CMt940Parser::ParseTurnover(std::string_view content, CMt940Umsatz& entry) {
-  if (content.size() < 10) return false;
-  store::CDatum date = entry.date;
-  SetShortDate(content.substr(0, 6), date);
-  size_t rest_at = 6;
-  const std::string_view entry_date = content.substr(6, 4);
-  bool entry_digits = true;
-  for (char c : entry_date) entry_digits = entry_digits && IsDigit(c);
-  // An entry date of 0000 keeps the value date, but its digits are no part of
-  // the amount.
-  if (entry_digits) rest_at = 10;
-  if (hbci::ParseInt(entry_date) > 0) {
-    const int month = hbci::ParseInt(content.substr(6, 2));
-    const int day = hbci::ParseInt(content.substr(8, 2));
-    int year = date.GetYear();
-    if (date.GetMonth() == 1 && month == 12) --year;
-    if (date.GetMonth() == 12 && month == 1) ++year;
-    date.Set(day, month, year);
-    rest_at = 10;
-  }
-  std::string_view rest = content.substr(rest_at);
-  int sign = 1;
-  int32_t credit = 1;
-  if (!rest.empty() && (rest[0] == 'R' || rest[0] == 'r')) {
-    const bool rc = rest.size() > 1 && (rest[1] == 'C' || rest[1] == 'c');
-    sign = rc ? -1 : 1;
-    credit = rc ? 1 : 0;
-  } else if (!rest.empty() && (rest[0] == 'D' || rest[0] == 'd')) {
-    sign = -1;
-    credit = 0;
-  }
-  // The mark (C, D, RC or RD) and at most one funds code letter stand before
-  // the amount, the transaction type (N, S or F and three characters) after
-  // it. Digits further on, as in a reference, are no amount. Some banks put
-  // blanks where the entry date is left out.
-  size_t at = 0;
-  while (at < rest.size() && rest[at] == ' ') ++at;
-  if (at < rest.size() && (rest[at] == 'R' || rest[at] == 'r')) ++at;
-  if (at < rest.size() && (rest[at] == 'C' || rest[at] == 'c' || rest[at] == 'D' || rest[at] == 'd')) ++at;
-  if (at < rest.size() && IsAsciiLetter(rest[at])) ++at;
-  rest.remove_prefix(at);
-  size_t n = 0;
-  while (n < rest.size() && (IsDigit(rest[n]) || rest[n] == ',')) ++n;
-  if (n == 0) return false;
-  int32_t cents = 0;
-  if (!ParseAmount(rest.substr(0, n), &cents)) return false;
-  entry.credit = credit;
-  entry.amount = sign * cents;
-  entry.date = date;
   return true;
 }
 
@@ -394,6 +448,17 @@ bool CMt940Parser::ParseDetails(std::string_view content, CMt940Umsatz& entry) {
   return true;
 }
 
+bool CMt940Parser::PlainDetails(std::string_view content) {
+  if (content.size() < 6 || !IsDigit(content[0]) || !IsDigit(content[1]) || !IsDigit(content[2]) ||
+      !StartsSubfield(content, 3)) {
+    return false;
+  }
+  for (size_t q = content.find('?', 4); q != std::string_view::npos; q = content.find('?', q + 1)) {
+    if (!StartsSubfield(content, q)) return false;
+  }
+  return true;
+}
+
 bool CMt940Parser::StartsSubfield(std::string_view text, size_t at) {
   return at + 2 < text.size() && text[at] == '?' && IsDigit(text[at + 1]) && IsDigit(text[at + 2]);
 }
@@ -416,33 +481,5 @@ bool CMt940Parser::NextSubfield(std::string_view& rest, int32_t& number, std::st
     text = rest.substr(3);
     rest = {};
   }
-  return true;
-}
-
-bool CMt940Parser::ParseAmount(std::string_view text, int32_t* cents) {
-  *cents = 0;
-  if (text.empty()) return true;
-  const size_t comma = text.find(',');
-  std::string_view units = text.substr(0, comma);
-  std::string_view decimals = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-  while (decimals.size() > 2 && decimals.back() == '0') decimals.remove_suffix(1);
-  if (decimals.size() > 2) return false;
-  int64_t value = 0;
-  for (char c : units) {
-    if (!IsDigit(c)) break;
-    value = value * 10 + (c - '0');
-    if (value > std::numeric_limits<int32_t>::max()) return false;
-  }
-  int64_t fraction = 0;
-  int places = 0;
-  for (char c : decimals) {
-    if (!IsDigit(c)) break;
-    fraction = fraction * 10 + (c - '0');
-    ++places;
-  }
-  for (; places < 2; ++places) fraction *= 10;
-  value = value * 100 + fraction;
-  if (!FitsInt32(value)) return false;
-  *cents = static_cast<int32_t>(value);
   return true;
 }

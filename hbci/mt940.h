@@ -1,45 +1,64 @@
 // CMt940Parser reads the booked statement data (SWIFT MT940) that statements
-// answers carry: one CMt940Umsatz per balance (tags 60 and 62) and one per
-// readable statement line (tag 61), with a running balance, in the order of the
-// data. A tag 86 gives its texts to the tag 61 right before it (tags the parser
-// does not read may stand between them); without one the line has empty texts,
-// and a tag 86 without such a tag 61 is ignored. The amount of a tag 61 is the
-// digits and commas after its mark and funds code, whatever transaction type
-// (N..., S..., F...) follows.
+// answers carry: one CMt940Umsatz (hbci/mt940_entry.h) per balance (tags 60
+// and 62) and one per readable statement line (tag 61), with a running
+// balance, in the order of the data. A tag 86 gives its texts to the tag 61
+// right before it (tags the parser does not read may stand between them, but
+// no end of a statement); without one the line has empty texts, and a tag 86
+// without such a tag 61 is ignored. The amount of a tag 61 is the digits and
+// commas after its mark and funds code, whatever transaction type (N..., S...,
+// F...) follows.
 //
 // Lines end in CR LF, LF or CR CR LF, and also in "@@" when the data's first
 // byte is "@"; a line that is not a tag continues the line before it, empty
 // lines are skipped and never hide the tag or end line after them, no tag's
 // content ends in a line end, and a tag may be empty. A line of a lone "-" ends
-// the statement, except inside the text of a tag 86, where it is followed by
-// a line that is no tag and is text like any continuation line. The parse ends
-// at the end of the data, or at a line that is neither a tag nor the "-" end
-// line.
+// the statement, except inside the text of a tag 86 when the next line that
+// is not empty is no tag: then it is text like any continuation line, and the
+// empty lines around it are what empty lines inside a text are.
 //
 // A tag 86 is structured when it begins with three digits, its transaction
 // code, and a subfield ("?" and two digits; any other "?" is text); "999" and
 // text, or three digits alone, give the code too. Any other tag 86 is a purpose
 // whole, with code 0.
 //
+// Nothing the data hold ends the parse before their end but the entry bound:
+// lines that are no tag outside a statement (a file's header, a page's
+// footer, what follows a statement's end line) are passed over up to the next
+// statement (tag 20), which is read, and a running balance that leaves 32 bits
+// is no balance of its lines (they keep 0) and is kept on in 64 bits. Every
+// place where the parse passed over data it could not read (such lines, a tag
+// 61 it could not read, so that a booking may be missing) or stopped before
+// the end is a part of Unread() (hbci/statement_gap.h), so that the client can
+// tell it and fetch it again. An unreadable balance loses no booking and is
+// skipped untold.
+//
+// A statement an answer holds twice (the same account, number and page, the
+// same entries) is read once (hbci/mt940_repeats.h). Statements begin at a tag
+// 20 or after an end line.
+//
 // Each statement line whose fields the reading before this one gave otherwise
 // carries those fields too (as_read_before), so that its stored twin is found
-// (see mt940_former.h).
+// (see mt940_former.h). The former reading runs only from the tags where the
+// two readings can part (a line end other than CR LF, "@@" data, an empty
+// line after a tag, a "-" inside a text or before a CR, a line after an end
+// line that starts no tag, a line at the bound, a line that is no tag, a
+// statement's end while a tag 61 waits, the tag 86 of a line when it is not a
+// code and subfields alone) up to where it stands as the reader does again;
+// elsewhere it rests.
 //
 // Bank data are untrusted: every read is bounds-checked, amounts and the running
 // balance are computed in 64 bits, and an amount outside 32 bits makes its tag
-// unreadable (a balance or statement line is skipped); a running balance
-// that would leave 32 bits ends the parse. Two-digit years get the century rule
-// of CDatum.
+// unreadable (a balance or statement line is skipped). Two-digit years get the
+// century rule of CDatum.
 //
 // What the parser keeps is bounded whatever the data hold, and the time is
 // linear in the data: a logical line keeps at most kMaxLine bytes (the rest of
-// a longer one is read and dropped), the account of tag 25 at most 35
-// characters, every single text of a tag 86 at most 65 (one MT940 line), the
-// purpose at most that of its 14 subfields (?20-?29, ?60-?63) and the partner
-// name that of its two, each a whole line. MT940 allows 27 characters a
-// subfield; real banks send up to 35 and tags 86 of up to 800 characters,
-// which all stay whole, and a transaction stores less of each text still. The
-// account of tag 25 is held once per statement and shared by its entries.
+// a longer one is read and dropped), and each text its bound
+// (hbci/mt940_entry.h). MT940 allows 27 characters a subfield; real banks send
+// up to 35 and tags 86 of up to 800 characters, which all stay whole, and a
+// transaction stores less of each text still. The account of tag 25 is held
+// once per statement and shared by its entries; Unread() holds at most one
+// part a statement, never two without an entry between them, and the stop.
 // Nothing throws but std::bad_alloc from the sink; a plain object, one thread
 // at a time.
 #ifndef PENNARO_HBCI_MT940_H_
@@ -47,80 +66,54 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "hbci/mem_stream.h"
-#include "hbci/statement_entry_kind.h"
+#include "hbci/mt940_entry.h"
+#include "hbci/mt940_fields.h"
 #include "hbci/statement_gap.h"
-#include "store/datum.h"
-
-// The own account of a statement (tag 25): bank code, and account number
-// without its leading zeros.
-struct CMt940Konto {
-  std::string bank_code;
-  std::string account;
-};
-
-class CMt940Umsatz {
- public:
-  void Reset() { *this = CMt940Umsatz(); }
-
-  // The account of the last tag 25 before the entry; empty before any.
-  const std::string& OwnAccount() const;
-  const std::string& OwnBankCode() const;
-
-  hbci::StatementEntryKind kind = hbci::StatementEntryKind::kNone;
-  int32_t credit = 1;       // statement line: 1 for "C" and "RC", 0 for "D" and "RD"
-  store::CDatum date;       // balance date, or booking date of a statement line
-  int32_t amount = 0;       // cents; "C" and "RD" positive, "D" and "RC" negative
-  int32_t balance = 0;      // cents: the balance, or the running balance after the line
-  int32_t statement_number = 0;
-  int32_t transaction_code = 0;
-  bool closing = false;     // balance: a closing one (tag 62), else an opening one (tag 60)
-  std::shared_ptr<const CMt940Konto> konto;  // shared by the entries of one statement
-  std::string partner_account;    // ?31
-  std::string partner_bank_code;  // ?30
-  std::string currency;           // balances only
-  std::string purpose;            // ?20-?29, ?60-?63 joined by LF, or the whole unstructured text
-  std::string partner_name;       // ?32, ?33 joined by a blank
-  std::string posting_text;       // ?00
-  // A statement line as the former reading gave it, where its amount, credit
-  // mark, date, purpose or partner name differ from this reading; else null.
-  std::shared_ptr<const CMt940Umsatz> as_read_before;
-};
 
 class CMt940FormerReading;
 
 class CMt940Parser {
  public:
-  static constexpr size_t kMaxLine = 8192;
-  static constexpr size_t kMaxAccount = 35;
-  static constexpr size_t kMaxField = 65;
-  static constexpr size_t kMaxPurpose = 14 * kMaxField + 13;
-  static constexpr size_t kMaxName = 2 * kMaxField + 1;
-  // Results of Parse besides the count of entries.
-  static constexpr int32_t kTooManyEntries = -1;
+  static constexpr size_t kMaxLine = hbci::mt940::kMaxLine;
+  static constexpr size_t kMaxAccount = hbci::mt940::kMaxAccount;
+  static constexpr size_t kMaxField = hbci::mt940::kMaxField;
+  static constexpr size_t kMaxPurpose = hbci::mt940::kMaxPurpose;
+  static constexpr size_t kMaxName = hbci::mt940::kMaxName;
+  // The result of a cancelled Parse.
   static constexpr int32_t kCancelled = -2;
 
   // Takes each entry as it is completed, in the order of the data; the entry
   // may be moved from.
   using Sink = std::function<void(CMt940Umsatz&& entry)>;
 
-  // Parses the whole stream; returns the count of entries given to the sink,
-  // 0 for empty or unreadable data, kTooManyEntries when the data would give
-  // more than max_entries entries, balances and statement lines alike (the
-  // parse stops at the first entry past the bound), and kCancelled when
-  // cancelled, which is asked every few hundred tags, returned true.
+  // Parses the whole stream; returns the count of entries given to the sink
+  // (0 for empty data), or kCancelled when cancelled, which is asked every
+  // few hundred tags, returned true. The parse stops at the entry that would
+  // be one past max_entries, balances and statement lines alike: the count is
+  // that of the entries given before it, and the last part of Unread() tells
+  // where. A statement held back there as a possible repeat is given as far
+  // as it was read, unless that much of it is the start of a statement before
+  // with its key.
   int32_t Parse(CMemStream& file, const Sink& take, size_t max_entries = SIZE_MAX,
                 const std::function<bool()>& cancelled = {});
-  // The same into entries (replaced); empty unless the result is a count.
+  // The same into entries (replaced).
   int32_t Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries, size_t max_entries = SIZE_MAX);
   // The parts of the last Parse's data that it passed over or stopped at, in
-  // the order of the data (see statement_gap.h).
+  // the order of the data (see statement_gap.h). Each part's day is the date
+  // of the last dated entry read before it (given, or read in a repeat that
+  // was dropped); empty when nothing dated was read before it. Parts in one
+  // statement, or with no entry between them, are one part of the earliest
+  // day.
   const std::vector<hbci::UnreadStatementPart>& Unread() const { return unread_; }
+
+  // Runs the former reading over all data rather than only where the readings
+  // can part, for the tests that hold both ways to the same lines.
+  void RunFormerReadingEverywhere() { former_everywhere_ = true; }
 
   // One logical line from the stream's position, without its line end; false
   // when no byte was left. Empty lines before a line are skipped; a run of
@@ -128,39 +121,54 @@ class CMt940Parser {
   // rounded up, as it always has, so that the texts of lines fetched again
   // stay the same.
   bool ReadLine(CMemStream& stream, std::string& line);
-  // The next tag: its leading number (60 for "60F"), its text and its content.
+  // The next tag: its leading number (60 for "60F"), its text and its content;
+  // false at the end of the data or at a line that is no tag.
   bool ReadTag(CMemStream& stream, int32_t& number, std::string& tag, std::string& content);
 
   // Bank code before the first "/", the account after it without its leading
   // zeros and without three letters (the currency) after its digits.
   static bool ParseAccount(std::string_view content, std::string& account, std::string& bank_code);
   static bool ParseNumber(std::string_view content, int32_t& number);
-  static bool ParseBalance(std::string_view content, CMt940Umsatz& entry);
-  static bool ParseTurnover(std::string_view content, CMt940Umsatz& entry);
+  static bool ParseBalance(std::string_view content, CMt940Umsatz& entry) {
+    return hbci::mt940::ParseBalance(content, entry);
+  }
+  static bool ParseTurnover(std::string_view content, CMt940Umsatz& entry) {
+    return hbci::mt940::ParseTurnover(content, entry);
+  }
   // The code and texts of a tag 86, structured or whole (see above); true.
   static bool ParseDetails(std::string_view content, CMt940Umsatz& entry);
   // Splits one subfield ("?" and two digits) off the front of rest; it ends at
   // the next such mark. text views rest's bytes.
   static bool NextSubfield(std::string_view& rest, int32_t& number, std::string_view& text);
-  // Units and decimals around the first ","; false beyond 32 bits or with more
-  // than 2 decimals that are not zeros.
-  static bool ParseAmount(std::string_view text, int32_t* cents);
+  static bool ParseAmount(std::string_view text, int32_t* cents) { return hbci::mt940::ParseAmount(text, cents); }
 
  private:
+  enum class TagRead { kTag, kNoTag, kEnd };
+  TagRead NextTag(CMemStream& stream, int32_t& number, std::string& tag, std::string& content);
   // The length of the line end at pos, 0 for none.
   size_t LineEndAt(std::string_view data, size_t pos) const;
   // Where the line from pos ends: its line end, or the end of the data.
   size_t LineEnd(std::string_view data, size_t pos) const;
-  size_t SkipEmptyLines(std::string_view data, size_t pos, size_t* count) const;
+  // Past the empty lines at pos; counts them, and notes one that does not end
+  // in CR LF as odd.
+  size_t SkipEmptyLines(std::string_view data, size_t pos, size_t* count);
   bool StartsTag(std::string_view data, size_t pos) const;
   static bool IsTag(std::string_view line, int32_t number);
   static bool StartsSubfield(std::string_view text, size_t at);
+  // Whether both readings take a tag 86 of this content alike: a code and
+  // subfields, every "?" the start of one.
+  static bool PlainDetails(std::string_view content);
   static void AttachFormerReading(CMt940FormerReading& former, size_t at, CMt940Umsatz& entry);
 
   char s1_ = '\r';  // the line end empty lines inside a text give
   char s2_ = '\n';
   bool at_signs_ = false;  // "@@" ends lines too
+  bool former_everywhere_ = false;
   size_t line_at_ = 0;     // where the last line ReadLine read begins
+  // Whether what the last ReadLine (or NextTag) read may read otherwise in
+  // the former reading.
+  bool odd_ = false;
+  bool end_line_ = false;  // NextTag passed over a "-" end line
   std::string line_;       // ReadTag's line, kept for its room
   std::vector<hbci::UnreadStatementPart> unread_;
 };

@@ -7,10 +7,12 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -349,14 +351,16 @@ TEST(Mt940Corpus, RealStatementsStayWithinTheBounds) {
 // test data): every statement line with its amount and booking date, none
 // more. That reader gives a reversed credit ("RC") as a credit; here it is the
 // debit it is on the account. Five files open with a SWIFT header before their
-// first tag, as exports do and statements answers never do: the parse ends
-// there, and nothing of them is misread.
+// first tag, as exports do and statements answers never do, and one holds no
+// tag at all: that is passed over, told as a part not read, and the
+// statements after it are read.
 TEST(Mt940Corpus, StatementLinesAgreeWithAnotherReader) {
   SKIP_WITHOUT_TESTDATA();
   platform::ScopedFixedClock clock(2026, 12, 16);
   const std::set<std::string> headed = {
       "mt940/mt940_tests/jejik/abnamro.sta", "mt940/mt940_tests/jejik/ing.sta", "mt940/mt940_tests/mBank/mt940.sta",
-      "mt940/mt940_tests/mBank/mt942.sta", "mt940/mt940_tests/mBank/with_newline_in_tnr.sta"};
+      "mt940/mt940_tests/mBank/mt942.sta", "mt940/mt940_tests/mBank/with_newline_in_tnr.sta",
+      "mt940/mt940_tests/self-provided/invalid_statement.sta"};
   int agreeing = 0, lines = 0;
   for (const Statement& s : Statements()) {
     const std::string name = s.file.substr(0, s.file.rfind('.')) + ".expected.json";
@@ -372,15 +376,17 @@ TEST(Mt940Corpus, StatementLinesAgreeWithAnotherReader) {
       theirs.push_back(std::to_string(t["status"].text == "RC" ? -cents : cents) + " " +
                        (entry_date.is_null ? t["date"].text : entry_date.text));
     }
-    const std::vector<CMt940Umsatz> entries = Parse(s.text);
+    CMemStream stream(s.text);
+    std::vector<CMt940Umsatz> entries;
+    CMt940Parser parser;
+    parser.Parse(stream, entries);
     for (const CMt940Umsatz& e : entries) {
       if (e.kind == StatementEntryKind::kStatementLine)
         ours.push_back(std::to_string(e.amount) + " " + e.date.FormatIso());
     }
-    if (headed.count(s.file)) {
-      EXPECT_TRUE(entries.empty());
-      continue;
-    }
+    const bool passed_over_the_head = !parser.Unread().empty() && parser.Unread()[0].day.IsEmpty() &&
+                                      parser.Unread()[0].kind == hbci::UnreadStatementPart::Kind::kPassedOver;
+    EXPECT_EQ(headed.count(s.file) == 1, passed_over_the_head);
     EXPECT_EQ(theirs, ours);
     agreeing += theirs == ours;
     lines += static_cast<int>(ours.size());
@@ -388,4 +394,98 @@ TEST(Mt940Corpus, StatementLinesAgreeWithAnotherReader) {
   std::cout << "MT940 test data: " << agreeing << " files with " << lines
             << " statement lines agree with another reader\n";
   EXPECT_GE(agreeing, 40);
+}
+
+namespace {
+
+// The fields of a line's former reading, or "-" for none.
+std::string FormerFields(const CMt940Umsatz& e) {
+  const CMt940Umsatz* f = e.as_read_before.get();
+  if (f == nullptr) return "-";
+  return std::to_string(f->amount) + "|" + std::to_string(f->credit) + "|" + f->date.FormatIso() + "|" +
+         std::to_string(f->transaction_code) + "|" + f->purpose + "|" + f->partner_name + "|" + f->posting_text +
+         "|" + f->partner_account + "|" + f->partner_bank_code;
+}
+
+// Fails where the reading that runs the former reading only where the two can
+// part gives another former reading than running it over all the data.
+void ExpectTheFullFormerReading(const std::string& data) {
+  CMemStream resting(data), full(data);
+  std::vector<CMt940Umsatz> now, everywhere;
+  CMt940Parser parser, everywhere_parser;
+  everywhere_parser.RunFormerReadingEverywhere();
+  parser.Parse(resting, now);
+  everywhere_parser.Parse(full, everywhere);
+  ASSERT_EQ(everywhere.size(), now.size());
+  for (size_t i = 0; i < now.size(); ++i) {
+    EXPECT_EQ(FormerFields(everywhere[i]), FormerFields(now[i])) << "entry " << i << " of " << Escaped(data);
+  }
+}
+
+// Lines of the shapes where the two readings part, and of those where they
+// read alike, to be strung together at random.
+const char* const kPieces[] = {
+    ":20:STARTUMS", ":25:12030000/0001234567", ":28C:1/1", ":28C:2/1", ":60F:C230101EUR100,00",
+    ":61:2301020102C5,00NTRFNONREF", ":61:2301020103DR12,50NTRF", ":61:2301020102C99999999,99NTRF", ":61:",
+    ":86:166?00GUTSCHRIFT?20EREF+1?21SVWZ+Miete", "?22Januar?32Max Muster", ":86:166?20Fragen? Anruf",
+    ":86:020Miete", ":86:Miete Januar", ":86:999Freier Text", ":86:166", ":86:", ":86:166?2", "?30BYLADEM1001",
+    ":62F:C230102EUR105,00", ":62M:C230102EUR105,00", ":NS:x", "-", "", "Seite 1 von 2", "Teil zwei", "-x", ":x",
+    ":20:", "@", "?21zwei", ":2", ":20", "-\r",
+};
+
+}  // namespace
+
+// The reader runs the former reading only over the tags where the two may
+// read otherwise; every line carries just the former reading that running it
+// over all the data gives: over the statements of the test data in every line
+// end, and over statements strung together at random from lines of every
+// shape, in every line end, mixed, and in "@@".
+TEST(Mt940Corpus, TheFormerReadingIsThatOfItsFullRun) {
+  platform::ScopedFixedClock clock(2026, 12, 16);
+  auto forms = [](const std::string& crlf) {
+    std::vector<std::string> out = {crlf};
+    for (const char* end : {"\n", "\r\r\n", "@@"}) {
+      std::string other = std::string(end[0] == '@' ? "@@" : "") + crlf;
+      for (size_t i = other.find("\r\n"); i != std::string::npos; i = other.find("\r\n", i + strlen(end))) {
+        other.replace(i, 2, end);
+      }
+      out.push_back(other);
+    }
+    return out;
+  };
+  size_t inputs = 0, told_otherwise = 0;
+  auto check = [&](const std::string& crlf) {
+    for (const std::string& data : forms(crlf)) {
+      ExpectTheFullFormerReading(data);
+      ++inputs;
+    }
+  };
+  if (testsupport::HaveTestData()) {
+    for (const Statement& s : Statements()) {
+      SCOPED_TRACE(s.file);
+      check(s.text);
+    }
+  }
+  std::mt19937 random(60);
+  const char* const ends[] = {"\r\n", "\r\n", "\r\n", "\r\n", "\n", "\r\r\n", "\r"};
+  for (int round = 0; round < 5000; ++round) {
+    std::string crlf, mixed;
+    const int lines = 5 + static_cast<int>(random() % 40);
+    for (int k = 0; k < lines; ++k) {
+      const char* piece = kPieces[random() % std::size(kPieces)];
+      crlf += std::string(piece) + "\r\n";
+      mixed += std::string(piece) + ends[random() % std::size(ends)];
+    }
+    SCOPED_TRACE(crlf);
+    check(crlf);
+    ExpectTheFullFormerReading(mixed);
+    CMemStream stream(crlf);
+    std::vector<CMt940Umsatz> entries;
+    CMt940Parser().Parse(stream, entries);
+    for (const CMt940Umsatz& e : entries) told_otherwise += e.as_read_before != nullptr;
+    if (HasFailure()) break;
+  }
+  std::cout << "former reading: " << inputs << " inputs read alike, " << told_otherwise
+            << " lines of the random ones read otherwise before\n";
+  EXPECT_GT(told_otherwise, 500u);
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "hbci/hbci_text.h"
+#include "hbci/mt940_fields.h"
 #include "hbci/mt940_texts.h"
 #include "store/number_text.h"
 
@@ -39,6 +40,7 @@ CMt940FormerReading::CMt940FormerReading(std::string_view data) : data_(data) {
 }
 
 bool CMt940FormerReading::LineAt(size_t at, CMt940Umsatz& line) {
+  if (ended_ && !open_ && !ahead_) return false;
   while (!ahead_ || ahead_at_ < at) {
     ahead_line_.Reset();
     if (!NextLine(ahead_line_, ahead_at_)) return false;
@@ -48,6 +50,25 @@ bool CMt940FormerReading::LineAt(size_t at, CMt940Umsatz& line) {
   ahead_ = false;
   line = std::move(ahead_line_);
   return true;
+}
+
+void CMt940FormerReading::ResumeAt(size_t pos, const CMt940Umsatz* waiting, size_t open_at) {
+  pos_ = pos;
+  ended_ = false;
+  ahead_ = false;
+  open_ = waiting != nullptr;
+  open_at_ = open_at;
+  open_line_.Reset();
+  if (!waiting) return;
+  open_line_.date = waiting->date;
+  open_line_.amount = waiting->amount;
+  open_line_.credit = waiting->credit;
+}
+
+bool CMt940FormerReading::StandsAt(size_t pos, const CMt940Umsatz* waiting, size_t open_at) const {
+  if (pos_ != pos || ended_ || ahead_ || open_ != (waiting != nullptr)) return false;
+  return !open_ || (open_at_ == open_at && open_line_.date == waiting->date && open_line_.amount == waiting->amount &&
+                    open_line_.credit == waiting->credit);
 }
 
 // Only CR LF (or "@@") ended a line; a bare LF or a CR CR LF was a byte of it,
@@ -158,7 +179,7 @@ bool CMt940FormerReading::NextLine(CMt940Umsatz& line, size_t& at) {
     }
     if (number == 61) {
       open_line_.Reset();
-      open_ = CMt940Parser::ParseTurnover(content_, open_line_);
+      open_ = hbci::mt940::ParseTurnover(content_, open_line_);
       open_at_ = tag_at;
     }
     if (given) return true;

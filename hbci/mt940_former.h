@@ -10,8 +10,13 @@
 // before, or read that tag 61 as part of another line). It gives the fields
 // the reader reads of a line (date, amount, credit mark, transaction code and
 // the texts of its tag 86), never its account, statement number or running
-// balance. Bounded as the reader is: every line keeps at most
-// CMt940Parser::kMaxLine bytes, every text its bound; time linear in the data.
+// balance. Bounded as the reader is: every line keeps at most kMaxLine bytes,
+// every text its bound; time linear in the data.
+//
+// Where the data read alike both ways, the reader need not run it: it can
+// set the reading at a tag boundary as if it had read up to there
+// (ResumeAt), and ask whether the reading has come back to such a state
+// (StandsAt).
 #ifndef PENNARO_HBCI_MT940_FORMER_H_
 #define PENNARO_HBCI_MT940_FORMER_H_
 
@@ -19,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "hbci/mt940.h"
+#include "hbci/mt940_entry.h"
 
 class CMt940FormerReading {
  public:
@@ -29,6 +34,15 @@ class CMt940FormerReading {
   // The line the old reading gave for the tag 61 whose ":" stands at byte at;
   // false when it gave none. Calls come with growing at.
   bool LineAt(size_t at, CMt940Umsatz& line);
+
+  // Reads on from byte pos, the start of a line, as if everything before it
+  // had been read: with the tag 61 at byte open_at waiting for its tag 86 as
+  // waiting (its date, amount and credit mark), or with none waiting when
+  // waiting is null, no line read ahead, and the reading not ended.
+  void ResumeAt(size_t pos, const CMt940Umsatz* waiting, size_t open_at);
+  // Whether the reading stands in just that state, having given every line
+  // it read.
+  bool StandsAt(size_t pos, const CMt940Umsatz* waiting, size_t open_at) const;
 
   // The old rules for the texts of a tag 86: the first three characters are
   // the code whatever they are, and every "?" starts a subfield.

@@ -62,6 +62,18 @@ std::string Summary(const std::vector<CMt940Umsatz>& entries) {
   return out;
 }
 
+// The parts of a parse not read in one line: "P" (passed over) or "S"
+// (stopped), the statement number, "@" and the day ("-" for none).
+std::string Parts(const std::vector<hbci::UnreadStatementPart>& parts) {
+  std::string out;
+  for (const hbci::UnreadStatementPart& p : parts) {
+    if (!out.empty()) out += ' ';
+    out += p.kind == hbci::UnreadStatementPart::Kind::kStopped ? "S" : "P";
+    out += std::to_string(p.number) + "@" + (p.day.IsEmpty() ? std::string("-") : p.day.FormatGerman());
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST(Mt940, StatementWithRunningBalanceAndSubfields) {
@@ -124,6 +136,9 @@ TEST(Mt940, EveryLineArrivesOnceAndNothingIsInvented) {
               ":61:2301030103C1,00NTRFNONREF", ":62F:C230103EUR106,00", "-"}),
        "B10000 L2.1+500=10500 B10500 L3.1+100=10600 B10600"},
       {"a line at the end of the data", Lines({":61:2301020102C5,00NTRFNONREF"}), "B10000 L2.1+500=10500"},
+      {"a tag 86 after the next statement's tag 20",
+       Lines({":61:2301020102C5,00NTRFNONREF", "-", ":20:Y", ":86:166?20B", ":62F:C230102EUR105,00"}),
+       "B10000 L2.1+500=10500 B10500"},
       {"an empty tag 86",
        Lines({":61:2301020102C5,00NTRFNONREF", ":86:", ":61:2301020102C7,00NTRFNONREF", ":86:166?20B",
               ":62F:C230102EUR112,00"}),
@@ -245,12 +260,36 @@ TEST(Mt940, TextsAndLinesReadAsTheBankMeantThem) {
       {"a - after a text before the next statement",
        head + line + ":86:166?20A\r\n-\r\n" + head + Lines({":62F:C230101EUR100,00", "-"}),
        "B10000 L2.1+500=10500 B10000 B10000", 166, "", "A", ""},
+      // Empty lines around a "-" inside a text are what empty lines inside a
+      // text are: a line end for every two, rounded up, which the subfields
+      // drop and an unstructured text keeps as an LF.
       {"a - after a text before an empty line and text", head + line + ":86:166?20A\r\n-\r\n\r\nText\r\n" + close,
-       "B10000 L2.1+500=10500", 166, "", "A", ""},
+       "B10000 L2.1+500=10500 B11200", 166, "", "A-Text", ""},
+      {"a - and an empty line between two subfields",
+       head + line + ":86:166?00GUTSCHRIFT?20Teil eins\r\n-\r\n\r\n?21Teil zwei\r\n" + line2 + close,
+       "B10000 L2.1+500=10500 L2.1+700=11200 B11200", 166, "GUTSCHRIFT", "Teil eins-\nTeil zwei", ""},
+      {"empty lines before and after a - in a subfield",
+       head + line + ":86:166?20Teil eins\r\n\r\n-\r\n\r\n\r\nTeil zwei\r\n" + line2 + close,
+       "B10000 L2.1+500=10500 L2.1+700=11200 B11200", 166, "", "Teil eins-Teil zwei", ""},
+      {"a - and an empty line inside an unstructured text", head + line + ":86:Miete\r\n-\r\n\r\nJanuar\r\n" + close,
+       "B10000 L2.1+500=10500 B11200", 0, "", "Miete-\nJanuar", ""},
+      {"a - and an empty line before the next statement",
+       head + line + ":86:166?20A\r\n-\r\n\r\n" + head + Lines({":62F:C230101EUR100,00", "-"}),
+       "B10000 L2.1+500=10500 B10000 B10000", 166, "", "A", ""},
+      {"a - and empty lines at the end", head + line + ":86:166?20A\r\n-\r\n\r\n\r\n", "B10000 L2.1+500=10500", 166,
+       "", "A", ""},
       {"a - after a text at the end", head + line + ":86:166?20A\r\n-", "B10000 L2.1+500=10500", 166, "", "A", ""},
       {"a - after a line before text", head + line + "-\r\nText\r\n" + close, "B10000 L2.1+500=10500", 0, "", "",
        ""},
       {"a - after a balance before text", head + "-\r\nText\r\n" + line, "B10000", 0, "", "", ""},
+      // A line's end is no part of its content, however many CRs stand
+      // before its LF, nor a lone "@" at the end of "@@" data.
+      {"CR CR CR LF after the account",
+       ":20:X\r\n:25:10020030/1234\r\r\r\n:60F:C230101EUR100,00\r\n" + line + ":86:166?20A\r\n",
+       "B10000 L2.1+500=10500", 166, "", "A", ""},
+      {"@@ data ending in one @",
+       "@@:20:X@@:25:10020030/1234@@:60F:C230101EUR100,00@@:61:2301020102C5,00NTRFNONREF@@:86:Miete@",
+       "B10000 L2.1+500=10500", 0, "", "Miete", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -281,6 +320,167 @@ TEST(Mt940, TextsAndLinesReadAsTheBankMeantThem) {
       EXPECT_EQ(c.partner, e[1].partner_name);
       EXPECT_EQ(c.account, e[1].OwnAccount());
     }
+  }
+}
+
+// Nothing the data hold ends the parse without a word: lines that are no tag
+// outside a statement are passed over up to the next statement, which is read,
+// a tag 61 that cannot be read loses only its booking, and a running balance
+// past 32 bits leaves its lines without a balance. Each place where a booking
+// may be missing is a part not read, with its statement and the day from which
+// bookings may be missing; parts of one statement, or without an entry between
+// them, are one. These hold over the rule that such lines end the parse. The
+// same in LF.
+TEST(Mt940, WhatCannotBeReadIsPassedOverAndTold) {
+  platform::ScopedFixedClock clock(2026, 6, 1);
+  const std::initializer_list<const char*> first = {":20:X",       ":25:10020030/1234", ":28C:1/1",
+                                                    ":60F:C230101EUR100,00", ":61:2301020102C5,00NTRFNONREF",
+                                                    ":86:166?20A", ":62F:C230102EUR105,00", "-"};
+  const std::initializer_list<const char*> second = {":20:Y", ":25:10020030/1234", ":28C:2/1",
+                                                     ":60F:C230102EUR105,00", ":61:2301030103C1,00NTRFNONREF",
+                                                     ":86:166?20B", ":62F:C230103EUR106,00", "-"};
+  const std::string both = "B10000 L2.1+500=10500/A B10500 B10500 L3.1+100=10600/B B10600";
+  struct Case {
+    const char* name;
+    std::string data;
+    std::string entries;  // as Summary gives them
+    const char* parts;    // as Parts gives them
+  };
+  const Case cases[] = {
+      {"statements alone", Lines(first) + Lines(second), both, ""},
+      {"a page footer between statements", Lines(first) + Lines({"Seite 1 von 2"}) + Lines(second), both,
+       "P1@02.01.2023"},
+      {"a footer and a booking outside a statement",
+       Lines(first) + Lines({"Seite 1 von 2", ":61:2301020102C9,00NTRFNONREF", ":86:166?20C"}) + Lines(second), both,
+       "P1@02.01.2023"},
+      {"a file's header", Lines({"0001 Kontoauszug", "{1:F01TESTDEFFXXXX}"}) + Lines(first) + Lines(second), both,
+       "P0@-"},
+      {"what follows the last statement", Lines(first) + Lines({"-}"}), "B10000 L2.1+500=10500/A B10500",
+       "P1@02.01.2023"},
+      {"a tag 61 that cannot be read",
+       Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:2301020102C99999999,99NTRF",
+              ":86:166?20A", ":61:2301020102C5,00NTRFNONREF", ":86:166?20B", ":62F:C230102EUR105,00", "-"}),
+       "B10000 L2.1+500=10500/B B10500", "P1@01.01.2023"},
+      // The day of the last entry read before it, not the statement's first.
+      {"a tag 61 that cannot be read after a line",
+       Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:2301030103C5,00NTRFNONREF",
+              ":86:166?20A", ":61:2301020102C99999999,99NTRF", ":62F:C230103EUR105,00", "-"}),
+       "B10000 L3.1+500=10500/A B10500", "P1@03.01.2023"},
+      {"three tags 61 of one statement that cannot be read",
+       Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:", ":61:2301020102CNTRF",
+              ":61:2301020102C5,00NTRFNONREF", ":61:2301020102C99999999,99NTRF", ":62F:C230102EUR105,00", "-"}),
+       "B10000 L2.1+500=10500 B10500", "P1@01.01.2023"},
+      {"a footer and a line that cannot be read in the next statement",
+       Lines(first) + Lines({"Seite 1 von 2"}) +
+           Lines({":20:Y", ":25:10020030/1234", ":28C:2/1", ":60F:C230102EUR105,00", ":61:2301030103CNTRF",
+                  ":62F:C230103EUR106,00", "-"}),
+       "B10000 L2.1+500=10500/A B10500 B10500 B10600", "P1@02.01.2023 P2@02.01.2023"},
+      {"a running balance past 32 bits",
+       Lines({":20:X", ":25:10020030/1234", ":60F:C230101EUR21474836,47", ":61:2301020102C0,01NTRFNONREF",
+              ":86:166?20A", ":61:2301020102D0,02NTRFNONREF", ":86:166?20B", ":62F:C230102EUR21474836,46", "-"}) +
+           Lines(second),
+       "B2147483647 L2.1+1=0/A L2.1-2=2147483646/B B2147483646 B10500 L3.1+100=10600/B B10600", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string lf = c.data;
+    for (size_t i = lf.find("\r\n"); i != std::string::npos; i = lf.find("\r\n", i + 1)) lf.replace(i, 2, "\n");
+    for (const std::string& data : {c.data, lf}) {
+      CMemStream stream(data);
+      std::vector<CMt940Umsatz> entries;
+      CMt940Parser parser;
+      const int32_t count = parser.Parse(stream, entries);
+      EXPECT_EQ(static_cast<int32_t>(entries.size()), count);
+      EXPECT_EQ(c.entries, Summary(entries));
+      EXPECT_EQ(c.parts, Parts(parser.Unread()));
+    }
+  }
+}
+
+// A bank may send one statement twice in one answer, in its next round say:
+// the same account, number and page (tag 28) and the same entries are one
+// statement, read once; alike bookings inside one statement stay apart, and a
+// statement that differs in any of these is read.
+TEST(Mt940, AStatementSentTwiceIsReadOnce) {
+  platform::ScopedFixedClock clock(2026, 6, 1);
+  auto statement = [](const char* account, const char* number, const char* amount) {
+    return Lines({":20:STARTUMS", account, number, ":60F:C230101EUR100,00"}) + ":61:2301020102C" + amount +
+           "NTRFNONREF\r\n" + Lines({":86:166?20Miete", ":62F:C230102EUR105,00", "-"});
+  };
+  const std::string a = statement(":25:10020030/1234", ":28C:5/1", "5,00");
+  const std::string b = statement(":25:10020030/1234", ":28C:6/1", "5,00");
+  std::string a_lf = a;
+  for (size_t i = a_lf.find("\r\n"); i != std::string::npos; i = a_lf.find("\r\n", i + 1)) a_lf.replace(i, 2, "\n");
+  const std::string twice_alike =
+      Lines({":20:STARTUMS", ":25:10020030/1234", ":28C:7/1", ":60F:C230101EUR100,00", ":61:2301020102C5,00NTRF",
+             ":86:166?20Miete", ":61:2301020102C5,00NTRF", ":86:166?20Miete", ":62F:C230102EUR110,00", "-"});
+  const std::string one = "B10000 L2.1+500=10500/Miete B10500";
+  // A statement without balances takes the running balance from before it.
+  const std::string bare =
+      Lines({":20:X", ":25:10020030/1234", ":28C:8/1", ":61:2301020102C5,00NTRF", ":86:166?20Miete", "-"});
+  const std::string other = Lines({":20:X", ":25:10020030/99", ":28C:1/1", ":60F:C230101EUR195,00",
+                                   ":61:2301020102C5,00NTRF", ":86:166?20Miete", ":62F:C230102EUR200,00", "-"});
+  const std::string other_entries = "B19500 L2.1+500=20000/Miete B20000";
+  struct Case {
+    const char* name;
+    std::string data;
+    std::string entries;
+  };
+  const Case cases[] = {
+      {"twice", a + a, one},
+      {"three times, once in LF", a + a_lf + a, one},
+      {"between another", a + b + a, one + " " + one},
+      {"alike bookings inside it", twice_alike + twice_alike,
+       "B10000 L2.1+500=10500/Miete L2.1+500=11000/Miete B11000"},
+      {"another page", a + statement(":25:10020030/1234", ":28C:5/2", "5,00"), one + " " + one},
+      {"another account", a + statement(":25:10020030/99", ":28C:5/1", "5,00"), one + " " + one},
+      {"other bookings", a + statement(":25:10020030/1234", ":28C:5/1", "5,01"),
+       one + " B10000 L2.1+501=10501/Miete B10500"},
+      {"a copy without its closing balance", a + a.substr(0, a.find(":62F:")), one + " B10000 L2.1+500=10500/Miete"},
+      {"without balances, at another running balance", a + bare + bare, one + " L2.1+500=11000/Miete"},
+      // The lines after a copy dropped carry the balance the entries given make.
+      {"a copy between others", a + other + a + bare, one + " " + other_entries + " L2.1+500=20500/Miete"},
+      // Some banks give every statement of a month one number.
+      {"one number for other statements, then one of them again",
+       a + statement(":25:10020030/1234", ":28C:5/1", "6,00") + statement(":25:10020030/1234", ":28C:5/1", "7,00") +
+           statement(":25:10020030/1234", ":28C:5/1", "6,00") + a,
+       one + " B10000 L2.1+600=10600/Miete B10500 B10000 L2.1+700=10700/Miete B10500"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.entries, Summary(ParseText(c.data)));
+    std::string at = c.data;
+    for (size_t i = at.find('\n'); i != std::string::npos; i = at.find('\n', i + 1)) {
+      at.replace(i - (i > 0 && at[i - 1] == '\r'), 1 + (i > 0 && at[i - 1] == '\r'), "@@");
+    }
+    EXPECT_EQ(c.entries, Summary(ParseText("@@" + at)));
+  }
+  // The bound counts the entries of a statement held back. Stopped in it, the
+  // parse drops them when they are the start of a statement before with the
+  // key, and gives them when not; the stop has the day of the last of them.
+  const struct {
+    const char* name;
+    std::string data;
+    size_t bound;
+    int32_t count;
+    std::string entries;
+  } stops[] = {
+      {"in a copy", a + a, 5, 3, one},
+      {"in other bookings", a + statement(":25:10020030/1234", ":28C:5/1", "6,00"), 5, 5,
+       one + " B10000 L2.1+600=10600/Miete"},
+      {"in a copy after other bookings",
+       a + statement(":25:10020030/1234", ":28C:5/1", "6,00") + statement(":25:10020030/1234", ":28C:5/1", "6,00"),
+       8, 6, one + " B10000 L2.1+600=10600/Miete B10500"},
+  };
+  for (const auto& c : stops) {
+    SCOPED_TRACE(c.name);
+    CMemStream stream(c.data);
+    std::vector<CMt940Umsatz> entries;
+    CMt940Parser parser;
+    const int32_t count = parser.Parse(stream, entries, c.bound);
+    EXPECT_EQ(c.count, count);
+    EXPECT_EQ(c.entries, Summary(entries));
+    EXPECT_EQ("S5@02.01.2023", Parts(parser.Unread()));
   }
 }
 
@@ -514,15 +714,19 @@ TEST(Mt940, UnreadableLinesAndTheEndsOfAParse) {
   EXPECT_EQ(1500, e[1].balance);
   EXPECT_EQ(100, e[4].balance);
 
-  // A line that is not a tag after an end line stops the parse.
+  // A line that is not a tag after an end line is passed over up to the
+  // next statement; here there is none.
   e = ParseText(Lines({":60F:C100101EUR10,", "-", "garbage", ":62F:C100101EUR15,"}));
   EXPECT_EQ(1u, e.size());
 
-  // A running balance that would leave 32 bits ends the parse.
+  // A running balance that would leave 32 bits is no line's balance, and the
+  // line is read.
   e = ParseText(Lines({":60F:C100101EUR21474836,47", ":61:1001010101C0,01NTRF", ":86:020x"}));
-  EXPECT_EQ(1u, e.size());
+  ASSERT_EQ(2u, e.size());
+  EXPECT_EQ(1, e[1].amount);
+  EXPECT_EQ(0, e[1].balance);
   e = ParseText(Lines({":60F:C100101EUR21474836,47", ":61:1001010101C0,01NTRF"}));
-  EXPECT_EQ(1u, e.size());
+  EXPECT_EQ(2u, e.size());
 
   EXPECT_TRUE(ParseText("").empty());
   EXPECT_TRUE(ParseText("@").empty());
@@ -582,15 +786,23 @@ TEST(Mt940, EntryBoundCountsEveryEntryTheParseMakes) {
     EXPECT_EQ(int32_t{kBound}, CMt940Parser().Parse(at_bound, entries, kBound));
     text += std::string(c.line) + "\r\n";
     CMemStream past_bound(text);
-    EXPECT_EQ(-1, CMt940Parser().Parse(past_bound, entries, kBound));
-    EXPECT_TRUE(entries.empty());
+    CMt940Parser parser;
+    EXPECT_EQ(int32_t{kBound}, parser.Parse(past_bound, entries, kBound));
+    EXPECT_EQ(kBound, entries.size());
+    ASSERT_EQ(1u, parser.Unread().size());
+    EXPECT_EQ(hbci::UnreadStatementPart::Kind::kStopped, parser.Unread()[0].kind);
   }
-  // Balances and statement lines count alike.
+  // Balances and statement lines count alike. Stopped, the parse gives what
+  // it read before and tells the statement and the day of the last entry.
   CMemStream statement(Lines(kStatement));
   std::vector<CMt940Umsatz> entries;
-  EXPECT_EQ(4, CMt940Parser().Parse(statement, entries, 4));
+  CMt940Parser parser;
+  EXPECT_EQ(4, parser.Parse(statement, entries, 4));
+  EXPECT_TRUE(parser.Unread().empty());
   statement.SeekToBegin();
-  EXPECT_EQ(-1, CMt940Parser().Parse(statement, entries, 3));
+  EXPECT_EQ(3, parser.Parse(statement, entries, 3));
+  EXPECT_EQ(3u, entries.size());
+  EXPECT_EQ("S5@02.01.2027", Parts(parser.Unread()));
 }
 
 // Fields longer than MT940 allows are cut to their bound, each text at its own,

@@ -14,14 +14,11 @@ void AppendWithoutBreaks(std::string& out, std::string_view text, bool drop_lf, 
 }
 
 void PutInLine(std::string& line, std::string_view bytes) {
-  const size_t room = CMt940Parser::kMaxLine - std::min(line.size(), CMt940Parser::kMaxLine);
+  const size_t room = kMaxLine - std::min(line.size(), kMaxLine);
   line.append(bytes.substr(0, std::min(room, bytes.size())));
 }
 
 void FillDetails(int32_t code, std::string_view rest, bool structured, SubfieldSplitter next, CMt940Umsatz& entry) {
-  constexpr size_t kMaxField = CMt940Parser::kMaxField;
-  constexpr size_t kMaxPurpose = CMt940Parser::kMaxPurpose;
-  constexpr size_t kMaxName = CMt940Parser::kMaxName;
   std::string purpose;
   std::string name;
   std::string posting;

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "hbci/mt940.h"
+#include "hbci/mt940_entry.h"
 
 namespace hbci::mt940 {
 
@@ -18,7 +18,7 @@ namespace hbci::mt940 {
 // fewer than max bytes.
 void AppendWithoutBreaks(std::string& out, std::string_view text, bool drop_lf, size_t max);
 
-// Appends to a logical line while it holds fewer than CMt940Parser::kMaxLine bytes.
+// Appends to a logical line while it holds fewer than kMaxLine bytes.
 void PutInLine(std::string& line, std::string_view bytes);
 
 // Splits the next subfield off rest: its number and its text; false when rest

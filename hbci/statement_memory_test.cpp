@@ -44,9 +44,11 @@ std::string Line(int i) {
          "?21VOM 01.12.2026?30DAAEDEDD?31DE12345678901234567890?32MAX MUSTER\r\n";
 }
 
-// A statement of n credit lines of 1,00 after the given tag 25 content.
-std::string Statement(const std::string& account, int lines) {
-  std::string s = ":20:STARTUMSE\r\n:25:" + account + "\r\n:28C:00001/001\r\n:60F:C261201EUR0,\r\n";
+// A statement of n credit lines of 1,00 after the given tag 25 content, of
+// the given number.
+std::string Statement(const std::string& account, int lines, int number = 1) {
+  std::string s =
+      ":20:STARTUMSE\r\n:25:" + account + "\r\n:28C:" + std::to_string(number) + "/001\r\n:60F:C261201EUR0,\r\n";
   for (int i = 0; i < lines; ++i) s += Line(i);
   return s + ":62F:C261201EUR" + std::to_string(lines) + ",00\r\n-\r\n";
 }
@@ -176,7 +178,7 @@ TEST_F(StatementMemoryTest, ManyEntriesCostNoMoreThanTheirBytes) {
   std::string smallest;
   for (int i = 0; i < 200000; ++i) smallest += ":60:CXX\r\n";  // a balance of no date and no amount
   std::string ordinary;
-  for (int s = 0; s < 150; ++s) ordinary += Statement("12030000/1234567890", 1000);
+  for (int s = 0; s < 150; ++s) ordinary += Statement("12030000/1234567890", 1000, s + 1);
   const Case cases[] = {
       {"200,000 entries of one tag each", smallest, 200000},
       {"150,000 statement lines", ordinary, 150300},

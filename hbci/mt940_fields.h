@@ -1,0 +1,32 @@
+// The contents of the MT940 tags whose reading both readings of a statement
+// share (the reader, hbci/mt940.h, and the former reading,
+// hbci/mt940_former.h): an amount, a balance (tags 60 and 62) and a
+// statement line (tag 61). Bounds-checked over untrusted bytes; an amount
+// outside 32 bits makes its tag unreadable. Two-digit years get the century
+// rule of CDatum. Nothing throws but std::bad_alloc.
+#ifndef PENNARO_HBCI_MT940_FIELDS_H_
+#define PENNARO_HBCI_MT940_FIELDS_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "hbci/mt940_entry.h"
+
+namespace hbci::mt940 {
+
+// Units and decimals around the first ","; false beyond 32 bits or with more
+// than 2 decimals that are not zeros.
+bool ParseAmount(std::string_view text, int32_t* cents);
+// Mark, YYMMDD date, currency and amount: the entry's kind, date, balance
+// (negative for "D") and currency; false when too short or the amount is
+// unreadable.
+bool ParseBalance(std::string_view content, CMt940Umsatz& entry);
+// Value date, optional entry date MMDD (the booking date), mark (C, D, RC,
+// RD), at most one funds code letter and the amount before the transaction
+// type: the entry's date, credit mark and signed amount; false when there is
+// no amount or it is unreadable.
+bool ParseTurnover(std::string_view content, CMt940Umsatz& entry);
+
+}  // namespace hbci::mt940
+
+#endif  // PENNARO_HBCI_MT940_FIELDS_H_
