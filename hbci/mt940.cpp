@@ -228,15 +228,16 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
   const bool former_always = at_signs_ || former_everywhere_;
   bool former_runs = former_always;
   // A statement gone on is fingerprinted from its bytes once its key comes
-  // again, read on their own as they were read here.
-  const hbci::mt940::StatementRepeats::Fingerprint fingerprint = [bytes = file.Bytes(), at_signs = at_signs_](
-                                                                     size_t begin, size_t end, size_t count) {
-    CMemStream statement((at_signs ? "@@" : "") + std::string(bytes.substr(begin, end - begin)));
-    uint64_t h = 0;
-    CMt940Parser().Parse(
-        statement, [&h](CMt940Umsatz&& e) { h = hbci::mt940::StatementRepeats::Fold(h, e); }, count);
-    return h;
-  };
+  // again, read on their own as they were read here. The bytes are viewed,
+  // not copied: a copy would cost every parse the answer's size again.
+  const hbci::mt940::StatementRepeats::Fingerprint fingerprint =
+      [bytes = std::string_view(file.Bytes()), at_signs = at_signs_](size_t begin, size_t end, size_t count) {
+        CMemStream statement((at_signs ? "@@" : "") + std::string(bytes.substr(begin, end - begin)));
+        uint64_t h = 0;
+        CMt940Parser().Parse(
+            statement, [&h](CMt940Umsatz&& e) { h = hbci::mt940::StatementRepeats::Fold(h, e); }, count);
+        return h;
+      };
   hbci::mt940::StatementRepeats repeats(take, fingerprint);
 
   std::shared_ptr<const CMt940Konto> konto;

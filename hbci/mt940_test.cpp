@@ -657,6 +657,36 @@ TEST(Mt940, DetailsAndSubfields) {
   EXPECT_EQ("abcd", text);
 }
 
+// The parse keeps its lines and entries, never a second copy of the data: a
+// bank's answer of 32 MB and a handful of entries, in every form the reader
+// reads, leaves the parse a few megabytes, where a copy would take 32 more.
+TEST(Mt940, ALargeAnswerIsReadWithoutACopyOfIt) {
+  constexpr size_t kBytes = size_t{32} << 20;
+  const std::string head = Lines({":20:X", ":25:10020030/1234", ":60F:C230101EUR100,00", ":61:2301020102C5,00NTRFNONREF"});
+  struct Case {
+    const char* name;
+    std::string data;
+  };
+  std::string subfields = head + ":86:166";
+  while (subfields.size() < kBytes) subfields += "?20Rechnung Nr. 4711 vom 2.1.\r\n";
+  subfields += ":62F:C230102EUR105,00\r\n-\r\n";
+  std::string at_signs = "@@" + subfields;
+  for (size_t at = at_signs.find("\r\n"); at != std::string::npos; at = at_signs.find("\r\n", at)) {
+    at_signs.replace(at, 2, "@@");
+  }
+  const Case cases[] = {{"one tag 86 of subfields", subfields}, {"the same in \"@@\" data", at_signs}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMemStream stream(c.data);
+    const testsupport::LimitedRun run = testsupport::RunUnderMemoryLimit(size_t{8} << 20, 60, [&] {
+      size_t count = 0;
+      CMt940Parser().Parse(stream, [&count](CMt940Umsatz&&) { ++count; });
+      return count == 3 ? 0 : 1;
+    });
+    EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
+  }
+}
+
 // The line bound keeps a field this long from the statement parser, so the
 // detail parser is given it directly: 16 MB of four-byte subfields, four
 // million of them. Walked by index this takes under a second (a few under a
