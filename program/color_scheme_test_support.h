@@ -4,11 +4,8 @@
 #ifndef PENNARO_PROGRAM_COLOR_SCHEME_TEST_SUPPORT_H_
 #define PENNARO_PROGRAM_COLOR_SCHEME_TEST_SUPPORT_H_
 
-#include <cstdlib>
-#include <string>
-
 #include "program/color_sets.h"
-#include "tests/support/testdata.h"
+#include "tests/support/config_home.h"
 #include "ui/color_table.h"
 
 namespace program_test {
@@ -16,10 +13,6 @@ namespace program_test {
 class SchemeInForce {
  public:
   explicit SchemeInForce(int scheme) {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    had_old_ = old != nullptr;
-    if (old) old_ = old;
-    setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
     ui::ResetColorTable();
     program::ResetColorSetCache();
     written_ = program::WriteColorSet(scheme);
@@ -27,11 +20,6 @@ class SchemeInForce {
     program::ApplyColorSet();
   }
   ~SchemeInForce() {
-    if (had_old_) {
-      setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-    } else {
-      unsetenv("XDG_CONFIG_HOME");
-    }
     ui::ResetColorTable();
     program::ResetColorSetCache();
   }
@@ -41,9 +29,7 @@ class SchemeInForce {
   bool written() const { return written_; }
 
  private:
-  testsupport::ScratchDir dir_;
-  std::string old_;
-  bool had_old_ = false;
+  testsupport::ScratchConfigHome config_;  // made before the body, put back after it
   bool written_ = false;
 };
 

@@ -8,7 +8,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,7 +21,7 @@
 #include "program/registry_profile.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
-#include "tests/support/testdata.h"
+#include "tests/support/config_home.h"
 
 namespace program {
 namespace {
@@ -64,17 +63,9 @@ class ModalKeys {
 
 class FarbenDlgTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-    setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
-    ResetColorSetCache();
-  }
-  void TearDown() override {
-    setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-    ResetColorSetCache();
-  }
-  testsupport::ScratchDir dir_;
-  std::string old_;
+  void SetUp() override { ResetColorSetCache(); }
+  void TearDown() override { ResetColorSetCache(); }
+  testsupport::ScratchConfigHome config_;
 };
 
 TEST_F(FarbenDlgTest, TheComboShowsTheFourSchemesAndGivesTheChosenNumber) {

@@ -12,7 +12,6 @@
 #include <QWindow>
 
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,7 +21,7 @@
 #include "program/registry_profile.h"
 #include "store/fake_store_ui.h"
 #include "store/file_error_box.h"
-#include "tests/support/testdata.h"
+#include "tests/support/config_home.h"
 
 namespace program {
 namespace {
@@ -103,29 +102,11 @@ TEST(WindowPlacement, TheFrameAroundTheWindowStaysOnTheScreen) {
   EXPECT_EQ(QRect(100, 86, 1720, 1013), DefaultNormalRect(QRect(0, 0, 1920, 1160), QMargins(4, 30, 4, 4)));
 }
 
-// The registry profile in a scratch configuration folder for one test.
-class ScratchProfile {
- public:
-  ScratchProfile() : kept_(std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : ""),
-                     had_(std::getenv("XDG_CONFIG_HOME") != nullptr) {
-    setenv("XDG_CONFIG_HOME", (dir_.path() / "config").c_str(), 1);
-  }
-  ~ScratchProfile() {
-    if (had_) setenv("XDG_CONFIG_HOME", kept_.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-  }
-
- private:
-  testsupport::ScratchDir dir_;
-  std::string kept_;
-  bool had_;
-};
-
 // A profile edited by hand or written by another program: any stored numbers
 // read as a rectangle on the screen (built with the sanitizers, this also
 // shows that no edge overflows on the way).
 TEST(WindowPlacement, ExtremeStoredValuesGiveARectangleOnTheScreen) {
-  ScratchProfile profile;
+  testsupport::ScratchConfigHome profile;
   const QRect screen(0, 0, 1600, 1000);
   struct Case {
     int left, top, width, height;
@@ -157,7 +138,7 @@ TEST(WindowPlacement, ExtremeStoredValuesGiveARectangleOnTheScreen) {
 TEST(WindowPlacement, AWindowFromALargerScreenComesBackWithItsFrameOnTheScreen) {
   for (const int maximised : {0, 1}) {
     SCOPED_TRACE(maximised);
-    ScratchProfile profile;
+    testsupport::ScratchConfigHome profile;
     ASSERT_TRUE(WriteWindowPlacement(WindowPlacement{QRect(80, 50, 1440, 900), maximised != 0}));
     QWidget window;
     ShowAtStoredPlacement(&window);
@@ -194,7 +175,7 @@ TEST(WindowPlacement, TheFrameIsFittedOnceAndNeverWhileAButtonIsDown) {
   stored.moveBottomRight(screen.bottomRight());
   for (const int maximised : {0, 1}) {
     SCOPED_TRACE(maximised);
-    ScratchProfile profile;
+    testsupport::ScratchConfigHome profile;
     ASSERT_TRUE(WriteWindowPlacement(WindowPlacement{stored, maximised != 0}));
     QWidget window;
     ShowAtStoredPlacement(&window);
@@ -222,7 +203,7 @@ TEST(WindowPlacement, TheFrameIsFittedOnceAndNeverWhileAButtonIsDown) {
 // A placement that cannot be stored (a read-only profile, which binds root
 // too) is told in one file-error box for its five values; the profile stays.
 TEST(WindowPlacement, APlacementThatCannotBeStoredIsToldOnce) {
-  ScratchProfile profile;
+  testsupport::ScratchConfigHome profile;
   ASSERT_TRUE(WriteWindowPlacement(WindowPlacement{QRect(10, 20, 900, 600), false}));
   const std::string path = ProfilePath();
   std::ifstream in(path, std::ios::binary);
