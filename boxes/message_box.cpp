@@ -105,9 +105,7 @@ int ShowMessageText(const std::string& text, unsigned style) {
     return fallback.MessageBox(text, style);
   }
   return int(wnd::RunOnGuiThread([&]() -> int64_t {
-    QWidget* owner = QApplication::activeModalWidget();
-    if (!owner) owner = QApplication::activeWindow();
-    CMyMessageBoxDlg box(owner);
+    CMyMessageBoxDlg box(nullptr);
     box.Text = text;
     box.Style = style;
     return box.DoModal();

@@ -1,7 +1,5 @@
 #include "online/hbci_fehler_dlg.h"
 
-#include <QApplication>
-
 #include <algorithm>
 
 #include "boxes/shell.h"
@@ -91,7 +89,7 @@ bool ShowHbciErrors(const CHbciKonto& record, QWidget* parent) {
   if (!HbciErrorsToShow(record.m_Messages)) return false;
   const std::string message = HbciErrorMessage(record.m_Messages);
   wnd::RunOnGuiThread([&]() -> int64_t {
-    CHbciFehlerDlg dlg(parent ? parent : QApplication::activeModalWidget());
+    CHbciFehlerDlg dlg(parent);
     dlg.Message = message;
     dlg.FrameText = HbciMessageFrameText(record.m_Messages);
     return dlg.DoModal();

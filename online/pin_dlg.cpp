@@ -1,7 +1,5 @@
 #include "online/pin_dlg.h"
 
-#include <QApplication>
-
 #include <openssl/crypto.h>
 
 #include "online/entry_refusal.h"
@@ -41,7 +39,7 @@ void CPinDlg::OnOK() {
 
 bool AskPin(const banking::CBankKonto& account, std::string* pin) {
   return wnd::RunOnGuiThread([&]() -> int64_t {
-           CPinDlg dlg(QApplication::activeModalWidget());
+           CPinDlg dlg(nullptr);
            dlg.Account = &account;
            if (dlg.DoModal() != wnd::IDOK) return 0;
            pin->assign(dlg.Pin);

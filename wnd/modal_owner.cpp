@@ -51,8 +51,8 @@ void CentreOverOwner(QWidget* dialog, QWidget* owner) {
 
 void ReturnActivation(QWidget* owner, QWidget* focus) {
   if (QApplication::activeWindow() != nullptr) return;
-  QWidget* target = Shown(owner) ? owner->window() : ModalOwner(nullptr);
-  if (QWidget* modal = QApplication::activeModalWidget(); Shown(modal)) target = modal;
+  QWidget* target = QApplication::activeModalWidget();
+  if (!Shown(target)) target = Shown(owner) ? owner->window() : MainWindow();
   if (!target) return;
   if (focus && focus->window() == target && focus->isVisible() && focus->isEnabled()) {
     // In a window that is not active yet this makes it the window's focus,

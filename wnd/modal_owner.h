@@ -33,7 +33,7 @@ void CentreOverOwner(QWidget* dialog, QWidget* owner);
 // For the moment after a modal dialog's window is gone. When no window of the
 // program is active (the dialog was), the owner's window is activated again:
 // or, when a modal dialog is topmost now, that one; or, when the owner went
-// too, the window ModalOwner finds. focus, which held the focus in that window
+// too, the program's main window. focus, which held the focus in that window
 // before, gets it back when it is still there and can take it.
 void ReturnActivation(QWidget* owner, QWidget* focus);
 
