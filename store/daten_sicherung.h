@@ -160,6 +160,10 @@ class CDatenSicherung {
 // The folder with a "/" at its end ("\" and "/" both count as one).
 std::string NormaliseFolder(const std::string& folder);
 
+// The first kBackupHeadSize bytes of file into *head, fewer when the file is
+// shorter.
+bool ReadBackupHead(platform::PosixFile* file, std::string* head, platform::FileError* error);
+
 }  // namespace store
 
 #endif  // PENNARO_STORE_DATEN_SICHERUNG_H_

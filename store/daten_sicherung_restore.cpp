@@ -80,13 +80,11 @@ bool CDatenSicherung::Restore(const std::string& backup_path, const std::string&
     return false;
   }
   uint64_t length = 0;
-  std::string head(kBackupHeadSize, '\0');
-  size_t got = 0;
-  if (!file.Size(&length, &error) || !file.ReadAt(0, head.data(), head.size(), &got, &error)) {
+  std::string head;
+  if (!file.Size(&length, &error) || !ReadBackupHead(&file, &head, &error)) {
     ReportFileError(backup_path, error);
     return false;
   }
-  head.resize(got);
   if (!ParseBackupHead(head, nullptr, nullptr)) {
     StoreMessageBox("Backup-Head falsch", kMbOk);
     return false;

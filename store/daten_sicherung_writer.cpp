@@ -25,15 +25,20 @@ namespace {
 bool IsBackupFile(const std::string& path) {
   platform::PosixFile file;
   platform::FileError error;
-  if (!file.Open(path, platform::PosixFile::Mode::kRead, &error)) return false;
-  std::string head(kBackupHeadSize, '\0');
-  size_t got = 0;
-  if (!file.ReadAt(0, head.data(), head.size(), &got, &error)) return false;
-  head.resize(got);
-  return IsBackupHead(head);
+  std::string head;
+  return file.Open(path, platform::PosixFile::Mode::kRead, &error) && ReadBackupHead(&file, &head, &error) &&
+         IsBackupHead(head);
 }
 
 }  // namespace
+
+bool ReadBackupHead(platform::PosixFile* file, std::string* head, platform::FileError* error) {
+  head->assign(kBackupHeadSize, '\0');
+  size_t got = 0;
+  if (!file->ReadAt(0, head->data(), head->size(), &got, error)) return false;
+  head->resize(got);
+  return true;
+}
 
 std::string NormaliseFolder(const std::string& folder) {
   if (folder.empty()) return folder;
@@ -253,13 +258,11 @@ bool CDatenSicherung::ReadInfo(const std::string& backup_path, int32_t* data_for
     ReportFileError(backup_path, error);
     return false;
   }
-  std::string head(kBackupHeadSize, '\0');
-  size_t got = 0;
-  if (!file.ReadAt(0, head.data(), head.size(), &got, &error)) {
+  std::string head;
+  if (!ReadBackupHead(&file, &head, &error)) {
     ReportFileError(backup_path, error);
     return false;
   }
-  head.resize(got);
   uint32_t packed = 0;
   int32_t number = 0;
   if (!ParseBackupHead(head, &packed, &number)) {
