@@ -103,8 +103,10 @@ std::string MakeShape(int shape, size_t bytes) {
   text.reserve(bytes + 4096);
   switch (shape) {
     case 0:
-      while (text.size() < bytes) {
-        text += head;
+      // Numbered, so that no statement is the repeat of one before.
+      for (int s = 1; text.size() < bytes; ++s) {
+        text += ":20:STARTUMS\r\n:25:12030000/0001234567\r\n:28C:" + std::to_string(s) +
+                "/1\r\n:60F:C260101EUR1000,00\r\n";
         for (int i = 0; i < 1000 && text.size() < bytes; ++i) text += line;
         text += tail;
       }
