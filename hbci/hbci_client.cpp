@@ -49,16 +49,6 @@ std::string DateText(int year, int month, int day) {
   return hbci::FormatInt(year, 4) + hbci::FormatInt(month, 2) + hbci::FormatInt(day, 2);
 }
 
-// Every entry of MT940 data begins with a tag at the start of a line (after
-// CR LF or "@@"), so the colons there bound the count of entries.
-size_t EntriesAtMost(std::string_view mt940) {
-  size_t n = 1;
-  for (size_t at = mt940.find(':', 1); at != std::string_view::npos; at = mt940.find(':', at + 1)) {
-    n += mt940[at - 1] == '\n' || mt940[at - 1] == '@';
-  }
-  return n;
-}
-
 }  // namespace
 
 CHbciClient::CHbciClient(CHbciClientSettings settings) : settings_(std::move(settings)) {}
@@ -356,7 +346,7 @@ bool CHbciClient::FillList(CHbciKonto& record, CMemStream& mt940, CHbciUmsatzLis
   hbci::StatementBalanceCheck check;
   CMt940Parser parser;
   try {
-    list.Reserve(std::min(settings_.max_statement_entries, EntriesAtMost(mt940.Bytes())));
+    list.Reserve(std::min(settings_.max_statement_entries, CMt940Parser::EntryTagCount(mt940.Bytes())));
     count = parser.Parse(
         mt940,
         [&list, &check](CMt940Umsatz&& entry) {

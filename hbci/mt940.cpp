@@ -29,24 +29,6 @@ int32_t PageOf(std::string_view content) {
 
 constexpr int kTagsPerCancelCheck = 256;
 
-// Every entry comes of a tag 60, 61 or 62 (":6", or ":06" with a leading
-// zero) at the start of the data or of a line, after an LF or "@@": their
-// count bounds the entries.
-size_t EntryTagsAtMost(std::string_view data) {
-  auto entry_tag = [data](size_t at) {
-    if (at + 2 > data.size() || data[at] != ':') return false;
-    return data[at + 1] == '6' || (data[at + 1] == '0' && at + 2 < data.size() && data[at + 2] == '6');
-  };
-  size_t n = entry_tag(0) ? 1 : 0;
-  for (size_t lf = data.find('\n'); lf != std::string_view::npos; lf = data.find('\n', lf + 1)) n += entry_tag(lf + 1);
-  if (!data.empty() && data[0] == '@') {
-    for (size_t at = data.find("@@"); at != std::string_view::npos; at = data.find("@@", at + 1)) {
-      n += entry_tag(at + 2);
-    }
-  }
-  return n;
-}
-
 }  // namespace
 
 size_t CMt940Parser::LineEndAt(std::string_view data, size_t pos) const {
@@ -398,9 +380,24 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
 int32_t CMt940Parser::Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries, size_t max_entries) {
   entries.clear();
   // Room for all entries at once, so that they are not moved as the vector
-  // grows and its block is no larger than they need.
-  entries.reserve(std::min(max_entries, EntryTagsAtMost(file.Bytes())));
+  // grows.
+  entries.reserve(std::min(max_entries, EntryTagCount(file.Bytes())));
   return Parse(file, [&entries](CMt940Umsatz&& e) { entries.push_back(std::move(e)); }, max_entries);
+}
+
+size_t CMt940Parser::EntryTagCount(std::string_view data) {
+  auto entry_tag = [data](size_t at) {
+    if (at + 2 > data.size() || data[at] != ':') return false;
+    return data[at + 1] == '6' || (data[at + 1] == '0' && at + 2 < data.size() && data[at + 2] == '6');
+  };
+  size_t n = entry_tag(0) ? 1 : 0;
+  for (size_t lf = data.find('\n'); lf != std::string_view::npos; lf = data.find('\n', lf + 1)) n += entry_tag(lf + 1);
+  if (!data.empty() && data[0] == '@') {
+    for (size_t at = data.find("@@"); at != std::string_view::npos; at = data.find("@@", at + 1)) {
+      n += entry_tag(at + 2);
+    }
+  }
+  return n;
 }
 
 bool CMt940Parser::ParseAccount(std::string_view content, std::string& account, std::string& bank_code) {

@@ -103,6 +103,11 @@ class CMt940Parser {
                 const std::function<bool()>& cancelled = {});
   // The same into entries (replaced).
   int32_t Parse(CMemStream& file, std::vector<CMt940Umsatz>& entries, size_t max_entries = SIZE_MAX);
+  // Room to reserve for the entries of data: its tags 60, 61 and 62 (":6", or
+  // ":06") at the start of the data or of a line, after an LF or "@@". A tag
+  // written with more leading zeros is not counted; its entry only makes the
+  // room grow.
+  static size_t EntryTagCount(std::string_view data);
   // The parts of the last Parse's data that it passed over or stopped at, in
   // the order of the data (see statement_gap.h). Each part's day is the date
   // of the last dated entry read before it (given, or read in a repeat that
