@@ -12,14 +12,10 @@
 namespace {
 
 using hbci::UnreadStatementPart;
+using hbci::mt940::FitsInt32;
+using hbci::mt940::IsAsciiLetter;
 using hbci::mt940::PutInLine;
 using store::IsDigit;
-
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool FitsInt32(int64_t v) {
-  return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-}
 
 // The page of a tag 28 ("number/page"); 0 without one.
 int32_t PageOf(std::string_view content) {

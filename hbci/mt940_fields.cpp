@@ -11,12 +11,6 @@ namespace {
 
 using store::IsDigit;
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool FitsInt32(int64_t v) {
-  return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-}
-
 // YYMMDD; the date stays as it was when the text is no valid date.
 void SetShortDate(std::string_view yymmdd, store::CDatum& date) {
   for (char c : yymmdd) {

@@ -8,11 +8,18 @@
 #define PENNARO_HBCI_MT940_FIELDS_H_
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "hbci/mt940_entry.h"
 
 namespace hbci::mt940 {
+
+inline bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+inline bool FitsInt32(int64_t v) {
+  return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
 
 // Units and decimals around the first ","; false beyond 32 bits or with more
 // than 2 decimals that are not zeros.
