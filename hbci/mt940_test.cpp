@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
@@ -20,6 +20,14 @@ std::string Lines(std::initializer_list<const char*> lines, const char* separato
     out += separator;
   }
   return out;
+}
+
+// text with each CR LF replaced by end.
+std::string WithLineEnds(std::string text, std::string_view end) {
+  for (size_t i = text.find("\r\n"); i != std::string::npos; i = text.find("\r\n", i + end.size())) {
+    text.replace(i, 2, end);
+  }
+  return text;
 }
 
 std::vector<CMt940Umsatz> ParseText(const std::string& text) {
@@ -177,9 +185,7 @@ TEST(Mt940, EveryLineArrivesOnceAndNothingIsInvented) {
     EXPECT_EQ(c.entries, Summary(ParseText(head + c.body)));
     // Inside a text, the line ends that empty lines keep are "@@" there.
     if (c.body.find("\r\n\r\n") != std::string::npos) continue;
-    std::string at = head + c.body;
-    for (size_t i = at.find("\r\n"); i != std::string::npos; i = at.find("\r\n", i)) at.replace(i, 2, "@@");
-    EXPECT_EQ(c.entries, Summary(ParseText("@@" + at)));
+    EXPECT_EQ(c.entries, Summary(ParseText("@@" + WithLineEnds(head + c.body, "@@"))));
   }
 }
 
@@ -296,11 +302,7 @@ TEST(Mt940, TextsAndLinesReadAsTheBankMeantThem) {
     std::vector<std::string> forms = {c.data};
     if (c.data[0] != '@' && c.data.find("\r\n\n") == std::string::npos) {
       for (const char* end : {"\n", "\r\r\n"}) {
-        std::string other = c.data;
-        for (size_t i = other.find("\r\n"); i != std::string::npos; i = other.find("\r\n", i + strlen(end))) {
-          other.replace(i, 2, end);
-        }
-        forms.push_back(other);
+        forms.push_back(WithLineEnds(c.data, end));
       }
     }
     for (const std::string& data : forms) {
@@ -383,9 +385,7 @@ TEST(Mt940, WhatCannotBeReadIsPassedOverAndTold) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string lf = c.data;
-    for (size_t i = lf.find("\r\n"); i != std::string::npos; i = lf.find("\r\n", i + 1)) lf.replace(i, 2, "\n");
-    for (const std::string& data : {c.data, lf}) {
+    for (const std::string& data : {c.data, WithLineEnds(c.data, "\n")}) {
       CMemStream stream(data);
       std::vector<CMt940Umsatz> entries;
       CMt940Parser parser;
@@ -409,8 +409,7 @@ TEST(Mt940, AStatementSentTwiceIsReadOnce) {
   };
   const std::string a = statement(":25:10020030/1234", ":28C:5/1", "5,00");
   const std::string b = statement(":25:10020030/1234", ":28C:6/1", "5,00");
-  std::string a_lf = a;
-  for (size_t i = a_lf.find("\r\n"); i != std::string::npos; i = a_lf.find("\r\n", i + 1)) a_lf.replace(i, 2, "\n");
+  const std::string a_lf = WithLineEnds(a, "\n");
   const std::string twice_alike =
       Lines({":20:STARTUMS", ":25:10020030/1234", ":28C:7/1", ":60F:C230101EUR100,00", ":61:2301020102C5,00NTRF",
              ":86:166?20Miete", ":61:2301020102C5,00NTRF", ":86:166?20Miete", ":62F:C230102EUR110,00", "-"});
@@ -670,10 +669,7 @@ TEST(Mt940, ALargeAnswerIsReadWithoutACopyOfIt) {
   std::string subfields = head + ":86:166";
   while (subfields.size() < kBytes) subfields += "?20Rechnung Nr. 4711 vom 2.1.\r\n";
   subfields += ":62F:C230102EUR105,00\r\n-\r\n";
-  std::string at_signs = "@@" + subfields;
-  for (size_t at = at_signs.find("\r\n"); at != std::string::npos; at = at_signs.find("\r\n", at)) {
-    at_signs.replace(at, 2, "@@");
-  }
+  const std::string at_signs = "@@" + WithLineEnds(subfields, "@@");
   const Case cases[] = {{"one tag 86 of subfields", subfields}, {"the same in \"@@\" data", at_signs}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
