@@ -20,7 +20,8 @@
 // not be put back (the program ended, or the disk took not even the old
 // bytes) lie in a slot that still reads as free. A stored flag is 0 or 1; a
 // slot with any other flag (an older build cut so leaves one in a scrambled
-// file) is free to walks, reads and repairs. A slot the file does not hold
+// file) is free to walks, reads and repairs; a read by position writes it
+// back with a stored free flag. A slot the file does not hold
 // whole, as one torn so by an older program, reads as free, and an append at
 // the end writes over it.
 //

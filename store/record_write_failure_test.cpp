@@ -286,8 +286,8 @@ TEST_F(RecordWriteFailureTest, AnAppendEndedBeforeItsFlagLeavesAFreeSlot) {
 
 // A slot whose stored flag is neither 0 nor 1, as an append cut so by an
 // older program leaves in a scrambled file (a zero byte), is a free slot to a
-// walk, to a read by position and to its repair: it is never written back as
-// used, and the next append takes it.
+// walk, to a read by position and to its repair: the read writes it back as
+// a free slot, never as used, and the next append takes it.
 TEST_F(RecordWriteFailureTest, AFlagNeitherFreeNorUsedIsAFreeSlot) {
   struct Case {
     const char* what;
@@ -324,7 +324,8 @@ TEST_F(RecordWriteFailureTest, AFlagNeitherFreeNorUsedIsAFreeSlot) {
       EXPECT_FALSE(r.IsUsed());
       const std::string after = folder_.ReadBytes(name);
       ASSERT_EQ(bytes.size(), after.size());
-      EXPECT_NE(StoredFlag(c.flags, 1), static_cast<unsigned char>(after[kSlots * kSize]));
+      // Written back as a free slot: a stored 0.
+      EXPECT_EQ(StoredFlag(c.flags, 0), static_cast<unsigned char>(after[kSlots * kSize]));
       EXPECT_EQ(bytes.substr(kSlots * kSize + 1), after.substr(kSlots * kSize + 1));
     }
     EXPECT_EQ(whole, Listed(file));
