@@ -605,12 +605,12 @@ TEST_F(OptionViewTest, ARefusedRestoreShowsOneBoxAndACutBackupIsRefusedBeforeThe
   const std::string moved = (folder_.Root() / "sicher" / "000002").string();
   const std::string read_only = folder_.DataFile("000002/data.ini");
   const Case cases[] = {
-      {"cut 20 bytes short", bytes.substr(0, bytes.size() - 20), {kCut}},
-      {"cut inside its head", bytes.substr(0, 40), {kCut}},
-      {"empty", "", {kCut}},
-      {"its head alone", bytes.substr(0, 72), {kCut}},
+      {"cut 20 bytes short", bytes.substr(0, bytes.size() - 20), {kCut}, {}, {}},
+      {"cut inside its head", bytes.substr(0, 40), {kCut}, {}, {}},
+      {"empty", "", {kCut}, {}, {}},
+      {"its head alone", bytes.substr(0, 72), {kCut}, {}, {}},
       {"without the record, cut in an entry", without_record.substr(0, without_record.size() - 20),
-       {kAsk, "Die Sicherungsdatei ist beschädigt oder unvollständig"}},
+       {kAsk, "Die Sicherungsdatei ist beschädigt oder unvollständig"}, {}, {}},
       {"a user's folder that is a link", bytes, {kAsk, "ist eine Verknüpfung auf einen anderen Ordner"},
        [&] {
          std::filesystem::rename(linked, moved);
@@ -651,7 +651,7 @@ TEST_F(OptionViewTest, ARefusedRestoreShowsOneBoxAndACutBackupIsRefusedBeforeThe
 
 // A backup with one byte of a stored file changed (its length and record
 // intact) asks before it writes that entry, naming the backup and the entry
-// and what going on does. Return and Escape stop it, with nothing written and
+// and what going on does ("restore_checksum_question.png"). Return and Escape stop it, with nothing written and
 // no further box (Cancel as the default holds over the question's first
 // button); only OK writes the damaged entry.
 TEST_F(OptionViewTest, TheChecksumQuestionStopsOnReturnAndEscapeAndNamesTheBackupsEntry) {
@@ -686,6 +686,9 @@ TEST_F(OptionViewTest, TheChecksumQuestionStopsOnReturnAndEscapeAndNamesTheBacku
         QTest::mouseClick(box.GetDlgItem(IDC_BUTTON_FIRST), Qt::LeftButton);
       } else {
         default_id = box.GetDefID();
+        if (c.key == Qt::Key_Return) {
+          EXPECT_TRUE(box.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("restore_checksum_question"))));
+        }
         QTest::keyClick(box.widget(), c.key);
       }
     });
@@ -706,7 +709,9 @@ TEST_F(OptionViewTest, TheChecksumQuestionStopsOnReturnAndEscapeAndNamesTheBacku
     }
     EXPECT_EQ(ok ? 1 : 0, app.exits);
     EXPECT_EQ(ok ? "Buchung 12.12. Miete 950,00" : current, folder_.ReadUserFile("umsatz.dat"));
-    if (ok) EXPECT_NE(std::string::npos, texts[2].find("Daten wiederhergestellt"));
+    if (ok) {
+      EXPECT_NE(std::string::npos, texts[2].find("Daten wiederhergestellt"));
+    }
   }
 }
 
