@@ -12,11 +12,12 @@
 // yet IDS_FEHLER_BEIM_WIEDERHERSTELLEN, with the data folder as it was, after
 // success IDS_DATEN_WIEDERHERGESTELLT_DIE, with the data folder holding the
 // backup's files and the user's own files beside them, the program's data
-// made after the backup gone when it records what it holds (CDatenSicherung::Restore), and from then on
-// nothing of the session is written into it (its settings writers refuse, as
-// before a login) until the program ends. A backup refused by a file's name
-// or size shows only the refusal that names the file. The folder of the last backup is
-// kept in the registry profile (section "Datensicherung", key "Ordner"), and
+// made after the backup gone when it records what it holds
+// (CDatenSicherung::Restore), and from then on nothing of the session is
+// written into it (its settings writers refuse, as before a login) until the
+// program ends. A backup refused by a file's name or size shows only the
+// refusal that names the file. The folder of the last backup is kept in the
+// registry profile (section "Datensicherung", key "Ordner"), and
 // the restore's file dialog opens there while it exists.
 // GUI thread only.
 #ifndef PENNARO_OPTIONS_BACKUP_COMMANDS_H_

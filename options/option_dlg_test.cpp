@@ -125,6 +125,16 @@ class OptionViewTest : public ::testing::Test {
     return ui.enabled();
   }
   std::string BackupPath() const { return (folder_.Root() / "sicher" / "banking.bkp").string(); }
+  // "Daten wiederherstellen" on the file path; the caller's answerer sees the
+  // boxes. How often the restore asked the program to end.
+  int RunRestore(const std::string& path) {
+    ExitTarget app;
+    FileChoice file(path);
+    view_->OnCommand(ID_DATEN_WIEDERHERSTELLEN, 0);
+    QTest::qWait(20);
+    EXPECT_EQ(1u, file.requests.size());
+    return app.exits;
+  }
 
   // The folder of the last backup is kept in the profile.
   testsupport::ScratchConfigHome config_;
@@ -631,11 +641,8 @@ TEST_F(OptionViewTest, ARefusedRestoreShowsOneBoxAndACutBackupIsRefusedBeforeThe
     if (c.prepare) c.prepare();
     const auto before = testsupport::FolderSnapshot(folder_.Root() / "daten");
     boxes::InstallLayerMessages();
-    ExitTarget app;
     Boxes boxes;
-    FileChoice file(BackupPath());
-    view_->OnCommand(ID_DATEN_WIEDERHERSTELLEN, 0);
-    QTest::qWait(20);
+    EXPECT_EQ(0, RunRestore(BackupPath()));
     boxes::UninstallLayerMessages();
     EXPECT_EQ(before, testsupport::FolderSnapshot(folder_.Root() / "daten"));
     if (c.undo) c.undo();
@@ -643,7 +650,6 @@ TEST_F(OptionViewTest, ARefusedRestoreShowsOneBoxAndACutBackupIsRefusedBeforeThe
     for (size_t i = 0; i < c.boxes.size(); ++i) {
       EXPECT_NE(std::string::npos, boxes.texts[i].find(platform::Utf8ToCp1252(c.boxes[i]))) << boxes.texts[i];
     }
-    EXPECT_EQ(0, app.exits);
   }
   EXPECT_EQ("[GLOBAL]\r\nANZEIGETAGE=99\r\n", folder_.ReadUserFile("data.ini"));
   EXPECT_EQ(1, CollectiveOrders());
@@ -674,7 +680,6 @@ TEST_F(OptionViewTest, TheChecksumQuestionStopsOnReturnAndEscapeAndNamesTheBacku
   for (const Case& c : {Case{"Return", Qt::Key_Return}, Case{"Escape", Qt::Key_Escape}, Case{"OK", Qt::Key_unknown}}) {
     SCOPED_TRACE(c.name);
     boxes::InstallLayerMessages();
-    ExitTarget app;
     std::vector<std::string> texts;
     int default_id = 0;
     boxes_test::DialogAnswerer<CMyMessageBoxDlg> answerer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
@@ -692,11 +697,9 @@ TEST_F(OptionViewTest, TheChecksumQuestionStopsOnReturnAndEscapeAndNamesTheBacku
         QTest::keyClick(box.widget(), c.key);
       }
     });
-    FileChoice file(BackupPath());
-    view_->OnCommand(ID_DATEN_WIEDERHERSTELLEN, 0);
-    QTest::qWait(20);
-    boxes::UninstallLayerMessages();
     const bool ok = c.key == Qt::Key_unknown;
+    EXPECT_EQ(ok ? 1 : 0, RunRestore(BackupPath()));
+    boxes::UninstallLayerMessages();
     ASSERT_EQ(ok ? 3u : 2u, texts.size());
     EXPECT_NE(std::string::npos, texts[0].find("Wollen Sie wirklich"));
     const std::string& question = texts[1];
@@ -707,7 +710,6 @@ TEST_F(OptionViewTest, TheChecksumQuestionStopsOnReturnAndEscapeAndNamesTheBacku
                                     std::string("Trotzdem fortsetzen?")}) {
       EXPECT_NE(std::string::npos, question.find(platform::Utf8ToCp1252(part))) << part << "\n" << question;
     }
-    EXPECT_EQ(ok ? 1 : 0, app.exits);
     EXPECT_EQ(ok ? "Buchung 12.12. Miete 950,00" : current, folder_.ReadUserFile("umsatz.dat"));
     if (ok) {
       EXPECT_NE(std::string::npos, texts[2].find("Daten wiederhergestellt"));
@@ -743,14 +745,10 @@ TEST_F(OptionViewTest, ARestoreLeavesNothingNewerThanTheBackup) {
   ASSERT_EQ(1, CollectiveOrders());
   ASSERT_EQ((std::vector<std::string>{"Anna", "Otto"}), UserNames());
 
-  ExitTarget app;
   Boxes boxes;
-  FileChoice file(BackupPath());
-  view_->OnCommand(ID_DATEN_WIEDERHERSTELLEN, 0);
-  QTest::qWait(20);
+  EXPECT_EQ(1, RunRestore(BackupPath()));
   ASSERT_EQ(2u, boxes.texts.size());
   EXPECT_TRUE(boxes.Saw("Daten wiederhergestellt"));
-  EXPECT_EQ(1, app.exits);
 
   EXPECT_EQ(0, CollectiveOrders());
   EXPECT_EQ(std::vector<std::string>{"Anna"}, UserNames());
@@ -786,17 +784,13 @@ TEST_F(OptionViewTest, ANewUserAfterTheRestoreOfAnOlderBackupTakesNoFolderThatHo
   std::filesystem::create_directories(folder_.Root() / "daten" / "000005");  // empty: free to take
 
   {
-    ExitTarget app;
     Boxes boxes;
-    FileChoice file(BackupPath());
-    view_->OnCommand(ID_DATEN_WIEDERHERSTELLEN, 0);
-    QTest::qWait(20);
+    EXPECT_EQ(1, RunRestore(BackupPath()));
     ASSERT_EQ(2u, boxes.texts.size());
     EXPECT_TRUE(boxes.Saw("Diese Sicherung verzeichnet nicht, welche Dateien sie enthält: Dateien, die sie nicht "
                           "enthält, bleiben im Datenordner"));
     EXPECT_TRUE(boxes.Saw("Wollen Sie wirklich die Daten aus der Sicherung vom"));
     EXPECT_TRUE(boxes.Saw("Daten wiederhergestellt"));
-    EXPECT_EQ(1, app.exits);
   }
   ASSERT_EQ((std::vector<std::string>{"Administrator", "Anna"}), UserNames());
   ASSERT_EQ("Bernds Giro;Bernds Depot", folder_.ReadDataFile("000003/bankkont.dat"));
@@ -846,14 +840,10 @@ TEST_F(OptionViewTest, RestoreRefusalsComeBeforeAnyQuestionAndChangeNothing) {
     const char* text;
   };
   for (const Case& c : {Case{other, "Sicherung falsch"}, Case{no_backup, "Keine Datensicherungs-Datei"}}) {
-    ExitTarget app;
     Boxes boxes;
-    FileChoice file(c.path);
-    view_->OnCommand(ID_DATEN_WIEDERHERSTELLEN, 0);
-    QTest::qWait(20);
+    EXPECT_EQ(0, RunRestore(c.path));
     ASSERT_EQ(1u, boxes.texts.size()) << c.text;
     EXPECT_NE(std::string::npos, boxes.texts[0].find(c.text));
-    EXPECT_EQ(0, app.exits);
   }
   // Cancel at the question restores nothing either.
   {

@@ -31,7 +31,8 @@
 //   not be the lock file or the note at the top, its stream must decode to its
 //   end mark with the stored length. A damaged or cut-off backup fails with a
 //   message and leaves the folder untouched; a wrong checksum asks the user in
-//   this pass, Cancel the default, whether to write the damaged entry. A backup without entries changes nothing. Only then are files
+//   this pass whether to write the damaged entry, Cancel the default. A
+//   backup without entries changes nothing. Only then are files
 //   written, all or nothing across a failure or a kill (restore_journal.h):
 //   a file of the backup replaces the file of its name; of what the backup
 //   lacks, only the program's own data goes (restore_leftovers.h), and only
