@@ -911,7 +911,9 @@ TEST_F(BackupTest, ABackupCutAnywhereIsRefusedAsIncompleteByReadInfoAndRestore) 
 // A file of 4 GiB or more does not fit the 32 bits of an entry's size: the
 // backup refuses it by its name before it writes, as a name the restore would
 // refuse, so that no backup says "ok" that cannot be restored, and an older
-// backup of the same name stays as it was. The files are sparse.
+// backup of the same name stays as it was (this holds over storing the low 32
+// bits of the size, and over leaving out a file whose low 32 bits are 0). The
+// files are sparse.
 TEST_F(BackupTest, AFileTooLargeForAnEntryRefusesTheBackupByItsName) {
   WriteFile(data_ / "000001" / "umsatz.dat", "Miete");
   ASSERT_TRUE(Backup());
