@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "driver/twin_reference.h"
 #include "tests/support/child_run.h"
 
 namespace {
@@ -48,32 +49,11 @@ TEST(TwinMatching, ManyLinesForFewPlacesTakeLinearTime) {
   EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
 }
 
-// A plain maximum matching of the lines to the stored transactions, each
-// stored transaction taking at most one line whose booking or former booking
-// it is (augmenting paths from each line in turn, every search afresh).
+// The twins a plain maximum matching finds.
 int ReferenceTwins(const std::vector<std::pair<uint64_t, uint64_t>>& lines, const std::vector<uint64_t>& stored) {
-  std::vector<int> line_of(stored.size(), -1);
-  std::vector<bool> seen;
-  auto meets = [&](size_t line, size_t s) {
+  return driver_test::ReferenceTwins(lines.size(), stored.size(), [&](size_t line, size_t s) {
     return lines[line].first == stored[s] || (lines[line].second != 0 && lines[line].second == stored[s]);
-  };
-  auto augment = [&](auto&& self, size_t line) -> bool {
-    for (size_t s = 0; s < stored.size(); ++s) {
-      if (!meets(line, s) || seen[s]) continue;
-      seen[s] = true;
-      if (line_of[s] < 0 || self(self, size_t(line_of[s]))) {
-        line_of[s] = int(line);
-        return true;
-      }
-    }
-    return false;
-  };
-  int twins = 0;
-  for (size_t line = 0; line < lines.size(); ++line) {
-    seen.assign(stored.size(), false);
-    twins += augment(augment, line);
-  }
-  return twins;
+  });
 }
 
 // Rows that the first pass, each line to a booking with room, does not solve:
