@@ -1,6 +1,5 @@
 #include "hbci/hbci_antwort.h"
 
-#include <limits>
 #include <new>
 #include <string>
 
