@@ -22,14 +22,15 @@ inline bool FitsInt32(int64_t v) {
   return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
 
-// The largest amount of a statement line that is read: far past what a
-// transaction holds, yet the lines of any answer sum up in 64 bits.
+// The largest amount of a statement line that is read (the line's tag is
+// unreadable past it): far past what a transaction holds, yet the lines of
+// any answer sum up in 64 bits.
 inline constexpr int64_t kLargestLineCents = 9'999'999'999'999;
-
-// Units and decimals around the first ","; false beyond largest or with
-// more than 2 decimals that are not zeros.
+// As ParseAmount, bounded by largest.
 bool ParseCents(std::string_view text, int64_t largest, int64_t* cents);
-// The same, bounded by 32 bits.
+
+// Units and decimals around the first ","; false beyond 32 bits or with more
+// than 2 decimals that are not zeros.
 bool ParseAmount(std::string_view text, int32_t* cents);
 // Mark, YYMMDD date, currency and amount: the entry's kind, date, balance
 // (negative for "D") and currency; false when too short or the amount is
@@ -38,7 +39,7 @@ bool ParseBalance(std::string_view content, CMt940Umsatz& entry);
 // Value date, optional entry date MMDD (the booking date), mark (C, D, RC,
 // RD), at most one funds code letter and the amount before the transaction
 // type: the entry's date, credit mark and signed amount; false when there is
-// no amount or it is unreadable (past kLargestLineCents among them).
+// no amount or it is unreadable.
 bool ParseTurnover(std::string_view content, CMt940Umsatz& entry);
 
 }  // namespace hbci::mt940
