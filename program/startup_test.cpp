@@ -47,6 +47,7 @@
 #include "store/fake_store_ui.h"
 #include "store/kill_at_step_test.h"
 #include "store/paths.h"
+#include "store/restore_note_test.h"
 #include "tests/support/child_run.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/render_path.h"
@@ -195,8 +196,7 @@ TEST_F(StartupTest, CancelledLoginEndsWithoutWritingAnything) {
 }
 
 // A data folder the program cannot have, or whose first user's folder it
-// cannot make or keep its data in, or a restore's note in it that the start
-// cannot follow (it stays for a look), ends the start with the file-error box
+// cannot make or keep its data in, ends the start with the file-error box
 // naming the path and the cause, before any window or once it has closed
 // again, and a non-zero exit code; nothing is left as if the program had run.
 TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
@@ -213,8 +213,7 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
                         {"a folder at the accounts file", "Zugriff verweigert", "000001/bankkont.dat"},
                         {"a fifo at the accounts file", "Zugriff verweigert", "000001/bankkont.dat"},
                         {"a link at the settings file", "Zugriff verweigert", "000001/data.ini"},
-                        {"a read-only settings file", "Zugriff verweigert", "000001/data.ini"},
-                        {"a restore's note that cannot be followed", "Unbekannter Fehler", store::kRestoreNoteName}};
+                        {"a read-only settings file", "Zugriff verweigert", "000001/data.ini"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(Data());
@@ -239,9 +238,6 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
         ASSERT_EQ(0, ::mkfifo((user / "bankkont.dat").c_str(), 0600));
       }
       if (what == "a link at the settings file") fs::create_symlink(dir_.path() / "ziel", user / "data.ini");
-      if (what == "a restore's note that cannot be followed") {
-        std::ofstream(Data() / store::kRestoreNoteName) << "Pennaro-Wiederherstellung 1\nrest ../aussen\nende\n";
-      }
       if (what == "a read-only settings file") {
         std::ofstream(user / "data.ini") << "[GLOBAL]\r\nAKTIV=3\r\n";
         fs::permissions(user / "data.ini", fs::perms::owner_read);
@@ -371,6 +367,87 @@ TEST_F(StartupTest, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStartAndT
   }
   EXPECT_GT(undone, 5);
   EXPECT_GT(completed, 0);
+}
+
+// A restore stopped after it moved files aside, whose note the start cannot
+// follow: cut at any of its lengths, emptied, changed, marked done too early,
+// or leading through a link, of the earlier builds' form. The start changes
+// nothing of the data and nothing outside the data folder, keeps the note and
+// the work folder aside, says so in one box naming both, and the program
+// starts; the next start finds no restore under way.
+TEST_F(StartupTest, ARestoreNoteThatCannotBeFollowedIsKeptAsideToldAndTheProgramStarts) {
+  InstallOverview();
+  const fs::path first = dir_.path() / "vorher";
+  const fs::path stopped = dir_.path() / "abgebrochen";
+  const fs::path outside = dir_.path() / "aussen";
+  const std::string backup = (dir_.path() / "sicherung.bkp").string();
+  auto write = [](const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  };
+  write(first / "000001" / "umsatz.dat", "Miete");
+  write(first / "notizen.txt", "alt");
+  store::CDatenSicherung made;
+  ASSERT_TRUE(made.Backup(first.string(), backup, 11, nullptr, false));
+  write(first / "000001" / "umsatz.dat", "neu");
+  write(first / "000001" / "sammel.dat", "Auftrag");
+  write(first / "notizen.txt", "neu");
+  ASSERT_TRUE(store::StopRestoreWithFilesAside(first, stopped, backup));
+  const std::string note = ReadFile(stopped / store::kRestoreNoteName);
+  write(outside / "victim.txt", "fremd");
+  write(outside / "a0", "fremde Konten");
+  const auto outside_before = testsupport::FolderSnapshot(outside);
+
+  std::vector<std::pair<std::string, std::string>> notes;
+  for (size_t length = 0; length < note.size(); ++length) {
+    notes.emplace_back("cut at " + std::to_string(length), note.substr(0, length));
+  }
+  std::string changed = note;
+  changed[changed.find("umsatz")] = 'U';
+  const std::string head = "Pennaro-Wiederherstellung 1\narbeit .pennaro.Zz9yXw8vUt7S.tmp\n";
+  notes.insert(notes.end(), {{"a byte changed", changed},
+                             {"marked done too early", note + "fertig\n"},
+                             {"a restored file through a link", head + "datei 0 link/victim.txt\nende\n"},
+                             {"a work folder that is a link", head + "datei 1 000001/bankkont.dat\nende\n"}});
+  int run = 0;
+  for (const auto& [what, text] : notes) {
+    SCOPED_TRACE(what);
+    const fs::path program = dir_.path() / ("lauf" + std::to_string(++run));
+    store::SetProgramFolder(program.string() + "/");
+    const fs::path data = program / "daten";
+    fs::create_directories(program);
+    fs::copy(stopped, data, fs::copy_options::recursive);
+    write(data / store::kRestoreNoteName, text);
+    fs::create_directory_symlink(outside, data / "link");
+    if (what == "a work folder that is a link") fs::create_directory_symlink(outside, data / ".pennaro.Zz9yXw8vUt7S.tmp");
+    const auto found = testsupport::FolderSnapshot(data);
+
+    std::vector<std::string> boxes;
+    std::map<std::string, std::string> at_box;
+    boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
+      boxes.push_back(box.Text);
+      at_box = testsupport::FolderSnapshot(data);
+      if (run == 1) box.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("restore_note_kept_box")));
+      box.EndDialog(wnd::IDOK);
+    });
+    CpennaroApp pennaro(&login_);
+    ASSERT_TRUE(pennaro.InitInstance());
+    EXPECT_TRUE(pennaro.main_frame()->main_window()->isVisible());
+    pennaro.main_frame()->Close();
+    const auto kept = store::KeptAside(found);
+    std::string work_folders;
+    for (const char* name : {"pennaro-wiederherstellung-1", "pennaro-wiederherstellung-1-2"}) {
+      if (kept.count(name) != 0) work_folders += (work_folders.empty() ? "" : ", ") + (data / name).string();
+    }
+    std::string expected;
+    FormatLangString(&expected, IDS_RESTORE_NOTE_KEPT, (data / "pennaro-wiederherstellung-1.txt").c_str(),
+                     work_folders.c_str());
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(expected, boxes[0]);
+    EXPECT_EQ(kept, at_box);
+    EXPECT_EQ(outside_before, testsupport::FolderSnapshot(outside));
+    EXPECT_EQ(store::RestoreRecovery::kNone, store::RecoverRestore(data.string(), nullptr));
+  }
 }
 
 TEST_F(StartupTest, PictureOfTheMainWindow) {
