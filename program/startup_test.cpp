@@ -434,7 +434,8 @@ TEST_F(StartupTest, ARestoreNoteThatCannotBeFollowedIsKeptAsideToldAndTheProgram
     ASSERT_TRUE(pennaro.InitInstance());
     EXPECT_TRUE(pennaro.main_frame()->main_window()->isVisible());
     pennaro.main_frame()->Close();
-    const auto kept = store::KeptAside(found);
+    auto kept = store::KeptAside(found);
+    kept[store::kDataFolderLockName] = "";  // the start's hold
     std::string work_folders;
     for (const char* name : {"pennaro-wiederherstellung-1", "pennaro-wiederherstellung-1-2"}) {
       if (kept.count(name) != 0) work_folders += (work_folders.empty() ? "" : ", ") + (data / name).string();
