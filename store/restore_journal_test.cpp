@@ -43,7 +43,8 @@ class RestoreJournalTest : public ::testing::Test {
   // A backup of a small data folder, and the folder used on afterwards: a
   // record file changed, one deleted, a user's folder deleted (the restore
   // makes it again), the program's data grown (an order, its items, a new
-  // user's folder) and a file of the user's own put beside them.
+  // user's folder) and a file of the user's own put beside them, and a new
+  // user's folder that holds a file of the user's own.
   void MakeUsedFolder(const fs::path& data, const std::string& backup) {
     WriteFile(data / "user.dat", "Benutzer");
     WriteFile(data / "notizen.txt", "alt");
@@ -59,6 +60,8 @@ class RestoreJournalTest : public ::testing::Test {
     WriteFile(data / "000001" / "sz000001.dat", "Posten");
     WriteFile(data / "000002" / "data.ini", "[GLOBAL]");
     WriteFile(data / "eigene.txt", "eigene");
+    WriteFile(data / "000004" / "umsatz.dat", "Bernd");
+    WriteFile(data / "000004" / "eigene.txt", "Bernds eigene");
   }
 
   FakeStoreUi ui_;
