@@ -72,6 +72,11 @@ class FakeLogin : public app::ILoginDialog {
   bool accept = false;
 };
 
+void Write(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -285,20 +290,16 @@ TEST_F(StartupTest, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStartAndT
   int run = 0;
   const fs::path first = dir_.path() / "vorher";
   const std::string backup = (dir_.path() / "sicherung.bkp").string();
-  auto write = [](const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  };
-  write(first / "000001" / "umsatz.dat", "Miete");
-  write(first / "000001" / "gruppen.txt", "0;Gehalt;0;0;0;-1\n");
-  write(first / "notizen.txt", "alt");
+  Write(first / "000001" / "umsatz.dat", "Miete");
+  Write(first / "000001" / "gruppen.txt", "0;Gehalt;0;0;0;-1\n");
+  Write(first / "notizen.txt", "alt");
   store::CDatenSicherung made;
   ASSERT_TRUE(made.Backup(first.string(), backup, 11, nullptr, false));
-  write(first / "000001" / "umsatz.dat", "neu");
-  write(first / "000001" / "sammel.dat", "Auftrag");
-  write(first / "000002" / "data.ini", "[GLOBAL]\r\n");
-  write(first / "export.csv", "Datum;Betrag\r\n");
-  write(first / store::kDataFolderLockName, "");  // as the running program holds it
+  Write(first / "000001" / "umsatz.dat", "neu");
+  Write(first / "000001" / "sammel.dat", "Auftrag");
+  Write(first / "000002" / "data.ini", "[GLOBAL]\r\n");
+  Write(first / "export.csv", "Datum;Betrag\r\n");
+  Write(first / store::kDataFolderLockName, "");  // as the running program holds it
   auto fresh = [&] {
     const fs::path program = dir_.path() / ("lauf" + std::to_string(++run));
     store::SetProgramFolder(program.string() + "/");
@@ -381,21 +382,17 @@ TEST_F(StartupTest, ARestoreNoteThatCannotBeFollowedIsKeptAsideToldAndTheProgram
   const fs::path stopped = dir_.path() / "abgebrochen";
   const fs::path outside = dir_.path() / "aussen";
   const std::string backup = (dir_.path() / "sicherung.bkp").string();
-  auto write = [](const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  };
-  write(first / "000001" / "umsatz.dat", "Miete");
-  write(first / "notizen.txt", "alt");
+  Write(first / "000001" / "umsatz.dat", "Miete");
+  Write(first / "notizen.txt", "alt");
   store::CDatenSicherung made;
   ASSERT_TRUE(made.Backup(first.string(), backup, 11, nullptr, false));
-  write(first / "000001" / "umsatz.dat", "neu");
-  write(first / "000001" / "sammel.dat", "Auftrag");
-  write(first / "notizen.txt", "neu");
+  Write(first / "000001" / "umsatz.dat", "neu");
+  Write(first / "000001" / "sammel.dat", "Auftrag");
+  Write(first / "notizen.txt", "neu");
   ASSERT_TRUE(store::StopRestoreWithFilesAside(first, stopped, backup));
   const std::string note = ReadFile(stopped / store::kRestoreNoteName);
-  write(outside / "victim.txt", "fremd");
-  write(outside / "a0", "fremde Konten");
+  Write(outside / "victim.txt", "fremd");
+  Write(outside / "a0", "fremde Konten");
   const auto outside_before = testsupport::FolderSnapshot(outside);
 
   std::vector<std::pair<std::string, std::string>> notes;
@@ -417,7 +414,7 @@ TEST_F(StartupTest, ARestoreNoteThatCannotBeFollowedIsKeptAsideToldAndTheProgram
     const fs::path data = program / "daten";
     fs::create_directories(program);
     fs::copy(stopped, data, fs::copy_options::recursive);
-    write(data / store::kRestoreNoteName, text);
+    Write(data / store::kRestoreNoteName, text);
     fs::create_directory_symlink(outside, data / "link");
     if (what == "a work folder that is a link") fs::create_directory_symlink(outside, data / ".pennaro.Zz9yXw8vUt7S.tmp");
     const auto found = testsupport::FolderSnapshot(data);

@@ -38,6 +38,23 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Replaces to by a copy of from.
+void CopyFolder(const fs::path& from, const fs::path& to) {
+  fs::remove_all(to);
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+}
+
+// The folders of a test that runs a restore again and again: the used folder
+// ("vorlage") copied to where it runs ("daten"), and a state kept between
+// runs ("abgebrochen").
+struct RestoreRuns {
+  testsupport::ScratchDir dir;
+  fs::path data = dir.path() / "daten";
+  fs::path template_folder = dir.path() / "vorlage";
+  fs::path killed = dir.path() / "abgebrochen";
+  std::string backup = (dir.path() / "sicherung.bkp").string();
+};
+
 class RestoreJournalTest : public ::testing::Test {
  protected:
   // A backup of a small data folder, and the folder used on afterwards: a
@@ -71,21 +88,14 @@ class RestoreJournalTest : public ::testing::Test {
 // the start's recovery running to its end, and also killed at its own steps
 // in turn and run again until it ends.
 TEST_F(RestoreJournalTest, ARestoreKilledAtAnyStepComesBackWholeAtTheNextStart) {
-  testsupport::ScratchDir dir;
-  const fs::path data = dir.path() / "daten";
-  const fs::path template_folder = dir.path() / "vorlage";
-  const fs::path killed = dir.path() / "abgebrochen";
-  const std::string backup = (dir.path() / "sicherung.bkp").string();
-  MakeUsedFolder(template_folder, backup);
-  auto copy = [](const fs::path& from, const fs::path& to) {
-    fs::remove_all(to);
-    fs::copy(from, to, fs::copy_options::recursive);
-  };
-  copy(template_folder, data);
+  RestoreRuns runs;
+  const fs::path& data = runs.data;
+  MakeUsedFolder(runs.template_folder, runs.backup);
+  CopyFolder(runs.template_folder, data);
   const FolderState before = testsupport::FolderSnapshot(data);
   {
     CDatenSicherung s;
-    ASSERT_TRUE(s.Restore(backup, data.string(), nullptr, nullptr));
+    ASSERT_TRUE(s.Restore(runs.backup, data.string(), nullptr, nullptr));
   }
   const FolderState after = testsupport::FolderSnapshot(data);
   ASSERT_EQ("Miete", after.at("000001/umsatz.dat"));
@@ -108,12 +118,12 @@ TEST_F(RestoreJournalTest, ARestoreKilledAtAnyStepComesBackWholeAtTheNextStart) 
   int completed = 0;
   for (int kill_at = 1;; ++kill_at) {
     SCOPED_TRACE("killed after step " + std::to_string(kill_at));
-    copy(template_folder, data);
+    CopyFolder(runs.template_folder, data);
     const testsupport::ChildRun restore = testsupport::RunInChild(60, [&] {
       KillAt(kill_at);
       CDatenSicherung s;
       s.SetStepHook(&KillAtStep);
-      return s.Restore(backup, data.string(), nullptr, nullptr) ? 0 : 1;
+      return s.Restore(runs.backup, data.string(), nullptr, nullptr) ? 0 : 1;
     });
     if (restore.exited) {
       // No step left to be killed at: the restore ran to its end.
@@ -123,14 +133,14 @@ TEST_F(RestoreJournalTest, ARestoreKilledAtAnyStepComesBackWholeAtTheNextStart) 
       break;
     }
     ASSERT_EQ(SIGKILL, restore.signal) << restore.Describe();
-    copy(data, killed);
+    CopyFolder(data, runs.killed);
 
     platform::FileError error;
     const RestoreRecovery state = state_of(RecoverRestore(data.string(), &error));
     ++(state == RestoreRecovery::kUndone ? undone : completed);
     EXPECT_EQ(RestoreRecovery::kNone, RecoverRestore(data.string(), nullptr));
 
-    copy(killed, data);
+    CopyFolder(runs.killed, data);
     for (int again = 1;; ++again) {
       const testsupport::ChildRun recovery = testsupport::RunInChild(60, [&] {
         KillAt(again);
@@ -217,20 +227,13 @@ void ExpectKeptAside(const fs::path& data, const FolderState& found) {
 // user's files moved aside in it, are kept under names of their own. Whole,
 // the same note is undone.
 TEST_F(RestoreJournalTest, ANoteThatIsNotWholeOrThatTheFolderContradictsChangesNothing) {
-  testsupport::ScratchDir dir;
-  const fs::path data = dir.path() / "daten";
-  const fs::path template_folder = dir.path() / "vorlage";
-  const fs::path killed = dir.path() / "abgebrochen";
-  const std::string backup = (dir.path() / "sicherung.bkp").string();
-  MakeUsedFolder(template_folder, backup);
-  const FolderState before = testsupport::FolderSnapshot(template_folder);
-  auto copy = [](const fs::path& from, const fs::path& to) {
-    fs::remove_all(to);
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-  };
-  ASSERT_TRUE(StopRestoreWithFilesAside(template_folder, data, backup));
-  copy(data, killed);
-  const FolderState found = testsupport::FolderSnapshot(killed);
+  RestoreRuns runs;
+  const fs::path& data = runs.data;
+  MakeUsedFolder(runs.template_folder, runs.backup);
+  const FolderState before = testsupport::FolderSnapshot(runs.template_folder);
+  ASSERT_TRUE(StopRestoreWithFilesAside(runs.template_folder, data, runs.backup));
+  CopyFolder(data, runs.killed);
+  const FolderState found = testsupport::FolderSnapshot(runs.killed);
   const std::string note = found.at("pennaro.rst");
   ASSERT_NE(std::string::npos, note.find("\ndatei 1 000001/umsatz.dat\n"));
 
@@ -255,13 +258,13 @@ TEST_F(RestoreJournalTest, ANoteThatIsNotWholeOrThatTheFolderContradictsChangesN
                              {"marked done too early", note + "fertig\n"}});
   for (const auto& [what, text] : notes) {
     SCOPED_TRACE(what);
-    copy(killed, data);
+    CopyFolder(runs.killed, data);
     WriteFile(data / "pennaro.rst", text);
     FolderState with_note = found;
     with_note["pennaro.rst"] = text;
     ExpectKeptAside(data, with_note);
   }
-  copy(killed, data);
+  CopyFolder(runs.killed, data);
   EXPECT_EQ(RestoreRecovery::kUndone, RecoverRestore(data.string(), nullptr));
   EXPECT_EQ(before, testsupport::FolderSnapshot(data));
 }
