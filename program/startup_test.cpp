@@ -109,6 +109,30 @@ class StartupTest : public ::testing::Test {
     ASSERT_TRUE(u.SetNewPassword(password));
     ASSERT_TRUE(u.Append());
   }
+  // A data folder in first and its backup, then the folder used on: a record
+  // file changed, an order and a user's folder added, a file of the user's
+  // own, and the lock file as the running program holds it.
+  static void MakeUsedFolder(const fs::path& first, const std::string& backup) {
+    Write(first / "000001" / "umsatz.dat", "Miete");
+    Write(first / "000001" / "gruppen.txt", "0;Gehalt;0;0;0;-1\n");
+    Write(first / "notizen.txt", "alt");
+    store::CDatenSicherung made;
+    ASSERT_TRUE(made.Backup(first.string(), backup, 11, nullptr, false));
+    Write(first / "000001" / "umsatz.dat", "neu");
+    Write(first / "000001" / "sammel.dat", "Auftrag");
+    Write(first / "000002" / "data.ini", "[GLOBAL]\r\n");
+    Write(first / "export.csv", "Datum;Betrag\r\n");
+    Write(first / store::kDataFolderLockName, "");
+  }
+  // A program folder of run's own holding a copy of from as its data folder,
+  // which it returns: a data folder a start held stays held in this process.
+  fs::path FreshDataFolder(int run, const fs::path& from) const {
+    const fs::path program = dir_.path() / ("lauf" + std::to_string(run));
+    store::SetProgramFolder(program.string() + "/");
+    fs::create_directories(program);
+    fs::copy(from, program / "daten", fs::copy_options::recursive);
+    return program / "daten";
+  }
   // The account overview stands in as a small view with the overview's menu,
   // tool bar and side-bar menu.
   static void InstallOverview() {
@@ -290,23 +314,8 @@ TEST_F(StartupTest, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStartAndT
   int run = 0;
   const fs::path first = dir_.path() / "vorher";
   const std::string backup = (dir_.path() / "sicherung.bkp").string();
-  Write(first / "000001" / "umsatz.dat", "Miete");
-  Write(first / "000001" / "gruppen.txt", "0;Gehalt;0;0;0;-1\n");
-  Write(first / "notizen.txt", "alt");
-  store::CDatenSicherung made;
-  ASSERT_TRUE(made.Backup(first.string(), backup, 11, nullptr, false));
-  Write(first / "000001" / "umsatz.dat", "neu");
-  Write(first / "000001" / "sammel.dat", "Auftrag");
-  Write(first / "000002" / "data.ini", "[GLOBAL]\r\n");
-  Write(first / "export.csv", "Datum;Betrag\r\n");
-  Write(first / store::kDataFolderLockName, "");  // as the running program holds it
-  auto fresh = [&] {
-    const fs::path program = dir_.path() / ("lauf" + std::to_string(++run));
-    store::SetProgramFolder(program.string() + "/");
-    data = program / "daten";
-    fs::create_directories(program);
-    fs::copy(first, data, fs::copy_options::recursive);
-  };
+  MakeUsedFolder(first, backup);
+  auto fresh = [&] { data = FreshDataFolder(++run, first); };
   fresh();
   const auto before = testsupport::FolderSnapshot(data);
   {
@@ -382,13 +391,7 @@ TEST_F(StartupTest, ARestoreNoteThatCannotBeFollowedIsKeptAsideToldAndTheProgram
   const fs::path stopped = dir_.path() / "abgebrochen";
   const fs::path outside = dir_.path() / "aussen";
   const std::string backup = (dir_.path() / "sicherung.bkp").string();
-  Write(first / "000001" / "umsatz.dat", "Miete");
-  Write(first / "notizen.txt", "alt");
-  store::CDatenSicherung made;
-  ASSERT_TRUE(made.Backup(first.string(), backup, 11, nullptr, false));
-  Write(first / "000001" / "umsatz.dat", "neu");
-  Write(first / "000001" / "sammel.dat", "Auftrag");
-  Write(first / "notizen.txt", "neu");
+  MakeUsedFolder(first, backup);
   ASSERT_TRUE(store::StopRestoreWithFilesAside(first, stopped, backup));
   const std::string note = ReadFile(stopped / store::kRestoreNoteName);
   Write(outside / "victim.txt", "fremd");
@@ -409,11 +412,7 @@ TEST_F(StartupTest, ARestoreNoteThatCannotBeFollowedIsKeptAsideToldAndTheProgram
   int run = 0;
   for (const auto& [what, text] : notes) {
     SCOPED_TRACE(what);
-    const fs::path program = dir_.path() / ("lauf" + std::to_string(++run));
-    store::SetProgramFolder(program.string() + "/");
-    const fs::path data = program / "daten";
-    fs::create_directories(program);
-    fs::copy(stopped, data, fs::copy_options::recursive);
+    const fs::path data = FreshDataFolder(++run, stopped);
     Write(data / store::kRestoreNoteName, text);
     fs::create_directory_symlink(outside, data / "link");
     if (what == "a work folder that is a link") fs::create_directory_symlink(outside, data / ".pennaro.Zz9yXw8vUt7S.tmp");
@@ -432,7 +431,6 @@ TEST_F(StartupTest, ARestoreNoteThatCannotBeFollowedIsKeptAsideToldAndTheProgram
     EXPECT_TRUE(pennaro.main_frame()->main_window()->isVisible());
     pennaro.main_frame()->Close();
     auto kept = store::KeptAside(found);
-    kept[store::kDataFolderLockName] = "";  // the start's hold
     std::string work_folders;
     for (const char* name : {"pennaro-wiederherstellung-1", "pennaro-wiederherstellung-1-2"}) {
       if (kept.count(name) != 0) work_folders += (work_folders.empty() ? "" : ", ") + (data / name).string();
