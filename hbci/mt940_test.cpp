@@ -350,14 +350,22 @@ TEST(Mt940, WhatCannotBeReadIsPassedOverAndTold) {
   };
   const Case cases[] = {
       {"statements alone", Lines(first) + Lines(second), both, ""},
-      {"a page footer between statements", Lines(first) + Lines({"Seite 1 von 2"}) + Lines(second), both,
-       "P1@02.01.2023"},
+      // Lines outside a statement that begin no tag hold no booking: they are
+      // passed over without a word, where they were told before.
+      {"a page footer between statements", Lines(first) + Lines({"Seite 1 von 2"}) + Lines(second), both, ""},
+      {"a footer and a page number between statements", Lines(first) + Lines({"Seite 1 von 2", "", "1"}) + Lines(second),
+       both, ""},
+      {"a file's header", Lines({"0001 Kontoauszug", "{1:F01TESTDEFFXXXX}"}) + Lines(first) + Lines(second), both,
+       ""},
+      {"what follows the last statement", Lines(first) + Lines({"-}"}), "B10000 L2.1+500=10500/A B10500", ""},
+      // What may hold a booking is told.
       {"a footer and a booking outside a statement",
        Lines(first) + Lines({"Seite 1 von 2", ":61:2301020102C9,00NTRFNONREF", ":86:166?20C"}) + Lines(second), both,
        "P1@02.01.2023"},
-      {"a file's header", Lines({"0001 Kontoauszug", "{1:F01TESTDEFFXXXX}"}) + Lines(first) + Lines(second), both,
-       "P0@-"},
-      {"what follows the last statement", Lines(first) + Lines({"-}"}), "B10000 L2.1+500=10500/A B10500",
+      {"a header and a statement without its tag 20",
+       Lines({"0001 Kontoauszug"}) + Lines(first).substr(Lines({":20:X"}).size()) + Lines(second),
+       "B10500 L3.1+100=10600/B B10600", "P0@-"},
+      {"a line of \":\" that is no tag between statements", Lines(first) + Lines({":Seite 1"}) + Lines(second), both,
        "P1@02.01.2023"},
       {"a tag 61 that cannot be read",
        Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:2301020102C99999999,99NTRF",
@@ -372,11 +380,12 @@ TEST(Mt940, WhatCannotBeReadIsPassedOverAndTold) {
        Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:", ":61:2301020102CNTRF",
               ":61:2301020102C5,00NTRFNONREF", ":61:2301020102C99999999,99NTRF", ":62F:C230102EUR105,00", "-"}),
        "B10000 L2.1+500=10500 B10500", "P1@01.01.2023"},
+      // Only the real gap is told, at its own day.
       {"a footer and a line that cannot be read in the next statement",
        Lines(first) + Lines({"Seite 1 von 2"}) +
-           Lines({":20:Y", ":25:10020030/1234", ":28C:2/1", ":60F:C230102EUR105,00", ":61:2301030103CNTRF",
-                  ":62F:C230103EUR106,00", "-"}),
-       "B10000 L2.1+500=10500/A B10500 B10500 B10600", "P1@02.01.2023 P2@02.01.2023"},
+           Lines({":20:Y", ":25:10020030/1234", ":28C:2/1", ":60F:C230103EUR105,00", ":61:2301040104CNTRF",
+                  ":62F:C230104EUR106,00", "-"}),
+       "B10000 L2.1+500=10500/A B10500 B10500 B10600", "P2@03.01.2023"},
       {"a running balance past 32 bits",
        Lines({":20:X", ":25:10020030/1234", ":60F:C230101EUR21474836,47", ":61:2301020102C0,01NTRFNONREF",
               ":86:166?20A", ":61:2301020102D0,02NTRFNONREF", ":86:166?20B", ":62F:C230102EUR21474836,46", "-"}) +
