@@ -527,6 +527,10 @@ TEST(Mt940, LinesCarryTheFieldsTheFormerReadingGaveThem) {
        {{true, 500, "Teil eins", "", ""}, {false}}},
       {"LF alone", Lines({":20:X", ":60F:C230101EUR100,00", ":61:2301020102C5,00NTRFNONREF", ":86:020?20A"}, "\n"),
        {{false}}},
+      // The balance line without its second colon was text of the tag 86.
+      {"a balance tag without its second colon",
+       head + line + ":86:166?20A?32FREIBURG I.BR.\r\n:62FC230102EUR105,00\r\n-\r\n",
+       {{true, 500, "A", "FREIBURG I.BR.:62FC230102EUR105,00", ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -571,6 +575,125 @@ TEST(Mt940, EveryLineEndGivesTheSameEntries) {
       EXPECT_EQ(crlf[i].purpose, other[i].purpose);
       EXPECT_EQ(crlf[i].partner_name, other[i].partner_name);
       EXPECT_EQ(crlf[i].OwnAccount(), other[i].OwnAccount());
+    }
+  }
+}
+
+// A booking is never filed under another day, nor under none. A tag 61
+// whose value date is no date (month 13 or 00, day 32 or 00) is not read and
+// told as a part not read at the day read before it, as a tag 61 that cannot
+// be read is, where it was read before with an empty date, a wrong year or
+// the next month. An entry date that is no date beside a valid value date is
+// passed over, the entry date being optional, and the booking has its value
+// date. A day past the month's end but not past 31, as a bank's 30 February,
+// is the month's last day.
+TEST(Mt940, ABookingWhoseDateIsNoDateIsToldAndNeverFiledUnderAnotherDay) {
+  platform::ScopedFixedClock clock(2026, 12, 15);
+  struct Case {
+    const char* dates;  // value date YYMMDD and entry date MMDD of the middle line
+    const char* entries;
+    const char* parts;
+    store::CDatum before = {};  // the middle line's date where the former reading gave another
+  };
+  const char* const unread = "B10000 L1.12+100=10100/A L12.12+300=10400/C B10900";
+  const Case cases[] = {
+      {"2613031303", unread, "P1@01.12.2026"},
+      {"2600030003", unread, "P1@01.12.2026"},
+      {"2612321232", unread, "P1@01.12.2026"},
+      {"2612001200", unread, "P1@01.12.2026"},
+      {"2613031203", unread, "P1@01.12.2026"},
+      {"2612320102", unread, "P1@01.12.2026"},
+      {"261232", unread, "P1@01.12.2026"},
+      {"2612051305", "B10000 L1.12+100=10100/A L5.12+500=10600/B L12.12+300=10900/C B10900", ""},
+      {"2612050005", "B10000 L1.12+100=10100/A L5.12+500=10600/B L12.12+300=10900/C B10900", ""},
+      // The former reading took the 32nd for the month's last day; the line
+      // carries that date for its stored twin.
+      {"2612051232", "B10000 L1.12+100=10100/A L5.12+500=10600/B L12.12+300=10900/C B10900", "",
+       store::CDatum(31, 12, 2026)},
+      {"2612051200", "B10000 L1.12+100=10100/A L5.12+500=10600/B L12.12+300=10900/C B10900", ""},
+      {"2602300230", "B10000 L1.12+100=10100/A L28.2+500=10600/B L12.12+300=10900/C B10900", ""},
+      {"2402300230", "B10000 L1.12+100=10100/A L29.2+500=10600/B L12.12+300=10900/C B10900", ""},
+      {"2612050431", "B10000 L1.12+100=10100/A L30.4+500=10600/B L12.12+300=10900/C B10900", ""},
+      {"2612310101", "B10000 L1.12+100=10100/A L1.1+500=10600/B L12.12+300=10900/C B10900", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dates);
+    const std::string data =
+        Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C261130EUR100,00", ":61:2612011201C1,00NTRF",
+               ":86:166?20A"}) +
+        ":61:" + c.dates + "C5,00NTRFNONREF\r\n" +
+        Lines({":86:166?20B", ":61:2612121212C3,00NTRF", ":86:166?20C", ":62F:C261212EUR109,00", "-"});
+    for (bool former_everywhere : {false, true}) {
+      CMemStream stream(data);
+      std::vector<CMt940Umsatz> entries;
+      CMt940Parser parser;
+      if (former_everywhere) parser.RunFormerReadingEverywhere();
+      parser.Parse(stream, entries);
+      EXPECT_EQ(c.entries, Summary(entries));
+      EXPECT_EQ(c.parts, Parts(parser.Unread()));
+      for (const CMt940Umsatz& e : entries) {
+        EXPECT_FALSE(e.date.IsEmpty());
+        const bool middle = e.amount == 500;
+        EXPECT_EQ(middle && !c.before.IsEmpty(), e.as_read_before != nullptr);
+        if (middle && e.as_read_before) {
+          EXPECT_EQ(c.before, e.as_read_before->date);
+        }
+      }
+    }
+  }
+}
+
+// One bank writes its closing balance without the colon after "62F". A line
+// of ":", a balance tag (60F, 60M, 62F, 62M, 64, 65) and a rest that is that
+// tag's field whole is that tag; any other line that looks like it stays
+// text of the tag before it.
+TEST(Mt940, ABalanceTagWithoutItsSecondColonIsThatTag) {
+  platform::ScopedFixedClock clock(2026, 6, 1);
+  struct Case {
+    const char* line;
+    bool tag;
+    const char* entries;  // as Summary gives them; "C" after a closing balance
+  };
+  const char* const text = "B10000 L2.1+500=10500/A";
+  const Case cases[] = {
+      {":62FC230102EUR105,00", true, "B10000 L2.1+500=10500/A B10500C"},
+      {":62MD230102EUR1234567,5", true, "B10000 L2.1+500=10500/A B-123456750C"},
+      {":60FC230102EUR105,00", true, "B10000 L2.1+500=10500/A B10500"},
+      {":60MC230102EUR105,", true, "B10000 L2.1+500=10500/A B10500"},
+      {":64C230102EUR105,00", true, text},
+      {":65C230103EUR105,00", true, text},
+      // Only alike.
+      {":62FC230102EUR105,00 Restbetrag", false, text},
+      {":62FC230102EUR105", false, text},
+      {":62FC230102EUR,00", false, text},
+      {":62FC230102EUR1,0,0", false, text},
+      {":62FC230102EUR1234567890123,45", false, text},
+      {":62FX230102EUR105,00", false, text},
+      {":62C230102EUR105,00", false, text},
+      {":62fC230102EUR105,00", false, text},
+      {":64FC230102EUR105,00", false, text},
+      {":63FC230102EUR105,00", false, text},
+      {":62FC231302EUR105,00", false, text},
+      {":62FC2301EUR105,00", false, text},
+      {":62FC230102Eur105,00", false, text},
+      {":62FC230102EU105,00", false, text},
+      {"62FC230102EUR105,00", false, text},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string data = Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00",
+                                    ":61:2301020102C5,00NTRFNONREF", ":86:166?20A?32FREIBURG I.BR.", c.line, "-"});
+    for (const std::string& form : {data, WithLineEnds(data, "\n"), "@@" + WithLineEnds(data, "@@")}) {
+      CMemStream stream(form);
+      std::vector<CMt940Umsatz> entries;
+      CMt940Parser parser;
+      parser.Parse(stream, entries);
+      std::string summary = Summary(entries);
+      if (!entries.empty() && entries.back().closing) summary += "C";
+      EXPECT_EQ(c.entries, summary);
+      EXPECT_EQ("", Parts(parser.Unread()));
+      ASSERT_LE(2u, entries.size());
+      EXPECT_EQ(c.tag ? std::string("FREIBURG I.BR.") : std::string("FREIBURG I.BR.") + c.line, entries[1].partner_name);
     }
   }
 }
