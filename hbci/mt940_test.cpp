@@ -429,6 +429,16 @@ TEST(Mt940, AStatementSentTwiceIsReadOnce) {
   const std::string other = Lines({":20:X", ":25:10020030/99", ":28C:1/1", ":60F:C230101EUR195,00",
                                    ":61:2301020102C5,00NTRF", ":86:166?20Miete", ":62F:C230102EUR200,00", "-"});
   const std::string other_entries = "B19500 L2.1+500=20000/Miete B20000";
+  // A statement of the account with one booking of the dates given, between
+  // the balances given (none for ""), and the tag 28 given.
+  auto dated = [](const char* number, const char* opening, const char* dates) {
+    std::string s = Lines({":20:X", ":25:10020030/1234"});
+    if (*number) s += Lines({number});
+    if (*opening) s += Lines({opening});
+    s += std::string(":61:") + dates + "C5,00NTRF\r\n" + Lines({":86:166?20Miete"});
+    if (*opening) s += Lines({":62F:C230103EUR105,00"});
+    return s + Lines({"-"});
+  };
   struct Case {
     const char* name;
     std::string data;
@@ -448,6 +458,16 @@ TEST(Mt940, AStatementSentTwiceIsReadOnce) {
       {"without balances, at another running balance", a + bare + bare, one + " L2.1+500=11000/Miete"},
       // The lines after a copy dropped carry the balance the entries given make.
       {"a copy between others", a + other + a + bare, one + " " + other_entries + " L2.1+500=20500/Miete"},
+      // A repeat is the same statement, days and all: the same bookings on
+      // other days are other bookings, every one of them read.
+      {"the same bookings on other days, without tag 28 and balances",
+       dated("", "", "2301020102") + dated("", "", "2301030103") + dated("", "", "2401020102"),
+       "L2.1+500=500/Miete L3.1+500=1000/Miete L2.1+500=1500/Miete"},
+      {"the same bookings on other days, under one tag 28 with balances that agree",
+       dated(":28C:5/1", ":60F:C230101EUR100,00", "2301020102") +
+           dated(":28C:5/1", ":60F:C230101EUR100,00", "2301030103") +
+           dated(":28C:5/1", ":60F:C230101EUR100,00", "2201020102"),
+       "B10000 L2.1+500=10500/Miete B10500 B10000 L3.1+500=10500/Miete B10500 B10000 L2.1+500=10500/Miete B10500"},
       // Some banks give every statement of a month one number.
       {"one number for other statements, then one of them again",
        a + statement(":25:10020030/1234", ":28C:5/1", "6,00") + statement(":25:10020030/1234", ":28C:5/1", "7,00") +
