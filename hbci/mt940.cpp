@@ -323,13 +323,11 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
   std::string content;
   bool passing = false;  // over what is no statement, up to the next tag 20
   bool passing_told = false;
-  bool outside = true;  // of any statement: before the first tag, or after an end line
   for (int tags = 0;; ++tags) {
     if (tags % kTagsPerCancelCheck == 0 && cancelled && cancelled()) return kCancelled;
     const size_t tag_from = file.GetPosition();
     const TagRead read = NextTag(file, number, tag, content);
     if (read == TagRead::kEnd) break;
-    outside = outside || end_line_;
     const bool boundary = read == TagRead::kTag && (number == 20 || end_line_);
     if (!former_runs &&
         (odd_ || read == TagRead::kNoTag || (line_open && (boundary || (number == 86 && !PlainDetails(content)))))) {
@@ -343,9 +341,10 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
         passing = true;
         passing_told = false;
       }
-      // A header, a page footer or a page number outside a statement holds
-      // no booking; a tag, or a line of ":", may.
-      const bool no_booking = read == TagRead::kNoTag ? outside && line_[0] != ':' : number == 20;
+      // A line that begins with no ":" stands outside a statement (inside
+      // one it continues the tag before it): a header, a page footer or a
+      // page number, which holds no booking. A tag, or a line of ":", may.
+      const bool no_booking = read == TagRead::kNoTag ? line_[0] != ':' : number == 20;
       if (!no_booking && !passing_told) {
         tell(UnreadStatementPart::Kind::kPassedOver);
         passing_told = true;
@@ -353,7 +352,6 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
       if (read == TagRead::kNoTag || number != 20) continue;
       passing = false;
     }
-    outside = false;
     if (boundary) {
       if (line_open && !give_line()) return stop();
       new_statement(tag_from);

@@ -49,9 +49,10 @@
 // two readings can part (a line end other than CR LF, "@@" data, an empty
 // line after a tag, a "-" inside a text or before a CR, a line after an end
 // line that starts no tag, a line at the bound, a line that is no tag, a
-// statement's end while a tag 61 waits, the tag 86 of a line when it is not a
-// code and subfields alone) up to where it stands as the reader does again;
-// elsewhere it rests.
+// balance tag without its second colon, a statement's end while a tag 61
+// waits, a tag 61 whose entry date has a day past 31, the tag 86 of a line
+// when it is not a code and subfields alone) up to where it stands as the
+// reader does again; elsewhere it rests.
 //
 // Bank data are untrusted: every read is bounds-checked, amounts and the running
 // balance are computed in 64 bits, and an amount outside 32 bits makes its tag
