@@ -15,17 +15,30 @@ using store::IsDigit;
 // 30 February, means the month's last day.
 bool IsDayOfMonth(int day, int month) { return month >= 1 && month <= 12 && day >= 1 && day <= 31; }
 
-// YYMMDD; false, the date unchanged, when the text is no date. The former
-// reading took a day past 31 for the month's last day.
-bool SetShortDate(std::string_view yymmdd, store::CDatum& date, TurnoverDates dates = TurnoverDates::kChecked) {
+bool IsSixDigits(std::string_view yymmdd) {
+  if (yymmdd.size() != 6) return false;
   for (char c : yymmdd) {
     if (!IsDigit(c)) return false;
   }
-  if (yymmdd.size() != 6) return false;
-  const int day = hbci::ParseInt(yymmdd.substr(4, 2));
-  const int month = hbci::ParseInt(yymmdd.substr(2, 2));
+  return true;
+}
+
+// The number of the two digits at at.
+int TwoDigits(std::string_view digits, size_t at) { return (digits[at] - '0') * 10 + (digits[at + 1] - '0'); }
+
+// Whether YYMMDD is a date, read without the clock that widens its year.
+bool IsShortDate(std::string_view yymmdd) {
+  return IsSixDigits(yymmdd) && IsDayOfMonth(TwoDigits(yymmdd, 4), TwoDigits(yymmdd, 2));
+}
+
+// YYMMDD; false, the date unchanged, when the text is no date. The former
+// reading took a day past 31 for the month's last day.
+bool SetShortDate(std::string_view yymmdd, store::CDatum& date, TurnoverDates dates = TurnoverDates::kChecked) {
+  if (!IsSixDigits(yymmdd)) return false;
+  const int day = TwoDigits(yymmdd, 4);
+  const int month = TwoDigits(yymmdd, 2);
   if (dates == TurnoverDates::kChecked && !IsDayOfMonth(day, month)) return false;
-  return date.Set(day, month, hbci::ParseInt(yymmdd.substr(0, 2)));
+  return date.Set(day, month, TwoDigits(yymmdd, 0));
 }
 
 // The entry date MMDD of a tag 61 whose value date is read; 0000 is none.
@@ -84,8 +97,7 @@ bool ParseBalance(std::string_view content, CMt940Umsatz& entry) {
 }
 
 bool IsBalanceField(std::string_view content) {
-  store::CDatum date;
-  if (content.size() < 12 || (content[0] != 'C' && content[0] != 'D') || !SetShortDate(content.substr(1, 6), date)) {
+  if (content.size() < 12 || (content[0] != 'C' && content[0] != 'D') || !IsShortDate(content.substr(1, 6))) {
     return false;
   }
   for (char c : content.substr(7, 3)) {
@@ -101,8 +113,11 @@ bool IsBalanceField(std::string_view content) {
 }
 
 bool TurnoverDatesPart(std::string_view content) {
-  store::CDatum value;
-  if (content.size() < 10 || !SetShortDate(content.substr(0, 6), value) || !HasEntryDate(content)) return false;
+  // Most lines leave at the day's first digit.
+  if (content.size() < 10 || content[8] < '3' || content[8] > '9' || !IsShortDate(content.substr(0, 6)) ||
+      !HasEntryDate(content)) {
+    return false;
+  }
   const int month = hbci::ParseInt(content.substr(6, 2));
   return month >= 1 && month <= 12 && hbci::ParseInt(content.substr(8, 2)) > 31;
 }
