@@ -270,6 +270,15 @@ const std::string kTakenOverAskedAgain =
     "bernommen; die n\xE4"
     "chste Aktualisierung fragt die fehlenden erneut bei der Bank ab.";
 
+// The client's line for data of statement 1 passed over after the day given.
+std::string PassedOverLine(const std::string& day) {
+  return "10007,Der Kontoauszug Nr. 1 konnte ab dem " + day +
+         " nicht vollst\xE4ndig gelesen werden: Daten, die sich nicht lesen lie\xDF"
+         "en, wurden \xFC"
+         "bergangen; Ums\xE4tze darin k\xF6nnen fehlen." +
+         kTakenOverAskedAgain;
+}
+
 // A reading that stopped before the end of the bank's answer (here at the
 // job's bound of entries) is told as a statement that does not add up is:
 // the client's line leads the messages (also in the protocol log), the
@@ -356,12 +365,7 @@ TEST_F(FetchStatementsTest, AFooterBetweenStatementsIsPassedOverUntoldBesideARea
   PushFetch(account, "20261201", Statement("261205", {rent}) + "\r\nSeite 1 von 2\r\n" + second);
   CHbciClient client = Client();
   EXPECT_EQ(2, driver::FetchStatements(account, client, prompts_));
-  const std::string told =
-      "10007,Der Kontoauszug Nr. 1 konnte ab dem 09.12.2026 nicht vollst\xE4ndig gelesen werden: Daten, die sich "
-      "nicht lesen lie\xDF"
-      "en, wurden \xFC"
-      "bergangen; Ums\xE4tze darin k\xF6nnen fehlen." +
-      kTakenOverAskedAgain;
+  const std::string told = PassedOverLine("09.12.2026");
   ASSERT_EQ(1u, prompts_.errors.size());
   ASSERT_GE(prompts_.errors[0].size(), 2u);
   EXPECT_EQ(told, prompts_.errors[0][0]);
@@ -381,12 +385,7 @@ TEST_F(FetchStatementsTest, ABookingWhoseDateIsNoDateIsToldAndNeverFiledWithoutI
   const Line rent = {"261203", false, "750,00", "MIETE DEZEMBER", "HAUSVERWALTUNG"};
   const Line probe = {"261205", false, "5,00", "PROBE"};
   const Line shop = {"261212", false, "42,17", "EINKAUF"};
-  const std::string told =
-      "10007,Der Kontoauszug Nr. 1 konnte ab dem 03.12.2026 nicht vollst\xE4ndig gelesen werden: Daten, die sich "
-      "nicht lesen lie\xDF"
-      "en, wurden \xFC"
-      "bergangen; Ums\xE4tze darin k\xF6nnen fehlen." +
-      kTakenOverAskedAgain;
+  const std::string told = PassedOverLine("03.12.2026");
   struct Case {
     const char* dates;     // the probe's value date YYMMDD and entry date MMDD
     store::CDatum filed;   // the probe's date; empty: not read, and told

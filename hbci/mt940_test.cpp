@@ -770,10 +770,18 @@ TEST(Mt940, BalancesOfTwoDigitYearsGetTheCurrentCentury) {
   EXPECT_EQ(store::CDatum(31, 1, 2024), e.date);
   EXPECT_EQ(-123456, e.balance);
   EXPECT_EQ("EUR", e.currency);
+  // Not six digits, or no date (a day past 31 was the month's last before):
+  // no date. A 30 February is the month's last day.
+  for (const char* content : {"C2401EUR5,", "C261232EUR5,", "C261301EUR5,", "C261200EUR5,"}) {
+    SCOPED_TRACE(content);
+    CMt940Umsatz undated;
+    ASSERT_TRUE(CMt940Parser::ParseBalance(content, undated));
+    EXPECT_TRUE(undated.date.IsEmpty());
+    EXPECT_EQ(500, undated.balance);
+  }
+  ASSERT_TRUE(CMt940Parser::ParseBalance("C260230EUR5,", e));
+  EXPECT_EQ(store::CDatum(28, 2, 2026), e.date);
   CMt940Umsatz odd;
-  ASSERT_TRUE(CMt940Parser::ParseBalance("C2401EUR5,", odd));  // not six digits: no date
-  EXPECT_TRUE(odd.date.IsEmpty());
-  EXPECT_EQ(500, odd.balance);
   EXPECT_FALSE(CMt940Parser::ParseBalance("C2", odd));
   EXPECT_FALSE(CMt940Parser::ParseBalance("C240131EUR21474836,48", odd));
 }
