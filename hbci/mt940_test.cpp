@@ -547,6 +547,9 @@ TEST(Mt940, LinesCarryTheFieldsTheFormerReadingGaveThem) {
        {{true, 500, "Teil eins", "", ""}, {false}}},
       {"LF alone", Lines({":20:X", ":60F:C230101EUR100,00", ":61:2301020102C5,00NTRFNONREF", ":86:020?20A"}, "\n"),
        {{false}}},
+      // The former reading ended at a first line without its second colon.
+      {"a balance tag without its second colon first",
+       ":60FC230101EUR100,00\r\n" + line + ":86:166?00GUTSCHRIFT?20Fragen? Anruf?21C?32Erika\r\n", {{false}}},
       // The balance line without its second colon was text of the tag 86.
       {"a balance tag without its second colon",
        head + line + ":86:166?20A?32FREIBURG I.BR.\r\n:62FC230102EUR105,00\r\n-\r\n",
@@ -703,17 +706,29 @@ TEST(Mt940, ABalanceTagWithoutItsSecondColonIsThatTag) {
     SCOPED_TRACE(c.line);
     const std::string data = Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00",
                                     ":61:2301020102C5,00NTRFNONREF", ":86:166?20A?32FREIBURG I.BR.", c.line, "-"});
-    for (const std::string& form : {data, WithLineEnds(data, "\n"), "@@" + WithLineEnds(data, "@@")}) {
-      CMemStream stream(form);
-      std::vector<CMt940Umsatz> entries;
-      CMt940Parser parser;
-      parser.Parse(stream, entries);
-      std::string summary = Summary(entries);
-      if (!entries.empty() && entries.back().closing) summary += "C";
-      EXPECT_EQ(c.entries, summary);
-      EXPECT_EQ("", Parts(parser.Unread()));
-      ASSERT_LE(2u, entries.size());
-      EXPECT_EQ(c.tag ? std::string("FREIBURG I.BR.") : std::string("FREIBURG I.BR.") + c.line, entries[1].partner_name);
+    const std::string lf = WithLineEnds(data, "\n");
+    for (const std::string& form : {data, lf, "@@" + WithLineEnds(data, "@@")}) {
+      for (bool former_everywhere : {false, true}) {
+        CMemStream stream(form);
+        std::vector<CMt940Umsatz> entries;
+        CMt940Parser parser;
+        if (former_everywhere) parser.RunFormerReadingEverywhere();
+        parser.Parse(stream, entries);
+        std::string summary = Summary(entries);
+        if (!entries.empty() && entries.back().closing) summary += "C";
+        EXPECT_EQ(c.entries, summary);
+        EXPECT_EQ("", Parts(parser.Unread()));
+        ASSERT_LE(2u, entries.size());
+        const std::string as_text = std::string("FREIBURG I.BR.") + c.line;
+        EXPECT_EQ(c.tag ? std::string("FREIBURG I.BR.") : as_text, entries[1].partner_name);
+        // The former reading took the line for text, and its stored twin has
+        // it so; of LF alone it read no line.
+        if (form == lf) continue;
+        ASSERT_EQ(c.tag, entries[1].as_read_before != nullptr);
+        if (c.tag) {
+          EXPECT_EQ(as_text, entries[1].as_read_before->partner_name);
+        }
+      }
     }
   }
 }
