@@ -317,6 +317,15 @@ const std::string kTakenOverAskedAgain =
     "bernommen; die n\xE4"
     "chste Aktualisierung fragt die fehlenden erneut bei der Bank ab.";
 
+// The client's line for data of statement 1 passed over after the day given.
+std::string PassedOverLine(const std::string& day) {
+  return "10007,Der Kontoauszug Nr. 1 konnte ab dem " + day +
+         " nicht vollst\xE4ndig gelesen werden: Daten, die sich nicht lesen lie\xDF"
+         "en, wurden \xFC"
+         "bergangen; Ums\xE4tze darin k\xF6nnen fehlen." +
+         kTakenOverAskedAgain;
+}
+
 // A reading that stopped before the end of the bank's answer (here at the
 // job's bound of entries) is told as a statement that does not add up is:
 // the client's line leads the messages (also in the protocol log), the
@@ -387,32 +396,91 @@ TEST_F(FetchStatementsTest, AStopIsToldBeforeAStatementThatDoesNotAddUp) {
   EXPECT_EQ(store::CDatum(2, 12, 2026), account.GetFetchFromDate());
 }
 
-// A line that is no tag between two statements (a page footer) is passed
-// over: both statements are filed, the part passed over is told first, and
-// the next fetch asks again from the last day read before it.
-TEST_F(FetchStatementsTest, AFooterBetweenStatementsIsPassedOverToldAndAskedForAgain) {
-  const Line rent = {"261203", false, "750,00", "MIETE DEZEMBER", "HAUSVERWALTUNG"};
+// A page footer between two statements holds no booking: it is passed over
+// without a word (it was told before) and keeps no from-date back; beside it
+// a real gap in the second statement, a tag 61 whose value date is no date,
+// is told at its own day, and the next fetch asks again from there.
+TEST_F(FetchStatementsTest, AFooterBetweenStatementsIsPassedOverUntoldBesideARealGap) {
+  const Line rent = {"261205", false, "750,00", "MIETE DEZEMBER", "HAUSVERWALTUNG"};
+  const Line probe = {"261210", false, "5,00", "PROBE"};
   const Line shop = {"261212", false, "42,17", "EINKAUF"};
   CBankKonto account = Account();
   account.SetStoredPin("geheim");
   account.SetFetchFromDate(store::CDatum(1, 12, 2026));
-  PushFetch(account, "20261201",
-            Statement("261203", {rent}) + "\r\nSeite 1 von 2\r\n" + Statement("261212", {shop}));
+  std::string second = Statement("261209", {probe, shop}, 500);
+  second.replace(second.find(":61:2612101210"), 14, ":61:2613101310");
+  PushFetch(account, "20261201", Statement("261205", {rent}) + "\r\nSeite 1 von 2\r\n" + second);
   CHbciClient client = Client();
   EXPECT_EQ(2, driver::FetchStatements(account, client, prompts_));
-  const std::string told =
-      "10007,Der Kontoauszug Nr. 1 konnte ab dem 03.12.2026 nicht vollst\xE4ndig gelesen werden: Daten, die sich "
-      "nicht lesen lie\xDF"
-      "en, wurden \xFC"
-      "bergangen; Ums\xE4tze darin k\xF6nnen fehlen." +
-      kTakenOverAskedAgain;
+  const std::string told = PassedOverLine("09.12.2026");
   ASSERT_EQ(1u, prompts_.errors.size());
   ASSERT_GE(prompts_.errors[0].size(), 2u);
   EXPECT_EQ(told, prompts_.errors[0][0]);
   EXPECT_EQ("0010,Ok.", prompts_.errors[0][1]);
-  EXPECT_NE(std::string::npos, ProtocolText().find(told + "\r\n"));
   EXPECT_EQ(2u, StoredOf(1).size());
-  EXPECT_EQ(store::CDatum(3, 12, 2026), account.GetFetchFromDate());
+  EXPECT_EQ(store::CDatum(9, 12, 2026), account.GetFetchFromDate());
+}
+
+// No booking is filed under a day that is not its own, nor under none. A
+// value date that is no date (month 13 or 00, day 32 or 00) makes its tag 61
+// a part not read, told in the client's line at the day read before it, and
+// the next fetch asks again from there; before, such a line was filed with an
+// empty date, a wrong year or in the next month. An entry date that is no
+// date beside a valid value date is passed over and the booking filed under
+// its value date. A 30 February is the month's last day.
+TEST_F(FetchStatementsTest, ABookingWhoseDateIsNoDateIsToldAndNeverFiledWithoutItsDay) {
+  const Line rent = {"261203", false, "750,00", "MIETE DEZEMBER", "HAUSVERWALTUNG"};
+  const Line probe = {"261205", false, "5,00", "PROBE"};
+  const Line shop = {"261212", false, "42,17", "EINKAUF"};
+  const std::string told = PassedOverLine("03.12.2026");
+  struct Case {
+    const char* dates;     // the probe's value date YYMMDD and entry date MMDD
+    store::CDatum filed;   // the probe's date; empty: not read, and told
+  };
+  const Case cases[] = {
+      {"2613051305", {}},
+      {"2600050005", {}},
+      {"2612321232", {}},
+      {"2612001200", {}},
+      {"2613051205", {}},
+      {"2612320102", {}},
+      {"2612051305", store::CDatum(5, 12, 2026)},
+      {"2612050005", store::CDatum(5, 12, 2026)},
+      {"2612051232", store::CDatum(5, 12, 2026)},
+      {"2612051200", store::CDatum(5, 12, 2026)},
+      {"2602300230", store::CDatum(28, 2, 2026)},
+  };
+  int32_t nummer = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dates);
+    const bool read = !c.filed.IsEmpty();
+    CBankKonto account = Account(++nummer);
+    account.SetStoredPin("geheim");
+    account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+    // The statement adds up with the lines read.
+    std::string mt940 = Statement("261201", {rent, probe, shop}, read ? 0 : 500);
+    mt940.replace(mt940.find(":61:2612051205"), 14, std::string(":61:") + c.dates);
+    PushFetch(account, "20261201", mt940);
+    prompts_.errors.clear();
+    CHbciClient client = Client();
+    EXPECT_EQ(read ? 3 : 2, driver::FetchStatements(account, client, prompts_));
+    const std::vector<app::CUmsatz> stored = StoredOf(nummer);
+    ASSERT_EQ(read ? 3u : 2u, stored.size());
+    for (const app::CUmsatz& t : stored) EXPECT_FALSE(t.GetDate().IsEmpty());
+    EXPECT_EQ(store::CDatum(3, 12, 2026), stored[0].GetDate());
+    EXPECT_EQ(store::CDatum(12, 12, 2026), stored.back().GetDate());
+    if (read) {
+      EXPECT_EQ(c.filed, stored[1].GetDate());
+      EXPECT_TRUE(prompts_.errors.empty());
+      EXPECT_EQ(store::CDatum(12, 12, 2026), account.GetFetchFromDate());
+    } else {
+      ASSERT_EQ(1u, prompts_.errors.size());
+      ASSERT_GE(prompts_.errors[0].size(), 2u);
+      EXPECT_EQ(told, prompts_.errors[0][0]);
+      EXPECT_EQ("0010,Ok.", prompts_.errors[0][1]);  // the bank's lines follow
+      EXPECT_EQ(store::CDatum(3, 12, 2026), account.GetFetchFromDate());
+    }
+  }
 }
 
 // A cancel during the import stops it between two transactions: the account

@@ -25,6 +25,21 @@ int32_t PageOf(std::string_view content) {
 
 constexpr int kTagsPerCancelCheck = 256;
 
+// The length of the tag of a balance tag written without its second colon
+// at the start of line (3 for "62F" in ":62FC221018EUR1,00"): 60F, 60M, 62F,
+// 62M, 64 or 65, and the rest of the line a balance field whole; 0 for any
+// other line.
+size_t ColonlessBalanceTag(std::string_view line) {
+  if (line.size() < 4 || line[0] != ':' || line[1] != '6') return 0;
+  size_t name = 0;
+  if ((line[2] == '0' || line[2] == '2') && (line[3] == 'F' || line[3] == 'M')) {
+    name = 3;
+  } else if (line[2] == '4' || line[2] == '5') {
+    name = 2;
+  }
+  return name > 0 && hbci::mt940::IsBalanceField(line.substr(1 + name)) ? name : 0;
+}
+
 }  // namespace
 
 size_t CMt940Parser::LineEndAt(std::string_view data, size_t pos) const {
@@ -66,9 +81,10 @@ size_t CMt940Parser::SkipEmptyLines(std::string_view data, size_t pos, size_t* c
 }
 
 // A tag starts at ":" followed within four bytes by two digits and a closing
-// ":". The look-ahead stops at a line end, so that a short continuation line
-// cannot swallow the tag after it.
-bool CMt940Parser::StartsTag(std::string_view data, size_t pos) const {
+// ":", or at a line that is a balance tag without its second colon. The
+// look-ahead stops at a line end, so that a short continuation line cannot
+// swallow the tag after it.
+bool CMt940Parser::StartsTag(std::string_view data, size_t pos) {
   if (pos >= data.size() || data[pos] != ':') return false;
   size_t end = pos + 1;
   for (int k = 0; k < 4 && end < data.size(); ++k) {
@@ -78,7 +94,13 @@ bool CMt940Parser::StartsTag(std::string_view data, size_t pos) const {
     if (c == ':') break;
   }
   const std::string_view ahead = data.substr(pos, end - pos);
-  return ahead.size() >= 4 && IsDigit(ahead[1]) && IsDigit(ahead[2]) && ahead.back() == ':';
+  if (ahead.size() >= 4 && IsDigit(ahead[1]) && IsDigit(ahead[2]) && ahead.back() == ':') return true;
+  if (ahead.size() < 4 || ahead[1] != '6' || ColonlessBalanceTag(data.substr(pos, LineEnd(data, pos) - pos)) == 0) {
+    return false;
+  }
+  // The former reading took it for text of the tag before.
+  odd_ = true;
+  return true;
 }
 
 // Besides the line, notes in odd_ what the former reading reads otherwise:
@@ -174,11 +196,17 @@ CMt940Parser::TagRead CMt940Parser::NextTag(CMemStream& stream, int32_t& number,
     end_line_ = end_line_ || line_ == "-";
   } while (line_.empty() || line_ == "-");
   if (line_[0] != ':') return TagRead::kNoTag;
-  const size_t second = line_.find(':', 1);
-  if (second == std::string::npos) return TagRead::kNoTag;
-  tag.assign(line_, 1, second - 1);
+  size_t name_end = line_.find(':', 1);
+  size_t content_at = name_end + 1;
+  if (name_end == std::string::npos) {
+    const size_t name = ColonlessBalanceTag(line_);
+    if (name == 0) return TagRead::kNoTag;
+    odd_ = true;
+    name_end = content_at = 1 + name;
+  }
+  tag.assign(line_, 1, name_end - 1);
   number = hbci::ParseInt(tag);
-  content.assign(line_, second + 1);
+  content.assign(line_, content_at);
   return TagRead::kTag;
 }
 
@@ -294,6 +322,7 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
   std::string tag;
   std::string content;
   bool passing = false;  // over what is no statement, up to the next tag 20
+  bool passing_told = false;
   for (int tags = 0;; ++tags) {
     if (tags % kTagsPerCancelCheck == 0 && cancelled && cancelled()) return kCancelled;
     const size_t tag_from = file.GetPosition();
@@ -309,8 +338,16 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
       if (!passing) {
         if (line_open && !give_line()) return stop();
         new_statement(tag_from);
-        tell(UnreadStatementPart::Kind::kPassedOver);
         passing = true;
+        passing_told = false;
+      }
+      // A line that begins with no ":" stands outside a statement (inside
+      // one it continues the tag before it): a header, a page footer or a
+      // page number, which holds no booking. A tag, or a line of ":", may.
+      const bool no_booking = read == TagRead::kNoTag ? line_[0] != ':' : number == 20;
+      if (!no_booking && !passing_told) {
+        tell(UnreadStatementPart::Kind::kPassedOver);
+        passing_told = true;
       }
       if (read == TagRead::kNoTag || number != 20) continue;
       passing = false;
@@ -358,6 +395,10 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
           if (!line_open) {
             entry.Reset();
             tell(UnreadStatementPart::Kind::kPassedOver);
+          } else if (!former_runs && hbci::mt940::TurnoverDatesPart(content)) {
+            // The line before it is given; the former reading starts at this one.
+            former.ResumeAt(tag_from, nullptr, 0);
+            former_runs = true;
           }
           break;
         default:

@@ -21,16 +21,23 @@
 // text, or three digits alone, give the code too. Any other tag 86 is a purpose
 // whole, with code 0.
 //
+// A balance tag written without its second colon (":62FC221018EUR1,00", as
+// one bank sends it) is that tag when the rest of its line is a balance field
+// whole (hbci::mt940::IsBalanceField) and its tag is 60F, 60M, 62F, 62M, 64
+// or 65; any other such line is no tag.
+//
 // Nothing the data hold ends the parse before their end but the entry bound:
 // lines that are no tag outside a statement (a file's header, a page's
-// footer, what follows a statement's end line) are passed over up to the next
-// statement (tag 20), which is read, and a running balance that leaves 32 bits
-// is no balance of its lines (they keep 0) and is kept on in 64 bits. Every
-// place where the parse passed over data it could not read (such lines, a tag
-// 61 it could not read, so that a booking may be missing) or stopped before
-// the end is a part of Unread() (hbci/statement_gap.h), so that the client can
-// tell it and fetch it again. An unreadable balance loses no booking and is
-// skipped untold.
+// footer, what follows a statement's end line) and the tags after them are
+// passed over up to the next statement (tag 20), which is read, and a running
+// balance that leaves 32 bits is no balance of its lines (they keep 0) and is
+// kept on in 64 bits. Every place where the parse passed over data that may
+// hold a booking (a tag or a line of ":" so passed over, a tag 61 it could not
+// read, among them one whose value date is no date) or stopped before the end
+// is a part of Unread() (hbci/statement_gap.h), so that the client can tell it
+// and fetch it again. Lines outside a statement that begin with no ":" (a
+// header, a footer, a page number) hold none and are passed over untold. An
+// unreadable balance loses no booking and is skipped untold.
 //
 // A statement an answer holds twice (the same account, number and page, the
 // same entries) is read once (hbci/mt940_repeats.h). Statements begin at a tag
@@ -42,9 +49,10 @@
 // two readings can part (a line end other than CR LF, "@@" data, an empty
 // line after a tag, a "-" inside a text or before a CR, a line after an end
 // line that starts no tag, a line at the bound, a line that is no tag, a
-// statement's end while a tag 61 waits, the tag 86 of a line when it is not a
-// code and subfields alone) up to where it stands as the reader does again;
-// elsewhere it rests.
+// balance tag without its second colon, a statement's end while a tag 61
+// waits, a tag 61 whose entry date has a day past 31, the tag 86 of a line
+// when it is not a code and subfields alone) up to where it stands as the
+// reader does again; elsewhere it rests.
 //
 // Bank data are untrusted: every read is bounds-checked, amounts and the running
 // balance are computed in 64 bits, and an amount outside 32 bits makes its tag
@@ -157,7 +165,8 @@ class CMt940Parser {
   // Past the empty lines at pos; counts them, and notes one that does not end
   // in CR LF as odd.
   size_t SkipEmptyLines(std::string_view data, size_t pos, size_t* count);
-  bool StartsTag(std::string_view data, size_t pos) const;
+  // Notes a balance tag without its second colon as odd.
+  bool StartsTag(std::string_view data, size_t pos);
   static bool IsTag(std::string_view line, int32_t number);
   static bool StartsSubfield(std::string_view text, size_t at);
   // Whether both readings take a tag 86 of this content alike: a code and

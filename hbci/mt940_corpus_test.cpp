@@ -352,8 +352,9 @@ TEST(Mt940Corpus, RealStatementsStayWithinTheBounds) {
 // more. That reader gives a reversed credit ("RC") as a credit; here it is the
 // debit it is on the account. Five files open with a SWIFT header before their
 // first tag, as exports do and statements answers never do, and one holds no
-// tag at all: that is passed over, told as a part not read, and the
-// statements after it are read.
+// tag at all: lines that begin no tag outside a statement hold no booking, so
+// they are passed over without a word (no part not read, which the reader
+// told for them before), and the statements after them are read.
 TEST(Mt940Corpus, StatementLinesAgreeWithAnotherReader) {
   SKIP_WITHOUT_TESTDATA();
   platform::ScopedFixedClock clock(2026, 12, 16);
@@ -384,9 +385,9 @@ TEST(Mt940Corpus, StatementLinesAgreeWithAnotherReader) {
       if (e.kind == StatementEntryKind::kStatementLine)
         ours.push_back(std::to_string(e.amount) + " " + e.date.FormatIso());
     }
-    const bool passed_over_the_head = !parser.Unread().empty() && parser.Unread()[0].day.IsEmpty() &&
-                                      parser.Unread()[0].kind == hbci::UnreadStatementPart::Kind::kPassedOver;
-    EXPECT_EQ(headed.count(s.file) == 1, passed_over_the_head);
+    if (headed.count(s.file) == 1) {
+      EXPECT_TRUE(parser.Unread().empty());
+    }
     EXPECT_EQ(theirs, ours);
     agreeing += theirs == ours;
     lines += static_cast<int>(ours.size());

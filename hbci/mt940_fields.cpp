@@ -11,15 +11,38 @@ namespace {
 
 using store::IsDigit;
 
-// YYMMDD; the date stays as it was when the text is no valid date.
-void SetShortDate(std::string_view yymmdd, store::CDatum& date) {
+// Month 1 to 12 and day 1 to 31. A day past the month's end, as a bank's
+// 30 February, means the month's last day.
+bool IsDayOfMonth(int day, int month) { return month >= 1 && month <= 12 && day >= 1 && day <= 31; }
+
+bool IsSixDigits(std::string_view yymmdd) {
+  if (yymmdd.size() != 6) return false;
   for (char c : yymmdd) {
-    if (!IsDigit(c)) return;
+    if (!IsDigit(c)) return false;
   }
-  if (yymmdd.size() != 6) return;
-  date.Set(hbci::ParseInt(yymmdd.substr(4, 2)), hbci::ParseInt(yymmdd.substr(2, 2)),
-           hbci::ParseInt(yymmdd.substr(0, 2)));
+  return true;
 }
+
+// The number of the two digits at at.
+int TwoDigits(std::string_view digits, size_t at) { return (digits[at] - '0') * 10 + (digits[at + 1] - '0'); }
+
+// Whether YYMMDD is a date, read without the clock that widens its year.
+bool IsShortDate(std::string_view yymmdd) {
+  return IsSixDigits(yymmdd) && IsDayOfMonth(TwoDigits(yymmdd, 4), TwoDigits(yymmdd, 2));
+}
+
+// YYMMDD; false, the date unchanged, when the text is no date. The former
+// reading took a day past 31 for the month's last day.
+bool SetShortDate(std::string_view yymmdd, store::CDatum& date, TurnoverDates dates = TurnoverDates::kChecked) {
+  if (!IsSixDigits(yymmdd)) return false;
+  const int day = TwoDigits(yymmdd, 4);
+  const int month = TwoDigits(yymmdd, 2);
+  if (dates == TurnoverDates::kChecked && !IsDayOfMonth(day, month)) return false;
+  return date.Set(day, month, TwoDigits(yymmdd, 0));
+}
+
+// The entry date MMDD of a tag 61 whose value date is read; 0000 is none.
+bool HasEntryDate(std::string_view content) { return hbci::ParseInt(content.substr(6, 4)) > 0; }
 
 }  // namespace
 
@@ -80,10 +103,37 @@ bool ParseBalance(std::string_view content, CMt940Umsatz& entry) {
   return true;
 }
 
-bool ParseTurnover(std::string_view content, CMt940Umsatz& entry) {
+bool IsBalanceField(std::string_view content) {
+  if (content.size() < 12 || (content[0] != 'C' && content[0] != 'D') || !IsShortDate(content.substr(1, 6))) {
+    return false;
+  }
+  for (char c : content.substr(7, 3)) {
+    if (c < 'A' || c > 'Z') return false;
+  }
+  const std::string_view amount = content.substr(10);
+  const size_t comma = amount.find(',');
+  if (comma == 0 || comma == std::string_view::npos || amount.size() > 15) return false;
+  for (size_t k = 0; k < amount.size(); ++k) {
+    if (k != comma && !IsDigit(amount[k])) return false;
+  }
+  return true;
+}
+
+bool TurnoverDatesPart(std::string_view content) {
+  // Most lines leave at the day's first digit.
+  if (content.size() < 10 || content[8] < '3' || content[8] > '9' || !IsShortDate(content.substr(0, 6)) ||
+      !HasEntryDate(content)) {
+    return false;
+  }
+  const int month = hbci::ParseInt(content.substr(6, 2));
+  return month >= 1 && month <= 12 && hbci::ParseInt(content.substr(8, 2)) > 31;
+}
+
+bool ParseTurnover(std::string_view content, CMt940Umsatz& entry, TurnoverDates dates) {
   if (content.size() < 10) return false;
+  const bool checked = dates == TurnoverDates::kChecked;
   store::CDatum date = entry.date;
-  SetShortDate(content.substr(0, 6), date);
+  if (!SetShortDate(content.substr(0, 6), date, dates) && checked) return false;
   size_t rest_at = 6;
   const std::string_view entry_date = content.substr(6, 4);
   bool entry_digits = true;
@@ -91,13 +141,15 @@ bool ParseTurnover(std::string_view content, CMt940Umsatz& entry) {
   // An entry date of 0000 keeps the value date, but its digits are no part of
   // the amount.
   if (entry_digits) rest_at = 10;
-  if (hbci::ParseInt(entry_date) > 0) {
+  // An entry date that is no date is passed over: it is optional, and the
+  // booking keeps its value date.
+  if (HasEntryDate(content)) {
     const int month = hbci::ParseInt(content.substr(6, 2));
     const int day = hbci::ParseInt(content.substr(8, 2));
     int year = date.GetYear();
     if (date.GetMonth() == 1 && month == 12) --year;
     if (date.GetMonth() == 12 && month == 1) ++year;
-    date.Set(day, month, year);
+    if (!checked || IsDayOfMonth(day, month)) date.Set(day, month, year);
     rest_at = 10;
   }
   std::string_view rest = content.substr(rest_at);

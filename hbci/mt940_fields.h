@@ -32,15 +32,33 @@ bool ParseCents(std::string_view text, int64_t largest, int64_t* cents);
 // Units and decimals around the first ","; false beyond 32 bits or with more
 // than 2 decimals that are not zeros.
 bool ParseAmount(std::string_view text, int32_t* cents);
-// Mark, YYMMDD date, currency and amount: the entry's kind, date, balance
-// (negative for "D") and currency; false when too short or the amount is
-// unreadable.
+// Mark, YYMMDD date, currency and amount: the entry's kind, date (left as it
+// was when the text is no date), balance (negative for "D") and currency;
+// false when too short or the amount is unreadable.
 bool ParseBalance(std::string_view content, CMt940Umsatz& entry);
+// Whether content is a balance field whole: the mark C or D, a date YYMMDD,
+// the currency's three capitals and an amount of digits with one comma, at
+// most 15 characters, and nothing after it.
+bool IsBalanceField(std::string_view content);
+// How a tag 61 takes its dates. A date is a month 1 to 12 and a day 1 to 31;
+// a day past the month's end (a bank's 30 February) is the month's last day.
+enum class TurnoverDates {
+  // A value date that is no date makes the tag unreadable, so that no booking
+  // is filed under another day or none; an entry date that is no date is
+  // passed over.
+  kChecked,
+  // The former reading's: a value date that is no date left the date as it
+  // was, and a day past 31 in either date was the month's last day.
+  kAsBefore,
+};
 // Value date, optional entry date MMDD (the booking date), mark (C, D, RC,
 // RD), at most one funds code letter and the amount before the transaction
 // type: the entry's date, credit mark and signed amount; false when there is
-// no amount or it is unreadable.
-bool ParseTurnover(std::string_view content, CMt940Umsatz& entry);
+// no amount or it is unreadable, or by the dates rule.
+bool ParseTurnover(std::string_view content, CMt940Umsatz& entry, TurnoverDates dates = TurnoverDates::kChecked);
+// Whether the two dates rules give a tag 61 that both read other dates: an
+// entry date with a day past 31 in a month, beside a value date.
+bool TurnoverDatesPart(std::string_view content);
 
 }  // namespace hbci::mt940
 

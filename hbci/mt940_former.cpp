@@ -179,7 +179,7 @@ bool CMt940FormerReading::NextLine(CMt940Umsatz& line, size_t& at) {
     }
     if (number == 61) {
       open_line_.Reset();
-      open_ = hbci::mt940::ParseTurnover(content_, open_line_);
+      open_ = hbci::mt940::ParseTurnover(content_, open_line_, hbci::mt940::TurnoverDates::kAsBefore);
       open_at_ = tag_at;
     }
     if (given) return true;

@@ -350,14 +350,22 @@ TEST(Mt940, WhatCannotBeReadIsPassedOverAndTold) {
   };
   const Case cases[] = {
       {"statements alone", Lines(first) + Lines(second), both, ""},
-      {"a page footer between statements", Lines(first) + Lines({"Seite 1 von 2"}) + Lines(second), both,
-       "P1@02.01.2023"},
+      // Lines outside a statement that begin no tag hold no booking: they are
+      // passed over without a word, where they were told before.
+      {"a page footer between statements", Lines(first) + Lines({"Seite 1 von 2"}) + Lines(second), both, ""},
+      {"a footer and a page number between statements", Lines(first) + Lines({"Seite 1 von 2", "", "1"}) + Lines(second),
+       both, ""},
+      {"a file's header", Lines({"0001 Kontoauszug", "{1:F01TESTDEFFXXXX}"}) + Lines(first) + Lines(second), both,
+       ""},
+      {"what follows the last statement", Lines(first) + Lines({"-}"}), "B10000 L2.1+500=10500/A B10500", ""},
+      // What may hold a booking is told.
       {"a footer and a booking outside a statement",
        Lines(first) + Lines({"Seite 1 von 2", ":61:2301020102C9,00NTRFNONREF", ":86:166?20C"}) + Lines(second), both,
        "P1@02.01.2023"},
-      {"a file's header", Lines({"0001 Kontoauszug", "{1:F01TESTDEFFXXXX}"}) + Lines(first) + Lines(second), both,
-       "P0@-"},
-      {"what follows the last statement", Lines(first) + Lines({"-}"}), "B10000 L2.1+500=10500/A B10500",
+      {"a header and a statement without its tag 20",
+       Lines({"0001 Kontoauszug"}) + Lines(first).substr(Lines({":20:X"}).size()) + Lines(second),
+       "B10500 L3.1+100=10600/B B10600", "P0@-"},
+      {"a line of \":\" that is no tag between statements", Lines(first) + Lines({":Seite 1"}) + Lines(second), both,
        "P1@02.01.2023"},
       {"a tag 61 that cannot be read",
        Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:2301020102C9999999999999,99NTRF",
@@ -372,11 +380,12 @@ TEST(Mt940, WhatCannotBeReadIsPassedOverAndTold) {
        Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:", ":61:2301020102CNTRF",
               ":61:2301020102C5,00NTRFNONREF", ":61:2301020102C9999999999999,99NTRF", ":62F:C230102EUR105,00", "-"}),
        "B10000 L2.1+500=10500 B10500", "P1@01.01.2023"},
+      // Only the real gap is told, at its own day.
       {"a footer and a line that cannot be read in the next statement",
        Lines(first) + Lines({"Seite 1 von 2"}) +
-           Lines({":20:Y", ":25:10020030/1234", ":28C:2/1", ":60F:C230102EUR105,00", ":61:2301030103CNTRF",
-                  ":62F:C230103EUR106,00", "-"}),
-       "B10000 L2.1+500=10500/A B10500 B10500 B10600", "P1@02.01.2023 P2@02.01.2023"},
+           Lines({":20:Y", ":25:10020030/1234", ":28C:2/1", ":60F:C230103EUR105,00", ":61:2301040104CNTRF",
+                  ":62F:C230104EUR106,00", "-"}),
+       "B10000 L2.1+500=10500/A B10500 B10500 B10600", "P2@03.01.2023"},
       {"a running balance past 32 bits",
        Lines({":20:X", ":25:10020030/1234", ":60F:C230101EUR21474836,47", ":61:2301020102C0,01NTRFNONREF",
               ":86:166?20A", ":61:2301020102D0,02NTRFNONREF", ":86:166?20B", ":62F:C230102EUR21474836,46", "-"}) +
@@ -420,6 +429,16 @@ TEST(Mt940, AStatementSentTwiceIsReadOnce) {
   const std::string other = Lines({":20:X", ":25:10020030/99", ":28C:1/1", ":60F:C230101EUR195,00",
                                    ":61:2301020102C5,00NTRF", ":86:166?20Miete", ":62F:C230102EUR200,00", "-"});
   const std::string other_entries = "B19500 L2.1+500=20000/Miete B20000";
+  // A statement of the account with one booking of the dates given, between
+  // the balances given (none for ""), and the tag 28 given.
+  auto dated = [](const char* number, const char* opening, const char* dates) {
+    std::string s = Lines({":20:X", ":25:10020030/1234"});
+    if (*number) s += Lines({number});
+    if (*opening) s += Lines({opening});
+    s += std::string(":61:") + dates + "C5,00NTRF\r\n" + Lines({":86:166?20Miete"});
+    if (*opening) s += Lines({":62F:C230103EUR105,00"});
+    return s + Lines({"-"});
+  };
   struct Case {
     const char* name;
     std::string data;
@@ -439,6 +458,16 @@ TEST(Mt940, AStatementSentTwiceIsReadOnce) {
       {"without balances, at another running balance", a + bare + bare, one + " L2.1+500=11000/Miete"},
       // The lines after a copy dropped carry the balance the entries given make.
       {"a copy between others", a + other + a + bare, one + " " + other_entries + " L2.1+500=20500/Miete"},
+      // A repeat is the same statement, days and all: the same bookings on
+      // other days are other bookings, every one of them read.
+      {"the same bookings on other days, without tag 28 and balances",
+       dated("", "", "2301020102") + dated("", "", "2301030103") + dated("", "", "2401020102"),
+       "L2.1+500=500/Miete L3.1+500=1000/Miete L2.1+500=1500/Miete"},
+      {"the same bookings on other days, under one tag 28 with balances that agree",
+       dated(":28C:5/1", ":60F:C230101EUR100,00", "2301020102") +
+           dated(":28C:5/1", ":60F:C230101EUR100,00", "2301030103") +
+           dated(":28C:5/1", ":60F:C230101EUR100,00", "2201020102"),
+       "B10000 L2.1+500=10500/Miete B10500 B10000 L3.1+500=10500/Miete B10500 B10000 L2.1+500=10500/Miete B10500"},
       // Some banks give every statement of a month one number.
       {"one number for other statements, then one of them again",
        a + statement(":25:10020030/1234", ":28C:5/1", "6,00") + statement(":25:10020030/1234", ":28C:5/1", "7,00") +
@@ -518,6 +547,13 @@ TEST(Mt940, LinesCarryTheFieldsTheFormerReadingGaveThem) {
        {{true, 500, "Teil eins", "", ""}, {false}}},
       {"LF alone", Lines({":20:X", ":60F:C230101EUR100,00", ":61:2301020102C5,00NTRFNONREF", ":86:020?20A"}, "\n"),
        {{false}}},
+      // The former reading ended at a first line without its second colon.
+      {"a balance tag without its second colon first",
+       ":60FC230101EUR100,00\r\n" + line + ":86:166?00GUTSCHRIFT?20Fragen? Anruf?21C?32Erika\r\n", {{false}}},
+      // The balance line without its second colon was text of the tag 86.
+      {"a balance tag without its second colon",
+       head + line + ":86:166?20A?32FREIBURG I.BR.\r\n:62FC230102EUR105,00\r\n-\r\n",
+       {{true, 500, "A", "FREIBURG I.BR.:62FC230102EUR105,00", ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -562,6 +598,137 @@ TEST(Mt940, EveryLineEndGivesTheSameEntries) {
       EXPECT_EQ(crlf[i].purpose, other[i].purpose);
       EXPECT_EQ(crlf[i].partner_name, other[i].partner_name);
       EXPECT_EQ(crlf[i].OwnAccount(), other[i].OwnAccount());
+    }
+  }
+}
+
+// A booking is never filed under another day, nor under none. A tag 61
+// whose value date is no date (month 13 or 00, day 32 or 00) is not read and
+// told as a part not read at the day read before it, as a tag 61 that cannot
+// be read is, where it was read before with an empty date, a wrong year or
+// the next month. An entry date that is no date beside a valid value date is
+// passed over, the entry date being optional, and the booking has its value
+// date. A day past the month's end but not past 31, as a bank's 30 February,
+// is the month's last day.
+TEST(Mt940, ABookingWhoseDateIsNoDateIsToldAndNeverFiledUnderAnotherDay) {
+  platform::ScopedFixedClock clock(2026, 12, 15);
+  struct Case {
+    const char* dates;  // value date YYMMDD and entry date MMDD of the middle line
+    const char* entries;
+    const char* parts;
+    store::CDatum before = {};  // the middle line's date where the former reading gave another
+  };
+  const char* const unread = "B10000 L1.12+100=10100/A L12.12+300=10400/C B10900";
+  const Case cases[] = {
+      {"2613031303", unread, "P1@01.12.2026"},
+      {"2600030003", unread, "P1@01.12.2026"},
+      {"2612321232", unread, "P1@01.12.2026"},
+      {"2612001200", unread, "P1@01.12.2026"},
+      {"2613031203", unread, "P1@01.12.2026"},
+      {"2612320102", unread, "P1@01.12.2026"},
+      {"261232", unread, "P1@01.12.2026"},
+      {"2612051305", "B10000 L1.12+100=10100/A L5.12+500=10600/B L12.12+300=10900/C B10900", ""},
+      {"2612050005", "B10000 L1.12+100=10100/A L5.12+500=10600/B L12.12+300=10900/C B10900", ""},
+      // The former reading took the 32nd for the month's last day; the line
+      // carries that date for its stored twin.
+      {"2612051232", "B10000 L1.12+100=10100/A L5.12+500=10600/B L12.12+300=10900/C B10900", "",
+       store::CDatum(31, 12, 2026)},
+      {"2612051200", "B10000 L1.12+100=10100/A L5.12+500=10600/B L12.12+300=10900/C B10900", ""},
+      {"2602300230", "B10000 L1.12+100=10100/A L28.2+500=10600/B L12.12+300=10900/C B10900", ""},
+      {"2402300230", "B10000 L1.12+100=10100/A L29.2+500=10600/B L12.12+300=10900/C B10900", ""},
+      {"2612050431", "B10000 L1.12+100=10100/A L30.4+500=10600/B L12.12+300=10900/C B10900", ""},
+      {"2612310101", "B10000 L1.12+100=10100/A L1.1+500=10600/B L12.12+300=10900/C B10900", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dates);
+    const std::string data =
+        Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C261130EUR100,00", ":61:2612011201C1,00NTRF",
+               ":86:166?20A"}) +
+        ":61:" + c.dates + "C5,00NTRFNONREF\r\n" +
+        Lines({":86:166?20B", ":61:2612121212C3,00NTRF", ":86:166?20C", ":62F:C261212EUR109,00", "-"});
+    for (bool former_everywhere : {false, true}) {
+      CMemStream stream(data);
+      std::vector<CMt940Umsatz> entries;
+      CMt940Parser parser;
+      if (former_everywhere) parser.RunFormerReadingEverywhere();
+      parser.Parse(stream, entries);
+      EXPECT_EQ(c.entries, Summary(entries));
+      EXPECT_EQ(c.parts, Parts(parser.Unread()));
+      for (const CMt940Umsatz& e : entries) {
+        EXPECT_FALSE(e.date.IsEmpty());
+        const bool middle = e.amount == 500;
+        EXPECT_EQ(middle && !c.before.IsEmpty(), e.as_read_before != nullptr);
+        if (middle && e.as_read_before) {
+          EXPECT_EQ(c.before, e.as_read_before->date);
+        }
+      }
+    }
+  }
+}
+
+// One bank writes its closing balance without the colon after "62F". A line
+// of ":", a balance tag (60F, 60M, 62F, 62M, 64, 65) and a rest that is that
+// tag's field whole is that tag; any other line that looks like it stays
+// text of the tag before it.
+TEST(Mt940, ABalanceTagWithoutItsSecondColonIsThatTag) {
+  platform::ScopedFixedClock clock(2026, 6, 1);
+  struct Case {
+    const char* line;
+    bool tag;
+    const char* entries;  // as Summary gives them; "C" after a closing balance
+  };
+  const char* const text = "B10000 L2.1+500=10500/A";
+  const Case cases[] = {
+      {":62FC230102EUR105,00", true, "B10000 L2.1+500=10500/A B10500C"},
+      {":62MD230102EUR1234567,5", true, "B10000 L2.1+500=10500/A B-123456750C"},
+      {":60FC230102EUR105,00", true, "B10000 L2.1+500=10500/A B10500"},
+      {":60MC230102EUR105,", true, "B10000 L2.1+500=10500/A B10500"},
+      {":64C230102EUR105,00", true, text},
+      {":65C230103EUR105,00", true, text},
+      // Only alike.
+      {":62FC230102EUR105,00 Restbetrag", false, text},
+      {":62FC230102EUR105", false, text},
+      {":62FC230102EUR,00", false, text},
+      {":62FC230102EUR1,0,0", false, text},
+      {":62FC230102EUR1234567890123,45", false, text},
+      {":62FX230102EUR105,00", false, text},
+      {":62C230102EUR105,00", false, text},
+      {":62fC230102EUR105,00", false, text},
+      {":64FC230102EUR105,00", false, text},
+      {":63FC230102EUR105,00", false, text},
+      {":62FC231302EUR105,00", false, text},
+      {":62FC2301EUR105,00", false, text},
+      {":62FC230102Eur105,00", false, text},
+      {":62FC230102EU105,00", false, text},
+      {"62FC230102EUR105,00", false, text},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string data = Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00",
+                                    ":61:2301020102C5,00NTRFNONREF", ":86:166?20A?32FREIBURG I.BR.", c.line, "-"});
+    const std::string lf = WithLineEnds(data, "\n");
+    for (const std::string& form : {data, lf, "@@" + WithLineEnds(data, "@@")}) {
+      for (bool former_everywhere : {false, true}) {
+        CMemStream stream(form);
+        std::vector<CMt940Umsatz> entries;
+        CMt940Parser parser;
+        if (former_everywhere) parser.RunFormerReadingEverywhere();
+        parser.Parse(stream, entries);
+        std::string summary = Summary(entries);
+        if (!entries.empty() && entries.back().closing) summary += "C";
+        EXPECT_EQ(c.entries, summary);
+        EXPECT_EQ("", Parts(parser.Unread()));
+        ASSERT_LE(2u, entries.size());
+        const std::string as_text = std::string("FREIBURG I.BR.") + c.line;
+        EXPECT_EQ(c.tag ? std::string("FREIBURG I.BR.") : as_text, entries[1].partner_name);
+        // The former reading took the line for text, and its stored twin has
+        // it so; of LF alone it read no line.
+        if (form == lf) continue;
+        ASSERT_EQ(c.tag, entries[1].as_read_before != nullptr);
+        if (c.tag) {
+          EXPECT_EQ(as_text, entries[1].as_read_before->partner_name);
+        }
+      }
     }
   }
 }
@@ -622,10 +789,18 @@ TEST(Mt940, BalancesOfTwoDigitYearsGetTheCurrentCentury) {
   EXPECT_EQ(store::CDatum(31, 1, 2024), e.date);
   EXPECT_EQ(-123456, e.balance);
   EXPECT_EQ("EUR", e.currency);
+  // Not six digits, or no date (a day past 31 was the month's last before):
+  // no date. A 30 February is the month's last day.
+  for (const char* content : {"C2401EUR5,", "C261232EUR5,", "C261301EUR5,", "C261200EUR5,"}) {
+    SCOPED_TRACE(content);
+    CMt940Umsatz undated;
+    ASSERT_TRUE(CMt940Parser::ParseBalance(content, undated));
+    EXPECT_TRUE(undated.date.IsEmpty());
+    EXPECT_EQ(500, undated.balance);
+  }
+  ASSERT_TRUE(CMt940Parser::ParseBalance("C260230EUR5,", e));
+  EXPECT_EQ(store::CDatum(28, 2, 2026), e.date);
   CMt940Umsatz odd;
-  ASSERT_TRUE(CMt940Parser::ParseBalance("C2401EUR5,", odd));  // not six digits: no date
-  EXPECT_TRUE(odd.date.IsEmpty());
-  EXPECT_EQ(500, odd.balance);
   EXPECT_FALSE(CMt940Parser::ParseBalance("C2", odd));
   EXPECT_FALSE(CMt940Parser::ParseBalance("C240131EUR21474836,48", odd));
 }
