@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 
@@ -44,10 +46,12 @@
 #include "program/color_sets.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
+#include "program/window_placement.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"
 #include "store/daten_sicherung.h"
 #include "store/paths.h"
+#include "tests/support/alt_keys.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"
@@ -391,6 +395,81 @@ TEST_F(StartProgramTest, EveryViewIsWholeAtThreeWindowSizes) {
   qInstallMessageHandler(old_handler);
   for (const std::string& warning : QtWarnings()) EXPECT_EQ(std::string::npos, warning.find("Negative")) << warning;
   EXPECT_TRUE(wnd::RouteCommand(w, ID_APP_EXIT, 0));
+}
+
+// The login at start-up over the main window, which was stored maximised
+// with its normal place at the screen's top left: the dialog stands centred
+// over the main window as it stands once maximised, not over the normal
+// place the window had a moment before. A wrong password is emptied from the
+// field, which keeps the focus, so the next try is typed afresh.
+TEST_F(StartProgramTest, TheLoginStandsCentredOverTheMainWindowAndAWrongPasswordIsEmptied) {
+  testsupport::SteadyCursor cursor;
+  app::CurrentUser(1);
+  app::CUser anna;
+  anna.SetName("Anna");
+  ASSERT_TRUE(anna.SetNewPassword("geheim"));
+  ASSERT_TRUE(anna.Append());
+  ASSERT_TRUE(program::WriteWindowPlacement(program::WindowPlacement{QRect(0, 0, 800, 520), true}));
+
+  QRect login_place, main_place;
+  std::string after_wrong = "(not typed)";
+  bool focus_on_field = false, nothing_selected = false;
+  int ink_after_wrong = -1;
+  boxes_test::DialogAnswerer<CMyMessageBoxDlg> box(IDD_MESSAGE_BOX, [](CMyMessageBoxDlg& b) {
+    QTest::keyClick(b.widget(), Qt::Key_Return);
+  });
+  boxes_test::DialogAnswerer<options::CAnmeldenDlg> login(IDD_ANMELDEN, [&](options::CAnmeldenDlg& dlg) {
+    QWidget* main = dlg.widget()->parentWidget() ? dlg.widget()->parentWidget()->window() : nullptr;
+    ASSERT_NE(nullptr, main);
+    const QRect room = main->screen()->availableGeometry();
+    // The window as the platform has maximised it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isMaximized() && room.contains(main->geometry()) &&
+                                             main->geometry().height() > room.height() - 60; }, 5000));
+    login_place = dlg.widget()->geometry();
+    main_place = main->geometry();
+    // The screen as the user sees it: the dialog over the main window.
+    QImage screen = main->grab().toImage();
+    {
+      QPainter painter(&screen);
+      painter.drawPixmap(login_place.topLeft() - main_place.topLeft(), dlg.widget()->grab());
+    }
+    screen.save(QString::fromStdString(testsupport::RenderPath("login_at_start_over_the_main_window")));
+
+    auto* edit = qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_PASSWORD_EDIT));
+    ASSERT_NE(nullptr, edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, "falsch");
+    QTest::keyClick(edit, Qt::Key_Return);
+    after_wrong = edit->text().toStdString();
+    focus_on_field = QTest::qWaitFor([&] { return QApplication::focusWidget() == edit; }, 2000);
+    nothing_selected = !edit->hasSelectedText();
+    // No masked character is drawn in the field: only its frame and the
+    // cursor at its left end.
+    const QImage field = dlg.widget()->grab().toImage().copy(edit->geometry());
+    field.save(QString::fromStdString(testsupport::RenderPath("login_after_wrong_password")));
+    ink_after_wrong = Ink(field, wnd::Rect{8, 3, field.width() - 3, field.height() - 3}, {wnd::RGB(255, 255, 255)});
+    QTest::keyClicks(edit, "GEHEIM");
+    QTest::keyClick(edit, Qt::Key_Return);
+    // Typed behind a wrong password left in the field, the right one fails too.
+    if (dlg.widget()->isVisible()) QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+  });
+  RegisterProgramParts();
+  program::CpennaroApp pennaro(options::LoginDialog());
+  const bool started = pennaro.InitInstance();
+  EXPECT_TRUE(started);
+  EXPECT_EQ(1, login.seen());
+  EXPECT_EQ(1, box.seen());
+  EXPECT_TRUE(app::IsLoginComplete());
+  EXPECT_EQ(main_place.center(), login_place.center())
+      << login_place.x() << "," << login_place.y() << " over " << main_place.x() << "," << main_place.y() << " "
+      << main_place.width() << "x" << main_place.height();
+  EXPECT_EQ("", after_wrong);
+  EXPECT_TRUE(focus_on_field);
+  EXPECT_TRUE(nothing_selected);
+  EXPECT_EQ(0, ink_after_wrong);
+  if (started) {
+    EXPECT_TRUE(wnd::RouteCommand(pennaro.main_frame()->main_window(), ID_APP_EXIT, 0));
+  }
 }
 
 }  // namespace
