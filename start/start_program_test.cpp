@@ -12,11 +12,14 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +31,7 @@
 #include "accounts/home_dlg.h"
 #include "app/current_account.h"
 #include "app/current_user.h"
+#include "app/umsatz.h"
 #include "app/user.h"
 #include "banking/bank_konto.h"
 #include "boxes/box_answer_test.h"
@@ -38,9 +42,12 @@
 #include "frame/main_child_dlg.h"
 #include "frame/main_child_frame.h"
 #include "lists/column_wnd.h"
+#include "lists/new_list_ctrl2.h"
 #include "options/anmelden_dlg.h"
 #include "options/option_dlg.h"
+#include "wnd/dialog_keys.h"
 #include "wnd/menu_build.h"
+#include "wnd/qt_text.h"
 #include "wnd/qt_test_app.h"
 #include "wnd/window.h"
 #include "program/color_sets.h"
@@ -470,6 +477,104 @@ TEST_F(StartProgramTest, TheLoginStandsCentredOverTheMainWindowAndAWrongPassword
   if (started) {
     EXPECT_TRUE(wnd::RouteCommand(pennaro.main_frame()->main_window(), ID_APP_EXIT, 0));
   }
+}
+
+// Every menu of the main window in every view, at two sizes: each letter
+// that several enabled items of a menu bear, pressed twice, moves the mark
+// from one of them to the next after it, round from the last to the first,
+// and runs nothing. A transaction is selected in the transaction view, so
+// that "Umsatzdetails anzeigen" shares its letter with "Aktualisieren", and
+// "Gruppenstatistik" shares its own with "Grundeinstellungen" in "Pennaro".
+TEST_F(StartProgramTest, ALetterSharedInAMenuMovesTheMarkWithEveryPress) {
+  app::CurrentUser(1);
+  banking::CBankKonto account;
+  account.SetName("Girokonto");
+  account.SetBankCode("10020030");
+  account.SetAccountNumber("1234567");
+  ASSERT_TRUE(account.Append());
+  app::CUmsatz booking;
+  booking.SetNummer(account.GetNummer());
+  store::CDatum today;
+  today.SetToday();
+  booking.SetDate(today);
+  booking.SetAmount(-500);
+  booking.SetPartnerName("KIOSK");
+  ASSERT_TRUE(booking.Append());
+  RegisterProgramParts();
+  program::CpennaroApp pennaro(options::LoginDialog());
+  ASSERT_TRUE(pennaro.InitInstance());
+  app::SetCurrentAccount(account.GetNummer());
+  program::CMainFrame* frame = pennaro.main_frame();
+  QMainWindow* w = frame->main_window();
+  w->showNormal();
+  const QRgb mark = wnd::ToQColor(GetColor(ui::ColorSlot::kSelectionFill)).rgb();
+  int pairs = 0;
+  bool umsatz_pair = false, pennaro_pair = false;
+  for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
+    w->resize(size);
+    for (const ViewCase& c : kViews) {
+      const std::string name = "view_" + std::to_string(c.type) + "_" + std::to_string(c.parameter) + "_" +
+                               std::to_string(size.width()) + "x" + std::to_string(size.height());
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(frame->ShowView(c.type, c.parameter, 0));
+      w->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+      if (c.type == view::kTransactions) {
+        auto* list = dynamic_cast<lists::CNewListCtrl2*>(
+            wnd::WindowFromWidget(frame->child_frame()->view()->GetDlgItem(IDC_LIST)));
+        ASSERT_NE(nullptr, list);
+        ASSERT_GT(list->GetItemCount(), 0);
+        QWidget* rows = list->view()->viewport();
+        QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, QPoint(rows->width() / 2, 5));
+        ASSERT_EQ(1, list->GetSelectedCount());
+      }
+      QMenuBar* bar = w->menuBar();
+      for (QAction* top : bar->actions()) {
+        if (!top->menu() || !top->isEnabled()) continue;
+        for (QChar letter = 'A'; letter <= 'Z'; letter = QChar(letter.unicode() + 1)) {
+          bar->setActiveAction(top);
+          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          ASSERT_EQ(top->menu(), menu) << top->text().toStdString();
+          std::vector<QAction*> bearers;
+          for (QAction* a : menu->actions()) {
+            if (!a->isSeparator() && a->isVisible() && a->isEnabled() &&
+                wnd::MnemonicOf(wnd::FromQString(a->text())) == letter)
+              bearers.push_back(a);
+          }
+          if (bearers.size() < 2) {
+            menu->close();
+            continue;
+          }
+          const std::string menu_name = wnd::FromQString(top->text());
+          SCOPED_TRACE(menu_name + " " + std::string(1, char(letter.unicode())));
+          ++pairs;
+          umsatz_pair = umsatz_pair || (menu_name == "&Umsatz" && letter == 'A');
+          pennaro_pair = pennaro_pair || (menu_name == "&Pennaro" && letter == 'G');
+          auto at = std::find(bearers.begin(), bearers.end(), menu->activeAction());
+          size_t expected = at == bearers.end() ? 0 : size_t(at - bearers.begin() + 1) % bearers.size();
+          for (int press = 0; press < 2; ++press) {
+            QTest::keyClick(menu, Qt::Key(letter.unicode()));
+            ASSERT_TRUE(menu->isVisible()) << "press " << press << " ran an item";
+            EXPECT_EQ(bearers[expected], menu->activeAction()) << "press " << press;
+            expected = (expected + 1) % bearers.size();
+          }
+          // The mark is drawn on the item it moved to.
+          const QImage shot = menu->grab().toImage();
+          const QRect item = menu->actionGeometry(menu->activeAction());
+          EXPECT_EQ(mark, shot.pixel(item.right() - 6, item.center().y()) | 0xFF000000u);
+          if (size.width() == 800) {
+            shot.save(QString::fromStdString(testsupport::RenderPath(
+                "menu_letter_" + std::string(1, char(letter.unicode())) + "_twice_" + name)));
+          }
+          menu->close();
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(umsatz_pair);
+  EXPECT_TRUE(pennaro_pair);
+  EXPECT_GT(pairs, 2);
+  EXPECT_TRUE(wnd::RouteCommand(w, ID_APP_EXIT, 0));
 }
 
 }  // namespace
