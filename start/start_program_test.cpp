@@ -532,7 +532,14 @@ TEST_F(StartProgramTest, ALetterSharedInAMenuMovesTheMarkWithEveryPress) {
       for (QAction* top : bar->actions()) {
         if (!top->menu() || !top->isEnabled()) continue;
         for (QChar letter = 'A'; letter <= 'Z'; letter = QChar(letter.unicode() + 1)) {
-          bar->setActiveAction(top);
+          // Opened as a user does: Alt and the menu's letter, or a click for
+          // a menu without one.
+          if (const QChar m = wnd::MnemonicOf(wnd::FromQString(top->text())); !m.isNull()) {
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+            QTest::keyClick(focus, Qt::Key(m.unicode()), Qt::AltModifier);
+          } else {
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
+          }
           auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
           ASSERT_EQ(top->menu(), menu) << top->text().toStdString();
           std::vector<QAction*> bearers;
