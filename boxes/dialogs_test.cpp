@@ -155,6 +155,7 @@ TEST(DatePicker, AYearTypedAndConfirmedByReturnIsKept) {
     int year_shown = 0;
     QDate selected;
     CalendarAnswer answer(IDD_CALENDAR, [&](CMyKalenderDlg& dlg) {
+      // As a window manager does with a new dialog over its active window.
       dlg.widget()->activateWindow();
       ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.widget()->isActiveWindow(); }, 2000));
       QCalendarWidget* cal = dlg.calendar();

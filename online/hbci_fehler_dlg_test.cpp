@@ -219,7 +219,9 @@ TEST(BankErrors, ANoticeLongerThanItsViewIsReadToItsLastLineByKeysAndWheel) {
 
   bool closed_by_return = false;
   ErrorAnswer answer(IDD_HBCI_FEHLER, [&](CHbciFehlerDlg& dlg) {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.widget()));
+    // As a window manager does with a new dialog over its active window.
+    dlg.widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.widget()->isActiveWindow(); }, 2000));
     auto* view = dlg.GetControl<CNewHtmlCtrl>(IDC_VIEW);
     ASSERT_NE(view, nullptr);
     QWidget* text = view->widget();
