@@ -80,12 +80,12 @@ int32_t CHomeDlg::GetSelectedAccountId() const {
 void CHomeDlg::FillList() {
   // The rows are read anew (after an update, say); the account the user chose
   // stays chosen, so that the commands on it stay at hand.
-  const int32_t selected = GetSelectedAccountId();
+  const lists::CNewListCtrl2::Choice chosen = List.GetChoice();
   List.DeleteAllRows();
   const std::vector<banking::CBankKonto> accounts = ReadAccounts();
   for (size_t i : GroupByBank(accounts)) AddAccountRow(accounts[i], -1);
   List.AutoSizeColumns(-1);
-  if (const int row = selected >= 0 ? List.FindRowByData(selected) : -1; row >= 0) List.SelectOnly(row);
+  List.RestoreChoice(chosen);
 }
 
 int CHomeDlg::AddAccountRow(const banking::CBankKonto& account, int row) {

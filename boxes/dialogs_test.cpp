@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QImage>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <string>
 
 #include "boxes/box_answer_test.h"
@@ -131,6 +134,79 @@ TEST(DatePicker, ShowsISOWeeksAndAClickedDayEndsWithIt) {
   });
   EXPECT_TRUE(PickDate(&date));
   EXPECT_EQ(date, store::CDatum(17, 2, 2021));
+}
+
+// A year typed into the calendar's year field and confirmed by Return: the
+// calendar shows that year's month with the chosen day moved into it, and
+// stays open; the next Return, in the month, takes that day. Over a main
+// window of either size the dialog behaves the same.
+TEST(DatePicker, AYearTypedAndConfirmedByReturnIsKept) {
+  FixedDay today(15, 12, 2026);
+  for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
+    const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    SCOPED_TRACE(at);
+    QWidget main;
+    main.resize(size);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    store::CDatum date(10, 3, 2021);
+    bool open_after_year = false;
+    int year_shown = 0;
+    QDate selected;
+    CalendarAnswer answer(IDD_CALENDAR, [&](CMyKalenderDlg& dlg) {
+      // As a window manager does with a new dialog over its active window.
+      dlg.widget()->activateWindow();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.widget()->isActiveWindow(); }, 2000));
+      QCalendarWidget* cal = dlg.calendar();
+      ASSERT_NE(cal, nullptr);
+      auto* year_button = cal->findChild<QToolButton*>("qt_calendar_yearbutton");
+      ASSERT_NE(year_button, nullptr);
+      QTest::mouseClick(year_button, Qt::LeftButton);
+      auto* year = cal->findChild<QSpinBox*>("qt_calendar_yearedit");
+      ASSERT_NE(year, nullptr);
+      ASSERT_TRUE(year->isVisible());
+      ASSERT_TRUE(year->hasFocus());
+      year->selectAll();
+      QTest::keyClicks(year, "2019");
+      QTest::keyClick(year, Qt::Key_Return);
+      QCoreApplication::processEvents();
+      open_after_year = dlg.widget()->isVisible();
+      year_shown = cal->yearShown();
+      selected = cal->selectedDate();
+      if (!open_after_year) return;
+      // The picture: the year on its button, the tenth marked.
+      const QImage shot = Grab(dlg);
+      shot.save(QString::fromStdString(testsupport::RenderPath("date_picker_typed_year_" + at)));
+      QAbstractItemView* month = MonthTable(cal);
+      ASSERT_NE(month, nullptr);
+      const QPoint tenth = month->viewport()->mapTo(dlg.widget(), CellOf(month, 10));
+      // The marked day of the month with the focus is drawn a shade off the
+      // highlight colour.
+      const QRgb highlight = cal->palette().color(QPalette::Highlight).rgb();
+      auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 8;
+      };
+      int marked = 0;
+      for (int y = tenth.y() - 5; y <= tenth.y() + 5; ++y)
+        for (int x = tenth.x() - 8; x <= tenth.x() + 8; ++x) marked += near(shot.pixel(x, y), highlight);
+      EXPECT_GT(marked, 40);
+      EXPECT_EQ(year_button->text(), QStringLiteral("2019"));
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_NE(focus, nullptr);
+      EXPECT_TRUE(cal->isAncestorOf(focus)) << focus->metaObject()->className();
+      QTest::keyClick(focus, Qt::Key_Return);
+      if (dlg.widget()->isVisible()) QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+    });
+    const bool picked = PickDate(&date);
+    EXPECT_EQ(answer.seen(), 1);
+    EXPECT_TRUE(open_after_year);
+    EXPECT_EQ(year_shown, 2019);
+    EXPECT_EQ(selected, QDate(2019, 3, 10));
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(date, store::CDatum(10, 3, 2019));
+  }
 }
 
 TEST(DatePicker, AnEmptyDateShowsTodayAndEscapeKeepsTheDate) {

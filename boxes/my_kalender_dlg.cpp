@@ -1,9 +1,36 @@
 #include "boxes/my_kalender_dlg.h"
+
+#include <algorithm>
+
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QDate>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QSpinBox>
+
+namespace {
+
+// Return and Enter that a part of the calendar left to go on (the year
+// field, once it has taken the year typed) end at the calendar: they are
+// not the dialog's default button, which would end the dialog with the day
+// chosen before.
+class CalendarKeepsReturn : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return QObject::eventFilter(watched, e);
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+  }
+};
+
+}  // namespace
 
 CMyKalenderDlg::CMyKalenderDlg(QWidget* parent) : CMyKalenderDlg(IDD_CALENDAR, IDC_CALENDAR_CALENDAR, parent) {}
 
@@ -25,6 +52,21 @@ bool CMyKalenderDlg::OnInitDialog() {
   cal->setSelectedDate(QDate(shown.GetYear(), shown.GetMonth(), shown.GetDay()));
   QObject::connect(cal, &QCalendarWidget::clicked, widget(), [this](const QDate& day) { OnSelect(day); });
   QObject::connect(cal, &QCalendarWidget::activated, widget(), [this](const QDate& day) { OnSelect(day); });
+  cal->installEventFilter(new CalendarKeepsReturn(cal));
+  // A year typed and confirmed moves the chosen day into that year and the
+  // focus back to the month (the year field is hidden then), so that Return
+  // there takes the day the calendar marks.
+  auto* year = cal->findChild<QSpinBox*>();
+  auto* month = cal->findChild<QAbstractItemView*>();
+  if (year && month) {
+    QObject::connect(year, &QSpinBox::editingFinished, widget(), [cal, month] {
+      const QDate chosen = cal->selectedDate();
+      const QDate first(cal->yearShown(), chosen.month(), 1);
+      if (first.isValid() && first.year() != chosen.year())
+        cal->setSelectedDate(QDate(first.year(), first.month(), std::min(chosen.day(), first.daysInMonth())));
+      month->setFocus(Qt::OtherFocusReason);
+    });
+  }
   return true;
 }
 

@@ -1,7 +1,10 @@
 // The date picker: CMyKalenderDlg on template IDD_CALENDAR, a month calendar
 // (QCalendarWidget with ISO week numbers, today not marked). A click on a day
 // stores it in Date and ends the dialog with OK; moving between months does
-// not. Escape and the close box end it with Cancel and leave Date as it was.
+// not. A year typed into the calendar's year field and confirmed by Return is
+// kept: the month of that year shows, the chosen day moves into it and the
+// month has the focus, so a further Return takes that day. Escape and the
+// close box end it with Cancel and leave Date as it was.
 // Another dialog may run the same picker on a template of its own that holds
 // a month calendar under another id. GUI thread.
 #ifndef PENNARO_BOXES_MY_KALENDER_DLG_H_

@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -131,6 +132,17 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient, public ShownTex
 
   int GetNextSelected(int* position) const;
   void SelectOnly(int row);
+  // The rows the user chose, by their item data: the selected ones and the
+  // one with the focus. Taken before the rows are read anew and handed back
+  // after, it keeps the choice on the same records wherever their rows now
+  // stand; RestoreChoice selects exactly the rows it names (rows that are gone
+  // are passed over) and gives the focus back to its row.
+  struct Choice {
+    std::vector<int32_t> selected;  // sorted
+    std::optional<int32_t> focused;
+  };
+  Choice GetChoice() const;
+  void RestoreChoice(const Choice& choice);
   void EnsureRowVisible(int row, bool select);
   void ScrollToEnd() { EnsureRowVisible(model_.RowCount() - 1, false); }
   bool IsRowSelected(int row) const { return model_.IsRowSelected(row); }

@@ -165,6 +165,27 @@ void CNewListCtrl2::SelectOnly(int row) {
   if (view_) view_->viewport()->repaint();
 }
 
+CNewListCtrl2::Choice CNewListCtrl2::GetChoice() const {
+  Choice choice;
+  for (int r = 0; r < model_.RowCount(); ++r) {
+    if (model_.IsRowSelected(r)) choice.selected.push_back(model_.GetItemData(r));
+  }
+  std::sort(choice.selected.begin(), choice.selected.end());
+  if (const int focused = model_.FocusedRow(); focused >= 0) choice.focused = model_.GetItemData(focused);
+  return choice;
+}
+
+void CNewListCtrl2::RestoreChoice(const Choice& choice) {
+  for (int r = 0; r < model_.RowCount(); ++r) {
+    SetRowSelected(r, std::binary_search(choice.selected.begin(), choice.selected.end(), model_.GetItemData(r)));
+  }
+  if (const int focused = choice.focused ? model_.FindRowByData(*choice.focused) : -1; focused >= 0) {
+    SetFocusedRow(focused);
+    anchor_ = focused;
+  }
+  if (view_) view_->viewport()->update();
+}
+
 void CNewListCtrl2::RowPressed(int row, wnd::Point pt, Qt::KeyboardModifiers mods, bool right) {
   if (right) {
     if (MenuId == 0) return;

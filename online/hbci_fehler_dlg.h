@@ -8,7 +8,8 @@
 // 10001) show their text without the code, the bank's lines as they came. "&Protokoll anzeigen" (IDC_SHOW_PROTOCOL)
 // opens the protocol log with the desktop's program for text and leaves the
 // dialog open; OK closes it, and so does Return at first (the focus starts on
-// OK). GUI thread.
+// OK). A text longer than the view scrolls by wheel and scroll bar, and by
+// keys once Tab has taken the focus to the view. GUI thread.
 //
 // ShowHbciErrors is what the online driver calls, from any thread (the job's
 // worker waits until the user closed the dialog): it shows the dialog only

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QTest>
 #include <QTextBrowser>
+#include <QWheelEvent>
 #include <QUrl>
 
 #include <string>
@@ -18,6 +20,7 @@
 #include "res/ids/strings.h"
 #include "text/lang_string.h"
 #include "ui/html_ctrl.h"
+#include "ui/html_page_layout.h"
 #include "ui/text_wnd.h"
 
 namespace online {
@@ -172,6 +175,102 @@ TEST(BankErrors, TheProgramsOwnLinesShowWithoutTheirCode) {
   EXPECT_FALSE(ShowHbciErrors(record));
   ASSERT_EQ(answer.seen(), 1);
   EXPECT_EQ(view, kNoticeFrame + kUnreadText + "<br>" + kUnbalancedText + "<br>0010,Nachricht entgegengenommen.<br>");
+}
+
+// The notice over a main window of 800 x 600 with more lines than its view
+// holds: two statements not read whole, one that does not add up and the
+// bank's lines. Tab takes the focus from OK to the text, which shows its focus
+// frame; the keys bring the last line into view (End, and Page Down press by
+// press from the top), and so does the wheel, notch by notch; Return still
+// closes the dialog. The last line's place is checked in the pictures.
+TEST(BankErrors, ANoticeLongerThanItsViewIsReadToItsLastLineByKeysAndWheel) {
+  QWidget main;
+  main.setGeometry(0, 0, 800, 600);
+  main.show();
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  CHbciKonto record;
+  record.m_Messages = {"10007," + kUnreadText, "10007," + kUnreadText, "10006," + kUnbalancedText};
+  for (int i = 1; i <= 12; ++i) record.m_Messages.push_back("3060,Hinweis der Bank Nummer " + std::to_string(i) + ".");
+  record.m_Messages.push_back("0010,Letzte Zeile der Bank.");
+
+  // The last word's rows in the dialog's picture at the view's scroll
+  // position, and the ink there; -1 while the word lies outside the view.
+  auto last_line_ink = [](CHbciFehlerDlg& dlg, CNewHtmlCtrl& view, const std::string& name) {
+    const QImage shot = online_test::Render(dlg, name);
+    const ui::HtmlPageLayout& layout = view.layout();
+    wnd::Rect word;
+    for (const ui::HtmlPageOp& op : layout.ops) {
+      if (op.kind == ui::HtmlPageOp::kWord) word = op.rect;
+    }
+    const wnd::Rect client = view.GetClientRect();
+    const int top = word.top - view.scroll_pos();
+    const int bottom = top + view.base_line_height();
+    if (top < client.top || bottom > client.bottom) return -1;
+    const QPoint at = view.widget()->mapTo(dlg.widget(), QPoint(word.left, top));
+    return online_test::Ink(shot, {at.x(), at.y(), at.x() + word.Width(), at.y() + bottom - top});
+  };
+  auto wheel = [](QWidget* w, int delta) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+  };
+
+  bool closed_by_return = false;
+  ErrorAnswer answer(IDD_HBCI_FEHLER, [&](CHbciFehlerDlg& dlg) {
+    // As a window manager does with a new dialog over its active window.
+    dlg.widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.widget()->isActiveWindow(); }, 2000));
+    auto* view = dlg.GetControl<CNewHtmlCtrl>(IDC_VIEW);
+    ASSERT_NE(view, nullptr);
+    QWidget* text = view->widget();
+    EXPECT_EQ(-1, last_line_ink(dlg, *view, "statement_notice_800x600_top"));
+    ASSERT_GT(view->scroll_max(), 0);
+
+    ASSERT_EQ(online_test::FocusId(dlg), wnd::IDOK);
+    QTest::keyClick(dlg.widget()->focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), text);
+    // The focus frame: dots along the view's top edge.
+    const QImage focused = online_test::Render(dlg, "statement_notice_800x600_focused");
+    const QPoint corner = text->mapTo(dlg.widget(), QPoint(0, 1));
+    EXPECT_GT(online_test::Ink(focused, {corner.x() + 2, corner.y(), corner.x() + text->width() - 20, corner.y() + 1}),
+              text->width() / 4);
+
+    QTest::keyClick(text, Qt::Key_End);
+    EXPECT_EQ(view->scroll_max(), view->scroll_pos());
+    EXPECT_GT(last_line_ink(dlg, *view, "statement_notice_800x600_end"), 20);
+    QTest::keyClick(text, Qt::Key_Home);
+    EXPECT_EQ(0, view->scroll_pos());
+    QTest::keyClick(text, Qt::Key_Down);
+    EXPECT_EQ(view->base_line_height(), view->scroll_pos());
+    QTest::keyClick(text, Qt::Key_Up);
+    EXPECT_EQ(0, view->scroll_pos());
+    int presses = 0;
+    for (int before = -1; view->scroll_pos() != before && presses < 40; ++presses) {
+      before = view->scroll_pos();
+      QTest::keyClick(text, Qt::Key_PageDown);
+    }
+    EXPECT_EQ(view->scroll_max(), view->scroll_pos());
+    EXPECT_GT(presses, 2);
+    EXPECT_GT(last_line_ink(dlg, *view, "statement_notice_800x600_page_down"), 20);
+
+    QTest::keyClick(text, Qt::Key_Home);
+    int notches = 0;
+    for (; view->scroll_pos() < view->scroll_max() && notches < 60; ++notches) wheel(text, -wnd::WHEEL_DELTA);
+    EXPECT_EQ(view->scroll_max(), view->scroll_pos());
+    EXPECT_GT(notches, 1);
+    EXPECT_GT(last_line_ink(dlg, *view, "statement_notice_800x600_wheel"), 20);
+    wheel(text, wnd::WHEEL_DELTA);
+    EXPECT_EQ(view->scroll_max() - 3 * view->base_line_height(), view->scroll_pos());
+
+    QTest::keyClick(text, Qt::Key_Return);
+    closed_by_return = !dlg.widget()->isVisible();
+    if (!closed_by_return) online_test::Click(dlg, wnd::IDOK);
+  });
+  EXPECT_FALSE(ShowHbciErrors(record, &main));
+  EXPECT_EQ(answer.seen(), 1);
+  EXPECT_TRUE(closed_by_return);
 }
 
 TEST(BankErrors, EveryLineFollowsTheErrorTextWithItsBreak) {

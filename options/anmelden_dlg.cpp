@@ -3,6 +3,7 @@
 #include "app/user.h"
 #include "boxes/message_box.h"
 #include "wnd/list_boxes.h"
+#include "wnd/window.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/strings.h"
@@ -53,6 +54,9 @@ void CAnmeldenDlg::OnOK() {
       return;
     case app::LoginResult::kWrongPassword:
       ShowMessage(IDS_KENNWORT_FALSCH_DAS, kStopIcon);
+      // The next try is typed afresh, not behind the wrong one.
+      Password.clear();
+      wnd::SetWindowText(GetDlgItem(IDC_PASSWORD_EDIT), "");
       GotoDlgCtrl(GetDlgItem(IDC_PASSWORD_EDIT));
       return;
     case app::LoginResult::kOk:

@@ -2,8 +2,9 @@
 // (sorted) lists every user record by name with its number as item data; the
 // password edit IDC_PASSWORD_EDIT takes the typed password. "Anmelden" stays
 // open without a message while no existing user is chosen, and shows text
-// IDS_KENNWORT_FALSCH_DAS (focus back on IDC_PASSWORD_EDIT) for a wrong
-// password; a match ends with OK and User holds the chosen number.
+// IDS_KENNWORT_FALSCH_DAS for a wrong password, then empties IDC_PASSWORD_EDIT
+// and gives it the focus; a match ends with OK and User holds the chosen
+// number. It stands centred over the window it opens over.
 // LoginDialog() is the ILoginDialog that start-up hands to the user selection.
 // GUI thread only.
 #ifndef PENNARO_OPTIONS_ANMELDEN_DLG_H_

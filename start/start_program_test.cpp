@@ -12,9 +12,14 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +31,7 @@
 #include "accounts/home_dlg.h"
 #include "app/current_account.h"
 #include "app/current_user.h"
+#include "app/umsatz.h"
 #include "app/user.h"
 #include "banking/bank_konto.h"
 #include "boxes/box_answer_test.h"
@@ -36,18 +42,23 @@
 #include "frame/main_child_dlg.h"
 #include "frame/main_child_frame.h"
 #include "lists/column_wnd.h"
+#include "lists/new_list_ctrl2.h"
 #include "options/anmelden_dlg.h"
 #include "options/option_dlg.h"
+#include "wnd/dialog_keys.h"
 #include "wnd/menu_build.h"
+#include "wnd/qt_text.h"
 #include "wnd/qt_test_app.h"
 #include "wnd/window.h"
 #include "program/color_sets.h"
 #include "program/main_frame.h"
 #include "program/pennaro_app.h"
+#include "program/window_placement.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"
 #include "store/daten_sicherung.h"
 #include "store/paths.h"
+#include "tests/support/alt_keys.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"
@@ -390,6 +401,186 @@ TEST_F(StartProgramTest, EveryViewIsWholeAtThreeWindowSizes) {
   }
   qInstallMessageHandler(old_handler);
   for (const std::string& warning : QtWarnings()) EXPECT_EQ(std::string::npos, warning.find("Negative")) << warning;
+  EXPECT_TRUE(wnd::RouteCommand(w, ID_APP_EXIT, 0));
+}
+
+// The login at start-up over the main window, which was stored maximised
+// with its normal place at the screen's top left: the dialog stands centred
+// over the main window as it stands once maximised, not over the normal
+// place the window had a moment before. A wrong password is emptied from the
+// field, which keeps the focus, so the next try is typed afresh.
+TEST_F(StartProgramTest, TheLoginStandsCentredOverTheMainWindowAndAWrongPasswordIsEmptied) {
+  testsupport::SteadyCursor cursor;
+  app::CurrentUser(1);
+  app::CUser anna;
+  anna.SetName("Anna");
+  ASSERT_TRUE(anna.SetNewPassword("geheim"));
+  ASSERT_TRUE(anna.Append());
+  ASSERT_TRUE(program::WriteWindowPlacement(program::WindowPlacement{QRect(0, 0, 800, 520), true}));
+
+  QRect login_place, main_place;
+  std::string after_wrong = "(not typed)";
+  bool focus_on_field = false, nothing_selected = false;
+  int ink_after_wrong = -1;
+  boxes_test::DialogAnswerer<CMyMessageBoxDlg> box(IDD_MESSAGE_BOX, [](CMyMessageBoxDlg& b) {
+    QTest::keyClick(b.widget(), Qt::Key_Return);
+  });
+  boxes_test::DialogAnswerer<options::CAnmeldenDlg> login(IDD_ANMELDEN, [&](options::CAnmeldenDlg& dlg) {
+    QWidget* main = dlg.widget()->parentWidget() ? dlg.widget()->parentWidget()->window() : nullptr;
+    ASSERT_NE(nullptr, main);
+    const QRect room = main->screen()->availableGeometry();
+    // The window as the platform has maximised it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isMaximized() && room.contains(main->geometry()) &&
+                                             main->geometry().height() > room.height() - 60; }, 5000));
+    login_place = dlg.widget()->geometry();
+    main_place = main->geometry();
+    // The screen as the user sees it: the dialog over the main window.
+    QImage screen = main->grab().toImage();
+    {
+      QPainter painter(&screen);
+      painter.drawPixmap(login_place.topLeft() - main_place.topLeft(), dlg.widget()->grab());
+    }
+    screen.save(QString::fromStdString(testsupport::RenderPath("login_at_start_over_the_main_window")));
+
+    auto* edit = qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_PASSWORD_EDIT));
+    ASSERT_NE(nullptr, edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, "falsch");
+    QTest::keyClick(edit, Qt::Key_Return);
+    after_wrong = edit->text().toStdString();
+    focus_on_field = QTest::qWaitFor([&] { return QApplication::focusWidget() == edit; }, 2000);
+    nothing_selected = !edit->hasSelectedText();
+    // No masked character is drawn in the field: only its frame and the
+    // cursor at its left end.
+    const QImage field = dlg.widget()->grab().toImage().copy(edit->geometry());
+    field.save(QString::fromStdString(testsupport::RenderPath("login_after_wrong_password")));
+    ink_after_wrong = Ink(field, wnd::Rect{8, 3, field.width() - 3, field.height() - 3}, {wnd::RGB(255, 255, 255)});
+    QTest::keyClicks(edit, "GEHEIM");
+    QTest::keyClick(edit, Qt::Key_Return);
+    // Typed behind a wrong password left in the field, the right one fails too.
+    if (dlg.widget()->isVisible()) QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+  });
+  RegisterProgramParts();
+  program::CpennaroApp pennaro(options::LoginDialog());
+  const bool started = pennaro.InitInstance();
+  EXPECT_TRUE(started);
+  EXPECT_EQ(1, login.seen());
+  EXPECT_EQ(1, box.seen());
+  EXPECT_TRUE(app::IsLoginComplete());
+  EXPECT_EQ(main_place.center(), login_place.center())
+      << login_place.x() << "," << login_place.y() << " over " << main_place.x() << "," << main_place.y() << " "
+      << main_place.width() << "x" << main_place.height();
+  EXPECT_EQ("", after_wrong);
+  EXPECT_TRUE(focus_on_field);
+  EXPECT_TRUE(nothing_selected);
+  EXPECT_EQ(0, ink_after_wrong);
+  if (started) {
+    EXPECT_TRUE(wnd::RouteCommand(pennaro.main_frame()->main_window(), ID_APP_EXIT, 0));
+  }
+}
+
+// Every menu of the main window in every view, at two sizes: each letter
+// that several enabled items of a menu bear, pressed twice, moves the mark
+// from one of them to the next after it, round from the last to the first,
+// and runs nothing. A transaction is selected in the transaction view, so
+// that "Umsatzdetails anzeigen" shares its letter with "Aktualisieren", and
+// "Gruppenstatistik" shares its own with "Grundeinstellungen" in "Pennaro".
+TEST_F(StartProgramTest, ALetterSharedInAMenuMovesTheMarkWithEveryPress) {
+  app::CurrentUser(1);
+  banking::CBankKonto account;
+  account.SetName("Girokonto");
+  account.SetBankCode("10020030");
+  account.SetAccountNumber("1234567");
+  ASSERT_TRUE(account.Append());
+  app::CUmsatz booking;
+  booking.SetNummer(account.GetNummer());
+  store::CDatum today;
+  today.SetToday();
+  booking.SetDate(today);
+  booking.SetAmount(-500);
+  booking.SetPartnerName("KIOSK");
+  ASSERT_TRUE(booking.Append());
+  RegisterProgramParts();
+  program::CpennaroApp pennaro(options::LoginDialog());
+  ASSERT_TRUE(pennaro.InitInstance());
+  app::SetCurrentAccount(account.GetNummer());
+  program::CMainFrame* frame = pennaro.main_frame();
+  QMainWindow* w = frame->main_window();
+  w->showNormal();
+  const QRgb mark = wnd::ToQColor(GetColor(ui::ColorSlot::kSelectionFill)).rgb();
+  int pairs = 0;
+  bool umsatz_pair = false, pennaro_pair = false;
+  for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
+    w->resize(size);
+    for (const ViewCase& c : kViews) {
+      const std::string name = "view_" + std::to_string(c.type) + "_" + std::to_string(c.parameter) + "_" +
+                               std::to_string(size.width()) + "x" + std::to_string(size.height());
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(frame->ShowView(c.type, c.parameter, 0));
+      w->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+      if (c.type == view::kTransactions) {
+        auto* list = dynamic_cast<lists::CNewListCtrl2*>(
+            wnd::WindowFromWidget(frame->child_frame()->view()->GetDlgItem(IDC_LIST)));
+        ASSERT_NE(nullptr, list);
+        ASSERT_GT(list->GetItemCount(), 0);
+        QWidget* rows = list->view()->viewport();
+        QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, QPoint(rows->width() / 2, 5));
+        ASSERT_EQ(1, list->GetSelectedCount());
+      }
+      QMenuBar* bar = w->menuBar();
+      for (QAction* top : bar->actions()) {
+        if (!top->menu() || !top->isEnabled()) continue;
+        for (QChar letter = 'A'; letter <= 'Z'; letter = QChar(letter.unicode() + 1)) {
+          // Opened as a user does: Alt and the menu's letter, or a click for
+          // a menu without one.
+          if (const QChar m = wnd::MnemonicOf(wnd::FromQString(top->text())); !m.isNull()) {
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+            QTest::keyClick(focus, Qt::Key(m.unicode()), Qt::AltModifier);
+          } else {
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
+          }
+          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          ASSERT_EQ(top->menu(), menu) << top->text().toStdString();
+          std::vector<QAction*> bearers;
+          for (QAction* a : menu->actions()) {
+            if (!a->isSeparator() && a->isVisible() && a->isEnabled() &&
+                wnd::MnemonicOf(wnd::FromQString(a->text())) == letter)
+              bearers.push_back(a);
+          }
+          if (bearers.size() < 2) {
+            menu->close();
+            continue;
+          }
+          const std::string menu_name = wnd::FromQString(top->text());
+          SCOPED_TRACE(menu_name + " " + std::string(1, char(letter.unicode())));
+          ++pairs;
+          umsatz_pair = umsatz_pair || (menu_name == "&Umsatz" && letter == 'A');
+          pennaro_pair = pennaro_pair || (menu_name == "&Pennaro" && letter == 'G');
+          auto at = std::find(bearers.begin(), bearers.end(), menu->activeAction());
+          size_t expected = at == bearers.end() ? 0 : size_t(at - bearers.begin() + 1) % bearers.size();
+          for (int press = 0; press < 2; ++press) {
+            QTest::keyClick(menu, Qt::Key(letter.unicode()));
+            ASSERT_TRUE(menu->isVisible()) << "press " << press << " ran an item";
+            EXPECT_EQ(bearers[expected], menu->activeAction()) << "press " << press;
+            expected = (expected + 1) % bearers.size();
+          }
+          // The mark is drawn on the item it moved to.
+          const QImage shot = menu->grab().toImage();
+          const QRect item = menu->actionGeometry(menu->activeAction());
+          EXPECT_EQ(mark, shot.pixel(item.right() - 6, item.center().y()) | 0xFF000000u);
+          if (size.width() == 800) {
+            shot.save(QString::fromStdString(testsupport::RenderPath(
+                "menu_letter_" + std::string(1, char(letter.unicode())) + "_twice_" + name)));
+          }
+          menu->close();
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(umsatz_pair);
+  EXPECT_TRUE(pennaro_pair);
+  EXPECT_GT(pairs, 2);
   EXPECT_TRUE(wnd::RouteCommand(w, ID_APP_EXIT, 0));
 }
 

@@ -167,8 +167,12 @@ void CUmsatzDlg::SetupColumns() {
 }
 
 void CUmsatzDlg::FillList() {
+  // The rows are read anew (after an update, say, also one whose PIN was
+  // cancelled); the transactions the user chose stay chosen.
+  const lists::CNewListCtrl2::Choice chosen = list_.GetChoice();
   logic_.query().period = ViewPeriod();
   logic_.FillList(list_.model());
+  list_.RestoreChoice(chosen);
   list_.SortColumn = logic_.layout().sort_column;
   if (list_.view()) list_.view()->viewport()->update();
   // The balance is that of the account the rows are of, so it follows the fill.

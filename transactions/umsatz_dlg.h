@@ -49,6 +49,7 @@ class CUmsatzDlg : public frame::CMainChildDlg {
 
   // The steps the commands are made of.
   void SetupColumns();
+  // The rows anew from the records; the transactions selected stay selected.
   void FillList();
   void UpdateHeader();
   void Reload();

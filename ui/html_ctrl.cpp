@@ -131,6 +131,9 @@ void CNewHtmlCtrl::DrawItem(wnd::DrawItemStruct& dis) {
   const wnd::Rect client = GetClientRect();
   dis.dc->painter()->drawImage(QPoint(client.left, client.top), page_,
                                QRect(0, scroll_pos_, client.Width(), client.Height()));
+  if (dis.item_state & wnd::ODS_FOCUS) {
+    dis.dc->DrawFocusRect(wnd::Rect{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1});
+  }
 }
 
 void CNewHtmlCtrl::UpdateScrollBar() {
@@ -143,7 +146,7 @@ void CNewHtmlCtrl::UpdateScrollBar() {
 
 void CNewHtmlCtrl::OnVScroll(int code, int pos) {
   int p = scroll_pos_;
-  const int step = std::max(1, layout_.base_line_height);
+  const int step = LineStep();
   switch (code) {
     case wnd::SB_LINEUP: if (p > 0) --p; break;
     case wnd::SB_LINEDOWN: if (p < scroll_max_) ++p; break;
@@ -153,10 +156,42 @@ void CNewHtmlCtrl::OnVScroll(int code, int pos) {
     case wnd::SB_THUMBTRACK: p = std::clamp(pos, 0, scroll_max_); break;
     default: return;
   }
+  ScrollTo(p);
+}
+
+void CNewHtmlCtrl::ScrollTo(int p) {
+  p = std::clamp(p, 0, scroll_max_);
   if (p == scroll_pos_) return;
   scroll_pos_ = p;
   SetScrollPos(p);
   UpdateWindow();
+}
+
+intptr_t CNewHtmlCtrl::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+  // The arrows scroll the text; the view is no push button to the dialog.
+  if (msg == wnd::WM_GETDLGCODE) return wnd::DLGC_WANTARROWS;
+  return Window::WindowProc(msg, wparam, lparam);
+}
+
+void CNewHtmlCtrl::OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) {
+  const int view = std::max(LineStep(), GetClientRect().Height() - LineStep());
+  switch (vk) {
+    case wnd::VK_UP: ScrollTo(scroll_pos_ - LineStep()); return;
+    case wnd::VK_DOWN: ScrollTo(scroll_pos_ + LineStep()); return;
+    case wnd::VK_PRIOR: ScrollTo(scroll_pos_ - view); return;
+    case wnd::VK_NEXT: ScrollTo(scroll_pos_ + view); return;
+    case wnd::VK_HOME: ScrollTo(0); return;
+    case wnd::VK_END: ScrollTo(scroll_max_); return;
+    default: Window::OnKeyDown(vk, repeat, flags);
+  }
+}
+
+bool CNewHtmlCtrl::OnMouseWheel(uint32_t, int delta, wnd::Point) {
+  // A text that fits leaves the wheel to the window around it.
+  if (scroll_max_ == 0) return false;
+  constexpr int kLinesPerNotch = 3;
+  ScrollTo(scroll_pos_ - delta * kLinesPerNotch * LineStep() / wnd::WHEEL_DELTA);
+  return true;
 }
 
 void CNewHtmlCtrl::OnSize(int, int) { valid_ = false; }

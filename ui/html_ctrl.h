@@ -5,13 +5,19 @@
 // through mail_link.h; a click on a button region or outside every region
 // reaches the parent as the button's click. Print puts a text on one portrait
 // page at 12 points through the printer object (ui/printer.h).
-// GUI thread of its dialog only.
+// A text taller than the view scrolls by its scroll bar, by the wheel (three
+// lines a notch) and, while the view has the focus, by keys: Up and Down a
+// line, Page Up and Page Down a view less a line, Home and End to the ends.
+// The view takes the focus by a click, and by Tab when its template gives it
+// WS_TABSTOP; it then shows a focus frame. Return and Escape stay the
+// dialog's. GUI thread of its dialog only.
 #ifndef PENNARO_UI_HTML_CTRL_H_
 #define PENNARO_UI_HTML_CTRL_H_
 
 #include <QCursor>
 #include <QImage>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -39,7 +45,10 @@ class CNewHtmlCtrl : public wnd::Window {
   // "Text". False when the job or its page cannot start; the screen's page
   // and scroll state stay as they were.
   bool Print(const std::string& text);
+  intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override;
   void OnVScroll(int code, int pos) override;
+  void OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) override;
+  bool OnMouseWheel(uint32_t flags, int delta, wnd::Point screen_pt) override;
   void OnSize(int cx, int cy) override;
   void OnMouseMove(uint32_t flags, wnd::Point pt) override;
   void OnLButtonDown(uint32_t flags, wnd::Point pt) override;
@@ -58,6 +67,10 @@ class CNewHtmlCtrl : public wnd::Window {
   ui::HtmlPageLayout Lay(wnd::Dc& dc, const wnd::Rect& rect, const std::string& text, int points);
   void Paint(wnd::Dc& dc, const ui::HtmlPageLayout& layout, const wnd::Rect& rect);
   void UpdateScrollBar();
+  // Moves the scroll position to p, held within the range; repaints when it
+  // changed.
+  void ScrollTo(int p);
+  int LineStep() const { return std::max(1, layout_.base_line_height); }
   int HitTest(wnd::Point pt) const;
 
   int image_size_ = 16;

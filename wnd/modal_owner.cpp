@@ -40,6 +40,10 @@ void CentreOverOwner(QWidget* dialog, QWidget* owner) {
   if (const QScreen* screen = over->screen()) {
     const QWindow* handle = over->windowHandle();
     const QRect room = screen->availableGeometry().marginsRemoved(handle ? handle->frameMargins() : QMargins());
+    // A window asked to be maximised a moment ago (the main window at
+    // start-up, under the login) may still report its normal place until
+    // the window manager has maximised it; it will fill the room.
+    if (over->isMaximized()) r.moveCenter(room.center());
     // A dialog larger than the room keeps its title bar on the screen.
     r.moveLeft(std::max(room.left(), std::min(r.left(), room.right() + 1 - r.width())));
     r.moveTop(std::max(room.top(), std::min(r.top(), room.bottom() + 1 - r.height())));

@@ -22,8 +22,9 @@ namespace wnd {
 QWidget* ModalOwner(QWidget* parent);
 
 // Places the top-level dialog centred over owner's window, its frame (taken
-// to be that of the owner) kept on the owner's screen. Nothing without an
-// owner. The owner's place is the one the program keeps for it; Qt's own
+// to be that of the owner) kept on the owner's screen; over a maximised
+// window, centred on the room the screen leaves for windows. Nothing without
+// an owner. The owner's place is the one the program keeps for it; Qt's own
 // placement asks the window system instead, which for a window shown a moment
 // ago (the job window when its worker asks at once) may still answer with the
 // passing place of its frame while the window manager frames it: the screen's

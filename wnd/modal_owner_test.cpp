@@ -9,9 +9,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -160,6 +162,46 @@ TEST_F(ModalOwnerTest, ADialogStandsCentredOverItsOwnerAndGivesTheFocusBack) {
     EXPECT_EQ(main_.geometry().center(), dlg.place.center());
     ExpectBackInMain();
   }
+}
+
+// An owner whose window stands at the right edge of the screen: the dialog,
+// wider than the owner, is moved left just so far that it ends at the last
+// pixel of the room the screen leaves for windows, neither past it nor short
+// of it, and it still stands centred at the owner's height.
+TEST_F(ModalOwnerTest, ADialogOverAnOwnerAtTheScreensRightEdgeEndsAtTheRoomsRightEdge) {
+  QWidget owner(nullptr, Qt::Window);
+  auto* field = new QLineEdit(&owner);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  const QWindow* handle = owner.windowHandle();
+  ASSERT_NE(nullptr, handle);
+  const QRect room = owner.screen()->availableGeometry().marginsRemoved(handle->frameMargins());
+  owner.setGeometry(room.right() + 1 - 120, room.top() + 100, 120, 200);
+  owner.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+  EscapedDialog dlg(kJob, field);
+  EXPECT_EQ(IDCANCEL, dlg.DoModal());
+  EXPECT_EQ(&owner, dlg.owner);
+  ASSERT_GT(dlg.place.width(), owner.width());
+  EXPECT_EQ(room.right(), dlg.place.right());
+  EXPECT_EQ(owner.geometry().center().y(), dlg.place.center().y());
+}
+
+// The owner's window is hidden while its dialog runs: the activation goes to
+// the main window, not to the hidden one, and the focus there is where it was.
+TEST_F(ModalOwnerTest, TheActivationGoesToTheMainWindowWhenTheOwnerWasHiddenMeanwhile) {
+  QWidget owner(nullptr, Qt::Window);
+  auto* field = new QLineEdit(&owner);
+  owner.setGeometry(200, 150, 300, 200);
+  owner.show();
+  owner.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+  field->setFocus();
+  EscapedDialog dlg(kQuestion, field, [&] { owner.hide(); });
+  EXPECT_EQ(IDCANCEL, dlg.DoModal());
+  EXPECT_EQ(&owner, dlg.owner);
+  EXPECT_FALSE(owner.isVisible());
+  ExpectBackInMain();
 }
 
 // The job window asks from its worker through the GUI thread; the question is
