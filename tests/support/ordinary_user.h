@@ -74,7 +74,8 @@ inline bool HandToOrdinaryUser(const std::filesystem::path& folder) {
 // ever on the painting threads the parent had. work returns what it found
 // amiss, a line each, or nothing when all held; that is what this gives, or
 // why the ids could not change. A work that outlives timeout_s ends the test
-// program, so a hang ends the test too.
+// program, so a hang ends the test too. Unlike a child's, what the work
+// leaves in the program's memory stays: it tidies up as any test does.
 inline std::string RunAsOrdinaryUser(int timeout_s, const std::function<std::string()>& work) {
   if (::geteuid() != 0) return work();
   const gid_t gid = ::getegid();
