@@ -55,7 +55,7 @@ DataFolderHold::Result DataFolderHold::Open(const std::string& folder_in, platfo
   folder_lock_.GuardWrites();
   // Before anything reads the folder: a restore cut short is undone or
   // finished, so that the program never runs on a mix of two states.
-  recovery_ = store::RecoverRestore(folder, error);
+  recovery_ = store::RecoverRestore(folder, error, nullptr, &kept_note_);
   if (recovery_ == store::RestoreRecovery::kFailed) {
     file_.Close();
     folder_lock_.Release();

@@ -13,7 +13,8 @@
 // another program holds, and every save then fails with the file-error box.
 //
 // Once held, a restore that a killed program left cut short is undone or
-// finished (store::RecoverRestore), and the folder and the users' folders in
+// finished, or its note kept aside when it cannot be followed
+// (store::RecoverRestore), and the folder and the users' folders in
 // it (named by six digits) are cleared of the temporary files of
 // replacements that a killed program left: those that lie beside their
 // target file and are older than the hold (platform::RemoveStaleTempFiles).
@@ -38,7 +39,7 @@ class DataFolderHold {
     kInUse,   // another process holds it; nothing was changed
     kFailed,  // the folder or the lock file could not be made, opened or locked, the
               // folder is not writable, or a restore cut short could not be
-              // undone or finished (*error says why)
+              // undone or finished (*error says why; its note stays)
   };
 
   // Makes the folder (0700) when missing, takes the hold, recovers a restore
@@ -46,13 +47,16 @@ class DataFolderHold {
   // before the hold changes nothing in the folder. Called once.
   Result Open(const std::string& folder, platform::FileError* error);
   bool IsHeld() const { return folder_lock_.IsHeld() && file_.IsOpen(); }
-  // What Open found of a restore cut short (kNone when nothing).
+  // What Open found of a restore cut short (kNone when nothing), and where
+  // it kept a note it could not follow (kKeptAside).
   store::RestoreRecovery restore_recovery() const { return recovery_; }
+  const store::RestoreNoteKept& kept_note() const { return kept_note_; }
 
  private:
   platform::FolderLock folder_lock_;
   platform::PosixFile file_;
   store::RestoreRecovery recovery_ = store::RestoreRecovery::kNone;
+  store::RestoreNoteKept kept_note_;
 };
 
 }  // namespace app

@@ -3,11 +3,28 @@
 #include <openssl/crypto.h>
 
 #include <cstring>
+#include <vector>
 
+#include "app/current_user.h"
 #include "app/password_hash.h"
+#include "platform/folder.h"
 #include "store/paths.h"
 
 namespace app {
+
+namespace {
+
+// A folder that cannot be listed may hold files too. Anything else at the
+// name is no folder to take over; making the folder reports it.
+bool UserFolderHoldsAnything(int32_t user) {
+  const std::string folder = GetUserFolder(user);
+  if (!platform::IsFolder(folder)) return false;
+  std::vector<platform::FolderEntry> entries;
+  platform::FileError error;
+  return !platform::ListFolder(folder, &entries, &error) || !entries.empty();
+}
+
+}  // namespace
 
 CUser::CUser() { CUser::Clear(); }
 
@@ -77,6 +94,14 @@ CUserBase::CUserBase() {
 }
 
 std::string CUserBase::GetFileName() { return store::GetDataFilePath("user.dat"); }
+
+int32_t CUserBase::GetNextNumbers(int32_t& nummer, int32_t& ext, int32_t& slot) {
+  const int32_t result = store::CBase::GetNextNumbers(nummer, ext, slot);
+  if (result < 0) return result;
+  // The main administrator is number 1 whatever its folder holds.
+  while (nummer > 1 && nummer < store::kFirstUnnumbered && UserFolderHoldsAnything(nummer)) ++nummer;
+  return result;
+}
 
 CUserBase& GetUserBase() {
   static CUserBase base;

@@ -58,11 +58,16 @@ class CUser : public store::CDataSet {
   bool needs_rewrite_ = false;
 };
 
-// The record file "user.dat" shared by all users.
+// The record file "user.dat" shared by all users. A new user's number is the
+// store's next one, passed over while the folder of that number holds
+// anything (a user of a later time, left by the restore of an older backup):
+// a user above the main administrator never takes over another's files, and
+// the number and the folder agree.
 class CUserBase : public store::CBase {
  public:
   CUserBase();
   std::string GetFileName() override;
+  int32_t GetNextNumbers(int32_t& nummer, int32_t& ext, int32_t& slot) override;
 };
 
 CUserBase& GetUserBase();

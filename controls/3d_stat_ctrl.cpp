@@ -2,6 +2,7 @@
 
 #include <QRegion>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,8 @@ void C3DStatCtrl::Reset() {
   count_ = 0;
 }
 
-void C3DStatCtrl::SetValue(int index, int value) {
-  if (index >= 0 && index < kPieSlices) values_[size_t(index)] = value;
+void C3DStatCtrl::SetValue(int index, int64_t value) {
+  if (index >= 0 && index < kPieSlices) values_[size_t(index)] = double(value);
 }
 
 void C3DStatCtrl::SetCount(int n) {
@@ -89,13 +90,20 @@ void C3DStatCtrl::DrawPie(wnd::Dc& dc, const wnd::Rect& box, const wnd::Rect& ar
   double d = 0.0;
   for (const PieSlice& slice : slices) {
     const size_t i = size_t(slice.index);
-    const bool outline_only = slice.start == slice.end && slice.share < 0.9;
+    // Next to 3 o'clock the truncated points of a slice of nearly nothing, or
+    // of nearly everything, may go round the wrong way: the thin one would
+    // fill the whole pie over the slices before it, the wide one only a
+    // sliver. The thin one is outlined only, the wide one is the ellipse.
+    const bool wrapped = std::abs(wnd::Dc::ArcTurn(box, slice.end, slice.start) - slice.share) > 0.5;
+    const bool outline_only = (slice.start == slice.end || wrapped) && slice.share < 0.5;
     const wnd::Brush old = dc.SelectBrush(outline_only ? wnd::NullBrush() : wnd::SolidBrush(Colors[i]));
-    if (slice.share == 1.0) dc.Ellipse(box);
+    if (slice.share == 1.0 || (wrapped && slice.share >= 0.5)) dc.Ellipse(box);
     else dc.Pie(box, slice.end, slice.start);
     if (d < 0.5 && (slice.start.y > cy || slice.start.x > cx)) {
       wnd::Point s = slice.start, e = slice.end;
-      if (e.y < cy || d + slice.share >= 1.0) e = wnd::Point{cx - rx, cy};
+      // Past 9 o'clock the wall behind is hidden; a slice that comes round
+      // to the centre line again (nearly the whole pie) is cut there too.
+      if (e.y < cy || d + slice.share > 0.5) e = wnd::Point{cx - rx, cy};
       s.y += c;
       e.y += c;
       const QRect span = QRect(QPoint(std::min(e.x, s.x), box.top + c), QPoint(std::max(e.x, s.x) - 1, box.bottom + c - 1));

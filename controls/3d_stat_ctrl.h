@@ -9,6 +9,7 @@
 #define PENNARO_CONTROLS_3D_STAT_CTRL_H_
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "controls/pie_chart.h"
@@ -23,7 +24,8 @@ class C3DStatCtrl : public wnd::Window {
   C3DStatCtrl();
 
   void Reset();
-  void SetValue(int index, int value);
+  // 64 bits: a slice may hold more than the 32-bit range of cents.
+  void SetValue(int index, int64_t value);
   void SetCount(int n);
   int GetCount() const { return count_; }
   void Redraw();

@@ -52,17 +52,53 @@ void CLineStatCtrl::OnHScroll(int code, int pos) {
   int first = first_column_;
   if ((code == wnd::SB_LINELEFT || code == wnd::SB_PAGELEFT) && first > 0) --first;
   else if ((code == wnd::SB_LINERIGHT || code == wnd::SB_PAGERIGHT) && first < last_scroll_) ++first;
-  else if (code == wnd::SB_THUMBPOSITION || code == wnd::SB_THUMBTRACK) first = std::clamp(pos, 0, last_scroll_);
+  else if (code == wnd::SB_THUMBPOSITION || code == wnd::SB_THUMBTRACK) first = pos;
+  ScrollToColumn(first);
+}
+
+void CLineStatCtrl::ScrollToColumn(int first) {
+  first = std::clamp(first, 0, last_scroll_);
   if (first == first_column_) return;
   first_column_ = first;
   SyncScrollBar();
   Invalidate();
 }
 
+int CLineStatCtrl::VisibleColumns() const {
+  const int width = GetClientRect().Width() - layout_.axis_width;
+  return std::max(1, width / std::max(1, layout_.column_width));
+}
+
+void CLineStatCtrl::OnKeyDown(uint32_t vk, uint32_t, uint32_t) {
+  switch (vk) {
+    case wnd::VK_LEFT: ScrollToColumn(first_column_ - 1); break;
+    case wnd::VK_RIGHT: ScrollToColumn(first_column_ + 1); break;
+    case wnd::VK_PRIOR: ScrollToColumn(first_column_ - VisibleColumns()); break;
+    case wnd::VK_NEXT: ScrollToColumn(first_column_ + VisibleColumns()); break;
+    case wnd::VK_HOME: ScrollToColumn(0); break;
+    case wnd::VK_END: ScrollToColumn(last_scroll_); break;
+    default: break;
+  }
+}
+
+bool CLineStatCtrl::OnMouseWheel(uint32_t, int delta, wnd::Point) {
+  if (delta > 0) ScrollToColumn(first_column_ - 1);
+  else if (delta < 0) ScrollToColumn(first_column_ + 1);
+  return true;
+}
+
+intptr_t CLineStatCtrl::WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+  if (msg == wnd::WM_GETDLGCODE) return wnd::DLGC_WANTARROWS;
+  return Window::WindowProc(msg, wparam, lparam);
+}
+
 void CLineStatCtrl::OnSize(int, int) { valid_ = false; }
 
 void CLineStatCtrl::DrawItem(wnd::DrawItemStruct& dis) {
-  if (dis.dc) Paint(*dis.dc, GetClientRect());
+  if (!dis.dc) return;
+  const wnd::Rect client = GetClientRect();
+  Paint(*dis.dc, client);
+  if (dis.item_state & wnd::ODS_FOCUS) dis.dc->DrawFocusRect(wnd::Rect{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1});
 }
 
 TextExtent CLineStatCtrl::Extent(wnd::Dc& dc) const {
@@ -267,7 +303,7 @@ void CLineStatCtrl::PaintAxis(wnd::Dc& dc, const wnd::Rect& rect) {
     const int centre = (r.top + r.bottom) / 2;
     if (reference && !(ref_height / 2 + ref_y < centre - ref_height / 2 || centre + ref_height / 2 < ref_y - ref_height / 2))
       continue;
-    dc.DrawText(IntText(double(l.scale.step) * p + l.scale.base), r, wnd::DT_RIGHT | wnd::DT_VCENTER | wnd::DT_SINGLELINE);
+    dc.DrawText(AxisLabel(l.scale, p), r, wnd::DT_RIGHT | wnd::DT_VCENTER | wnd::DT_SINGLELINE);
   }
   if (reference) {
     dc.SetTextColor(series_[0].ReferenceColor);

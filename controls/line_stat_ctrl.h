@@ -41,6 +41,13 @@ class CLineStatCtrl : public wnd::Window {
   // SB_LINELEFT/RIGHT, SB_PAGELEFT/RIGHT move one column, SB_THUMBPOSITION
   // and SB_THUMBTRACK take pos.
   void OnHScroll(int code, int pos) override;
+  // With the focus: Left and Right one column, Page Up and Page Down the
+  // columns in view, Home and End to either end.
+  void OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) override;
+  // A notch away from the user one column back, towards the user one on.
+  bool OnMouseWheel(uint32_t flags, int delta, wnd::Point screen_pt) override;
+  // The arrows are the chart's: it is no push button for Return.
+  intptr_t WindowProc(uint32_t msg, uintptr_t wparam, intptr_t lparam) override;
   int GetFirstColumn() const { return first_column_; }
   int GetLastScrollPos() const { return last_scroll_; }
 
@@ -75,6 +82,10 @@ class CLineStatCtrl : public wnd::Window {
   void DrawBars(wnd::Dc& dc, int shift);
   void DrawValueLabel(wnd::Dc& dc, int i, int shift, wnd::COLORREF color, bool ring);
   void UpdateScrollRange(int client_width);
+  // The first visible column clamped into 0..last scroll position; the
+  // scroll bar follows and the chart repaints when it moved.
+  void ScrollToColumn(int first);
+  int VisibleColumns() const;
   void SyncScrollBar();
   void PaintAxis(wnd::Dc& dc, const wnd::Rect& rect);
   TextExtent Extent(wnd::Dc& dc) const;

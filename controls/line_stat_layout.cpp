@@ -11,34 +11,46 @@ namespace controls {
 
 namespace {
 
-int Truncate(double v) {
+// Within +-2^53, where doubles hold every integer, so the scale's
+// arithmetic on the result stays in range.
+int64_t Truncate(double v) {
+  if (!(v == v)) return 0;
+  constexpr double kLimit = 9007199254740992.0;
+  return int64_t(std::clamp(std::trunc(v), -kLimit, kLimit));
+}
+
+int PixelTruncate(double v) {
   if (!(v == v)) return 0;
   return int(std::clamp(std::trunc(v), double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
-int Power10(int n) {
-  int p = 1;
+int64_t Power10(int n) {
+  int64_t p = 1;
   for (int i = 0; i < n; ++i) p *= 10;
   return p;
 }
 
 }  // namespace
 
-std::string IntText(double value) { return platform::FormatPrintf("%d", Truncate(value)); }
+std::string IntText(double value) { return platform::FormatPrintf("%lld", static_cast<long long>(Truncate(value))); }
 
-int ScaleTop(double maximum) {
+std::string AxisLabel(const StatScale& scale, int p) {
+  return platform::FormatPrintf("%lld", static_cast<long long>(scale.step * p + scale.base));
+}
+
+int64_t ScaleTop(double maximum) {
   const std::string t = IntText(maximum);
   if (t[0] != '-') return (t[0] - '0' + 1) * Power10(int(t.size()) - 1);
   return -((t[1] - '0' - 1) * Power10(int(t.size()) - 2));
 }
 
-int ScaleBottom(double minimum) {
+int64_t ScaleBottom(double minimum) {
   const std::string t = IntText(minimum);
   if (t[0] != '-') {
-    const int bottom = (t[0] - '0') * Power10(int(t.size()) - 1);
+    const int64_t bottom = (t[0] - '0') * Power10(int(t.size()) - 1);
     return bottom < 10 ? 0 : bottom;
   }
-  const int bottom = -((t[1] - '0' + 1) * Power10(int(t.size()) - 2));
+  const int64_t bottom = -((t[1] - '0' + 1) * Power10(int(t.size()) - 2));
   return bottom > -10 ? -10 : bottom;
 }
 
@@ -64,8 +76,8 @@ StatScale ComputeStatScale(std::span<const CStatSeries> series) {
     maximum = std::max(maximum, first.ReferenceValue);
     minimum = std::min(minimum, first.ReferenceValue);
   }
-  int top = ScaleTop(maximum);
-  const int bottom = ScaleBottom(minimum);
+  int64_t top = ScaleTop(maximum);
+  const int64_t bottom = ScaleBottom(minimum);
   if (top - bottom < 10) top = bottom + 10;
   return StatScale{bottom, (top - bottom) / 10};
 }
@@ -116,6 +128,12 @@ LineStatLayout ComputeLineStatLayout(std::span<const CStatSeries> series, int wi
   if (printing && bars) l.digits = 3;
   const wnd::Size axis = extent("0000000");
   l.axis_width = axis.cx;
+  // A label is drawn right-aligned up to a seventh of the axis from its
+  // line; the widest one keeps a digit's room at the left as well.
+  for (int p = 0; p <= 10; ++p) {
+    const int label = extent(AxisLabel(l.scale, p)).cx + extent("0").cx;
+    l.axis_width = std::max(l.axis_width, label * 7 / 6 + 1);
+  }
   l.text_height = axis.cy + axis.cy / 4;
   l.row_height = (height - l.text_height) / 11;
   const int zeros = extent(std::string(size_t(l.digits), '0')).cx;
@@ -157,7 +175,7 @@ wnd::Point ValueToPoint(const LineStatLayout& l, int i, double v) {
   const int p = l.plot.Height();
   const double span = double(l.scale.step) * 10.0;
   const double percent = span != 0.0 ? (v - l.scale.base) / span * 100.0 : 0.0;
-  int y = p - Truncate(p * percent / 100.0);
+  int y = p - PixelTruncate(p * percent / 100.0);
   const bool bars = l.type == CStatSeries::kBars || l.type == CStatSeries::kBarsWithReference;
   if (bars && y >= p - 2) y = p - 3;
   return wnd::Point{i * l.column_width + l.plot.left, l.plot.top + y};

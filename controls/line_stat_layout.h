@@ -5,6 +5,7 @@
 #ifndef PENNARO_CONTROLS_LINE_STAT_LAYOUT_H_
 #define PENNARO_CONTROLS_LINE_STAT_LAYOUT_H_
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -15,24 +16,27 @@
 
 namespace controls {
 
-// The grid: lines at base, base + step, ... base + 10 x step.
+// The grid: lines at base, base + step, ... base + 10 x step. 64 bits: sums
+// of a year's amounts pass the 32-bit range.
 struct StatScale {
-  int base = 0;
-  int step = 10;
+  int64_t base = 0;
+  int64_t step = 10;
 };
 
 // The leading digit of the maximum raised by one (345 -> 400, 0 -> 1,
 // -345 -> -200), and of the minimum kept (345 -> 300, below 10 -> 0,
 // -345 -> -400, above -10 -> -10).
-int ScaleTop(double maximum);
-int ScaleBottom(double minimum);
+int64_t ScaleTop(double maximum);
+int64_t ScaleBottom(double minimum);
 // Over every series' own values (running sums for stacked areas, whose
 // minimum is 0 at the most; the reference value for type 3); at least 10
 // between bottom and top.
 StatScale ComputeStatScale(std::span<const CStatSeries> series);
 
-// "%d" of the value truncated to an int.
+// "%lld" of the value truncated to a 64-bit integer.
 std::string IntText(double value);
+// The label of grid line p (0 the lowest, 10 the highest).
+std::string AxisLabel(const StatScale& scale, int p);
 
 using TextExtent = std::function<wnd::Size(std::string_view)>;
 
@@ -50,7 +54,8 @@ struct LineStatLayout {
   wnd::Rect plot;
 };
 
-// For a target of width x height; printing gives bars 3 digits. The columns
+// For a target of width x height; printing gives bars 3 digits. The axis is
+// as wide as "0000000" or its widest label with a gap, whichever is wider. The columns
 // of lines and areas are wider than their widest value label by a gap; on
 // screen the columns are widened until the positions fill the width.
 LineStatLayout ComputeLineStatLayout(std::span<const CStatSeries> series, int width, int height, bool printing,

@@ -27,13 +27,22 @@ CStatSeries Series(std::initializer_list<int> values, int type = CStatSeries::kL
   return s;
 }
 
+CStatSeries Series64(std::initializer_list<int64_t> values) {
+  CStatSeries s;
+  int i = 0;
+  for (int64_t v : values) s.SetValue(i++, v);
+  return s;
+}
+
 TEST(StatScale, LeadingDigits) {
   struct Case {
     double value;
-    int top, bottom;
+    int64_t top, bottom;
   };
+  // The last two: a year's sums in euros past the 32-bit range.
   for (const Case& c : {Case{345, 400, 300}, Case{999, 1000, 900}, Case{0, 1, 0}, Case{7, 8, 0}, Case{12.9, 20, 10},
-                        Case{-345, -200, -400}, Case{-5, -4, -10}, Case{-12, 0, -20}}) {
+                        Case{-345, -200, -400}, Case{-5, -4, -10}, Case{-12, 0, -20},
+                        Case{24000000000.0, 30000000000, 20000000000}, Case{-3500000000.0, -2000000000, -4000000000}}) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(ScaleTop(c.value), c.top);
     EXPECT_EQ(ScaleBottom(c.value), c.bottom);
@@ -44,7 +53,7 @@ TEST(StatScale, BaseAndStepOverTheSeries) {
   struct Case {
     const char* name;
     std::vector<CStatSeries> series;
-    int base, step;
+    int64_t base, step;
   };
   const Case cases[] = {
       {"0 to 345", {Series({0, 100, 345})}, 0, 40},
@@ -53,6 +62,7 @@ TEST(StatScale, BaseAndStepOverTheSeries) {
       {"a single -5", {Series({-5})}, -10, 1},
       {"stacked sums, minimum 0", {Series({50, 60}, CStatSeries::kStacked), Series({300, 10})}, 0, 40},
       {"stacked never above 0", {Series({500, 600}, CStatSeries::kStacked)}, 0, 70},
+      {"past 32 bits", {Series({0}), Series64({24000000000})}, 0, 3000000000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -64,6 +74,11 @@ TEST(StatScale, BaseAndStepOverTheSeries) {
   reference.ReferenceValue = 900;
   const std::vector<CStatSeries> with_reference{reference};
   EXPECT_EQ(ComputeStatScale(with_reference).step, 99);  // 10 up to 1000
+  // Whole values past 32 bits stay whole, in the labels too.
+  const CStatSeries large = Series64({24000000000});
+  EXPECT_TRUE(large.IsInteger());
+  EXPECT_EQ(ValueLabelText(large, large.GetValue(0)), "24000000000");
+  EXPECT_EQ(AxisLabel(StatScale{-3000000000, 3000000000}, 10), "27000000000");
 }
 
 TEST(StatSeries, IndicesOutsideTheValuesAreIgnored) {

@@ -165,5 +165,31 @@ TEST(PieChart, RenderWithRimAndLabels) {
   EXPECT_EQ(image.pixel(150, 50), qRgb(255, 255, 255));
 }
 
+// One slice of nearly the whole sum beside one too thin to show: the thin
+// one's radial points go the same way, which would fill the whole ellipse
+// in its colour over the big one. The values pass the 32-bit range.
+TEST(PieChart, ANearlyWholeSliceKeepsItsColourAndRim) {
+  C3DStatCtrl pie;
+  pie.SetValue(0, int64_t{24000000000});  // 240 000 000.00 EUR
+  pie.SetValue(1, int64_t{10000000});
+  pie.SetCount(2);
+  pie.ComputeShares();
+  EXPECT_NEAR(pie.GetShare(0), 24000000000.0 / 24010000000.0, 1e-12);
+  QImage image(300, 200, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    wnd::Dc dc(&image);
+    pie.PaintInto(dc, wnd::Rect{0, 0, 300, 200});
+  }
+  image.save(QString::fromStdString(testsupport::RenderPath("pie_chart_nearly_whole")));
+  // Box (50, 60) to (250, 140): green all round, the rim under the whole front half dark green.
+  for (const QPoint p : {QPoint(150, 80), QPoint(80, 100), QPoint(150, 125), QPoint(220, 95)}) {
+    EXPECT_EQ(image.pixel(p), qRgb(0, 224, 0)) << p.x() << "," << p.y();
+  }
+  for (const QPoint p : {QPoint(70, 138), QPoint(150, 145), QPoint(230, 138)}) {
+    EXPECT_EQ(image.pixel(p), qRgb(0, 160, 0)) << p.x() << "," << p.y();
+  }
+}
+
 }  // namespace
 }  // namespace controls

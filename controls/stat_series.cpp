@@ -17,9 +17,9 @@ void CStatSeries::Reset() {
   ReferenceColor = 0x0000C0;
 }
 
-void CStatSeries::SetValue(int index, int value) {
+void CStatSeries::SetValue(int index, int64_t value) {
   if (!InRange(index)) return;
-  values_[size_t(index)] = value;
+  values_[size_t(index)] = double(value);
   count_ = std::max(count_, index + 1);
 }
 

@@ -7,6 +7,7 @@
 #define PENNARO_CONTROLS_STAT_SERIES_H_
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "store/datum.h"
@@ -30,7 +31,9 @@ class CStatSeries {
   void Reset();
   // Raise the count to index + 1 when needed; the double form marks the
   // series as not integer, which shows its value labels with two decimals.
-  void SetValue(int index, int value);
+  // Whole values pass the 32-bit range (a year's sums in euros may).
+  void SetValue(int index, int value) { SetValue(index, int64_t{value}); }
+  void SetValue(int index, int64_t value);
   void SetValue(int index, double value);
   double GetValue(int index) const;
   int GetCount() const { return count_; }

@@ -119,16 +119,17 @@ class OnlineFixture : public ::testing::Test {
 
   // The steps of one balance and statements job of the account: the
   // statements from `from` (YYYYMMDD) answered with the MT940 data, the
-  // balance 1234,56.
-  void PushFetch(const banking::CBankKonto& account, const std::string& from, const std::string& mt940) {
+  // balance as HISAL gives it (mark and amount).
+  void PushFetch(const banking::CBankKonto& account, const std::string& from, const std::string& mt940,
+                 const std::string& balance_text = "C:1234,56") {
     hbcitest::Expect init;
     init.system_id = account.GetCustomerSystemId();
     init.upd_version = account.GetUpdVersion();
     bank_.Push(init, hbcitest::Hbci(hbcitest::InitOk("HIRMS:12:2:5+3920::Verfahren.:999'")));
     hbcitest::Expect balance = init;
     balance.job = hbcitest::Expect::kBalance;
-    bank_.Push(balance, hbcitest::Hbci("HIRMG:2:2+0010::Ok.'HISAL:3:5:3+1234567890::280:12030000+Giro+EUR+"
-                                       "C:1234,56:EUR:20261215'"));
+    bank_.Push(balance, hbcitest::Hbci("HIRMG:2:2+0010::Ok.'HISAL:3:5:3+1234567890::280:12030000+Giro+EUR+" +
+                                       balance_text + ":EUR:20261215'"));
     hbcitest::Expect kaz = balance;
     kaz.job = hbcitest::Expect::kStatements;
     kaz.from = from;

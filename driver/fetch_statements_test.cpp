@@ -232,6 +232,53 @@ TEST_F(FetchStatementsTest, AStatementThatDoesNotAddUpIsToldFiledAndAskedForAgai
   EXPECT_EQ(store::CDatum(12, 12, 2026), account.GetFetchFromDate());
 }
 
+// A balance and a booking past 21.474.836,47 EUR, which no account or
+// transaction holds, are each told by their amount, and the job goes on: the
+// other lines are filed, the account keeps the balance it had, and the
+// from-date moves on past the booking, which asking again could not file
+// either. The next update tells nothing more when the bank sends neither.
+TEST_F(FetchStatementsTest, AmountsNoAccountHoldsAreToldAndTheRestIsFiled) {
+  const Line salary = {"261201", true, "2500,00", "GEHALT"};
+  const Line sale = {"261205", true, "30000000,00", "VERKAUF GRUNDSTUECK"};
+  const Line shop = {"261212", false, "42,17", "EINKAUF"};
+  CBankKonto account = Account();
+  account.SetStoredPin("geheim");
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  account.SetBalance(500000);
+  account.SetBalanceDate(store::CDatum(1, 12, 2026));
+  PushFetch(account, "20261201", Statement("261201", {salary, sale, shop}), "C:30002457,83");
+  CHbciClient client = Client();
+  EXPECT_EQ(2, driver::FetchStatements(account, client, prompts_));
+
+  const std::vector<std::string> told = {
+      "10008,Der Saldo von 30.002.457,83 EUR kann nicht \xFC"
+      "bernommen werden: Das Programm kann Betr\xE4ge nur bis 21.474.836,47 EUR speichern. Das Konto zeigt weiter "
+      "den Saldo der letzten Aktualisierung.",
+      "10008,Der Umsatz vom 05.12.2026 \xFC"
+      "ber 30.000.000,00 EUR im Kontoauszug Nr. 1 kann nicht gespeichert werden: Das Programm kann Betr\xE4ge nur "
+      "bis 21.474.836,47 EUR speichern. Er wurde nicht \xFC"
+      "bernommen.",
+      "0010,Ok."};
+  ASSERT_EQ(1u, prompts_.errors.size());
+  ASSERT_GE(prompts_.errors[0].size(), told.size());
+  EXPECT_EQ(told, std::vector<std::string>(prompts_.errors[0].begin(), prompts_.errors[0].begin() + 3));
+  EXPECT_NE(std::string::npos, ProtocolText().find(told[1] + "\r\n"));
+  std::vector<app::CUmsatz> stored = StoredOf(1);
+  ASSERT_EQ(2u, stored.size());
+  EXPECT_EQ(250000, stored[0].GetAmount());
+  EXPECT_EQ(-4217, stored[1].GetAmount());
+  EXPECT_EQ(500000, account.GetBalance());
+  EXPECT_EQ(store::CDatum(1, 12, 2026), account.GetBalanceDate());
+  EXPECT_EQ(store::CDatum(12, 12, 2026), account.GetFetchFromDate());
+
+  PushFetch(account, "20261212", Statement("261212", {shop}));
+  EXPECT_EQ(0, driver::FetchStatements(account, client, prompts_));
+  EXPECT_EQ(1u, prompts_.errors.size());
+  EXPECT_EQ(2u, StoredOf(1).size());
+  EXPECT_EQ(123456, account.GetBalance());
+  EXPECT_EQ(store::CDatum(15, 12, 2026), account.GetBalanceDate());
+}
+
 // The next fetch asks again from the statement's first day, but not from
 // before the day this fetch asked from, and never from later than without it.
 TEST_F(FetchStatementsTest, TheFromDateStopsAtTheFirstDayOfTheStatementThatIsOff) {

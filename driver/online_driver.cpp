@@ -178,13 +178,17 @@ int32_t FetchStatements(banking::CBankKonto& account, CHbciClient& client, COnli
   // The balance goes with the lines it closes: after a cancelled import the
   // account says what it said before, and the next fetch brings the rest.
   if (imported == ImportResult::kCancelled) return 0;
-  account.SetBalance(record.GetBalance());
-  account.SetBalanceDate(today);
-  // A statement that does not add up, or that was not read whole, is told
-  // once its lines are filed: the client's lines for it lead the record's
-  // messages, so the dialog opens. They were made before the import; after
+  // A balance no account holds leaves the one of the last update, with its
+  // day; the notice says so.
+  if (!list.BalanceUnheld()) {
+    account.SetBalance(record.GetBalance());
+    account.SetBalanceDate(today);
+  }
+  // A statement that does not add up, or that was not read whole, and an
+  // amount no account holds are told once the lines are filed: the client's
+  // lines for them lead the record's messages, so the dialog opens. They were made before the import; after
   // one that stopped they say only what it filed.
-  if (!list.Unbalanced().empty() || !list.Unread().empty()) {
+  if (!list.Unbalanced().empty() || !list.Unread().empty() || !list.Unheld().empty() || list.BalanceUnheld()) {
     if (imported == ImportResult::kStopped) CHbciClient::TellStatementNotices(record, list, {true, count});
     prompts.ShowHbciErrors(record);
   }

@@ -13,6 +13,7 @@
 
 #include "app/umsatz.h"
 #include "banking/test_user_folder.h"
+#include "driver/twin_reference.h"
 #include "hbci/mt940.h"
 #include "platform/clock.h"
 #include "store/record_buffer.h"
@@ -346,6 +347,18 @@ TEST_F(StatementImportTest, TwinsAreFoundWhateverTheOrderOfTheStoredTransactions
        {FiledBefore(500, "A"), FiledBefore(600, "B")},
        {Read(500, "A"), Read(800, "D", "A"), Read(600, "B"), Read(900, "E")},
        2},
+      // Each line to the first booking with room leaves one line new: the
+      // line matched first must move to its former form.
+      {"a line matched first moves to its other form",
+       {FiledBefore(500, "1"), FiledBefore(500, "2"), FiledBefore(500, "3")},
+       {Read(500, "1", "2"), Read(500, "1", "3"), Read(500, "3")},
+       0},
+      {"two lines move out of one booking",
+       {FiledBefore(500, "1"), FiledBefore(500, "1"), FiledBefore(500, "2"), FiledBefore(500, "3"),
+        FiledBefore(500, "4"), FiledBefore(500, "5")},
+       {Read(500, "1", "2"), Read(500, "1", "3"), Read(500, "1", "4"), Read(500, "1", "5"), Read(500, "4"),
+        Read(500, "5")},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -371,20 +384,25 @@ TEST_F(StatementImportTest, TwinsAreFoundWhateverTheOrderOfTheStoredTransactions
 }
 
 // Random fetches of a few bookings of one day, some of them read otherwise
-// before, against bookings filed in random order: as many lines are twins
-// whatever that order.
+// before, against bookings filed in random order: as many lines are twins as
+// a plain maximum matching finds, whatever that order.
 TEST_F(StatementImportTest, RandomTwinsAreFoundAlikeInEveryOrder) {
   const char* const purposes[] = {"A", "B", "C", "D"};
   std::mt19937 random(20260115);
   auto any = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < 300; ++round) {
     SCOPED_TRACE(round);
     std::vector<CHbciUmsatz> filed, now;
     for (int k = any(6); k >= 0; --k) filed.push_back(FiledBefore(500, purposes[any(4)]));
     for (int k = any(6); k >= 0; --k) {
       now.push_back(any(2) == 0 ? Read(500, purposes[any(4)]) : Read(500, purposes[any(4)], purposes[any(4)]));
     }
-    int32_t added = -1;
+    const int twins = driver_test::ReferenceTwins(now.size(), filed.size(), [&](size_t line, size_t s) {
+      const CHbciUmsatz* before = now[line].AsReadBefore();
+      return filed[s].GetPurpose() == now[line].GetPurpose() ||
+             (before != nullptr && filed[s].GetPurpose() == before->GetPurpose());
+    });
+    const int32_t added = static_cast<int32_t>(now.size()) - twins;
     for (int order = 0; order < 6; ++order) {
       if (order == 1) std::reverse(filed.begin(), filed.end());
       if (order > 1) std::shuffle(filed.begin(), filed.end(), random);
@@ -393,7 +411,6 @@ TEST_F(StatementImportTest, RandomTwinsAreFoundAlikeInEveryOrder) {
       ASSERT_EQ(driver::ImportResult::kDone, Import(filed, account));
       account.SetFetchFromDate(store::CDatum(2, 1, 2023));
       ASSERT_EQ(driver::ImportResult::kDone, Import(now, account));
-      if (added < 0) added = count_;
       EXPECT_EQ(added, count_) << "order " << order;
     }
   }

@@ -11,11 +11,14 @@
 // are compared), and the stored transactions are counted per booking. The
 // lines with one booking that stored transactions hold take it while it has
 // room; the lines with two are then matched to the room left, each first to
-// a booking with room and else by an augmenting search that moves lines
-// already matched to their other booking. The search only ever crosses
-// lines of two such bookings, which are few (the two forms of a line are
-// stored both only where the two readings filed twins); time is linear in
-// the lines besides it.
+// a booking with room and then in phases of shortest augmenting paths that
+// move lines already matched to their other booking (Hopcroft and Karp).
+// The search only ever crosses lines of two such bookings, which are few
+// (the two forms of a line are stored both only where the two readings
+// filed twins). Each phase takes time linear in those lines, as a booking
+// keeps its place in its list of lines through the phase; there are at most
+// about twice the square root of their number, and few unless ever longer
+// paths are needed one after another. Time is linear in the lines besides it.
 //
 // Use: Add every form, Seal, TakeStored for each stored transaction, Match.
 // A plain object, one thread at a time; nothing throws but std::bad_alloc.

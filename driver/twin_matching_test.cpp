@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
+#include "driver/twin_reference.h"
 #include "tests/support/child_run.h"
 
 namespace {
@@ -44,6 +46,77 @@ TEST(TwinMatching, ManyLinesForFewPlacesTakeLinearTime) {
   const std::vector<std::pair<uint64_t, uint64_t>> lines(kLines, {1, 2});
   const TwinMatching m = Matching(lines, {1, 2});
   const testsupport::ChildRun run = testsupport::RunInChild(60, [&m] { return Twins(m.Match()) == 2 ? 0 : 1; });
+  EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
+}
+
+// The twins a plain maximum matching finds.
+int ReferenceTwins(const std::vector<std::pair<uint64_t, uint64_t>>& lines, const std::vector<uint64_t>& stored) {
+  return driver_test::ReferenceTwins(lines.size(), stored.size(), [&](size_t line, size_t s) {
+    return lines[line].first == stored[s] || (lines[line].second != 0 && lines[line].second == stored[s]);
+  });
+}
+
+// Rows that the first pass, each line to a booking with room, does not solve:
+// a line matched first must move to its other booking, once or twice through
+// the same booking, or along a chain.
+TEST(TwinMatching, LinesMoveToTheirOtherBookingForTheLargestCount) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<uint64_t, uint64_t>> lines;  // booking now, former booking (0: none)
+    std::vector<uint64_t> stored;
+    int twins;
+  };
+  const Case cases[] = {
+      {"one line moves", {{1, 2}, {1, 3}, {3, 0}}, {1, 2, 3}, 3},
+      {"two searches through one booking",
+       {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {4, 0}, {5, 0}},
+       {1, 1, 2, 3, 4, 5},
+       6},
+      {"a chain of moves", {{1, 2}, {2, 3}, {3, 4}, {1, 0}}, {1, 2, 3, 4}, 4},
+      {"a move that finds no room", {{1, 2}, {1, 2}, {1, 2}}, {1, 2}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.twins, Twins(Matching(c.lines, c.stored).Match()));
+    EXPECT_EQ(c.twins, ReferenceTwins(c.lines, c.stored));
+  }
+}
+
+// Small random fetches against small random stored bookings: as many twins
+// as a plain maximum matching finds, whatever the order of the lines.
+TEST(TwinMatching, RandomCasesFindAsManyTwinsAsAPlainMaximumMatching) {
+  std::mt19937 random(20261217);
+  auto any = [&random](int n) { return static_cast<uint64_t>(random() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 20000; ++round) {
+    const int bookings = 2 + int(any(5));
+    std::vector<std::pair<uint64_t, uint64_t>> lines(1 + any(9));
+    for (auto& line : lines) {
+      line.first = 1 + any(bookings);
+      line.second = any(3) == 0 ? 0 : 1 + any(bookings);
+      if (line.second == line.first) line.second = 0;
+    }
+    std::vector<uint64_t> stored(any(9));
+    for (uint64_t& s : stored) s = 1 + any(bookings + 1);  // some bookings no line has
+    ASSERT_EQ(ReferenceTwins(lines, stored), Twins(Matching(lines, stored).Match())) << "round " << round;
+  }
+}
+
+// n lines of the bookings B or C, then n + 1 of A or B, against one stored A
+// and n stored of each B and C: the first pass fills B with the first lines
+// and A with one of the others, and each of the other n lines needs a path
+// through A and B to C. Searches that started B's lines from the beginning
+// each time took minutes at 300,000 (a child that is ended after a minute).
+TEST(TwinMatching, PathsThroughOneCrowdedBookingTakeLinearTime) {
+  constexpr uint64_t kA = 1, kB = 2, kC = 3;
+  constexpr size_t n = 300000;
+  std::vector<std::pair<uint64_t, uint64_t>> lines(n, {kB, kC});
+  lines.resize(2 * n + 1, {kA, kB});
+  std::vector<uint64_t> stored(2 * n + 1, kB);
+  stored[0] = kA;
+  std::fill(stored.begin() + 1 + n, stored.end(), kC);
+  const TwinMatching m = Matching(lines, stored);
+  const testsupport::ChildRun run =
+      testsupport::RunInChild(60, [&m] { return Twins(m.Match()) == int(2 * n + 1) ? 0 : 1; });
   EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
 }
 

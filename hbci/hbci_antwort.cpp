@@ -1,11 +1,11 @@
 #include "hbci/hbci_antwort.h"
 
-#include <limits>
 #include <new>
 #include <string>
 
 #include "hbci/hbci_text.h"
 #include "hbci/protocol_log.h"
+#include "hbci/unheld_amount.h"
 
 namespace {
 
@@ -212,9 +212,13 @@ bool CHbciAntwort::ParseBalance(CMemStream& answer, CHbciVariablen& vars) {
   const int32_t index = segments.FindSegment("HISAL", vars.Find("hksal").GetInt());
   if (index < 0) return false;
   const CHbciSegment& hisal = segments.GetAt(index);
-  int32_t cents = 0;
-  if (!ParseAmount(hisal.GetElement(5, 1).Value(), hisal.GetElement(5, 2).Value(), &cents)) return false;
-  vars.Get("saldo").SetInt(cents);
+  int64_t cents = 0;
+  if (!ParseCents(hisal.GetElement(5, 1).Value(), hisal.GetElement(5, 2).Value(), &cents)) return false;
+  // A balance no account holds is no fault of the answer: the job goes on
+  // without it and tells it.
+  const bool held = hbci::HoldsCents(cents);
+  vars.Get("saldo").SetInt(held ? static_cast<int32_t>(cents) : 0);
+  vars.Get("saldonichtgehalten").SetText(held ? "" : std::to_string(cents));
   return true;
 }
 
@@ -244,6 +248,13 @@ bool CHbciAntwort::ParseStatements(CMemStream& answer, CHbciVariablen& vars) {
 }
 
 bool CHbciAntwort::ParseAmount(std::string_view mark, std::string_view text, int32_t* cents) {
+  int64_t value = 0;
+  if (!ParseCents(mark, text, &value) || !hbci::HoldsCents(value)) return false;
+  *cents = static_cast<int32_t>(value);
+  return true;
+}
+
+bool CHbciAntwort::ParseCents(std::string_view mark, std::string_view text, int64_t* cents) {
   if (mark.size() != 1) return false;
   int64_t value = 0;
   int decimals = 0;
@@ -264,7 +275,6 @@ bool CHbciAntwort::ParseAmount(std::string_view mark, std::string_view text, int
   } else if (mark != "C" && mark != "c") {
     return false;
   }
-  if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min()) return false;
-  *cents = static_cast<int32_t>(value);
+  *cents = value;
   return true;
 }

@@ -3,12 +3,14 @@
 // with the PIN masked, reads its segments and turns what the client needs into
 // variables of the job's store: "dialogid", "hirmg", "hirms0".."hirmsN" with
 // "hirmscount", "hikom", "newitan", "9210", parameter versions, offered segment
-// versions, further accounts, the customer system ID, the balance ("saldo"), the
+// versions, further accounts, the customer system ID, the balance ("saldo"; a
+// balance outside 32 bits as decimal cents in "saldonichtgehalten", else that
+// is empty, hbci/unheld_amount.h), the
 // continuation point ("aufsetzpunkt") and the MT940 data ("umsatz").
 //
 // Every operation returns false when the answer cannot be read (no HNHBK, broken
-// envelope, no HIRMG, a segment the job needs missing, an amount outside 32
-// bits, more segments or elements than a message may hold) and when the cancel
+// envelope, no HIRMG, a segment the job needs missing, an amount past 2^40,
+// more segments or elements than a message may hold) and when the cancel
 // said stop while its segments were read; a bank error (HIRMG 9000 or more) is
 // not a reading failure: the caller judges "hirmg". Holds nothing but the
 // cancel; bank bytes are untrusted and read bounds-checked.
@@ -52,8 +54,10 @@ class CHbciAntwort {
   bool ParseBalance(CMemStream& answer, CHbciVariablen& vars);
   bool ParseStatements(CMemStream& answer, CHbciVariablen& vars);
   // A debit/credit mark ("C" or "D", either case) and an amount with decimal
-  // comma into signed cents; false for more than 2 decimals or a value outside
-  // 32 bits.
+  // comma into signed cents; false for more than 2 decimals or a value past
+  // 2^40 cents.
+  static bool ParseCents(std::string_view mark, std::string_view text, int64_t* cents);
+  // The same, false for a value outside 32 bits.
   static bool ParseAmount(std::string_view mark, std::string_view text, int32_t* cents);
   bool AddFurtherAccount(const CHbciSegment& hiupd, CHbciVariablen& vars);
 

@@ -242,26 +242,33 @@ TEST_F(AntwortTest, ThreeNineTwentyStopsTheHitansSearch) {
 }
 
 TEST_F(AntwortTest, BalanceOfTheSegmentAnsweringHksal) {
+  // A balance past 32 bits is read, and handed on apart, for the job to tell.
   struct Case {
     const char* hisal;
     bool ok;
     const char* saldo;
+    const char* unheld;  // "saldonichtgehalten"
   };
   const Case cases[] = {
-      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:876,5:EUR:20260115'", true, "87650"},
-      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+D:12,:EUR:20260115'", true, "-1200"},
-      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:1,234:EUR:20260115'", false, ""},
-      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+X:1,23:EUR:20260115'", false, ""},
-      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:21474836,48:EUR'", false, ""},
-      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+D:21474836,48:EUR'", true, "-2147483648"},
-      {"HISAL:3:5:4+1234567::280:12030000+Giro+EUR+C:1,00:EUR:20260115'", false, ""},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:876,5:EUR:20260115'", true, "87650", ""},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+D:12,:EUR:20260115'", true, "-1200", ""},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:1,234:EUR:20260115'", false, "", ""},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+X:1,23:EUR:20260115'", false, "", ""},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:21474836,47:EUR'", true, "2147483647", ""},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:21474836,48:EUR'", true, "0", "2147483648"},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+D:21474836,48:EUR'", true, "-2147483648", ""},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+D:30000000,00:EUR'", true, "0", "-3000000000"},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:99999999999,00:EUR'", false, "", ""},
+      {"HISAL:3:5:4+1234567::280:12030000+Giro+EUR+C:1,00:EUR:20260115'", false, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hisal);
     vars_.Get("saldo").SetText("");
+    vars_.Get("saldonichtgehalten").SetText("");
     CMemStream answer(Wrap(std::string("HIRMG:2:2+0010::ok'") + c.hisal));
     EXPECT_EQ(c.ok, CHbciAntwort().ParseBalance(answer, vars_));
     EXPECT_EQ(c.saldo, V("saldo"));
+    EXPECT_EQ(c.unheld, V("saldonichtgehalten"));
   }
   CMemStream error(Wrap("HIRMG:2:2+9050::Fehler'HIRMS:3:2:3+9010::Konto gesperrt'"));
   EXPECT_TRUE(CHbciAntwort().ParseBalance(error, vars_));

@@ -273,8 +273,13 @@ bool CHbciClient::FetchBalance(CHbciKonto& record, CHbciUmsatzListe& list, CHbci
   if (!PostAndReceive(record, transport, message, &answer)) return false;
   if (!CHbciAntwort(settings_.cancelled).ParseBalance(answer, vars)) return Fail(record, kParseFailed);
   if (!CollectMessages(record, vars)) return false;
-  record.SetBalance(vars.Get("saldo").GetInt());
-  list.SetBalance(record.GetBalance());
+  const std::string& unheld = vars.Get("saldonichtgehalten").Value();
+  if (unheld.empty()) {
+    record.SetBalance(vars.Get("saldo").GetInt());
+    list.SetBalance(record.GetBalance());
+  } else {
+    list.SetUnheldBalance(std::stoll(unheld));
+  }
   vars.Get("nachrichtnr").AddInt(1);
   return true;
 }
@@ -375,7 +380,10 @@ void CHbciClient::TellStatementNotices(CHbciKonto& record, const CHbciUmsatzList
   messages.erase(messages.begin(), std::find_if_not(messages.begin(), messages.end(), [](const std::string& line) {
                    return hbci::IsStatementNotice(line);
                  }));
-  const std::vector<std::string> lines = hbci::StatementNoticeLines(list.Unbalanced(), list.Unread(), filing);
+  std::vector<std::string> lines = hbci::StatementNoticeLines(list.Unbalanced(), list.Unread(), filing);
+  const std::vector<std::string> unheld =
+      hbci::UnheldAmountLines(list.BalanceUnheld(), list.GetUnheldBalance(), list.Unheld());
+  lines.insert(lines.end(), unheld.begin(), unheld.end());
   for (const std::string& line : lines) WriteProtocol("\n" + line);
   // First, so that the bank-message dialog opens after the job and shows them
   // with the bank's lines.

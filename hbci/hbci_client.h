@@ -16,7 +16,10 @@
 // (hbci/statement_notice.h) before all other lines, writes them into the
 // protocol log and names the parts and statements in the list
 // (CHbciUmsatzListe::Unread, Unbalanced); the list still holds every entry
-// read. Everything runs synchronously on the calling thread (the online-job
+// read. A balance or statement line whose amount no account or transaction
+// holds (hbci/unheld_amount.h) does not fail the job: it is left out of the
+// record and the list, named in the list (BalanceUnheld, Unheld) and told in
+// line 10008 after those. Everything runs synchronously on the calling thread (the online-job
 // worker); one call at a time per object. Failures are reported by the result
 // and the message lines; nothing throws.
 //
@@ -95,8 +98,8 @@ class CHbciClient {
   bool GetBalanceAndStatements(CHbciKonto& record, CHbciUmsatzListe& list);
   // Deletes the protocol log; a missing or locked file is ignored.
   static void DeleteProtocol();
-  // The notice lines of the list's parts not read and statements that do not
-  // add up, by what was filed, in place of the notice lines that lead the
+  // The notice lines of the list's parts not read, statements that do not
+  // add up and amounts not held, by what was filed, in place of the notice lines that lead the
   // record's messages, and into the protocol log. The job tells them with
   // the bookings still to be filed; the driver tells them anew after an
   // import that stopped.

@@ -38,7 +38,7 @@ void CHbciUmsatz::Assign(const CMt940Umsatz& e) {
   Reset();
   kind_ = e.kind;
   credit_ = e.credit;
-  amount_ = e.amount;
+  amount_ = static_cast<int32_t>(e.amount);
   balance_ = e.balance;
   statement_number_ = e.statement_number;
   transaction_code_ = e.transaction_code;
@@ -49,7 +49,7 @@ void CHbciUmsatz::Assign(const CMt940Umsatz& e) {
   for (std::string_view v : texts) total += v.size();
   texts_.reserve(total);
   for (int k = 0; k < kTexts; ++k) SetText(static_cast<TextIndex>(k), texts[k]);
-  if (e.as_read_before) {
+  if (e.as_read_before && hbci::HoldsCents(e.as_read_before->amount)) {
     CHbciUmsatz before;
     before.Assign(*e.as_read_before);
     as_read_before_ = std::make_shared<const CHbciUmsatz>(std::move(before));
@@ -58,9 +58,12 @@ void CHbciUmsatz::Assign(const CMt940Umsatz& e) {
 
 void CHbciUmsatzListe::Init() {
   balance_ = 0;
+  balance_unheld_ = false;
+  unheld_balance_ = 0;
   items_.clear();
   unbalanced_.clear();
   unread_.clear();
+  unheld_.clear();
 }
 
 bool CHbciUmsatzListe::SetSize(int32_t n) {
@@ -68,6 +71,7 @@ bool CHbciUmsatzListe::SetSize(int32_t n) {
   items_.shrink_to_fit();
   unbalanced_.clear();
   unread_.clear();
+  unheld_.clear();
   if (n > 0) items_.resize(static_cast<size_t>(n));
   return true;
 }
@@ -84,12 +88,17 @@ const CHbciUmsatz* CHbciUmsatzListe::GetAt(int32_t index) const {
 
 bool CHbciUmsatzListe::FillFrom(const std::vector<CMt940Umsatz>& entries) {
   if (entries.empty()) return true;
-  if (!SetSize(static_cast<int32_t>(entries.size()))) return false;
-  for (size_t k = 0; k < entries.size(); ++k) items_[k].Assign(entries[k]);
+  if (!SetSize(0)) return false;
+  items_.reserve(entries.size());
+  for (const CMt940Umsatz& entry : entries) Add(entry);
   return true;
 }
 
 void CHbciUmsatzListe::Add(const CMt940Umsatz& entry) {
+  if (!hbci::HoldsCents(entry.amount)) {
+    unheld_.push_back({entry.statement_number, entry.date, entry.amount});
+    return;
+  }
   items_.emplace_back();
   items_.back().Assign(entry);
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "hbci/statement_balance.h"
+#include "hbci/unheld_amount.h"
 #include "hbci/statement_entry_kind.h"
 #include "hbci/statement_gap.h"
 
@@ -106,9 +107,12 @@ class CHbciUmsatzListe {
   const std::vector<CHbciUmsatz>& Items() const { return items_; }
 
   // Sizes the list to the parser's entries and copies each field by field
-  // (see CHbciUmsatz::Assign). Zero entries leave the list empty.
+  // (see CHbciUmsatz::Assign). Zero entries leave the list empty. A statement
+  // line whose amount no transaction holds is no entry but one of Unheld; a
+  // former reading of a line with such an amount is left out.
   bool FillFrom(const std::vector<CMt940Umsatz>& entries);
-  // One more entry at the end, from the parser's entry.
+  // One more entry at the end, from the parser's entry (or one more of
+  // Unheld, as above).
   void Add(const CMt940Umsatz& entry);
   // Room for n entries in all, so that adding them does not grow the list by
   // doubling.
@@ -122,12 +126,26 @@ class CHbciUmsatzListe {
   // with the entries, as above).
   const std::vector<hbci::UnreadStatementPart>& Unread() const { return unread_; }
   void SetUnread(std::vector<hbci::UnreadStatementPart> v) { unread_ = std::move(v); }
+  // The statement lines not filed for their amount (hbci/unheld_amount.h),
+  // emptied with the entries.
+  const std::vector<hbci::UnheldLine>& Unheld() const { return unheld_; }
+  // The balance of the balance query when no account can hold it (set by
+  // the job in place of the balance; emptied by Init only).
+  bool BalanceUnheld() const { return balance_unheld_; }
+  int64_t GetUnheldBalance() const { return unheld_balance_; }
+  void SetUnheldBalance(int64_t cents) {
+    balance_unheld_ = true;
+    unheld_balance_ = cents;
+  }
 
  private:
   int32_t balance_ = 0;
   std::vector<CHbciUmsatz> items_;
   std::vector<hbci::UnbalancedStatement> unbalanced_;
   std::vector<hbci::UnreadStatementPart> unread_;
+  std::vector<hbci::UnheldLine> unheld_;
+  bool balance_unheld_ = false;
+  int64_t unheld_balance_ = 0;
 };
 
 #endif  // PENNARO_HBCI_HBCI_UMSATZ_H_

@@ -65,3 +65,29 @@ TEST(HbciUmsatzListe, FilledFromAStatementFieldByField) {
   EXPECT_TRUE(empty.FillFrom({}));
   EXPECT_EQ(0, empty.GetCount());
 }
+
+// A line past 32 bits is no entry but one of Unheld, which the next fill
+// empties; a former reading past them is left out of the line read now.
+TEST(HbciUmsatzListe, ALinePastThirtyTwoBitsIsNamedAndNotAnEntry) {
+  CMt940Umsatz line;
+  line.kind = hbci::StatementEntryKind::kStatementLine;
+  line.statement_number = 4;
+  line.date = store::CDatum(2, 5, 2026);
+  line.amount = -2147483649;
+  CMt940Umsatz held = line;
+  held.amount = -2147483648;
+  CMt940Umsatz former = held;
+  former.amount = 2147483648;
+  held.as_read_before = std::make_shared<const CMt940Umsatz>(former);
+  CHbciUmsatzListe list;
+  ASSERT_TRUE(list.FillFrom({line, held}));
+  ASSERT_EQ(1, list.GetCount());
+  EXPECT_EQ(-2147483648, list.GetAt(0)->GetAmount());
+  EXPECT_EQ(nullptr, list.GetAt(0)->AsReadBefore());
+  ASSERT_EQ(1u, list.Unheld().size());
+  EXPECT_EQ(4, list.Unheld()[0].number);
+  EXPECT_EQ(store::CDatum(2, 5, 2026), list.Unheld()[0].day);
+  EXPECT_EQ(-2147483649, list.Unheld()[0].cents);
+  ASSERT_TRUE(list.FillFrom({held}));
+  EXPECT_TRUE(list.Unheld().empty());
+}

@@ -426,7 +426,8 @@ void ExpectTheFullFormerReading(const std::string& data) {
 // read alike, to be strung together at random.
 const char* const kPieces[] = {
     ":20:STARTUMS", ":25:12030000/0001234567", ":28C:1/1", ":28C:2/1", ":60F:C230101EUR100,00",
-    ":61:2301020102C5,00NTRFNONREF", ":61:2301020103DR12,50NTRF", ":61:2301020102C99999999,99NTRF", ":61:",
+    ":61:2301020102C5,00NTRFNONREF", ":61:2301020103DR12,50NTRF", ":61:2301020102C99999999,99NTRF",
+    ":61:2301020102C9999999999999,99NTRF", ":61:",
     ":86:166?00GUTSCHRIFT?20EREF+1?21SVWZ+Miete", "?22Januar?32Max Muster", ":86:166?20Fragen? Anruf",
     ":86:020Miete", ":86:Miete Januar", ":86:999Freier Text", ":86:166", ":86:", ":86:166?2", "?30BYLADEM1001",
     ":62F:C230102EUR105,00", ":62M:C230102EUR105,00", ":NS:x", "-", "", "Seite 1 von 2", "Teil zwei", "-x", ":x",

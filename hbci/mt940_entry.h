@@ -45,7 +45,10 @@ class CMt940Umsatz {
   hbci::StatementEntryKind kind = hbci::StatementEntryKind::kNone;
   int32_t credit = 1;       // statement line: 1 for "C" and "RC", 0 for "D" and "RD"
   store::CDatum date;       // balance date, or booking date of a statement line
-  int32_t amount = 0;       // cents; "C" and "RD" positive, "D" and "RC" negative
+  // Cents; "C" and "RD" positive, "D" and "RC" negative. Wider than a
+  // transaction's amount, so that a booking no transaction can hold is read
+  // and told as such (hbci/unheld_amount.h).
+  int64_t amount = 0;
   // Cents: the balance, or the running balance after the line; 0 for a line
   // after which the running balance leaves 32 bits, which no transaction
   // can hold.

@@ -23,7 +23,7 @@ void SetShortDate(std::string_view yymmdd, store::CDatum& date) {
 
 }  // namespace
 
-bool ParseAmount(std::string_view text, int32_t* cents) {
+bool ParseCents(std::string_view text, int64_t largest, int64_t* cents) {
   *cents = 0;
   if (text.empty()) return true;
   const size_t comma = text.find(',');
@@ -35,7 +35,7 @@ bool ParseAmount(std::string_view text, int32_t* cents) {
   for (char c : units) {
     if (!IsDigit(c)) break;
     value = value * 10 + (c - '0');
-    if (value > std::numeric_limits<int32_t>::max()) return false;
+    if (value > largest) return false;
   }
   int64_t fraction = 0;
   int places = 0;
@@ -46,9 +46,16 @@ bool ParseAmount(std::string_view text, int32_t* cents) {
   }
   for (; places < 2; ++places) fraction *= 10;
   value = value * 100 + fraction;
-  if (!FitsInt32(value)) return false;
-  *cents = static_cast<int32_t>(value);
+  if (value > largest) return false;
+  *cents = value;
   return true;
+}
+
+bool ParseAmount(std::string_view text, int32_t* cents) {
+  int64_t value = 0;
+  const bool ok = ParseCents(text, std::numeric_limits<int32_t>::max(), &value);
+  *cents = static_cast<int32_t>(value);
+  return ok;
 }
 
 bool ParseBalance(std::string_view content, CMt940Umsatz& entry) {
@@ -117,8 +124,8 @@ bool ParseTurnover(std::string_view content, CMt940Umsatz& entry) {
   size_t n = 0;
   while (n < rest.size() && (IsDigit(rest[n]) || rest[n] == ',')) ++n;
   if (n == 0) return false;
-  int32_t cents = 0;
-  if (!ParseAmount(rest.substr(0, n), &cents)) return false;
+  int64_t cents = 0;
+  if (!ParseCents(rest.substr(0, n), kLargestLineCents, &cents)) return false;
   entry.credit = credit;
   entry.amount = sign * cents;
   entry.date = date;

@@ -1,8 +1,9 @@
 // The contents of the MT940 tags whose reading both readings of a statement
 // share (the reader, hbci/mt940.h, and the former reading,
 // hbci/mt940_former.h): an amount, a balance (tags 60 and 62) and a
-// statement line (tag 61). Bounds-checked over untrusted bytes; an amount
-// outside 32 bits makes its tag unreadable. Two-digit years get the century
+// statement line (tag 61). Bounds-checked over untrusted bytes; a balance
+// outside 32 bits, and a line's amount past kLargestLineCents, make their tag
+// unreadable. Two-digit years get the century
 // rule of CDatum. Nothing throws but std::bad_alloc.
 #ifndef PENNARO_HBCI_MT940_FIELDS_H_
 #define PENNARO_HBCI_MT940_FIELDS_H_
@@ -20,6 +21,13 @@ inline bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' &
 inline bool FitsInt32(int64_t v) {
   return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
+
+// The largest amount of a statement line that is read (the line's tag is
+// unreadable past it): far past what a transaction holds, yet the lines of
+// any answer sum up in 64 bits.
+inline constexpr int64_t kLargestLineCents = 9'999'999'999'999;
+// As ParseAmount, bounded by largest.
+bool ParseCents(std::string_view text, int64_t largest, int64_t* cents);
 
 // Units and decimals around the first ","; false beyond 32 bits or with more
 // than 2 decimals that are not zeros.

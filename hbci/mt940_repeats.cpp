@@ -35,7 +35,8 @@ uint64_t StatementRepeats::Fold(uint64_t h, const CMt940Umsatz& e) {
   // A line's balance is the running balance, which a statement without an
   // opening balance takes from the one before it.
   const int32_t balance = e.kind == hbci::StatementEntryKind::kStatementLine ? 0 : e.balance;
-  h = Add(h, Low(e.amount) << 32 | Low(balance));
+  h = Add(h, static_cast<uint64_t>(e.amount));
+  h = Add(h, Low(balance));
   h = Add(h, Low(e.statement_number) << 32 | Low(e.transaction_code));
   for (const std::string* text :
        {&e.partner_account, &e.partner_bank_code, &e.currency, &e.purpose, &e.partner_name, &e.posting_text}) {

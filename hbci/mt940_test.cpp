@@ -360,17 +360,17 @@ TEST(Mt940, WhatCannotBeReadIsPassedOverAndTold) {
       {"what follows the last statement", Lines(first) + Lines({"-}"}), "B10000 L2.1+500=10500/A B10500",
        "P1@02.01.2023"},
       {"a tag 61 that cannot be read",
-       Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:2301020102C99999999,99NTRF",
+       Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:2301020102C9999999999999,99NTRF",
               ":86:166?20A", ":61:2301020102C5,00NTRFNONREF", ":86:166?20B", ":62F:C230102EUR105,00", "-"}),
        "B10000 L2.1+500=10500/B B10500", "P1@01.01.2023"},
       // The day of the last entry read before it, not the statement's first.
       {"a tag 61 that cannot be read after a line",
        Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:2301030103C5,00NTRFNONREF",
-              ":86:166?20A", ":61:2301020102C99999999,99NTRF", ":62F:C230103EUR105,00", "-"}),
+              ":86:166?20A", ":61:2301020102C9999999999999,99NTRF", ":62F:C230103EUR105,00", "-"}),
        "B10000 L3.1+500=10500/A B10500", "P1@03.01.2023"},
       {"three tags 61 of one statement that cannot be read",
        Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:", ":61:2301020102CNTRF",
-              ":61:2301020102C5,00NTRFNONREF", ":61:2301020102C99999999,99NTRF", ":62F:C230102EUR105,00", "-"}),
+              ":61:2301020102C5,00NTRFNONREF", ":61:2301020102C9999999999999,99NTRF", ":62F:C230102EUR105,00", "-"}),
        "B10000 L2.1+500=10500 B10500", "P1@01.01.2023"},
       {"a footer and a line that cannot be read in the next statement",
        Lines(first) + Lines({"Seite 1 von 2"}) +
@@ -572,7 +572,7 @@ TEST(Mt940, TurnoverDatesMarksAndAmounts) {
     const char* content;
     bool ok;
     store::CDatum date;
-    int32_t amount;
+    int64_t amount;
     int32_t credit;
   };
   const Case cases[] = {
@@ -597,7 +597,11 @@ TEST(Mt940, TurnoverDatesMarksAndAmounts) {
       {"2301020102CNTRF12345//X", false, store::CDatum(), 0, 1},
       {"2301020102RCENTRF5,00", false, store::CDatum(), 0, 1},
       {"2301020102RCE5,00NTRF", true, store::CDatum(2, 1, 2023), -500, 1},
-      {"1001020103D99999999,99NTRF", false, store::CDatum(), 0, 1},
+      // Past 32 bits a line is read, to be told as one no transaction holds;
+      // past what 64-bit sums of its lines can take it is unreadable.
+      {"1001020103D99999999,99NTRF", true, store::CDatum(3, 1, 2010), -9999999999, 0},
+      {"1001020103C99999999999,99NTRF", true, store::CDatum(3, 1, 2010), 9999999999999, 1},
+      {"1001020103D100000000000,00NTRF", false, store::CDatum(), 0, 1},
       {"100102010", false, store::CDatum(), 0, 1},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,9 @@
 #include "hbci/statement_notice.h"
 
+#include "res/ids/strings.h"
+#include "store/amount.h"
+#include "text/lang_string.h"
+
 namespace hbci {
 namespace {
 
@@ -10,6 +14,12 @@ std::string GermanAmount(uint64_t cents) {
   for (size_t at = units.size(); at > 3; at -= 3) units.insert(at - 3, ".");
   const uint64_t rest = cents % 100;
   return units + "," + static_cast<char>('0' + rest / 10) + static_cast<char>('0' + rest % 10);
+}
+
+// "-1.234,56 EUR" of signed cents, with the program's currency text.
+std::string SignedGermanAmount(int64_t cents) {
+  const uint64_t size = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+  return (cents < 0 ? "-" : "") + GermanAmount(size) + " " + store::CurrencyText();
 }
 
 // The bank's three letters; anything else is left out of the line.
@@ -100,8 +110,31 @@ std::vector<std::string> StatementNoticeLines(const std::vector<UnbalancedStatem
   return lines;
 }
 
+std::vector<std::string> UnheldAmountLines(bool balance_unheld, int64_t balance, const std::vector<UnheldLine>& lines) {
+  std::vector<std::string> told;
+  std::string balance_text;
+  if (balance_unheld && FormatLangString(&balance_text, IDS_UNHELD_BALANCE, SignedGermanAmount(balance))) {
+    told.push_back(Code(kUnheldAmountCode) + balance_text);
+  }
+  AppendBounded(
+      told, lines,
+      [](const UnheldLine& line) {
+        std::string statement, text;
+        if (line.number != 0) FormatLangString(&statement, IDS_UNHELD_LINE_STATEMENT, line.number);
+        FormatLangString(&text, IDS_UNHELD_LINE, line.day.FormatGerman(), SignedGermanAmount(line.cents), statement);
+        return Code(kUnheldAmountCode) + text;
+      },
+      [](size_t more) {
+        std::string text;
+        FormatLangString(&text, IDS_UNHELD_LINES_MORE, static_cast<int32_t>(more));
+        return Code(kUnheldAmountCode) + text;
+      });
+  return told;
+}
+
 bool IsStatementNotice(std::string_view line) {
-  return line.starts_with(Code(kUnbalancedStatementCode)) || line.starts_with(Code(kUnreadStatementCode));
+  return line.starts_with(Code(kUnbalancedStatementCode)) || line.starts_with(Code(kUnreadStatementCode)) ||
+         line.starts_with(Code(kUnheldAmountCode));
 }
 
 }  // namespace hbci

@@ -6,7 +6,8 @@
 // also leaves its statement unjudged), then the 10006 lines, then the bank's
 // lines; each kind is told one by one up to kToldStatements and its rest in
 // one line that counts them, so that an answer of many small faults cannot
-// flood the messages.
+// flood the messages. Line 10008 tells an amount that no account or
+// transaction holds, after them.
 //
 // A line names the statement (number, day) and says what the user must know:
 // what was found, whether the bookings read were filed, and that the next
@@ -27,6 +28,7 @@
 
 #include "hbci/statement_balance.h"
 #include "hbci/statement_gap.h"
+#include "hbci/unheld_amount.h"
 
 namespace hbci {
 
@@ -52,7 +54,14 @@ std::string UnreadStatementLine(const UnreadStatementPart& part, const Statement
 std::vector<std::string> StatementNoticeLines(const std::vector<UnbalancedStatement>& unbalanced,
                                               const std::vector<UnreadStatementPart>& unread,
                                               const StatementFiling& filing = {});
-// Whether a message line is one of these notices (code 10006 or 10007).
+// "10008,Der Saldo von 30.000.000,00 EUR kann nicht übernommen werden: ..."
+// when the balance of the balance query is not held, then "10008,Der Umsatz
+// vom 02.01.2023 über ... kann nicht gespeichert werden: ..." for each line
+// not filed for its amount (hbci/unheld_amount.h), bounded as above. They
+// follow the notices above.
+std::vector<std::string> UnheldAmountLines(bool balance_unheld, int64_t balance, const std::vector<UnheldLine>& lines);
+// Whether a message line is one of these notices (code 10006, 10007 or
+// 10008).
 bool IsStatementNotice(std::string_view line);
 
 }  // namespace hbci

@@ -175,4 +175,28 @@ TEST(StatementNotice, ThePartsNotReadComeFirstAndAllSayWhatWasFiled) {
   }
 }
 
+// An amount no account holds is told by its sign and size, with the
+// statement's number where it has one; many are counted past the first 20.
+TEST(StatementNotice, AmountsNotHeldAreNamedAndCountedPastTheBound) {
+  const std::string limit = ": Das Programm kann Betr\xE4ge nur bis 21.474.836,47 EUR speichern.";
+  std::vector<hbci::UnheldLine> lines = {{0, {2, 1, 2023}, -2147483649}, {7, {3, 1, 2023}, 9999999999999}};
+  std::vector<std::string> told = hbci::UnheldAmountLines(false, 0, lines);
+  const std::vector<std::string> expected = {
+      "10008,Der Umsatz vom 02.01.2023 \xFC" "ber -21.474.836,49 EUR kann nicht gespeichert werden" + limit +
+          " Er wurde nicht \xFC" "bernommen.",
+      "10008,Der Umsatz vom 03.01.2023 \xFC" "ber 99.999.999.999,99 EUR im Kontoauszug Nr. 7 kann nicht gespeichert "
+      "werden" + limit + " Er wurde nicht \xFC" "bernommen."};
+  EXPECT_EQ(expected, told);
+  for (const std::string& line : told) EXPECT_TRUE(hbci::IsStatementNotice(line)) << line;
+
+  lines.resize(25, lines[1]);
+  told = hbci::UnheldAmountLines(true, -3000000000, lines);
+  ASSERT_EQ(22u, told.size());
+  EXPECT_EQ("10008,Der Saldo von -30.000.000,00 EUR kann nicht \xFC" "bernommen werden" + limit +
+                " Das Konto zeigt weiter den Saldo der letzten Aktualisierung.",
+            told.front());
+  EXPECT_EQ("10008,5 weitere Ums\xE4tze konnten aus demselben Grund nicht gespeichert werden.", told.back());
+  EXPECT_TRUE(hbci::UnheldAmountLines(false, 0, {}).empty());
+}
+
 }  // namespace

@@ -64,7 +64,7 @@ bool BackupData(QWidget*) {
   if (!backup.Backup(store::GetDataFilePath(""), path, BackupDataFormat(), nullptr, false)) {
     // The refusal named the file to rename; free space and write protection
     // have nothing to do with it.
-    if (!backup.refused_by_name()) ShowMessage(IDS_FEHLER_BEIM_SICHERN_BEI, wnd::MB_ICONHAND);
+    if (!backup.failure_told()) ShowMessage(IDS_FEHLER_BEIM_SICHERN_BEI, wnd::MB_ICONHAND);
     return false;
   }
   RememberBackupFolder(path);
@@ -83,17 +83,22 @@ bool RestoreData(QWidget*) {
   store::CDatenSicherung restore;
   int32_t data_format = 0;
   store::CDatum date;
-  if (!restore.ReadInfo(path, &data_format, &date)) {
-    ShowMessage(IDS_KEINE_DATENSICHERUNGS_DATEI, wnd::MB_ICONHAND);
+  bool recorded = false;
+  // A cut backup is refused here, before the question, by its own box.
+  if (!restore.ReadInfo(path, &data_format, &date, &recorded)) {
+    if (!restore.failure_told()) ShowMessage(IDS_KEINE_DATENSICHERUNGS_DATEI, wnd::MB_ICONHAND);
     return false;
   }
   if (data_format != BackupDataFormat()) {
     ShowMessage(IDS_SICHERUNG_FALSCH_DIES_IST, wnd::MB_ICONHAND);
     return false;
   }
-  if (ShowFormatted(IDS_DATEN_WIEDERHERSTELLEN_ACHTUNG, date.Format(), wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) != wnd::IDOK) return false;
+  // A backup without the record removes nothing it lacks: the question says so.
+  const uint32_t question = recorded ? IDS_DATEN_WIEDERHERSTELLEN_ACHTUNG : IDS_RESTORE_ASK_WITHOUT_RECORD;
+  if (ShowFormatted(question, date.Format(), wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) != wnd::IDOK) return false;
   if (!restore.Restore(path, store::GetDataFilePath(""), nullptr, nullptr)) {
-    ShowMessage(IDS_FEHLER_BEIM_WIEDERHERSTELLEN, wnd::MB_ICONHAND);
+    // A refusal that said nothing was restored is the only box.
+    if (!restore.failure_told()) ShowMessage(IDS_FEHLER_BEIM_WIEDERHERSTELLEN, wnd::MB_ICONHAND);
     return false;
   }
   // The data folder is now the backup's: the session's settings (its active

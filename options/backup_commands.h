@@ -5,16 +5,19 @@
 // IDS_DATEN_ERFOLGREICH_GESICHERT with the path); any user may back up. The
 // restore is for administrators only (IDS_KEINE_ADMINISTRATORRECHTE), refuses a
 // file that is no backup (IDS_KEINE_DATENSICHERUNGS_DATEI) or of another data
-// format (IDS_SICHERUNG_FALSCH_DIES_IST) before it asks
-// (IDS_DATEN_WIEDERHERSTELLEN_ACHTUNG with the backup's date); after a failure
-// IDS_FEHLER_BEIM_WIEDERHERSTELLEN, with the data folder as it was, after
+// format (IDS_SICHERUNG_FALSCH_DIES_IST), and a cut one, before it asks
+// (IDS_DATEN_WIEDERHERSTELLEN_ACHTUNG with the backup's date, or for a backup
+// that does not record what it holds IDS_RESTORE_ASK_WITHOUT_RECORD, which
+// says that the files it lacks stay); after a failure that no message told
+// yet IDS_FEHLER_BEIM_WIEDERHERSTELLEN, with the data folder as it was, after
 // success IDS_DATEN_WIEDERHERGESTELLT_DIE, with the data folder holding the
 // backup's files and the user's own files beside them, the program's data
-// made after the backup gone (CDatenSicherung::Restore), and from then on
-// nothing of the session is written into it (its settings writers refuse, as
-// before a login) until the program ends. A backup refused by a file's name
-// shows only the refusal that names the file. The folder of the last backup is
-// kept in the registry profile (section "Datensicherung", key "Ordner"), and
+// made after the backup gone when it records what it holds
+// (CDatenSicherung::Restore), and from then on nothing of the session is
+// written into it (its settings writers refuse, as before a login) until the
+// program ends. A backup refused by a file's name or size shows only the
+// refusal that names the file. The folder of the last backup is kept in the
+// registry profile (section "Datensicherung", key "Ordner"), and
 // the restore's file dialog opens there while it exists.
 // GUI thread only.
 #ifndef PENNARO_OPTIONS_BACKUP_COMMANDS_H_

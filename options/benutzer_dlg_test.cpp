@@ -24,21 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using options_test::AddUser;
 using options_test::Boxes;
+using options_test::Edit;
+using options_test::Type;
 using EditAnswer = boxes_test::DialogAnswerer<CUserEditDlg>;
-
-QLineEdit* Edit(dialog::CNewDialog& dlg, int id) { return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id)); }
-
-void Type(dialog::CNewDialog& dlg, int id, const char* text) {
-  QLineEdit* edit = Edit(dlg, id);
-  ASSERT_NE(nullptr, edit);
-  edit->setFocus();
-  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  if (*text) {
-    QTest::keyClicks(edit, text);
-  } else {
-    QTest::keyClick(edit, Qt::Key_Backspace);
-  }
-}
 
 // Runs the user management; `act` works in it, then it is closed.
 void RunManagement(const std::function<void(CBenutzerDlg&)>& act) {

@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include <filesystem>
+#include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "options/backup_commands.h"
 #include "options/benutzer_dlg.h"
 #include "options/options_test_support.h"
+#include "options/user_edit_dlg.h"
 #include "banking/sammel_zahlung.h"
 #include "banking/zahlung.h"
 #include "payments/bank_daten_dlg.h"
@@ -27,12 +30,14 @@
 #include "program/farben_dlg.h"
 #include "reports/bericht_page.h"
 #include "res/ids/commands.h"
+#include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/menus.h"
 #include "settings/regeln_dlg.h"
 #include "store/daten_sicherung.h"
 #include "store/paths.h"
 #include "tests/support/config_home.h"
+#include "tests/support/folder_snapshot.h"
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"
 #include "ui/html_page_layout.h"
@@ -44,6 +49,7 @@ namespace {
 
 using options_test::AddUser;
 using options_test::Boxes;
+using options_test::Type;
 
 // Stands in for the application: records the exit command.
 class ExitTarget : public wnd::CommandTarget {
@@ -119,6 +125,16 @@ class OptionViewTest : public ::testing::Test {
     return ui.enabled();
   }
   std::string BackupPath() const { return (folder_.Root() / "sicher" / "banking.bkp").string(); }
+  // "Daten wiederherstellen" on the file path; the caller's answerer sees the
+  // boxes. How often the restore asked the program to end.
+  int RunRestore(const std::string& path) {
+    ExitTarget app;
+    FileChoice file(path);
+    view_->OnCommand(ID_DATEN_WIEDERHERSTELLEN, 0);
+    QTest::qWait(20);
+    EXPECT_EQ(1u, file.requests.size());
+    return app.exits;
+  }
 
   // The folder of the last backup is kept in the profile.
   testsupport::ScratchConfigHome config_;
@@ -583,36 +599,141 @@ TEST_F(OptionViewTest, ARestoreAsksWithTheDateThenReportsAndEndsTheProgram) {
   EXPECT_EQ("[GLOBAL]\r\nANZEIGETAGE=14\r\n", folder_.ReadUserFile("data.ini"));
 }
 
-TEST_F(OptionViewTest, ADamagedBackupIsReportedThenSays300AndWritesNothing) {
+// A backup cut anywhere, inside its first 72 bytes too, is refused by the
+// check of its head and record before the question, with the text of a cut
+// backup only: neither "Backup-Head falsch", "Keine Datensicherungs-Datei"
+// nor the question, and no "Fehler beim Wiederherstellen" after it (these
+// hold over the steps of the restore command, which ask first and show that
+// text after any failure). A refusal after the question is the only box too;
+// a failure that nothing else told (a file error) is followed by that text.
+// Nothing changes in any case.
+TEST_F(OptionViewTest, ARefusedRestoreShowsOneBoxAndACutBackupIsRefusedBeforeTheQuestion) {
   std::filesystem::create_directories(folder_.Root() / "sicher");
   banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), std::string(4000, 'a'));
+  std::filesystem::create_directories(folder_.Root() / "daten" / "000002");
+  banking::TestUserFolder::WritePath(folder_.DataFile("000002/data.ini"), "[GLOBAL]\r\n");
   store::CDatenSicherung backup;
   ASSERT_TRUE(backup.Backup(store::GetDataFilePath(""), BackupPath(), 11, nullptr, false));
-  std::string bytes = banking::TestUserFolder::ReadPath(BackupPath());
-  banking::TestUserFolder::WritePath(BackupPath(), bytes.substr(0, bytes.size() - 20));  // cut short
+  const std::string bytes = banking::TestUserFolder::ReadPath(BackupPath());
   banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=99\r\n");
   // Newer than the backup, and kept by the failed restore.
   AddCollectiveOrder("NACH DER SICHERUNG");
-  std::filesystem::create_directories(folder_.Root() / "daten" / "000002");
-  banking::TestUserFolder::WritePath(folder_.DataFile("000002/data.ini"), "[GLOBAL]\r\n");
+  std::string without_record = bytes;
+  without_record.replace(28, 8, std::string(8, '\0'));
 
-  boxes::InstallLayerMessages();
-  ExitTarget app;
-  Boxes boxes;
-  FileChoice file(BackupPath());
-  view_->OnCommand(ID_DATEN_WIEDERHERSTELLEN, 0);
-  QTest::qWait(20);
-  boxes::UninstallLayerMessages();
-  ASSERT_GE(boxes.texts.size(), 3u);
-  EXPECT_TRUE(boxes.Saw("Daten wiederherstellen"));
-  EXPECT_TRUE(boxes.Saw("Die Sicherung ist unvollständig oder beschädigt"));
-  EXPECT_TRUE(boxes.Saw("Fehler beim Wiederherstellen"));
-  EXPECT_FALSE(boxes.Saw("Daten wiederhergestellt"));
-  EXPECT_EQ(0, app.exits);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<const char*> boxes;  // in order
+    std::function<void()> prepare;
+    std::function<void()> undo;
+  };
+  const char* const kCut = "Die Sicherung ist unvollständig oder beschädigt";
+  const char* const kAsk = "Wollen Sie wirklich";
+  const std::string linked = folder_.DataFile("000002");
+  const std::string moved = (folder_.Root() / "sicher" / "000002").string();
+  const std::string read_only = folder_.DataFile("000002/data.ini");
+  const Case cases[] = {
+      {"cut 20 bytes short", bytes.substr(0, bytes.size() - 20), {kCut}, {}, {}},
+      {"cut inside its head", bytes.substr(0, 40), {kCut}, {}, {}},
+      {"empty", "", {kCut}, {}, {}},
+      {"its head alone", bytes.substr(0, 72), {kCut}, {}, {}},
+      {"without the record, cut in an entry", without_record.substr(0, without_record.size() - 20),
+       {kAsk, "Die Sicherungsdatei ist beschädigt oder unvollständig"}, {}, {}},
+      {"a user's folder that is a link", bytes, {kAsk, "ist eine Verknüpfung auf einen anderen Ordner"},
+       [&] {
+         std::filesystem::rename(linked, moved);
+         std::filesystem::create_directory_symlink(moved, linked);
+       },
+       [&] {
+         std::filesystem::remove(linked);
+         std::filesystem::rename(moved, linked);
+       }},
+      {"a read-only file", bytes, {kAsk, "Zugriff verweigert", "Fehler beim Wiederherstellen"},
+       [&] { std::filesystem::permissions(read_only, std::filesystem::perms::owner_read); },
+       [&] { std::filesystem::permissions(read_only, std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_write); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    banking::TestUserFolder::WritePath(BackupPath(), c.bytes);
+    if (c.prepare) c.prepare();
+    const auto before = testsupport::FolderSnapshot(folder_.Root() / "daten");
+    boxes::InstallLayerMessages();
+    Boxes boxes;
+    EXPECT_EQ(0, RunRestore(BackupPath()));
+    boxes::UninstallLayerMessages();
+    EXPECT_EQ(before, testsupport::FolderSnapshot(folder_.Root() / "daten"));
+    if (c.undo) c.undo();
+    ASSERT_EQ(c.boxes.size(), boxes.texts.size()) << (boxes.texts.empty() ? "no box" : boxes.texts.back());
+    for (size_t i = 0; i < c.boxes.size(); ++i) {
+      EXPECT_NE(std::string::npos, boxes.texts[i].find(platform::Utf8ToCp1252(c.boxes[i]))) << boxes.texts[i];
+    }
+  }
   EXPECT_EQ("[GLOBAL]\r\nANZEIGETAGE=99\r\n", folder_.ReadUserFile("data.ini"));
   EXPECT_EQ(1, CollectiveOrders());
-  EXPECT_TRUE(std::filesystem::exists(folder_.UserFile("sz000001.dat")));
-  EXPECT_EQ("[GLOBAL]\r\n", folder_.ReadDataFile("000002/data.ini"));
+}
+
+// A backup with one byte of a stored file changed (its length and record
+// intact) asks before it writes that entry, naming the backup and the entry
+// and what going on does ("restore_checksum_question.png"). Return and Escape stop it, with nothing written and
+// no further box (Cancel as the default holds over the question's first
+// button); only OK writes the damaged entry.
+TEST_F(OptionViewTest, TheChecksumQuestionStopsOnReturnAndEscapeAndNamesTheBackupsEntry) {
+  std::filesystem::create_directories(folder_.Root() / "sicher");
+  banking::TestUserFolder::WritePath(folder_.UserFile("umsatz.dat"), "Buchung 12.12. Miete 750,00");
+  store::CDatenSicherung backup;
+  ASSERT_TRUE(backup.Backup(store::GetDataFilePath(""), BackupPath(), 11, nullptr, false));
+  std::string bytes = banking::TestUserFolder::ReadPath(BackupPath());
+  const size_t at = bytes.find("Miete 750");
+  ASSERT_NE(std::string::npos, at);
+  bytes[at + 6] = '9';  // "Miete 950": its length the same, its sum not
+  banking::TestUserFolder::WritePath(BackupPath(), bytes);
+  const std::string current = "Buchung 17.12. Strom 80,00";
+  banking::TestUserFolder::WritePath(folder_.UserFile("umsatz.dat"), current);
+
+  struct Case {
+    const char* name;
+    Qt::Key key;  // Qt::Key_unknown: a click on OK
+  };
+  for (const Case& c : {Case{"Return", Qt::Key_Return}, Case{"Escape", Qt::Key_Escape}, Case{"OK", Qt::Key_unknown}}) {
+    SCOPED_TRACE(c.name);
+    boxes::InstallLayerMessages();
+    std::vector<std::string> texts;
+    int default_id = 0;
+    boxes_test::DialogAnswerer<CMyMessageBoxDlg> answerer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
+      texts.push_back(box.Text);
+      if (texts.size() != 2) {  // the confirmation and the result
+        box.EndDialog(wnd::IDOK);
+      } else if (c.key == Qt::Key_unknown) {
+        default_id = box.GetDefID();
+        QTest::mouseClick(box.GetDlgItem(IDC_BUTTON_FIRST), Qt::LeftButton);
+      } else {
+        default_id = box.GetDefID();
+        if (c.key == Qt::Key_Return) {
+          EXPECT_TRUE(box.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("restore_checksum_question"))));
+        }
+        QTest::keyClick(box.widget(), c.key);
+      }
+    });
+    const bool ok = c.key == Qt::Key_unknown;
+    EXPECT_EQ(ok ? 1 : 0, RunRestore(BackupPath()));
+    boxes::UninstallLayerMessages();
+    ASSERT_EQ(ok ? 3u : 2u, texts.size());
+    EXPECT_NE(std::string::npos, texts[0].find("Wollen Sie wirklich"));
+    const std::string& question = texts[1];
+    EXPECT_EQ(IDC_BUTTON_SECOND, default_id);
+    for (const std::string& part : {std::string("Checksumme stimmt nicht überein"), "Die Sicherung " + BackupPath(),
+                                    std::string("ihr Eintrag 000001\\umsatz.dat"),
+                                    "beschädigt über die aktuelle Datei " + folder_.UserFile("umsatz.dat"),
+                                    std::string("Trotzdem fortsetzen?")}) {
+      EXPECT_NE(std::string::npos, question.find(platform::Utf8ToCp1252(part))) << part << "\n" << question;
+    }
+    EXPECT_EQ(ok ? "Buchung 12.12. Miete 950,00" : current, folder_.ReadUserFile("umsatz.dat"));
+    if (ok) {
+      EXPECT_NE(std::string::npos, texts[2].find("Daten wiederhergestellt"));
+    }
+  }
 }
 
 // The restore gives the program's data back as the backup held them: a
@@ -643,14 +764,10 @@ TEST_F(OptionViewTest, ARestoreLeavesNothingNewerThanTheBackup) {
   ASSERT_EQ(1, CollectiveOrders());
   ASSERT_EQ((std::vector<std::string>{"Anna", "Otto"}), UserNames());
 
-  ExitTarget app;
   Boxes boxes;
-  FileChoice file(BackupPath());
-  view_->OnCommand(ID_DATEN_WIEDERHERSTELLEN, 0);
-  QTest::qWait(20);
+  EXPECT_EQ(1, RunRestore(BackupPath()));
   ASSERT_EQ(2u, boxes.texts.size());
   EXPECT_TRUE(boxes.Saw("Daten wiederhergestellt"));
-  EXPECT_EQ(1, app.exits);
 
   EXPECT_EQ(0, CollectiveOrders());
   EXPECT_EQ(std::vector<std::string>{"Anna"}, UserNames());
@@ -663,6 +780,68 @@ TEST_F(OptionViewTest, ARestoreLeavesNothingNewerThanTheBackup) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_.Root() / "daten")) {
     EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp")) << entry.path();
   }
+}
+
+// A backup made before its head recorded what it holds removes nothing it
+// lacks: a user made after it keeps a folder of its own that the restored
+// "user.dat" no longer lists. The question says that such files stay, and the
+// next new user, made through the users' dialog, takes the next number whose
+// folder holds nothing, never that folder (this holds over the record store's
+// next number as the user's number), so it sees no accounts of the other.
+TEST_F(OptionViewTest, ANewUserAfterTheRestoreOfAnOlderBackupTakesNoFolderThatHoldsFiles) {
+  std::filesystem::create_directories(folder_.Root() / "sicher");
+  ASSERT_EQ(1, AddUser("Administrator", "", true));
+  ASSERT_EQ(2, AddUser("Anna", "geheim1"));
+  store::CDatenSicherung backup;
+  ASSERT_TRUE(backup.Backup(store::GetDataFilePath(""), BackupPath(), 11, nullptr, false));
+  std::string bytes = banking::TestUserFolder::ReadPath(BackupPath());
+  bytes.replace(28, 8, std::string(8, '\0'));  // as every backup of older builds
+  banking::TestUserFolder::WritePath(BackupPath(), bytes);
+  ASSERT_EQ(3, AddUser("Bernd", "geheim2"));
+  std::filesystem::create_directories(folder_.Root() / "daten" / "000003");
+  banking::TestUserFolder::WritePath(folder_.DataFile("000003/bankkont.dat"), "Bernds Giro;Bernds Depot");
+  std::filesystem::create_directories(folder_.Root() / "daten" / "000005");  // empty: free to take
+
+  {
+    Boxes boxes;
+    EXPECT_EQ(1, RunRestore(BackupPath()));
+    ASSERT_EQ(2u, boxes.texts.size());
+    EXPECT_TRUE(boxes.Saw("Diese Sicherung verzeichnet nicht, welche Dateien sie enthält: Dateien, die sie nicht "
+                          "enthält, bleiben im Datenordner"));
+    EXPECT_TRUE(boxes.Saw("Wollen Sie wirklich die Daten aus der Sicherung vom"));
+    EXPECT_TRUE(boxes.Saw("Daten wiederhergestellt"));
+  }
+  ASSERT_EQ((std::vector<std::string>{"Administrator", "Anna"}), UserNames());
+  ASSERT_EQ("Bernds Giro;Bernds Depot", folder_.ReadDataFile("000003/bankkont.dat"));
+
+  // "Neuer Benutzer" in the users' dialog, the name typed into the user's data.
+  const auto new_user = [&](const char* name) {
+    boxes_test::DialogAnswerer<CUserEditDlg> edit(IDD_USER_EDIT, [name](CUserEditDlg& dlg) {
+      Type(dlg, IDC_NAME_EDIT, name);
+      QTest::keyClick(dlg.widget(), Qt::Key_Return);
+    });
+    boxes_test::DialogAnswerer<CBenutzerDlg> users(IDD_BENUTZER, [&](CBenutzerDlg& dlg) {
+      QTest::mouseClick(dlg.GetDlgItem(IDC_NEW_USER), Qt::LeftButton);
+      QTest::mouseClick(dlg.GetDlgItem(wnd::IDOK), Qt::LeftButton);
+    });
+    view_->OnCommand(ID_BENUTZERVERWALTUNG, 0);
+    EXPECT_EQ(1, users.seen());
+    EXPECT_EQ(1, edit.seen());
+  };
+  new_user("Carla");
+  app::CUser carla;
+  ASSERT_TRUE(carla.FindByNummer(4));
+  EXPECT_EQ("Carla", carla.GetName());
+  EXPECT_FALSE(carla.FindByNummer(3));
+  EXPECT_TRUE(testsupport::FolderSnapshot(folder_.Root() / "daten" / "000004").empty());
+  EXPECT_EQ((std::map<std::string, std::string>{{"bankkont.dat", "Bernds Giro;Bernds Depot"}}),
+            testsupport::FolderSnapshot(folder_.Root() / "daten" / "000003"));
+
+  // The next one takes the empty folder, not its number's successor.
+  new_user("Dora");
+  app::CUser dora;
+  ASSERT_TRUE(dora.FindByNummer(5));
+  EXPECT_EQ("Dora", dora.GetName());
 }
 
 TEST_F(OptionViewTest, RestoreRefusalsComeBeforeAnyQuestionAndChangeNothing) {
@@ -680,14 +859,10 @@ TEST_F(OptionViewTest, RestoreRefusalsComeBeforeAnyQuestionAndChangeNothing) {
     const char* text;
   };
   for (const Case& c : {Case{other, "Sicherung falsch"}, Case{no_backup, "Keine Datensicherungs-Datei"}}) {
-    ExitTarget app;
     Boxes boxes;
-    FileChoice file(c.path);
-    view_->OnCommand(ID_DATEN_WIEDERHERSTELLEN, 0);
-    QTest::qWait(20);
+    EXPECT_EQ(0, RunRestore(c.path));
     ASSERT_EQ(1u, boxes.texts.size()) << c.text;
     EXPECT_NE(std::string::npos, boxes.texts[0].find(c.text));
-    EXPECT_EQ(0, app.exits);
   }
   // Cancel at the question restores nothing either.
   {

@@ -1,5 +1,5 @@
 // For the tests of this folder: a scratch data folder with user 1 logged in,
-// user records made in one call, and the message boxes shown meanwhile, each
+// user records made in one call, text typed into a dialog's edit, and the message boxes shown meanwhile, each
 // recorded and answered with a chosen button. Header only.
 #ifndef PENNARO_OPTIONS_OPTIONS_TEST_SUPPORT_H_
 #define PENNARO_OPTIONS_OPTIONS_TEST_SUPPORT_H_
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "app/user.h"
 #include "boxes/box_answer_test.h"
 #include "boxes/message_box.h"
+#include "dialog/new_dialog.h"
 #include "platform/cp1252.h"
 #include "res/ids/dialogs.h"
 
@@ -28,6 +30,21 @@ inline int32_t AddUser(const std::string& name, const std::string& password, boo
   u.SetAdmin(admin ? 1 : 0);
   EXPECT_TRUE(u.Append());
   return u.GetNummer();
+}
+
+inline QLineEdit* Edit(dialog::CNewDialog& dlg, int id) { return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id)); }
+
+// Replaces the edit's text as a user does: select all, then type (or delete).
+inline void Type(dialog::CNewDialog& dlg, int id, const char* text) {
+  QLineEdit* edit = Edit(dlg, id);
+  ASSERT_NE(nullptr, edit);
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  if (*text) {
+    QTest::keyClicks(edit, text);
+  } else {
+    QTest::keyClick(edit, Qt::Key_Backspace);
+  }
 }
 
 // The texts of the boxes shown while it lives; each answered with `answer`

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/held_folder.h"
+#include "platform/lasting_calls.h"
 
 namespace platform {
 
@@ -107,6 +108,7 @@ bool SyncFolder(const std::string& folder, FileError* error) {
   const bool ok = ::fsync(fd) == 0;
   if (!ok) SetFileErrorFromErrno(error, folder);
   ::close(fd);
+  if (ok) RecordLastingCall(LastingCall::kSyncFolder, folder);
   return ok;
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/held_folder.h"
+#include "platform/lasting_calls.h"
 
 namespace platform {
 
@@ -139,6 +140,7 @@ bool PosixFile::Sync(FileError* error) {
     Fail(error);
     return false;
   }
+  RecordLastingCall(LastingCall::kSyncFile, path_);
   return true;
 }
 
@@ -193,7 +195,10 @@ bool RemoveFile(const std::string& path, FileError* error) {
 
 bool RenameFile(const std::string& from, const std::string& to, FileError* error) {
   if (!HeldFolderAllowsWrite(to, error)) return false;
-  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  if (::rename(from.c_str(), to.c_str()) == 0) {
+    RecordLastingCall(LastingCall::kRename, from, to);
+    return true;
+  }
   SetFileErrorFromErrno(error, from);
   return false;
 }

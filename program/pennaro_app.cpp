@@ -20,7 +20,9 @@
 #include "res/ids/strings.h"
 #include "store/file_error_box.h"
 #include "store/paths.h"
+#include "text/lang_string.h"
 #include "ui/color_table.h"
+#include "ui/markup_escape.h"
 #include "wnd/win.h"
 
 namespace program {
@@ -39,16 +41,34 @@ bool ChoosePdfFile(const std::string& filter, const std::string& extension, cons
 // held by this program alone. A second program on it says so; a folder that
 // cannot be made, held or written into shows the file-error box with the path
 // and the cause. Either way the program ends before it reads or writes any
-// other file. A restore cut short that the hold undid or finished is told.
+// other file. A restore cut short that the hold undid or finished is told,
+// and so is one whose note it could only keep aside, with where it lies now.
+void TellRecovery(const app::DataFolderHold& hold) {
+  switch (hold.restore_recovery()) {
+    case store::RestoreRecovery::kUndone: ShowMessage(IDS_RESTORE_UNDONE, wnd::MB_ICONEXCLAMATION); break;
+    case store::RestoreRecovery::kCompleted: ShowMessage(IDS_RESTORE_COMPLETED, wnd::MB_ICONINFORMATION); break;
+    case store::RestoreRecovery::kKeptAside: {
+      std::string folders;
+      for (const std::string& folder : hold.kept_note().work_folders) {
+        folders += (folders.empty() ? "" : ", ") + ui::MarkupOutsideText(folder);
+      }
+      if (folders.empty()) folders = text::LangText(IDS_RESTORE_NO_WORK_FOLDER);
+      std::string box;
+      FormatLangString(&box, IDS_RESTORE_NOTE_KEPT, ui::MarkupOutsideText(hold.kept_note().note).c_str(),
+                       folders.c_str());
+      ShowMessageText(box, wnd::MB_ICONEXCLAMATION);
+      break;
+    }
+    case store::RestoreRecovery::kNone:
+    case store::RestoreRecovery::kFailed: break;
+  }
+}
+
 bool OpenDataFolder(app::DataFolderHold* hold) {
   platform::FileError error;
   switch (hold->Open(store::GetDataFilePath(""), &error)) {
     case app::DataFolderHold::Result::kHeld:
-      if (hold->restore_recovery() == store::RestoreRecovery::kUndone) {
-        ShowMessage(IDS_RESTORE_UNDONE, wnd::MB_ICONEXCLAMATION);
-      } else if (hold->restore_recovery() == store::RestoreRecovery::kCompleted) {
-        ShowMessage(IDS_RESTORE_COMPLETED, wnd::MB_ICONINFORMATION);
-      }
+      TellRecovery(*hold);
       return true;
     case app::DataFolderHold::Result::kInUse: ShowMessage(IDS_DATA_FOLDER_IN_USE, wnd::MB_ICONHAND); break;
     case app::DataFolderHold::Result::kFailed: store::FileExceptionBox(error.path, error); break;

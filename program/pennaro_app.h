@@ -10,7 +10,9 @@
 // with its path and the cause; it then ends before any window opens or any
 // other file is touched, and the exit code is kExitDataFolder; a restore
 // that a kill cut short, undone or finished as the folder is held, is told
-// (IDS_RESTORE_UNDONE, IDS_RESTORE_COMPLETED) before the window opens. The first
+// (IDS_RESTORE_UNDONE, IDS_RESTORE_COMPLETED) before the window opens, and so
+// is one whose note could only be kept aside (IDS_RESTORE_NOTE_KEPT), after
+// which the program starts on the data as they are. The first
 // user's folder that cannot be made, and a folder of the user who logs in that
 // cannot be made, written into or holds no file at a data file's name
 // (app/user_folder_check.h), end it with the same box and exit code, once the

@@ -48,6 +48,7 @@
 #include "store/fake_store_ui.h"
 #include "store/kill_at_step_test.h"
 #include "store/paths.h"
+#include "store/restore_note_test.h"
 #include "tests/support/child_run.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/render_path.h"
@@ -71,6 +72,11 @@ class FakeLogin : public app::ILoginDialog {
   int runs = 0;
   bool accept = false;
 };
+
+void Write(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -103,6 +109,30 @@ class StartupTest : public ::testing::Test {
     u.SetName(name);
     ASSERT_TRUE(u.SetNewPassword(password));
     ASSERT_TRUE(u.Append());
+  }
+  // A data folder in first and its backup, then the folder used on: a record
+  // file changed, an order and a user's folder added, a file of the user's
+  // own, and the lock file as the running program holds it.
+  static void MakeUsedFolder(const fs::path& first, const std::string& backup) {
+    Write(first / "000001" / "umsatz.dat", "Miete");
+    Write(first / "000001" / "gruppen.txt", "0;Gehalt;0;0;0;-1\n");
+    Write(first / "notizen.txt", "alt");
+    store::CDatenSicherung made;
+    ASSERT_TRUE(made.Backup(first.string(), backup, 11, nullptr, false));
+    Write(first / "000001" / "umsatz.dat", "neu");
+    Write(first / "000001" / "sammel.dat", "Auftrag");
+    Write(first / "000002" / "data.ini", "[GLOBAL]\r\n");
+    Write(first / "export.csv", "Datum;Betrag\r\n");
+    Write(first / store::kDataFolderLockName, "");
+  }
+  // A program folder of run's own holding a copy of from as its data folder,
+  // which it returns: a data folder a start held stays held in this process.
+  fs::path FreshDataFolder(int run, const fs::path& from) const {
+    const fs::path program = dir_.path() / ("lauf" + std::to_string(run));
+    store::SetProgramFolder(program.string() + "/");
+    fs::create_directories(program);
+    fs::copy(from, program / "daten", fs::copy_options::recursive);
+    return program / "daten";
   }
   // The account overview stands in as a small view with the overview's menu,
   // tool bar and side-bar menu.
@@ -196,8 +226,7 @@ TEST_F(StartupTest, CancelledLoginEndsWithoutWritingAnything) {
 }
 
 // A data folder the program cannot have, or whose first user's folder it
-// cannot make or keep its data in, or a restore's note in it that the start
-// cannot follow (it stays for a look), ends the start with the file-error box
+// cannot make or keep its data in, ends the start with the file-error box
 // naming the path and the cause, before any window or once it has closed
 // again, and a non-zero exit code; nothing is left as if the program had run.
 TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
@@ -216,8 +245,7 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
                         {"a link at the settings file", "Zugriff verweigert", "000001/data.ini"},
                         {"a read-only settings file", "Zugriff verweigert", "000001/data.ini"},
                         {"a read-only global settings file", "Zugriff verweigert", "global.ini"},
-                        {"a read-only item file", "Zugriff verweigert", "000001/sz000001.dat"},
-                        {"a restore's note that cannot be followed", "Unbekannter Fehler", store::kRestoreNoteName}};
+                        {"a read-only item file", "Zugriff verweigert", "000001/sz000001.dat"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // Answered from the start: a row made in a folder that a start which
@@ -249,9 +277,6 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
         ASSERT_EQ(0, ::mkfifo((user / "bankkont.dat").c_str(), 0600));
       }
       if (what == "a link at the settings file") fs::create_symlink(dir_.path() / "ziel", user / "data.ini");
-      if (what == "a restore's note that cannot be followed") {
-        std::ofstream(Data() / store::kRestoreNoteName) << "Pennaro-Wiederherstellung 1\nrest ../aussen\nende\n";
-      }
       if (what == "a read-only settings file") {
         std::ofstream(user / "data.ini") << "[GLOBAL]\r\nAKTIV=3\r\n";
         fs::permissions(user / "data.ini", fs::perms::owner_read);
@@ -311,27 +336,8 @@ TEST_F(StartupTest, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStartAndT
   int run = 0;
   const fs::path first = dir_.path() / "vorher";
   const std::string backup = (dir_.path() / "sicherung.bkp").string();
-  auto write = [](const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  };
-  write(first / "000001" / "umsatz.dat", "Miete");
-  write(first / "000001" / "gruppen.txt", "0;Gehalt;0;0;0;-1\n");
-  write(first / "notizen.txt", "alt");
-  store::CDatenSicherung made;
-  ASSERT_TRUE(made.Backup(first.string(), backup, 11, nullptr, false));
-  write(first / "000001" / "umsatz.dat", "neu");
-  write(first / "000001" / "sammel.dat", "Auftrag");
-  write(first / "000002" / "data.ini", "[GLOBAL]\r\n");
-  write(first / "export.csv", "Datum;Betrag\r\n");
-  write(first / store::kDataFolderLockName, "");  // as the running program holds it
-  auto fresh = [&] {
-    const fs::path program = dir_.path() / ("lauf" + std::to_string(++run));
-    store::SetProgramFolder(program.string() + "/");
-    data = program / "daten";
-    fs::create_directories(program);
-    fs::copy(first, data, fs::copy_options::recursive);
-  };
+  MakeUsedFolder(first, backup);
+  auto fresh = [&] { data = FreshDataFolder(++run, first); };
   fresh();
   const auto before = testsupport::FolderSnapshot(data);
   {
@@ -393,6 +399,73 @@ TEST_F(StartupTest, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStartAndT
   }
   EXPECT_GT(undone, 5);
   EXPECT_GT(completed, 0);
+}
+
+// A restore stopped after it moved files aside, whose note the start cannot
+// follow: cut at any of its lengths, emptied, changed, marked done too early,
+// or leading through a link, of the earlier builds' form. The start changes
+// nothing of the data and nothing outside the data folder, keeps the note and
+// the work folder aside, says so in one box naming both, and the program
+// starts; the next start finds no restore under way.
+TEST_F(StartupTest, ARestoreNoteThatCannotBeFollowedIsKeptAsideToldAndTheProgramStarts) {
+  InstallOverview();
+  const fs::path first = dir_.path() / "vorher";
+  const fs::path stopped = dir_.path() / "abgebrochen";
+  const fs::path outside = dir_.path() / "aussen";
+  const std::string backup = (dir_.path() / "sicherung.bkp").string();
+  MakeUsedFolder(first, backup);
+  ASSERT_TRUE(store::StopRestoreWithFilesAside(first, stopped, backup));
+  const std::string note = ReadFile(stopped / store::kRestoreNoteName);
+  Write(outside / "victim.txt", "fremd");
+  Write(outside / "a0", "fremde Konten");
+  const auto outside_before = testsupport::FolderSnapshot(outside);
+
+  std::vector<std::pair<std::string, std::string>> notes;
+  for (size_t length = 0; length < note.size(); ++length) {
+    notes.emplace_back("cut at " + std::to_string(length), note.substr(0, length));
+  }
+  std::string changed = note;
+  changed[changed.find("umsatz")] = 'U';
+  const std::string head = "Pennaro-Wiederherstellung 1\narbeit .pennaro.Zz9yXw8vUt7S.tmp\n";
+  notes.insert(notes.end(), {{"a byte changed", changed},
+                             {"marked done too early", note + "fertig\n"},
+                             {"a restored file through a link", head + "datei 0 link/victim.txt\nende\n"},
+                             {"a work folder that is a link", head + "datei 1 000001/bankkont.dat\nende\n"}});
+  int run = 0;
+  for (const auto& [what, text] : notes) {
+    SCOPED_TRACE(what);
+    const fs::path data = FreshDataFolder(++run, stopped);
+    Write(data / store::kRestoreNoteName, text);
+    fs::create_directory_symlink(outside, data / "link");
+    if (what == "a work folder that is a link") fs::create_directory_symlink(outside, data / ".pennaro.Zz9yXw8vUt7S.tmp");
+    const auto found = testsupport::FolderSnapshot(data);
+
+    std::vector<std::string> boxes;
+    std::map<std::string, std::string> at_box;
+    boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
+      boxes.push_back(box.Text);
+      at_box = testsupport::FolderSnapshot(data);
+      if (run == 1) box.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("restore_note_kept_box")));
+      box.EndDialog(wnd::IDOK);
+    });
+    CpennaroApp pennaro(&login_);
+    ASSERT_TRUE(pennaro.InitInstance());
+    EXPECT_TRUE(pennaro.main_frame()->main_window()->isVisible());
+    pennaro.main_frame()->Close();
+    auto kept = store::KeptAside(found);
+    std::string work_folders;
+    for (const char* name : {"pennaro-wiederherstellung-1", "pennaro-wiederherstellung-1-2"}) {
+      if (kept.count(name) != 0) work_folders += (work_folders.empty() ? "" : ", ") + (data / name).string();
+    }
+    std::string expected;
+    FormatLangString(&expected, IDS_RESTORE_NOTE_KEPT, (data / "pennaro-wiederherstellung-1.txt").c_str(),
+                     work_folders.c_str());
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(expected, boxes[0]);
+    EXPECT_EQ(kept, at_box);
+    EXPECT_EQ(outside_before, testsupport::FolderSnapshot(outside));
+    EXPECT_EQ(store::RestoreRecovery::kNone, store::RecoverRestore(data.string(), nullptr));
+  }
 }
 
 TEST_F(StartupTest, PictureOfTheMainWindow) {

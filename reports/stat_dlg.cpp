@@ -1,7 +1,8 @@
 #include "reports/stat_dlg.h"
 
 #include <algorithm>
-#include <limits>
+#include <string>
+#include <vector>
 
 #include "app/gruppen_tabelle.h"
 #include "controls/stat_series.h"
@@ -79,8 +80,16 @@ std::string YearText(uint32_t id, int year) {
   return text;
 }
 
-int ClampToInt(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+// The amount column holds its sample, or the longest amount when that is
+// longer: sums of a year may pass ten digits, and a cut amount tells nothing.
+void FitLegendAmounts(lists::CColorListCtrl& legend) {
+  std::string sample = kLegendColumns[1].sample;
+  for (int r = 0; r < legend.GetItemCount(); ++r) {
+    const std::string amount = legend.GetCellText(r, 1);
+    if (amount.size() > sample.size()) sample = amount;
+  }
+  const std::vector<std::string> samples{kLegendColumns[0].sample, sample};
+  legend.SetColumnWidths(0, &samples);
 }
 
 bool UpdateHandled(wnd::CmdUI& ui, std::initializer_list<uint32_t> ids) {
@@ -156,11 +165,11 @@ void CStat1Dlg::ShowGroups(int filter) {
       rest += sum;
       has_rest = true;
     } else {
-      pie.SetValue(slices++, ClampToInt(sum));
+      pie.SetValue(slices++, sum);
     }
     total += sum;
   }
-  if (has_rest) pie.SetValue(slices++, ClampToInt(rest));
+  if (has_rest) pie.SetValue(slices++, rest);
   int r = legend.InsertRow("<line>", -1);
   legend.SetItemColorIndex(r, -1);
   legend.SetItemValue(r, kNoCategory);
@@ -168,6 +177,7 @@ void CStat1Dlg::ShowGroups(int filter) {
   legend.SetCellText(r, 1, store::FormatAmount(total));
   legend.SetItemColorIndex(r, -1);
   legend.SetItemValue(r, kNoCategory);
+  FitLegendAmounts(legend);
   pie.SetCount(slices);
   pie.Redraw();
 }
@@ -300,7 +310,7 @@ controls::CStatSeries MakeSeries(uint32_t title, int year, wnd::COLORREF color, 
 }
 
 // Whole euros, cut toward zero.
-int Euros(int64_t cents) { return ClampToInt(cents / 100); }
+int64_t Euros(int64_t cents) { return cents / 100; }
 
 }  // namespace
 

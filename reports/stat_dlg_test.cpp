@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "controls/line_stat_layout.h"
+#include "controls/pie_chart.h"
 #include "controls/tab_ctrl.h"
 #include "reports/report_test_support.h"
 #include "res/ids/commands.h"
@@ -291,12 +294,14 @@ TEST_F(StatViewTest, YearStatisticsEveryPageAndYearByKeyboard) {
   QWidget* spin = view->GetDlgItem(IDC_SPIN);
   QWidget* tabs = view->GetDlgItem(IDC_TAB);
   auto header = [&] { return wnd::GetWindowText(view->GetDlgItem(IDC_STAT_YEAR_HEADER)); };
-  // Tab reaches the year's arrows, then the pages, then round again.
+  // Tab reaches the year's arrows, then the pages, the chart, and round again.
   view->widget()->setFocus();
   Press(Qt::Key_Tab);
   EXPECT_EQ(spin, QApplication::focusWidget());
   Press(Qt::Key_Tab);
   EXPECT_EQ(tabs, QApplication::focusWidget());
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(view->chart.widget(), QApplication::focusWidget());
   Press(Qt::Key_Tab);
   EXPECT_EQ(spin, QApplication::focusWidget());
 
@@ -317,6 +322,7 @@ TEST_F(StatViewTest, YearStatisticsEveryPageAndYearByKeyboard) {
   }
   EXPECT_NE(std::string::npos, header().find("Umsatz 2023")) << header();
   EXPECT_EQ(2, view->chart.GetSeriesCount());
+  Press(Qt::Key_Tab);  // the chart
   Press(Qt::Key_Tab);  // back on the arrows
   Press(Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(0, CStat2Dlg::SharedMode());  // round to the first page
@@ -369,6 +375,220 @@ TEST_F(StatViewTest, GroupStatisticsBothSidesAndThePeriodByKeyboard) {
   Press(Qt::Key_A, Qt::AltModifier);
   EXPECT_EQ(-1, view->stat.category_filter);
   EXPECT_FALSE(all->isVisible());
+  view->DestroyView();
+}
+
+// Twelve months of bookings of 20 000 000,00 EUR and one payment, so that
+// the balances and the year's sums pass the 32-bit range of cents.
+class NearTheBoundTest : public StatViewTest {
+ protected:
+  void Book(int32_t group) {
+    for (int m = 1; m <= 12; ++m) AddBooking(store::CDatum(10, m, 2023), 2000000000, group);
+  }
+  static constexpr QSize kSizes[] = {QSize(800, 600), QSize(1280, 800)};
+  template <class View>
+  void Resize(View* view, QSize size) {
+    main_.resize(size);
+    view->widget()->resize(size);
+    QCoreApplication::processEvents();
+  }
+};
+
+// The chart's font, for what a label needs.
+int LabelWidth(const std::string& text) {
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  wnd::Dc dc(&scratch);
+  dc.SelectFont(wnd::PointFont("Ms Sans Serif", 8, dc.LogPixelsY()));
+  return dc.GetTextExtent(text).cx;
+}
+
+// The balances run from -218 500 000 EUR to 0: every axis label is drawn
+// whole inside the axis, not cut at its left edge.
+TEST_F(NearTheBoundTest, YearChartAxisLabelsAreWhole) {
+  AddAccount("Giro", "1", 0);
+  Book(-1);
+  AddBooking(store::CDatum(11, 5, 2023), -150000000, -1);
+  CStat2Dlg::SharedYear() = 2023;
+  CStat2Dlg::SharedMode() = 0;
+  CStat2Dlg* view = Open<CStat2Dlg>();
+  ASSERT_EQ(12, view->chart.Series()[0].GetCount());
+  EXPECT_EQ(-218500000, view->chart.Series()[0].GetValue(0));
+  EXPECT_EQ(-20000000, view->chart.Series()[0].GetValue(10));
+  for (const QSize size : kSizes) {
+    SCOPED_TRACE(size.width());
+    Resize(view, size);
+    const YearChartShot shot(*view, "year_chart_near_the_bound_" + std::to_string(size.width()));
+    const controls::LineStatLayout& l = shot.layout();
+    EXPECT_EQ(-300000000, l.scale.base);
+    for (int p = 0; p <= 10; ++p) {
+      const std::string label = controls::AxisLabel(l.scale, p);
+      SCOPED_TRACE(label);
+      const int top = l.plot.bottom - p * l.row_height - l.row_height / 2;
+      int left = -1, right = -1;
+      for (int x = 0; x < l.axis_width - 1; ++x) {
+        for (int y = top; y < top + l.row_height; ++y) {
+          if (!IsBlack(shot.image().pixel(x, y))) continue;
+          if (left < 0) left = x;
+          right = x;
+        }
+      }
+      ASSERT_GE(left, 2) << "the label touches the axis' left edge";
+      EXPECT_GE(right - left + 1, LabelWidth(label) - 3);
+    }
+  }
+  view->DestroyView();
+}
+
+// The income and expense bars of that year are too wide for either size:
+// the chart is a stop of Tab, and its arrows, page keys, Home and End, the
+// wheel and the scroll bar's arrow bring December into view and back.
+TEST_F(NearTheBoundTest, YearChartScrollsByKeysWheelAndScrollBar) {
+  AddAccount("Giro", "1", 0);
+  Book(-1);
+  AddBooking(store::CDatum(11, 5, 2023), -150000000, -1);
+  CStat2Dlg::SharedYear() = 2023;
+  CStat2Dlg::SharedMode() = 3;
+  CStat2Dlg* view = Open<CStat2Dlg>();
+  main_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main_));
+  controls::CLineStatCtrl& chart = view->chart;
+  ASSERT_EQ(2, chart.GetSeriesCount());
+  EXPECT_EQ(20000000, chart.Series()[0].GetValue(11));
+  EXPECT_EQ(1500000, chart.Series()[1].GetValue(4));
+  auto* owner = dynamic_cast<wnd::OwnerDrawWidget*>(chart.widget());
+  ASSERT_TRUE(owner && owner->scroll_bar(wnd::SB_HORZ));
+  QScrollBar* bar = owner->scroll_bar(wnd::SB_HORZ);
+  auto wheel = [&](int delta) {
+    const QPointF at(chart.widget()->width() / 2.0, chart.widget()->height() / 2.0);
+    QWheelEvent e(at, chart.widget()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(chart.widget(), &e);
+  };
+  for (const QSize size : kSizes) {
+    SCOPED_TRACE(size.width());
+    Resize(view, size);
+    const YearChartShot before(*view, "year_chart_scroll_start_" + std::to_string(size.width()));
+    const int last = chart.GetLastScrollPos();
+    ASSERT_GT(last, 1);
+    ASSERT_EQ(0, chart.GetFirstColumn());
+    view->widget()->setFocus();
+    for (int i = 0; i < 3; ++i) Press(Qt::Key_Tab);
+    ASSERT_EQ(chart.widget(), QApplication::focusWidget());
+
+    Press(Qt::Key_End);
+    EXPECT_EQ(last, chart.GetFirstColumn());
+    EXPECT_EQ(last, bar->value());
+    const YearChartShot end(*view, "year_chart_scroll_end_" + std::to_string(size.width()));
+    const controls::LineStatLayout& l = end.layout();
+    const int shift = last * l.column_width - l.axis_width;
+    // December's green bar and its label "Dez" lie wholly in view.
+    const int offset = (l.column_width - 2 * l.bar_width) / 2;
+    const int bar_x = 11 * l.column_width + l.plot.left + offset + l.bar_width / 2 - shift;
+    const int client_width = chart.GetClientRect().Width();
+    ASSERT_LT(bar_x, client_width);
+    EXPECT_EQ(qRgb(20, 160, 80), end.image().pixel(bar_x, l.plot.bottom - 5));
+    const int label_left = 11 * l.column_width + l.plot.left - shift;
+    EXPECT_LE(label_left + l.column_width, client_width + l.column_width / 2);
+    const int base = l.plot.bottom + l.row_height / 2;
+    int ink = 0;
+    for (int x = label_left; x < std::min(label_left + l.column_width, client_width); ++x) {
+      for (int y = base + 2; y < chart.GetClientRect().Height(); ++y) ink += IsBlack(end.image().pixel(x, y));
+    }
+    EXPECT_GT(ink, 10) << "no \"Dez\"";
+    EXPECT_NE(before.image(), end.image());
+
+    Press(Qt::Key_Home);
+    EXPECT_EQ(0, chart.GetFirstColumn());
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Right);
+    EXPECT_EQ(2, chart.GetFirstColumn());
+    Press(Qt::Key_Left);
+    EXPECT_EQ(1, chart.GetFirstColumn());
+    Press(Qt::Key_PageDown);
+    const int paged = chart.GetFirstColumn();
+    EXPECT_GT(paged, 1);
+    Press(Qt::Key_PageUp);
+    EXPECT_LT(chart.GetFirstColumn(), paged);
+    Press(Qt::Key_Home);
+    Press(Qt::Key_Left);  // not before the first column
+    EXPECT_EQ(0, chart.GetFirstColumn());
+
+    wheel(-120);  // towards the user: on
+    EXPECT_EQ(1, chart.GetFirstColumn());
+    wheel(120);
+    EXPECT_EQ(0, chart.GetFirstColumn());
+
+    // The scroll bar's right arrow, clicked with the mouse.
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() - 4, bar->height() / 2));
+    EXPECT_EQ(1, chart.GetFirstColumn());
+    EXPECT_EQ(1, bar->value());
+    const YearChartShot moved(*view, "year_chart_scroll_mouse_" + std::to_string(size.width()));
+    EXPECT_NE(before.image(), moved.image());
+    Press(Qt::Key_Home);
+  }
+  view->DestroyView();
+}
+
+// A group holding nearly the whole sum, 240 000 000,00 EUR, beside
+// 100 000,00 EUR without a category: the pie is green as the group's legend
+// row, all round and along its rim, and the legend shows the amounts whole.
+TEST_F(NearTheBoundTest, GroupPieTakesItsLegendsColours) {
+  WriteCategories({{0, "Gehalt", 0}});
+  Book(0);
+  AddBooking(store::CDatum(20, 6, 2023), 10000000, -1);
+  CStat1Dlg* view = Open<CStat1Dlg>();
+  main_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main_));
+  view->stat.period.from = store::CDatum(1, 1, 2024);
+  view->stat.period.SetEnd(store::CDatum(31, 12, 2024));
+  view->widget()->setFocus();
+  Press(Qt::Key_Tab);
+  ASSERT_EQ(view->GetDlgItem(IDC_SPIN), QApplication::focusWidget());
+  Press(Qt::Key_Left);  // a year back: 2023
+  ASSERT_EQ(store::CDatum(1, 1, 2023), view->stat.period.from);
+  ASSERT_EQ(4, view->legend.GetItemCount());
+  EXPECT_EQ("Gehalt", view->legend.GetCellText(0, 0));
+  EXPECT_EQ("240000000.00 EUR", view->legend.GetCellText(0, 1));
+  EXPECT_EQ(0, view->legend.GetItemColorIndex(0));
+  EXPECT_EQ("Keine Gruppe", view->legend.GetCellText(1, 0));
+  EXPECT_EQ(1, view->legend.GetItemColorIndex(1));
+  EXPECT_EQ("240100000.00 EUR", view->legend.GetCellText(3, 1));
+  view->pie.ComputeShares();
+  EXPECT_NEAR(24000000000.0 / 24010000000.0, view->pie.GetShare(0), 1e-12);
+
+  const QRgb green = qRgb(0, 224, 0), dark_green = qRgb(0, 160, 0), red = qRgb(224, 0, 0);
+  for (const QSize size : kSizes) {
+    SCOPED_TRACE(size.width());
+    Resize(view, size);
+    const QImage image = main_.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Render(("group_pie_near_the_bound_" + std::to_string(size.width())).c_str());
+    const QRect pie = view->pie.widget()->geometry();
+    const wnd::Rect box = controls::PieBox(wnd::Rect{0, 0, pie.width(), pie.height()});
+    const int cx = pie.left() + (box.left + box.right) / 2, cy = pie.top() + (box.top + box.bottom) / 2;
+    const int rx = box.Width() / 2, ry = box.Height() / 2;
+    for (const QPoint p : {QPoint(cx - rx / 2, cy), QPoint(cx, cy - ry / 2), QPoint(cx + rx / 2, cy + ry / 2),
+                           QPoint(cx + rx * 3 / 4, cy - ry / 4)}) {
+      EXPECT_EQ(green, image.pixel(p)) << p.x() << "," << p.y();
+    }
+    // The rim under the front half, left, middle and right.
+    const int side_y = cy + ry * 866 / 1000 + 5;  // under the ellipse at half the radius
+    for (const QPoint p : {QPoint(cx - rx / 2, side_y), QPoint(cx, pie.top() + box.bottom + 4), QPoint(cx + rx / 2, side_y)}) {
+      EXPECT_EQ(dark_green, image.pixel(p)) << p.x() << "," << p.y();
+    }
+    // The legend's swatches: the group's green and the red of "Keine Gruppe".
+    const QRect legend = view->GetDlgItem(IDC_LEGEND)->geometry();
+    int greens = 0, reds = 0;
+    for (int y = legend.top(); y < legend.top() + legend.height() / 2; ++y) {
+      for (int x = legend.left(); x < legend.left() + 40; ++x) {
+        greens += image.pixel(x, y) == green;
+        reds += image.pixel(x, y) == red;
+      }
+    }
+    EXPECT_GT(greens, 20);
+    EXPECT_GT(reds, 20);
+    // The amounts fit their column, blank before and after included.
+    EXPECT_GE(view->legend.model().ShownWidth(1), view->legend.StringWidth(" 240100000.00 EUR "));
+  }
   view->DestroyView();
 }
 

@@ -65,6 +65,13 @@ bool IsBackupHead(std::string_view bytes) {
          GetInt32(bytes, 8) == 0 && GetInt32(bytes, 12) == 0 && GetInt32(bytes, 20) == 1 && GetInt32(bytes, 24) == 1;
 }
 
+bool IsCutBackupHead(std::string_view bytes) {
+  if (bytes.size() >= static_cast<size_t>(kBackupHeadSize)) return false;
+  std::string padded = BuildBackupHead(0, 0);
+  padded.replace(0, bytes.size(), bytes);
+  return IsBackupHead(padded);
+}
+
 std::string BuildBackupEntry(std::string_view relative_path, int32_t kind, uint32_t size, uint8_t checksum) {
   std::string entry(kBackupEntrySize, '\0');
   PutInt32(&entry, 0, kBackupEntrySize);

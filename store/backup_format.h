@@ -52,6 +52,10 @@ bool ParseBackupRecord(std::string_view head, uint32_t* entries, uint32_t* lengt
 // are those of BuildBackupHead, whatever its date, record and number.
 bool IsBackupHead(std::string_view bytes);
 
+// Whether bytes, a whole file of fewer than 72 bytes, agree with a backup's
+// head as far as they go: a backup cut inside its head (an empty file too).
+bool IsCutBackupHead(std::string_view bytes);
+
 struct BackupEntry {
   std::string path;  // as stored, "\" between parts
   int32_t kind = 0;

@@ -253,11 +253,23 @@ bool CBase::WriteSlotBytes(uint64_t offset, const unsigned char* bytes, size_t n
     return false;
   }
   // A free slot becomes a record only once the rest of its bytes are there.
-  const bool flag_last = used && n > 1 && old.Data()[0] != bytes[0];
-  if (flag_last ? file_.WriteAt(offset + 1, bytes + 1, n - 1, error) && file_.WriteAt(offset, bytes, 1, error)
-                : file_.WriteAt(offset, bytes, n, error)) {
-    return true;
+  // The first write covers the flag too: a file extended past a flag byte it
+  // never wrote holds a zero there, which a scrambled file reads as neither
+  // free nor used. It keeps the slot's own flag where the file holds the slot
+  // whole, else it writes a free one.
+  const bool whole = offset + RecordSize <= old_length;
+  bool written = false;
+  if (used && n > 1 && (!whole || old.Data()[0] != bytes[0])) {
+    CRecordBuffer first(static_cast<int32_t>(RecordSize), CRecordBuffer::kStore);
+    if (!first.IsAllocated()) return false;
+    std::memcpy(first.Data(), bytes, n);
+    first.Data()[0] = whole ? old.Data()[0] : 0;
+    if (!whole && Scrambled) ScrambleBytes(first.Data(), 1);
+    written = file_.WriteAt(offset, first.Data(), n, error) && file_.WriteAt(offset, bytes, 1, error);
+  } else {
+    written = file_.WriteAt(offset, bytes, n, error);
   }
+  if (written) return true;
   // Put back what part of the write reached the file; the length only while
   // no slot behind this one has come since.
   uint64_t length = 0;

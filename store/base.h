@@ -14,11 +14,16 @@
 // A slot write that fails, also one cut short by a full disk, leaves the file
 // as it was: under the locks of the write, the bytes that reached the file are
 // put back and a file it made longer is cut back. A write that makes a free
-// slot used puts the occupied flag last, so that bytes which could not be put
-// back (the program ended, or the disk took not even the old bytes) lie in a
-// slot that still reads as free. A slot the file does not hold whole, as one
-// torn so by an older program, reads as free, and an append at the end writes
-// over it.
+// slot used puts the occupied flag last: its first write covers the flag
+// byte too, with the slot's own flag or, where the file does not hold the
+// slot whole, a free flag as the file stores it, so that bytes which could
+// not be put back (the program ended, or the disk took not even the old
+// bytes) lie in a slot that still reads as free. A stored flag is 0 or 1; a
+// slot with any other flag (an older build cut so leaves one in a scrambled
+// file) is free to walks, reads and repairs; a read by position writes it
+// back with a stored free flag. A slot the file does not hold
+// whole, as one torn so by an older program, reads as free, and an append at
+// the end writes over it.
 //
 // A walk (Iterate) reads 262144 bytes of slots per lock and file access and
 // serves the records from memory; the object carries one walk at a time, and

@@ -23,7 +23,10 @@ void CBasicData::Serialize(CRecordBuffer& buf) { buf.Byte(Belegt); }
 bool CBasicData::IsValid() const { return Belegt == 0 || Belegt == 1; }
 
 int32_t CBasicData::Repair() {
-  if (Belegt != 0) Belegt = 1;
+  // Only a stored 1 makes a record: any other flag is that of a slot whose
+  // save never got as far as its used flag (a scrambled file holds such a
+  // flag where an older build was cut between its writes).
+  if (Belegt != 1) Belegt = 0;
   return 1;
 }
 

@@ -15,11 +15,14 @@
 //   the file's length (backup_format.h). A report of a failed write names the
 //   backup file the caller chose, not its temporary file. A file that the
 //   restore would refuse or give back under another name (store/backup_format.h:
-//   RestoresUnderItsName) is named in a message before the backup file is
-//   made, and no backup is made (refused_by_name()). Nor does it save a file
+//   RestoresUnderItsName), or whose size its entry cannot hold (4 GiB or
+//   more), is named in a message before the backup file is made, and no
+//   backup is made (failure_told()). Nor does it save a file
 //   that is itself a backup (it begins with a backup's head, IsBackupHead,
 //   whatever its name), as it does not save its own file, so backups kept in
 //   the folder never nest.
+// - ReadInfo and Restore refuse a backup cut inside its head, or whose record
+//   disagrees with its length, as incomplete, as any cut backup.
 // - Restore first reads the whole backup and writes nothing: a backup whose
 //   record differs from what it holds (cut at an entry's end, or longer) is
 //   refused as incomplete; every entry's path must stay inside the target
@@ -28,7 +31,8 @@
 //   not be the lock file or the note at the top, its stream must decode to its
 //   end mark with the stored length. A damaged or cut-off backup fails with a
 //   message and leaves the folder untouched; a wrong checksum asks the user in
-//   this pass. A backup without entries changes nothing. Only then are files
+//   this pass whether to write the damaged entry, Cancel the default. A
+//   backup without entries changes nothing. Only then are files
 //   written, all or nothing across a failure or a kill (restore_journal.h):
 //   a file of the backup replaces the file of its name; of what the backup
 //   lacks, only the program's own data goes (restore_leftovers.h), and only
@@ -63,8 +67,10 @@ class CDatenSicherung {
   bool Backup(const std::string& folder, const std::string& backup_path, int32_t data_format,
               CProgressControl* progress, bool skip_top_files);
 
-  // The data-format number and the date of a backup's head (0 gives an empty date).
-  bool ReadInfo(const std::string& backup_path, int32_t* data_format, CDatum* date);
+  // The data-format number and the date of a backup's head (0 gives an empty
+  // date), and whether the head records what the backup holds (a backup
+  // without the record removes nothing on its restore).
+  bool ReadInfo(const std::string& backup_path, int32_t* data_format, CDatum* date, bool* recorded = nullptr);
 
   // Restores every file of the backup into folder. Checks neither the format
   // version nor the data-format number: the caller compares ReadInfo's first.
@@ -92,9 +98,11 @@ class CDatenSicherung {
   uint32_t GetDiskFreeBytes(const std::string& path, uint32_t* total_bytes);
 
   uint32_t archive_length() const { return archive_length_; }
-  // After a failed Backup: true when it refused a file by its name, and the
-  // message that named the file to rename told the user all there is to it.
-  bool refused_by_name() const { return refused_by_name_; }
+  // After a failed Backup, ReadInfo or Restore: true when its message told the
+  // user all there is to it (a file refused by its name or size; a backup
+  // refused, or the restore stopped at the checksum question, with nothing
+  // restored), so the caller adds no box of its own.
+  bool failure_told() const { return failure_told_; }
 
   // The removal of one file by DeleteFolderFiles; tests hand in one that
   // fails, as nothing makes a removal fail for root.
@@ -126,6 +134,9 @@ class CDatenSicherung {
   bool WriteEntry(const std::string& path, const std::string& relative, platform::PosixFile* backup,
                   uint64_t* offset);
   // *entries counts the entries read; items holds each target once.
+  // Opens the backup and reads its head and length; refuses, with a message,
+  // a file that is no backup or a cut one.
+  bool OpenBackup(const std::string& backup_path, platform::PosixFile* file, std::string* head, uint64_t* length);
   bool CheckBackup(platform::PosixFile* file, const std::string& backup_path, const std::string& folder,
                    std::vector<RestoreItem>* items, uint32_t* entries);
   bool RestoreItems(platform::PosixFile* file, const std::string& folder, uint64_t length,
@@ -135,13 +146,16 @@ class CDatenSicherung {
   void SetProgress(uint64_t bytes, uint64_t offset_kilobytes);
 
   void ReportText(const std::string& text);
+  // Shows the warning of id with value, which says that nothing was
+  // restored; false.
+  bool Refuse(uint32_t id, const std::string& value);
   void ReportFileError(const std::string& file_name, const platform::FileError& error);
   void ReportBackupWriteError(platform::FileError error);
   void WriteLogLine(const std::string& line);
 
   uint32_t running_total_ = 0;
   uint32_t archive_length_ = 0;
-  bool refused_by_name_ = false;
+  bool failure_told_ = false;
   CProgressControl* progress_ = nullptr;
   bool count_only_ = false;
   bool log_mode_ = false;

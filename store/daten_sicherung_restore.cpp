@@ -71,34 +71,18 @@ bool CDatenSicherung::Restore(const std::string& backup_path, const std::string&
   const std::string folder = NormaliseFolder(folder_in);
   running_total_ = 0;
   progress_ = progress;
+  failure_told_ = false;
   if (folder.empty()) return false;
 
   platform::PosixFile file;
-  platform::FileError error;
-  if (!file.Open(backup_path, platform::PosixFile::Mode::kRead, &error)) {
-    ReportFileError(backup_path, error);
-    return false;
-  }
   uint64_t length = 0;
   std::string head;
-  if (!file.Size(&length, &error) || !ReadBackupHead(&file, &head, &error)) {
-    ReportFileError(backup_path, error);
-    return false;
-  }
-  if (!ParseBackupHead(head, nullptr, nullptr)) {
-    StoreMessageBox("Backup-Head falsch", kMbOk);
-    return false;
-  }
+  if (!OpenBackup(backup_path, &file, &head, &length)) return false;
   // A backup that records what it holds must hold exactly that: cut at an
   // entry's end, it would read as whole and restore less.
   uint32_t recorded_entries = 0;
   uint32_t recorded_length = 0;
   const bool recorded = ParseBackupRecord(head, &recorded_entries, &recorded_length);
-  auto incomplete = [&]() {
-    StoreMessageBox(Message(IDS_BACKUP_INCOMPLETE, backup_path), kMbOk | kMbIconExclamation);
-    return false;
-  };
-  if (recorded && recorded_length != static_cast<uint32_t>(length)) return incomplete();
 
   // Both passes run over the one progress: the check over the first half.
   RestoreScope scope(status_window);
@@ -109,7 +93,7 @@ bool CDatenSicherung::Restore(const std::string& backup_path, const std::string&
   std::vector<RestoreItem> items;
   uint32_t entries = 0;
   if (!CheckBackup(&file, backup_path, folder, &items, &entries)) return false;
-  if (recorded && entries != recorded_entries) return incomplete();
+  if (recorded && entries != recorded_entries) return Refuse(IDS_BACKUP_INCOMPLETE, backup_path);
   // A backup of nothing changes nothing.
   if (items.empty()) return true;
   // Only a backup that records what it holds tells what it lacks; of that,
@@ -126,10 +110,7 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
     auto it = planned.find(relative);
     return it != planned.end() ? it->second : platform::GetPathKind(folder + relative);
   };
-  auto damaged = [&]() {
-    StoreMessageBox(Message(IDS_BACKUP_DAMAGED, backup_path), kMbOk | kMbIconExclamation);
-    return false;
-  };
+  auto damaged = [&]() { return Refuse(IDS_BACKUP_DAMAGED, backup_path); };
 
   // A name stored twice is restored once, with the later entry's bytes.
   std::map<std::string, size_t> index_of;
@@ -156,10 +137,7 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
     // A file restored over the lock file of the held data folder would leave
     // the running program's lock on a file without a name, which earlier
     // builds, holding the folder by that file alone, would no longer see.
-    if (!RestoredEntryParts(entry.path, &parts)) {
-      StoreMessageBox(Message(IDS_BACKUP_BAD_NAME, entry.path), kMbOk | kMbIconExclamation);
-      return false;
-    }
+    if (!RestoredEntryParts(entry.path, &parts)) return Refuse(IDS_BACKUP_BAD_NAME, entry.path);
     RestoreItem item;
     for (size_t i = 0; i < parts.size(); ++i) {
       if (i > 0) item.relative += '/';
@@ -199,8 +177,7 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
       const uint32_t text = platform::IsFolder(folder + prefix) && kind == platform::PathKind::kOther
                                 ? IDS_RESTORE_FOLDER_IS_LINK
                                 : IDS_RESTORE_NOT_A_FOLDER;
-      StoreMessageBox(Message(text, folder + prefix), kMbOk | kMbIconExclamation);
-      return false;
+      return Refuse(text, folder + prefix);
     }
     const platform::PathKind target_kind = kind_of(item.relative);
     if (target_kind == platform::PathKind::kFolder) {
@@ -232,15 +209,21 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
       std::string text;
       FormatLangString(&text, IDS_BACKUP_BAD_LENGTH, entry.path, shown, entry.size);
       StoreMessageBox(text, kMbOk | kMbIconExclamation);
+      failure_told_ = true;
       return false;
     }
     item.size = entry.size;
     item.sum = decoded.sum();
+    // Going on may be the only way to get the rest of a damaged backup back,
+    // but no reflex key writes a damaged file over the current one.
     if (decoded.sum() != entry.checksum) {
-      const std::string question = platform::FormatPrintf(
-          "Fehler: Checksumme stimmt nicht \xFC" "berein\n%s (%d != %d)\n\nTrotzdem fortsetzen?", target,
-          static_cast<int>(decoded.sum()), static_cast<int>(entry.checksum));
-      if (StoreMessageBox(question, kMbOkCancel) != kIdOk) return false;
+      std::string question;
+      FormatLangString(&question, IDS_BACKUP_CHECKSUM_QUESTION, backup_path, entry.path,
+                       static_cast<int>(decoded.sum()), static_cast<int>(entry.checksum), target);
+      if (StoreMessageBox(question, kMbOkCancel | kMbIconExclamation | kMbDefButton2) != kIdOk) {
+        failure_told_ = true;
+        return false;
+      }
     }
     position = item.stream_at + static_cast<uint64_t>(consumed);
     item.entry_end = position;

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <map>
 #include <memory>
 #include <random>
@@ -30,10 +32,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Records every message and progress call; answers questions with `answer`.
+// on_next_position runs once, at the next progress position.
 class RecordingUi : public StoreUi {
  public:
   int MessageBox(const std::string& text, unsigned type) override {
     messages.push_back(text);
+    types.push_back(type);
     return (type & 0xF) == kMbOkCancel ? answer : kIdOk;
   }
   bool ProgressBegin(int32_t total, bool) override {
@@ -42,7 +46,10 @@ class RecordingUi : public StoreUi {
     running = true;
     return true;
   }
-  void ProgressSetPos(int32_t position) override { last_pos = position; }
+  void ProgressSetPos(int32_t position) override {
+    last_pos = position;
+    if (on_next_position) std::exchange(on_next_position, nullptr)();
+  }
   void ProgressEnd() override {
     ++ends;
     running = false;
@@ -54,6 +61,8 @@ class RecordingUi : public StoreUi {
     return false;
   }
   std::vector<std::string> messages;
+  std::vector<unsigned> types;
+  std::function<void()> on_next_position;
   int answer = kIdOk;
   int begins = 0;
   int ends = 0;
@@ -395,7 +404,7 @@ TEST_F(BackupTest, DamagedBackupsFailAndLeaveTheFolderUntouched) {
       {"stream without its end mark", head + good + second.substr(0, second.size() - 3), "besch\xE4" "digt"},
       {"length that differs from the data", head + good + wrong_length, "5001 Bytes"},
       {"entry kind other than 3", head + good + wrong_kind, "Falsche Backupversion"},
-      {"head shorter than 72 bytes", head.substr(0, 71), "Backup-Head falsch"},
+      {"head shorter than 72 bytes", head.substr(0, 71), "unvollst\xE4ndig oder besch\xE4" "digt"},
       {"head size other than 72", std::string("\x49", 1) + head.substr(1) + good, "Backup-Head falsch"},
   };
   WriteFile(target_ / "eins.txt", "alt");
@@ -426,19 +435,32 @@ TEST_F(BackupTest, AStreamLongerThanItsEntryStopsAtTheEntrysLength) {
   EXPECT_TRUE(Snapshot(target_).empty());
 }
 
+// The question names the backup and its damaged entry, not only the file in
+// the data folder, which is not the damaged one, and says what going on does;
+// Cancel is its default, so that no reflex key writes a damaged file. (This
+// default holds over the first button that the plain question had.)
 TEST_F(BackupTest, AWrongChecksumAsksOnceAndTheAnswerDecides) {
-  std::string bad = Entry("zwei.txt", "Miete");
+  std::string bad = Entry("000001\\zwei.txt", "Miete");
   bad[272] = static_cast<char>(bad[272] ^ 0x55);
   WriteBackup(Entry("eins.txt", "1") + bad);
+  fs::create_directories(target_ / "000001");
   {
     SCOPED_TRACE("Cancel");
     ui_.answer = kIdCancel;
-    EXPECT_FALSE(Restore());
+    CDatenSicherung s;
+    EXPECT_FALSE(s.Restore(bkp_, target_.string() + "/", nullptr, nullptr));
+    EXPECT_TRUE(s.failure_told());
     ASSERT_EQ(1u, ui_.messages.size());
-    EXPECT_EQ(0u, ui_.messages[0].find("Fehler: Checksumme stimmt nicht \xFC" "berein\n"));
-    EXPECT_NE(std::string::npos, ui_.messages[0].find("zwei.txt ("));
-    EXPECT_NE(std::string::npos, ui_.messages[0].find("\n\nTrotzdem fortsetzen?"));
-    EXPECT_TRUE(Snapshot(target_).empty());
+    const std::string expected = "Fehler: Checksumme stimmt nicht \xFC" "berein\n\nDie Sicherung " + bkp_ +
+                                 " ist besch\xE4" "digt: ihr Eintrag 000001\\zwei.txt ergibt die Pr\xFC" "fsumme " +
+                                 std::to_string(Sum("Miete")) + " statt " + std::to_string(Sum("Miete") ^ 0x55) +
+                                 ".\n\nWenn Sie fortsetzen, wird dieser Eintrag besch\xE4" "digt \xFC" "ber die aktuelle Datei " +
+                                 (target_ / "000001" / "zwei.txt").string() +
+                                 " geschrieben. Mit Abbrechen wird nichts zur\xFC" "ckgesichert.\n\nTrotzdem fortsetzen?";
+    EXPECT_EQ(expected, ui_.messages[0]);
+    EXPECT_EQ(kMbOkCancel | kMbIconExclamation | kMbDefButton2, ui_.types[0]);
+    EXPECT_EQ(kIdCancel, DefaultButtonResult(ui_.types[0]));
+    EXPECT_EQ((std::map<std::string, std::string>{{"000001/", ""}}), Snapshot(target_));
   }
   {
     SCOPED_TRACE("OK");
@@ -446,7 +468,7 @@ TEST_F(BackupTest, AWrongChecksumAsksOnceAndTheAnswerDecides) {
     ui_.answer = kIdOk;
     EXPECT_TRUE(Restore());
     EXPECT_EQ(1u, ui_.messages.size());
-    EXPECT_EQ("Miete", ReadFile(target_ / "zwei.txt"));
+    EXPECT_EQ("Miete", ReadFile(target_ / "000001" / "zwei.txt"));
     EXPECT_EQ("1", ReadFile(target_ / "eins.txt"));
   }
 }
@@ -757,7 +779,7 @@ TEST_F(BackupTest, NamesTheRestoreWouldNotGiveBackRefuseTheBackup) {
     ui_.messages.clear();
     CDatenSicherung s;
     EXPECT_FALSE(s.Backup(data_.string(), bkp_, 11, nullptr, false));
-    EXPECT_TRUE(s.refused_by_name());
+    EXPECT_TRUE(s.failure_told());
     EXPECT_TRUE(ui_.Said("Diese Datei l\xE4sst sich unter ihrem Namen nicht wiederherstellen:\n" +
                          (data_ / name).string() + "\n\n"))
         << (ui_.messages.empty() ? "no message" : ui_.messages[0]);
@@ -796,7 +818,7 @@ TEST_F(BackupTest, BackupsInTheFolderAreNotSavedWhateverTheirNames) {
     CDatenSicherung s;
     ASSERT_TRUE(s.Backup(data_.string(), bkp_, 11, nullptr, false)) << ui_.messages.at(0);
     EXPECT_TRUE(ui_.messages.empty());
-    EXPECT_FALSE(s.refused_by_name());
+    EXPECT_FALSE(s.failure_told());
     fs::remove_all(target_);
     fs::create_directories(target_);
     ASSERT_TRUE(Restore());
@@ -840,6 +862,125 @@ TEST_F(BackupTest, ReadInfoGivesNumberAndDate) {
   EXPECT_TRUE(ui_.Said("Backup-Head falsch"));
   EXPECT_FALSE(s.ReadInfo((scratch_.path() / "fehlt.bkp").string(), &number, &date));
   EXPECT_TRUE(ui_.Said("Datei nicht gefunden"));
+}
+
+// A backup cut anywhere is refused with the one text of a cut backup, by the
+// head's check that comes before the restore's question, and nothing changes:
+// inside its first 72 bytes too (this holds over "Backup-Head falsch" for a
+// head shorter than 72 bytes), and at an entry's end, which only the head's
+// record tells.
+TEST_F(BackupTest, ABackupCutAnywhereIsRefusedAsIncompleteByReadInfoAndRestore) {
+  WriteFile(data_ / "000001" / "umsatz.dat", RandomBytes(3000, 5));
+  WriteFile(data_ / "user.dat", "Benutzer");
+  ASSERT_TRUE(Backup());
+  const std::string written = ReadFile(bkp_);
+  const std::vector<size_t> ends = EntryEnds(written);
+  ASSERT_EQ(3u, ends.size());
+  std::vector<size_t> cuts;
+  for (size_t n = 0; n < size_t{kBackupHeadSize}; ++n) cuts.push_back(n);
+  cuts.insert(cuts.end(), {ends[0], ends[1], ends[1] + 100});
+  WriteFile(target_ / "user.dat", "neu");
+  const auto before = Snapshot(target_);
+  const std::string text = "Die Sicherung ist unvollst\xE4ndig oder besch\xE4" "digt:\n" + bkp_ + "\n\n";
+  for (size_t cut : cuts) {
+    SCOPED_TRACE(cut);
+    WriteFile(bkp_, written.substr(0, cut));
+    ui_.messages.clear();
+    CDatenSicherung info;
+    int32_t number = 0;
+    CDatum date;
+    EXPECT_FALSE(info.ReadInfo(bkp_, &number, &date));
+    EXPECT_TRUE(info.failure_told());
+    CDatenSicherung s;
+    EXPECT_FALSE(s.Restore(bkp_, target_.string(), nullptr, nullptr));
+    EXPECT_TRUE(s.failure_told());
+    ASSERT_EQ(2u, ui_.messages.size());
+    for (const std::string& m : ui_.messages) EXPECT_EQ(text, m.substr(0, text.size()));
+    EXPECT_EQ(before, Snapshot(target_));
+  }
+  // Whole, it tells whether it records what it holds.
+  for (const bool with_record : {true, false}) {
+    WriteFile(bkp_, with_record ? written : WithoutRecord(written));
+    CDatenSicherung info;
+    bool recorded = !with_record;
+    EXPECT_TRUE(info.ReadInfo(bkp_, nullptr, nullptr, &recorded));
+    EXPECT_EQ(with_record, recorded);
+  }
+}
+
+// A file of 4 GiB or more does not fit the 32 bits of an entry's size: the
+// backup refuses it by its name before it writes, as a name the restore would
+// refuse, so that no backup says "ok" that cannot be restored, and an older
+// backup of the same name stays as it was (this holds over storing the low 32
+// bits of the size, and over leaving out a file whose low 32 bits are 0). The
+// files are sparse.
+TEST_F(BackupTest, AFileTooLargeForAnEntryRefusesTheBackupByItsName) {
+  WriteFile(data_ / "000001" / "umsatz.dat", "Miete");
+  ASSERT_TRUE(Backup());
+  const std::string older = ReadFile(bkp_);
+  const fs::path large = data_ / "000001" / "video.mp4";
+  for (const uint64_t size : {uint64_t{1} << 32, (uint64_t{1} << 32) + 1000}) {
+    SCOPED_TRACE(size);
+    WriteFile(large, "");
+    fs::resize_file(large, size);
+    ui_.messages.clear();
+    CDatenSicherung s;
+    EXPECT_FALSE(s.Backup(data_.string(), bkp_, 11, nullptr, false));
+    EXPECT_TRUE(s.failure_told());
+    ASSERT_EQ(1u, ui_.messages.size());
+    EXPECT_EQ(0u, ui_.messages[0].find("Diese Datei ist f\xFCr eine Sicherung zu gro\xDF:\n" + large.string() + "\n\n"))
+        << ui_.messages[0];
+    EXPECT_EQ(older, ReadFile(bkp_));
+    // daten, ziel and the older backup: no temporary file.
+    EXPECT_EQ(3, std::distance(fs::directory_iterator(scratch_.path()), fs::directory_iterator()));
+  }
+}
+
+// A file emptied after its folder was listed and before it is read is not
+// stored, and not counted in the head's record either, which would make the
+// backup one that can never be restored.
+TEST_F(BackupTest, AFileEmptiedWhileTheBackupRunsIsNeitherStoredNorCounted) {
+  WriteFile(data_ / "a.dat", "erste");
+  WriteFile(data_ / "b.dat", "wird geleert");
+  WriteFile(data_ / "c.dat", "dritte");
+  // The position after a.dat is written comes after the listing.
+  ui_.on_next_position = [&] { fs::resize_file(data_ / "b.dat", 0); };
+  ASSERT_TRUE(Backup());
+  ASSERT_EQ(nullptr, ui_.on_next_position);
+  const std::string written = ReadFile(bkp_);
+  uint32_t entries = 0;
+  uint32_t length = 0;
+  ASSERT_TRUE(ParseBackupRecord(written, &entries, &length));
+  EXPECT_EQ(2u, entries);
+  EXPECT_EQ(written.size(), length);
+  ASSERT_TRUE(Restore());
+  EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0];
+  EXPECT_EQ((std::map<std::string, std::string>{{"a.dat", "erste"}, {"c.dat", "dritte"}}), Snapshot(target_));
+}
+
+// A read-only file at a name the backup holds is not replaced, as a save
+// would not replace it: the restore refuses it by its name before anything
+// moves, and the folder stays as it was, modes included.
+TEST_F(BackupTest, AReadOnlyFileAtANameOfTheBackupRefusesTheRestore) {
+  WriteFile(data_ / "user.dat", "Benutzer");
+  WriteFile(data_ / "000001" / "umsatz.dat", "Miete");
+  WriteFile(data_ / "000001" / "data.ini", "[GLOBAL]");
+  ASSERT_TRUE(Backup());
+  WriteFile(target_ / "user.dat", "neu");
+  WriteFile(target_ / "000001" / "umsatz.dat", "schreibgesch\xFCtzt");
+  WriteFile(target_ / "000001" / "sammel.dat", "nach der Sicherung");
+  const fs::path read_only = target_ / "000001" / "umsatz.dat";
+  ASSERT_EQ(0, ::chmod(read_only.c_str(), 0444));
+  const auto before = Snapshot(target_);
+  CDatenSicherung s;
+  EXPECT_FALSE(s.Restore(bkp_, target_.string(), nullptr, nullptr));
+  ASSERT_EQ(1u, ui_.messages.size());
+  EXPECT_NE(std::string::npos, ui_.messages[0].find(read_only.string())) << ui_.messages[0];
+  EXPECT_EQ(before, Snapshot(target_));
+  struct stat st {};
+  ASSERT_EQ(0, ::stat(read_only.c_str(), &st));
+  EXPECT_EQ(0444u, st.st_mode & 07777);
+  EXPECT_EQ(2, std::distance(fs::directory_iterator(target_), fs::directory_iterator()));
 }
 
 TEST_F(BackupTest, ProgressRunsInKilobytesAndEnds) {

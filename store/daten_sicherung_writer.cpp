@@ -91,7 +91,7 @@ bool CDatenSicherung::Backup(const std::string& folder_in, const std::string& ba
   running_total_ = 0;
   progress_ = progress;
   archive_length_ = 0;
-  refused_by_name_ = false;
+  failure_told_ = false;
   if (folder.empty() || backup_path.empty()) return false;
 
   CDatum today;
@@ -180,20 +180,21 @@ bool CDatenSicherung::BackupFolder(const std::string& folder_in, const std::stri
     }
     // Links, devices and pipes are not data of ours; a link could lead anywhere.
     if (entry.kind != platform::PathKind::kFile) continue;
-    const uint32_t size = static_cast<uint32_t>(entry.size);
-    if (size == 0 || skip_files) continue;
+    if (entry.size == 0 || skip_files) continue;
+    const auto size = static_cast<uint32_t>(entry.size);
     if (!writing_path_.empty() && platform::SameFile(path, writing_path_)) continue;
     // A backup kept in the folder (an older one, a copy under any name) is
     // the user's, not data of the program: saved along, each backup would
     // carry all the older ones, and one named in capitals would refuse them.
     if (IsBackupFile(path)) continue;
     // Refused in the counting pass, before the backup file is made: a backup
-    // is restored whole or not at all.
-    if (!RestoresUnderItsName(relative + entry.name, depth + 1)) {
+    // is restored whole or not at all, and an entry holds 32 bits of size.
+    const bool too_large = entry.size > UINT32_MAX;
+    if (too_large || !RestoresUnderItsName(relative + entry.name, depth + 1)) {
       std::string text;
-      FormatLangString(&text, IDS_BACKUP_NAME_NOT_RESTORABLE, path);
+      FormatLangString(&text, too_large ? IDS_BACKUP_FILE_TOO_LARGE : IDS_BACKUP_NAME_NOT_RESTORABLE, path);
       ReportText(text);
-      refused_by_name_ = true;
+      failure_told_ = true;
       return false;
     }
     running_total_ += size;
@@ -251,26 +252,54 @@ bool CDatenSicherung::WriteEntry(const std::string& path, const std::string& rel
 
 // --- head ---------------------------------------------------------------------
 
-bool CDatenSicherung::ReadInfo(const std::string& backup_path, int32_t* data_format, CDatum* date) {
-  platform::PosixFile file;
+bool CDatenSicherung::OpenBackup(const std::string& backup_path, platform::PosixFile* file, std::string* head,
+                                 uint64_t* length) {
   platform::FileError error;
-  if (!file.Open(backup_path, platform::PosixFile::Mode::kRead, &error)) {
+  if (!file->Open(backup_path, platform::PosixFile::Mode::kRead, &error)) {
     ReportFileError(backup_path, error);
     return false;
   }
-  std::string head;
-  if (!ReadBackupHead(&file, &head, &error)) {
+  if (!file->Size(length, &error) || !ReadBackupHead(file, head, &error)) {
     ReportFileError(backup_path, error);
     return false;
   }
-  uint32_t packed = 0;
-  int32_t number = 0;
-  if (!ParseBackupHead(head, &packed, &number)) {
+  // Cut inside its head, a backup is as incomplete as one cut anywhere else.
+  if (IsCutBackupHead(*head)) return Refuse(IDS_BACKUP_INCOMPLETE, backup_path);
+  if (!ParseBackupHead(*head, nullptr, nullptr)) {
     StoreMessageBox("Backup-Head falsch", kMbOk);
     return false;
   }
+  // Cut at an entry's end, a backup with the record would read as whole.
+  uint32_t entries = 0;
+  uint32_t recorded_length = 0;
+  if (ParseBackupRecord(*head, &entries, &recorded_length) && recorded_length != static_cast<uint32_t>(*length)) {
+    return Refuse(IDS_BACKUP_INCOMPLETE, backup_path);
+  }
+  return true;
+}
+
+bool CDatenSicherung::Refuse(uint32_t id, const std::string& value) {
+  std::string text;
+  FormatLangString(&text, id, value);
+  StoreMessageBox(text, kMbOk | kMbIconExclamation);
+  failure_told_ = true;
+  return false;
+}
+
+bool CDatenSicherung::ReadInfo(const std::string& backup_path, int32_t* data_format, CDatum* date, bool* recorded) {
+  failure_told_ = false;
+  platform::PosixFile file;
+  std::string head;
+  uint64_t length = 0;
+  if (!OpenBackup(backup_path, &file, &head, &length)) return false;
+  uint32_t packed = 0;
+  int32_t number = 0;
+  ParseBackupHead(head, &packed, &number);
   if (data_format != nullptr) *data_format = number;
   if (date != nullptr && !date->FromInt(packed)) date->Clear();
+  uint32_t entries = 0;
+  uint32_t recorded_length = 0;
+  if (recorded != nullptr) *recorded = ParseBackupRecord(head, &entries, &recorded_length);
   return true;
 }
 

@@ -18,10 +18,11 @@ constexpr std::string_view kLeftoverKey = "rest ";
 constexpr std::string_view kEndLine = "ende";
 constexpr std::string_view kDoneLine = "fertig";
 
+constexpr char kHex[] = "0123456789ABCDEF";
+
 bool Escaped(unsigned char c) { return c == '%' || c < 0x20 || c == 0x7F; }
 
 std::string Escape(std::string_view path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (char ch : path) {
     const auto c = static_cast<unsigned char>(ch);
@@ -69,6 +70,18 @@ bool Unescape(std::string_view text, std::string* path) {
   }
 }
 
+// The check of the end line: a note changed anywhere before it is not whole.
+std::string Crc32Text(std::string_view bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (char c : bytes) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  std::string out;
+  for (int shift = 28; shift >= 0; shift -= 4) out += kHex[(~crc >> shift) & 0xF];
+  return out;
+}
+
 std::string NoteText(const std::string& work_name, const RestorePlan& plan) {
   std::string text = std::string(kFirstLine) + "\n" + std::string(kWorkKey) + work_name + "\n";
   for (const std::string& folder : plan.folders) text += std::string(kFolderKey) + Escape(folder) + "\n";
@@ -76,35 +89,43 @@ std::string NoteText(const std::string& work_name, const RestorePlan& plan) {
     text += std::string(kFileKey) + (file.existed ? "1 " : "0 ") + Escape(file.target) + "\n";
   }
   for (const std::string& leftover : plan.leftovers) text += std::string(kLeftoverKey) + Escape(leftover) + "\n";
-  return text + std::string(kEndLine) + "\n";
+  return text + std::string(kEndLine) + " " + Crc32Text(text) + "\n";
 }
 
 struct Note {
   std::string work_name;
   RestorePlan plan;
-  bool whole = false;  // its plan was written to the end
   bool done = false;
 };
 
-// False for a text that is no note of this form. A note cut short in its
-// writing (no "ende" line) is whole = false.
+// Whether the end line closes the text before it. Notes of earlier builds end
+// with the bare line.
+bool EndsNote(std::string_view line, std::string_view before) {
+  if (line == kEndLine) return true;
+  return line.size() == kEndLine.size() + 9 && line.starts_with(kEndLine) && line[kEndLine.size()] == ' ' &&
+         line.substr(kEndLine.size() + 1) == Crc32Text(before);
+}
+
+// False for a text that is no whole note of this form: cut short anywhere
+// before its end line, changed, or with anything after it but the mark (or
+// the mark's write cut short).
 bool ParseNote(std::string_view text, Note* note) {
   std::vector<std::string_view> lines;
   size_t start = 0;
   for (size_t cut; (cut = text.find('\n', start)) != std::string_view::npos; start = cut + 1) {
     lines.push_back(text.substr(start, cut - start));
   }
-  // A last line without its line feed was cut short and is not read.
+  const std::string_view unended = text.substr(start);
   size_t i = 0;
-  if (lines.empty()) return true;
-  if (lines[i++] != kFirstLine) return false;
-  for (; i < lines.size(); ++i) {
+  if (lines.empty() || lines[i++] != kFirstLine) return false;
+  for (size_t at = lines[0].size() + 1; i < lines.size(); at += lines[i].size() + 1, ++i) {
     const std::string_view line = lines[i];
     std::string path;
-    if (line == kEndLine) {
-      note->whole = true;
-      note->done = i + 1 < lines.size() && lines[i + 1] == kDoneLine;
-      return !note->work_name.empty();
+    if (line.starts_with(kEndLine)) {
+      if (!EndsNote(line, text.substr(0, at)) || note->work_name.empty()) return false;
+      const size_t after = lines.size() - i - 1;
+      note->done = after == 1 && lines[i + 1] == kDoneLine && unended.empty();
+      return note->done || (after == 0 && kDoneLine.starts_with(unended));
     }
     if (line.starts_with(kWorkKey)) {
       note->work_name = std::string(line.substr(kWorkKey.size()));
@@ -122,7 +143,7 @@ bool ParseNote(std::string_view text, Note* note) {
       return false;
     }
   }
-  return true;
+  return false;
 }
 
 // A failed move names the place in the folder, not the work folder's name.
@@ -165,7 +186,10 @@ bool UndoPlan(const std::string& folder, const std::string& work, const RestoreP
     platform::FileError e;
     if (Present(aside)) {
       // What was there comes back, over the restored file if that is in place.
-      if (!platform::RenameFile(aside, target, &e)) failed(e);
+      if (!platform::RenameFile(aside, target, &e)) {
+        Named(target, &e);
+        failed(e);
+      }
     } else if (!plan.files[i].existed && !Present(Numbered(work, 'n', i)) && Present(target)) {
       // The restored file took the place of nothing.
       if (!platform::RemoveFile(target, &e)) failed(e);
@@ -180,7 +204,10 @@ bool UndoPlan(const std::string& folder, const std::string& work, const RestoreP
     if (!Present(aside)) continue;
     const std::string place = folder + plan.leftovers[j];
     platform::FileError e;
-    if (!platform::RenameFile(aside, place, &e)) failed(e);
+    if (!platform::RenameFile(aside, place, &e)) {
+      Named(place, &e);
+      failed(e);
+    }
     touched.insert(ParentOf(place));
     if (hook != nullptr) hook();
   }
@@ -304,28 +331,95 @@ bool RestoreJournal::Undo(platform::FileError* error) {
   return UndoPlan(folder_, work_, plan_, hook_, error);
 }
 
-RestoreRecovery RecoverRestore(const std::string& folder_in, platform::FileError* error, RestoreStepHook hook) {
+namespace {
+
+// Whether the note can be followed in the folder as it is: every part of its
+// paths a real folder where something is (no link leads out of the folder),
+// its work folder a real one at the top or gone, and nothing there that the
+// note's state rules out.
+bool Followable(const std::string& folder, const Note& note) {
+  const std::string work = folder + note.work_name;
+  const platform::PathKind work_kind = platform::GetPathKind(work);
+  if (work_kind != platform::PathKind::kFolder && work_kind != platform::PathKind::kMissing) return false;
+  auto parts_are_folders = [&](const std::string& path) {
+    for (size_t cut = path.find('/'); cut != std::string::npos; cut = path.find('/', cut + 1)) {
+      const platform::PathKind kind = platform::GetPathKind(folder + path.substr(0, cut));
+      if (kind != platform::PathKind::kFolder && kind != platform::PathKind::kMissing) return false;
+    }
+    return true;
+  };
+  for (const std::string& made : note.plan.folders) {
+    if (!parts_are_folders(made)) return false;
+  }
+  for (const std::string& leftover : note.plan.leftovers) {
+    if (!parts_are_folders(leftover)) return false;
+  }
+  const bool work_there = work_kind == platform::PathKind::kFolder;
+  for (size_t i = 0; i < note.plan.files.size(); ++i) {
+    const RestorePlan::File& file = note.plan.files[i];
+    if (!parts_are_folders(file.target)) return false;
+    const bool in_place = Present(folder + file.target);
+    // Done, every restored file is in its place.
+    if (note.done && (!in_place || (work_there && Present(Numbered(work, 'n', i))))) return false;
+    // Without its work folder a restore had either put nothing in place yet
+    // or undone it all.
+    if (!note.done && !work_there && !file.existed && in_place) return false;
+  }
+  return true;
+}
+
+// Renames the note and whatever is not a file at a temporary name at the top
+// (a file there is a replacement's) to names of their own: the work folders
+// first, so that a kill in between leaves the note to be kept aside again.
+RestoreRecovery KeepAside(const std::string& folder, RestoreStepHook hook, RestoreNoteKept* kept) {
+  RestoreNoteKept result;
+  std::vector<std::string> work_names;
+  std::vector<platform::FolderEntry> top;
+  if (platform::ListFolder(folder, &top, nullptr)) {
+    for (const platform::FolderEntry& entry : top) {
+      if (entry.kind != platform::PathKind::kFile && platform::IsAtomicTempName(entry.name))
+        work_names.push_back(entry.name);
+    }
+  }
+  const std::string base = folder + "pennaro-wiederherstellung-";
+  auto work_place = [&](int n, size_t k) {
+    return base + std::to_string(n) + (k == 0 ? "" : "-" + std::to_string(k + 1));
+  };
+  int n = 1;
+  for (;; ++n) {
+    bool free = !Present(base + std::to_string(n) + ".txt");
+    for (size_t k = 0; free && k < work_names.size(); ++k) free = !Present(work_place(n, k));
+    if (free) break;
+  }
+  for (size_t k = 0; k < work_names.size(); ++k) {
+    const std::string place = work_place(n, k);
+    const bool moved = platform::RenameFile(folder + work_names[k], place, nullptr);
+    result.work_folders.push_back(moved ? place : folder + work_names[k]);
+    if (hook != nullptr) hook();
+  }
+  const std::string note_place = base + std::to_string(n) + ".txt";
+  const bool moved = platform::RenameFile(folder + kRestoreNoteName, note_place, nullptr);
+  result.note = moved ? note_place : folder + kRestoreNoteName;
+  platform::SyncFolder(folder, nullptr);
+  if (hook != nullptr) hook();
+  if (kept != nullptr) *kept = std::move(result);
+  return RestoreRecovery::kKeptAside;
+}
+
+}  // namespace
+
+RestoreRecovery RecoverRestore(const std::string& folder_in, platform::FileError* error, RestoreStepHook hook,
+                               RestoreNoteKept* kept) {
   const std::string folder = folder_in.empty() || folder_in.back() == '/' ? folder_in : folder_in + "/";
   const std::string note_path = folder + kRestoreNoteName;
   // The restore makes its note as a new file; anything else at the name is
   // not its note.
   if (platform::GetPathKind(note_path) != platform::PathKind::kFile) return RestoreRecovery::kNone;
   std::string text;
-  if (!platform::ReadWholeFile(note_path, &text, size_t{1} << 26)) {
-    if (error != nullptr) *error = {platform::kFileGeneric, 0, note_path};
-    return RestoreRecovery::kFailed;
-  }
   Note note;
-  if (!ParseNote(text, &note)) {
-    if (error != nullptr) *error = {platform::kFileGeneric, 0, note_path};
-    return RestoreRecovery::kFailed;
-  }
-  if (!note.whole) {
-    // Written first and cut short: nothing else was changed.
-    if (!platform::RemoveFile(note_path, error) || !platform::SyncFolder(folder, error)) {
-      return RestoreRecovery::kFailed;
-    }
-    return RestoreRecovery::kUndone;
+  if (!platform::ReadWholeFile(note_path, &text, size_t{1} << 26) || !ParseNote(text, &note) ||
+      !Followable(folder, note)) {
+    return KeepAside(folder, hook, kept);
   }
   const std::string work = folder + note.work_name;
   if (note.done) {

@@ -19,13 +19,13 @@
 // restored file that took the place of nothing removed, the folders made
 // removed, then the work folder and the note. A failed step undoes at once;
 // at the next start RecoverRestore undoes a note not marked done and finishes
-// one marked done. A note cut short in its writing was written before anything
-// else happened: it is only removed. Undoing and finishing can themselves be
-// cut short and run again.
+// one marked done. Undoing and finishing can themselves be cut short and run
+// again. A note the start cannot follow changes nothing (RecoverRestore).
 //
-// The note is text: a first line, then one line for each thing, "ende", and
-// "fertig" once done. Paths are relative to the folder, "/" between parts;
-// "%", control bytes and DEL are written as "%" and two hex digits.
+// The note is text: a first line, then one line for each thing, "ende" with
+// the CRC-32 of all before it, and "fertig" once done. Paths are relative to
+// the folder, "/" between parts; "%", control bytes and DEL are written as "%"
+// and two hex digits.
 //
 // Every change goes through the held folder's check. One restore at a time in
 // a folder: the program's hold of its data folder sees to that.
@@ -92,13 +92,32 @@ enum class RestoreRecovery {
   kNone,       // no restore was cut short
   kUndone,     // one was, and the folder is as it was before it
   kCompleted,  // one was after all its files were in place, and it is finished
-  kFailed,     // the note cannot be read or something not undone (*error)
+  kKeptAside,  // one was, and its note could not be followed (RestoreNoteKept)
+  kFailed,     // something could not be undone or finished (*error)
+};
+
+// Where the note that could not be followed lies now, with the work folders
+// found beside it: under names of their own at the folder's top, or where
+// they were when they could not be moved.
+struct RestoreNoteKept {
+  std::string note;
+  std::vector<std::string> work_folders;
 };
 
 // Run at start, with the folder held and before anything reads it: undoes or
 // finishes a restore that was cut short. folder may end with "/".
+//
+// A note that cannot be read, is not whole (cut, emptied, changed), leads
+// through anything but real folders below the folder, names a work folder
+// that is not a real folder at its top, or that the folder contradicts (done
+// while a restored file still waits in the work folder) changes nothing of
+// the data: the note and everything but a file at the top with a temporary
+// name (the restore's work folder, however the note names it) are renamed to
+// "pennaro-wiederherstellung-N.txt" and "pennaro-wiederherstellung-N" (N the
+// first number free for all of them), names no restore and no start takes
+// for a restore under way and a backup saves; kKeptAside, *kept telling where.
 RestoreRecovery RecoverRestore(const std::string& folder, platform::FileError* error,
-                               RestoreStepHook hook = nullptr);
+                               RestoreStepHook hook = nullptr, RestoreNoteKept* kept = nullptr);
 
 }  // namespace store
 

@@ -303,6 +303,10 @@ int SpanAngle(int start, int end) {
 
 }  // namespace
 
+double Dc::ArcTurn(const Rect& r, Point start, Point end) {
+  return SpanAngle(RadialAngle(r, start), RadialAngle(r, end)) / (360.0 * 16);
+}
+
 void Dc::Arc(const Rect& r, Point start, Point end) {
   if (!IsActive() || state_.pen.style == PS_NULL) return;
   const int a = RadialAngle(r, start);

@@ -124,6 +124,10 @@ class Dc {
   // Counter-clockwise from the radial through start to the radial through end.
   void Arc(const Rect& r, Point start, Point end);
   void Pie(const Rect& r, Point start, Point end);
+  // The part of a full turn (above 0, at most 1) that Arc and Pie cover with
+  // these radial points; 1 when the two point the same way to the angle's
+  // resolution, as GDI takes it.
+  static double ArcTurn(const Rect& r, Point start, Point end);
   void SetPixel(int x, int y, COLORREF c);
   // Fill without outline, in the painter's coordinates.
   void FillPath(const QPainterPath& path, const Brush& b);

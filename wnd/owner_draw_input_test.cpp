@@ -298,6 +298,12 @@ TEST(OwnerDrawInput, BothScrollBarsShrinkTheClientAndReportTheirActions) {
                                                   "vscroll " + std::to_string(SB_PAGEUP)}));
   // The window moves the bar itself.
   EXPECT_EQ(s.pane.GetScrollPos(SB_HORZ), 20);
+  // A bar with a range answers the mouse: a click on its right arrow.
+  s.pane.clear();
+  QScrollBar* h = pane->hscroll();
+  QTest::mouseClick(h, Qt::LeftButton, Qt::NoModifier, QPoint(h->width() - 3, h->height() / 2));
+  ASSERT_FALSE(s.pane.log.empty());
+  EXPECT_EQ(s.pane.log.back(), "hscroll " + std::to_string(SB_LINERIGHT));
 }
 
 struct NmSample {

@@ -348,6 +348,8 @@ void Window::SetScrollRange(int bar, int min, int max) {
   QScrollBar* sb = o ? o->scroll_bar(bar) : nullptr;
   if (!sb) return;
   sb->setRange(min, std::max(min, max));
+  // A bar is made disabled; with a range it answers the mouse.
+  sb->setEnabled(max > min);
   // An empty range hides the bar, as Windows does; the window hears its new
   // client size and repaints, so it can lay out for the width it now has.
   if (!o->ShowScrollBar(bar, max > min)) return;

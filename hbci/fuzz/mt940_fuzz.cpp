@@ -78,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CHbciUmsatzListe list;
   list.FillFrom(entries);
-  if (list.GetCount() != n) __builtin_trap();
+  // A line past 32 bits is named apart, not made an entry.
+  if (static_cast<size_t>(list.GetCount()) + list.Unheld().size() != static_cast<size_t>(n)) __builtin_trap();
+  for (const hbci::UnheldLine& line : list.Unheld()) {
+    if (hbci::HoldsCents(line.cents)) __builtin_trap();
+  }
   return 0;
 }

@@ -16,7 +16,8 @@ inline std::map<std::string, std::string> FolderSnapshot(const std::filesystem::
   namespace fs = std::filesystem;
   std::map<std::string, std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(e.path(), root).string();
+    // Lexically: relative() would follow a link to name its target.
+    const std::string name = e.path().lexically_relative(root).string();
     if (e.is_symlink()) {
       files[name] = "<link>";
     } else if (e.is_regular_file()) {
