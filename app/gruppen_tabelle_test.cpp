@@ -8,6 +8,7 @@
 
 #include "platform/atomic_file.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/testdata.h"
 
 namespace app {
@@ -147,6 +148,30 @@ TEST(GruppenTabelle, UnreadableFileGivesEmptySlotsAndFalseAndIsNotSaved) {
   EXPECT_TRUE(t.Load());
   EXPECT_FALSE(t.LoadFailed());
   EXPECT_TRUE(t.Save());
+}
+
+// A file that may be replaced but not read (mode 0200, as the ordinary user
+// meets it): the table loads none of it and is not saved over it, though the
+// folder would let a save replace it.
+TEST(GruppenTabelle, AFileThatMayBeReplacedButNotReadIsNotSavedOver) {
+  testsupport::ScratchDir dir(testsupport::OrdinaryUserTempFolder());
+  const std::string stored = "21;Haushalt;1;0;0;-1\r\n";
+  WriteText(PathIn(dir), stored);
+  ASSERT_TRUE(testsupport::HandToOrdinaryUser(dir.path()));
+  ASSERT_EQ(0, ::chmod(PathIn(dir).c_str(), 0200));
+  const std::string faults = testsupport::RunAsOrdinaryUser(60, [&] {
+    std::string found;
+    CGruppenTabelle t(PathIn(dir));
+    platform::FileError loaded, saved;
+    if (t.Load() || t.IsUsed(0) || !t.LoadFailed(&loaded)) found += "the table was loaded\n";
+    if (loaded.cause != platform::kFileAccessDenied || loaded.path != PathIn(dir)) found += "the load's error\n";
+    t.SetDefaults();
+    if (t.Save(&saved) || saved.cause != loaded.cause) found += "the table was saved\n";
+    return found;
+  });
+  EXPECT_EQ("", faults);
+  ASSERT_EQ(0, ::chmod(PathIn(dir).c_str(), 0600));
+  EXPECT_EQ(stored, ReadAll(PathIn(dir)));
 }
 
 TEST(GruppenTabelle, FailedSaveIsReported) {

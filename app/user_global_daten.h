@@ -8,8 +8,8 @@
 // Writes go through the ini store (atomic replacement); they are refused,
 // writing nothing and telling nothing, until a user has logged in (users.h).
 // A read or write that fails once logged in is told as the ini store tells it
-// (store/global_daten.h): one file-error box per object, no write after a
-// failed read. User-interface thread only.
+// (store/global_daten.h): a file that cannot be read once, at the first read
+// that fails, and no write after a failed read. User-interface thread only.
 #ifndef PENNARO_APP_USER_GLOBAL_DATEN_H_
 #define PENNARO_APP_USER_GLOBAL_DATEN_H_
 

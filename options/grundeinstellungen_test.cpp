@@ -234,7 +234,7 @@ TEST_F(BasicSettingsTest, AFailedWriteNamesTheFileOnce) {
   EXPECT_EQ(stored, Ini());
 }
 
-// The sheet's files as an ordinary user meets them, in a child: a scratch
+// The sheet's files as an ordinary user meets them: a scratch
 // folder that user may enter, with the eight default categories stored in
 // lines of LF (a save writes CR LF) and a "data.ini" of its own.
 class BasicSettingsFilesTest : public BasicSettingsTest {
@@ -250,7 +250,7 @@ class BasicSettingsFilesTest : public BasicSettingsTest {
     banking::TestUserFolder::WritePath(files_.UserFile("data.ini"), kIni);
     EXPECT_TRUE(testsupport::HandToOrdinaryUser(files_.Root()));
   }
-  // Runs the sheet in the child: `look` sees it as it opens, then Return ends
+  // Runs the sheet as that user: `look` sees it as it opens, then Return ends
   // it. Gives the boxes and the sheet ("sheet") in the order they showed.
   static std::vector<std::string> RunSheet(const std::function<void(dialog::CBgPropertySheet&)>& look,
                                            std::string* faults) {

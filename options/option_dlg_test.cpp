@@ -430,6 +430,25 @@ TEST_F(OptionViewTest, AFailedBackupSays294) {
   EXPECT_TRUE(boxes.Saw("Fehler beim Sichern"));
 }
 
+// The backup stands whatever becomes of the profile: when the folder of the
+// backup cannot be kept there (a folder at the name of "pennaro.ini", which
+// root cannot write either), the file-error box names the profile, beside
+// "Daten erfolgreich gesichert".
+TEST_F(OptionViewTest, AProfileThatCannotKeepTheBackupsFolderIsToldBesideTheSuccess) {
+  const std::filesystem::path profile = config_.path() / "dravelund" / "pennaro.ini";
+  std::filesystem::create_directories(profile);
+  std::filesystem::create_directories(folder_.Root() / "sicher");
+  boxes_test::StoreMessagesAsBoxes store_boxes;
+  Boxes boxes;
+  FileChoice file(BackupPath());
+  view_->OnCommand(ID_DATEN_SICHERN, 0);
+  ASSERT_EQ(2u, boxes.texts.size());
+  EXPECT_EQ(boxes_test::FileErrorBoxText(profile.string(), platform::kFileAccessDenied), boxes.texts[0]);
+  EXPECT_NE(std::string::npos, boxes.texts[1].find("Daten erfolgreich gesichert"));
+  EXPECT_TRUE(std::filesystem::exists(BackupPath()));
+  EXPECT_TRUE(std::filesystem::is_directory(profile));
+}
+
 // Backups the user keeps in the data folder, under any name, are passed over
 // by the next backup: none refuses it by its name, and none is carried in it.
 // A file that is refused by its name shows only the box that names it.

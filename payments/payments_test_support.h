@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -54,6 +55,27 @@ using OnShown = boxes_test::DialogAnswerer<D>;
 
 // The Windows-1252 text of a string as a test writes it in UTF-8.
 inline std::string W(const char* utf8) { return wnd::FromQString(QString::fromUtf8(utf8)); }
+
+// Whether a box's text says that no own account is enabled for the kind of
+// payment (UTF-8, "Sammelüberweisungen") and names where one is enabled.
+inline bool SaysNoAccountFor(const std::string& box, const char* kind) {
+  for (const std::string& part : {"Kein Konto f\xC3\xBCr " + std::string(kind), std::string("Kontodaten \xC3\xA4ndern"),
+                                  std::string("F\xC3\xBCr Onlinebanking verwenden")}) {
+    if (box.find(W(part.c_str())) == std::string::npos) return false;
+  }
+  return true;
+}
+
+// The dark pixels (text) of a widget of the dialog in a picture of the dialog.
+inline int InkOf(const QImage& picture, const wnd::Window& dlg, int id) {
+  QWidget* w = dlg.GetDlgItem(id);
+  if (!w) return -1;
+  const QRect area = QRect(w->mapTo(dlg.widget(), QPoint(0, 0)), w->size()).intersected(picture.rect());
+  int ink = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) ink += qGray(picture.pixel(x, y)) < 96 ? 1 : 0;
+  return ink;
+}
 
 inline QLineEdit* Edit(const wnd::Window& dlg, int id) { return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id)); }
 

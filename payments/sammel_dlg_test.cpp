@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <filesystem>
@@ -131,6 +132,52 @@ TEST_F(CollectiveViewTest, CancelInTheEditorWritesNothing) {
   EXPECT_EQ(0, ListOf(*view)->GetItemCount());
 }
 
+// The only own account is synchronised and its bank takes no collective
+// orders for it: the editor of an imported file says so as it opens, and OK
+// (by key, then by mouse) says it again instead of asking to choose from an
+// empty list; the imported items stay in the editor until the user leaves
+// it, and leaving stores nothing.
+TEST_F(CollectiveViewTest, WithoutAnAccountThatMayPayAnImportSaysWhyAndKeepsItsItems) {
+  SKIP_WITHOUT_TESTDATA();
+  banking::CBankKonto giro;
+  ASSERT_TRUE(giro.FindByNummer(giro_));
+  for (int job : {banking::kJobSynchronised, banking::kJobBalance, banking::kJobStatements, banking::kJobTransfer})
+    giro.SetJobFlag(job, 1);
+  ASSERT_TRUE(giro.Write());
+  auto view = Open(PaymentKind::kTransfer);
+  Choose(DtaFile("testParserTimestamp_teststring1.dta"));
+  Boxes boxes;
+  std::vector<size_t> boxes_seen;
+  std::vector<int> rows;
+  int choices = -1;
+  bool open_after_ok = false;
+  OnShown<CSammelEditDlg> editor(IDD_SAMMEL_EDIT, [&](CSammelEditDlg& dlg) {
+    boxes_seen.push_back(boxes.texts.size());
+    rows.push_back(dlg.GetListCtrl(IDC_LIST)->GetItemCount());
+    choices = qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_ACCOUNT_COMBO))->count();
+    QTest::keyClick(dlg.GetDlgItem(IDC_NAME_EDIT), Qt::Key_Return);
+    boxes_seen.push_back(boxes.texts.size());
+    QTest::mouseClick(dlg.GetDlgItem(wnd::IDOK), Qt::LeftButton);
+    boxes_seen.push_back(boxes.texts.size());
+    rows.push_back(dlg.GetListCtrl(IDC_LIST)->GetItemCount());
+    open_after_ok = dlg.widget()->isVisible();
+    QImage picture(dlg.widget()->size(), QImage::Format_ARGB32);
+    dlg.widget()->render(&picture);
+    EXPECT_TRUE(picture.save(QString::fromStdString(testsupport::RenderPath("collective_no_account"))));
+    EXPECT_GT(payments_test::InkOf(picture, dlg, IDC_LIST), 200);  // the two items' rows
+    QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+  });
+  Command(*view, ID_DTA_DATEI_IMPORTIEREN);
+  EXPECT_EQ((std::vector<size_t>{1, 2, 3}), boxes_seen);
+  ASSERT_EQ(3u, boxes.texts.size());
+  for (const std::string& text : boxes.texts) EXPECT_TRUE(payments_test::SaysNoAccountFor(text, "Sammel\xC3\xBC" "berweisungen")) << text;
+  EXPECT_EQ(1, choices);  // "Eigenes Konto wählen..." alone
+  EXPECT_EQ((std::vector<int>{2, 2}), rows);
+  EXPECT_TRUE(open_after_ok);
+  EXPECT_EQ(0u, Size("sammel.dat"));
+  EXPECT_EQ(0, ListOf(*view)->GetItemCount());
+}
+
 TEST_F(CollectiveViewTest, RejectedFilesAreNamedAndNothingIsStored) {
   SKIP_WITHOUT_TESTDATA();
   auto view = Open(PaymentKind::kTransfer);
@@ -247,7 +294,7 @@ TEST_F(CollectiveViewTest, DoubleClickEditsAnOpenOrderAndShowsAnExecutedOne) {
 
 // "Ändern" on an open order whose item file cannot be used, as the ordinary
 // user meets it (root reads and writes every file, so each case runs as that
-// user in a child): a file that cannot be read, or that is missing while the
+// user): a file that cannot be read, or that is missing while the
 // order counts items, is named in the file-error box and no editor opens; a
 // read-only one opens, and OK names it as its save fails and leaves the order
 // as stored. A missing file of an order that counts no items is an order

@@ -83,6 +83,7 @@ bool CSammelEditDlg::OnInitDialog() {
   }
   HandleNotify(IDC_LIST, lists::NM_DBLCLK, [this](wnd::NmHdr&) { OnEditItem(); });
   UpdateData(false);
+  if (OffersNoAccount(GetDlgItem(IDC_ACCOUNT_COMBO))) TellNoAccountEnabled(kind_, true);
   return true;
 }
 
@@ -117,7 +118,12 @@ void CSammelEditDlg::OnOK() {
     EndDialog(wnd::IDOK);
     return;
   }
-  ShowMessage(kind_ == banking::PaymentKind::kDirectDebit ? IDS_EIGENES_KONTO_WAEHLEN_LASTSCHRIFT : IDS_EIGENES_KONTO_WAEHLEN_BITTE, wnd::MB_OK);
+  // The items stay in the dialog until the user leaves it.
+  if (OffersNoAccount(GetDlgItem(IDC_ACCOUNT_COMBO))) {
+    TellNoAccountEnabled(kind_, true);
+  } else {
+    ShowMessage(kind_ == banking::PaymentKind::kDirectDebit ? IDS_EIGENES_KONTO_WAEHLEN_LASTSCHRIFT : IDS_EIGENES_KONTO_WAEHLEN_BITTE, wnd::MB_OK);
+  }
   GotoDlgCtrl(GetDlgItem(IDC_ACCOUNT_COMBO));
 }
 

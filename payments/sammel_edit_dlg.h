@@ -2,7 +2,9 @@
 // order's name, own account and items (each through the payment editor); its
 // read-only form lets the user change only the own account. The items change
 // in memory at once, the name and own account only on OK; nothing is written
-// to a file here. CSammelDetailsDlg (template IDD_SAMMEL_DETAILS) shows the order on an
+// to a file here. When no own account may make the order, the editor says so
+// as it opens and again on OK, and keeps the items until the user leaves it.
+// CSammelDetailsDlg (template IDD_SAMMEL_DETAILS) shows the order on an
 // overview tab and an items tab and asks for the TAN, or in its read-only
 // form shows an executed order. GUI thread only.
 #ifndef PENNARO_PAYMENTS_SAMMEL_EDIT_DLG_H_

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <filesystem>
@@ -337,6 +338,66 @@ TEST_F(TransfersViewTest, ExecutingANewPaymentKeepsItOpenAndSaysSo) {
   EXPECT_EQ("10010010", stored.GetAccountRef().GetBlz());  // the J was no text
   EXPECT_FALSE(std::filesystem::exists(user_.UserFile("empfaenger.dat")) &&
                std::filesystem::file_size(user_.UserFile("empfaenger.dat")) > 0);  // not sent: no payee remembered
+}
+
+// No own account may pay: the bank takes only balances and statements for
+// the synchronised one, and the other is not used for online banking. A new
+// payment's dialog says so as it opens, and OK (by key, then by mouse) says it
+// again instead of asking to choose from an empty list; what was typed stays
+// until the user leaves, and leaving stores nothing.
+TEST_F(TransfersViewTest, WithoutAnAccountThatMayPayANewPaymentSaysWhyAndWhereToEnableOne) {
+  banking::CBankKonto giro, spar;
+  ASSERT_TRUE(giro.FindByNummer(giro_));
+  for (int job : {banking::kJobSynchronised, banking::kJobBalance, banking::kJobStatements}) giro.SetJobFlag(job, 1);
+  ASSERT_TRUE(giro.Write());
+  ASSERT_TRUE(spar.FindByNummer(spar_));
+  spar.SetOnlineEnabled(false);
+  ASSERT_TRUE(spar.Write());
+  struct Case {
+    PaymentKind kind;
+    const char* told;  // the kind of payment the boxes name
+    const char* render;
+  };
+  for (const Case& c : {Case{PaymentKind::kTransfer, "\xC3\x9C" "berweisungen", "transfer_no_account"},
+                        Case{PaymentKind::kDirectDebit, "Lastschriften", "debit_no_account"}}) {
+    SCOPED_TRACE(c.told);
+    auto view = Open(c.kind);
+    Boxes boxes;
+    std::vector<size_t> boxes_seen;
+    int choices = -1;
+    bool open_after_ok = false;
+    std::string purpose;
+    OnShown<CUeberweisungEditDlg> editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& dlg) {
+      boxes_seen.push_back(boxes.texts.size());
+      choices = qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_UEBERWEISEN_VON_KONTO_COMBOBOX))->count();
+      Type(dlg, IDC_BETRAG_EDIT, "12,34");
+      Type(dlg, IDC_VERWENDUNGSZWECK_EDIT, "RECHNUNG 17");
+      Type(dlg, IDC_NAME_DES_EMPFAENGERS_EDIT, "FRANZ MEIER");
+      Type(dlg, IDC_KONTONUMMER_EDIT, "12345");
+      Type(dlg, IDC_BANKLEITZAHL_EDIT, "10010010");
+      QTest::keyClick(dlg.GetDlgItem(IDC_BANKLEITZAHL_EDIT), Qt::Key_Return);
+      boxes_seen.push_back(boxes.texts.size());
+      QTest::mouseClick(dlg.GetDlgItem(wnd::IDOK), Qt::LeftButton);
+      boxes_seen.push_back(boxes.texts.size());
+      open_after_ok = dlg.widget()->isVisible();
+      purpose = payments_test::Text(dlg, IDC_VERWENDUNGSZWECK_EDIT);
+      QImage picture(dlg.widget()->size(), QImage::Format_ARGB32);
+      dlg.widget()->render(&picture);
+      EXPECT_TRUE(picture.save(QString::fromStdString(testsupport::RenderPath(c.render))));
+      EXPECT_GT(payments_test::InkOf(picture, dlg, IDC_VERWENDUNGSZWECK_EDIT), 30);  // the typed purpose
+      QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+    });
+    Command(*view, ID_NEUE_UEBERWEISUNG);
+    EXPECT_EQ((std::vector<size_t>{1, 2, 3}), boxes_seen);
+    ASSERT_EQ(3u, boxes.texts.size());
+    for (const std::string& text : boxes.texts) EXPECT_TRUE(payments_test::SaysNoAccountFor(text, c.told)) << text;
+    EXPECT_EQ(1, choices);  // "Eigenes Konto wählen..." alone
+    EXPECT_TRUE(open_after_ok);
+    EXPECT_EQ("RECHNUNG 17", purpose);
+    EXPECT_EQ(0, ListOf(*view)->GetItemCount());
+    banking::CZahlung stored;
+    EXPECT_FALSE(stored.Read(0));
+  }
 }
 
 TEST_F(TransfersViewTest, ThreeRowsOfTwoAccountsGoAsOneOrderThatFailsAndLeavesNothing) {

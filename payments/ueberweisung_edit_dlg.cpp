@@ -55,7 +55,12 @@ bool CUeberweisungEditDlg::OnInitDialog() {
     wnd::SetWindowText(label, text::LangText(Fields.is_template ? IDS_NAME_DER_VORLAGE : debit ? IDS_EINZIEHEN_AUF_KONTO : IDS_UEBERWEISEN_VON_KONTO));
   if (QWidget* label = GetDlgItem(IDC_HOLDER_LABEL)) wnd::SetWindowText(label, text::LangText(debit ? IDS_NAME_DES_ZAHLUNGSPFLICHTIGEN : IDS_NAME_DES_EMPFAENGERS));
   UpdateData(false);
+  if (NeedsAccountButHasNone()) TellNoAccountEnabled(Fields.kind, false);
   return true;
+}
+
+bool CUeberweisungEditDlg::NeedsAccountButHasNone() {
+  return !Fields.is_template && !Fields.in_collective && OffersNoAccount(GetDlgItem(IDC_UEBERWEISEN_VON_KONTO_COMBOBOX));
 }
 
 void CUeberweisungEditDlg::DoDataExchange(wnd::DataExchange& dx) {
@@ -93,6 +98,11 @@ bool CUeberweisungEditDlg::Validate() {
   if (!UpdateData(true)) return false;
   // Return closes the dialog without the bank-code field hearing that it was left.
   if (lookup_.Leave(Fields.bank_code, &BankName) != banking::BankNameLookup::Change::kNone) UpdateData(false);
+  if (NeedsAccountButHasNone()) {
+    // Asking to choose from an empty list would not help: say why there is none.
+    TellNoAccountEnabled(Fields.kind, false);
+    return false;
+  }
   const Refusal refusal = FirstRefusal(Fields);
   if (refusal.text != 0) {
     ShowMessage(refusal.text, wnd::MB_OK);

@@ -1,6 +1,8 @@
 // The dialogs of one payment. CUeberweisungEditDlg (template IDD_UEBERWEISUNG_EDIT) enters or
 // changes a transfer, direct debit or template and checks it before it ends;
-// "Jetzt ausführen" ends it with the wish to send the payment at once.
+// "Jetzt ausführen" ends it with the wish to send the payment at once. When
+// no own account may make the payment, it says so as it opens and again on
+// OK, and stays open with what was entered.
 // CUeberweisungDetailsDlg (template IDD_UEBERWEISUNG_DETAILS) shows a payment read-only (executed,
 // or an item of a collective order) or, in its confirmation form, asks for
 // the TAN. The three operations below run them on a payment: the payment
@@ -38,6 +40,9 @@ class CUeberweisungEditDlg : public dialog::CNewDialog {
   bool ExecuteNow = false;
 
  private:
+  // A payment of its own (no template, no item of an order) and no own
+  // account that may make it.
+  bool NeedsAccountButHasNone();
   bool CheckCharacters(std::string& line, int control);
   void OnKillFocusAmount();
   void OnKillFocusBankCode();

@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "boxes/message_box.h"
 #include "lists/new_list_ctrl2.h"
+#include "text/lang_string.h"
 #include "wnd/list_boxes.h"
+#include "wnd/win.h"
 
 namespace payments {
 
@@ -51,6 +54,21 @@ void SelectAccount(QWidget* combo_widget, int32_t nummer) {
     if (int32_t(wnd::GetItemData(combo, i)) == nummer) index = i;
   }
   combo->setCurrentIndex(index);
+}
+
+bool OffersNoAccount(QWidget* combo_widget) {
+  auto* combo = qobject_cast<QComboBox*>(combo_widget);
+  return combo && combo->count() <= 1;
+}
+
+void TellNoAccountEnabled(banking::PaymentKind kind, bool collective) {
+  const bool debit = kind == banking::PaymentKind::kDirectDebit;
+  const uint32_t word = collective ? (debit ? IDS_FREIGABE_SAMMELLASTSCHRIFTEN : IDS_FREIGABE_SAMMELUEBERWEISUNGEN)
+                                   : (debit ? IDS_FREIGABE_LASTSCHRIFTEN : IDS_FREIGABE_UEBERWEISUNGEN);
+  const std::string kind_text = text::LangText(word);
+  std::string message;
+  FormatLangString(&message, IDS_KEIN_KONTO_FREIGEGEBEN, kind_text.c_str(), kind_text.c_str());
+  ShowMessageText(message, wnd::MB_OK | wnd::MB_ICONEXCLAMATION);
 }
 
 }  // namespace payments

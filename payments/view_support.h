@@ -1,13 +1,14 @@
 // What the payment views and dialogs share: the first selected row of a list,
 // the sum of an amount column read back from its texts, the own account
-// chosen in an account combo, and the columns of the details lists. GUI
-// thread only.
+// chosen in an account combo, the word that no own account may pay, and the
+// columns of the details lists. GUI thread only.
 #ifndef PENNARO_PAYMENTS_VIEW_SUPPORT_H_
 #define PENNARO_PAYMENTS_VIEW_SUPPORT_H_
 
 #include <cstdint>
 #include <string_view>
 
+#include "banking/payment_kind.h"
 #include "res/ids/strings.h"
 #include "store/list_column.h"
 
@@ -37,6 +38,14 @@ int64_t SumAmountColumn(const lists::CNewListCtrl2& list, int column);
 int32_t SelectedAccount(QWidget* combo);
 // Selects the row whose item data is the Nummer, or none.
 void SelectAccount(QWidget* combo, int32_t nummer);
+
+// Whether an account combo filled with its prompt offers no own account: none
+// is enabled for the dialog's kind of payment (the bank does not take it for
+// any account, or no account is used for online banking).
+bool OffersNoAccount(QWidget* combo);
+// Tells the user (IDS_KEIN_KONTO_FREIGEGEBEN) that no own account is enabled
+// for this kind of payment, single or collective, and where one is enabled.
+void TellNoAccountEnabled(banking::PaymentKind kind, bool collective);
 
 }  // namespace payments
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/testdata.h"
 
 namespace platform {
@@ -43,6 +44,30 @@ TEST(AtomicFile, FailureLeavesNothingAndTheOldFileStays) {
   EXPECT_FALSE(WriteFileAtomic(folder, "x"));  // a folder is never replaced by a file
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
+}
+
+// The user knows the file, not the temporary one: a failure, whether the
+// temporary file cannot be made or its write fails, names the target.
+TEST(AtomicFile, AFailedWriteNamesTheTarget) {
+  testsupport::ScratchDir dir;
+  const std::string in_missing_folder = (dir.path() / "missing" / "a.ini").string();
+  FileError error;
+  EXPECT_FALSE(WriteFileAtomic(in_missing_folder, "x", &error));
+  EXPECT_EQ(in_missing_folder, error.path);
+  EXPECT_EQ(kFileNotFound, error.cause);
+
+  const std::string path = (dir.path() / "a.ini").string();
+  ASSERT_TRUE(WriteFileAtomic(path, "old"));
+  {
+    testsupport::FileSizeLimit limit(10);
+    ASSERT_TRUE(limit.IsSet());
+    EXPECT_FALSE(WriteFileAtomic(path, std::string(100, 'x'), &error));
+  }
+  EXPECT_EQ(path, error.path);
+  EXPECT_EQ(kFileDiskFull, error.cause);
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(path, &text));
+  EXPECT_EQ("old", text);
 }
 
 TEST(AtomicFile, ReadRefusesFoldersMissingAndOversizedFiles) {

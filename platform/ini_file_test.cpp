@@ -20,6 +20,7 @@ namespace {
 using platform::FileError;
 using platform::IniFile;
 using platform::kFileAccessDenied;
+using platform::kFileGeneric;
 using platform::kFileNone;
 
 class IniFileTest : public ::testing::Test {
@@ -260,7 +261,7 @@ TEST_F(IniFileTest, LargestFileOfEmptyLinesIsCheap) {
 }
 
 // A file past the bound is no settings file: it is read as an unreadable one
-// (nothing found) and never replaced. Nor is a file at the bound replaced by
+// (nothing found, the cause and the file told) and never replaced. Nor is a file at the bound replaced by
 // one past it (its lone line feeds would become CR LF), which every later
 // read would refuse.
 TEST_F(IniFileTest, OversizedFileIsRefusedAndKept) {
@@ -277,9 +278,16 @@ TEST_F(IniFileTest, OversizedFileIsRefusedAndKept) {
   content += "\n";
   Put(content);
   value = "kept";
-  EXPECT_FALSE(ini.Read("S", "k", &value));
+  // Its read fails with a cause, as an unreadable file's does, not as a
+  // missing key's without one.
+  FileError read_error, write_error;
+  EXPECT_FALSE(ini.Read("S", "k", &value, &read_error));
   EXPECT_EQ("kept", value);
-  EXPECT_FALSE(ini.Write("S", "k", "w"));
+  EXPECT_FALSE(ini.Write("S", "k", "w", &write_error));
+  for (const FileError& e : {read_error, write_error}) {
+    EXPECT_EQ(kFileGeneric, e.cause);
+    EXPECT_EQ(Path(), e.path);
+  }
   EXPECT_EQ(content, Get());
   EXPECT_TRUE(Leftovers().empty());
 }

@@ -29,6 +29,7 @@
 #include "boxes/box_answer_test.h"
 #include "boxes/message_box.h"
 #include "app/user.h"
+#include "banking/sammel_zahlung.h"
 #include "frame/ie4bar.h"
 #include "frame/main_child_frame.h"
 #include "frame/menu_item.h"
@@ -242,9 +243,18 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
                         {"a folder at the accounts file", "Zugriff verweigert", "000001/bankkont.dat"},
                         {"a fifo at the accounts file", "Zugriff verweigert", "000001/bankkont.dat"},
                         {"a link at the settings file", "Zugriff verweigert", "000001/data.ini"},
-                        {"a read-only settings file", "Zugriff verweigert", "000001/data.ini"}};
+                        {"a read-only settings file", "Zugriff verweigert", "000001/data.ini"},
+                        {"a read-only global settings file", "Zugriff verweigert", "global.ini"},
+                        {"a read-only item file", "Zugriff verweigert", "000001/sz000001.dat"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // Answered from the start: a row made in a folder that a start which
+    // should have ended still holds fails with a box instead of waiting.
+    std::vector<std::string> boxes;
+    boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
+      boxes.push_back(box.Text);
+      box.EndDialog(wnd::IDOK);
+    });
     fs::remove_all(Data());
     const std::string what = c.what;
     const fs::path lock_file = Data() / store::kDataFolderLockName;
@@ -271,13 +281,21 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
         std::ofstream(user / "data.ini") << "[GLOBAL]\r\nAKTIV=3\r\n";
         fs::permissions(user / "data.ini", fs::perms::owner_read);
       }
+      const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+      if (what == "a read-only global settings file") {
+        std::ofstream(Data() / "global.ini") << "[GLOBAL]\r\nuser=1\r\n";
+        fs::permissions(Data() / "global.ini", read_only);
+      }
+      if (what == "a read-only item file") {
+        fs::create_directories(user);
+        banking::CSammelZahlung order;
+        ASSERT_TRUE(order.Append());
+        ASSERT_EQ(1, order.GetNummer());
+        std::ofstream(user / "sz000001.dat") << "Posten";
+        fs::permissions(user / "sz000001.dat", read_only);
+      }
     }
     const auto before = fs::is_directory(user) ? testsupport::FolderSnapshot(user) : std::map<std::string, std::string>();
-    std::vector<std::string> boxes;
-    boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
-      boxes.push_back(box.Text);
-      box.EndDialog(wnd::IDOK);
-    });
     CpennaroApp pennaro(&login_);
     // Should the program come up after all, it is closed again: the test then
     // fails instead of waiting in the program's loop.
@@ -298,7 +316,11 @@ TEST_F(StartupTest, ADataFolderThatCannotBeHadSaysWhyAndEndsWithAnError) {
     } else {
       EXPECT_EQ(before, testsupport::FolderSnapshot(user));
     }
-    EXPECT_FALSE(fs::exists(Data() / "global.ini"));
+    if (what == "a read-only global settings file") {
+      EXPECT_EQ("[GLOBAL]\r\nuser=1\r\n", ReadFile(Data() / "global.ini"));
+    } else {
+      EXPECT_FALSE(fs::exists(Data() / "global.ini"));
+    }
   }
 }
 

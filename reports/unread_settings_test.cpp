@@ -3,7 +3,7 @@
 // edits them names the file in the file-error box instead of opening its
 // sheet, so that the defaults that stood in are never saved over the stored
 // settings. Root reads every file, so the user's steps run as the ordinary
-// user in a child.
+// user.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -75,9 +75,10 @@ TEST(UnreadSettings, NoReportOrStatisticsOptionsAreEditedOverThem) {
     if (!report->CreateView(IDD_REPORT, IDR_REPORT, &main)) return std::string("no report view\n");
     report->OnCommand(ID_BERICHTOPTIONEN, 0);
     expect_told("the report's options", 1);
-    // Closing an own report stores it as the last one: that write is refused too.
+    // Closing an own report stores it as the last one: that write is refused
+    // too, without a word more about the file the user was told of.
     report->DestroyView();  // deletes the view
-    expect_told("the report closed", 1);
+    expect_told("the report closed", 0);
 
     auto* groups = new CStat1Dlg();
     if (!groups->CreateView(groups->TemplateId, IDR_STAT, &main)) return std::string("no group statistics\n");

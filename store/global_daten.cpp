@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 #include "platform/ini_file.h"
@@ -29,6 +30,44 @@ int CharIndex(char c) {
   return -1;
 }
 
+// The settings files told unreadable, each with the failure told. A file that
+// stays unreadable is told once, at the first read that fails, whichever
+// object reads it: not again for each key nor for the writes that fail on
+// it, until a read of it succeeds again.
+class UnreadableFiles {
+ public:
+  // True when error's file had not been told unreadable; it counts as told now.
+  bool FirstTold(const platform::FileError& error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const platform::FileError& told : told_) {
+      if (told.path == error.path) return false;
+    }
+    told_.push_back(error);
+    return true;
+  }
+  // Whether error is the one told for its file.
+  bool Told(const platform::FileError& error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const platform::FileError& told : told_) {
+      if (told.path == error.path && told.cause == error.cause) return true;
+    }
+    return false;
+  }
+  void Readable(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::erase_if(told_, [&path](const platform::FileError& told) { return told.path == path; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<platform::FileError> told_;
+};
+
+UnreadableFiles& Unreadable() {
+  static UnreadableFiles files;
+  return files;
+}
+
 }  // namespace
 
 std::string CGlobalDaten::GetIniPath() { return absolute_ ? file_name_ : GetDataFilePath(file_name_); }
@@ -41,19 +80,23 @@ void CGlobalDaten::SetFile(std::string_view name, bool absolute) {
 std::string CGlobalDaten::GetString(std::string_view key, std::string_view def) {
   std::string value;
   platform::FileError error;
-  if (!platform::IniFile(GetIniPath()).Read(section_, key, &value, &error)) {
-    value = std::string(def);
-    if (error.cause != platform::kFileNone && read_error_.cause == platform::kFileNone) read_error_ = error;
+  const std::string path = GetIniPath();
+  if (!platform::IniFile(path).Read(section_, key, &value, &error)) value = std::string(def);
+  if (error.cause == platform::kFileNone) {
+    Unreadable().Readable(path);
+  } else {
+    if (read_error_.cause == platform::kFileNone) read_error_ = error;
+    if (Unreadable().FirstTold(error)) Tell(error);
   }
   if (value.size() > kMaxValueLength) value.resize(kMaxValueLength);
   return value;
 }
 
 bool CGlobalDaten::WriteString(std::string_view key, std::string_view value) {
-  if (TellReadFailure()) return false;
+  if (ReadFailed()) return false;  // told at the read
   platform::FileError error;
   if (platform::IniFile(GetIniPath()).Write(section_, key, value, &error)) return true;
-  Tell(error);
+  if (!Unreadable().Told(error)) Tell(error);
   return false;
 }
 

@@ -15,10 +15,14 @@
 // is there but cannot be read; the object then remembers why (ReadFailed) and
 // refuses to write, so that nothing is written over settings it could not read.
 // Writes report false when the file cannot be replaced; the old file then
-// stays as it was. An object tells the user one failure in the file-error box,
-// the first: the read that failed once a write is refused for it (or when the
-// caller asks with TellReadFailure), or the first write that failed. An action
-// that writes many keys through one object so shows one box for its file.
+// stays as it was. The file-error box tells a file that cannot be read at the
+// first read that fails, once for the program: reads of it by other objects
+// and writes that fail or are refused for it stay silent until a read of it
+// succeeds again. Beyond that an object tells one failure, its first: the
+// first write that failed, or its failed read when the caller asks with
+// TellReadFailure (a dialog that shows why it cannot change its settings). An
+// action that writes many keys through one object so shows one box for its
+// file.
 // Not thread-safe per object; separate objects may be used on separate threads.
 #ifndef PENNARO_STORE_GLOBAL_DATEN_H_
 #define PENNARO_STORE_GLOBAL_DATEN_H_
@@ -43,10 +47,10 @@ class CGlobalDaten {
   // the file name in the data folder.
   virtual std::string GetIniPath();
   // The value of key, at most kMaxValueLength characters; def when missing or
-  // when the file cannot be read.
+  // when the file cannot be read (told as above).
   virtual std::string GetString(std::string_view key, std::string_view def);
   // Writes key=value, creating the file and the section when missing. False,
-  // writing nothing, after a failed read of this object.
+  // writing and telling nothing, after a failed read of this object.
   virtual bool WriteString(std::string_view key, std::string_view value);
 
   // Whether a read of this object found the file but could not read it, so

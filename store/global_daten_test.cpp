@@ -193,45 +193,69 @@ TEST_F(GlobalDatenTest, FailedWriteIsReported) {
   EXPECT_EQ(5, nowhere.GetInt("k", 5));
 }
 
-// One object is one action's look at its file: it tells the first failure in
-// the file-error box and no later one, and after a read that failed it writes
-// nothing, since what it would write may rest on the defaults that stood in.
-TEST_F(GlobalDatenTest, AnObjectTellsOneFailureAndWritesNothingOverWhatItCouldNotRead) {
-  struct Case {
-    const char* what;
-    bool unreadable;  // a folder at the file's name; else a read-only file
-    int32_t read;     // what GetInt("user", 9) gives
-  };
-  for (const Case& c : {Case{"unreadable", true, 9}, Case{"read-only", false, 3}}) {
-    SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(Path());
-    if (c.unreadable) {
-      std::filesystem::create_directory(Path());
-    } else {
-      Put("[GLOBAL]\r\nuser=3\r\n");
-      std::filesystem::permissions(Path(), std::filesystem::perms::owner_read);
-    }
-    FakeStoreUi ui;
-    CGlobalDaten settings;
-    settings.SetFile(Path(), true);
-    EXPECT_EQ(c.read, settings.GetInt("user", 9));
-    EXPECT_EQ(c.unreadable, settings.ReadFailed());
-    EXPECT_TRUE(ui.messages.empty());  // a reader alone tells nothing
-    EXPECT_FALSE(settings.WriteInt("user", 4));
-    EXPECT_FALSE(settings.WriteString("other", "x"));
-    EXPECT_EQ(c.unreadable, settings.TellReadFailure());
-    EXPECT_EQ(std::vector<std::string>{FileExceptionText(Path(), {platform::kFileAccessDenied, 0, Path()})},
-              ui.messages);
-    // The next action's object tells again.
-    CGlobalDaten next;
-    next.SetFile(Path(), true);
-    EXPECT_FALSE(next.WriteInt("user", 5));
-    EXPECT_EQ(2u, ui.messages.size());
-    if (!c.unreadable) {
-      EXPECT_EQ("[GLOBAL]\r\nuser=3\r\n", FileText());
-      std::filesystem::permissions(Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    }
-  }
+// One object is one action's look at its file: it tells the first write that
+// failed in the file-error box and no later one; the next action's object
+// tells again.
+TEST_F(GlobalDatenTest, AnObjectTellsTheFirstWriteThatFailed) {
+  Put("[GLOBAL]\r\nuser=3\r\n");
+  std::filesystem::permissions(Path(), std::filesystem::perms::owner_read);
+  FakeStoreUi ui;
+  CGlobalDaten settings;
+  settings.SetFile(Path(), true);
+  EXPECT_EQ(3, settings.GetInt("user", 9));
+  EXPECT_FALSE(settings.ReadFailed());
+  EXPECT_FALSE(settings.WriteInt("user", 4));
+  EXPECT_FALSE(settings.WriteString("other", "x"));
+  EXPECT_FALSE(settings.TellReadFailure());
+  const std::string told = FileExceptionText(Path(), {platform::kFileAccessDenied, 0, Path()});
+  EXPECT_EQ(std::vector<std::string>{told}, ui.messages);
+  CGlobalDaten next;
+  next.SetFile(Path(), true);
+  EXPECT_FALSE(next.WriteInt("user", 5));
+  EXPECT_EQ(std::vector<std::string>(2, told), ui.messages);
+  EXPECT_EQ("[GLOBAL]\r\nuser=3\r\n", FileText());
+  std::filesystem::permissions(Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A file that cannot be read (a folder at its name, which root cannot read
+// either) is told at the first read that fails, once, whichever objects read
+// it or write to it after, until a read of it succeeds again. An object whose
+// read failed writes nothing, since what it would write may rest on the
+// defaults that stood in: not even once the file can be read again.
+TEST_F(GlobalDatenTest, AFileThatCannotBeReadIsToldOnceAndNotWrittenOver) {
+  std::filesystem::create_directory(Path());
+  const std::string told = FileExceptionText(Path(), {platform::kFileAccessDenied, 0, Path()});
+  FakeStoreUi ui;
+  CGlobalDaten settings;
+  settings.SetFile(Path(), true);
+  EXPECT_EQ(9, settings.GetInt("user", 9));
+  EXPECT_EQ(std::vector<std::string>{told}, ui.messages);  // at the read, before any write
+  EXPECT_EQ("x", settings.GetString("other", "x"));
+  EXPECT_TRUE(settings.ReadFailed());
+  EXPECT_TRUE(settings.TellReadFailure());
+  EXPECT_FALSE(settings.WriteInt("user", 4));
+  CGlobalDaten reader, writer;
+  reader.SetFile(Path(), true);
+  writer.SetFile(Path(), true);
+  EXPECT_EQ(9, reader.GetInt("user", 9));
+  EXPECT_FALSE(writer.WriteInt("user", 5));
+  EXPECT_EQ(std::vector<std::string>{told}, ui.messages);
+
+  // Readable again: the object that could not read still writes nothing.
+  std::filesystem::remove(Path());
+  Put("[GLOBAL]\r\nuser=3\r\n");
+  EXPECT_FALSE(settings.WriteInt("user", 4));
+  EXPECT_EQ("[GLOBAL]\r\nuser=3\r\n", FileText());
+  EXPECT_EQ(std::vector<std::string>{told}, ui.messages);
+
+  // Read once more, then unreadable anew: told anew.
+  CGlobalDaten later;
+  later.SetFile(Path(), true);
+  EXPECT_EQ(3, later.GetInt("user", 9));
+  std::filesystem::remove(Path());
+  std::filesystem::create_directory(Path());
+  EXPECT_EQ(9, later.GetInt("user", 9));
+  EXPECT_EQ(std::vector<std::string>(2, told), ui.messages);
 }
 
 TEST_F(GlobalDatenTest, OnlyTheGlobalSectionIsUsed) {

@@ -148,7 +148,7 @@ TEST_F(SuchenDlgTest, ATickedAmountOfZeroSearchesByTheTextAlone) {
 // 0200), or in a folder closed to writing: the file-error box names the file
 // once, when the dialog opens or on OK; the search itself goes on, and the
 // file keeps its bytes. Root reads and writes every file, so each case runs as
-// the ordinary user in a child.
+// the ordinary user.
 TEST_F(SuchenDlgTest, SettingsThatCannotBeReadOrWrittenAreToldAndTheSearchGoesOn) {
   namespace fs = std::filesystem;
   struct Case {

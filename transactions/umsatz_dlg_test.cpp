@@ -10,6 +10,8 @@
 #include <QTextDocument>
 #include <QWidget>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include <utility>
 
 #include "app/current_account.h"
+#include "app/user_global_daten.h"
 #include "banking/bank_konto.h"
 #include "driver/statement_import.h"
 #include "boxes/file_dialogs.h"
@@ -35,6 +38,7 @@
 #include "settings/gruppe_waehlen_dlg.h"
 #include "settings/settings_test_support.h"
 #include "tests/support/html_charset.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/render_path.h"
 #include "transactions/umsatz_edit_dlg.h"
@@ -56,6 +60,54 @@ app::CUmsatz Load(int32_t slot) {
   app::CUmsatz t;
   EXPECT_TRUE(t.Read(slot));
   return t;
+}
+
+// A "data.ini" that becomes unreadable while the program runs (mode 0200, as
+// the ordinary user meets it): the next view that reads it names the file in
+// the file-error box, once for all the settings it reads and for the write
+// that follows, which is refused; the file keeps its bytes.
+TEST(UmsatzDlgSettings, ADataIniUnreadableWhileRunningIsToldOnceAndKept) {
+  platform::ScopedFixedClock clock(2024, 8, 15);
+  app::TestUserFolder user(testsupport::OrdinaryUserTempFolder());
+  const std::string path = user.UserFile("data.ini");
+  const std::string stored = "[GLOBAL]\r\nANZEIGETAGE=90\r\nUmsatzFeld0=1\r\n";
+  banking::TestUserFolder::WritePath(path, stored);
+  ASSERT_TRUE(testsupport::HandToOrdinaryUser(user.Root()));
+  const std::string faults = testsupport::RunAsOrdinaryUser(60, [&] {
+    std::string found;
+    boxes_test::StoreMessagesAsBoxes store_boxes;
+    std::vector<std::string> boxes;
+    boxes_test::DialogAnswerer<CMyMessageBoxDlg> box(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& b) {
+      boxes.push_back(b.Text);
+      b.EndDialog(wnd::IDOK);
+    });
+    QWidget parent;
+    parent.resize(900, 500);
+    parent.show();
+    // The view as it opens: its columns.
+    auto open_view = [&] {
+      ResetViewPeriod();
+      auto* view = new CUmsatzDlg();
+      if (!view->CreateView(IDD_UMSATZ, IDR_UMSATZ, &parent)) return -1;
+      QApplication::processEvents();
+      const int columns = view->list().model().ColumnCount();
+      view->DestroyView();
+      return columns;
+    };
+    if (open_view() != 5 || ViewPeriod().from.Format() != StartPeriod(1, 90).from.Format())
+      found += "the stored settings were not shown\n";
+    if (!boxes.empty()) found += "a box while the file could be read\n";
+    if (::chmod(path.c_str(), 0200) != 0) return std::string("no change of mode\n");
+    if (open_view() != 4 || open_view() != 4) found += "the defaults did not stand in\n";
+    if (app::WriteActiveAccount(2)) found += "the file was written over\n";
+    if (boxes != std::vector<std::string>{boxes_test::FileErrorBoxText(path, platform::kFileAccessDenied)})
+      found += "the boxes: " + std::to_string(boxes.size()) + "\n";
+    return found;
+  });
+  EXPECT_EQ("", faults);
+  ::chmod(path.c_str(), 0600);
+  EXPECT_EQ(stored, banking::TestUserFolder::ReadPath(path));
+  ResetViewPeriod();
 }
 
 class UmsatzDlgTest : public transactions_test::UmsatzFixture {

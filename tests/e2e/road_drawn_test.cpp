@@ -36,6 +36,7 @@
 #include "settings/regel_edit_dlg.h"
 #include "settings/regeln_dlg.h"
 #include "store/paths.h"
+#include "text/lang_string.h"
 #include "tests/e2e/drive.h"
 #include "tests/e2e/keys.h"
 #include "tests/e2e/modal_answers.h"
@@ -44,6 +45,7 @@
 #include "tests/support/render_path.h"
 #include "ui/color_table.h"
 #include "wnd/dc.h"
+#include "wnd/qt_text.h"
 #include "wnd/window.h"
 
 namespace e2e {
@@ -167,8 +169,19 @@ void ComboFocus(wnd::Dialog& dlg, const std::string& step, const std::string& na
 
 // From the side bar's "Überweisungen" and "Lastschriften" to a new payment
 // of each, by keys; each dialog is looked at and cancelled.
+// The word of a payment dialog that no own account may make, as the box
+// shows it: the road's user has no account yet.
+std::string NoAccountText(int kind) {
+  const std::string word = text::LangText(uint32_t(kind));
+  std::string text;
+  FormatLangString(&text, IDS_KEIN_KONTO_FREIGEGEBEN, word.c_str(), word.c_str());
+  return wnd::ToQString(text).toStdString();
+}
+
 void Payments(program::CpennaroApp& pennaro, ModalAnswers& answers, const std::string& step) {
   QMainWindow* w = MainWindow(pennaro);
+  ExpectBoxText(answers, NoAccountText(IDS_FREIGABE_UEBERWEISUNGEN), wnd::IDOK, step, "03_transfer_no_account");
+  ExpectBoxText(answers, NoAccountText(IDS_FREIGABE_LASTSCHRIFTEN), wnd::IDOK, step, "04_debit_no_account");
   answers.Expect(IDD_UEBERWEISUNG_EDIT, [step](wnd::Dialog& dlg) { ComboFocus(dlg, step, "03_transfer_combo"); });
   answers.Expect(IDD_UEBERWEISUNG_EDIT, [step](wnd::Dialog& dlg) { ComboFocus(dlg, step, "04_debit_combo"); });
   controls::CNewGroupList* list = SideBarList(pennaro);
@@ -223,8 +236,9 @@ void RulesList(ModalAnswers& answers, wnd::Dialog& dialog, const std::string& st
   std::string ask = StringText(IDS_DELETE_TEXT);
   ask.replace(ask.find("%d"), 2, "1");
   ExpectBoxText(answers, ask, wnd::IDCANCEL, step, "08_rules_delete_asked");
+  const int boxes_before = answers.answered(IDD_MESSAGE_BOX);
   Key(Qt::Key_Delete);
-  ASSERT_TRUE(WaitUntil([&] { return answers.answered(IDD_MESSAGE_BOX) == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return answers.answered(IDD_MESSAGE_BOX) == boxes_before + 1; }));
   BackTo(rules.widget());
   std::string edited;
   answers.Expect(IDD_REGEL_EDIT, [&edited](wnd::Dialog& editor) {
