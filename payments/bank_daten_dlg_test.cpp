@@ -197,10 +197,16 @@ TEST_F(PayeeTest, BookListsSortedTakesOverTheChosenPayeeAndRendersIt) {
   OnShown<CBankDatenDlg> shown(IDD_BANK_DATEN, [&](CBankDatenDlg& dlg) {
     lists::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
     for (int r = 0; r < list->GetItemCount(); ++r) names.push_back(list->GetCellText(r, 0));
-    buttons_off = !dlg.GetDlgItem(wnd::IDOK)->isEnabled() && !dlg.GetDlgItem(IDC_EDIT)->isEnabled();
+    // The list selects its focused row when it takes the focus with none
+    // selected, which the dialog's activation may give it at any time here:
+    // the selection is cleared once the dialog is active. The list posts its
+    // changes of selection, so the buttons follow a turn of the event loop.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.widget()));
+    for (int r = 0; r < list->GetItemCount(); ++r) list->SetRowSelected(r, false);
+    auto enabled = [&](int id) { return dlg.GetDlgItem(id)->isEnabled(); };
+    buttons_off = QTest::qWaitFor([&] { return !enabled(wnd::IDOK) && !enabled(IDC_EDIT); }, 2000);
     list->SelectOnly(0);
-    QApplication::processEvents();
-    buttons_on = dlg.GetDlgItem(wnd::IDOK)->isEnabled() && dlg.GetDlgItem(IDC_DELETE)->isEnabled();
+    buttons_on = QTest::qWaitFor([&] { return enabled(wnd::IDOK) && enabled(IDC_DELETE); }, 2000);
     QImage image(dlg.widget()->size(), QImage::Format_ARGB32);
     dlg.widget()->render(&image);
     EXPECT_TRUE(image.save(QString::fromStdString(testsupport::RenderPath("payee_book"))));
