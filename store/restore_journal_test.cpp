@@ -269,6 +269,77 @@ TEST_F(RestoreJournalTest, ANoteThatIsNotWholeOrThatTheFolderContradictsChangesN
   EXPECT_EQ(before, testsupport::FolderSnapshot(data));
 }
 
+// The keep-aside itself killed after any of its renames: the next start keeps
+// the note aside too, and the folder ends as one keep-aside run to its end
+// leaves it, with the note and both work folders under one number. Here
+// every file of the restore has a file in its place while a restored one
+// still waits, so a note marked done that lost its work folder to the
+// keep-aside would read as a restore to finish.
+TEST_F(RestoreJournalTest, AKeepAsideKilledAtAnyStepIsKeptAsideAtTheNextStart) {
+  RestoreRuns runs;
+  const fs::path& data = runs.data;
+  WriteFile(runs.template_folder / "user.dat", "Benutzer");
+  WriteFile(runs.template_folder / "000001" / "umsatz.dat", "Miete");
+  {
+    CDatenSicherung s;
+    ASSERT_TRUE(s.Backup(runs.template_folder.string(), runs.backup, 11, nullptr, false));
+  }
+  WriteFile(runs.template_folder / "user.dat", "Benutzer neu");
+  WriteFile(runs.template_folder / "000001" / "umsatz.dat", "Miete neu");
+  auto midway = [&] {
+    bool aside = false;
+    bool waiting = false;
+    for (const auto& [path, bytes] : testsupport::FolderSnapshot(data)) {
+      const size_t slash = path.find('/');
+      if (slash == std::string::npos || !IsRestoreWorkName(path.substr(0, slash))) continue;
+      aside = aside || path[slash + 1] == 'a';
+      waiting = waiting || path[slash + 1] == 'n';
+    }
+    return aside && waiting && fs::exists(data / "user.dat") && fs::exists(data / "000001" / "umsatz.dat");
+  };
+  bool found_midway = false;
+  for (int kill_at = 1; !found_midway; ++kill_at) {
+    CopyFolder(runs.template_folder, data);
+    const testsupport::ChildRun restore = testsupport::RunInChild(60, [&] {
+      KillAt(kill_at);
+      CDatenSicherung s;
+      s.SetStepHook(&KillAtStep);
+      return s.Restore(runs.backup, data.string(), nullptr, nullptr) ? 0 : 1;
+    });
+    ASSERT_EQ(SIGKILL, restore.signal) << restore.Describe();
+    found_midway = midway();
+  }
+  std::ofstream(data / "pennaro.rst", std::ios::app) << "fertig\n";
+  WriteFile(data / ".pennaro.Zz9yXw8vUt7S.tmp" / "x", "fremd");  // a second folder at such a name
+  CopyFolder(data, runs.killed);
+  const FolderState kept = KeptAside(testsupport::FolderSnapshot(runs.killed));
+
+  for (int kill_at = 1;; ++kill_at) {
+    SCOPED_TRACE("killed after step " + std::to_string(kill_at));
+    CopyFolder(runs.killed, data);
+    const testsupport::ChildRun recovery = testsupport::RunInChild(60, [&] {
+      KillAt(kill_at);
+      return RecoverRestore(data.string(), nullptr, &KillAtStep) == RestoreRecovery::kKeptAside ? 0 : 1;
+    });
+    if (recovery.exited) {
+      EXPECT_EQ(0, recovery.code);
+      EXPECT_EQ(kept, testsupport::FolderSnapshot(data));
+      break;
+    }
+    ASSERT_EQ(SIGKILL, recovery.signal) << recovery.Describe();
+    const bool note_left = fs::exists(data / "pennaro.rst");
+    RestoreNoteKept told;
+    EXPECT_EQ(note_left ? RestoreRecovery::kKeptAside : RestoreRecovery::kNone,
+              RecoverRestore(data.string(), nullptr, nullptr, &told));
+    EXPECT_EQ(kept, testsupport::FolderSnapshot(data));
+    if (!note_left) continue;
+    EXPECT_EQ((data / "pennaro-wiederherstellung-1.txt").string(), told.note);
+    const std::vector<std::string> folders = {(data / "pennaro-wiederherstellung-1").string(),
+                                              (data / "pennaro-wiederherstellung-1-2").string()};
+    EXPECT_EQ(folders, told.work_folders);
+  }
+}
+
 // Notes of the earlier builds' form (their end line has no check) that the
 // start cannot take or that lead through a link: nothing in or outside the
 // folder changes, however the note names its work folder; anything else at
