@@ -442,11 +442,14 @@ RestoreRecovery RecoverRestore(const std::string& folder_in, platform::FileError
   platform::ListFolder(folder, &top, nullptr);
   std::string text;
   Note note;
-  if (KeptWithoutNote(folder, top) != 0 || !platform::ReadWholeFile(note_path, &text, size_t{1} << 26) ||
-      !ParseNote(text, &note) || !Followable(folder, note)) {
+  if (!platform::ReadWholeFile(note_path, &text, size_t{1} << 26) || !ParseNote(text, &note) ||
+      !Followable(folder, note)) {
     return KeepAside(folder, top, hook, kept);
   }
   const std::string work = folder + note.work_name;
+  // Its work folder gone, beside one kept aside without its note: a keep-aside
+  // cut short took it.
+  if (!Present(work) && KeptWithoutNote(folder, top) != 0) return KeepAside(folder, top, hook, kept);
   if (note.done) {
     return RemoveWorkAndNote(folder, work, hook, error) ? RestoreRecovery::kCompleted : RestoreRecovery::kFailed;
   }

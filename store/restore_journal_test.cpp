@@ -84,6 +84,13 @@ class RestoreJournalTest : public ::testing::Test {
   FakeStoreUi ui_;
 };
 
+// The note as earlier builds wrote it: its end line without the check.
+std::string WithoutCheck(const std::string& note) {
+  const size_t end = note.rfind("\nende ");
+  const size_t cut = note.find('\n', end + 1);
+  return note.substr(0, end) + "\nende" + note.substr(cut);
+}
+
 // Killed after any step, the restore's next start gives back one whole state:
 // the start's recovery running to its end, and also killed at its own steps
 // in turn and run again until it ends.
@@ -198,9 +205,18 @@ TEST_F(RestoreJournalTest, TheStartTellsWhetherItUndidOrCompleted) {
     return s.Restore(backup, data.string(), nullptr, nullptr) ? 0 : 1;
   });
   ASSERT_EQ(SIGKILL, late.signal);
+  const fs::path late_state = dir.path() / "spaet";
+  CopyFolder(data, late_state);
   EXPECT_EQ(RestoreRecovery::kCompleted, RecoverRestore(data.string(), nullptr));
   EXPECT_EQ(after, testsupport::FolderSnapshot(data));
   EXPECT_TRUE(ui_.messages.empty());
+  // Its note as an earlier build wrote it, marked done: completed too.
+  CopyFolder(late_state, data);
+  const std::string note = testsupport::FolderSnapshot(data).at("pennaro.rst");
+  ASSERT_TRUE(note.ends_with("\nfertig\n"));
+  WriteFile(data / "pennaro.rst", WithoutCheck(note));
+  EXPECT_EQ(RestoreRecovery::kCompleted, RecoverRestore(data.string(), nullptr));
+  EXPECT_EQ(after, testsupport::FolderSnapshot(data));
 }
 
 // Asserts that the start's recovery kept the note aside with nothing else
@@ -265,6 +281,11 @@ TEST_F(RestoreJournalTest, ANoteThatIsNotWholeOrThatTheFolderContradictsChangesN
     ExpectKeptAside(data, with_note);
   }
   CopyFolder(runs.killed, data);
+  EXPECT_EQ(RestoreRecovery::kUndone, RecoverRestore(data.string(), nullptr));
+  EXPECT_EQ(before, testsupport::FolderSnapshot(data));
+  // Written by an earlier build, whose end line has no check: undone too.
+  CopyFolder(runs.killed, data);
+  WriteFile(data / "pennaro.rst", WithoutCheck(note));
   EXPECT_EQ(RestoreRecovery::kUndone, RecoverRestore(data.string(), nullptr));
   EXPECT_EQ(before, testsupport::FolderSnapshot(data));
 }
