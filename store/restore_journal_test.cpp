@@ -361,6 +361,49 @@ TEST_F(RestoreJournalTest, AKeepAsideKilledAtAnyStepIsKeptAsideAtTheNextStart) {
   }
 }
 
+// A backup that holds a note and its work folder kept aside earlier, restored
+// over a folder without them: the restore makes that folder before it puts
+// the note beside it, and killed in between it is still undone or finished.
+TEST_F(RestoreJournalTest, ARestoreOfAFolderKeptAsideEarlierIsUndoneOrCompletedAfterAKill) {
+  RestoreRuns runs;
+  const fs::path& data = runs.data;
+  WriteFile(runs.template_folder / "user.dat", "Benutzer");
+  WriteFile(runs.template_folder / "pennaro-wiederherstellung-1" / "a0", "alt");
+  WriteFile(runs.template_folder / "pennaro-wiederherstellung-1.txt", "Notiz");
+  {
+    CDatenSicherung s;
+    ASSERT_TRUE(s.Backup(runs.template_folder.string(), runs.backup, 11, nullptr, false));
+  }
+  fs::remove_all(runs.template_folder / "pennaro-wiederherstellung-1");
+  fs::remove(runs.template_folder / "pennaro-wiederherstellung-1.txt");
+  WriteFile(runs.template_folder / "user.dat", "Benutzer neu");
+  const FolderState before = testsupport::FolderSnapshot(runs.template_folder);
+  CopyFolder(runs.template_folder, data);
+  {
+    CDatenSicherung s;
+    ASSERT_TRUE(s.Restore(runs.backup, data.string(), nullptr, nullptr));
+  }
+  const FolderState after = testsupport::FolderSnapshot(data);
+  ASSERT_EQ("Notiz", after.at("pennaro-wiederherstellung-1.txt"));
+  for (int kill_at = 1;; ++kill_at) {
+    SCOPED_TRACE("killed after step " + std::to_string(kill_at));
+    CopyFolder(runs.template_folder, data);
+    const testsupport::ChildRun restore = testsupport::RunInChild(60, [&] {
+      KillAt(kill_at);
+      CDatenSicherung s;
+      s.SetStepHook(&KillAtStep);
+      return s.Restore(runs.backup, data.string(), nullptr, nullptr) ? 0 : 1;
+    });
+    if (restore.exited) break;
+    ASSERT_EQ(SIGKILL, restore.signal) << restore.Describe();
+    const RestoreRecovery result = RecoverRestore(data.string(), nullptr);
+    // Killed after its note was gone, the restore had ended.
+    ASSERT_NE(RestoreRecovery::kKeptAside, result);
+    ASSERT_NE(RestoreRecovery::kFailed, result);
+    EXPECT_EQ(result == RestoreRecovery::kUndone ? before : after, testsupport::FolderSnapshot(data));
+  }
+}
+
 // Notes of the earlier builds' form (their end line has no check) that the
 // start cannot take or that lead through a link: nothing in or outside the
 // folder changes, however the note names its work folder; anything else at
