@@ -17,7 +17,8 @@
 //   restore would refuse or give back under another name (store/backup_format.h:
 //   RestoresUnderItsName), or whose size its entry cannot hold (4 GiB or
 //   more), is named in a message before the backup file is made, and no
-//   backup is made (failure_told()). Nor does it save a file
+//   backup is made (failure_told()); so is a file that grows that large
+//   while it is read. Nor does it save a file
 //   that is itself a backup (it begins with a backup's head, IsBackupHead,
 //   whatever its name), as it does not save its own file, so backups kept in
 //   the folder never nest.
@@ -149,6 +150,8 @@ class CDatenSicherung {
   // Shows the warning of id with value, which says that nothing was
   // restored; false.
   bool Refuse(uint32_t id, const std::string& value);
+  // Reports a file the backup cannot hold (id's text with its path); false.
+  bool RefuseFile(uint32_t id, const std::string& path);
   void ReportFileError(const std::string& file_name, const platform::FileError& error);
   void ReportBackupWriteError(platform::FileError error);
   void WriteLogLine(const std::string& line);

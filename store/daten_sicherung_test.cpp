@@ -936,6 +936,31 @@ TEST_F(BackupTest, AFileTooLargeForAnEntryRefusesTheBackupByItsName) {
   }
 }
 
+// A file that grows past what an entry holds after its folder was listed and
+// before it is read is refused by its name as well, when its bytes are read,
+// and the older backup stays. The file is sparse; its 4 GiB are read once.
+TEST_F(BackupTest, AFileThatGrowsTooLargeWhileTheBackupRunsRefusesIt) {
+  WriteFile(data_ / "a.dat", "erste");
+  ASSERT_TRUE(Backup());
+  const std::string older = ReadFile(bkp_);
+  const fs::path growing = data_ / "b.dat";
+  WriteFile(growing, "");
+  fs::resize_file(growing, UINT32_MAX);
+  // The position after a.dat is written comes after the listing.
+  ui_.on_next_position = [&] { fs::resize_file(growing, (uint64_t{1} << 32) + 1000); };
+  ui_.messages.clear();
+  CDatenSicherung s;
+  EXPECT_FALSE(s.Backup(data_.string(), bkp_, 11, nullptr, false));
+  fs::remove(growing);
+  EXPECT_TRUE(s.failure_told());
+  ASSERT_EQ(1u, ui_.messages.size());
+  EXPECT_EQ(0u, ui_.messages[0].find("Diese Datei ist f\xFCr eine Sicherung zu gro\xDF:\n" + growing.string() + "\n\n"))
+      << ui_.messages[0];
+  EXPECT_EQ(older, ReadFile(bkp_));
+  // daten, ziel and the older backup: no temporary file.
+  EXPECT_EQ(3, std::distance(fs::directory_iterator(scratch_.path()), fs::directory_iterator()));
+}
+
 // A file emptied after its folder was listed and before it is read is not
 // stored, and not counted in the head's record either, which would make the
 // backup one that can never be restored.

@@ -191,16 +191,12 @@ bool CDatenSicherung::BackupFolder(const std::string& folder_in, const std::stri
     // is restored whole or not at all, and an entry holds 32 bits of size.
     const bool too_large = entry.size > UINT32_MAX;
     if (too_large || !RestoresUnderItsName(relative + entry.name, depth + 1)) {
-      std::string text;
-      FormatLangString(&text, too_large ? IDS_BACKUP_FILE_TOO_LARGE : IDS_BACKUP_NAME_NOT_RESTORABLE, path);
-      ReportText(text);
-      failure_told_ = true;
-      return false;
+      return RefuseFile(too_large ? IDS_BACKUP_FILE_TOO_LARGE : IDS_BACKUP_NAME_NOT_RESTORABLE, path);
     }
     running_total_ += size;
     if (count_only_) continue;
     if (!WriteEntry(path, relative + entry.name, backup, offset)) {
-      ReportText(platform::FormatPrintf("Fehler beim Komprimieren der Datei %s.", entry.name));
+      if (!failure_told_) ReportText(platform::FormatPrintf("Fehler beim Komprimieren der Datei %s.", entry.name));
       return false;
     }
     StatusProgressSetPos(static_cast<int32_t>(running_total_ / 1024));
@@ -239,6 +235,8 @@ bool CDatenSicherung::WriteEntry(const std::string& path, const std::string& rel
     }
     return false;
   }
+  // Grown past what its entry can hold since it was listed.
+  if (input.count() > int64_t{UINT32_MAX}) return RefuseFile(IDS_BACKUP_FILE_TOO_LARGE, path);
   const std::string entry =
       BuildBackupEntry(relative, kBackupEntryKind, static_cast<uint32_t>(input.count()), input.sum());
   if (!backup->WriteAt(entry_at, entry.data(), entry.size(), &error)) {
@@ -282,6 +280,14 @@ bool CDatenSicherung::Refuse(uint32_t id, const std::string& value) {
   std::string text;
   FormatLangString(&text, id, value);
   StoreMessageBox(text, kMbOk | kMbIconExclamation);
+  failure_told_ = true;
+  return false;
+}
+
+bool CDatenSicherung::RefuseFile(uint32_t id, const std::string& path) {
+  std::string text;
+  FormatLangString(&text, id, path);
+  ReportText(text);
   failure_told_ = true;
   return false;
 }

@@ -368,33 +368,56 @@ bool Followable(const std::string& folder, const Note& note) {
   return true;
 }
 
+constexpr std::string_view kKeptPrefix = "pennaro-wiederherstellung-";
+
+// The number of a work folder kept aside whose note is not kept beside it:
+// a keep-aside cut short between its renames, which moves the note last.
+// 0 when there is none.
+int KeptWithoutNote(const std::string& folder, const std::vector<platform::FolderEntry>& top) {
+  for (const platform::FolderEntry& entry : top) {
+    if (entry.kind == platform::PathKind::kFile || !entry.name.starts_with(kKeptPrefix)) continue;
+    const std::string_view rest = std::string_view(entry.name).substr(kKeptPrefix.size());
+    const std::string_view digits = rest.substr(0, rest.find('-'));
+    if (digits.empty() || digits.size() > 6 || digits.front() == '0' ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
+    if (!Present(folder + std::string(kKeptPrefix) + std::string(digits) + ".txt")) return std::stoi(std::string(digits));
+  }
+  return 0;
+}
+
 // Renames the note and whatever is not a file at a temporary name at the top
 // (a file there is a replacement's) to names of their own: the work folders
-// first, so that a kill in between leaves the note to be kept aside again.
-RestoreRecovery KeepAside(const std::string& folder, RestoreStepHook hook, RestoreNoteKept* kept) {
+// first, so that a kill in between leaves the note to be kept aside again,
+// beside the work folders already moved.
+RestoreRecovery KeepAside(const std::string& folder, const std::vector<platform::FolderEntry>& top,
+                          RestoreStepHook hook, RestoreNoteKept* kept) {
   RestoreNoteKept result;
   std::vector<std::string> work_names;
-  std::vector<platform::FolderEntry> top;
-  if (platform::ListFolder(folder, &top, nullptr)) {
-    for (const platform::FolderEntry& entry : top) {
-      if (entry.kind != platform::PathKind::kFile && platform::IsAtomicTempName(entry.name))
-        work_names.push_back(entry.name);
-    }
+  for (const platform::FolderEntry& entry : top) {
+    if (entry.kind != platform::PathKind::kFile && platform::IsAtomicTempName(entry.name))
+      work_names.push_back(entry.name);
   }
-  const std::string base = folder + "pennaro-wiederherstellung-";
+  const std::string base = folder + std::string(kKeptPrefix);
   auto work_place = [&](int n, size_t k) {
     return base + std::to_string(n) + (k == 0 ? "" : "-" + std::to_string(k + 1));
   };
-  int n = 1;
-  for (;; ++n) {
-    bool free = !Present(base + std::to_string(n) + ".txt");
+  // The number of a keep-aside cut short, or the first free for all of them.
+  int n = KeptWithoutNote(folder, top);
+  for (bool free = n != 0; !free;) {
+    free = !Present(base + std::to_string(++n) + ".txt");
     for (size_t k = 0; free && k < work_names.size(); ++k) free = !Present(work_place(n, k));
-    if (free) break;
   }
-  for (size_t k = 0; k < work_names.size(); ++k) {
+  size_t next = 0;
+  for (size_t k = 0; next < work_names.size() || Present(work_place(n, k)); ++k) {
     const std::string place = work_place(n, k);
-    const bool moved = platform::RenameFile(folder + work_names[k], place, nullptr);
-    result.work_folders.push_back(moved ? place : folder + work_names[k]);
+    if (Present(place)) {
+      result.work_folders.push_back(place);
+      continue;
+    }
+    const std::string& name = work_names[next++];
+    const bool moved = platform::RenameFile(folder + name, place, nullptr);
+    result.work_folders.push_back(moved ? place : folder + name);
     if (hook != nullptr) hook();
   }
   const std::string note_place = base + std::to_string(n) + ".txt";
@@ -415,13 +438,18 @@ RestoreRecovery RecoverRestore(const std::string& folder_in, platform::FileError
   // The restore makes its note as a new file; anything else at the name is
   // not its note.
   if (platform::GetPathKind(note_path) != platform::PathKind::kFile) return RestoreRecovery::kNone;
+  std::vector<platform::FolderEntry> top;
+  platform::ListFolder(folder, &top, nullptr);
   std::string text;
   Note note;
   if (!platform::ReadWholeFile(note_path, &text, size_t{1} << 26) || !ParseNote(text, &note) ||
       !Followable(folder, note)) {
-    return KeepAside(folder, hook, kept);
+    return KeepAside(folder, top, hook, kept);
   }
   const std::string work = folder + note.work_name;
+  // Its work folder gone, beside one kept aside without its note: a keep-aside
+  // cut short took it.
+  if (!Present(work) && KeptWithoutNote(folder, top) != 0) return KeepAside(folder, top, hook, kept);
   if (note.done) {
     return RemoveWorkAndNote(folder, work, hook, error) ? RestoreRecovery::kCompleted : RestoreRecovery::kFailed;
   }

@@ -116,6 +116,8 @@ struct RestoreNoteKept {
 // "pennaro-wiederherstellung-N.txt" and "pennaro-wiederherstellung-N" (N the
 // first number free for all of them), names no restore and no start takes
 // for a restore under way and a backup saves; kKeptAside, *kept telling where.
+// The note moves last: a note whose work folder is gone while a work folder
+// kept aside lacks its note beside it is kept aside under that number.
 RestoreRecovery RecoverRestore(const std::string& folder, platform::FileError* error,
                                RestoreStepHook hook = nullptr, RestoreNoteKept* kept = nullptr);
 

@@ -84,6 +84,13 @@ class RestoreJournalTest : public ::testing::Test {
   FakeStoreUi ui_;
 };
 
+// The note as earlier builds wrote it: its end line without the check.
+std::string WithoutCheck(const std::string& note) {
+  const size_t end = note.rfind("\nende ");
+  const size_t cut = note.find('\n', end + 1);
+  return note.substr(0, end) + "\nende" + note.substr(cut);
+}
+
 // Killed after any step, the restore's next start gives back one whole state:
 // the start's recovery running to its end, and also killed at its own steps
 // in turn and run again until it ends.
@@ -198,9 +205,18 @@ TEST_F(RestoreJournalTest, TheStartTellsWhetherItUndidOrCompleted) {
     return s.Restore(backup, data.string(), nullptr, nullptr) ? 0 : 1;
   });
   ASSERT_EQ(SIGKILL, late.signal);
+  const fs::path late_state = dir.path() / "spaet";
+  CopyFolder(data, late_state);
   EXPECT_EQ(RestoreRecovery::kCompleted, RecoverRestore(data.string(), nullptr));
   EXPECT_EQ(after, testsupport::FolderSnapshot(data));
   EXPECT_TRUE(ui_.messages.empty());
+  // Its note as an earlier build wrote it, marked done: completed too.
+  CopyFolder(late_state, data);
+  const std::string note = testsupport::FolderSnapshot(data).at("pennaro.rst");
+  ASSERT_TRUE(note.ends_with("\nfertig\n"));
+  WriteFile(data / "pennaro.rst", WithoutCheck(note));
+  EXPECT_EQ(RestoreRecovery::kCompleted, RecoverRestore(data.string(), nullptr));
+  EXPECT_EQ(after, testsupport::FolderSnapshot(data));
 }
 
 // Asserts that the start's recovery kept the note aside with nothing else
@@ -267,6 +283,125 @@ TEST_F(RestoreJournalTest, ANoteThatIsNotWholeOrThatTheFolderContradictsChangesN
   CopyFolder(runs.killed, data);
   EXPECT_EQ(RestoreRecovery::kUndone, RecoverRestore(data.string(), nullptr));
   EXPECT_EQ(before, testsupport::FolderSnapshot(data));
+  // Written by an earlier build, whose end line has no check: undone too.
+  CopyFolder(runs.killed, data);
+  WriteFile(data / "pennaro.rst", WithoutCheck(note));
+  EXPECT_EQ(RestoreRecovery::kUndone, RecoverRestore(data.string(), nullptr));
+  EXPECT_EQ(before, testsupport::FolderSnapshot(data));
+}
+
+// The keep-aside itself killed after any of its renames: the next start keeps
+// the note aside too, and the folder ends as one keep-aside run to its end
+// leaves it, with the note and both work folders under one number. Here
+// every file of the restore has a file in its place while a restored one
+// still waits, so a note marked done that lost its work folder to the
+// keep-aside would read as a restore to finish.
+TEST_F(RestoreJournalTest, AKeepAsideKilledAtAnyStepIsKeptAsideAtTheNextStart) {
+  RestoreRuns runs;
+  const fs::path& data = runs.data;
+  WriteFile(runs.template_folder / "user.dat", "Benutzer");
+  WriteFile(runs.template_folder / "000001" / "umsatz.dat", "Miete");
+  {
+    CDatenSicherung s;
+    ASSERT_TRUE(s.Backup(runs.template_folder.string(), runs.backup, 11, nullptr, false));
+  }
+  WriteFile(runs.template_folder / "user.dat", "Benutzer neu");
+  WriteFile(runs.template_folder / "000001" / "umsatz.dat", "Miete neu");
+  auto midway = [&] {
+    bool aside = false;
+    bool waiting = false;
+    for (const auto& [path, bytes] : testsupport::FolderSnapshot(data)) {
+      const size_t slash = path.find('/');
+      if (slash == std::string::npos || !IsRestoreWorkName(path.substr(0, slash))) continue;
+      aside = aside || path[slash + 1] == 'a';
+      waiting = waiting || path[slash + 1] == 'n';
+    }
+    return aside && waiting && fs::exists(data / "user.dat") && fs::exists(data / "000001" / "umsatz.dat");
+  };
+  bool found_midway = false;
+  for (int kill_at = 1; !found_midway; ++kill_at) {
+    CopyFolder(runs.template_folder, data);
+    const testsupport::ChildRun restore = testsupport::RunInChild(60, [&] {
+      KillAt(kill_at);
+      CDatenSicherung s;
+      s.SetStepHook(&KillAtStep);
+      return s.Restore(runs.backup, data.string(), nullptr, nullptr) ? 0 : 1;
+    });
+    ASSERT_EQ(SIGKILL, restore.signal) << restore.Describe();
+    found_midway = midway();
+  }
+  std::ofstream(data / "pennaro.rst", std::ios::app) << "fertig\n";
+  WriteFile(data / ".pennaro.Zz9yXw8vUt7S.tmp" / "x", "fremd");  // a second folder at such a name
+  CopyFolder(data, runs.killed);
+  const FolderState kept = KeptAside(testsupport::FolderSnapshot(runs.killed));
+
+  for (int kill_at = 1;; ++kill_at) {
+    SCOPED_TRACE("killed after step " + std::to_string(kill_at));
+    CopyFolder(runs.killed, data);
+    const testsupport::ChildRun recovery = testsupport::RunInChild(60, [&] {
+      KillAt(kill_at);
+      return RecoverRestore(data.string(), nullptr, &KillAtStep) == RestoreRecovery::kKeptAside ? 0 : 1;
+    });
+    if (recovery.exited) {
+      EXPECT_EQ(0, recovery.code);
+      EXPECT_EQ(kept, testsupport::FolderSnapshot(data));
+      break;
+    }
+    ASSERT_EQ(SIGKILL, recovery.signal) << recovery.Describe();
+    const bool note_left = fs::exists(data / "pennaro.rst");
+    RestoreNoteKept told;
+    EXPECT_EQ(note_left ? RestoreRecovery::kKeptAside : RestoreRecovery::kNone,
+              RecoverRestore(data.string(), nullptr, nullptr, &told));
+    EXPECT_EQ(kept, testsupport::FolderSnapshot(data));
+    if (!note_left) continue;
+    EXPECT_EQ((data / "pennaro-wiederherstellung-1.txt").string(), told.note);
+    const std::vector<std::string> folders = {(data / "pennaro-wiederherstellung-1").string(),
+                                              (data / "pennaro-wiederherstellung-1-2").string()};
+    EXPECT_EQ(folders, told.work_folders);
+  }
+}
+
+// A backup that holds a note and its work folder kept aside earlier, restored
+// over a folder without them: the restore makes that folder before it puts
+// the note beside it, and killed in between it is still undone or finished.
+TEST_F(RestoreJournalTest, ARestoreOfAFolderKeptAsideEarlierIsUndoneOrCompletedAfterAKill) {
+  RestoreRuns runs;
+  const fs::path& data = runs.data;
+  WriteFile(runs.template_folder / "user.dat", "Benutzer");
+  WriteFile(runs.template_folder / "pennaro-wiederherstellung-1" / "a0", "alt");
+  WriteFile(runs.template_folder / "pennaro-wiederherstellung-1.txt", "Notiz");
+  {
+    CDatenSicherung s;
+    ASSERT_TRUE(s.Backup(runs.template_folder.string(), runs.backup, 11, nullptr, false));
+  }
+  fs::remove_all(runs.template_folder / "pennaro-wiederherstellung-1");
+  fs::remove(runs.template_folder / "pennaro-wiederherstellung-1.txt");
+  WriteFile(runs.template_folder / "user.dat", "Benutzer neu");
+  const FolderState before = testsupport::FolderSnapshot(runs.template_folder);
+  CopyFolder(runs.template_folder, data);
+  {
+    CDatenSicherung s;
+    ASSERT_TRUE(s.Restore(runs.backup, data.string(), nullptr, nullptr));
+  }
+  const FolderState after = testsupport::FolderSnapshot(data);
+  ASSERT_EQ("Notiz", after.at("pennaro-wiederherstellung-1.txt"));
+  for (int kill_at = 1;; ++kill_at) {
+    SCOPED_TRACE("killed after step " + std::to_string(kill_at));
+    CopyFolder(runs.template_folder, data);
+    const testsupport::ChildRun restore = testsupport::RunInChild(60, [&] {
+      KillAt(kill_at);
+      CDatenSicherung s;
+      s.SetStepHook(&KillAtStep);
+      return s.Restore(runs.backup, data.string(), nullptr, nullptr) ? 0 : 1;
+    });
+    if (restore.exited) break;
+    ASSERT_EQ(SIGKILL, restore.signal) << restore.Describe();
+    const RestoreRecovery result = RecoverRestore(data.string(), nullptr);
+    // Killed after its note was gone, the restore had ended.
+    ASSERT_NE(RestoreRecovery::kKeptAside, result);
+    ASSERT_NE(RestoreRecovery::kFailed, result);
+    EXPECT_EQ(result == RestoreRecovery::kUndone ? before : after, testsupport::FolderSnapshot(data));
+  }
 }
 
 // Notes of the earlier builds' form (their end line has no check) that the
