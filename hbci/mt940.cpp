@@ -171,7 +171,11 @@ bool CMt940Parser::ReadLine(CMemStream& stream, std::string& line) {
     const size_t after = SkipEmptyLines(data, pos, nullptr);
     const bool dash =
         after < data.size() && data[after] == '-' && (after + 1 == data.size() || LineEndAt(data, after + 1) == 2);
-    odd_ = odd_ || !(after >= data.size() || StartsTag(data, after) || dash);
+    // StartsTag notes a balance tag without its second colon, which the
+    // former reading took into the end line, as odd: asked first, so that
+    // the note is kept.
+    const bool tag_follows = after >= data.size() || StartsTag(data, after);
+    odd_ = odd_ || !(tag_follows || dash);
   }
   odd_ = odd_ || line.size() >= kMaxLine;
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || (at_signs_ && line.back() == '@'))) {

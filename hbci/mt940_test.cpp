@@ -550,6 +550,10 @@ TEST(Mt940, LinesCarryTheFieldsTheFormerReadingGaveThem) {
       // The former reading ended at a first line without its second colon.
       {"a balance tag without its second colon first",
        ":60FC230101EUR100,00\r\n" + line + ":86:166?00GUTSCHRIFT?20Fragen? Anruf?21C?32Erika\r\n", {{false}}},
+      // The former reading took it into the end line before it and ended.
+      {"a balance tag without its second colon after an end line",
+       head + line + ":86:166?20A\r\n-\r\n:60FC230102EUR105,00\r\n:NS:x\r\n" + line2 + ":86:166?20Fragen? Anruf\r\n",
+       {{false}, {false}}},
       // The balance line without its second colon was text of the tag 86.
       {"a balance tag without its second colon",
        head + line + ":86:166?20A?32FREIBURG I.BR.\r\n:62FC230102EUR105,00\r\n-\r\n",
