@@ -737,6 +737,38 @@ TEST(Mt940, ABalanceTagWithoutItsSecondColonIsThatTag) {
   }
 }
 
+// Lines that are no tag after a balance tag continue it whether or not it has
+// its second colon: the tag ends where the one with its colon ends, and the
+// statement's next lines are read.
+TEST(Mt940, ABalanceTagWithoutItsSecondColonEndsAsTheTagWithIt) {
+  platform::ScopedFixedClock clock(2026, 6, 1);
+  struct Case {
+    const char* with_colon;
+    const char* without;
+  };
+  const Case cases[] = {{":62F:C230102EUR105,00", ":62FC230102EUR105,00"},
+                        {":60M:C230102EUR105,00", ":60MC230102EUR105,00"},
+                        {":64:C230102EUR105,00", ":64C230102EUR105,00"}};
+  for (const Case& c : cases) {
+    for (const char* after : {"Seite 1 von 2", "?32MEHR TEXT", "Seite 1: Ende"}) {
+      SCOPED_TRACE(std::string(c.without) + " " + after);
+      auto read = [after](const char* balance) {
+        const std::string data =
+            Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:2301020102C5,00NTRFNONREF",
+                   ":86:166?20A?32FREIBURG I.BR.", balance, after, ":61:2301030103C7,00NTRFNONREF", ":86:166?20B",
+                   ":62F:C230103EUR112,00", "-"});
+        CMemStream stream(data);
+        std::vector<CMt940Umsatz> entries;
+        CMt940Parser parser;
+        parser.Parse(stream, entries);
+        return Summary(entries) + " " + Parts(parser.Unread());
+      };
+      EXPECT_EQ("B10000 L2.1+500=10500/A L3.1+700=11200/B B11200 ", read(c.with_colon));
+      EXPECT_EQ(read(c.with_colon), read(c.without));
+    }
+  }
+}
+
 TEST(Mt940, TurnoverDatesMarksAndAmounts) {
   platform::ScopedFixedClock clock(2026, 6, 1);
   struct Case {
