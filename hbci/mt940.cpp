@@ -117,6 +117,7 @@ bool CMt940Parser::ReadLine(CMemStream& stream, std::string& line) {
     pos = LineEnd(data, pos);
     PutInLine(line, data.substr(line_at_, pos - line_at_));
   }
+  first_line_size_ = line.size();
   // A tag 86's text may hold a line of a lone "-" with more text after it,
   // also after empty lines. Anywhere else that line ends the statement: after
   // any other tag, or before a tag or the end of the data.
@@ -171,7 +172,11 @@ bool CMt940Parser::ReadLine(CMemStream& stream, std::string& line) {
     const size_t after = SkipEmptyLines(data, pos, nullptr);
     const bool dash =
         after < data.size() && data[after] == '-' && (after + 1 == data.size() || LineEndAt(data, after + 1) == 2);
-    odd_ = odd_ || !(after >= data.size() || StartsTag(data, after) || dash);
+    // StartsTag notes a balance tag without its second colon, which the
+    // former reading took into the end line, as odd: asked first, so that
+    // the note is kept.
+    const bool tag_follows = after >= data.size() || StartsTag(data, after);
+    odd_ = odd_ || !(tag_follows || dash);
   }
   odd_ = odd_ || line.size() >= kMaxLine;
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || (at_signs_ && line.back() == '@'))) {
@@ -198,11 +203,15 @@ CMt940Parser::TagRead CMt940Parser::NextTag(CMemStream& stream, int32_t& number,
   if (line_[0] != ':') return TagRead::kNoTag;
   size_t name_end = line_.find(':', 1);
   size_t content_at = name_end + 1;
-  if (name_end == std::string::npos) {
-    const size_t name = ColonlessBalanceTag(line_);
-    if (name == 0) return TagRead::kNoTag;
+  // Judged by its own line, as where the tag before it ended: the lines that
+  // continue it are its field's, as they are of the tag with its colon.
+  const size_t colonless =
+      name_end < first_line_size_ ? 0 : ColonlessBalanceTag(std::string_view(line_).substr(0, first_line_size_));
+  if (colonless > 0) {
     odd_ = true;
-    name_end = content_at = 1 + name;
+    name_end = content_at = 1 + colonless;
+  } else if (name_end == std::string::npos) {
+    return TagRead::kNoTag;
   }
   tag.assign(line_, 1, name_end - 1);
   number = hbci::ParseInt(tag);

@@ -179,6 +179,7 @@ class CMt940Parser {
   bool at_signs_ = false;  // "@@" ends lines too
   bool former_everywhere_ = false;
   size_t line_at_ = 0;     // where the last line ReadLine read begins
+  size_t first_line_size_ = 0;  // of its first line, before the lines joined to it
   // Whether what the last ReadLine (or NextTag) read may read otherwise in
   // the former reading.
   bool odd_ = false;

@@ -550,6 +550,10 @@ TEST(Mt940, LinesCarryTheFieldsTheFormerReadingGaveThem) {
       // The former reading ended at a first line without its second colon.
       {"a balance tag without its second colon first",
        ":60FC230101EUR100,00\r\n" + line + ":86:166?00GUTSCHRIFT?20Fragen? Anruf?21C?32Erika\r\n", {{false}}},
+      // The former reading took it into the end line before it and ended.
+      {"a balance tag without its second colon after an end line",
+       head + line + ":86:166?20A\r\n-\r\n:60FC230102EUR105,00\r\n:NS:x\r\n" + line2 + ":86:166?20Fragen? Anruf\r\n",
+       {{false}, {false}}},
       // The balance line without its second colon was text of the tag 86.
       {"a balance tag without its second colon",
        head + line + ":86:166?20A?32FREIBURG I.BR.\r\n:62FC230102EUR105,00\r\n-\r\n",
@@ -729,6 +733,38 @@ TEST(Mt940, ABalanceTagWithoutItsSecondColonIsThatTag) {
           EXPECT_EQ(as_text, entries[1].as_read_before->partner_name);
         }
       }
+    }
+  }
+}
+
+// Lines that are no tag after a balance tag continue it whether or not it has
+// its second colon: the tag ends where the one with its colon ends, and the
+// statement's next lines are read.
+TEST(Mt940, ABalanceTagWithoutItsSecondColonEndsAsTheTagWithIt) {
+  platform::ScopedFixedClock clock(2026, 6, 1);
+  struct Case {
+    const char* with_colon;
+    const char* without;
+  };
+  const Case cases[] = {{":62F:C230102EUR105,00", ":62FC230102EUR105,00"},
+                        {":60M:C230102EUR105,00", ":60MC230102EUR105,00"},
+                        {":64:C230102EUR105,00", ":64C230102EUR105,00"}};
+  for (const Case& c : cases) {
+    for (const char* after : {"Seite 1 von 2", "?32MEHR TEXT", "Seite 1: Ende"}) {
+      SCOPED_TRACE(std::string(c.without) + " " + after);
+      auto read = [after](const char* balance) {
+        const std::string data =
+            Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:2301020102C5,00NTRFNONREF",
+                   ":86:166?20A?32FREIBURG I.BR.", balance, after, ":61:2301030103C7,00NTRFNONREF", ":86:166?20B",
+                   ":62F:C230103EUR112,00", "-"});
+        CMemStream stream(data);
+        std::vector<CMt940Umsatz> entries;
+        CMt940Parser parser;
+        parser.Parse(stream, entries);
+        return Summary(entries) + " " + Parts(parser.Unread());
+      };
+      EXPECT_EQ("B10000 L2.1+500=10500/A L3.1+700=11200/B B11200 ", read(c.with_colon));
+      EXPECT_EQ(read(c.with_colon), read(c.without));
     }
   }
 }
