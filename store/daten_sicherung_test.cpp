@@ -24,6 +24,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/ordinary_user.h"
+#include "tests/support/sanitized.h"
 #include "tests/support/testdata.h"
 
 namespace store {
@@ -940,6 +941,8 @@ TEST_F(BackupTest, AFileTooLargeForAnEntryRefusesTheBackupByItsName) {
 // before it is read is refused by its name as well, when its bytes are read,
 // and the older backup stays. The file is sparse; its 4 GiB are read once.
 TEST_F(BackupTest, AFileThatGrowsTooLargeWhileTheBackupRunsRefusesIt) {
+  // Reading and packing 4 GiB takes some 20 s, under AddressSanitizer minutes.
+  if (testsupport::kUnderAddressSanitizer) GTEST_SKIP() << "4 GiB are read; the normal build runs this test";
   WriteFile(data_ / "a.dat", "erste");
   ASSERT_TRUE(Backup());
   const std::string older = ReadFile(bkp_);

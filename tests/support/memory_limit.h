@@ -25,25 +25,14 @@
 #include <string>
 
 #include "tests/support/child_run.h"
+#include "tests/support/sanitized.h"
 
 namespace testsupport {
 
 // Whether the bound is set: under AddressSanitizer the address space holds the
 // shadow memory and the allocator's quarantine, so a bound on it would say
 // nothing of the work's own use.
-inline bool MemoryLimitMeasuresTheWork() {
-#if defined(__SANITIZE_ADDRESS__)
-  return false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return false;
-#else
-  return true;
-#endif
-#else
-  return true;
-#endif
-}
+inline bool MemoryLimitMeasuresTheWork() { return !kUnderAddressSanitizer; }
 
 struct LimitedRun : ChildRun {
   int64_t peak_growth = -1;  // bytes, how far the child's address space rose at its peak
