@@ -460,7 +460,7 @@ bool CUeberweisungDlg::GetMenuText(int command_id, std::string& text) {
   }
   if (WithoutAmpersand(text) == WithoutAmpersand("\xDC" "berweisen") ||
       WithoutAmpersand(text) == "\xFC" "berweisen") {
-    text = text::LangText(IDS_LASTSCHRIFT);
+    text = text::LangText(IDS_MENU_LASTSCHRIFT);
     return true;
   }
   return false;

@@ -203,7 +203,7 @@ TEST_F(TransfersViewTest, DirectDebitMenuTextsAndTransferTextsAsTheyAre) {
   EXPECT_EQ(W("&Neue Lastschrift"), text);
   text = W("Über&weisen");
   EXPECT_TRUE(debits->GetMenuText(0, text));
-  EXPECT_EQ("Lastschrift", text);
+  EXPECT_EQ("&Lastschrift", text);  // a letter of its own, as every other menu of the bar has
   text = "&Vorlagen";
   EXPECT_FALSE(debits->GetMenuText(0, text));
   EXPECT_EQ("&Vorlagen", text);

@@ -340,6 +340,7 @@ inline constexpr int IDS_INTERNETADRESSE_FEHLT = 29700;
 inline constexpr int IDS_EIGENE_KONTONUMMER_FEHLT = 29701;
 inline constexpr int IDS_BENUTZERKENNUNG_FEHLT = 29702;
 inline constexpr int IDS_ZEITRAUM_RUECKWAERTS = 29720;
+inline constexpr int IDS_MENU_LASTSCHRIFT = 29740;
 inline constexpr int IDS_STATEMENT_NOTICE_TEXT = 29800;  // %s the message lines
 inline constexpr int IDS_STATEMENT_NOTICE_HEAD = 29801;
 inline constexpr int IDS_STATEMENT_NOTICE_CAPTION = 29802;
