@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QImage>
+#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include "boxes/my_kalender_dlg.h"
 #include "boxes/my_rechner_dlg.h"
 #include "platform/clock.h"
+#include "wnd/german_ui.h"
 #include "wnd/qt_text.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
@@ -34,6 +36,16 @@ class FixedDay {
     platform::FixClock(t);
   }
   ~FixedDay() { platform::FixClock(std::nullopt); }
+};
+
+// The calendar in the program's German, as its start makes it, for one test.
+class GermanUi {
+ public:
+  GermanUi() { EXPECT_TRUE(wnd::StartGermanUi(QCoreApplication::instance())); }
+  ~GermanUi() { QLocale::setDefault(before_); }
+
+ private:
+  const QLocale before_;
 };
 
 QImage Grab(wnd::Window& w) {
@@ -94,6 +106,7 @@ QPoint CellOf(QAbstractItemView* table, int day) {
 }
 
 TEST(DatePicker, ShowsISOWeeksAndAClickedDayEndsWithIt) {
+  const GermanUi german;
   FixedDay today(15, 12, 2026);
   store::CDatum date(10, 1, 2021);
   CalendarAnswer answer(IDD_CALENDAR, [](CMyKalenderDlg& dlg) {
@@ -141,6 +154,7 @@ TEST(DatePicker, ShowsISOWeeksAndAClickedDayEndsWithIt) {
 // stays open; the next Return, in the month, takes that day. Over a main
 // window of either size the dialog behaves the same.
 TEST(DatePicker, AYearTypedAndConfirmedByReturnIsKept) {
+  const GermanUi german;
   FixedDay today(15, 12, 2026);
   for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
     const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
@@ -210,6 +224,7 @@ TEST(DatePicker, AYearTypedAndConfirmedByReturnIsKept) {
 }
 
 TEST(DatePicker, AnEmptyDateShowsTodayAndEscapeKeepsTheDate) {
+  const GermanUi german;
   FixedDay today(15, 12, 2026);
   store::CDatum date;
   CalendarAnswer answer(IDD_CALENDAR, [](CMyKalenderDlg& dlg) {
