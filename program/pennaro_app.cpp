@@ -37,12 +37,8 @@ bool ChoosePdfFile(const std::string& filter, const std::string& extension, cons
   return FileSaveDialog(filter, "", extension, &file_name, path);
 }
 
-// The data folder (made at the first start, an installer's job on Windows),
-// held by this program alone. A second program on it says so; a folder that
-// cannot be made, held or written into shows the file-error box with the path
-// and the cause. Either way the program ends before it reads or writes any
-// other file. A restore cut short that the hold undid or finished is told,
-// and so is one whose note it could only keep aside, with where it lies now.
+// A restore cut short that the hold undid or finished is told, and so is one
+// whose note it could only keep aside, with where it lies now.
 void TellRecovery(const app::DataFolderHold& hold) {
   switch (hold.restore_recovery()) {
     case store::RestoreRecovery::kUndone: ShowMessage(IDS_RESTORE_UNDONE, wnd::MB_ICONEXCLAMATION); break;
@@ -64,6 +60,11 @@ void TellRecovery(const app::DataFolderHold& hold) {
   }
 }
 
+// The data folder (made at the first start, an installer's job on Windows),
+// held by this program alone. A second program on it says so; a folder that
+// cannot be made, held or written into shows the file-error box with the path
+// and the cause. Either way the program ends before it reads or writes any
+// other file.
 bool OpenDataFolder(app::DataFolderHold* hold) {
   platform::FileError error;
   switch (hold->Open(store::GetDataFilePath(""), &error)) {

@@ -126,12 +126,7 @@ TEST_F(RestoreJournalTest, ARestoreKilledAtAnyStepComesBackWholeAtTheNextStart) 
   for (int kill_at = 1;; ++kill_at) {
     SCOPED_TRACE("killed after step " + std::to_string(kill_at));
     CopyFolder(runs.template_folder, data);
-    const testsupport::ChildRun restore = testsupport::RunInChild(60, [&] {
-      KillAt(kill_at);
-      CDatenSicherung s;
-      s.SetStepHook(&KillAtStep);
-      return s.Restore(runs.backup, data.string(), nullptr, nullptr) ? 0 : 1;
-    });
+    const testsupport::ChildRun restore = RestoreKilledAt(kill_at, runs.backup, data.string());
     if (restore.exited) {
       // No step left to be killed at: the restore ran to its end.
       ASSERT_EQ(0, restore.code);
@@ -175,12 +170,7 @@ TEST_F(RestoreJournalTest, TheStartTellsWhetherItUndidOrCompleted) {
   MakeUsedFolder(data, backup);
   const FolderState before = testsupport::FolderSnapshot(data);
   // Step 3: the note, the work folder and the first restored file are there.
-  const testsupport::ChildRun early = testsupport::RunInChild(60, [&] {
-    KillAt(3);
-    CDatenSicherung s;
-    s.SetStepHook(&KillAtStep);
-    return s.Restore(backup, data.string(), nullptr, nullptr) ? 0 : 1;
-  });
+  const testsupport::ChildRun early = RestoreKilledAt(3, backup, data.string());
   ASSERT_EQ(SIGKILL, early.signal);
   EXPECT_NE(before, testsupport::FolderSnapshot(data));
   EXPECT_EQ(RestoreRecovery::kUndone, RecoverRestore(data.string(), nullptr));
@@ -198,12 +188,7 @@ TEST_F(RestoreJournalTest, TheStartTellsWhetherItUndidOrCompleted) {
   }
   const int steps = g_steps_taken;
   const FolderState after = testsupport::FolderSnapshot(probe);
-  const testsupport::ChildRun late = testsupport::RunInChild(60, [&] {
-    KillAt(steps - 2);
-    CDatenSicherung s;
-    s.SetStepHook(&KillAtStep);
-    return s.Restore(backup, data.string(), nullptr, nullptr) ? 0 : 1;
-  });
+  const testsupport::ChildRun late = RestoreKilledAt(steps - 2, backup, data.string());
   ASSERT_EQ(SIGKILL, late.signal);
   const fs::path late_state = dir.path() / "spaet";
   CopyFolder(data, late_state);
@@ -321,12 +306,7 @@ TEST_F(RestoreJournalTest, AKeepAsideKilledAtAnyStepIsKeptAsideAtTheNextStart) {
   bool found_midway = false;
   for (int kill_at = 1; !found_midway; ++kill_at) {
     CopyFolder(runs.template_folder, data);
-    const testsupport::ChildRun restore = testsupport::RunInChild(60, [&] {
-      KillAt(kill_at);
-      CDatenSicherung s;
-      s.SetStepHook(&KillAtStep);
-      return s.Restore(runs.backup, data.string(), nullptr, nullptr) ? 0 : 1;
-    });
+    const testsupport::ChildRun restore = RestoreKilledAt(kill_at, runs.backup, data.string());
     ASSERT_EQ(SIGKILL, restore.signal) << restore.Describe();
     found_midway = midway();
   }
@@ -388,12 +368,7 @@ TEST_F(RestoreJournalTest, ARestoreOfAFolderKeptAsideEarlierIsUndoneOrCompletedA
   for (int kill_at = 1;; ++kill_at) {
     SCOPED_TRACE("killed after step " + std::to_string(kill_at));
     CopyFolder(runs.template_folder, data);
-    const testsupport::ChildRun restore = testsupport::RunInChild(60, [&] {
-      KillAt(kill_at);
-      CDatenSicherung s;
-      s.SetStepHook(&KillAtStep);
-      return s.Restore(runs.backup, data.string(), nullptr, nullptr) ? 0 : 1;
-    });
+    const testsupport::ChildRun restore = RestoreKilledAt(kill_at, runs.backup, data.string());
     if (restore.exited) break;
     ASSERT_EQ(SIGKILL, restore.signal) << restore.Describe();
     const RestoreRecovery result = RecoverRestore(data.string(), nullptr);
@@ -472,12 +447,7 @@ TEST_F(RestoreJournalTest, ARestoreOfANameWithAPercentSignIsUndone) {
   }
   WriteFile(data / "rabatt 50%.txt", "neu");
   const FolderState before = testsupport::FolderSnapshot(data);
-  const testsupport::ChildRun restore = testsupport::RunInChild(60, [&] {
-    KillAt(2);
-    CDatenSicherung s;
-    s.SetStepHook(&KillAtStep);
-    return s.Restore(backup, data.string(), nullptr, nullptr) ? 0 : 1;
-  });
+  const testsupport::ChildRun restore = RestoreKilledAt(2, backup, data.string());
   ASSERT_EQ(SIGKILL, restore.signal) << restore.Describe();
   const FolderState killed = testsupport::FolderSnapshot(data);
   ASSERT_NE(std::string::npos, killed.at("pennaro.rst").find("rabatt 50"));

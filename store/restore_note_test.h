@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "store/daten_sicherung.h"
 #include "store/kill_at_step_test.h"
 #include "tests/support/child_run.h"
 #include "tests/support/folder_snapshot.h"
@@ -41,12 +40,7 @@ inline bool StopRestoreWithFilesAside(const std::filesystem::path& template_fold
   for (int kill_at = 1;; ++kill_at) {
     fs::remove_all(data);
     fs::copy(template_folder, data, fs::copy_options::recursive);
-    const testsupport::ChildRun restore = testsupport::RunInChild(60, [&] {
-      KillAt(kill_at);
-      CDatenSicherung s;
-      s.SetStepHook(&KillAtStep);
-      return s.Restore(backup, data.string(), nullptr, nullptr) ? 0 : 1;
-    });
+    const testsupport::ChildRun restore = RestoreKilledAt(kill_at, backup, data.string());
     if (restore.signal != SIGKILL) return false;
     if (work_holds('a') && work_holds('n') && work_holds('r')) return true;
   }
