@@ -62,8 +62,8 @@ bool BackupData(QWidget*) {
   if (!FileSaveDialog("Backup-Datei|*.bkp||", "", "bkp", &file_name, &path)) return false;
   store::CDatenSicherung backup;
   if (!backup.Backup(store::GetDataFilePath(""), path, BackupDataFormat(), nullptr, false)) {
-    // The refusal named the file to rename; free space and write protection
-    // have nothing to do with it.
+    // The refusal named the file by its name or size; free space and write
+    // protection have nothing to do with it.
     if (!backup.failure_told()) ShowMessage(IDS_FEHLER_BEIM_SICHERN_BEI, wnd::MB_ICONHAND);
     return false;
   }

@@ -21,6 +21,7 @@
 #include "banking/test_user_folder.h"
 #include "boxes/box_answer_test.h"
 #include "boxes/message_box.h"
+#include "online/dialog_test_support.h"
 #include "platform/clock.h"
 #include "wnd/qt_text.h"
 #include "wnd/window.h"
@@ -66,15 +67,13 @@ inline bool SaysNoAccountFor(const std::string& box, const char* kind) {
   return true;
 }
 
-// The dark pixels (text) of a widget of the dialog in a picture of the dialog.
+// The dark pixels (text) of a widget of the dialog in a picture of the dialog:
+// those darker than grey 96.
 inline int InkOf(const QImage& picture, const wnd::Window& dlg, int id) {
   QWidget* w = dlg.GetDlgItem(id);
   if (!w) return -1;
   const QRect area = QRect(w->mapTo(dlg.widget(), QPoint(0, 0)), w->size()).intersected(picture.rect());
-  int ink = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) ink += qGray(picture.pixel(x, y)) < 96 ? 1 : 0;
-  return ink;
+  return online_test::Ink(picture, wnd::Rect{area.left(), area.top(), area.right() + 1, area.bottom() + 1}, 96);
 }
 
 inline QLineEdit* Edit(const wnd::Window& dlg, int id) { return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id)); }

@@ -232,6 +232,12 @@ constexpr ViewCase kViews[] = {{view::kTransactions, -1},    {view::kAccountOver
                                {view::kGroupStatistics, -1}, {view::kYearStatistics, -1}};
 constexpr QSize kSizes[] = {{800, 600}, {1600, 1000}, {1920, 1200}};
 
+// "view_<type>[_<parameter>]_<width>x<height>": a view at a window size.
+std::string ViewPictureName(const ViewCase& c, QSize size) {
+  return "view_" + std::to_string(c.type) + (c.parameter >= 0 ? "_" + std::to_string(c.parameter) : "") + "_" +
+         std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
 // Pixels of rectangle r of the picture that differ from every colour given.
 int Ink(const QImage& img, const wnd::Rect& r, std::initializer_list<wnd::COLORREF> background) {
   int n = 0;
@@ -368,8 +374,7 @@ TEST_F(StartProgramTest, EveryViewIsWholeAtThreeWindowSizes) {
     int band_height = -1;
     QRect side_bar;
     for (const ViewCase& c : kViews) {
-      const std::string name = "view_" + std::to_string(c.type) + (c.parameter >= 0 ? "_" + std::to_string(c.parameter) : "") +
-                               "_" + std::to_string(size.width()) + "x" + std::to_string(size.height());
+      const std::string name = ViewPictureName(c, size);
       SCOPED_TRACE(name);
       ASSERT_TRUE(frame->ShowView(c.type, c.parameter, 0));
       QApplication::processEvents();
@@ -513,8 +518,7 @@ TEST_F(StartProgramTest, ALetterSharedInAMenuMovesTheMarkWithEveryPress) {
   for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
     w->resize(size);
     for (const ViewCase& c : kViews) {
-      const std::string name = "view_" + std::to_string(c.type) + "_" + std::to_string(c.parameter) + "_" +
-                               std::to_string(size.width()) + "x" + std::to_string(size.height());
+      const std::string name = ViewPictureName(c, size);
       SCOPED_TRACE(name);
       ASSERT_TRUE(frame->ShowView(c.type, c.parameter, 0));
       w->activateWindow();

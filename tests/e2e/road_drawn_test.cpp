@@ -167,10 +167,8 @@ void ComboFocus(wnd::Dialog& dlg, const std::string& step, const std::string& na
   Key(Qt::Key_Escape);
 }
 
-// From the side bar's "Überweisungen" and "Lastschriften" to a new payment
-// of each, by keys; each dialog is looked at and cancelled.
-// The word of a payment dialog that no own account may make, as the box
-// shows it: the road's user has no account yet.
+// The text of the box that says no own account may make the payments the
+// word `kind` names, as the box shows it: the road's user has no account yet.
 std::string NoAccountText(int kind) {
   const std::string word = text::LangText(uint32_t(kind));
   std::string text;
@@ -178,6 +176,8 @@ std::string NoAccountText(int kind) {
   return wnd::ToQString(text).toStdString();
 }
 
+// From the side bar's "Überweisungen" and "Lastschriften" to a new payment
+// of each, by keys; each dialog is looked at and cancelled.
 void Payments(program::CpennaroApp& pennaro, ModalAnswers& answers, const std::string& step) {
   QMainWindow* w = MainWindow(pennaro);
   ExpectBoxText(answers, NoAccountText(IDS_FREIGABE_UEBERWEISUNGEN), wnd::IDOK, step, "03_transfer_no_account");
