@@ -247,13 +247,6 @@ bool CHbciAntwort::ParseStatements(CMemStream& answer, CHbciVariablen& vars) {
   return true;
 }
 
-bool CHbciAntwort::ParseAmount(std::string_view mark, std::string_view text, int32_t* cents) {
-  int64_t value = 0;
-  if (!ParseCents(mark, text, &value) || !hbci::HoldsCents(value)) return false;
-  *cents = static_cast<int32_t>(value);
-  return true;
-}
-
 bool CHbciAntwort::ParseCents(std::string_view mark, std::string_view text, int64_t* cents) {
   if (mark.size() != 1) return false;
   int64_t value = 0;

@@ -57,8 +57,6 @@ class CHbciAntwort {
   // comma into signed cents; false for more than 2 decimals or a value past
   // 2^40 cents.
   static bool ParseCents(std::string_view mark, std::string_view text, int64_t* cents);
-  // The same, false for a value outside 32 bits.
-  static bool ParseAmount(std::string_view mark, std::string_view text, int32_t* cents);
   bool AddFurtherAccount(const CHbciSegment& hiupd, CHbciVariablen& vars);
 
  private:

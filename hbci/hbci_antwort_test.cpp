@@ -312,8 +312,8 @@ TEST(AntwortAmount, MarksAndDecimals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mark) + " " + c.text);
-    int32_t cents = -7;
-    EXPECT_EQ(c.ok, CHbciAntwort::ParseAmount(c.mark, c.text, &cents));
+    int64_t cents = -7;
+    EXPECT_EQ(c.ok, CHbciAntwort::ParseCents(c.mark, c.text, &cents));
     if (c.ok) {
       EXPECT_EQ(c.cents, cents);
     }

@@ -7,12 +7,12 @@
 #include "hbci/mt940_former.h"
 #include "hbci/mt940_repeats.h"
 #include "hbci/mt940_texts.h"
+#include "hbci/unheld_amount.h"
 #include "store/number_text.h"
 
 namespace {
 
 using hbci::UnreadStatementPart;
-using hbci::mt940::FitsInt32;
 using hbci::mt940::IsAsciiLetter;
 using hbci::mt940::PutInLine;
 using store::IsDigit;
@@ -318,7 +318,7 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
     entry.statement_number = statement_number;
     entry.kind = hbci::StatementEntryKind::kStatementLine;
     running += entry.amount;
-    entry.balance = FitsInt32(running) ? static_cast<int32_t>(running) : 0;
+    entry.balance = hbci::HoldsCents(running) ? static_cast<int32_t>(running) : 0;
     return give();
   };
   auto stop = [&]() {

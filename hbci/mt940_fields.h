@@ -9,7 +9,6 @@
 #define PENNARO_HBCI_MT940_FIELDS_H_
 
 #include <cstdint>
-#include <limits>
 #include <string_view>
 
 #include "hbci/mt940_entry.h"
@@ -17,10 +16,6 @@
 namespace hbci::mt940 {
 
 inline bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-inline bool FitsInt32(int64_t v) {
-  return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-}
 
 // The largest amount of a statement line that is read (the line's tag is
 // unreadable past it): far past what a transaction holds, yet the lines of
