@@ -62,6 +62,7 @@
 #include "res/ids/controls.h"
 #include "store/daten_sicherung.h"
 #include "store/paths.h"
+#include "store/record_buffer.h"
 #include "tests/support/alt_keys.h"
 #include "tests/support/child_run.h"
 #include "tests/support/end_at_one_byte_write.h"
@@ -536,6 +537,47 @@ TEST_F(StartProgramTest, AUserFileCutAtItsFirstSaveStartsAsUserOneAndKeepsNumber
   EXPECT_EQ(2, app::GetUserBase().GetCount());
   EXPECT_TRUE(fs::is_directory(dir_.path() / "daten" / "000002"));
   EXPECT_TRUE(wnd::RouteCommand(w, ID_APP_EXIT, 0));
+}
+
+// One bit flipped in the used flag of a stored account, for each bit but the
+// one that makes it the free flag: the program starts with the account in the
+// overview, its flag is written back, and one box names the file.
+TEST_F(StartProgramTest, AnAccountWhoseUsedFlagHadABitFlippedIsListedAndTold) {
+  app::CurrentUser(1);
+  banking::CBankKonto account;
+  account.SetName("Girokonto");
+  account.SetAccountNumber("1234567");
+  ASSERT_TRUE(account.Append());
+  const fs::path file = dir_.path() / "daten" / "000001" / "bankkont.dat";
+  const std::string whole = ReadFile(file);
+  unsigned char stored_free = 0;
+  store::ScrambleBytes(&stored_free, 1);
+  RegisterProgramParts();
+  for (int bit = 0; bit < 8; ++bit) {
+    std::string flipped = whole;
+    flipped[0] = static_cast<char>(flipped[0] ^ (1 << bit));
+    if (static_cast<unsigned char>(flipped[0]) == stored_free) continue;
+    SCOPED_TRACE("bit " + std::to_string(bit));
+    WriteFile(file, flipped);
+    std::vector<std::string> boxes;
+    boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
+      boxes.push_back(box.Text);
+      box.EndDialog(1);
+    });
+    app::SetLoginComplete(false);
+    program::CpennaroApp pennaro(options::LoginDialog());
+    ASSERT_TRUE(pennaro.InitInstance());
+    QTest::qWait(20);
+    auto* overview = dynamic_cast<accounts::CHomeDlg*>(pennaro.main_frame()->child_frame()->view());
+    ASSERT_NE(nullptr, overview);
+    ASSERT_EQ(1, overview->List.GetItemCount());
+    EXPECT_NE(std::string::npos, overview->List.GetCellText(0, 0).find("Girokonto"));
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_NE(std::string::npos, boxes[0].find(file.string()));
+    EXPECT_NE(std::string::npos, boxes[0].find("war ein Datensatz besch\xE4" "digt"));
+    EXPECT_EQ(whole, ReadFile(file));
+    EXPECT_TRUE(wnd::RouteCommand(pennaro.main_frame()->main_window(), ID_APP_EXIT, 0));
+  }
 }
 
 // The login at start-up over the main window, which was stored maximised
