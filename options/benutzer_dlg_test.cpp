@@ -136,27 +136,13 @@ TEST_F(UserManagementTest, ByKeysANewUserPassesOverEveryTakenFolderName) {
     banking::TestUserFolder::WritePath((UserFolder(n) / "bankkont.dat").string(), "Giro " + std::to_string(n));
   }
   const auto before = testsupport::FolderSnapshot(folder_.Root() / "daten");
-  EditAnswer edit(IDD_USER_EDIT, [](CUserEditDlg& dlg) {
-    dlg.widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.widget()));
-    // The dialog gives its first field the focus once it is active.
-    for (int wait = 0; wait < 100 && !dlg.widget()->focusWidget(); ++wait) QTest::qWait(5);
-    QWidget* at = dlg.widget()->focusWidget();
-    ASSERT_EQ(IDC_NAME_EDIT, wnd::GetDlgCtrlID(at));
-    QTest::keyClicks(at, "Erika");
-    QTest::keyClick(at, Qt::Key_Return);
-  });
+  EditAnswer edit(IDD_USER_EDIT, [](CUserEditDlg& dlg) { options_test::EnterNameByKeys(dlg, "Erika"); });
   std::vector<std::string> rows;
   int row_ink = 0;
   boxes_test::DialogAnswerer<CBenutzerDlg> answer(IDD_BENUTZER, [&](CBenutzerDlg& dlg) {
     QWidget* top = dlg.widget();
-    top->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
-    for (int wait = 0; wait < 100 && !top->focusWidget(); ++wait) QTest::qWait(5);
-    ASSERT_EQ(IDC_LIST, wnd::GetDlgCtrlID(top->focusWidget()));
-    QTest::keyClick(top->focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(IDC_NEW_USER, wnd::GetDlgCtrlID(top->focusWidget()));
-    QTest::keyClick(top->focusWidget(), Qt::Key_Space);
+    options_test::KeysOn(dlg, IDC_LIST, {Qt::Key_Tab});
+    options_test::KeysOn(dlg, IDC_NEW_USER, {Qt::Key_Space});
     rows = Rows(dlg);
     lists::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
     const QImage shot = list->view()->viewport()->grab().toImage();
@@ -165,9 +151,7 @@ TEST_F(UserManagementTest, ByKeysANewUserPassesOverEveryTakenFolderName) {
     const int h = list->view()->RowHeight();
     for (int y = h; y < 2 * h && y < shot.height(); ++y)
       for (int x = 0; x < shot.width(); ++x) row_ink += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
-    top->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
-    QTest::keyClick(top->focusWidget(), Qt::Key_Escape);
+    options_test::KeysOn(dlg, IDC_NEW_USER, {Qt::Key_Escape});
     if (top->isVisible()) {
       ADD_FAILURE() << "the dialog is still open";
       dlg.EndDialog(wnd::IDCANCEL);

@@ -48,6 +48,7 @@
 #include "options/anmelden_dlg.h"
 #include "options/benutzer_dlg.h"
 #include "options/option_dlg.h"
+#include "options/options_test_support.h"
 #include "options/user_edit_dlg.h"
 #include "wnd/dialog_keys.h"
 #include "wnd/menu_build.h"
@@ -484,34 +485,20 @@ TEST_F(StartProgramTest, AUserFileCutAtItsFirstSaveStartsAsUserOneAndKeepsNumber
       out.push_back(list->GetCellText(r, 0) + "|" + std::to_string(list->GetItemData(r)));
     return out;
   };
-  boxes_test::DialogAnswerer<options::CUserEditDlg> edit(IDD_USER_EDIT, [](options::CUserEditDlg& dlg) {
-    dlg.widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.widget()));
-    // The dialog gives its first field the focus once it is active.
-    for (int wait = 0; wait < 100 && !dlg.widget()->focusWidget(); ++wait) QTest::qWait(5);
-    QWidget* at = dlg.widget()->focusWidget();
-    ASSERT_EQ(IDC_NAME_EDIT, wnd::GetDlgCtrlID(at));
-    QTest::keyClicks(at, "Erika");
-    QTest::keyClick(at, Qt::Key_Return);
-  });
+  boxes_test::DialogAnswerer<options::CUserEditDlg> edit(
+      IDD_USER_EDIT, [](options::CUserEditDlg& dlg) { options_test::EnterNameByKeys(dlg, "Erika"); });
   boxes_test::DialogAnswerer<options::CBenutzerDlg> users(IDD_BENUTZER, [&](options::CBenutzerDlg& dlg) {
     QWidget* top = dlg.widget();
-    top->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
     listed.push_back(rows(dlg));
     if (listed.size() == 1) {
       EXPECT_TRUE(top->grab().save(QString::fromStdString(testsupport::RenderPath("cut_users_dialog"))));
-      for (int wait = 0; wait < 100 && !top->focusWidget(); ++wait) QTest::qWait(5);
-      ASSERT_EQ(IDC_LIST, wnd::GetDlgCtrlID(top->focusWidget()));
-      QTest::keyClick(top->focusWidget(), Qt::Key_Tab);  // to "Neuer Benutzer"
-      ASSERT_EQ(IDC_NEW_USER, wnd::GetDlgCtrlID(top->focusWidget()));
-      QTest::keyClick(top->focusWidget(), Qt::Key_Space);
+      options_test::KeysOn(dlg, IDC_LIST, {Qt::Key_Tab});  // to "Neuer Benutzer"
+      options_test::KeysOn(dlg, IDC_NEW_USER, {Qt::Key_Space});
       listed.push_back(rows(dlg));
-      top->activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+      options_test::KeysOn(dlg, IDC_NEW_USER, {Qt::Key_Escape});
+    } else {
+      options_test::KeysOn(dlg, IDC_LIST, {Qt::Key_Escape});
     }
-    for (int wait = 0; wait < 100 && !top->focusWidget(); ++wait) QTest::qWait(5);
-    QTest::keyClick(top->focusWidget() ? top->focusWidget() : top, Qt::Key_Escape);
     if (top->isVisible()) {
       ADD_FAILURE() << "the dialog is still open";
       dlg.EndDialog(wnd::IDCANCEL);
