@@ -62,6 +62,8 @@ bool SelectUserAtStartup(ILoginDialog& dialog, platform::FileError* folder_error
   CUser probe;
   if (last > 1 && probe.FindByNummer(last)) CurrentUser(last);
 
+  // No file, or an empty one: no user, and no file made by looking.
+  if (GetUserBase().GetCount() == 0) return log_in(CurrentUser(-1));
   // The users are the records, not the slots: a file whose first save was
   // cut holds a free slot and no user.
   int32_t count = 0;

@@ -78,6 +78,8 @@ TEST_F(UsersTest, NoUserRecordsStartAsUserOneWithoutDialog) {
   EXPECT_EQ(0, login_.runs);
   EXPECT_TRUE(IsLoginComplete());
   EXPECT_TRUE(std::filesystem::is_directory(folder_.Root() / "daten" / "000001"));
+  // Looking for users makes no file of them.
+  EXPECT_FALSE(std::filesystem::exists(folder_.DataFile("user.dat")));
 }
 
 // The names of the used user records, as a walk lists them.
