@@ -14,14 +14,22 @@ namespace app {
 
 namespace {
 
-// A folder that cannot be listed may hold files too. Anything else at the
-// name is no folder to take over; making the folder reports it.
-bool UserFolderHoldsAnything(int32_t user) {
+// A user's number is free while nothing lies at the name of its folder, or
+// an empty folder does. A file, a link, anything else, a folder that holds
+// anything and one that cannot be listed (it may hold files) take it.
+bool UserFolderNameTaken(int32_t user) {
   const std::string folder = GetUserFolder(user);
-  if (!platform::IsFolder(folder)) return false;
-  std::vector<platform::FolderEntry> entries;
-  platform::FileError error;
-  return !platform::ListFolder(folder, &entries, &error) || !entries.empty();
+  switch (platform::GetPathKind(folder)) {
+    case platform::PathKind::kMissing:
+      return false;
+    case platform::PathKind::kFolder: {
+      std::vector<platform::FolderEntry> entries;
+      platform::FileError error;
+      return !platform::ListFolder(folder, &entries, &error) || !entries.empty();
+    }
+    default:
+      return true;
+  }
 }
 
 }  // namespace
@@ -98,8 +106,16 @@ std::string CUserBase::GetFileName() { return store::GetDataFilePath("user.dat")
 int32_t CUserBase::GetNextNumbers(int32_t& nummer, int32_t& ext, int32_t& slot) {
   const int32_t result = store::CBase::GetNextNumbers(nummer, ext, slot);
   if (result < 0) return result;
-  // The main administrator is number 1 whatever its folder holds.
-  while (nummer > 1 && nummer < store::kFirstUnnumbered && UserFolderHoldsAnything(nummer)) ++nummer;
+  // Number 1 is the main administrator's, whatever its folder holds: a file
+  // without a user gives it, also one whose free slots carry numbers (a first
+  // save cut before its used flag leaves number 1 in a free slot).
+  store::CData main_administrator;
+  if (FindByNummer(kMainAdministrator, main_administrator)) {
+    while (nummer < store::kFirstUnnumbered && UserFolderNameTaken(nummer)) ++nummer;
+  } else {
+    if (FindFailed()) return -1;
+    nummer = kMainAdministrator;
+  }
   return result;
 }
 

@@ -25,6 +25,8 @@
 namespace app {
 
 inline constexpr int32_t kUserRecordSize = 128;
+// The main administrator's number.
+inline constexpr int32_t kMainAdministrator = 1;
 
 class CUser : public store::CDataSet {
  public:
@@ -58,11 +60,14 @@ class CUser : public store::CDataSet {
   bool needs_rewrite_ = false;
 };
 
-// The record file "user.dat" shared by all users. A new user's number is the
-// store's next one, passed over while the folder of that number holds
-// anything (a user of a later time, left by the restore of an older backup):
-// a user above the main administrator never takes over another's files, and
-// the number and the folder agree.
+// The record file "user.dat" shared by all users. While no user holds
+// number 1 (an empty file, or one whose first save was cut), a new user gets
+// it: the main administrator is always number 1. Otherwise a new user's
+// number is the store's next one, passed over while anything lies at the
+// name of that number's folder but an empty folder (a file, a link, a folder
+// that holds anything or cannot be listed, as a user of a later time leaves
+// after the restore of an older backup): a user above the main administrator
+// never takes over another's files, and the number and the folder agree.
 class CUserBase : public store::CBase {
  public:
   CUserBase();

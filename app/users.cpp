@@ -62,8 +62,10 @@ bool SelectUserAtStartup(ILoginDialog& dialog, platform::FileError* folder_error
   CUser probe;
   if (last > 1 && probe.FindByNummer(last)) CurrentUser(last);
 
+  // No file, or an empty one: no user, and no file made by looking.
   if (GetUserBase().GetCount() == 0) return log_in(CurrentUser(-1));
-
+  // The users are the records, not the slots: a file whose first save was
+  // cut holds a free slot and no user.
   int32_t count = 0;
   bool any_empty = false;
   int32_t last_number = 0;
@@ -73,6 +75,13 @@ bool SelectUserAtStartup(ILoginDialog& dialog, platform::FileError* folder_error
     if (user.GetPassword().empty()) any_empty = true;
     last_number = user.GetNummer();
   }
+  // A walk cut short has not seen every user: no login without a password
+  // on its count.
+  if (GetUserBase().WalkFailed()) {
+    if (folder_error) *folder_error = {platform::kFileSharingViolation, 0, GetUserBase().GetFileName()};
+    return false;
+  }
+  if (count == 0) return log_in(CurrentUser(-1));
   if (count == 1 && any_empty && last_number > 0) return log_in(last_number);
 
   int32_t chosen = -1;
@@ -89,7 +98,8 @@ bool HasAdminRights() {
 
 bool EnsureMainAdministrator() {
   CUser admin;
-  if (admin.FindByNummer(1)) return true;
+  if (admin.FindByNummer(kMainAdministrator)) return true;
+  if (GetUserBase().FindFailed()) return false;  // it may be there
   admin.Clear();
   admin.SetName(text::LangText(IDS_ADMINISTRATOR_NAME));
   admin.SetAdmin(1);

@@ -44,11 +44,14 @@ LoginResult CheckLogin(int32_t user, const std::string& typed);
 // The user selection at start-up; true when a user is current and start-up may
 // go on, false when the program must end: the data folder's files fail
 // CheckDataFolderFiles (checked before any is read), user 1's folder cannot be
-// made, or the folder of the user who logs in cannot be made, fails
-// CheckUserFolder or cannot be held (HoldUserFolder; the path and the cause
-// then in *folder_error, when given; its cause stays kFileNone otherwise), or
-// the login was cancelled. Walking "user.dat" here
-// also hashes any password still kept in the clear.
+// made, "user.dat" cannot be walked to its end (kFileSharingViolation), or
+// the folder of the user who logs in cannot be made, fails CheckUserFolder or
+// cannot be held (HoldUserFolder; the path and the cause then in
+// *folder_error, when given; its cause stays kFileNone otherwise), or the
+// login was cancelled. A "user.dat" without a used record (none, or free
+// slots only, as a first save cut short leaves) logs in user 1 without a
+// dialog, as an empty data folder does. Walking "user.dat" here also hashes
+// any password still kept in the clear.
 bool SelectUserAtStartup(ILoginDialog& dialog, platform::FileError* folder_error = nullptr);
 
 // The rights rule: allowed when the current user's number is at most 1 or the
@@ -56,8 +59,9 @@ bool SelectUserAtStartup(ILoginDialog& dialog, platform::FileError* folder_error
 bool HasAdminRights();
 
 // Makes sure the main administrator exists: when no user record has number 1,
-// appends "Administrator" with administrator rights (number 1 in an empty
-// file). False when it was missing and could not be written.
+// appends "Administrator" with administrator rights as number 1 (CUserBase).
+// False when it was missing and could not be written, or when "user.dat"
+// could not be read to tell.
 bool EnsureMainAdministrator();
 
 // Walks "user.dat" once so that every password kept in the clear is hashed and

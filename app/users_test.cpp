@@ -8,8 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "app/data_folder.h"
 #include "app/test_user_folder.h"
@@ -17,12 +22,14 @@
 #include "app/user_global_daten.h"
 #include "banking/sammel_zahlung.h"
 #include "banking/zahlung.h"
+#include "platform/clock.h"
 #include "platform/folder.h"
 #include "store/fake_store_ui.h"
 #include "store/file_error_box.h"
 #include "store/global_daten.h"
 #include "store/paths.h"
 #include "tests/support/child_run.h"
+#include "tests/support/end_at_one_byte_write.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/testdata.h"
@@ -71,6 +78,222 @@ TEST_F(UsersTest, NoUserRecordsStartAsUserOneWithoutDialog) {
   EXPECT_EQ(0, login_.runs);
   EXPECT_TRUE(IsLoginComplete());
   EXPECT_TRUE(std::filesystem::is_directory(folder_.Root() / "daten" / "000001"));
+  // Looking for users makes no file of them.
+  EXPECT_FALSE(std::filesystem::exists(folder_.DataFile("user.dat")));
+}
+
+// The names of the used user records, as a walk lists them.
+std::vector<std::string> UserNames() {
+  std::vector<std::string> names;
+  for (CUser user; user.Iterate(nullptr, false);) names.push_back(user.GetName());
+  return names;
+}
+
+// The first save of "user.dat", that of the main administrator, ended before
+// its used flag as a kill or a power cut ends it.
+void CutTheFirstSave() {
+  const testsupport::ChildRun run = testsupport::RunInChild(60, [] {
+    if (!testsupport::EndAtFirstOneByteWrite()) return 3;
+    return EnsureMainAdministrator() ? 1 : 2;
+  });
+  ASSERT_EQ(SIGSYS, run.signal) << run.Describe() << " (1: the save ended, 2: it failed, 3: no filter)";
+}
+
+// A "user.dat" without a used record is a data folder without users, whatever
+// slots it holds: a first save cut before its used flag (the free flag this
+// build writes first, or the zero byte an older build left there), a slot
+// torn short, or users all freed. The start logs in user 1 without a dialog,
+// the main administrator made then is number 1 in the first slot, once
+// however often it is asked for, and the next user gets the next number the
+// free slots leave; then the start asks who logs in.
+TEST_F(UsersTest, AUserFileWithoutAUsedRecordIsADataFolderWithoutUsers) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+    uintmax_t size;  // of "user.dat" so made
+    int32_t slots;   // after the main administrator
+    int32_t next;    // the number of the next user
+  };
+  const Case kCases[] = {
+      {"the first save cut before its used flag", [](const std::string&) { CutTheFirstSave(); }, 128, 1, 2},
+      {"the same, the flag as an older build left it",
+       [](const std::string& path) {
+         CutTheFirstSave();
+         std::string bytes = banking::TestUserFolder::ReadPath(path);
+         bytes[0] = '\0';
+         banking::TestUserFolder::WritePath(path, bytes);
+       },
+       128, 1, 2},
+      {"a slot torn short",
+       [](const std::string& path) {
+         CutTheFirstSave();
+         fs::resize_file(path, 38);
+       },
+       38, 1, 2},
+      {"three users, all freed",
+       [](const std::string&) {
+         for (const char* name : {"Anna", "Bernd", "Carla"}) {
+           CUser u;
+           u.SetName(name);
+           ASSERT_TRUE(u.Append());
+         }
+         for (int32_t n = 1; n <= 3; ++n) ASSERT_TRUE(CUser().Delete(n));
+       },
+       3 * 128, 3, 4},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TestUserFolder folder;
+    FakeLogin login;
+    login.answer = 1;
+    const std::string path = folder.DataFile("user.dat");
+    c.make(path);
+    ASSERT_EQ(c.size, fs::file_size(path));
+    SetLoginComplete(false);
+    EXPECT_TRUE(SelectUserAtStartup(login));
+    EXPECT_EQ(0, login.runs);
+    EXPECT_EQ(1, CurrentUser(-1));
+    EXPECT_TRUE(IsLoginComplete());
+
+    for (int opening = 0; opening < 3; ++opening) EXPECT_TRUE(EnsureMainAdministrator());
+    EXPECT_EQ(std::vector<std::string>{"Administrator"}, UserNames());
+    CUser admin;
+    ASSERT_TRUE(admin.FindByNummer(1));
+    EXPECT_EQ(0, admin.GetDnr());
+    EXPECT_EQ(1, admin.IsAdmin());
+    EXPECT_EQ(c.slots, GetUserBase().GetCount());
+    EXPECT_EQ(c.next, AddUser("Erika", ""));
+
+    SetLoginComplete(false);
+    EXPECT_TRUE(SelectUserAtStartup(login));
+    EXPECT_EQ(1, login.runs);
+  }
+}
+
+// A walk of "user.dat" that cannot reach the end (another program holds a
+// lock on a slot for longer than the store waits, 5 seconds) has not seen
+// every user: the start ends with the file named, asks nobody and logs in
+// nobody, rather than take the users it saw for all.
+TEST_F(UsersTest, UsersThatCannotBeReadToTheEndEndTheStart) {
+  AddUser("Administrator", "");  // alone and without a password: no dialog if all were seen
+  const std::string path = folder_.DataFile("user.dat");
+  int ready[2];
+  ASSERT_EQ(0, ::pipe(ready));
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    platform::PosixFile f;
+    if (!f.Open(path, platform::PosixFile::Mode::kReadWrite, nullptr) || !f.TryLock(0, 128, nullptr)) ::_exit(1);
+    if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+    platform::SleepMs(7000);
+    ::_exit(0);
+  }
+  ASSERT_GT(holder, 0);
+  char c = 0;
+  ASSERT_EQ(1, ::read(ready[0], &c, 1));
+  platform::FileError error;
+  EXPECT_FALSE(SelectUserAtStartup(login_, &error));
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(0, login_.runs);
+  EXPECT_FALSE(IsLoginComplete());
+  EXPECT_EQ(platform::kFileSharingViolation, error.cause);
+  EXPECT_EQ(path, error.path);
+  // Once the lock is gone, the same file starts as before.
+  EXPECT_TRUE(SelectUserAtStartup(login_));
+  EXPECT_EQ(0, login_.runs);
+}
+
+// A new user's number is passed over while anything but an empty folder lies
+// at the name of its folder: a file, a link, a folder that holds anything;
+// one after another, however many. Nothing at those names is changed, and the
+// new user's folder is made at the number given.
+TEST_F(UsersTest, ANewUserPassesOverEveryNumberWhoseFolderNameIsTaken) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> names;  // below the data folder: "file", "folder", "link", "held"
+    int32_t number;
+  };
+  const Case kCases[] = {
+      {"an empty folder is free to take", {{"000003", "folder"}}, 3},
+      {"a file at the name", {{"000003", "file"}}, 4},
+      {"a link that leads nowhere", {{"000003", "link"}}, 4},
+      {"a link to an empty folder", {{"000003", "link to folder"}}, 4},
+      {"a folder with a user's file", {{"000003", "held"}}, 4},
+      {"a folder with an empty folder in it", {{"000003", "folder"}, {"000003/alt", "folder"}}, 4},
+      {"two folders with a user's file", {{"000003", "held"}, {"000004", "held"}}, 5},
+      {"a file, a folder with a file, a link, then an empty folder",
+       {{"000003", "file"}, {"000004", "held"}, {"000005", "link"}, {"000006", "folder"}},
+       6},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TestUserFolder folder;
+    ASSERT_EQ(1, AddUser("Administrator", ""));
+    ASSERT_EQ(2, AddUser("Anna", ""));
+    const fs::path daten = folder.Root() / "daten";
+    fs::create_directories(folder.Root() / "leer");
+    for (const auto& [name, kind] : c.names) {
+      const std::string k = kind;
+      if (k == "file") banking::TestUserFolder::WritePath((daten / name).string(), "kein Ordner");
+      if (k == "folder") fs::create_directories(daten / name);
+      if (k == "link") fs::create_symlink(folder.Root() / "nirgends", daten / name);
+      if (k == "link to folder") fs::create_symlink(folder.Root() / "leer", daten / name);
+      if (k == "held") {
+        fs::create_directories(daten / name);
+        banking::TestUserFolder::WritePath((daten / name / "bankkont.dat").string(), "Giro");
+      }
+    }
+    auto before = testsupport::FolderSnapshot(daten);
+    before.erase("user.dat");
+    EXPECT_EQ(c.number, AddUser("Neu", ""));
+    ASSERT_TRUE(EnsureUserFolder(c.number));
+    auto after = testsupport::FolderSnapshot(daten);
+    after.erase("user.dat");
+    char made[8];
+    std::snprintf(made, sizeof made, "%06d", c.number);
+    before[made] = "<folder>";
+    EXPECT_EQ(before, after);
+    EXPECT_TRUE(fs::is_empty(folder.Root() / "leer"));
+  }
+}
+
+// A folder the program may not list may hold a user's files, even where it
+// holds nothing: its number is passed over, also a second one after it. Root
+// lists every folder, so the append runs as an ordinary user in a child.
+TEST_F(UsersTest, ANewUserPassesOverAFolderThatCannotBeListed) {
+  namespace fs = std::filesystem;
+  for (const int closed : {1, 2}) {
+    SCOPED_TRACE(std::to_string(closed) + " closed folders");
+    TestUserFolder folder(testsupport::OrdinaryUserTempFolder());
+    ASSERT_EQ(1, AddUser("Administrator", ""));
+    ASSERT_EQ(2, AddUser("Anna", ""));
+    const fs::path daten = folder.Root() / "daten";
+    std::vector<fs::path> folders;
+    for (int i = 0; i < closed; ++i) {
+      folders.push_back(daten / ("00000" + std::to_string(3 + i)));
+      fs::create_directories(folders.back());
+    }
+    ASSERT_TRUE(testsupport::HandToOrdinaryUser(folder.Root()));
+    for (const fs::path& f : folders) fs::permissions(f, fs::perms::none);
+    const testsupport::ChildRun run = testsupport::RunInChild(60, [&] {
+      if (!testsupport::BecomeOrdinaryUser()) return 11;
+      std::vector<platform::FolderEntry> entries;
+      if (platform::ListFolder(folders[0].string(), &entries, nullptr)) return 12;  // not closed after all
+      CUser u;
+      u.SetName("Neu");
+      if (!u.Append()) return 13;
+      return u.GetNummer() == 3 + closed ? 0 : 20 + u.GetNummer();
+    });
+    EXPECT_TRUE(run.exited && run.code == 0) << run.Describe() << " (2x: the new user got x)";
+    for (const fs::path& f : folders) {
+      fs::permissions(f, fs::perms::owner_all);
+      EXPECT_TRUE(fs::is_empty(f));
+    }
+  }
 }
 
 TEST_F(UsersTest, OneUserWithoutPasswordStartsWithoutDialog) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +19,8 @@
 #include "options/options_test_support.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
+#include "tests/support/folder_snapshot.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/render_path.h"
 #include "options/user_edit_dlg.h"
 
@@ -85,23 +91,85 @@ TEST_F(UserManagementTest, WithoutRecordsTheMainAdministratorIsMadeAndANewUserGe
   EXPECT_TRUE(fs::is_directory(UserFolder(2)));
 }
 
+// A new user's folder that cannot be made, in a data folder closed to
+// writing, says 287, and the user's record and row stay. Root writes into
+// every folder, so the dialog runs as the ordinary user.
 TEST_F(UserManagementTest, AFolderThatCannotBeMadeSays287AndTheUserStays) {
+  app::TestUserFolder folder(testsupport::OrdinaryUserTempFolder());
   AddUser("Administrator", "", true);
-  fs::create_symlink(folder_.Root() / "nirgends", UserFolder(2));  // a name that is taken, but by no folder
-  Boxes boxes;
-  EditAnswer edit(IDD_USER_EDIT, [](CUserEditDlg& dlg) {
-    Type(dlg, IDC_NAME_EDIT, "Otto");
-    QTest::keyClick(dlg.widget(), Qt::Key_Return);
+  const fs::path daten = folder.Root() / "daten";
+  ASSERT_TRUE(testsupport::HandToOrdinaryUser(folder.Root()));
+  const std::string faults = testsupport::RunAsOrdinaryUser(60, [&] {
+    if (::chmod(daten.c_str(), 0500) != 0) return std::string("no change of mode\n");
+    Boxes boxes;
+    EditAnswer edit(IDD_USER_EDIT, [](CUserEditDlg& dlg) {
+      Type(dlg, IDC_NAME_EDIT, "Otto");
+      QTest::keyClick(dlg.widget(), Qt::Key_Return);
+    });
+    std::vector<std::string> rows;
+    RunManagement([&](CBenutzerDlg& dlg) {
+      Click(dlg, IDC_NEW_USER);
+      rows = Rows(dlg);
+    });
+    std::string found;
+    if (boxes.texts.size() != 1 || !boxes.Saw("Fehler beim Anlegen des Users")) found += "not the one box 287\n";
+    if (rows != std::vector<std::string>{"Administrator|Administrator|1", "Otto|Normaler Benutzer|2"}) found += "rows\n";
+    app::CUser otto;
+    if (!otto.FindByNummer(2) || otto.GetName() != "Otto") found += "no record\n";
+    if (fs::exists(daten / "000002")) found += "a folder\n";
+    return found;
   });
+  ::chmod(daten.c_str(), 0700);
+  EXPECT_EQ("", faults);
+}
+
+// "Neuer Benutzer" by keys: Tab from the list to the button, Space, the name
+// typed, Return, and Escape closes. The new user's number passes over a file
+// at the name of its folder and over two folders that hold a user's files,
+// one after the other: its row shows number 5 and its folder is made; nothing
+// at the other names changes.
+TEST_F(UserManagementTest, ByKeysANewUserPassesOverEveryTakenFolderName) {
+  AddUser("Administrator", "", true);
+  banking::TestUserFolder::WritePath(UserFolder(2).string(), "kein Ordner");
+  for (int n : {3, 4}) {
+    fs::create_directories(UserFolder(n));
+    banking::TestUserFolder::WritePath((UserFolder(n) / "bankkont.dat").string(), "Giro " + std::to_string(n));
+  }
+  const auto before = testsupport::FolderSnapshot(folder_.Root() / "daten");
+  EditAnswer edit(IDD_USER_EDIT, [](CUserEditDlg& dlg) { options_test::EnterNameByKeys(dlg, "Erika"); });
   std::vector<std::string> rows;
-  RunManagement([&](CBenutzerDlg& dlg) {
-    Click(dlg, IDC_NEW_USER);
+  int row_ink = 0;
+  boxes_test::DialogAnswerer<CBenutzerDlg> answer(IDD_BENUTZER, [&](CBenutzerDlg& dlg) {
+    QWidget* top = dlg.widget();
+    options_test::KeysOn(dlg, IDC_LIST, {Qt::Key_Tab});
+    options_test::KeysOn(dlg, IDC_NEW_USER, {Qt::Key_Space});
     rows = Rows(dlg);
+    lists::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
+    const QImage shot = list->view()->viewport()->grab().toImage();
+    EXPECT_TRUE(top->grab().save(QString::fromStdString(testsupport::RenderPath("user_management_taken_names"))));
+    // The new row is drawn: dark text in its band.
+    const int h = list->view()->RowHeight();
+    for (int y = h; y < 2 * h && y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) row_ink += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+    options_test::KeysOn(dlg, IDC_NEW_USER, {Qt::Key_Escape});
+    if (top->isVisible()) {
+      ADD_FAILURE() << "the dialog is still open";
+      dlg.EndDialog(wnd::IDCANCEL);
+    }
   });
-  EXPECT_TRUE(boxes.Saw("Fehler beim Anlegen des Users"));
-  EXPECT_EQ(2u, rows.size());
-  app::CUser otto;
-  EXPECT_TRUE(otto.FindByNummer(2));
+  CBenutzerDlg dlg;
+  dlg.DoModal();
+  ASSERT_EQ(1, answer.seen());
+  EXPECT_EQ(1, edit.seen());
+  EXPECT_EQ((std::vector<std::string>{"Administrator|Administrator|1", "Erika|Normaler Benutzer|5"}), rows);
+  EXPECT_GT(row_ink, 20);
+  auto after = testsupport::FolderSnapshot(folder_.Root() / "daten");
+  EXPECT_EQ("<folder>", after["000005"]);
+  after.erase("000005");
+  auto expected = before;
+  expected.erase("user.dat");
+  after.erase("user.dat");
+  EXPECT_EQ(expected, after);
 }
 
 TEST_F(UserManagementTest, TheMainAdministratorAndTheCurrentUserCannotBeDeleted) {

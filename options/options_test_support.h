@@ -1,6 +1,7 @@
 // For the tests of this folder: a scratch data folder with user 1 logged in,
-// user records made in one call, text typed into a dialog's edit, and the message boxes shown meanwhile, each
-// recorded and answered with a chosen button. Header only.
+// user records made in one call, text typed into a dialog's edit, keys pressed
+// on a dialog's focus, and the message boxes shown meanwhile, each recorded
+// and answered with a chosen button. Header only.
 #ifndef PENNARO_OPTIONS_OPTIONS_TEST_SUPPORT_H_
 #define PENNARO_OPTIONS_OPTIONS_TEST_SUPPORT_H_
 
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,9 @@
 #include "boxes/message_box.h"
 #include "dialog/new_dialog.h"
 #include "platform/cp1252.h"
+#include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
+#include "wnd/window.h"
 
 namespace options_test {
 
@@ -33,6 +37,36 @@ inline int32_t AddUser(const std::string& name, const std::string& password, boo
 }
 
 inline QLineEdit* Edit(dialog::CNewDialog& dlg, int id) { return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id)); }
+
+// The dialog made active, and the widget that then has its focus (the window
+// system gives a dialog its first field a moment after it shows); null when
+// neither comes.
+inline QWidget* FocusOnceActive(dialog::CNewDialog& dlg) {
+  QWidget* top = dlg.widget();
+  top->activateWindow();
+  if (!QTest::qWaitForWindowActive(top)) return nullptr;
+  for (int wait = 0; wait < 100 && !top->focusWidget(); ++wait) QTest::qWait(5);
+  return top->focusWidget();
+}
+
+// Keys as a user presses them on the dialog's focus: first that it is on
+// control `on`, then each key in turn.
+inline void KeysOn(dialog::CNewDialog& dlg, int on, std::initializer_list<Qt::Key> keys) {
+  QWidget* at = FocusOnceActive(dlg);
+  ASSERT_NE(nullptr, at);
+  ASSERT_EQ(on, wnd::GetDlgCtrlID(at));
+  for (Qt::Key key : keys) QTest::keyClick(dlg.widget()->focusWidget(), key);
+}
+
+// The user data dialog by keys: the name typed into the name field, which
+// has the focus, and Return.
+inline void EnterNameByKeys(dialog::CNewDialog& dlg, const char* name) {
+  QWidget* at = FocusOnceActive(dlg);
+  ASSERT_NE(nullptr, at);
+  ASSERT_EQ(IDC_NAME_EDIT, wnd::GetDlgCtrlID(at));
+  QTest::keyClicks(at, name);
+  QTest::keyClick(at, Qt::Key_Return);
+}
 
 // Replaces the edit's text as a user does: select all, then type (or delete).
 inline void Type(dialog::CNewDialog& dlg, int id, const char* text) {

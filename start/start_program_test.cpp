@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,7 @@
 #include "app/current_user.h"
 #include "app/umsatz.h"
 #include "app/user.h"
+#include "app/users.h"
 #include "banking/bank_konto.h"
 #include "boxes/box_answer_test.h"
 #include "boxes/file_dialogs.h"
@@ -44,7 +46,10 @@
 #include "lists/column_wnd.h"
 #include "lists/new_list_ctrl2.h"
 #include "options/anmelden_dlg.h"
+#include "options/benutzer_dlg.h"
 #include "options/option_dlg.h"
+#include "options/options_test_support.h"
+#include "options/user_edit_dlg.h"
 #include "wnd/dialog_keys.h"
 #include "wnd/menu_build.h"
 #include "wnd/qt_text.h"
@@ -58,7 +63,10 @@
 #include "res/ids/controls.h"
 #include "store/daten_sicherung.h"
 #include "store/paths.h"
+#include "store/record_buffer.h"
 #include "tests/support/alt_keys.h"
+#include "tests/support/child_run.h"
+#include "tests/support/end_at_one_byte_write.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/render_path.h"
 #include "tests/support/testdata.h"
@@ -407,6 +415,156 @@ TEST_F(StartProgramTest, EveryViewIsWholeAtThreeWindowSizes) {
   qInstallMessageHandler(old_handler);
   for (const std::string& warning : QtWarnings()) EXPECT_EQ(std::string::npos, warning.find("Negative")) << warning;
   EXPECT_TRUE(wnd::RouteCommand(w, ID_APP_EXIT, 0));
+}
+
+// The options view's command row that runs `command`, by its item data.
+int CommandRow(options::COptionDlg& options, uint32_t command) {
+  lists::CNewListCtrl3& list = options.list();
+  for (int row = 0; row < list.GetItemCount(); ++row)
+    if (uint32_t(list.GetItemData(row)) == command) return row;
+  return -1;
+}
+
+// The first save of "user.dat", that of the main administrator, cut before
+// its used flag as a kill or a power cut during the users' dialog ends it:
+// the program starts as user 1 without a login, in the account overview, at
+// 800 x 600 and 1280 x 800. The users' dialog, opened with a click on its
+// icon in the options view, lists the main administrator as number 1, and a
+// user made there by keys is number 2; opened again by keys, it lists those
+// two and adds no second administrator. The pictures:
+// "cut_users_<width>x<height>.png" and "cut_users_dialog.png".
+TEST_F(StartProgramTest, AUserFileCutAtItsFirstSaveStartsAsUserOneAndKeepsNumberOne) {
+  app::CurrentUser(1);
+  const testsupport::ChildRun cut = testsupport::RunInChild(60, [] {
+    if (!testsupport::EndAtFirstOneByteWrite()) return 3;
+    return app::EnsureMainAdministrator() ? 1 : 2;
+  });
+  ASSERT_EQ(SIGSYS, cut.signal) << cut.Describe() << " (1: the save ended, 2: it failed, 3: no filter)";
+  ASSERT_EQ(128u, fs::file_size(dir_.path() / "daten" / "user.dat"));
+
+  boxes_test::DialogAnswerer<options::CAnmeldenDlg> login(IDD_ANMELDEN,
+                                                           [](options::CAnmeldenDlg& dlg) { dlg.EndDialog(wnd::IDCANCEL); });
+  RegisterProgramParts();
+  program::CpennaroApp pennaro(options::LoginDialog());
+  ASSERT_TRUE(pennaro.InitInstance());
+  EXPECT_EQ(0, login.seen());
+  EXPECT_TRUE(app::IsLoginComplete());
+  EXPECT_EQ(1, app::CurrentUser(-1));
+  program::CMainFrame* frame = pennaro.main_frame();
+  EXPECT_EQ(view::kAccountOverview, frame->CurrentViewType);
+  QMainWindow* w = frame->main_window();
+  w->showNormal();
+  for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
+    SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    w->resize(size);
+    QApplication::processEvents();
+    ASSERT_EQ(size, w->size());
+    EXPECT_EQ(nullptr, QApplication::activeModalWidget());
+    const QImage shot = w->grab().toImage();
+    EXPECT_TRUE(shot.save(QString::fromStdString(
+        testsupport::RenderPath("cut_users_" + std::to_string(size.width()) + "x" + std::to_string(size.height())))));
+    frame::CMainChildDlg* overview = frame->child_frame()->view();
+    ASSERT_NE(nullptr, overview);
+    // The overview's buttons are drawn, whole.
+    CheckButtons(*overview, overview->widget()->grab().toImage());
+  }
+
+  ASSERT_TRUE(wnd::RouteCommand(w, ID_GRUNDEINSTELLUNGEN, 0));
+  ASSERT_EQ(view::kOptions, frame->CurrentViewType);
+  auto* options = dynamic_cast<options::COptionDlg*>(frame->child_frame()->view());
+  ASSERT_NE(nullptr, options);
+  const int users_row = CommandRow(*options, ID_BENUTZERVERWALTUNG);
+  ASSERT_GE(users_row, 0);
+  lists::ListView* icons = options->list().view();
+
+  std::vector<std::vector<std::string>> listed;
+  const auto rows = [](options::CBenutzerDlg& dlg) {
+    std::vector<std::string> out;
+    lists::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
+    for (int r = 0; list && r < list->GetItemCount(); ++r)
+      out.push_back(list->GetCellText(r, 0) + "|" + std::to_string(list->GetItemData(r)));
+    return out;
+  };
+  boxes_test::DialogAnswerer<options::CUserEditDlg> edit(
+      IDD_USER_EDIT, [](options::CUserEditDlg& dlg) { options_test::EnterNameByKeys(dlg, "Erika"); });
+  boxes_test::DialogAnswerer<options::CBenutzerDlg> users(IDD_BENUTZER, [&](options::CBenutzerDlg& dlg) {
+    QWidget* top = dlg.widget();
+    listed.push_back(rows(dlg));
+    if (listed.size() == 1) {
+      EXPECT_TRUE(top->grab().save(QString::fromStdString(testsupport::RenderPath("cut_users_dialog"))));
+      options_test::KeysOn(dlg, IDC_LIST, {Qt::Key_Tab});  // to "Neuer Benutzer"
+      options_test::KeysOn(dlg, IDC_NEW_USER, {Qt::Key_Space});
+      listed.push_back(rows(dlg));
+      options_test::KeysOn(dlg, IDC_NEW_USER, {Qt::Key_Escape});
+    } else {
+      options_test::KeysOn(dlg, IDC_LIST, {Qt::Key_Escape});
+    }
+    if (top->isVisible()) {
+      ADD_FAILURE() << "the dialog is still open";
+      dlg.EndDialog(wnd::IDCANCEL);
+    }
+  });
+  const wnd::Rect cell = icons->IconCell(users_row);
+  QTest::mouseClick(icons->viewport(), Qt::LeftButton, {}, QPoint(cell.left + cell.Width() / 2, cell.top + 20));
+  QTest::qWait(50);
+  ASSERT_EQ(1, users.seen());
+  icons->setFocus();
+  options->list().SelectOnly(users_row);
+  options->list().SetFocusedRow(users_row);
+  QTest::keyClick(icons, Qt::Key_Return);
+  QTest::qWait(50);
+  ASSERT_EQ(2, users.seen());
+  EXPECT_EQ(1, edit.seen());
+  const std::vector<std::string> admin{"Administrator|1"};
+  const std::vector<std::string> both{"Administrator|1", "Erika|2"};
+  EXPECT_EQ((std::vector<std::vector<std::string>>{admin, both, both}), listed);
+  app::CUser first;
+  ASSERT_TRUE(first.Read(0));
+  EXPECT_EQ(1, first.GetNummer());
+  EXPECT_EQ(2, app::GetUserBase().GetCount());
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "daten" / "000002"));
+  EXPECT_TRUE(wnd::RouteCommand(w, ID_APP_EXIT, 0));
+}
+
+// One bit flipped in the used flag of a stored account, for each bit but the
+// one that makes it the free flag: the program starts with the account in the
+// overview, its flag is written back, and one box names the file.
+TEST_F(StartProgramTest, AnAccountWhoseUsedFlagHadABitFlippedIsListedAndTold) {
+  app::CurrentUser(1);
+  banking::CBankKonto account;
+  account.SetName("Girokonto");
+  account.SetAccountNumber("1234567");
+  ASSERT_TRUE(account.Append());
+  const fs::path file = dir_.path() / "daten" / "000001" / "bankkont.dat";
+  const std::string whole = ReadFile(file);
+  unsigned char stored_free = 0;
+  store::ScrambleBytes(&stored_free, 1);
+  RegisterProgramParts();
+  for (int bit = 0; bit < 8; ++bit) {
+    std::string flipped = whole;
+    flipped[0] = static_cast<char>(flipped[0] ^ (1 << bit));
+    if (static_cast<unsigned char>(flipped[0]) == stored_free) continue;
+    SCOPED_TRACE("bit " + std::to_string(bit));
+    WriteFile(file, flipped);
+    std::vector<std::string> boxes;
+    boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
+      boxes.push_back(box.Text);
+      box.EndDialog(1);
+    });
+    app::SetLoginComplete(false);
+    program::CpennaroApp pennaro(options::LoginDialog());
+    ASSERT_TRUE(pennaro.InitInstance());
+    QTest::qWait(20);
+    auto* overview = dynamic_cast<accounts::CHomeDlg*>(pennaro.main_frame()->child_frame()->view());
+    ASSERT_NE(nullptr, overview);
+    ASSERT_EQ(1, overview->List.GetItemCount());
+    EXPECT_NE(std::string::npos, overview->List.GetCellText(0, 0).find("Girokonto"));
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_NE(std::string::npos, boxes[0].find(file.string()));
+    EXPECT_NE(std::string::npos, boxes[0].find("war ein Datensatz besch\xE4" "digt"));
+    EXPECT_EQ(whole, ReadFile(file));
+    EXPECT_TRUE(wnd::RouteCommand(pennaro.main_frame()->main_window(), ID_APP_EXIT, 0));
+  }
 }
 
 // The login at start-up over the main window, which was stored maximised

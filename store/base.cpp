@@ -6,11 +6,13 @@
 
 #include "platform/clock.h"
 #include "platform/fnv1a.h"
+#include "res/ids/strings.h"
 #include "store/file_error_box.h"
 #include "store/paths.h"
 #include "store/query.h"
 #include "store/record_buffer.h"
 #include "store/store_ui.h"
+#include "text/lang_string.h"
 
 namespace store {
 namespace {
@@ -115,10 +117,33 @@ void CBase::Close() {
   if (!IsOpen()) return;
   if (--OpenCount > 0) return;
   file_.Close();
+  // Only now: no other program waits on a lock of this one while the box is up.
+  TellRepairs();
+}
+
+void CBase::TellRepairs() {
+  if (repaired_ == 0) return;
+  std::string text;
+  if (repaired_ == 1) {
+    FormatLangString(&text, IDS_RECORD_REPAIRED, GetFileName());
+  } else {
+    FormatLangString(&text, IDS_RECORDS_REPAIRED, GetFileName(), repaired_);
+  }
+  repaired_ = 0;
+  StoreMessageBox(text, kMbOk | kMbIconExclamation);
+}
+
+bool CBase::FreeFlag(int32_t plain_flag) const {
+  unsigned char stored = static_cast<unsigned char>(plain_flag);
+  if (stored == 0) return true;
+  if (!Scrambled) return false;
+  ScrambleBytes(&stored, 1);
+  return stored == 0;
 }
 
 void CBase::Reset() {
   file_.Close();
+  TellRepairs();
   MemoryIndex = &own_index_;
   own_index_.clear();
   OpenCount = 0;
@@ -191,7 +216,8 @@ bool CBase::ReadRecord(int32_t n, CData& record) {
   if (Scrambled) buf.Unscramble(static_cast<int32_t>(RecordSize));
   record.Dnr = n;
   record.Serialize(buf);
-  if (got < RecordSize) record.Belegt = 0;  // torn by a write cut short: no record
+  // Torn by a write cut short, or cut before its flag by an older build: no record.
+  if (got < RecordSize || FreeFlag(record.Belegt)) record.Belegt = 0;
   record.SetSlotDigest(record.HasNumber() ? 0 : SlotDigest(buf.Data(), RecordSize));
   int32_t repaired = 0;
   if (!record.IsValid()) {
@@ -213,6 +239,7 @@ bool CBase::ReadRecord(int32_t n, CData& record) {
         return hold.Fail(GetFileName(), error);
       }
       record.SetSlotDigest(written);
+      if (repaired != 0 && record.Belegt == 1) ++repaired_;
     }
   }
   hold.Release();
@@ -240,7 +267,7 @@ bool CBase::SlotHoldsRecord(CRecordBuffer& slot, size_t got, const CData& record
   if (got == 0) return true;
   CData stored;
   stored.Serialize(slot);
-  return stored.Belegt == 1 && stored.Nummer == record.Nummer;
+  return !FreeFlag(stored.Belegt) && stored.Nummer == record.Nummer;
 }
 
 bool CBase::WriteSlotBytes(uint64_t offset, const unsigned char* bytes, size_t n, bool used,
@@ -393,16 +420,22 @@ bool CBase::ReadNext(CData& record, bool include_free, const CQuery* query) {
     CRecordBuffer buf(ReadAheadWindow.data() + at, static_cast<int32_t>(RecordSize), Scrambled != 0);
     record.Dnr = cursor_;
     record.Serialize(buf);
-    if (at + RecordSize > window_filled_) record.Belegt = 0;  // torn by a write cut short
+    // Torn by a write cut short, or cut before its flag by an older build.
+    if (at + RecordSize > window_filled_ || FreeFlag(record.Belegt)) record.Belegt = 0;
     if (record.HasNumber()) {
       record.SetSlotDigest(0);
     } else {
       buf.MakePlain();
       record.SetSlotDigest(SlotDigest(buf.Data(), RecordSize));
     }
+    // As a read by position: a flag with bits changed is repaired to used
+    // before the slot is judged.
+    if (record.Belegt != 0) {
+      const bool repaired = !record.IsValid() && record.Repair() != 0;
+      if (record.Belegt == 1 && (repaired || record.NeedsRewrite() != 0) && WriteRecord(record) && repaired)
+        ++repaired_;
+    }
     bool deliver = include_free || record.Belegt == 1;
-    if (record.Belegt == 1 && ((!record.IsValid() && record.Repair() != 0) || record.NeedsRewrite() != 0))
-      WriteRecord(record);
     if (deliver && query) deliver = record.Match(*query);
     if (progress_) StatusProgressSetPos(cursor_);
     if (MemoryIndexOn && record.UseMemoryIndex()) UpdateMemoryIndex(record);

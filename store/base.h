@@ -18,12 +18,18 @@
 // byte too, with the slot's own flag or, where the file does not hold the
 // slot whole, a free flag as the file stores it, so that bytes which could
 // not be put back (the program ended, or the disk took not even the old
-// bytes) lie in a slot that still reads as free. A stored flag is 0 or 1; a
-// slot with any other flag (an older build cut so leaves one in a scrambled
-// file) is free to walks, reads and repairs; a read by position writes it
-// back with a stored free flag. A slot the file does not hold
-// whole, as one torn so by an older program, reads as free, and an append at
-// the end writes over it.
+// bytes) lie in a slot that still reads as free. A stored flag is 0 or 1. A
+// flag that reads as anything else is a used flag with bits changed: walks,
+// reads by position and rewrites take the slot as a record, and its repair
+// writes the used flag back. Only the zero byte that an older build left in
+// a scrambled file where it was cut between its writes reads as free. A slot
+// the file does not hold whole, as one torn so by an older program, reads as
+// free, and an append at the end writes over it.
+//
+// A repair of a used record (a changed flag, a number, name, type or symbol
+// out of range) is written back by the read or the walk that finds it, and
+// told: the Close that closes the file shows one box naming the file and how
+// many records were repaired.
 //
 // A walk (Iterate) reads 262144 bytes of slots per lock and file access and
 // serves the records from memory; the object carries one walk at a time, and
@@ -197,6 +203,12 @@ class CBase {
   bool SlotHoldsRecord(CRecordBuffer& slot, size_t got, const CData& record, platform::FileError* error);
   bool LockAppendRange();
   void EndWalk();
+  // Whether a slot whose flag reads as plain_flag is free: a 0, and in a
+  // scrambled file the zero byte an older build left where it was cut
+  // between its writes.
+  bool FreeFlag(int32_t plain_flag) const;
+  // Shows the box of the repairs written back since the last one, if any.
+  void TellRepairs();
   bool LoadWindow();
   void WriteIndexEntry(const CData& record);
 
@@ -221,6 +233,7 @@ class CBase {
   bool walk_failed_ = false;
   uint32_t lock_attempts_ = 0;
   bool find_failed_ = false;
+  int32_t repaired_ = 0;  // used records repaired and written back, not yet told
   std::vector<int32_t> own_index_;
   std::vector<int32_t>* MemoryIndex = &own_index_;
   int32_t MemoryIndexOn = 0;

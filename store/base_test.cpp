@@ -189,6 +189,8 @@ TEST_F(RecordFileTest, ALastSlotCutShortAnywhereIsAFreeSlotOfItsBytesAndZeros) {
       if (!scrambled) {
         EXPECT_EQ(on_disk, folder_.ReadBytes(name));
       }
+      // A free slot is no record: its repair is not told.
+      EXPECT_TRUE(ui_.messages.empty());
     }
   }
 }

@@ -23,10 +23,10 @@ void CBasicData::Serialize(CRecordBuffer& buf) { buf.Byte(Belegt); }
 bool CBasicData::IsValid() const { return Belegt == 0 || Belegt == 1; }
 
 int32_t CBasicData::Repair() {
-  // Only a stored 1 makes a record: any other flag is that of a slot whose
-  // save never got as far as its used flag (a scrambled file holds such a
-  // flag where an older build was cut between its writes).
-  if (Belegt != 1) Belegt = 0;
+  // A flag that is neither 0 nor 1 is a used flag with bits changed: the
+  // record stays. (The flag an older build left where it was cut between its
+  // writes the file engine reads as free before any repair.)
+  if (Belegt != 0) Belegt = 1;
   return 1;
 }
 

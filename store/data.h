@@ -44,8 +44,8 @@ class CBasicData {
   virtual void Serialize(CRecordBuffer& buf);
   // Belegt is 0 or 1.
   virtual bool IsValid() const;
-  // Makes the record usable; non-zero when it may be used. Here a Belegt
-  // other than 0 and 1 becomes 0: a free slot, never a record.
+  // Makes the record usable; non-zero when it may be used. Here any Belegt
+  // other than 0 becomes 1.
   virtual int32_t Repair();
   // Non-zero when a used record must be written back whenever it is read.
   virtual int32_t NeedsRewrite() const { return 0; }

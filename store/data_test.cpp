@@ -64,9 +64,9 @@ TEST(RecordClasses, ValidityAndRepair) {
                 int belegt_after, nummer_after, typ_after, symbol_after; };
   constexpr Case kCases[] = {
       {"fine", 1, 5, 0, -1, true, true, 1, 5, 0, -1},
-      // Only a 1 makes a record; any other flag is a free slot's.
-      {"belegt 2", 2, 5, 0, 999, true, false, 0, 5, 0, 999},
-      {"belegt -75", -75, 5, 0, 0, true, false, 0, 5, 0, 0},
+      // Any flag but 0 is a used one with bits changed: the record stays.
+      {"belegt 2", 2, 5, 0, 999, true, false, 1, 5, 0, 999},
+      {"belegt -75", -75, 5, 0, 0, true, false, 1, 5, 0, 0},
       {"nummer -1 stays", 1, -1, 0, 0, true, false, 1, -1, 0, 0},
       {"nummer -2", 1, -2, 0, 0, true, false, 1, 0, 0, 0},
       {"negative typ", 0, 1, -3, 0, true, false, 0, 1, 0, 0},

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -284,62 +285,140 @@ TEST_F(RecordWriteFailureTest, AnAppendEndedBeforeItsFlagLeavesAFreeSlot) {
   }
 }
 
-// A slot whose stored flag is neither 0 nor 1, as an append cut so by an
-// older program leaves in a scrambled file (a zero byte), is a free slot to a
-// walk, to a read by position and to its repair: the read writes it back as
-// a free slot, never as used, and the next append takes it.
-TEST_F(RecordWriteFailureTest, AFlagNeitherFreeNorUsedIsAFreeSlot) {
-  struct Case {
-    const char* what;
-    TestFileFlags flags;
-    unsigned char stored_flag;
-  };
-  const Case kCases[] = {
-      {"scrambled, a zero byte", {.scrambled = true}, 0x00},
-      {"scrambled, another byte", {.scrambled = true}, 0xFF},
-      {"plain", {.keep_numbers = true}, 0x02},
-  };
-  int round = 0;
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.what);
-    const std::string name = "n" + std::to_string(round++) + ".dat";
-    CTestFile file(name, c.flags);
-    Fill(file, -1);
-    const auto whole = Listed(file);
-    {
-      CTestRecord r(&file);
-      r.Nummer = r.Extern = kSlots + 1;
-      MakeNew(r);
-      ASSERT_TRUE(r.Append());
-      ASSERT_EQ(kSlots, r.Dnr);
-    }
-    std::string bytes = folder_.ReadBytes(name);
-    bytes[kSlots * kSize] = static_cast<char>(c.stored_flag);
-    folder_.WriteBytes(name, bytes);
-    EXPECT_EQ(whole, Listed(file));
-
-    CTestRecord r(&file);
-    for (int pass = 0; pass < 2; ++pass) {
-      ASSERT_TRUE(r.Read(kSlots));
-      EXPECT_FALSE(r.IsUsed());
-      const std::string after = folder_.ReadBytes(name);
-      ASSERT_EQ(bytes.size(), after.size());
-      // Written back as a free slot: a stored 0.
-      EXPECT_EQ(StoredFlag(c.flags, 0), static_cast<unsigned char>(after[kSlots * kSize]));
-      EXPECT_EQ(bytes.substr(kSlots * kSize + 1), after.substr(kSlots * kSize + 1));
-    }
-    EXPECT_EQ(whole, Listed(file));
-
-    CTestRecord next(&file);
-    MakeNew(next);
-    next.Wert = 815;
-    next.Nummer = next.Extern = kSlots + 2;
-    ASSERT_TRUE(next.Append());
-    EXPECT_EQ(kSlots, next.Dnr);
-    auto after = whole;
-    after.emplace_back(kSlots, 815);
-    EXPECT_EQ(after, Listed(file));
+// Puts bytes in place of the file's without emptying it first (a file
+// emptied and written anew waits for the disk at its close).
+void Overwrite(const std::string& path, const std::string& bytes) {
+  {
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
+  std::filesystem::resize_file(path, bytes.size());
+}
+
+// The box that a repair written back shows, as the file engine words it.
+std::string RepairedText(const std::string& path, int records) {
+  const std::string tail =
+      " repariert und so gespeichert; Angaben, die sich nicht lesen lie\xDF" "en, sind dabei geleert oder "
+      "gek\xFC" "rzt worden.\n\nBitte pr\xFC" "fen Sie ";
+  if (records == 1)
+    return "In der Datei\n" + path + "\nwar ein Datensatz besch\xE4" "digt. Er wurde" + tail + "diesen Datensatz.";
+  return "In der Datei\n" + path + "\nwaren " + std::to_string(records) + " Datens\xE4" "tze besch\xE4" "digt. Sie wurden" +
+         tail + "diese Datens\xE4" "tze.";
+}
+
+// The stored flag of a used record changed to each of the 256 byte values.
+// The slot is free only for the free flag as the file stores it and, in a
+// scrambled file, for the zero byte that an older build left where it was
+// cut before its used flag. Any other value is the used flag with bits
+// changed: a read by position and a walk each keep the record, write the
+// used flag back with the rest of the slot as it was, and say so in one box;
+// the next append leaves the slot to it. A free slot is written to by
+// neither, and the next append takes it (the file reuses free slots).
+TEST_F(RecordWriteFailureTest, OnlyAFreeFlagOrAnOlderBuildsCutReadsAsAFreeSlot) {
+  for (const bool scrambled : {false, true}) {
+    const TestFileFlags flags{.scrambled = scrambled};
+    const std::string name = scrambled ? "s.dat" : "p.dat";
+    CTestFile file(name, flags);
+    Fill(file, -1);
+    const std::string whole_bytes = folder_.ReadBytes(name);
+    const auto whole = Listed(file);
+    auto without = whole;
+    without.erase(without.begin() + kMiddle);
+    int free_values = 0;
+    for (int v = 0; v < 256; ++v) {
+      SCOPED_TRACE(std::string(scrambled ? "scrambled" : "plain") + ", stored flag " + std::to_string(v));
+      const bool free = v == StoredFlag(flags, 0) || (scrambled && v == 0);
+      const bool stored_used = v == StoredFlag(flags, 1);
+      free_values += free ? 1 : 0;
+      std::string changed = whole_bytes;
+      changed[kMiddle * kSize] = static_cast<char>(v);
+      for (const bool by_position : {true, false}) {
+        SCOPED_TRACE(by_position ? "read by position" : "walk");
+        Overwrite(file.GetFileName(), changed);
+        ui_.messages.clear();
+        if (by_position) {
+          CTestRecord r(&file);
+          ASSERT_TRUE(r.Read(kMiddle));
+          EXPECT_EQ(!free, r.IsUsed());
+          EXPECT_EQ((kMiddle + 1) * 10, r.Wert);
+        } else {
+          EXPECT_EQ(free ? without : whole, Listed(file));
+        }
+        const bool written = !free && !stored_used;
+        EXPECT_TRUE((written ? whole_bytes : changed) == folder_.ReadBytes(name));
+        if (written) {
+          EXPECT_EQ(std::vector<std::string>{RepairedText(file.GetFileName(), 1)}, ui_.messages);
+        } else {
+          EXPECT_TRUE(ui_.messages.empty());
+        }
+        EXPECT_EQ(free ? without : whole, Listed(file));
+      }
+      CTestRecord next(&file);
+      MakeNew(next);
+      ASSERT_TRUE(next.Append());
+      EXPECT_EQ(free ? kMiddle : kSlots, next.Dnr);
+      Overwrite(file.GetFileName(), whole_bytes);
+    }
+    // Measured: the tables leave no other value free.
+    EXPECT_EQ(scrambled ? 2 : 1, free_values);
+  }
+}
+
+// The worst case of the walk: three read windows of records, every one with
+// one bit of its used flag flipped (each bit in turn that does not make it
+// the free flag). The walk keeps them all, writes each back and tells them in
+// one box; reads by position afterwards find them as they were, with nothing
+// more to tell. A save of a record whose flag had a bit flipped after it was
+// read is no change by another program: it is written.
+TEST_F(RecordWriteFailureTest, FlippedFlagsAcrossReadWindowsAreKeptAndToldInOneBox) {
+  const TestFileFlags flags{.scrambled = true};
+  constexpr int32_t kRecords = 7000;  // 3236 slots of 81 bytes to a window
+  CTestFile file("viele.dat", flags);
+  ASSERT_TRUE(file.Open());
+  for (int32_t i = 0; i < kRecords; ++i) {
+    CTestRecord r(&file);
+    r.Belegt = 1;
+    r.Nummer = r.Extern = i + 1;
+    r.Wert = i;
+    r.Dnr = i;
+    ASSERT_TRUE(file.WriteRecord(r));
+  }
+  file.Close();
+  const std::string whole_bytes = folder_.ReadBytes("viele.dat");
+  std::vector<unsigned char> bits;
+  for (int bit = 0; bit < 8; ++bit) {
+    if ((StoredFlag(flags, 1) ^ (1u << bit)) != StoredFlag(flags, 0)) bits.push_back(static_cast<unsigned char>(1u << bit));
+  }
+  ASSERT_EQ(7u, bits.size());
+  std::string flipped = whole_bytes;
+  for (int32_t i = 0; i < kRecords; ++i) flipped[size_t(i) * kSize] ^= static_cast<char>(bits[size_t(i) % bits.size()]);
+  folder_.WriteBytes("viele.dat", flipped);
+
+  const auto listed = Listed(file);
+  ASSERT_EQ(size_t{kRecords}, listed.size());
+  for (int32_t i = 0; i < kRecords; ++i) EXPECT_EQ(std::make_pair(i, i), listed[size_t(i)]);
+  EXPECT_EQ(std::vector<std::string>{RepairedText(file.GetFileName(), kRecords)}, ui_.messages);
+  EXPECT_TRUE(whole_bytes == folder_.ReadBytes("viele.dat"));
+  ui_.messages.clear();
+  CTestRecord r(&file);
+  for (int32_t i = 0; i < kRecords; i += 997) {
+    ASSERT_TRUE(r.Read(i));
+    EXPECT_TRUE(r.IsUsed());
+    EXPECT_EQ(i, r.Wert);
+  }
+  EXPECT_TRUE(ui_.messages.empty());
+
+  ASSERT_TRUE(r.Read(kMiddle));
+  std::string bytes = folder_.ReadBytes("viele.dat");
+  bytes[kMiddle * kSize] ^= static_cast<char>(bits[0]);
+  folder_.WriteBytes("viele.dat", bytes);
+  r.Wert = 4711;
+  EXPECT_TRUE(r.Write());
+  EXPECT_TRUE(ui_.messages.empty());
+  CTestRecord back(&file);
+  ASSERT_TRUE(back.Read(kMiddle));
+  EXPECT_EQ(4711, back.Wert);
+  EXPECT_EQ(StoredFlag(flags, 1), static_cast<unsigned char>(folder_.ReadBytes("viele.dat")[kMiddle * kSize]));
 }
 
 }  // namespace
