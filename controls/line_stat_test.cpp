@@ -96,6 +96,8 @@ TEST(StatScale, StepsInRoundNumbersFromSmallSumsToTheBound) {
       {7, 7, 0, 1},
       {60, 345, 0, 40},  // not 60 by 34
       {-345, 120, -400, 60},
+      {-345, 7, -400, 50},  // up to 7, not only to 0
+      {-200000060, 0, -300000000, 30000000},  // up to 0, not to the top 1 that 0 gives
       {-5, -5, -10, 1},
       {97735, 98765, 90000, 1000},
       {60, 20000000, 0, 3000000},  // not 60 by 2999994: 27000006, 24000012, ...

@@ -233,6 +233,9 @@ class YearChartShot {
 
 bool IsBlack(QRgb c) { return qRed(c) < 64 && qGreen(c) < 64 && qBlue(c) < 64; }
 
+// The colour of a COLORREF as an image holds it.
+QRgb Rgb(wnd::COLORREF c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
 // A year of five-digit balances that rise by little but for a deep dip in
 // May and June, so that neighbouring labels stand at about one height. At
 // both sizes December is the last column and ends near the right edge, no
@@ -423,7 +426,9 @@ void ExpectAxisLabelsWhole(const YearChartShot& shot) {
         right = x;
       }
     }
-    ASSERT_GE(left, 2) << "the label touches the axis' left edge";
+    // Right-aligned short of the axis line, the widest label keeps a
+    // digit's room at the left.
+    ASSERT_GE(left, LabelWidth("0") - 2) << "the label touches the axis' left edge";
     EXPECT_GE(right - left + 1, LabelWidth(label) - 3);
   }
 }
@@ -506,6 +511,8 @@ TEST_F(NearTheBoundTest, YearChartScrollsByKeysWheelAndScrollBar) {
     }
     EXPECT_GT(ink, 10) << "no \"Dez\"";
     EXPECT_NE(before.image(), end.image());
+    // Right of the picture's end the chart is the view's background.
+    for (int y = l.plot.top; y < l.plot.bottom; y += 10) EXPECT_EQ(Rgb(view->BackColor), end.image().pixel(client_width - 4, y)) << y;
 
     Press(Qt::Key_Home);
     EXPECT_EQ(0, chart.GetFirstColumn());
@@ -717,9 +724,6 @@ TEST_F(YearChartInMainWindow, TheTopAxisLabelStandsWhole) {
     ExpectAxisLabelsWhole(shot);
   }
 }
-
-// The colour of a COLORREF as an image holds it.
-QRgb Rgb(wnd::COLORREF c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 // Scrolled to each first column in turn, by the arrow key and by the scroll
 // bar's arrow, the chart shows that month's bars and label whole at the
