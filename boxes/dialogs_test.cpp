@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -347,6 +348,14 @@ TEST(DatePicker, TheMonthByKeysAndMouseTakesTheMarkedDayAlong) {
         Key(Qt::Key_Tab);
         ASSERT_EQ(parts.month, QApplication::focusWidget());
         ExpectFocusShows(dlg, parts.month, before, "date_picker_month_focus_" + At(size));
+        // A menu that opened modally would hold the key's return: closed
+        // after a while, the test goes on and fails.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] {
+          if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        });
+        guard.start(3000);
         Key(opener);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(nullptr, menu);

@@ -129,11 +129,10 @@ bool CMyKalenderDlg::OnInitDialog() {
   auto* year = cal->findChild<QSpinBox*>("qt_calendar_yearedit");
   auto* days = cal->findChild<QAbstractItemView*>("qt_calendar_calendarview");
   if (!month_button || !year_button || !year || !days) return true;
-  // Month and year are stops of Tab after the days, so that keys reach them.
+  // Month and year are stops of Tab after the days (the calendar makes them
+  // first), so that keys reach them.
   month_button->setFocusPolicy(Qt::TabFocus);
   year_button->setFocusPolicy(Qt::TabFocus);
-  QWidget::setTabOrder(days, month_button);
-  QWidget::setTabOrder(month_button, year_button);
   auto* keys = new CalendarNavigationKeys(cal, month_button, year_button, year, days);
   for (QObject* o : {static_cast<QObject*>(month_button), static_cast<QObject*>(year_button), static_cast<QObject*>(days)})
     o->installEventFilter(keys);
