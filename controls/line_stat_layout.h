@@ -81,10 +81,10 @@ LineStatLayout ComputeLineStatLayout(std::span<const CStatSeries> series, int wi
 wnd::Rect XLabelRect(const LineStatLayout& layout, int t);
 
 // The x of the picture that stands next to the axis while column first is
-// the first in view: first x column width, and for bars scrolled past their
-// first column that column's grid line, where its group begins. A bar group
-// and its label stand right of their grid line: from the column's own left
-// edge half of the group before, cut, would be in view.
+// the first in view: first x column width. A bar group and its label stand
+// right of their column's grid line, so bars scrolled past their first
+// column start at that grid line; from the column's own left edge the group
+// before would show cut in half.
 int PictureLeft(const LineStatLayout& layout, int first);
 
 // The point of value v at position i; bars are at least 3 units high.

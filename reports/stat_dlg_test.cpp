@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QImage>
+#include <QMainWindow>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QTest>
@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,8 +21,7 @@
 #include "controls/pie_chart.h"
 #include "controls/tab_ctrl.h"
 #include "frame/main_child_frame.h"
-#include "program/main_frame.h"
-#include "reports/register.h"
+#include "reports/main_frame_test_support.h"
 #include "reports/report_test_support.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"
@@ -613,19 +611,11 @@ TEST_F(NearTheBoundTest, GroupPieTakesItsLegendsColours) {
 
 // The year statistics of 2023 in the real main window, opened by its
 // command, one account at 0.
-class YearChartInMainWindow : public ReportFolder {
+class YearChartInMainWindow : public ReportsMainFrame {
  protected:
   void SetUp() override {
-    RegisterViews();
-    frame_ = std::make_unique<program::CMainFrame>();
-    ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME));
+    ReportsMainFrame::SetUp();
     AddAccount("Giro", "1", 0);
-  }
-  void TearDown() override {
-    frame_->Close();
-    frame_.reset();
-    for (program::view::Type type : {program::view::kReports, program::view::kGroupStatistics, program::view::kYearStatistics})
-      program::SetViewFactory(type, nullptr);
   }
   // The view on a page, in the window at the first size, active.
   CStat2Dlg* Open(int mode) {
@@ -657,7 +647,6 @@ class YearChartInMainWindow : public ReportFolder {
   }
   QMainWindow* main() { return frame_->main_window(); }
   static constexpr QSize kSizes[] = {QSize(800, 600), QSize(1280, 800)};
-  std::unique_ptr<program::CMainFrame> frame_;
 };
 
 std::string At(QSize size) { return std::to_string(size.width()) + "x" + std::to_string(size.height()); }
