@@ -115,15 +115,10 @@ TEST(StatScale, StepsInRoundNumbersFromSmallSumsToTheBound) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.minimum << " to " << c.maximum);
-    const std::vector<CStatSeries> series{Series64({int64_t(std::max(-kBound, c.minimum))}),
-                                          Series64({int64_t(std::min(kBound, c.maximum))})};
-    StatScale scale = ComputeStatScale(series);
-    if (c.minimum < -kBound || c.maximum > kBound) {
-      CStatSeries far;
-      far.SetValue(0, c.minimum);
-      far.SetValue(1, c.maximum);
-      scale = ComputeStatScale(std::vector<CStatSeries>{far});
-    }
+    CStatSeries values;
+    values.SetValue(0, c.minimum);
+    values.SetValue(1, c.maximum);
+    const StatScale scale = ComputeStatScale(std::vector<CStatSeries>{values});
     EXPECT_EQ(scale.base, c.base);
     EXPECT_EQ(scale.step, c.step);
   }
