@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QImage>
+#include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -149,78 +152,266 @@ TEST(DatePicker, ShowsISOWeeksAndAClickedDayEndsWithIt) {
   EXPECT_EQ(date, store::CDatum(17, 2, 2021));
 }
 
-// A year typed into the calendar's year field and confirmed by Return: the
-// calendar shows that year's month with the chosen day moved into it, and
-// stays open; the next Return, in the month, takes that day. Over a main
-// window of either size the dialog behaves the same.
+// The parts of the picker a user meets: the days, and above them the month
+// and the year buttons and the year field that takes the year's place.
+struct PickerParts {
+  explicit PickerParts(CMyKalenderDlg& dlg)
+      : cal(dlg.calendar()),
+        days(cal ? MonthTable(cal) : nullptr),
+        month(cal ? cal->findChild<QToolButton*>("qt_calendar_monthbutton") : nullptr),
+        year(cal ? cal->findChild<QToolButton*>("qt_calendar_yearbutton") : nullptr),
+        year_field(cal ? cal->findChild<QSpinBox*>("qt_calendar_yearedit") : nullptr) {}
+  bool complete() const { return cal && days && month && year && year_field; }
+  QCalendarWidget* cal;
+  QAbstractItemView* days;
+  QToolButton* month;
+  QToolButton* year;
+  QSpinBox* year_field;
+};
+
+// A main window of a size people use, active, for the picker to open over.
+class MainWindowAt {
+ public:
+  explicit MainWindowAt(QSize size) {
+    main_.resize(size);
+    main_.show();
+    main_.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&main_));
+  }
+
+ private:
+  QWidget main_;
+};
+
+// The picker active, as a window manager makes a new dialog over its window.
+bool Activate(CMyKalenderDlg& dlg) {
+  dlg.widget()->activateWindow();
+  return QTest::qWaitFor([&] { return dlg.widget()->isActiveWindow(); }, 2000);
+}
+
+void Key(int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); }
+
+// The focus shows on a button of the picker: with the focus on it, more of
+// its pixels change than the height of a frame takes twice over.
+void ExpectFocusShows(CMyKalenderDlg& dlg, QWidget* button, const QImage& before, const std::string& name) {
+  const QImage focused = Grab(dlg);
+  focused.save(QString::fromStdString(testsupport::RenderPath(name)));
+  const QRect r(button->mapTo(dlg.widget(), QPoint(0, 0)), button->size());
+  int changed = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) changed += before.pixel(x, y) != focused.pixel(x, y);
+  EXPECT_GT(changed, 2 * r.width()) << name;
+}
+
+constexpr QSize kMainSizes[] = {QSize(800, 600), QSize(1280, 800)};
+
+std::string At(QSize size) { return std::to_string(size.width()) + "x" + std::to_string(size.height()); }
+
+TEST(DatePicker, TheMarkedDayFollowsThePage) {
+  struct Case {
+    QDate chosen;
+    int year, month;
+    QDate marked;
+  };
+  const Case cases[] = {
+      {QDate(2021, 3, 15), 2021, 3, QDate(2021, 3, 15)},
+      {QDate(2021, 3, 10), 2019, 3, QDate(2019, 3, 10)},
+      {QDate(2024, 2, 29), 2023, 2, QDate(2023, 2, 28)},
+      {QDate(2024, 2, 29), 2028, 2, QDate(2028, 2, 29)},
+      {QDate(2024, 1, 31), 2024, 2, QDate(2024, 2, 29)},
+      {QDate(2026, 12, 31), 2026, 11, QDate(2026, 11, 30)},
+      {QDate(2000, 2, 29), 1900, 2, QDate(1900, 2, 28)},   // no leap year, as 2100
+      {QDate(2000, 2, 29), 2100, 2, QDate(2100, 2, 28)},
+      {QDate(2021, 3, 10), 2021, 13, QDate(2021, 3, 10)},  // no month
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen.toString(Qt::ISODate).toStdString() + " to " + std::to_string(c.year) + "-" +
+                 std::to_string(c.month));
+    EXPECT_EQ(c.marked, ChosenDayOnPage(c.chosen, c.year, c.month));
+  }
+}
+
+// The ways to the year field: a click on the year, Tab to it and Return,
+// or the year's first digit typed on the days.
+enum class YearWay { kClick, kTabAndReturn, kDigitOnTheDays };
+
+// A year typed into the year field and confirmed by Return: the calendar
+// shows that year's month with the marked day moved into it (29 February
+// into a common year the 28th) and stays open; the next Return, on the
+// days, takes that day. By mouse and by keys, over a main window of
+// either size.
 TEST(DatePicker, AYearTypedAndConfirmedByReturnIsKept) {
   const GermanUi german;
   FixedDay today(15, 12, 2026);
-  for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
-    const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
-    SCOPED_TRACE(at);
-    QWidget main;
-    main.resize(size);
-    main.show();
-    main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-    store::CDatum date(10, 3, 2021);
-    bool open_after_year = false;
-    int year_shown = 0;
-    QDate selected;
-    CalendarAnswer answer(IDD_CALENDAR, [&](CMyKalenderDlg& dlg) {
-      // As a window manager does with a new dialog over its active window.
-      dlg.widget()->activateWindow();
-      ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.widget()->isActiveWindow(); }, 2000));
-      QCalendarWidget* cal = dlg.calendar();
-      ASSERT_NE(cal, nullptr);
-      auto* year_button = cal->findChild<QToolButton*>("qt_calendar_yearbutton");
-      ASSERT_NE(year_button, nullptr);
-      QTest::mouseClick(year_button, Qt::LeftButton);
-      auto* year = cal->findChild<QSpinBox*>("qt_calendar_yearedit");
-      ASSERT_NE(year, nullptr);
-      ASSERT_TRUE(year->isVisible());
-      ASSERT_TRUE(year->hasFocus());
-      year->selectAll();
-      QTest::keyClicks(year, "2019");
-      QTest::keyClick(year, Qt::Key_Return);
-      QCoreApplication::processEvents();
-      open_after_year = dlg.widget()->isVisible();
-      year_shown = cal->yearShown();
-      selected = cal->selectedDate();
-      if (!open_after_year) return;
-      // The picture: the year on its button, the tenth marked.
-      const QImage shot = Grab(dlg);
-      shot.save(QString::fromStdString(testsupport::RenderPath("date_picker_typed_year_" + at)));
-      QAbstractItemView* month = MonthTable(cal);
-      ASSERT_NE(month, nullptr);
-      const QPoint tenth = month->viewport()->mapTo(dlg.widget(), CellOf(month, 10));
-      // The marked day of the month with the focus is drawn a shade off the
-      // highlight colour.
-      const QRgb highlight = cal->palette().color(QPalette::Highlight).rgb();
-      auto near = [](QRgb a, QRgb b) {
-        return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
-               std::abs(qBlue(a) - qBlue(b)) <= 8;
-      };
-      int marked = 0;
-      for (int y = tenth.y() - 5; y <= tenth.y() + 5; ++y)
-        for (int x = tenth.x() - 8; x <= tenth.x() + 8; ++x) marked += near(shot.pixel(x, y), highlight);
-      EXPECT_GT(marked, 40);
-      EXPECT_EQ(year_button->text(), QStringLiteral("2019"));
-      QWidget* focus = QApplication::focusWidget();
-      ASSERT_NE(focus, nullptr);
-      EXPECT_TRUE(cal->isAncestorOf(focus)) << focus->metaObject()->className();
-      QTest::keyClick(focus, Qt::Key_Return);
-      if (dlg.widget()->isVisible()) QTest::keyClick(dlg.widget(), Qt::Key_Escape);
-    });
-    const bool picked = PickDate(&date);
-    EXPECT_EQ(answer.seen(), 1);
-    EXPECT_TRUE(open_after_year);
-    EXPECT_EQ(year_shown, 2019);
-    EXPECT_EQ(selected, QDate(2019, 3, 10));
-    EXPECT_TRUE(picked);
-    EXPECT_EQ(date, store::CDatum(10, 3, 2019));
+  struct Case {
+    const char* name;
+    store::CDatum start;
+    const char* year;
+    YearWay way;
+    QDate marked;
+  };
+  const Case cases[] = {
+      {"click", store::CDatum(10, 3, 2021), "2019", YearWay::kClick, QDate(2019, 3, 10)},
+      {"click_29_february", store::CDatum(29, 2, 2024), "2023", YearWay::kClick, QDate(2023, 2, 28)},
+      {"tab_29_february", store::CDatum(29, 2, 2024), "2023", YearWay::kTabAndReturn, QDate(2023, 2, 28)},
+      {"days_29_february", store::CDatum(29, 2, 2024), "2028", YearWay::kDigitOnTheDays, QDate(2028, 2, 29)},
+      {"tab_2100", store::CDatum(29, 2, 2000), "2100", YearWay::kTabAndReturn, QDate(2100, 2, 28)},
+  };
+  for (const QSize size : kMainSizes) {
+    const MainWindowAt main(size);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(At(size) + " " + c.name);
+      store::CDatum date = c.start;
+      bool open_after_year = false;
+      QDate marked;
+      CalendarAnswer answer(IDD_CALENDAR, [&](CMyKalenderDlg& dlg) {
+        ASSERT_TRUE(Activate(dlg));
+        const PickerParts parts(dlg);
+        ASSERT_TRUE(parts.complete());
+        ASSERT_EQ(parts.days, QApplication::focusWidget());
+        std::string typed = c.year;
+        if (c.way == YearWay::kClick) {
+          QTest::mouseClick(parts.year, Qt::LeftButton);
+        } else if (c.way == YearWay::kTabAndReturn) {
+          Key(Qt::Key_Tab);
+          ASSERT_EQ(parts.month, QApplication::focusWidget());
+          const QImage before = Grab(dlg);
+          Key(Qt::Key_Tab);
+          ASSERT_EQ(parts.year, QApplication::focusWidget());
+          ExpectFocusShows(dlg, parts.year, before, "date_picker_year_focus_" + At(size) + "_" + c.name);
+          Key(Qt::Key_Return);
+        } else {
+          Key(Qt::Key_0 + (typed[0] - '0'));
+          typed.erase(0, 1);
+        }
+        ASSERT_TRUE(parts.year_field->isVisible());
+        ASSERT_EQ(parts.year_field, QApplication::focusWidget());
+        QTest::keyClicks(parts.year_field, QString::fromStdString(typed));
+        EXPECT_EQ(QString::fromLatin1(c.year), parts.year_field->text());
+        QTest::keyClick(parts.year_field, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        open_after_year = dlg.widget()->isVisible();
+        marked = parts.cal->selectedDate();
+        if (!open_after_year) return;
+        // The picture: the year on its button, the day marked.
+        const QImage shot = Grab(dlg);
+        shot.save(QString::fromStdString(testsupport::RenderPath("date_picker_typed_year_" + At(size) + "_" + c.name)));
+        EXPECT_EQ(QString::fromLatin1(c.year), parts.year->text());
+        EXPECT_EQ(c.marked.month(), parts.cal->monthShown());
+        if (c.marked.day() == 10) {
+          const QPoint tenth = parts.days->viewport()->mapTo(dlg.widget(), CellOf(parts.days, 10));
+          // The marked day of the days with the focus is drawn a shade off
+          // the highlight colour.
+          const QRgb highlight = parts.cal->palette().color(QPalette::Highlight).rgb();
+          auto near = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
+                   std::abs(qBlue(a) - qBlue(b)) <= 8;
+          };
+          int ink = 0;
+          for (int y = tenth.y() - 5; y <= tenth.y() + 5; ++y)
+            for (int x = tenth.x() - 8; x <= tenth.x() + 8; ++x) ink += near(shot.pixel(x, y), highlight);
+          EXPECT_GT(ink, 40);
+        }
+        ASSERT_EQ(parts.days, QApplication::focusWidget());
+        Key(Qt::Key_Return);
+        if (dlg.widget()->isVisible()) QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+      });
+      const bool picked = PickDate(&date);
+      EXPECT_EQ(answer.seen(), 1);
+      EXPECT_TRUE(open_after_year);
+      EXPECT_EQ(c.marked, marked);
+      EXPECT_TRUE(picked);
+      EXPECT_EQ(store::CDatum(c.marked.day(), c.marked.month(), c.marked.year()), date);
+    }
   }
+}
+
+// The month by keys: Tab from the days shows the focus on the month, whose
+// Return or Space opens its menu at the month shown; Down and Return turn
+// the page, the marked day along (31 January to 29 February). By mouse the
+// arrow back turns the page with the marked day too. Either way the next
+// Return takes the day marked, never one out of sight.
+TEST(DatePicker, TheMonthByKeysAndMouseTakesTheMarkedDayAlong) {
+  const GermanUi german;
+  FixedDay today(15, 12, 2026);
+  for (const QSize size : kMainSizes) {
+    const MainWindowAt main(size);
+    for (const int opener : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
+      SCOPED_TRACE(At(size) + (opener == Qt::Key_Return ? " Return" : " Space"));
+      store::CDatum date(31, 1, 2024);
+      QDate marked;
+      CalendarAnswer answer(IDD_CALENDAR, [&](CMyKalenderDlg& dlg) {
+        ASSERT_TRUE(Activate(dlg));
+        const PickerParts parts(dlg);
+        ASSERT_TRUE(parts.complete());
+        const QImage before = Grab(dlg);
+        Key(Qt::Key_Tab);
+        ASSERT_EQ(parts.month, QApplication::focusWidget());
+        ExpectFocusShows(dlg, parts.month, before, "date_picker_month_focus_" + At(size));
+        // A menu that opened modally would hold the key's return: closed
+        // after a while, the test goes on and fails.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] {
+          if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        });
+        guard.start(3000);
+        Key(opener);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(nullptr, menu);
+        ASSERT_NE(nullptr, menu->activeAction());
+        EXPECT_EQ(1, menu->activeAction()->data().toInt());
+        menu->grab().save(QString::fromStdString(testsupport::RenderPath("date_picker_month_menu_" + At(size))));
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(2, parts.cal->monthShown());
+        EXPECT_EQ(QDate(2024, 2, 29), parts.cal->selectedDate());
+        // By mouse: the arrow back, to 29 January.
+        QTest::mouseClick(parts.cal->findChild<QToolButton*>("qt_calendar_prevmonth"), Qt::LeftButton);
+        EXPECT_EQ(1, parts.cal->monthShown());
+        marked = parts.cal->selectedDate();
+        Grab(dlg).save(QString::fromStdString(testsupport::RenderPath("date_picker_month_back_" + At(size))));
+        // The offscreen platform leaves no window active after a popup, and
+        // gives the focus back to the days.
+        ASSERT_TRUE(Activate(dlg));
+        if (QApplication::focusWidget() == parts.month) QTest::keyClick(parts.month, Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(parts.days, QApplication::focusWidget());
+        Key(Qt::Key_Return);
+        if (dlg.widget()->isVisible()) QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+      });
+      EXPECT_TRUE(PickDate(&date));
+      EXPECT_EQ(answer.seen(), 1);
+      EXPECT_EQ(QDate(2024, 1, 29), marked);
+      EXPECT_EQ(store::CDatum(29, 1, 2024), date);
+    }
+  }
+}
+
+// Keys typed on the days that are no digit edit no date: no editor shows,
+// the marked day stays, and the dialog stays open.
+TEST(DatePicker, OtherKeysOnTheDaysEditNoDate) {
+  const GermanUi german;
+  FixedDay today(15, 12, 2026);
+  store::CDatum date(10, 3, 2021);
+  CalendarAnswer answer(IDD_CALENDAR, [](CMyKalenderDlg& dlg) {
+    ASSERT_TRUE(Activate(dlg));
+    const PickerParts parts(dlg);
+    ASSERT_TRUE(parts.complete());
+    for (const char* keys : {".", "x", "-", "+"}) {
+      SCOPED_TRACE(keys);
+      QTest::keyClicks(parts.days, keys);
+      QCoreApplication::processEvents();
+      for (QLabel* label : parts.cal->findChildren<QLabel*>()) EXPECT_FALSE(label->isVisible()) << label->text().toStdString();
+      EXPECT_FALSE(parts.year_field->isVisible());
+      EXPECT_EQ(QDate(2021, 3, 10), parts.cal->selectedDate());
+      EXPECT_TRUE(dlg.widget()->isVisible());
+    }
+    QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+  });
+  EXPECT_FALSE(PickDate(&date));
+  EXPECT_EQ(store::CDatum(10, 3, 2021), date);
 }
 
 TEST(DatePicker, AnEmptyDateShowsTodayAndEscapeKeepsTheDate) {

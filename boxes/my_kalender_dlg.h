@@ -1,10 +1,16 @@
 // The date picker: CMyKalenderDlg on template IDD_CALENDAR, a month calendar
-// (QCalendarWidget with ISO week numbers, today not marked). A click on a day
-// stores it in Date and ends the dialog with OK; moving between months does
-// not. A year typed into the calendar's year field and confirmed by Return is
-// kept: the month of that year shows, the chosen day moves into it and the
-// month has the focus, so a further Return takes that day. Escape and the
-// close box end it with Cancel and leave Date as it was.
+// (QCalendarWidget with ISO week numbers, today not marked). A click on a day,
+// or Return on the days, stores the day marked in Date and ends the dialog
+// with OK; moving between months does not. Whatever turns the page (the
+// arrows, the month's menu, a year, the wheel, Page Up and Down) takes the
+// marked day along into the month shown, its day cut to the month's length
+// (29 February into a common year is the 28th). By keys: Tab goes from the
+// days to the month and the year above them; Return, Enter or Space there
+// opens the month's menu or the year field, and a digit on the year or on
+// the days opens the year field with that digit. A year confirmed by Return
+// shows its month and gives the days the focus, so that a further Return
+// takes the day. Digits never edit a date out of sight. Escape and the close
+// box end the dialog with Cancel and leave Date as it was.
 // Another dialog may run the same picker on a template of its own that holds
 // a month calendar under another id. GUI thread.
 #ifndef PENNARO_BOXES_MY_KALENDER_DLG_H_
@@ -14,8 +20,9 @@
 #include "res/ids/controls.h"
 #include "store/datum.h"
 
+#include <QDate>
+
 class QCalendarWidget;
-class QDate;
 
 class CMyKalenderDlg : public dialog::CNewDialog {
  public:
@@ -32,6 +39,11 @@ class CMyKalenderDlg : public dialog::CNewDialog {
   void OnSelect(const QDate& day);
   int calendar_id_ = IDC_CALENDAR_CALENDAR;
 };
+
+// The day the picker marks when the page turns to month of year: chosen
+// itself when it lies there, else its day in that month, cut to the
+// month's length; chosen for a month that is no date.
+QDate ChosenDayOnPage(const QDate& chosen, int year, int month);
 
 // Runs the picker with no parent, showing *date (today when it is empty). OK:
 // *date becomes the chosen day and the result is true; else *date stays.

@@ -12,8 +12,6 @@ constexpr wnd::COLORREF kRedLabel = 0x0000FF;
 constexpr wnd::COLORREF kYellow = 0x00FFFF;
 constexpr uint32_t kLabelFlags = wnd::DT_VCENTER | wnd::DT_SINGLELINE | wnd::DT_NOPREFIX;
 
-bool IsBars(int type) { return type == CStatSeries::kBars || type == CStatSeries::kBarsWithReference; }
-
 }  // namespace
 
 bool CLineStatCtrl::AttachDlgItem(int id, QWidget* parent) {
@@ -180,12 +178,11 @@ void CLineStatCtrl::DrawBody(wnd::Dc& dc, int first, int shift) {
   dc.LineTo(l.plot.right, l.plot.bottom + rh / 2);
 
   dc.SetBkMode(wnd::TRANSPARENT);
-  const int label_shift = IsBars(l.type) ? cw / 2 : 0;
   for (int t = printing_ ? first : 0; t < l.count; ++t) {
-    const int left = t * cw + l.plot.left - cw / 2 - shift + label_shift;
+    wnd::Rect box = XLabelRect(l, t);
+    box.Offset(-shift, 0);
     dc.SetTextColor(t == head.GetHighlight() ? kRedLabel : 0);
-    dc.DrawText(head.GetLabel(t), wnd::Rect{left, l.picture.top, left + cw, l.picture.bottom - 2},
-                wnd::DT_CENTER | wnd::DT_BOTTOM | wnd::DT_SINGLELINE | wnd::DT_NOPREFIX);
+    dc.DrawText(head.GetLabel(t), box, wnd::DT_CENTER | wnd::DT_BOTTOM | wnd::DT_SINGLELINE | wnd::DT_NOPREFIX);
   }
   if (l.type == CStatSeries::kLines) DrawLines(dc, shift);
   else if (l.type == CStatSeries::kStacked) DrawStacked(dc, shift);
@@ -326,9 +323,11 @@ void CLineStatCtrl::Paint(wnd::Dc& dc, const wnd::Rect& rect) {
   }
   PaintAxis(dc, rect);
   if (!printing_ && dc.painter()) {
-    const int width = rect.Width() - layout_.axis_width;
-    dc.painter()->drawImage(QPoint(rect.left + layout_.axis_width, rect.top), picture_,
-                            QRect(first_column_ * layout_.column_width, 0, width, rect.Height()));
+    const int left = rect.left + layout_.axis_width, from = PictureLeft(layout_, first_column_);
+    const int width = std::max(0, std::min(rect.right - left, picture_.width() - from));
+    dc.painter()->drawImage(QPoint(left, rect.top), picture_, QRect(from, 0, width, rect.Height()));
+    // Scrolled to its end, the picture may stop short of the right edge.
+    if (left + width < rect.right) dc.FillSolidRect(wnd::Rect{left + width, rect.top, rect.right, rect.bottom}, background_);
   }
   dc.RestoreDC(level);
 }

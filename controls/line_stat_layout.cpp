@@ -30,7 +30,15 @@ int64_t Power10(int n) {
   return p;
 }
 
+// The multiple of unit at or below v.
+int64_t FloorTo(int64_t v, int64_t unit) {
+  const int64_t q = v / unit;
+  return (q * unit > v ? q - 1 : q) * unit;
+}
+
 }  // namespace
+
+bool IsBarChart(int type) { return type == CStatSeries::kBars || type == CStatSeries::kBarsWithReference; }
 
 std::string IntText(double value) { return platform::FormatPrintf("%lld", static_cast<long long>(Truncate(value))); }
 
@@ -76,10 +84,25 @@ StatScale ComputeStatScale(std::span<const CStatSeries> series) {
     maximum = std::max(maximum, first.ReferenceValue);
     minimum = std::min(minimum, first.ReferenceValue);
   }
-  int64_t top = ScaleTop(maximum);
-  const int64_t bottom = ScaleBottom(minimum);
-  if (top - bottom < 10) top = bottom + 10;
-  return StatScale{bottom, (top - bottom) / 10};
+  // As a tenth of the range would, the grid may end up to 9 below the top
+  // (0 gives the top 1), but it holds the largest value.
+  const int64_t top = std::max(ScaleTop(maximum) - 9, Truncate(std::ceil(maximum)));
+  return RoundScale(ScaleBottom(minimum), top);
+}
+
+StatScale RoundScale(int64_t bottom, int64_t top) {
+  // A tenth of the range would give steps such as 2999994 and lines at
+  // 27000006. The bounds lie within +-10^16, so 10^17 always reaches.
+  for (int64_t unit = 1; unit <= Power10(17); unit *= 10) {
+    const int64_t base = FloorTo(bottom, unit);
+    for (int64_t d = 1; d <= 9; ++d) {
+      const int64_t step = d * unit;
+      if (base + 10 * step < top) continue;
+      const bool from_zero = bottom >= 0 && 10 * step >= top;
+      return StatScale{from_zero ? 0 : base, step};
+    }
+  }
+  return StatScale{bottom, 1};
 }
 
 double LabelValue(std::span<const CStatSeries> series, int i) {
@@ -112,7 +135,7 @@ LineStatLayout ComputeLineStatLayout(std::span<const CStatSeries> series, int wi
     l.type = series[0].GetType();
     l.count = series[0].GetCount();
   }
-  const bool bars = l.type == CStatSeries::kBars || l.type == CStatSeries::kBarsWithReference;
+  const bool bars = IsBarChart(l.type);
   l.digits = bars ? 4 : 6;
   for (int i = 0; i < l.count; ++i) {
     auto widen = [&](double v) {
@@ -171,13 +194,22 @@ LineStatLayout ComputeLineStatLayout(std::span<const CStatSeries> series, int wi
   return l;
 }
 
+wnd::Rect XLabelRect(const LineStatLayout& l, int t) {
+  const int cw = l.column_width;
+  const int left = t * cw + l.plot.left - cw / 2 + (IsBarChart(l.type) ? cw / 2 : 0);
+  return wnd::Rect{left, l.picture.top, left + cw, l.picture.bottom - 2};
+}
+
+int PictureLeft(const LineStatLayout& l, int first) {
+  return first * l.column_width + (IsBarChart(l.type) && first > 0 ? l.plot.left : 0);
+}
+
 wnd::Point ValueToPoint(const LineStatLayout& l, int i, double v) {
   const int p = l.plot.Height();
   const double span = double(l.scale.step) * 10.0;
   const double percent = span != 0.0 ? (v - l.scale.base) / span * 100.0 : 0.0;
   int y = p - PixelTruncate(p * percent / 100.0);
-  const bool bars = l.type == CStatSeries::kBars || l.type == CStatSeries::kBarsWithReference;
-  if (bars && y >= p - 2) y = p - 3;
+  if (IsBarChart(l.type) && y >= p - 2) y = p - 3;
   return wnd::Point{i * l.column_width + l.plot.left, l.plot.top + y};
 }
 

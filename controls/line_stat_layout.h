@@ -28,10 +28,24 @@ struct StatScale {
 // -345 -> -400, above -10 -> -10).
 int64_t ScaleTop(double maximum);
 int64_t ScaleBottom(double minimum);
+// The grid over bottom to top in round steps: the step has one significant
+// digit, d x 10^k, and every line is a multiple of 10^k. The smallest such
+// step whose ten rows reach the top from bottom cut down to a multiple of
+// 10^k; the grid starts there, or at 0 when bottom is not negative and ten
+// rows from 0 reach the top too, so that small bars stand as high as they
+// are. So 0 to 400 steps by 40, -400 to 200 by 60 and 90000 to 100000 by
+// 1000, while 60 to 30000000 runs from 0 by 3000000. Bounds within +-10^16,
+// as ScaleTop and ScaleBottom give them.
+StatScale RoundScale(int64_t bottom, int64_t top);
 // Over every series' own values (running sums for stacked areas, whose
-// minimum is 0 at the most; the reference value for type 3); at least 10
-// between bottom and top.
+// minimum is 0 at the most; the reference value for type 3): RoundScale of
+// ScaleBottom of the minimum up to ScaleTop of the maximum, which the grid
+// may miss by 9 as a tenth of the range does (a maximum of 0 ends the grid
+// at 0, not at 1), never by the maximum itself.
 StatScale ComputeStatScale(std::span<const CStatSeries> series);
+
+// Types 2 and 3: groups of bars.
+bool IsBarChart(int type);
 
 // "%lld" of the value truncated to a 64-bit integer.
 std::string IntText(double value);
@@ -60,6 +74,18 @@ struct LineStatLayout {
 // screen the columns are widened until the positions fill the width.
 LineStatLayout ComputeLineStatLayout(std::span<const CStatSeries> series, int width, int height, bool printing,
                                      const TextExtent& extent);
+
+// The box of the x label of position t in the picture: a column wide and
+// centred on the position, for bars on the group right of it; down to 2
+// above the picture's bottom.
+wnd::Rect XLabelRect(const LineStatLayout& layout, int t);
+
+// The x of the picture that stands next to the axis while column first is
+// the first in view: first x column width. A bar group and its label stand
+// right of their column's grid line, so bars scrolled past their first
+// column start at that grid line; from the column's own left edge the group
+// before would show cut in half.
+int PictureLeft(const LineStatLayout& layout, int first);
 
 // The point of value v at position i; bars are at least 3 units high.
 wnd::Point ValueToPoint(const LineStatLayout& layout, int i, double v);

@@ -73,12 +73,105 @@ TEST(StatScale, BaseAndStepOverTheSeries) {
   CStatSeries reference = Series({10, 20}, CStatSeries::kBarsWithReference);
   reference.ReferenceValue = 900;
   const std::vector<CStatSeries> with_reference{reference};
-  EXPECT_EQ(ComputeStatScale(with_reference).step, 99);  // 10 up to 1000
+  EXPECT_EQ(ComputeStatScale(with_reference).base, 0);  // 10 up to 1000
+  EXPECT_EQ(ComputeStatScale(with_reference).step, 100);
   // Whole values past 32 bits stay whole, in the labels too.
   const CStatSeries large = Series64({24000000000});
   EXPECT_TRUE(large.IsInteger());
   EXPECT_EQ(ValueLabelText(large, large.GetValue(0)), "24000000000");
   EXPECT_EQ(AxisLabel(StatScale{-3000000000, 3000000000}, 10), "27000000000");
+}
+
+// Chart values as the views give them: whole euros, up to the sums of a
+// year past 32 bits; past +-2^53 the scale takes the value at 2^53.
+constexpr double kBound = 9007199254740992.0;
+
+TEST(StatScale, StepsInRoundNumbersFromSmallSumsToTheBound) {
+  struct Case {
+    double minimum, maximum;
+    int64_t base, step;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 1},
+      {7, 7, 0, 1},
+      {60, 345, 0, 40},  // not 60 by 34
+      {-345, 120, -400, 60},
+      {-345, 7, -400, 50},  // up to 7, not only to 0
+      {-200000060, 0, -300000000, 30000000},  // up to 0, not to the top 1 that 0 gives
+      {-5, -5, -10, 1},
+      {97735, 98765, 90000, 1000},
+      {60, 20000000, 0, 3000000},  // not 60 by 2999994: 27000006, 24000012, ...
+      {20000000, 20000000, 20000000, 1000000},
+      {1, 95000000, 0, 10000000},
+      {-218500000, -20000000, -300000000, 30000000},  // not by 29000000
+      {60, 2147483647, 0, 300000000},
+      {60, 24000000000, 0, 3000000000},
+      {60, kBound - 1, 0, 1000000000000000},
+      {60, kBound, 0, 1000000000000000},
+      {60, 1e300, 0, 1000000000000000},
+      {-kBound, 60, -10000000000000000, 2000000000000000},
+      {-kBound, kBound, -10000000000000000, 2000000000000000},
+      {-1e300, -1e300, -10000000000000000, 200000000000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.minimum << " to " << c.maximum);
+    CStatSeries values;
+    values.SetValue(0, c.minimum);
+    values.SetValue(1, c.maximum);
+    const StatScale scale = ComputeStatScale(std::vector<CStatSeries>{values});
+    EXPECT_EQ(scale.base, c.base);
+    EXPECT_EQ(scale.step, c.step);
+  }
+}
+
+// The leading digit of a step and its power of ten.
+void SplitStep(int64_t step, int64_t* digit, int64_t* unit) {
+  *unit = 1;
+  while (step / *unit >= 10) *unit *= 10;
+  *digit = step / *unit;
+}
+
+// Every pair of minimum and maximum from 1 to 9 x 10^15 either side of 0,
+// with the digits 1, 2, 5 and 9 and one below each: the grid holds both, every
+// line is a multiple of the step's power of ten, the step has one digit,
+// and the grid leaves less than one step's power of ten times ten unused;
+// where a tenth of the range is round already that is the grid.
+TEST(StatScale, EveryScaleCoversItsValuesInRoundSteps) {
+  std::vector<double> values{0};
+  for (int64_t unit = 1; unit <= 1000000000000000; unit *= 10) {
+    for (int64_t d : {1, 2, 5, 9}) {
+      for (int64_t v : {d * unit, d * unit - 1}) {
+        if (v == 0) continue;
+        values.push_back(double(v));
+        values.push_back(-double(v));
+      }
+    }
+  }
+  int pairs = 0;
+  for (double lo : values) {
+    for (double hi : values) {
+      if (lo > hi) continue;
+      ++pairs;
+      const int64_t bottom = ScaleBottom(lo), top = ScaleTop(hi);
+      const StatScale s = RoundScale(bottom, top);
+      int64_t digit = 0, unit = 0;
+      SplitStep(s.step, &digit, &unit);
+      ASSERT_TRUE(digit >= 1 && digit <= 9 && digit * unit == s.step) << lo << " " << hi << " step " << s.step;
+      ASSERT_EQ(0, s.base % unit) << lo << " " << hi;
+      ASSERT_LE(double(s.base), lo) << hi;
+      ASSERT_GE(double(s.base + 10 * s.step), hi) << lo;
+      ASSERT_LT(s.base + 10 * s.step - std::max(top, bottom + 10), 10 * unit) << lo << " " << hi;
+      const int64_t tenth = (top - bottom) / 10;
+      int64_t tenth_digit = 0, tenth_unit = 0;
+      SplitStep(std::max<int64_t>(tenth, 1), &tenth_digit, &tenth_unit);
+      const bool round = (top - bottom) % 10 == 0 && tenth_digit * tenth_unit == tenth && bottom % tenth_unit == 0;
+      if (round) {
+        ASSERT_EQ(bottom, s.base) << lo << " " << hi;
+        ASSERT_EQ(tenth, s.step) << lo << " " << hi;
+      }
+    }
+  }
+  EXPECT_GT(pairs, 8000);
 }
 
 TEST(StatSeries, IndicesOutsideTheValuesAreIgnored) {
@@ -162,6 +255,50 @@ TEST(LineStatLayout, ColumnsRowsAndPoints) {
   EXPECT_EQ(ValueToPoint(l, 0, 0).y, l.plot.bottom - 3);
 }
 
+// The axis is as wide as its widest label and a digit's room, the top line's
+// included: from 95000000 the scale runs to 100000000, one digit more than
+// the line below it.
+TEST(LineStatLayout, TheAxisHoldsItsWidestLabel) {
+  struct Case {
+    const char* name;
+    std::vector<CStatSeries> series;
+    int axis_width;
+  };
+  const Case cases[] = {
+      {"short labels: the width of 0000000", {Series({0, 100, 345})}, 70},
+      {"the top line \"100000000\"", {Series({0, 95000000})}, (90 + 10) * 7 / 6 + 1},
+      {"the bottom line \"-300000000\"", {Series({-218500000, -20000000})}, (100 + 10) * 7 / 6 + 1},
+      {"the bound, \"10000000000000000\" on top", {Series64({60, int64_t(kBound)})}, (170 + 10) * 7 / 6 + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.axis_width, ComputeLineStatLayout(c.series, 600, 300, false, FixedExtent).axis_width);
+  }
+}
+
+// Scrolled to any first column, no x label stands cut at the axis: each
+// lies wholly left of the part in view or begins in it, the first column's
+// within its first column.
+TEST(LineStatLayout, AFirstColumnInViewShowsItsLabelWhole) {
+  const std::vector<CStatSeries> bars{Series({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, CStatSeries::kBars),
+                                      Series({12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1})};
+  const std::vector<CStatSeries> lines{Series({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})};
+  for (const auto* series : {&bars, &lines}) {
+    const LineStatLayout l = ComputeLineStatLayout(*series, 300, 300, false, FixedExtent);
+    SCOPED_TRACE(l.type);
+    ASSERT_EQ(12, l.count);
+    for (int first = 0; first < l.count; ++first) {
+      const int edge = PictureLeft(l, first);
+      const wnd::Rect own = XLabelRect(l, first);
+      EXPECT_TRUE(own.left >= edge && own.left < edge + l.column_width) << "first column " << first;
+      for (int t = 0; t < l.count; ++t) {
+        const wnd::Rect box = XLabelRect(l, t);
+        EXPECT_TRUE(box.right <= edge || box.left >= edge) << "label " << t << " at first column " << first;
+      }
+    }
+  }
+}
+
 // Neighbouring value labels of lines never touch: a column is at least the
 // widest label's box and a gap of half a digit.
 TEST(LineStatLayout, AColumnHoldsItsWidestValueLabelAndAGap) {
@@ -240,7 +377,7 @@ TEST_F(ChartTest, LineChartWithTodayRedAndRinged) {
   chart.AddSeries(other);
   const QImage image = Draw(chart, 520, 260, "line_stat_lines");
   const LineStatLayout& l = chart.layout();
-  EXPECT_EQ(l.scale.step, 35);  // 50 up to 400
+  EXPECT_EQ(l.scale.step, 40);  // 50 up to 400, from 0
   // The first series lies on top, red; the second is green.
   const wnd::Point p1 = ValueToPoint(l, 1, 345);
   EXPECT_EQ(image.pixel(p1.x + l.axis_width, p1.y), qRgb(255, 0, 0));
@@ -378,7 +515,7 @@ TEST_F(ChartPrintTest, BarPageWithTitleLegendAndTypeSizes) {
 
 TEST_F(ChartPrintTest, LinePageFromAFirstColumnAndAnEmptyChart) {
   platform::ScopedFixedClock clock(2011, 6, 1);
-  CStatSeries balance = Series({120, 345, 200, 80, 150, 300});
+  CStatSeries balance = Series({125, 345, 200, 80, 150, 300});
   balance.SetMonthLabels(store::CDatum(1, 11, 2010));
   balance.SetTitle("Saldo");
   CLineStatCtrl chart;
@@ -386,7 +523,7 @@ TEST_F(ChartPrintTest, LinePageFromAFirstColumnAndAnEmptyChart) {
   ASSERT_TRUE(chart.Print("Verm\xF6gensentwicklung 2011", 3));
   const auto words = testsupport::PdfWords(pdf_);
   EXPECT_TRUE(FindWord(words, "Vermögensentwicklung"));
-  for (const char* gone : {"Nov'10", "Dez", "Jan'11", "120", "345"}) EXPECT_FALSE(FindWord(words, gone)) << gone;
+  for (const char* gone : {"Nov'10", "Dez", "Jan'11", "125", "345"}) EXPECT_FALSE(FindWord(words, gone)) << gone;
   for (const char* kept : {"Feb", "M\xC3\xA4r", "Apr", "400", "80", "Saldo"}) EXPECT_TRUE(FindWord(words, kept)) << kept;
   const std::string png = testsupport::RenderPath("line_stat_print_lines");
   ASSERT_TRUE(testsupport::PdfPageToPng(pdf_, 1, 100, png));

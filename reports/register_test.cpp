@@ -10,7 +10,7 @@
 #include "frame/main_child_frame.h"
 #include "program/main_frame.h"
 #include "reports/report_dlg.h"
-#include "reports/report_test_support.h"
+#include "reports/main_frame_test_support.h"
 #include "reports/stat_dlg.h"
 #include "res/ids/commands.h"
 #include "res/ids/menus.h"
@@ -18,22 +18,13 @@
 namespace reports {
 namespace {
 
-class RegisteredViewsTest : public ReportFolder {
+class RegisteredViewsTest : public ReportsMainFrame {
  protected:
   void SetUp() override {
-    RegisterViews();
-    frame_ = std::make_unique<program::CMainFrame>();
-    ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME));
+    ReportsMainFrame::SetUp();
     frame_->main_window()->resize(900, 650);
   }
-  void TearDown() override {
-    frame_->Close();
-    frame_.reset();
-    for (program::view::Type type : {program::view::kReports, program::view::kGroupStatistics, program::view::kYearStatistics})
-      program::SetViewFactory(type, nullptr);
-  }
   void Command(uint32_t id) { EXPECT_TRUE(frame_->OnCmdMsg(id, 0, nullptr)); }
-  std::unique_ptr<program::CMainFrame> frame_;
 };
 
 TEST_F(RegisteredViewsTest, FrameCommandsOpenReportsAndStatistics) {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMainWindow>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QTest>
@@ -19,6 +20,8 @@
 #include "controls/line_stat_layout.h"
 #include "controls/pie_chart.h"
 #include "controls/tab_ctrl.h"
+#include "frame/main_child_frame.h"
+#include "reports/main_frame_test_support.h"
 #include "reports/report_test_support.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"
@@ -228,6 +231,9 @@ class YearChartShot {
 
 bool IsBlack(QRgb c) { return qRed(c) < 64 && qGreen(c) < 64 && qBlue(c) < 64; }
 
+// The colour of a COLORREF as an image holds it.
+QRgb Rgb(wnd::COLORREF c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
 // A year of five-digit balances that rise by little but for a deep dip in
 // May and June, so that neighbouring labels stand at about one height. At
 // both sizes December is the last column and ends near the right edge, no
@@ -402,8 +408,30 @@ int LabelWidth(const std::string& text) {
   return dc.GetTextExtent(text).cx;
 }
 
-// The balances run from -218 500 000 EUR to 0: every axis label is drawn
-// whole inside the axis, not cut at its left edge.
+// Every axis label of the shot is drawn whole inside the axis, not cut at
+// its left edge.
+void ExpectAxisLabelsWhole(const YearChartShot& shot) {
+  const controls::LineStatLayout& l = shot.layout();
+  for (int p = 0; p <= 10; ++p) {
+    const std::string label = controls::AxisLabel(l.scale, p);
+    SCOPED_TRACE(label);
+    const int top = l.plot.bottom - p * l.row_height - l.row_height / 2;
+    int left = -1, right = -1;
+    for (int x = 0; x < l.axis_width - 1; ++x) {
+      for (int y = top; y < top + l.row_height; ++y) {
+        if (!IsBlack(shot.image().pixel(x, y))) continue;
+        if (left < 0) left = x;
+        right = x;
+      }
+    }
+    // Right-aligned short of the axis line, the widest label keeps a
+    // digit's room at the left.
+    ASSERT_GE(left, LabelWidth("0") - 2) << "the label touches the axis' left edge";
+    EXPECT_GE(right - left + 1, LabelWidth(label) - 3);
+  }
+}
+
+// The balances run from -218 500 000 EUR to 0.
 TEST_F(NearTheBoundTest, YearChartAxisLabelsAreWhole) {
   AddAccount("Giro", "1", 0);
   Book(-1);
@@ -418,23 +446,8 @@ TEST_F(NearTheBoundTest, YearChartAxisLabelsAreWhole) {
     SCOPED_TRACE(size.width());
     Resize(view, size);
     const YearChartShot shot(*view, "year_chart_near_the_bound_" + std::to_string(size.width()));
-    const controls::LineStatLayout& l = shot.layout();
-    EXPECT_EQ(-300000000, l.scale.base);
-    for (int p = 0; p <= 10; ++p) {
-      const std::string label = controls::AxisLabel(l.scale, p);
-      SCOPED_TRACE(label);
-      const int top = l.plot.bottom - p * l.row_height - l.row_height / 2;
-      int left = -1, right = -1;
-      for (int x = 0; x < l.axis_width - 1; ++x) {
-        for (int y = top; y < top + l.row_height; ++y) {
-          if (!IsBlack(shot.image().pixel(x, y))) continue;
-          if (left < 0) left = x;
-          right = x;
-        }
-      }
-      ASSERT_GE(left, 2) << "the label touches the axis' left edge";
-      EXPECT_GE(right - left + 1, LabelWidth(label) - 3);
-    }
+    EXPECT_EQ(-300000000, shot.layout().scale.base);
+    ExpectAxisLabelsWhole(shot);
   }
   view->DestroyView();
 }
@@ -480,7 +493,7 @@ TEST_F(NearTheBoundTest, YearChartScrollsByKeysWheelAndScrollBar) {
     EXPECT_EQ(last, bar->value());
     const YearChartShot end(*view, "year_chart_scroll_end_" + std::to_string(size.width()));
     const controls::LineStatLayout& l = end.layout();
-    const int shift = last * l.column_width - l.axis_width;
+    const int shift = controls::PictureLeft(l, last) - l.axis_width;
     // December's green bar and its label "Dez" lie wholly in view.
     const int offset = (l.column_width - 2 * l.bar_width) / 2;
     const int bar_x = 11 * l.column_width + l.plot.left + offset + l.bar_width / 2 - shift;
@@ -496,6 +509,8 @@ TEST_F(NearTheBoundTest, YearChartScrollsByKeysWheelAndScrollBar) {
     }
     EXPECT_GT(ink, 10) << "no \"Dez\"";
     EXPECT_NE(before.image(), end.image());
+    // Right of the picture's end the chart is the view's background.
+    for (int y = l.plot.top; y < l.plot.bottom; y += 10) EXPECT_EQ(Rgb(view->BackColor), end.image().pixel(client_width - 4, y)) << y;
 
     Press(Qt::Key_Home);
     EXPECT_EQ(0, chart.GetFirstColumn());
@@ -590,6 +605,211 @@ TEST_F(NearTheBoundTest, GroupPieTakesItsLegendsColours) {
     EXPECT_GE(view->legend.model().ShownWidth(1), view->legend.StringWidth(" 240100000.00 EUR "));
   }
   view->DestroyView();
+}
+
+// ---- the year chart in the main window
+
+// The year statistics of 2023 in the real main window, opened by its
+// command, one account at 0.
+class YearChartInMainWindow : public ReportsMainFrame {
+ protected:
+  void SetUp() override {
+    ReportsMainFrame::SetUp();
+    AddAccount("Giro", "1", 0);
+  }
+  // The view on a page, in the window at the first size, active.
+  CStat2Dlg* Open(int mode) {
+    CStat2Dlg::SharedYear() = 2023;
+    CStat2Dlg::SharedMode() = mode;
+    main()->resize(kSizes[0]);
+    main()->show();
+    main()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main()));
+    EXPECT_TRUE(frame_->OnCmdMsg(ID_JAHRESSTATISTIK, 0, nullptr));
+    QCoreApplication::processEvents();
+    return dynamic_cast<CStat2Dlg*>(frame_->child_frame()->view());
+  }
+  void Resize(QSize size) {
+    main()->resize(size);
+    QCoreApplication::processEvents();
+  }
+  // The chart with the focus, reached by Tab from the view as a user does.
+  void FocusChart(CStat2Dlg& view) {
+    view.widget()->setFocus();
+    for (int i = 0; i < 3 && QApplication::focusWidget() != view.chart.widget(); ++i) Press(Qt::Key_Tab);
+    ASSERT_EQ(view.chart.widget(), QApplication::focusWidget());
+  }
+  // Income of 20 000 000,00 EUR in each month and a payment of
+  // 1 500 000,00 EUR in May, as in a year of the largest bookings.
+  void BookTwentyMillions() {
+    for (int m = 1; m <= 12; ++m) AddBooking(store::CDatum(10, m, 2023), 2000000000, -1);
+    AddBooking(store::CDatum(11, 5, 2023), -150000000, -1);
+  }
+  QMainWindow* main() { return frame_->main_window(); }
+  static constexpr QSize kSizes[] = {QSize(800, 600), QSize(1280, 800)};
+};
+
+std::string At(QSize size) { return std::to_string(size.width()) + "x" + std::to_string(size.height()); }
+
+std::vector<std::string> AxisLabels(const controls::LineStatLayout& l) {
+  std::vector<std::string> labels;
+  for (int p = 0; p <= 10; ++p) labels.push_back(controls::AxisLabel(l.scale, p));
+  return labels;
+}
+
+// Eleven months of 20 000 000,00 EUR and one of 60,00 EUR: a tenth of the
+// range from 60 to 30 000 000 would step 2999994 (27000006, 24000012, ...).
+// The income page, reached by a click on its tab and by Ctrl+PageDown,
+// steps from 0 by 3 000 000; the balances, down to -200 000 060, from
+// -300 000 000 by 30 000 000.
+TEST_F(YearChartInMainWindow, TheAxisStepsInRoundNumbers) {
+  for (int m = 1; m <= 11; ++m) AddBooking(store::CDatum(10, m, 2023), 2000000000, -1);
+  AddBooking(store::CDatum(10, 12, 2023), 6000, -1);
+  CStat2Dlg* view = Open(0);
+  ASSERT_NE(nullptr, view);
+  std::vector<std::string> income, balances;
+  for (int p = 0; p <= 10; ++p) {
+    income.push_back(std::to_string(3000000 * p));
+    balances.push_back(std::to_string(-300000000 + 30000000 * p));
+  }
+  auto* tabs = view->GetControl<controls::CMyTabCtrl>(IDC_TAB);
+  ASSERT_NE(nullptr, tabs);
+  for (const QSize size : kSizes) {
+    SCOPED_TRACE(At(size));
+    Resize(size);
+    EXPECT_EQ(balances, AxisLabels(YearChartShot(*view, "year_chart_round_balances_" + At(size)).layout()));
+    // By mouse: the tab "Einnahmen".
+    const wnd::Rect tab = tabs->layout().rects[1];
+    QTest::mouseClick(tabs->widget(), Qt::LeftButton, Qt::NoModifier, QPoint((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2));
+    ASSERT_EQ(1, CStat2Dlg::SharedMode());
+    ASSERT_EQ(6000 / 100, view->chart.Series()[0].GetValue(11));
+    const YearChartShot by_mouse(*view, "year_chart_round_income_" + At(size));
+    EXPECT_EQ(income, AxisLabels(by_mouse.layout()));
+    ExpectAxisLabelsWhole(by_mouse);
+    // By keys: back to the balances and on again.
+    FocusChart(*view);
+    Press(Qt::Key_PageUp, Qt::ControlModifier);
+    ASSERT_EQ(0, CStat2Dlg::SharedMode());
+    Press(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(1, CStat2Dlg::SharedMode());
+    EXPECT_EQ(income, AxisLabels(YearChartShot(*view, "").layout()));
+    Press(Qt::Key_PageUp, Qt::ControlModifier);
+  }
+}
+
+// 95 000 000,00 EUR of income in March: the scale runs to 100 000 000, a
+// digit longer than every other line, and that top label stands whole in
+// the axis.
+TEST_F(YearChartInMainWindow, TheTopAxisLabelStandsWhole) {
+  for (int i = 0; i < 5; ++i) AddBooking(store::CDatum(10 + i, 3, 2023), 1900000000, -1);
+  CStat2Dlg* view = Open(1);
+  ASSERT_NE(nullptr, view);
+  ASSERT_EQ(95000000, view->chart.Series()[0].GetValue(2));
+  for (const QSize size : kSizes) {
+    SCOPED_TRACE(At(size));
+    Resize(size);
+    const YearChartShot shot(*view, "year_chart_top_label_" + At(size));
+    EXPECT_EQ("100000000", controls::AxisLabel(shot.layout().scale, 10));
+    ExpectAxisLabelsWhole(shot);
+  }
+}
+
+// Scrolled to each first column in turn, by the arrow key and by the scroll
+// bar's arrow, the chart shows that month's bars and label whole at the
+// axis, nothing of the month before; at the end the chart right of the
+// picture is the view's background.
+TEST_F(YearChartInMainWindow, EachFirstMonthInViewStandsWhole) {
+  BookTwentyMillions();
+  CStat2Dlg* view = Open(3);
+  ASSERT_NE(nullptr, view);
+  controls::CLineStatCtrl& chart = view->chart;
+  auto* owner = dynamic_cast<wnd::OwnerDrawWidget*>(chart.widget());
+  ASSERT_TRUE(owner && owner->scroll_bar(wnd::SB_HORZ));
+  QScrollBar* bar = owner->scroll_bar(wnd::SB_HORZ);
+  const QRgb background = Rgb(view->BackColor), grid = qRgb(0xE0, 0xE0, 0xE0);
+  auto expect_whole = [&](const YearChartShot& shot, int first) {
+    SCOPED_TRACE(testing::Message() << "first column " << first);
+    const controls::LineStatLayout& l = shot.layout();
+    const QImage& image = shot.image();
+    const int axis = l.axis_width, width = chart.GetClientRect().Width();
+    // Nothing but background and grid between the axis and the group.
+    for (int x = axis; x < axis + 3; ++x) {
+      for (int y = l.plot.top; y <= l.plot.bottom; ++y) {
+        const QRgb c = image.pixel(x, y);
+        ASSERT_TRUE(c == background || c == grid) << x << "," << y;
+      }
+    }
+    // Under the base line the first ink is the month's label, whole.
+    const int base = l.plot.bottom + l.row_height / 2;
+    const int height = chart.GetClientRect().Height() - 3;  // above the focus frame
+    auto ink_at = [&](int x) {
+      for (int y = base + 2; y < height; ++y) {
+        if (qGray(image.pixel(x, y)) < 140) return true;
+      }
+      return false;
+    };
+    int left = axis;
+    while (left < width && !ink_at(left)) ++left;
+    int right = left;
+    for (int x = left; x < width && x <= right + 6; ++x) {
+      if (ink_at(x)) right = x;
+    }
+    const std::string month = chart.Series()[0].GetLabel(first);
+    EXPECT_GE(left, axis + 2) << "a label cut at the axis";
+    EXPECT_GE(right - left + 1, LabelWidth(month) - 3) << month;
+    EXPECT_LE(right - left + 1, LabelWidth(month) + 1) << month;
+    if (first == chart.GetLastScrollPos()) {
+      for (int y = l.plot.top; y < l.plot.bottom; y += 10) EXPECT_EQ(background, image.pixel(width - 4, y)) << y;
+    }
+  };
+  for (const QSize size : kSizes) {
+    SCOPED_TRACE(At(size));
+    Resize(size);
+    FocusChart(*view);
+    Press(Qt::Key_Home);
+    const int last = chart.GetLastScrollPos();
+    ASSERT_GE(last, 2);
+    for (int first = 1; first <= last; ++first) {
+      Press(Qt::Key_Right);
+      ASSERT_EQ(first, chart.GetFirstColumn());
+      expect_whole(YearChartShot(*view, "year_chart_first_month_keys_" + At(size) + "_" + std::to_string(first)), first);
+    }
+    Press(Qt::Key_Home);
+    for (int first = 1; first <= last; ++first) {
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() - 4, bar->height() / 2));
+      ASSERT_EQ(first, chart.GetFirstColumn());
+      expect_whole(YearChartShot(*view, "year_chart_first_month_mouse_" + At(size) + "_" + std::to_string(first)), first);
+    }
+  }
+}
+
+// Page Down moves on by the whole columns in view, twice up to the end,
+// and Page Up back by as many.
+TEST_F(YearChartInMainWindow, PageKeysMoveByTheColumnsInView) {
+  BookTwentyMillions();
+  CStat2Dlg* view = Open(3);
+  ASSERT_NE(nullptr, view);
+  controls::CLineStatCtrl& chart = view->chart;
+  for (const QSize size : kSizes) {
+    SCOPED_TRACE(At(size));
+    Resize(size);
+    YearChartShot(*view, "");
+    FocusChart(*view);
+    Press(Qt::Key_Home);
+    const controls::LineStatLayout& l = chart.layout();
+    const int in_view = (chart.GetClientRect().Width() - l.axis_width) / l.column_width;
+    const int last = chart.GetLastScrollPos();
+    ASSERT_GE(in_view, 2);
+    ASSERT_GT(last, 1);
+    Press(Qt::Key_PageDown);
+    EXPECT_EQ(std::min(in_view, last), chart.GetFirstColumn());
+    Press(Qt::Key_PageDown);
+    EXPECT_EQ(std::min(2 * in_view, last), chart.GetFirstColumn());
+    const int paged = chart.GetFirstColumn();
+    Press(Qt::Key_PageUp);
+    EXPECT_EQ(std::max(0, paged - in_view), chart.GetFirstColumn());
+    Press(Qt::Key_Home);
+  }
 }
 
 }  // namespace
