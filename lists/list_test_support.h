@@ -24,6 +24,7 @@
 
 #include "lists/new_list_ctrl2.h"
 #include "tests/support/render_path.h"
+#include "wnd/qt_text.h"
 
 namespace lists_test {
 
@@ -80,26 +81,29 @@ inline void DragScrollBarDown(QScrollBar* bar) {
   QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, to);
 }
 
-// The last row stands at the foot of the page, drawn; with `selection` its
-// band is filled with that colour.
-inline void ExpectLastRowAtTheFoot(lists::CNewListCtrl2& list, std::optional<QRgb> selection) {
+// The last row, selected, stands at the foot of the page: its band is filled
+// with the selection's colour.
+inline void ExpectLastRowAtTheFoot(lists::CNewListCtrl2& list, QRgb selection) {
   lists::ListView* view = list.view();
   const int last = list.GetItemCount() - 1;
   EXPECT_EQ(last + 1 - view->RowsPerPage(), view->TopRow());
   const QRect band = RowBand(*view, last);
   EXPECT_LE(band.bottom(), view->viewport()->height() - 1);
   const QImage shot = view->viewport()->grab().toImage();
-  EXPECT_GT(CountIn(shot, band), 0) << "the last row is drawn";
-  if (selection) {
-    EXPECT_GT(CountIn(shot, band, selection), band.width() * band.height() / 4) << "the last row is selected";
-  }
+  EXPECT_GT(CountIn(shot, band, selection), band.width() * band.height() / 4) << "the selected last row is drawn";
+}
+
+// Turns the wheel towards the top or the end until the list stops there.
+inline void WheelTo(lists::ListView* view, bool end) {
+  const int stop = end ? view->verticalScrollBar()->maximum() : 0;
+  for (int i = 0; i < 1000 && view->TopRow() != stop; ++i) Wheel(view, end ? -1 : 1);
 }
 
 // The rows of `list` (more than a page) were read anew: the scroll bar spans
-// them, and End (which selects the last row, drawn in `selection`), the wheel
-// and the scroll bar from the top each bring the last row to the page's foot.
-// The window is saved as `picture` after End.
-inline void ExpectTheLastRowReached(lists::CNewListCtrl2& list, QWidget* window, QRgb selection,
+// them; End selects the last row and brings it to the page's foot, and from
+// the top the wheel and the scroll bar bring it there again. `selection` is
+// the fill of a selected row; the window is saved as `picture` after End.
+inline void ExpectTheLastRowReached(lists::CNewListCtrl2& list, QWidget* window, wnd::COLORREF selection,
                                     const std::string& picture) {
   lists::ListView* view = list.view();
   ASSERT_NE(nullptr, view);
@@ -109,34 +113,38 @@ inline void ExpectTheLastRowReached(lists::CNewListCtrl2& list, QWidget* window,
   QScrollBar* bar = view->verticalScrollBar();
   EXPECT_TRUE(bar->isVisible());
   EXPECT_EQ(rows - per_page, bar->maximum());
+  const QRgb fill = wnd::ToQColor(selection).rgb();
   {
     SCOPED_TRACE("End");
     view->setFocus();
     QTest::keyClick(view, Qt::Key_End);
     EXPECT_EQ(rows - 1, list.GetFocusedRow());
-    ExpectLastRowAtTheFoot(list, selection);
+    ExpectLastRowAtTheFoot(list, fill);
     window->grab().save(QString::fromStdString(testsupport::RenderPath(picture)));
   }
   {
     SCOPED_TRACE("the wheel");
-    QTest::keyClick(view, Qt::Key_Home);
+    WheelTo(view, false);
     ASSERT_EQ(0, view->TopRow());
-    for (int i = 0; i < rows && view->TopRow() < rows - per_page; ++i) Wheel(view, -1);
-    ExpectLastRowAtTheFoot(list, std::nullopt);
+    WheelTo(view, true);
+    ExpectLastRowAtTheFoot(list, fill);
   }
   {
     SCOPED_TRACE("the scroll bar");
-    QTest::keyClick(view, Qt::Key_Home);
+    WheelTo(view, false);
     ASSERT_EQ(0, view->TopRow());
     DragScrollBarDown(bar);
-    ExpectLastRowAtTheFoot(list, std::nullopt);
+    ExpectLastRowAtTheFoot(list, fill);
   }
 }
 
 // The rows of `list`, fewer than a page, were read anew, perhaps while it was
-// scrolled down: they stand from the top, drawn, with no scroll bar, and the
-// wheel does not move them away. The window is saved as `picture`.
-inline void ExpectAllRowsShown(lists::CNewListCtrl2& list, QWidget* window, const std::string& picture) {
+// scrolled down: they stand from the top, with no scroll bar, the wheel does
+// not move them away, and End selects the last of them where it stands.
+// `selection` is the fill of a selected row; the window is saved as
+// `picture`.
+inline void ExpectAllRowsShown(lists::CNewListCtrl2& list, QWidget* window, wnd::COLORREF selection,
+                               const std::string& picture) {
   lists::ListView* view = list.view();
   ASSERT_NE(nullptr, view);
   const int rows = list.GetItemCount();
@@ -148,11 +156,14 @@ inline void ExpectAllRowsShown(lists::CNewListCtrl2& list, QWidget* window, cons
   EXPECT_EQ(0, view->verticalScrollBar()->maximum());
   for (int i = 0; i < 3; ++i) Wheel(view, -1);
   EXPECT_EQ(0, view->TopRow());
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_End);
+  EXPECT_EQ(0, view->TopRow());
   const QImage shot = view->viewport()->grab().toImage();
-  for (int r = 0; r < rows; ++r) {
-    SCOPED_TRACE(r);
-    EXPECT_GT(CountIn(shot, RowBand(*view, r)), 0);
-  }
+  EXPECT_GT(CountIn(shot, QRect(0, 0, shot.width(), rows * view->RowHeight())), 0) << "the rows are drawn";
+  const QRect last = RowBand(*view, rows - 1);
+  EXPECT_GT(CountIn(shot, last, wnd::ToQColor(selection).rgb()), last.width() * last.height() / 4)
+      << "the selected last row is drawn";
   window->grab().save(QString::fromStdString(testsupport::RenderPath(picture)));
 }
 

@@ -478,16 +478,22 @@ TEST(ListScroll, TheScrollRangeFollowsEveryChangeOfTheRows) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.parent.widget));
     ListView* view = f.list.view();
     const int per_page = view->RowsPerPage();
-    // A key right after the fill, before the window's events ran.
+    // A key or the wheel right after the fill, before the window's events ran.
+    ASSERT_EQ(0, view->verticalScrollBar()->maximum());
     c.refill(f.list, 40);
     f.list.KeyPressed(Qt::Key_End, Qt::NoModifier);
     EXPECT_EQ(40 - per_page, view->TopRow());
-    f.list.KeyPressed(Qt::Key_Home, Qt::NoModifier);
-    lists_test::ExpectTheLastRowReached(f.list, &f.parent.widget, qRgb(10, 36, 106),
+    c.refill(f.list, 3);
+    lists_test::RunEvents();
+    ASSERT_EQ(0, view->verticalScrollBar()->maximum());
+    c.refill(f.list, 40);
+    lists_test::Wheel(view, -1);
+    EXPECT_EQ(QApplication::wheelScrollLines(), view->TopRow());
+    lists_test::ExpectTheLastRowReached(f.list, &f.parent.widget, wnd::RGB(10, 36, 106),
                                         std::string("list_scroll_grown_by_") + c.name);
     ASSERT_EQ(40 - per_page, view->TopRow());  // left at the end by the scroll bar
     c.refill(f.list, 1);
-    lists_test::ExpectAllRowsShown(f.list, &f.parent.widget,
+    lists_test::ExpectAllRowsShown(f.list, &f.parent.widget, wnd::RGB(10, 36, 106),
                                    std::string("list_scroll_shrunk_by_") + c.name);
   }
 }

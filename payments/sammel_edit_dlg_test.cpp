@@ -5,7 +5,8 @@
 #include <QComboBox>
 #include <QImage>
 
-#include "lists/new_list_ctrl2.h"
+#include "lists/list_test_support.h"
+#include "lists/new_list_ctrl3.h"
 #include "payments/payments_test_support.h"
 #include "payments/ueberweisung_edit_dlg.h"
 #include "wnd/qt_test_app.h"
@@ -95,6 +96,42 @@ TEST_F(CollectiveDialogTest, DeletingAllItemsLeavesNothing) {
   EXPECT_EQ("0.00 EUR", total);
   EXPECT_EQ(0, order_.GetCount());
   EXPECT_EQ(0, order_.GetTotal());
+}
+
+// More items than the order's list shows: an added one is reached by End,
+// the wheel and the scroll bar; all but one deleted, that one stands at the
+// top.
+TEST_F(CollectiveDialogTest, AnAddedItemIsReachedAndTheLastOneLeftIsShown) {
+  for (int i = 0; i < 38; ++i) {
+    banking::CZahlung item;
+    item.SetAmount(100 + i);
+    item.GetAccountRef().SetInhaber("MIETER " + std::to_string(i));
+    ASSERT_TRUE(order_.AddItem(item));
+  }
+  OnShown<CUeberweisungEditDlg> item_editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& dlg) {
+    Type(dlg, IDC_BETRAG_EDIT, "10,50");
+    Type(dlg, IDC_VERWENDUNGSZWECK_EDIT, "NACHZAHLUNG");
+    Type(dlg, IDC_NAME_DES_EMPFAENGERS_EDIT, "FRANZ MEIER");
+    Type(dlg, IDC_KONTONUMMER_EDIT, "12345");
+    Type(dlg, IDC_BANKLEITZAHL_EDIT, "10010010");
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  Boxes boxes;
+  OnShown<CSammelEditDlg> editor(IDD_SAMMEL_EDIT, [&](CSammelEditDlg& dlg) {
+    auto* list = dynamic_cast<lists::CNewListCtrl3*>(dlg.GetListCtrl(IDC_LIST));
+    ASSERT_NE(nullptr, list);
+    payments_test::Click(dlg, IDC_SAMMEL_EDIT_ADD);
+    ASSERT_EQ(41, list->GetItemCount());
+    lists_test::ExpectTheLastRowReached(*list, dlg.widget(), list->HighlightBkColor, "collective_items_scroll_added");
+    for (int r = 0; r < 41; ++r) list->SetRowSelected(r, r != 0);
+    payments_test::Click(dlg, IDC_DELETE);
+    ASSERT_EQ(1, list->GetItemCount());
+    lists_test::ExpectAllRowsShown(*list, dlg.widget(), list->HighlightBkColor, "collective_items_scroll_one_left");
+    dlg.EndDialog(wnd::IDCANCEL);
+  });
+  EditDialog(order_, nullptr, false);
+  EXPECT_EQ(1, editor.seen());
+  EXPECT_EQ(1, order_.GetCount());
 }
 
 TEST_F(CollectiveDialogTest, ReadOnlyFormChangesTheOwnAccountOnly) {
