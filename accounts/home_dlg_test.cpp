@@ -14,6 +14,7 @@
 #include "accounts/konto_page.h"
 #include "accounts/neues_konto_dlg.h"
 #include "controls/new_button_ctrl2.h"
+#include "lists/list_test_support.h"
 #include "wnd/menu_build.h"
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"
@@ -335,6 +336,29 @@ TEST_F(HomeTest, ANewRowShowsWholeAndTheListButtonsAndSumFollowItsCount) {
   ASSERT_EQ(5, view_->List.GetItemCount());
   EXPECT_EQ(195, RectOf(IDC_HOME_LIST).Height());
   EXPECT_EQ(RectOf(IDC_HOME_LIST).bottom + button / 2, RectOf(ID_KONTO_LOESCHEN).top);
+}
+
+// More accounts than the list has room for: a new one added at the end is
+// reached by End, the wheel and the scroll bar, at the sizes people use.
+TEST_F(HomeTest, ANewAccountBelowAFullListIsReachedByEveryWayOfScrolling) {
+  for (int i = 0; i < 25; ++i) StoreAccount("Konto " + std::to_string(i), "10000000", std::to_string(100 + i));
+  for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
+    const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    SCOPED_TRACE(at);
+    if (view_) view_->DestroyView();
+    view_ = nullptr;
+    main_.widget_.resize(size);
+    Open(size.width(), size.height());
+    {
+      const std::string number = std::to_string(1000 + size.width());
+      NewAccountAnswer answer("10010010", number.c_str());
+      Boxes boxes({wnd::IDCANCEL});  // IDS_JETZT_SYNCHRONISIEREN_BEVOR: not now
+      view_->OnCommand(ID_NEUES_KONTO, 0);
+    }
+    ASSERT_EQ(size.width() == 800 ? 26 : 27, view_->List.GetItemCount());
+    lists_test::ExpectTheLastRowReached(view_->List, &main_.widget_, GetColor(ui::ColorSlot::kSelectionFill),
+                                        "home_scroll_new_account_" + at);
+  }
 }
 
 // With the command icons the program registers, a window narrower than the

@@ -46,6 +46,26 @@ ListModel& ListModel::operator=(const ListModel& other) {
   return *this;
 }
 
+ListModel::ListModel(ListModel&& other) noexcept
+    : columns_(std::move(other.columns_)),
+      rows_(std::move(other.rows_)),
+      stride_(other.stride_),
+      cells_(std::move(other.cells_)),
+      free_cells_(std::move(other.free_cells_)),
+      texts_(std::move(other.texts_)) {}
+
+ListModel& ListModel::operator=(ListModel&& other) noexcept {
+  if (this == &other) return *this;
+  columns_ = std::move(other.columns_);
+  rows_ = std::move(other.rows_);
+  stride_ = other.stride_;
+  cells_ = std::move(other.cells_);
+  free_cells_ = std::move(other.free_cells_);
+  texts_ = std::move(other.texts_);
+  TellRowsChanged();
+  return *this;
+}
+
 void ListModel::SetColumnCount(int count) {
   count = std::max(count, 0);
   for (ListColumn& c : columns_) {
@@ -136,6 +156,7 @@ int ListModel::InsertRow(std::string_view text, int image, int index) {
   SetText(first, text);
   first.image = image;
   rows_.insert(rows_.begin() + index, row);
+  TellRowsChanged();
   return index;
 }
 
@@ -144,6 +165,7 @@ bool ListModel::DeleteRow(int row) {
   ReleaseCells(rows_[size_t(row)].first_cell);
   rows_.erase(rows_.begin() + row);
   if (texts_.WantsCompaction()) CompactTexts();
+  TellRowsChanged();
   return true;
 }
 
@@ -152,6 +174,7 @@ void ListModel::DeleteAllRows() {
   cells_.clear();
   free_cells_.clear();
   texts_.Clear();
+  TellRowsChanged();
 }
 
 void ListModel::ReserveRows(int n) {
@@ -298,6 +321,7 @@ void ListModel::Reorder(const std::vector<int>& order) {
   sorted.reserve(rows_.size());
   for (int i : order) sorted.push_back(rows_[size_t(i)]);
   rows_ = std::move(sorted);
+  TellRowsChanged();
 }
 
 }  // namespace lists

@@ -12,6 +12,10 @@
 // from CellText stays valid until the next change of the list's texts or rows.
 // Not thread-safe: it belongs to its widget's thread.
 //
+// A model tells its one ListRowsWatcher (the list control showing it) of every
+// change of its rows, whoever makes it, so that the widget's scroll range and
+// the rows it shows follow a fill made straight into the model.
+//
 // ColumnStrip is the data of the column strip docked under a list: up to
 // kMaxColumns texts, widths, alignments and a horizontal scroll offset. Indices
 // outside 0..kMaxColumns-1 are ignored, so no count can write past it.
@@ -89,13 +93,27 @@ struct ListRow {
   bool drop_hilited = false;  // the insertion mark of a row drag lies above it
 };
 
+// Told after rows were inserted or deleted, all of them deleted, put in
+// another order, or the model's rows replaced by another's. Changes of cells
+// and of a row's states are not told.
+class ListRowsWatcher {
+ public:
+  virtual ~ListRowsWatcher() = default;
+  virtual void RowsChanged() = 0;
+};
+
 class ListModel {
  public:
   ListModel() = default;
+  // A copy or a moved-to model has no watcher; an assigned one keeps its own
+  // and tells it.
   ListModel(const ListModel& other);
   ListModel& operator=(const ListModel& other);
-  ListModel(ListModel&&) noexcept = default;
-  ListModel& operator=(ListModel&&) noexcept = default;
+  ListModel(ListModel&& other) noexcept;
+  ListModel& operator=(ListModel&& other) noexcept;
+
+  // The watcher is not owned; null tells nobody.
+  void SetRowsWatcher(ListRowsWatcher* watcher) { watcher_ = watcher; }
 
   // Makes the column count `count`; the types and stored widths of every
   // column become 0 (also when the count stays), titles of kept columns stay.
@@ -198,6 +216,9 @@ class ListModel {
     return &cells_[r->first_cell + size_t(column)];
   }
   void SetText(Cell& cell, std::string_view text);
+  void TellRowsChanged() {
+    if (watcher_) watcher_->RowsChanged();
+  }
   // Gives the cells of a deleted row back for the next inserted one.
   void ReleaseCells(uint32_t first);
   // Copies the texts still in use into a fresh store: once most of the old
@@ -210,6 +231,7 @@ class ListModel {
   std::vector<Cell, platform::LargeAllocator<Cell>> cells_;
   std::vector<uint32_t> free_cells_;  // first cells of deleted rows' runs
   CellTexts texts_;
+  ListRowsWatcher* watcher_ = nullptr;
 };
 
 }  // namespace lists

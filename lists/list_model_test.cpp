@@ -181,6 +181,59 @@ TEST(ListModel, ACopyHasTextsOfItsOwn) {
   EXPECT_EQ(std::string(200, 'k') + "7", moved.GetCellText(7, 1));
 }
 
+// The widget showing a model hears of every change of its rows, however they
+// are made, and of nothing else; the watcher stays with its model.
+TEST(ListModel, EveryChangeOfTheRowsIsToldToTheWatcherAndNothingElse) {
+  struct Counter : ListRowsWatcher {
+    void RowsChanged() override { ++told; }
+    int told = 0;
+  };
+  struct Case {
+    const char* name;
+    void (*change)(ListModel& m, const ListModel& other);
+    int told;
+  };
+  const Case cases[] = {
+      {"a row appended", [](ListModel& m, const ListModel&) { m.InsertRow("neu", -1); }, 1},
+      {"a row inserted at the top", [](ListModel& m, const ListModel&) { m.InsertRow("neu", -1, 0); }, 1},
+      {"a row deleted", [](ListModel& m, const ListModel&) { m.DeleteRow(1); }, 1},
+      {"a row that is not there", [](ListModel& m, const ListModel&) { m.DeleteRow(3); }, 0},
+      {"all rows deleted", [](ListModel& m, const ListModel&) { m.DeleteAllRows(); }, 1},
+      {"the rows reordered", [](ListModel& m, const ListModel&) { m.Reorder({2, 0, 1}); }, 1},
+      {"a refused order", [](ListModel& m, const ListModel&) { m.Reorder({0, 0, 1}); }, 0},
+      {"another model's rows copied in", [](ListModel& m, const ListModel& other) { m = other; }, 1},
+      {"another model's rows moved in", [](ListModel& m, const ListModel& other) { m = ListModel(other); }, 1},
+      {"cells, states and room", [](ListModel& m, const ListModel&) {
+         m.PutCellText(0, 1, "x");
+         m.SetCellImage(0, 0, 2);
+         m.SetItemData(0, 7);
+         m.SetRowSelected(0, true);
+         m.SetRowFocused(1, true);
+         m.ReserveRows(100);
+       }, 0},
+  };
+  ListModel other;
+  other.SetColumnCount(2);
+  for (int i = 0; i < 40; ++i) other.InsertRow("fremd", -1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListModel m;
+    m.SetColumnCount(2);
+    for (const char* t : {"a", "b", "c"}) m.InsertRow(t, -1);
+    Counter counter;
+    m.SetRowsWatcher(&counter);
+    c.change(m, other);
+    EXPECT_EQ(c.told, counter.told);
+    // A copy or a moved-to model tells nobody; the model keeps telling its own.
+    ListModel copy(m);
+    ListModel moved(std::move(copy));
+    copy.InsertRow("weg", -1);
+    moved.InsertRow("weg", -1);
+    m.InsertRow("da", -1);
+    EXPECT_EQ(c.told + 1, counter.told);
+  }
+}
+
 TEST(ListModel, CellTextsAreClampedAndListsRefillAfterDeletingAll) {
   ListModel m;
   m.SetColumnCount(1);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -24,7 +25,34 @@ ListView::ListView(QWidget* parent) : QAbstractScrollArea(parent) {
   Relayout();
 }
 
-int ListView::TopRow() const { return verticalScrollBar()->value(); }
+int ListView::TopRow() const { return std::min(verticalScrollBar()->value(), LastTopRow()); }
+
+int ListView::LastTopRow() const {
+  const int count = client_ ? client_->RowCount() : 0;
+  if (IconMode()) {
+    const int lines = (count + ItemsPerLine() - 1) / ItemsPerLine();
+    return std::max(0, lines - std::max(1, viewport()->height() / cell_height_));
+  }
+  return std::max(0, count - RowsPerPage());
+}
+
+void ListView::RowsChanged() {
+  if (rows_changed_) return;  // the layout posted for the first change takes this one too
+  rows_changed_ = true;
+  if (sync_posted_) return;
+  sync_posted_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        sync_posted_ = false;
+        SyncRows();
+      },
+      Qt::QueuedConnection);
+}
+
+void ListView::SyncRows() {
+  if (rows_changed_) Relayout();
+}
 
 void ListView::SetRowHeight(int height) {
   row_height_ = std::max(1, height);
@@ -70,6 +98,7 @@ int ListView::RowAt(int y) const {
 }
 
 void ListView::ScrollToRow(int row) {
+  SyncRows();
   if (IconMode()) {
     const int line = row / ItemsPerLine();
     const int lines = std::max(1, viewport()->height() / cell_height_);
@@ -87,13 +116,11 @@ void ListView::ScrollToRow(int row) {
 int ListView::HScrollPos() const { return horizontalScrollBar()->value(); }
 
 void ListView::Relayout() {
+  rows_changed_ = false;
   if (IconMode()) {
     setViewportMargins(0, 0, 0, 0);
-    const int count = client_ ? client_->RowCount() : 0;
-    const int lines = (count + ItemsPerLine() - 1) / ItemsPerLine();
-    const int shown = std::max(1, viewport()->height() / cell_height_);
-    verticalScrollBar()->setRange(0, std::max(0, lines - shown));
-    verticalScrollBar()->setPageStep(shown);
+    verticalScrollBar()->setRange(0, LastTopRow());
+    verticalScrollBar()->setPageStep(std::max(1, viewport()->height() / cell_height_));
     horizontalScrollBar()->setRange(0, 0);
     viewport()->update();
     return;
@@ -101,8 +128,7 @@ void ListView::Relayout() {
   int header_height = header_->sizeHint().height();
   setViewportMargins(0, header_height, 0, 0);
   header_->setGeometry(frameWidth(), frameWidth(), viewport()->width(), header_height);
-  int rows = client_ ? client_->RowCount() : 0;
-  verticalScrollBar()->setRange(0, std::max(0, rows - RowsPerPage()));
+  verticalScrollBar()->setRange(0, LastTopRow());
   verticalScrollBar()->setPageStep(RowsPerPage());
   int total = header_->length();
   horizontalScrollBar()->setRange(0, std::max(0, total - viewport()->width()));
@@ -206,6 +232,11 @@ void ListView::resizeEvent(QResizeEvent* e) {
   QAbstractScrollArea::resizeEvent(e);
   if (client_) client_->ViewResized(viewport()->width(), viewport()->height());
   Relayout();
+}
+
+void ListView::wheelEvent(QWheelEvent* e) {
+  SyncRows();
+  QAbstractScrollArea::wheelEvent(e);
 }
 
 void ListView::scrollContentsBy(int dx, int) {

@@ -6,6 +6,12 @@
 // viewport pixels; a row of -1 is the empty space below the rows. GUI thread
 // only.
 //
+// The scroll range follows the client's rows: told of a change (RowsChanged),
+// the view lays itself out once at the next turn of the event loop, so that a
+// fill of many rows costs one layout, and at once where it scrolls itself
+// (ScrollToRow, the wheel). Until then TopRow never lies past the rows, so a
+// list that shrank shows its rows.
+//
 // Icon mode (SetIconCells): no header; each item is a cell of the given size,
 // laid out left to right and from the top, as many to a line as the width
 // holds, so a resize arranges them again from the top; the scroll bar moves by
@@ -67,6 +73,7 @@ class ListView : public QAbstractScrollArea {
   int RowHeight() const { return row_height_; }
   // Rows of another height (at least 1 pixel), for lists with pictures.
   void SetRowHeight(int height);
+  // The first row shown: the scroll position, within the rows there are.
   int TopRow() const;
   int RowsPerPage() const;
   // The row at a viewport y, or -1.
@@ -75,6 +82,8 @@ class ListView : public QAbstractScrollArea {
   int HScrollPos() const;
   // Header, scroll ranges and viewport after a change of rows or columns.
   void Relayout();
+  // The client's rows changed (inserted, deleted, reordered).
+  void RowsChanged();
   // A sortable header has button sections that report clicks.
   void SetHeaderClickable(bool on) { header_->setSectionsClickable(on); }
   bool HeaderClickable() const { return header_->sectionsClickable(); }
@@ -99,8 +108,14 @@ class ListView : public QAbstractScrollArea {
   void focusOutEvent(QFocusEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void scrollContentsBy(int dx, int dy) override;
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
+  // The largest TopRow the rows allow (in icon mode the line of cells).
+  int LastTopRow() const;
+  // Relayout when the rows changed since the last one.
+  void SyncRows();
+
   ListViewClient* client_ = nullptr;
   QStandardItemModel titles_;
   QHeaderView* header_ = nullptr;
@@ -110,6 +125,8 @@ class ListView : public QAbstractScrollArea {
   int drag_row_ = -1;  // the row a left press may start dragging
   QPoint drag_start_;
   bool dragged_ = false;
+  bool rows_changed_ = false;
+  bool sync_posted_ = false;
 };
 
 }  // namespace lists

@@ -266,15 +266,11 @@ void CNewListCtrl2::SyncHeader() {
   view_->Relayout();
 }
 
-void CNewListCtrl2::Refresh() {
-  if (view_) view_->Relayout();
+void CNewListCtrl2::RowsChanged() {
+  if (view_) view_->RowsChanged();
 }
 
-int CNewListCtrl2::InsertRow(std::string_view text, int image, int index) {
-  int row = model_.InsertRow(text, image, index);
-  Refresh();
-  return row;
-}
+int CNewListCtrl2::InsertRow(std::string_view text, int image, int index) { return model_.InsertRow(text, image, index); }
 
 int CNewListCtrl2::InsertRowFromString(int string_id, int image, int index) {
   return InsertRow(text::LangText(uint32_t(string_id)), image, index);
@@ -299,11 +295,7 @@ void CNewListCtrl2::SetCellText(int row, int column, std::string_view text, int 
   if (image >= 0) model_.SetCellImage(row, column, image);
 }
 
-bool CNewListCtrl2::DeleteRow(int row) {
-  if (!model_.DeleteRow(row)) return false;
-  Refresh();
-  return true;
-}
+bool CNewListCtrl2::DeleteRow(int row) { return model_.DeleteRow(row); }
 
 int CNewListCtrl2::GetNextSelected(int* position) const {
   int start = position ? *position : -1;

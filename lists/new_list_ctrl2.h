@@ -58,9 +58,9 @@ namespace lists {
 
 inline constexpr uint32_t WM_LISTSELCHANGED = wnd::WM_USER + 102;
 
-class CNewListCtrl2 : public wnd::Window, public ListViewClient, public ShownTexts {
+class CNewListCtrl2 : public wnd::Window, public ListViewClient, public ShownTexts, private ListRowsWatcher {
  public:
-  CNewListCtrl2() = default;
+  CNewListCtrl2() { model_.SetRowsWatcher(this); }
   ~CNewListCtrl2() override;
 
   // Replaces the parent's template list view with id by this control's view.
@@ -289,7 +289,6 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient, public ShownTex
  protected:
   wnd::LogFont ListFont() const;
   void SyncHeader();
-  void Refresh();
   void PostMessageToParent(uintptr_t wparam);
   // Sends WM_NOTIFY with code to the parent; returns the parent's answer.
   intptr_t Notify(int code, int row, wnd::Point pt = {}, uint32_t new_state = 0, uint32_t old_state = 0);
@@ -320,6 +319,9 @@ class CNewListCtrl2 : public wnd::Window, public ListViewClient, public ShownTex
   void ApplySelection(const SelectionStep& step, bool scroll = true);
   void ToggleCheck(int row);
   void SyncStyleFromView();
+  // Rows changed, by the control or straight in the model: the view's scroll
+  // range and rows follow.
+  void RowsChanged() override;
 
   QPointer<ListView> view_;  // the parent may destroy the view first
   ListModel model_;

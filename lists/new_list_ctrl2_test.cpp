@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "lists/list_test_support.h"
 #include "wnd/menu_build.h"
 #include "wnd/resources.h"
 #include "res/ids/bitmaps.h"
@@ -444,6 +445,124 @@ TEST(ListKeys, EveryStateChangeIsSentAsItemChanged) {
   Fixture empty(0);
   EXPECT_TRUE(empty.list.KeyPressed(Qt::Key_Down, Qt::NoModifier));
   EXPECT_EQ(-1, empty.list.GetFocusedRow());
+}
+
+// The rows read anew, as the views read them: straight into the model or by
+// the control's own row operations. The scroll range follows every such
+// change: the last row of a grown list is reached by End, the wheel and the
+// scroll bar, and a list shrunk to one row shows that row, however far it
+// was scrolled.
+TEST(ListScroll, TheScrollRangeFollowsEveryChangeOfTheRows) {
+  using Refill = void (*)(CNewListCtrl2& list, int rows);
+  struct Case {
+    const char* name;
+    Refill refill;
+  };
+  const Case cases[] = {
+      {"model",
+       [](CNewListCtrl2& list, int rows) {
+         list.model().DeleteAllRows();
+         for (int i = 0; i < rows; ++i) list.model().SetItemData(list.model().InsertRow("Neu " + std::to_string(i), -1), i);
+       }},
+      {"control",
+       [](CNewListCtrl2& list, int rows) {
+         while (list.GetItemCount() > 0) list.DeleteRow(0);
+         for (int i = 0; i < rows; ++i) list.SetItemData(list.InsertRow("Neu " + std::to_string(i), -1), i);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(3);
+    f.parent.widget.resize(240, 200);
+    f.parent.widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.parent.widget));
+    ListView* view = f.list.view();
+    const int per_page = view->RowsPerPage();
+    // A key or the wheel right after the fill, before the window's events ran.
+    ASSERT_EQ(0, view->verticalScrollBar()->maximum());
+    c.refill(f.list, 40);
+    f.list.KeyPressed(Qt::Key_End, Qt::NoModifier);
+    EXPECT_EQ(40 - per_page, view->TopRow());
+    c.refill(f.list, 3);
+    lists_test::RunEvents();
+    ASSERT_EQ(0, view->verticalScrollBar()->maximum());
+    c.refill(f.list, 40);
+    lists_test::Wheel(view, -1);
+    EXPECT_EQ(QApplication::wheelScrollLines(), view->TopRow());
+    lists_test::ExpectTheLastRowReached(f.list, &f.parent.widget, wnd::RGB(10, 36, 106),
+                                        std::string("list_scroll_grown_by_") + c.name);
+    ASSERT_EQ(40 - per_page, view->TopRow());  // left at the end by the scroll bar
+    c.refill(f.list, 1);
+    lists_test::ExpectAllRowsShown(f.list, &f.parent.widget, wnd::RGB(10, 36, 106),
+                                   std::string("list_scroll_shrunk_by_") + c.name);
+  }
+}
+
+// Rows read anew: the chosen ones, found by their data, are chosen again
+// wherever they now stand, and no other row is.
+TEST(ListChoice, EveryChosenRowIsChosenAgainWhereverTheNewReadingPutsIt) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> before;   // item data in row order
+    std::vector<int> clicked;      // rows clicked, the first plainly, the others with Ctrl
+    std::vector<int32_t> after;    // item data of the rows read anew
+    std::vector<int> selected;     // rows chosen after
+    int focused;
+  };
+  const Case cases[] = {
+      {"two of three, their data out of row order", {105, 103, 109}, {0, 1}, {109, 103, 105}, {1, 2}, 1},
+      {"the focus on the first one chosen", {105, 103, 109}, {1, 0}, {109, 103, 105}, {1, 2}, 2},
+      {"three of five, read in reverse", {100, 101, 102, 103, 104}, {4, 0, 2}, {104, 103, 102, 101, 100}, {0, 2, 4}, 2},
+      {"one of them gone, a new row above", {105, 103, 109}, {2, 0}, {111, 103, 105}, {2}, 2},
+      {"the focused one gone", {105, 103, 109}, {0, 1}, {109, 105}, {1}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(0);
+    for (int32_t data : c.before) f.list.SetItemData(f.list.InsertRow("Zeile " + std::to_string(data), -1), data);
+    for (size_t i = 0; i < c.clicked.size(); ++i) {
+      const int row = c.clicked[i];
+      f.list.RowPressed(row, wnd::Point{150, row * 17 + 8}, i == 0 ? Qt::NoModifier : Qt::ControlModifier, false);
+    }
+    ASSERT_EQ(int(c.clicked.size()), f.list.GetSelectedCount());
+    const CNewListCtrl2::Choice choice = f.list.GetChoice();
+    f.list.model().DeleteAllRows();
+    for (int32_t data : c.after) f.list.SetItemData(f.list.InsertRow("Zeile " + std::to_string(data), -1), data);
+    f.list.RestoreChoice(choice);
+    EXPECT_EQ(c.selected, f.Selected());
+    EXPECT_EQ(c.focused, f.list.GetFocusedRow());
+  }
+}
+
+// A Shift key after the rows were read anew extends the choice from the row
+// the focus came back to, not from where the chosen row stood before.
+TEST(ListChoice, ShiftExtendsFromTheFocusedRowAfterARestoredChoice) {
+  struct Case {
+    const char* name;
+    Key key;
+    std::vector<int> selected;
+    int focused;
+  };
+  const Case cases[] = {
+      {"Shift+Down", {Qt::Key_Down, Qt::ShiftModifier}, {3, 4}, 4},
+      {"Shift+Up", {Qt::Key_Up, Qt::ShiftModifier}, {2, 3}, 2},
+      {"Shift+Home", {Qt::Key_Home, Qt::ShiftModifier}, {0, 1, 2, 3}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(5);  // data 100 to 104
+    QTest::mouseClick(f.list.view()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 17 + 8));
+    ASSERT_EQ((std::vector<int>{1}), f.Selected());
+    ASSERT_EQ(101, f.list.GetItemData(1));
+    const CNewListCtrl2::Choice choice = f.list.GetChoice();
+    f.list.model().DeleteAllRows();
+    for (int32_t data = 104; data >= 100; --data) f.list.SetItemData(f.list.InsertRow("Zeile", -1), data);
+    f.list.RestoreChoice(choice);
+    ASSERT_EQ((std::vector<int>{3}), f.Selected());
+    QTest::keyClick(f.list.view(), Qt::Key(c.key.key), c.key.mods);
+    EXPECT_EQ(c.selected, f.Selected());
+    EXPECT_EQ(c.focused, f.list.GetFocusedRow());
+  }
 }
 
 TEST(ListChecks, ClickOnTheBoxAndSpaceFlipTheCheckWithoutSelectionMessages) {

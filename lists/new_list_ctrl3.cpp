@@ -77,7 +77,6 @@ void CNewListCtrl3::DeleteAllRows() {
   RowTextColors.clear();
   RowColorMode = 0;
   model().DeleteAllRows();
-  Refresh();
 }
 
 bool CNewListCtrl3::ExportHtml(const std::string& path, std::string_view title) const {

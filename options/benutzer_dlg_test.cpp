@@ -15,7 +15,8 @@
 
 #include "app/current_user.h"
 #include "app/user.h"
-#include "lists/new_list_ctrl2.h"
+#include "lists/list_test_support.h"
+#include "lists/new_list_ctrl3.h"
 #include "options/options_test_support.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
@@ -89,6 +90,25 @@ TEST_F(UserManagementTest, WithoutRecordsTheMainAdministratorIsMadeAndANewUserGe
   EXPECT_EQ("Erika", erika.GetName());
   EXPECT_TRUE(erika.CheckPassword("geheim"));
   EXPECT_TRUE(fs::is_directory(UserFolder(2)));
+}
+
+// More users than the list shows: a new one is reached by End, the wheel and
+// the scroll bar.
+TEST_F(UserManagementTest, ANewUserBelowAFullListIsReachedByEveryWayOfScrolling) {
+  AddUser("Administrator", "", true);
+  for (int i = 0; i < 25; ++i) AddUser("Benutzer " + std::to_string(i), "");
+  EditAnswer edit(IDD_USER_EDIT, [](CUserEditDlg& dlg) {
+    Type(dlg, IDC_NAME_EDIT, "Erika");
+    QTest::keyClick(dlg.widget(), Qt::Key_Return);
+  });
+  RunManagement([&](CBenutzerDlg& dlg) {
+    auto* list = dynamic_cast<lists::CNewListCtrl3*>(dlg.GetListCtrl(IDC_LIST));
+    ASSERT_NE(nullptr, list);
+    Click(dlg, IDC_NEW_USER);
+    ASSERT_EQ(27, list->GetItemCount());
+    ASSERT_EQ("Erika", list->GetCellText(26, 0));
+    lists_test::ExpectTheLastRowReached(*list, dlg.widget(), list->HighlightBkColor, "users_scroll_new");
+  });
 }
 
 // A new user's folder that cannot be made, in a data folder closed to

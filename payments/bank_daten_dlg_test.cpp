@@ -5,7 +5,8 @@
 #include <QImage>
 #include <QTest>
 
-#include "lists/new_list_ctrl2.h"
+#include "lists/list_test_support.h"
+#include "lists/new_list_ctrl3.h"
 #include "payments/payments_test_support.h"
 #include "wnd/qt_test_app.h"
 #include "res/ids/controls.h"
@@ -296,6 +297,35 @@ TEST_F(PayeeTest, NewEntryIsAppendedAndListedAtTheEnd) {
   ShowPayeeBook(nullptr);
   EXPECT_EQ((std::vector<std::string>{"Zander", "Anton"}), rows);  // not sorted in
   EXPECT_EQ((std::vector<std::string>{"Zander", "Anton"}), StoredNames());
+}
+
+// More payees than the book shows: a new one is reached by End, the wheel
+// and the scroll bar; all but one deleted, that one stands at the top.
+TEST_F(PayeeTest, TheBooksRowsAreReachedAfterANewOneAndShownAfterDeleting) {
+  for (int i = 0; i < 30; ++i) AddPayee(("Empf\xE4nger " + std::to_string(i)).c_str(), "10010010", "1");
+  OnShown<CBankDatenEditDlg> editor(IDD_BANK_DATEN_EDIT, [&](CBankDatenEditDlg& dlg) {
+    Type(dlg, IDC_BANK_DATEN_EDIT_HOLDER, "Anton");
+    Type(dlg, IDC_BANK_DATEN_EDIT_BANK_CODE, "12030000");
+    Type(dlg, IDC_BANK_DATEN_EDIT_ACCOUNT, "99");
+    payments_test::Click(dlg, wnd::IDOK);
+  });
+  Boxes boxes(wnd::IDOK);
+  OnShown<CBankDatenDlg> shown(IDD_BANK_DATEN, [&](CBankDatenDlg& dlg) {
+    auto* list = dynamic_cast<lists::CNewListCtrl3*>(dlg.GetListCtrl(IDC_LIST));
+    ASSERT_NE(nullptr, list);
+    payments_test::Click(dlg, IDC_NEW);
+    ASSERT_EQ(31, list->GetItemCount());
+    lists_test::ExpectTheLastRowReached(*list, dlg.widget(), list->HighlightBkColor, "payees_scroll_new");
+    for (int r = 0; r < 30; ++r) list->SetRowSelected(r, r != 0);
+    list->SetRowSelected(30, true);
+    payments_test::Click(dlg, IDC_DELETE);
+    ASSERT_EQ(1, list->GetItemCount());
+    lists_test::ExpectAllRowsShown(*list, dlg.widget(), list->HighlightBkColor, "payees_scroll_one_left");
+    dlg.EndDialog(wnd::IDCANCEL);
+  });
+  ShowPayeeBook(nullptr);
+  EXPECT_EQ(1, shown.seen());
+  EXPECT_EQ((std::vector<std::string>{W("Empfänger 0")}), StoredNames());
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 
 #include "app/test_user_folder.h"
 #include "boxes/file_dialogs.h"
-#include "lists/new_list_ctrl2.h"
+#include "lists/list_test_support.h"
+#include "lists/new_list_ctrl3.h"
 #include "payments/sammel_edit_dlg.h"
 #include "online/hbci_dlg.h"
 #include "payments/payments_test_support.h"
@@ -42,12 +43,12 @@ class CollectiveViewTest : public payments_test::PaymentsTest {
  protected:
   void SetUp() override { giro_ = AddAccount("Giro", "4711", "12030000"); }
   void TearDown() override { boxes::SetFileDialogRunnerForTest(nullptr); }
-  std::unique_ptr<CSammelDlg> Open(PaymentKind kind) {
+  std::unique_ptr<CSammelDlg> Open(PaymentKind kind, QSize size = QSize(900, 620)) {
     host_ = std::make_unique<QWidget>();
-    host_->resize(900, 620);
+    host_->resize(size);
     auto view = std::make_unique<CSammelDlg>(kind);
     EXPECT_TRUE(view->CreateView(view->TemplateId, view->MenuId, host_.get()));
-    view->widget()->resize(900, 620);
+    view->widget()->resize(size);
     host_->show();
     return view;
   }
@@ -249,6 +250,38 @@ TEST_F(CollectiveViewTest, ExecuteOnlyForOneOpenOrderAndEmptyOrdersRefused) {
   EXPECT_EQ("Datum", list->GetColumnTitle(0));
   EXPECT_EQ(0, list->GetItemCount());
   EXPECT_FALSE(enabled());
+}
+
+// More orders than the list shows, at the sizes people use: the open ones
+// are reached by End, the wheel and the scroll bar, and the one executed
+// order stands at the top, however far the open ones were scrolled.
+TEST_F(CollectiveViewTest, EveryTabsOrdersAreReachedAndAShortTabShowsItsOrders) {
+  for (int i = 0; i <= 40; ++i) {
+    banking::CSammelZahlung order;
+    order.SetTyp(0);
+    order.SetName("AUFTRAG " + std::to_string(i));
+    order.SetStatus(i == 40 ? banking::CSammelZahlung::kExecuted : banking::CSammelZahlung::kOpen);
+    banking::CZahlung item;
+    item.SetAmount(100 + i);
+    ASSERT_TRUE(order.AddItem(item));
+    ASSERT_TRUE(order.Append());
+    ASSERT_TRUE(order.SaveItems());
+  }
+  for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
+    const std::string at = "collective_scroll_" + std::to_string(size.width()) + "x" + std::to_string(size.height());
+    SCOPED_TRACE(at);
+    auto view = Open(PaymentKind::kTransfer, size);
+    auto* list = dynamic_cast<lists::CNewListCtrl3*>(ListOf(*view));
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(40, list->GetItemCount());
+    lists_test::ExpectTheLastRowReached(*list, host_.get(), list->HighlightBkColor, at + "_open");
+    Command(*view, ID_AUSGEFUEHRTE);
+    ASSERT_EQ(1, list->GetItemCount());
+    lists_test::ExpectAllRowsShown(*list, host_.get(), list->HighlightBkColor, at + "_executed");
+    Command(*view, ID_OFFENE);
+    ASSERT_EQ(40, list->GetItemCount());
+    lists_test::ExpectTheLastRowReached(*list, host_.get(), list->HighlightBkColor, at + "_open_again");
+  }
 }
 
 TEST_F(CollectiveViewTest, DoubleClickEditsAnOpenOrderAndShowsAnExecutedOne) {

@@ -5,7 +5,10 @@
 #include <QComboBox>
 #include <QImage>
 
-#include "lists/new_list_ctrl2.h"
+#include <memory>
+
+#include "lists/list_test_support.h"
+#include "lists/new_list_ctrl3.h"
 #include "payments/payments_test_support.h"
 #include "payments/ueberweisung_edit_dlg.h"
 #include "wnd/qt_test_app.h"
@@ -37,6 +40,20 @@ class CollectiveDialogTest : public payments_test::PaymentsTest {
       EXPECT_TRUE(order_.AddItem(item));
     }
   }
+  // The item editor an "Add" opens: a payment of 10,50 to FRANZ MEIER, and OK.
+  // Notes whether the item's own-account box is enabled.
+  static std::unique_ptr<OnShown<CUeberweisungEditDlg>> AnswerItemEditor(int* account_enabled = nullptr) {
+    auto answer = [account_enabled](CUeberweisungEditDlg& dlg) {
+      if (account_enabled) *account_enabled = dlg.GetDlgItem(IDC_UEBERWEISEN_VON_KONTO_COMBOBOX)->isEnabled();
+      Type(dlg, IDC_BETRAG_EDIT, "10,50");
+      Type(dlg, IDC_VERWENDUNGSZWECK_EDIT, "NACHZAHLUNG");
+      Type(dlg, IDC_NAME_DES_EMPFAENGERS_EDIT, "FRANZ MEIER");
+      Type(dlg, IDC_KONTONUMMER_EDIT, "12345");
+      Type(dlg, IDC_BANKLEITZAHL_EDIT, "10010010");
+      payments_test::Click(dlg, wnd::IDOK);
+    };
+    return std::make_unique<OnShown<CUeberweisungEditDlg>>(IDD_UEBERWEISUNG_EDIT, answer);
+  }
   static std::string Strip(CSammelEditDlg& dlg, int column) {
     return dlg.GetListCtrl(IDC_LIST)->Footer->GetColumnText(column);
   }
@@ -49,15 +66,7 @@ TEST_F(CollectiveDialogTest, AddingAnItemUpdatesCountAndTotalAtOnce) {
   ASSERT_EQ(3000, order_.GetTotal());
   std::string count, total;
   int item_account_enabled = -1;
-  OnShown<CUeberweisungEditDlg> item_editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& dlg) {
-    item_account_enabled = dlg.GetDlgItem(IDC_UEBERWEISEN_VON_KONTO_COMBOBOX)->isEnabled();
-    Type(dlg, IDC_BETRAG_EDIT, "10,50");
-    Type(dlg, IDC_VERWENDUNGSZWECK_EDIT, "NACHZAHLUNG");
-    Type(dlg, IDC_NAME_DES_EMPFAENGERS_EDIT, "FRANZ MEIER");
-    Type(dlg, IDC_KONTONUMMER_EDIT, "12345");
-    Type(dlg, IDC_BANKLEITZAHL_EDIT, "10010010");
-    payments_test::Click(dlg, wnd::IDOK);
-  });
+  auto item_editor = AnswerItemEditor(&item_account_enabled);
   OnShown<CSammelEditDlg> editor(IDD_SAMMEL_EDIT, [&](CSammelEditDlg& dlg) {
     payments_test::Click(dlg, IDC_SAMMEL_EDIT_ADD);
     count = Strip(dlg, 0);
@@ -95,6 +104,35 @@ TEST_F(CollectiveDialogTest, DeletingAllItemsLeavesNothing) {
   EXPECT_EQ("0.00 EUR", total);
   EXPECT_EQ(0, order_.GetCount());
   EXPECT_EQ(0, order_.GetTotal());
+}
+
+// More items than the order's list shows: an added one is reached by End,
+// the wheel and the scroll bar; all but one deleted, that one stands at the
+// top.
+TEST_F(CollectiveDialogTest, AnAddedItemIsReachedAndTheLastOneLeftIsShown) {
+  for (int i = 0; i < 38; ++i) {
+    banking::CZahlung item;
+    item.SetAmount(100 + i);
+    item.GetAccountRef().SetInhaber("MIETER " + std::to_string(i));
+    ASSERT_TRUE(order_.AddItem(item));
+  }
+  auto item_editor = AnswerItemEditor();
+  Boxes boxes;
+  OnShown<CSammelEditDlg> editor(IDD_SAMMEL_EDIT, [&](CSammelEditDlg& dlg) {
+    auto* list = dynamic_cast<lists::CNewListCtrl3*>(dlg.GetListCtrl(IDC_LIST));
+    ASSERT_NE(nullptr, list);
+    payments_test::Click(dlg, IDC_SAMMEL_EDIT_ADD);
+    ASSERT_EQ(41, list->GetItemCount());
+    lists_test::ExpectTheLastRowReached(*list, dlg.widget(), list->HighlightBkColor, "collective_items_scroll_added");
+    for (int r = 0; r < 41; ++r) list->SetRowSelected(r, r != 0);
+    payments_test::Click(dlg, IDC_DELETE);
+    ASSERT_EQ(1, list->GetItemCount());
+    lists_test::ExpectAllRowsShown(*list, dlg.widget(), list->HighlightBkColor, "collective_items_scroll_one_left");
+    dlg.EndDialog(wnd::IDCANCEL);
+  });
+  EditDialog(order_, nullptr, false);
+  EXPECT_EQ(1, editor.seen());
+  EXPECT_EQ(1, order_.GetCount());
 }
 
 TEST_F(CollectiveDialogTest, ReadOnlyFormChangesTheOwnAccountOnly) {

@@ -16,7 +16,8 @@
 #include "banking/sammel_zahlung.h"
 #include "frame/ie4bar.h"
 #include "hbci/protocol_log.h"
-#include "lists/new_list_ctrl2.h"
+#include "lists/list_test_support.h"
+#include "lists/new_list_ctrl3.h"
 #include "online/hbci_dlg.h"
 #include "payments/payments_test_support.h"
 #include "payments/sammel_edit_dlg.h"
@@ -62,12 +63,12 @@ class TransfersViewTest : public payments_test::PaymentsTest {
     EXPECT_TRUE(p.Append());
     return p.GetDnr();
   }
-  std::unique_ptr<CUeberweisungDlg> Open(PaymentKind kind) {
+  std::unique_ptr<CUeberweisungDlg> Open(PaymentKind kind, QSize size = QSize(900, 620)) {
     host_ = std::make_unique<QWidget>();
-    host_->resize(900, 620);
+    host_->resize(size);
     auto view = std::make_unique<CUeberweisungDlg>(kind);
     EXPECT_TRUE(view->CreateView(view->TemplateId, view->MenuId, host_.get()));
-    view->widget()->resize(900, 620);
+    view->widget()->resize(size);
     host_->show();
     return view;
   }
@@ -133,6 +134,35 @@ TEST_F(TransfersViewTest, EachKindAndTabSeesItsOwnPayments) {
   EXPECT_EQ(W("Gesamt: 50.00 EUR"), Footer(*debits, 3));
   EXPECT_EQ(W("&Neue Lastschrift"), payments_test::Text(*debits, IDC_NEW_PAYMENT));
   EXPECT_EQ(QColor(255, 215, 215), Render(*debits, "debits_open").pixelColor(8 + 6, 6 + 10));
+}
+
+// More payments than the list shows, of either kind and at the sizes people
+// use: the rows of each tab are reached by End, the wheel and the scroll bar,
+// and the one template stands at the top, however far the open ones were
+// scrolled.
+TEST_F(TransfersViewTest, EveryTabsRowsAreReachedAndAShortTabShowsItsRows) {
+  for (int kind : {0, 1}) {
+    for (int i = 0; i < 40; ++i) Add(kind, 100 + i, ("EMPFAENGER " + std::to_string(i)).c_str(), giro_);
+    Add(kind, 300, "VORLAGE", giro_, false, {}, true);
+  }
+  for (const PaymentKind kind : {PaymentKind::kTransfer, PaymentKind::kDirectDebit}) {
+    for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
+      const std::string at = std::string(kind == PaymentKind::kTransfer ? "transfers" : "debits") + "_scroll_" +
+                             std::to_string(size.width()) + "x" + std::to_string(size.height());
+      SCOPED_TRACE(at);
+      auto view = Open(kind, size);
+      auto* list = dynamic_cast<lists::CNewListCtrl3*>(ListOf(*view));
+      ASSERT_NE(nullptr, list);
+      ASSERT_EQ(40, list->GetItemCount());
+      lists_test::ExpectTheLastRowReached(*list, host_.get(), list->HighlightBkColor, at + "_open");
+      Command(*view, ID_VORLAGEN);
+      ASSERT_EQ(1, list->GetItemCount());
+      lists_test::ExpectAllRowsShown(*list, host_.get(), list->HighlightBkColor, at + "_templates");
+      Command(*view, ID_OFFENE);
+      ASSERT_EQ(40, list->GetItemCount());
+      lists_test::ExpectTheLastRowReached(*list, host_.get(), list->HighlightBkColor, at + "_open_again");
+    }
+  }
 }
 
 // The bar shows each command's short text; a command without its string

@@ -19,6 +19,7 @@
 #include "boxes/message_box.h"
 #include "controls/tab_ctrl.h"
 #include "dialog/property_sheet.h"
+#include "lists/list_test_support.h"
 #include "lists/new_list_ctrl3.h"
 #include "wnd/list_boxes.h"
 #include "wnd/qt_test_app.h"
@@ -47,11 +48,13 @@ class ReportViewTest : public ReportFolder {
     AddBooking(store::CDatum(3, 8, 2024), -80000, 1, 1, "Vermieter", "Miete August\nWohnung 3");
     main_.resize(1000, 700);
   }
-  CReportDlg* Open(int type) {
+  CReportDlg* Open(int type, QSize size = QSize(1000, 700)) {
     auto* view = new CReportDlg(type);
     EXPECT_TRUE(view->CreateView(IDD_REPORT, IDR_REPORT, &main_));
-    view->widget()->resize(1000, 700);
+    main_.resize(size);
+    view->widget()->resize(size);
     main_.show();
+    view->widget()->show();
     return view;
   }
   std::vector<std::string> Column0(const CReportDlg& view) const {
@@ -239,6 +242,46 @@ TEST_F(ReportViewTest, PeriodLinkAndOptionsRebuildTheReport) {
   // The period stays what the user chose; it is not stored.
   EXPECT_EQ(store::CDatum(3, 8, 2024), view->definition().period.from);
   view->DestroyView();
+}
+
+// A period of bookings in many categories, chosen by the header's link: the
+// report's last row is reached by End, the wheel and the scroll bar; a
+// shorter period's few rows then stand at the top, at the sizes people use.
+TEST_F(ReportViewTest, APeriodOfManyRowsIsReachedToItsEndAndAShortOneShown) {
+  std::vector<Category> categories;
+  std::vector<std::string> names;
+  for (int slot = 0; slot < 30; ++slot) names.push_back("Kategorie " + std::to_string(10 + slot));
+  for (int slot = 0; slot < 30; ++slot) categories.push_back({slot, names[size_t(slot)].c_str(), 1});
+  WriteCategories(categories);
+  for (int slot = 0; slot < 30; ++slot) AddBooking(store::CDatum(1 + slot % 28, 7, 2024), -1000 - slot, slot);
+  auto choose = [](const char* from) {
+    return std::make_unique<boxes_test::DialogAnswerer<settings::CZeitraumDlg>>(
+        IDD_ZEITRAUM, [from](settings::CZeitraumDlg& dlg) {
+          wnd::SetWindowText(dlg.GetDlgItem(IDC_FROM_EDIT), from);
+          dlg.OnOK();
+        });
+  };
+  for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
+    const std::string at = "report_scroll_" + std::to_string(size.width()) + "x" + std::to_string(size.height());
+    SCOPED_TRACE(at);
+    CReportDlg* view = Open(0, size);
+    auto* list = view->list();
+    ASSERT_NE(nullptr, list);
+    const int august = list->GetItemCount();
+    {
+      auto period = choose("01.07.2024");
+      view->OnCommand(IDC_REPORT_HEADER, 0);
+    }
+    ASSERT_GT(list->GetItemCount(), august + 30);
+    lists_test::ExpectTheLastRowReached(*list, &main_, list->HighlightBkColor, at + "_july");
+    {
+      auto period = choose("10.08.2024");
+      view->OnCommand(IDC_REPORT_HEADER, 0);
+    }
+    ASSERT_LT(list->GetItemCount(), august + 30);
+    lists_test::ExpectAllRowsShown(*list, &main_, list->HighlightBkColor, at + "_august");
+    view->DestroyView();
+  }
 }
 
 TEST_F(ReportViewTest, TabsAskTheMainWindowForAnotherReport) {

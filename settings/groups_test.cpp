@@ -11,7 +11,8 @@
 #include "app/gruppen_tabelle.h"
 #include "app/test_user_folder.h"
 #include "dialog/property_sheet.h"
-#include "lists/new_list_ctrl2.h"
+#include "lists/list_test_support.h"
+#include "lists/new_list_ctrl3.h"
 #include "wnd/list_boxes.h"
 #include "wnd/qt_text.h"
 #include "res/ids/controls.h"
@@ -198,6 +199,43 @@ TEST_F(GroupsTest, ANewGroupWithAMainRowSelectedStartsAsItsSubGroup) {
   for (size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 2)) ++lines;
   EXPECT_EQ(300u, lines);
   EXPECT_NE(text.find("\r\n12;M\xFC" "llabfuhr;1;1;750;3\r\n"), std::string::npos);
+}
+
+// "Wohnung/Haus" with more sub-groups than the page shows: a new one, the
+// last row, is reached by End, the wheel and the scroll bar; the main group
+// deleted with all of them, the rows left stand at the top.
+TEST_F(GroupsTest, ANewLastGroupIsReachedAndTheRowsLeftAfterDeletingAreShown) {
+  {
+    app::CGruppenTabelle table;
+    table.Load();
+    for (int i = 0; i < 30; ++i) {
+      table.SetName(8 + i, "Posten " + std::to_string(10 + i));
+      table.SetParent(8 + i, kHome);
+      table.SetType(8 + i, app::GroupType::kExpense);
+    }
+    ASSERT_TRUE(table.Save());
+  }
+  CStammGruppenPage page;
+  EditAnswer edit(IDD_GRUPPE_EDIT, [&](CGruppeEditDlg& dlg) {
+    Type(dlg.GetDlgItem(IDC_GRUPPE_EDIT_NAME), "Zuletzt");
+    Click(dlg, wnd::IDOK);
+  });
+  BoxAnswer ok(wnd::IDOK);
+  RunPage(page, [&](dialog::CBgPropertySheet& sheet, CStammGruppenPage& p) {
+    auto* l = dynamic_cast<lists::CNewListCtrl3*>(p.list());
+    ASSERT_NE(l, nullptr);
+    ClickRow(l, RowOfSlot(l, kHome));
+    Click(p, IDC_NEW_BUTTON);
+    ASSERT_EQ(39, l->GetItemCount());
+    ASSERT_EQ("<tab>Zuletzt", l->GetCellText(38, 0));
+    lists_test::ExpectTheLastRowReached(*l, sheet.widget(), l->HighlightBkColor, "groups_scroll_new");
+    l->SelectOnly(RowOfSlot(l, kHome));
+    Click(p, IDC_DELETE_BUTTON);
+    ASSERT_EQ(3, l->GetItemCount());
+    lists_test::ExpectAllRowsShown(*l, sheet.widget(), l->HighlightBkColor, "groups_scroll_rows_left");
+    QTest::keyClick(sheet.widget(), Qt::Key_Escape);
+  });
+  EXPECT_EQ(1, edit.seen());
 }
 
 TEST_F(GroupsTest, DeletingAMainGroupEmptiesItsSubGroupsAndCancelWritesNothing) {

@@ -10,7 +10,8 @@
 #include "app/regel.h"
 #include "app/test_user_folder.h"
 #include "banking/bank_konto.h"
-#include "lists/new_list_ctrl2.h"
+#include "lists/list_test_support.h"
+#include "lists/new_list_ctrl3.h"
 #include "wnd/list_boxes.h"
 #include "wnd/qt_text.h"
 #include "res/ids/controls.h"
@@ -233,6 +234,32 @@ TEST_F(RulesTest, NewAndChangedRulesSetTheChangedFlagDeletingDoesNot) {
   EXPECT_EQ(0, stored.GetGroup());  // a new rule's group is the first category
   ASSERT_TRUE(stored.Read(first));
   EXPECT_EQ("Strom <neu>", stored.GetName());
+}
+
+// More rules than the list shows: a new one is reached by End, the wheel and
+// the scroll bar; all but one deleted, that one stands at the top.
+TEST_F(RulesTest, ANewRuleIsReachedAndTheLastOneLeftIsShown) {
+  for (int i = 0; i < 30; ++i) AddRule(("Regel " + std::to_string(i)).c_str(), kRent);
+  EditAnswer edit(IDD_REGEL_EDIT, [&](CRegelEditDlg& dlg) {
+    Type(dlg, IDC_REGEL_EDIT_NAME, "Gehalt");
+    Click(dlg, wnd::IDOK);
+  });
+  BoxAnswer ok(wnd::IDOK);
+  ListAnswer list(IDD_REGELN, [&](CRegelnDlg& dlg) {
+    auto* l = dynamic_cast<lists::CNewListCtrl3*>(dlg.list());
+    ASSERT_NE(l, nullptr);
+    Click(dlg, IDC_NEW_BUTTON);
+    ASSERT_EQ(31, l->GetItemCount());
+    lists_test::ExpectTheLastRowReached(*l, dlg.widget(), l->HighlightBkColor, "rules_scroll_new");
+    for (int r = 0; r < 31; ++r) l->SetRowSelected(r, r != 0);
+    Click(dlg, IDC_DELETE_BUTTON);
+    ASSERT_EQ(1, l->GetItemCount());
+    lists_test::ExpectAllRowsShown(*l, dlg.widget(), l->HighlightBkColor, "rules_scroll_one_left");
+    Click(dlg, wnd::IDOK);
+  });
+  CRegelnDlg dlg(nullptr);
+  EXPECT_EQ(wnd::IDOK, dlg.DoModal());
+  EXPECT_EQ(1, list.seen());
 }
 
 // "&Neue Regel" by its mnemonic: Alt+N wherever the focus is; the plain N

@@ -10,20 +10,16 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include <memory>
 #include <string>
 
 #include "app/current_account.h"
 #include "banking/bank_konto.h"
-#include "frame/main_child_frame.h"
-#include "program/main_frame.h"
 #include "res/ids/commands.h"
-#include "res/ids/menus.h"
 #include "settings/settings_test_support.h"
 #include "tests/support/render_path.h"
 #include "transactions/umsatz_dlg.h"
 #include "transactions/umsatz_fixture.h"
-#include "transactions/umsatz_period.h"
+#include "transactions/umsatz_main_frame_test_support.h"
 #include "wnd/menu_build.h"
 
 namespace transactions {
@@ -35,11 +31,6 @@ class UmsatzMenuKeysTest : public transactions_test::UmsatzFixture {
  protected:
   void SetUp() override {
     app::SetCurrentAccount(giro_);
-    program::TransactionListMode() = program::TransactionListRequest{};
-    ResetViewPeriod();
-    InitViewPeriodOnce();
-    ViewPeriod().from = D(1, 6, 2024);
-    ViewPeriod().SetEnd(D(30, 6, 2024));
     AddBookings({{giro_, D(1, 6, 2024), -75000, "Vermieter GmbH", "Miete; Juni"},
                  {giro_, D(5, 6, 2024), 10000, "Arbeitgeber", "Lohn"}});
     // A PIN but no bank access: the update says so in a box.
@@ -47,20 +38,14 @@ class UmsatzMenuKeysTest : public transactions_test::UmsatzFixture {
     ASSERT_TRUE(account.FindByNummer(giro_));
     account.SetStoredPin("geheim");
     ASSERT_TRUE(account.Write());
-    program::SetViewFactory(program::view::kTransactions, [](int32_t) { return new CUmsatzDlg(); });
-    frame_ = std::make_unique<program::CMainFrame>();
-    ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME));
-    ASSERT_TRUE(frame_->ShowView(program::view::kTransactions, -1, 1));
-    main()->show();
+    shown_.Show(D(1, 6, 2024), D(30, 6, 2024));
   }
   void TearDown() override {
-    if (frame_) frame_->Close();
-    frame_.reset();
-    program::SetViewFactory(program::view::kTransactions, nullptr);
+    shown_.Close();
     app::SetCurrentAccount(-1);
   }
-  QMainWindow* main() { return frame_->main_window(); }
-  CUmsatzDlg* view() { return dynamic_cast<CUmsatzDlg*>(frame_->child_frame()->view()); }
+  QMainWindow* main() { return shown_.main(); }
+  CUmsatzDlg* view() { return shown_.view(); }
   QMenu* UmsatzMenu() {
     for (QAction* a : main()->menuBar()->actions()) {
       if (a->text() == QStringLiteral("&Umsatz")) return a->menu();
@@ -68,7 +53,7 @@ class UmsatzMenuKeysTest : public transactions_test::UmsatzFixture {
     return nullptr;
   }
 
-  std::unique_ptr<program::CMainFrame> frame_;
+  transactions_test::UmsatzInMainFrame shown_;
 };
 
 TEST_F(UmsatzMenuKeysTest, AltUAndAUpdateThoughTheDisabledDetailsBearTheLetterToo) {

@@ -8,45 +8,29 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QMainWindow>
-#include <QMenu>
 #include <QTest>
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
-#include "app/current_account.h"
 #include "app/umsatz.h"
 #include "banking/bank_konto.h"
-#include "driver/driver_test_support.h"
-#include "frame/main_child_frame.h"
 #include "online/dialog_test_support.h"
 #include "program/main_frame.h"
 #include "res/ids/commands.h"
-#include "res/ids/menus.h"
 #include "settings/settings_test_support.h"
 #include "tests/support/render_path.h"
-#include "transactions/umsatz_dlg.h"
-#include "transactions/umsatz_period.h"
+#include "transactions/umsatz_online_test_support.h"
 #include "ui/color_table.h"
 #include "wnd/command.h"
-#include "wnd/menu_build.h"
 
 namespace transactions {
 namespace {
 
-using D = store::CDatum;
-
-class UmsatzUpdateSelectionTest : public driver_test::OnlineFixture {
+class UmsatzUpdateSelectionTest : public transactions_test::UmsatzOnlineViewTest {
  protected:
   void SetUp() override {
-    driver_test::OnlineFixture::SetUp();
-    banking::CBankKonto account = Account();
-    account.SetNummer(0);
-    account.SetFetchFromDate(D(1, 12, 2026));
-    ASSERT_TRUE(account.Append());
-    giro_ = account.GetNummer();
+    transactions_test::UmsatzOnlineViewTest::SetUp();
+    SetUpGiro("");
     for (const int day : {3, 5, 9}) {
       app::CUmsatz t;
       t.SetNummer(giro_);
@@ -58,40 +42,9 @@ class UmsatzUpdateSelectionTest : public driver_test::OnlineFixture {
       t.SetPurpose("EINKAUF " + std::to_string(day));
       ASSERT_TRUE(t.Append());
     }
-    app::SetCurrentAccount(giro_);
-    program::TransactionListMode() = program::TransactionListRequest{};
-    ResetViewPeriod();
-    InitViewPeriodOnce();
-    ViewPeriod().from = D(1, 12, 2026);
-    ViewPeriod().SetEnd(D(31, 12, 2026));
-    program::SetViewFactory(program::view::kTransactions, [](int32_t) { return new CUmsatzDlg(); });
-    frame_ = std::make_unique<program::CMainFrame>();
-    ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME));
-    ASSERT_TRUE(frame_->ShowView(program::view::kTransactions, -1, 1));
-    frame_->main_window()->show();
+    ShowTheView();
   }
-  void TearDown() override {
-    if (frame_) frame_->Close();
-    frame_.reset();
-    program::SetViewFactory(program::view::kTransactions, nullptr);
-    app::SetCurrentAccount(-1);
-    driver_test::OnlineFixture::TearDown();
-  }
-  QMainWindow* main() { return frame_->main_window(); }
-  CUmsatzDlg* view() { return dynamic_cast<CUmsatzDlg*>(frame_->child_frame()->view()); }
   int RowOf(int32_t slot) { return view()->list().FindRowByData(slot); }
-
-  // "Aktualisieren" from the menu by keys: the letter "a" that it shares
-  // with "Umsatzdetails anzeigen", marked first, moves the mark to it.
-  void UpdateByKeys() {
-    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : main();
-    QTest::keyClick(focus, Qt::Key_U, Qt::AltModifier);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(nullptr, menu);
-    QTest::keyClick(menu, Qt::Key_A);
-    ASSERT_EQ(ID_AKTUALISIEREN, wnd::CommandIdOf(menu->activeAction()));
-    QTest::keyClick(menu, Qt::Key_Return);
-  }
 
   // Only the row of slot is selected and drawn so, details are at hand and
   // the focus is back in the list.
@@ -106,8 +59,8 @@ class UmsatzUpdateSelectionTest : public driver_test::OnlineFixture {
     ASSERT_TRUE(view()->OnUpdateCommand(details));
     EXPECT_TRUE(details.enabled());
     // As the program's idle time does: the tool bar follows the commands.
-    frame_->child_frame()->IdleUpdate();
-    frame_->OnIdleUpdateCmdUI();
+    frame().child_frame()->IdleUpdate();
+    frame().OnIdleUpdateCmdUI();
     const QImage shot = main()->grab().toImage();
     shot.save(QString::fromStdString(testsupport::RenderPath(picture)));
     const QRgb fill = wnd::ToQColor(GetColor(ui::ColorSlot::kSelectionFill)).rgb();
@@ -121,16 +74,13 @@ class UmsatzUpdateSelectionTest : public driver_test::OnlineFixture {
       else EXPECT_EQ(0, filled);
     }
   }
-
-  std::unique_ptr<program::CMainFrame> frame_;
-  int32_t giro_ = -1;
 };
 
 TEST_F(UmsatzUpdateSelectionTest, TheChosenTransactionStaysSelectedOverACancelledAndACompletedUpdate) {
   for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
     const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
     SCOPED_TRACE(at);
-    ASSERT_TRUE(frame_->ShowView(program::view::kTransactions, -1, 1));
+    ASSERT_TRUE(frame().ShowView(program::view::kTransactions, -1, 1));
     main()->resize(size);
     main()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main()));
@@ -163,11 +113,7 @@ TEST_F(UmsatzUpdateSelectionTest, TheChosenTransactionStaysSelectedOverACancelle
       ASSERT_TRUE(account.Write());
       const int rows = view()->list().GetItemCount();
       const std::string day = at == "800x600" ? "261210" : "261211";
-      const D from = account.GetFetchFromDate();
-      char from_text[9];
-      std::snprintf(from_text, sizeof from_text, "%04d%02d%02d", from.GetYear(), from.GetMonth(), from.GetDay());
-      PushFetch(account, from_text,
-                driver_test::Statement(day, {{day, false, "42,17", "EINKAUF NEU"}}));
+      PushStatement(day, {{day, false, "42,17", "EINKAUF NEU"}});
       UpdateByKeys();
       EXPECT_TRUE(QTest::qWaitFor([&] { return view() && view()->list().GetItemCount() == rows + 1; }, 5000));
       EXPECT_EQ(0, bank_.pending());
