@@ -117,9 +117,12 @@ bool CMt940Parser::TakesLines(std::string_view line) {
   if (line.size() > 1 && line[0] == '-' && line[1] == ':') line.remove_prefix(1);
   if (line.size() < 4 || line[0] != ':' || !IsDigit(line[1]) || !IsDigit(line[2])) return true;
   if (ColonlessBalanceTag(line) > 0) return false;
-  const size_t second = line.find(':', 1);
-  if (second != 3 && second != 4) return true;
-  switch (hbci::ParseInt(line.substr(1, second - 1))) {
+  // ":20:", ":28C:", ":020:": the number in two or three digits.
+  const size_t second = line[3] == ':' ? 3 : line.size() > 4 && line[4] == ':' ? 4 : 0;
+  if (second == 0) return true;
+  int number = (line[1] - '0') * 10 + (line[2] - '0');
+  if (second == 4 && IsDigit(line[3])) number = number * 10 + (line[3] - '0');
+  switch (number) {
     case 20:
     case 25:
     case 28:
@@ -390,8 +393,7 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
   std::string content;
   bool passing = false;  // over what is no statement, up to the next tag 20
   bool passing_told = false;
-  bool read_any = false;   // a tag of a statement was read
-  bool text_seen = false;  // a line that is no tag held more than blanks
+  bool read_any = false;  // a tag of a statement was read, its number in digits
   for (int tags = 0;; ++tags) {
     if (tags % kTagsPerCancelCheck == 0 && cancelled && cancelled()) return kCancelled;
     const size_t tag_from = file.GetPosition();
@@ -404,8 +406,6 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
       former_runs = true;
     }
     if (read == TagRead::kNoTag) {
-      // The line ends that empty lines inside it left are no text either.
-      text_seen = text_seen || line_.find_first_not_of(at_signs_ ? " \t\r\n@" : " \t\r\n") != std::string::npos;
       // Inside a statement such a line follows a tag that takes no further
       // lines (tags 20, 25, 28, a balance): data of the statement that could
       // not be read, unless it begins with "-", which ends the statement
@@ -435,7 +435,8 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
       if (read == TagRead::kNoTag || number != 20) continue;
       passing = false;
     }
-    read_any = true;
+    // A tag of a SWIFT number; "::" or ":NS:" alone read nothing.
+    read_any = read_any || (tag.size() >= 2 && IsDigit(tag[0]) && IsDigit(tag[1]));
     if (boundary) {
       if (line_open && !give_line()) return stop();
       new_statement(tag_from);
@@ -503,7 +504,10 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
   if (line_open && !give_line()) return stop();
   // Data that hold text but nothing read: a bank's note in place of its
   // statements, or statements whose every tag lost its colon.
-  if (!read_any && text_seen && unread_.empty()) tell(UnreadStatementPart::Kind::kPassedOver);
+  if (!read_any && unread_.empty() &&
+      file.Bytes().find_first_not_of(at_signs_ ? " \t\r\n-@" : " \t\r\n-") != std::string::npos) {
+    tell(UnreadStatementPart::Kind::kPassedOver);
+  }
   repeats.NewStatement(file.Bytes().size());
   return static_cast<int32_t>(repeats.Given());
 }

@@ -134,11 +134,14 @@ bool IsBalanceField(std::string_view content) {
 }
 
 bool TurnoverDatesPart(std::string_view content) {
+  if (content.size() < 10) return false;
+  const bool digits = IsDigit(content[6]) && IsDigit(content[7]) && IsDigit(content[8]) && IsDigit(content[9]);
   // Most lines leave at the day's first digit.
-  if (content.size() < 10 || content[8] < '3' || content[8] > '9' || !IsShortDate(content.substr(0, 6)) ||
+  if ((digits && (content[8] < '3' || content[8] > '9')) || !IsShortDate(content.substr(0, 6)) ||
       !HasEntryDate(content)) {
     return false;
   }
+  if (!digits) return true;
   const int month = hbci::ParseInt(content.substr(6, 2));
   return month >= 1 && month <= 12 && hbci::ParseInt(content.substr(8, 2)) > 31;
 }
@@ -163,7 +166,9 @@ bool ParseTurnover(std::string_view content, CMt940Umsatz& entry, TurnoverDates 
     int year = date.GetYear();
     if (date.GetMonth() == 1 && month == 12) --year;
     if (date.GetMonth() == 12 && month == 1) ++year;
-    if (!checked || IsDayOfMonth(day, month)) date.Set(day, month, year);
+    // Four characters that are not four digits ("12 1") are no date, where
+    // the former reading took what stood at their start.
+    if (!checked || (entry_digits && IsDayOfMonth(day, month))) date.Set(day, month, year);
     rest_at = 10;
   }
   std::string_view rest = content.substr(rest_at);

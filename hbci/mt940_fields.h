@@ -66,7 +66,8 @@ enum class TurnoverDates {
 // no amount or it is unreadable, or by the dates rule.
 bool ParseTurnover(std::string_view content, CMt940Umsatz& entry, TurnoverDates dates = TurnoverDates::kChecked);
 // Whether the two dates rules give a tag 61 that both read other dates: an
-// entry date with a day past 31 in a month, beside a value date.
+// entry date with a day past 31 in a month, or one that is not four digits,
+// beside a value date.
 bool TurnoverDatesPart(std::string_view content);
 
 }  // namespace hbci::mt940

@@ -755,6 +755,10 @@ TEST(Mt940, ABookingWhoseDateIsNoDateIsToldAndNeverFiledUnderAnotherDay) {
       {"2612051232", "B10000 L1.12+100=10100/A L5.12+500=10600/B L12.12+300=10900/C B10900", "",
        store::CDatum(31, 12, 2026)},
       {"2612051200", "B10000 L1.12+100=10100/A L5.12+500=10600/B L12.12+300=10900/C B10900", ""},
+      // Four characters that are not four digits are no entry date; the
+      // former reading took the digits it found for one.
+      {"2612051 12", "B10000 L1.12+100=10100/A L5.12+500=10600/B L12.12+300=10900/C B10900", "",
+       store::CDatum(12, 1, 2027)},
       {"2602300230", "B10000 L1.12+100=10100/A L28.2+500=10600/B L12.12+300=10900/C B10900", ""},
       {"2402300230", "B10000 L1.12+100=10100/A L29.2+500=10600/B L12.12+300=10900/C B10900", ""},
       {"2612050431", "B10000 L1.12+100=10100/A L30.4+500=10600/B L12.12+300=10900/C B10900", ""},
@@ -961,6 +965,10 @@ TEST(Mt940, TurnoverDatesMarksAndAmounts) {
       {"1001020000C1,5NTRF", true, store::CDatum(2, 1, 2010), 150, 1},
       {"100102C12,NTRFNONREF", true, store::CDatum(2, 1, 2010), 1200, 1},
       {"240315D5,00NMSC", true, store::CDatum(15, 3, 2024), -500, 0},
+      // An entry date must be four digits; else the value date holds.
+      {"1001021 01C1,NTRF", true, store::CDatum(2, 1, 2010), 100, 1},
+      {"100102 1 5C1,NTRF", true, store::CDatum(2, 1, 2010), 100, 1},
+      {"10010212\r1D1,NTRF", true, store::CDatum(2, 1, 2010), -100, 0},
       {"1001020103DR12,500NTRF", true, store::CDatum(3, 1, 2010), -1250, 0},
       {"1001020103DR12,505NTRF", false, store::CDatum(), 0, 1},
       // Every SWIFT transaction type: N..., S... (a SWIFT message number), F...
