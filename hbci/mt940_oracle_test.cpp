@@ -44,7 +44,9 @@ TEST(Mt940Oracle, OneChangeLosesNoBookingUntold) {
                                : static_cast<uint8_t>(random());
     const mt940_oracle::Outcome outcome = mt940_oracle::Judge(recipe);
     ++seen[static_cast<size_t>(recipe.change)][static_cast<size_t>(outcome.verdict)];
-    if (outcome.verdict == Verdict::kFault && ++faults <= 5) ADD_FAILURE() << "seed " << seed << ", " << outcome.why;
+    if (outcome.verdict == Verdict::kFault && ++faults <= 5) {
+      ADD_FAILURE() << "seed " << seed << ", " << outcome.why << " of " << ::testing::PrintToString(outcome.data);
+    }
   }
   EXPECT_EQ(0, faults);
   std::cout << "oracle over " << kSeeds << " seeds (whole, told, other booking, repeat, fault):\n";

@@ -83,6 +83,27 @@ std::string Parts(const std::vector<hbci::UnreadStatementPart>& parts) {
   return out;
 }
 
+// Data given in CR LF, in LF and in "@@".
+std::vector<std::string> InEveryLineEnd(const std::string& crlf) {
+  return {crlf, WithLineEnds(crlf, "\n"), "@@" + WithLineEnds(crlf, "@@")};
+}
+
+// The entries of a parse and its parts not read, as Parts gives them.
+struct Parsed {
+  std::vector<CMt940Umsatz> entries;
+  std::string parts;
+};
+
+Parsed ParseWithParts(const std::string& data) {
+  CMemStream stream(data);
+  Parsed out;
+  CMt940Parser parser;
+  const int32_t n = parser.Parse(stream, out.entries);
+  EXPECT_EQ(static_cast<size_t>(n), out.entries.size());
+  out.parts = Parts(parser.Unread());
+  return out;
+}
+
 }  // namespace
 
 TEST(Mt940, StatementWithRunningBalanceAndSubfields) {
@@ -449,14 +470,10 @@ TEST(Mt940, WhatCannotBeReadIsPassedOverAndTold) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const std::string& data : {c.data, WithLineEnds(c.data, "\n"), "@@" + WithLineEnds(c.data, "@@")}) {
-      CMemStream stream(data);
-      std::vector<CMt940Umsatz> entries;
-      CMt940Parser parser;
-      const int32_t count = parser.Parse(stream, entries);
-      EXPECT_EQ(static_cast<int32_t>(entries.size()), count);
-      EXPECT_EQ(c.entries, Summary(entries));
-      EXPECT_EQ(c.parts, Parts(parser.Unread()));
+    for (const std::string& data : InEveryLineEnd(c.data)) {
+      const Parsed read = ParseWithParts(data);
+      EXPECT_EQ(c.entries, Summary(read.entries));
+      EXPECT_EQ(c.parts, read.parts);
     }
   }
 }
@@ -507,15 +524,12 @@ TEST(Mt940, AMinusGluedInFrontOfATagIsThatTag) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const std::string& data : {c.data, WithLineEnds(c.data, "\n"), "@@" + WithLineEnds(c.data, "@@")}) {
-      CMemStream stream(data);
-      std::vector<CMt940Umsatz> entries;
-      CMt940Parser parser;
-      parser.Parse(stream, entries);
-      EXPECT_EQ(c.entries, Summary(entries));
-      EXPECT_EQ("", Parts(parser.Unread()));
-      ASSERT_FALSE(entries.empty());
-      EXPECT_EQ(c.account, entries.back().OwnAccount());
+    for (const std::string& data : InEveryLineEnd(c.data)) {
+      const Parsed read = ParseWithParts(data);
+      EXPECT_EQ(c.entries, Summary(read.entries));
+      EXPECT_EQ("", read.parts);
+      ASSERT_FALSE(read.entries.empty());
+      EXPECT_EQ(c.account, read.entries.back().OwnAccount());
     }
   }
 }
@@ -919,13 +933,10 @@ TEST(Mt940, ALineAfterATagThatTakesNoneIsToldNotSwallowed) {
         for (size_t k = entries.find("<told>"); k != std::string::npos; k = entries.find("<told>")) {
           entries.replace(k, 6, told);
         }
-        for (const std::string& data : {crlf, WithLineEnds(crlf, "\n"), "@@" + WithLineEnds(crlf, "@@")}) {
-          CMemStream stream(data);
-          std::vector<CMt940Umsatz> read;
-          CMt940Parser parser;
-          parser.Parse(stream, read);
-          EXPECT_EQ(entries, Summary(read));
-          EXPECT_EQ(c.parts, Parts(parser.Unread()));
+        for (const std::string& data : InEveryLineEnd(crlf)) {
+          const Parsed read = ParseWithParts(data);
+          EXPECT_EQ(entries, Summary(read.entries));
+          EXPECT_EQ(c.parts, read.parts);
         }
       }
     }
@@ -938,12 +949,9 @@ TEST(Mt940, ALineAfterATagThatTakesNoneIsToldNotSwallowed) {
     lines.insert(lines.end(), second.begin(), second.end());
     std::string crlf;
     for (const std::string& l : lines) crlf += l + "\r\n";
-    CMemStream stream(crlf);
-    std::vector<CMt940Umsatz> read;
-    CMt940Parser parser;
-    parser.Parse(stream, read);
-    EXPECT_EQ(all, Summary(read));
-    EXPECT_EQ("", Parts(parser.Unread()));
+    const Parsed read = ParseWithParts(crlf);
+    EXPECT_EQ(all, Summary(read.entries));
+    EXPECT_EQ("", read.parts);
   }
 }
 

@@ -22,7 +22,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -72,7 +71,8 @@ inline constexpr size_t kVerdicts = 5;
 
 struct Outcome {
   Verdict verdict = Verdict::kWhole;
-  std::string why;  // for a fault: the data and what was read
+  std::string data;  // as changed
+  std::string why;   // for a fault: the change, and what was read
 };
 
 struct Booking {
@@ -140,11 +140,17 @@ inline Reading Read(const std::string& data) {
   return r;
 }
 
-// The bookings of each statement of a fixture, read alone.
-inline std::vector<std::vector<Booking>> BookingsOf(const std::vector<Statement>& statements) {
-  std::vector<std::vector<Booking>> out;
-  for (const Statement& s : statements) out.push_back(Read(Join(s, LineEnds::kCrLf)).bookings);
-  return out;
+// The bookings of each statement of a fixture, read alone, read once.
+inline const std::vector<std::vector<Booking>>& BookingsOf(size_t fixture) {
+  static const std::vector<std::vector<std::vector<Booking>>> all = [] {
+    std::vector<std::vector<std::vector<Booking>>> out;
+    for (const std::vector<Statement>& statements : kFixtures) {
+      out.emplace_back();
+      for (const Statement& s : statements) out.back().push_back(Read(Join(s, LineEnds::kCrLf)).bookings);
+    }
+    return out;
+  }();
+  return all[fixture];
 }
 
 // The bookings of the statements in order, a statement dropped that repeats
@@ -157,24 +163,6 @@ inline std::vector<Booking> Expected(const std::vector<Statement>& statements,
     bool repeat = false;
     for (size_t k = 0; k < j && !repeat; ++k) repeat = j != changed && k != changed && statements[k] == statements[j];
     if (!repeat) out.insert(out.end(), bookings[j].begin(), bookings[j].end());
-  }
-  return out;
-}
-
-inline std::string Escaped(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\n') {
-      out += "\\n\n";
-    } else if (c < 0x20 || c > 0x7E) {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
   }
   return out;
 }
@@ -193,13 +181,14 @@ inline bool ReadsWhole(size_t fixture) {
   for (const Statement& s : statements) lines.insert(lines.end(), s.begin(), s.end());
   for (LineEnds ends : {LineEnds::kCrLf, LineEnds::kLf, LineEnds::kAtSigns}) {
     const Reading r = Read(Join(lines, ends));
-    if (r.told || r.bookings != Expected(statements, BookingsOf(statements), statements.size())) return false;
+    if (r.told || r.bookings != Expected(statements, BookingsOf(fixture), statements.size())) return false;
   }
   return true;
 }
 
 inline Outcome Judge(const Recipe& recipe) {
-  const std::vector<Statement>& statements = kFixtures[recipe.fixture % kFixtures.size()];
+  const size_t fixture = recipe.fixture % kFixtures.size();
+  const std::vector<Statement>& statements = kFixtures[fixture];
   std::vector<std::string> lines;
   std::vector<size_t> statement_of;  // of each line
   std::vector<size_t> first_line;    // of each statement
@@ -210,7 +199,7 @@ inline Outcome Judge(const Recipe& recipe) {
       statement_of.push_back(j);
     }
   }
-  const std::vector<std::vector<Booking>> bookings = BookingsOf(statements);
+  const std::vector<std::vector<Booking>>& bookings = BookingsOf(fixture);
   const std::vector<Booking> before = Expected(statements, bookings, statements.size());
 
   size_t changed = statements.size();  // no statement
@@ -230,7 +219,8 @@ inline Outcome Judge(const Recipe& recipe) {
       break;
     }
     case Change::kDashBefore:
-      edited[at].insert(0, "-");
+    case Change::kBlankBefore:
+      edited[at].insert(0, recipe.change == Change::kDashBefore ? "-" : " ");
       changed = statement_of[at];
       break;
     case Change::kLinesJoined: {
@@ -246,10 +236,6 @@ inline Outcome Judge(const Recipe& recipe) {
       break;
     case Change::kLineDoubled:
       edited.insert(edited.begin() + static_cast<std::ptrdiff_t>(at), lines[at]);
-      changed = statement_of[at];
-      break;
-    case Change::kBlankBefore:
-      edited[at].insert(0, " ");
       changed = statement_of[at];
       break;
     case Change::kFooterBetween: {
@@ -288,6 +274,7 @@ inline Outcome Judge(const Recipe& recipe) {
 
   const Reading r = Read(data);
   Outcome out;
+  out.data = data;
   if (r.told) {
     out.verdict = Verdict::kTold;
   } else if (r.bookings == before) {
@@ -297,7 +284,7 @@ inline Outcome Judge(const Recipe& recipe) {
   } else {
     out.verdict = Verdict::kFault;
     out.why = std::string(kChangeNames[static_cast<size_t>(recipe.change)]) + ": expected" + Describe(before) +
-              ", read" + Describe(r.bookings) + " of\n" + Escaped(data);
+              ", read" + Describe(r.bookings);
   }
   return out;
 }
