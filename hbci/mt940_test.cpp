@@ -444,6 +444,11 @@ TEST(Mt940, WhatCannotBeReadIsPassedOverAndTold) {
        Lines(first) + Lines({" :61:2301020102C9,00NTRFNONREF", ":86:166?20C"}) + Lines(second), both,
        "P1@02.01.2023"},
       {"a tag with blanks before it first", Lines({"  \t:20:W"}) + Lines(first) + Lines(second), both, "P0@-"},
+      // Short of that it is a footer.
+      {"one digit before a colon", Lines(first) + Lines({"6:30 Uhr"}) + Lines(second), both, ""},
+      {"two digits and two letters before a colon", Lines(first) + Lines({"61XY:x"}) + Lines(second), both, ""},
+      {"a blank before a footer", Lines(first) + Lines({" Seite 1 von 2"}) + Lines(second), both, ""},
+      {"a blank before a colon that starts no tag", Lines(first) + Lines({" :Seite"}) + Lines(second), both, ""},
       {"a statement whose every tag lost its colon, after one read", Lines(first) + Colonless(second),
        "B10000 L2.1+500=10500/A B10500", "P1@02.01.2023"},
       {"a statement whose every line begins with a blank, after one read", Lines(first) + Blanked(second),
@@ -532,6 +537,32 @@ TEST(Mt940, AMinusGluedInFrontOfATagIsThatTag) {
       EXPECT_EQ(c.account, read.entries.back().OwnAccount());
     }
   }
+}
+
+// What is passed over and told stays one part a statement however much of
+// it there is, and the lines around it are read: a line after every one-line
+// tag of a statement, or a statement of them; a part for each statement that
+// has one, with its bookings between them.
+TEST(Mt940, PartsPassedOverStayOneAStatement) {
+  platform::ScopedFixedClock clock(2026, 6, 1);
+  const std::string lost = "61:2601020102D5,00NMSCNONREF\r\n";
+  auto statement = [&lost](int lines_after_tags, int account = 1234) {
+    std::string s = ":20:X\r\n" + lost + ":25:10020030/" + std::to_string(account) + "\r\n" + lost;
+    for (int k = 0; k < lines_after_tags; ++k) s += ":28C:1/1\r\n" + lost;
+    return s + ":60F:C260101EUR1,00\r\n" + lost + ":61:2601020102C5,00NTRFNONREF\r\n:86:166?20A\r\n" +
+           ":62F:C260102EUR6,00\r\n" + lost + "-\r\n";
+  };
+  const Parsed one = ParseWithParts(statement(5000));
+  EXPECT_EQ("B100 L2.1+500=600/A B600", Summary(one.entries));
+  EXPECT_EQ("P0@-", one.parts);
+  std::string many;
+  for (int s = 0; s < 2000; ++s) many += statement(1, s);
+  CMemStream stream(many);
+  std::vector<CMt940Umsatz> entries;
+  CMt940Parser parser;
+  EXPECT_EQ(3 * 2000, parser.Parse(stream, entries));
+  ASSERT_EQ(2000u, parser.Unread().size());
+  EXPECT_EQ("P1@01.01.2026", Parts({parser.Unread().back()}));
 }
 
 // A bank may send one statement twice in one answer, in its next round say:
