@@ -459,6 +459,7 @@ TEST(Mt940, WhatCannotBeReadIsPassedOverAndTold) {
       {"a statement whose every tag lost its colon", Colonless(first), "", "P0@-"},
       {"a statement whose every line begins with a blank", Blanked(first), "", "P0@-"},
       {"a footer alone", Lines({"Seite 1 von 1"}), "", "P0@-"},
+      {"a tag of no number alone", Lines({":NS:Kontoausz\xFCge nicht verf\xFCgbar"}), "", "P0@-"},
       {"blanks and empty lines alone", Lines({"", "   ", "", "\t"}), "", ""},
       {"an end line alone", Lines({"-"}), "", ""},
       // A balance that cannot be read is told; the statement goes unchecked
@@ -1239,12 +1240,12 @@ TEST(Mt940, ReadLineJoinsContinuationsAndStopsAtTags) {
   // balance; a "-" glued in front of a tag begins a line as the tag does.
   CMemStream s(std::string("abc\r\ndef\r\n:x\r\n:61:1\r\nzwei\r\n-\r\n:86:aq\rr-z\r\n-:61:2\r\n:20:a\r\nq\r\n"
                            "-:25:b\r\nc\r\n:28C:d\r\ne\r\n:60F:f\r\ng\r\n:62M:h\r\ni\r\n:64:j\r\n-x\r\n:65:k\r\nl\r\n"
-                           ":62FC230102EUR1,00\r\nm\r\n:13D:n\r\no\r\n:21:p\r\nq\r\n-"));
+                           ":62FC230102EUR1,00\r\nm\r\n:13D:n\r\no\r\n:21:p\r\nq\r\n:060:r\r\ns\r\n-"));
   CMt940Parser p;
   std::string line;
   for (const char* expected :
        {"abcdef:x", ":61:1zwei", "-", ":86:aq\rr-z", "-:61:2", ":20:a", "q", "-:25:b", "c", ":28C:d", "e", ":60F:f", "g",
-        ":62M:h", "i", ":64:j", "-x", ":65:k", "l", ":62FC230102EUR1,00", "m", ":13D:no", ":21:pq", "-"}) {
+        ":62M:h", "i", ":64:j", "-x", ":65:k", "l", ":62FC230102EUR1,00", "m", ":13D:no", ":21:pq", ":060:r", "s", "-"}) {
     ASSERT_TRUE(p.ReadLine(s, line));
     EXPECT_EQ(expected, line);
   }
