@@ -521,6 +521,11 @@ TEST(Mt940, AMinusGluedInFrontOfATagIsThatTag) {
               ":62F:C140106EUR6,00", "-:20:Y", "-:25:10020030/99", ":60F:C140106EUR6,00",
               ":61:1401070107C1,00NTRFNONREF", ":86:166?20B", ":62F:C140107EUR7,00", "-"}),
        "B100 L6.1+500=600/A B600 B600 L7.1+100=700/B B700", "99"},
+      // A lone "-" in a tag 86 before a tag after a "-" ends the statement.
+      {"a lone - in a tag 86 before a - glued to a tag 61",
+       Lines({":20:X", ":25:10020030/1234", ":60F:C140106EUR1,00", ":61:1401060106C5,00NTRFNONREF", ":86:166?20A", "-",
+              "-:61:1401070107C1,00NTRFNONREF", ":86:166?20B", ":62F:C140107EUR7,00", "-"}),
+       "B100 L6.1+500=600/A L7.1+100=700/B B700"},
       // A "-" before anything else is what it was: an end line alone, text
       // of a tag 86 with more after it, text glued to what follows.
       {"a - before text in a tag 86",
