@@ -317,9 +317,10 @@ const std::string kTakenOverAskedAgain =
     "bernommen; die n\xE4"
     "chste Aktualisierung fragt die fehlenden erneut bei der Bank ab.";
 
-// The client's line for data of statement 1 passed over after the day given.
-std::string PassedOverLine(const std::string& day) {
-  return "10007,Der Kontoauszug Nr. 1 konnte ab dem " + day +
+// The client's line for data of statement 1 (or of the subject given) passed
+// over after the day given (none when empty).
+std::string PassedOverLine(const std::string& day, const std::string& subject = "Der Kontoauszug Nr. 1") {
+  return "10007," + subject + " konnte" + (day.empty() ? "" : " ab dem " + day) +
          " nicht vollst\xE4ndig gelesen werden: Daten, die sich nicht lesen lie\xDF"
          "en, wurden \xFC"
          "bergangen; Ums\xE4tze darin k\xF6nnen fehlen." +
@@ -419,6 +420,97 @@ TEST_F(FetchStatementsTest, AFooterBetweenStatementsIsPassedOverUntoldBesideARea
   EXPECT_EQ("0010,Ok.", prompts_.errors[0][1]);
   EXPECT_EQ(2u, StoredOf(1).size());
   EXPECT_EQ(store::CDatum(9, 12, 2026), account.GetFetchFromDate());
+}
+
+// The forms of a bank's data that lost a booking without a word, through the
+// real job: a tag 61 that lost its colon after a tag that takes no further
+// lines, inside a statement or between two; an opening balance that cannot be
+// read; booked data of text alone; a footer and a booking after each of two
+// statements. Whatever was read is filed, each part passed over is told in
+// the client's line 10007 at the day read before it (before the statement
+// check's 10006 and the bank's lines), and the next fetch asks from there. A
+// "-" glued in front of a tag is that tag: every booking filed, nothing told.
+TEST_F(FetchStatementsTest, WhatTheReaderPassesOverIsToldAndTheFromDateHeld) {
+  const Line probe = {"261202", false, "5,00", "PROBE"};
+  const Line rent = {"261203", false, "750,00", "MIETE DEZEMBER", "HAUSVERWALTUNG"};
+  const Line shop = {"261212", false, "42,17", "EINKAUF"};
+  const std::string whole = Statement("261201", {probe, rent, shop});
+  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+  };
+  const std::string probe_tag = "\r\n:61:2612021202D5,00";
+  const std::string unbalanced = "10006,";
+  struct Case {
+    const char* name;
+    std::string mt940;
+    int32_t filed;
+    std::vector<std::string> told;  // the first message lines; a line ending in "," is the start of one
+    store::CDatum from;
+  };
+  const Case cases[] = {
+      {"a tag 61 that lost its colon after the opening balance", replaced(whole, probe_tag, "\r\n61:2612021202D5,00"), 2,
+       {PassedOverLine("01.12.2026"), unbalanced}, store::CDatum(1, 12, 2026)},
+      {"a tag 61 that lost its colon after the closing balance",
+       replaced(Statement("261201", {rent}), "\r\n-", "\r\n61:2612021202D5,00NMSCNONREF\r\n-") +
+           Statement("261204", {shop}),
+       2, {PassedOverLine("01.12.2026")}, store::CDatum(1, 12, 2026)},
+      {"a tag 61 that lost its colon between statements",
+       Statement("261201", {rent}) + "\r\n61:2612021202D5,00NMSCNONREF" + Statement("261204", {shop}), 2,
+       {PassedOverLine("01.12.2026")}, store::CDatum(1, 12, 2026)},
+      {"an opening balance that cannot be read", replaced(whole, ":60F:C261201", ":60F:C261301"), 3,
+       {PassedOverLine("")}, store::CDatum(1, 12, 2026)},
+      {"booked data of text alone", "\r\nKontoausz\xFCge zur Zeit nicht verf\xFCgbar.", 0,
+       {PassedOverLine("", "Ein Kontoauszug")}, store::CDatum(1, 12, 2026)},
+      {"a footer and a booking after each of two statements",
+       Statement("261203", {rent}) + "\r\nSeite 1 von 2\r\n:61:2612041204D9,00NTRFNONREF" +
+           Statement("261210", {shop}) + "\r\nSeite 2 von 2\r\n:61:2612131213D9,00NTRFNONREF",
+       2, {PassedOverLine("03.12.2026"), PassedOverLine("10.12.2026")}, store::CDatum(3, 12, 2026)},
+      {"a - glued in front of tags", replaced(replaced(whole, probe_tag, "\r\n-" + probe_tag.substr(2)),
+                                               "\r\n:25:", "\r\n-:25:"),
+       3, {}, store::CDatum(12, 12, 2026)},
+  };
+  int32_t nummer = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBankKonto account = Account(++nummer);
+    account.SetStoredPin("geheim");
+    account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+    PushFetch(account, "20261201", c.mt940);
+    prompts_.errors.clear();
+    CHbciClient client = Client();
+    EXPECT_EQ(c.filed, driver::FetchStatements(account, client, prompts_));
+    EXPECT_EQ(static_cast<size_t>(c.filed), StoredOf(nummer).size());
+    EXPECT_EQ(c.from, account.GetFetchFromDate());
+    if (c.told.empty()) {
+      EXPECT_TRUE(prompts_.errors.empty());
+      continue;
+    }
+    ASSERT_EQ(1u, prompts_.errors.size());
+    const std::vector<std::string>& lines = prompts_.errors[0];
+    ASSERT_LT(c.told.size(), lines.size());
+    for (size_t k = 0; k < c.told.size(); ++k) {
+      if (c.told[k].back() == ',') {
+        EXPECT_EQ(0u, lines[k].rfind(c.told[k], 0)) << lines[k];
+      } else {
+        EXPECT_EQ(c.told[k], lines[k]);
+      }
+    }
+    EXPECT_EQ("0010,Ok.", lines[c.told.size()]);  // the bank's lines after them
+  }
+  // The next fetch of the first account asks from the day held and, of the
+  // statement as the bank meant it, files the booking missed, and only it.
+  CBankKonto account = Account(1);
+  account.SetStoredPin("geheim");
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  PushFetch(account, "20261201", whole);
+  prompts_.errors.clear();
+  CHbciClient client = Client();
+  EXPECT_EQ(1, driver::FetchStatements(account, client, prompts_));
+  EXPECT_TRUE(prompts_.errors.empty());
+  const std::vector<app::CUmsatz> stored = StoredOf(1);
+  ASSERT_EQ(3u, stored.size());
+  EXPECT_EQ("PROBE", stored[2].GetPurpose());
+  EXPECT_EQ(store::CDatum(12, 12, 2026), account.GetFetchFromDate());
 }
 
 // No booking is filed under a day that is not its own, nor under none. A

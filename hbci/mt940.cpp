@@ -80,11 +80,10 @@ size_t CMt940Parser::SkipEmptyLines(std::string_view data, size_t pos, size_t* c
   return pos;
 }
 
-// A tag starts at ":" followed within four bytes by two digits and a closing
-// ":", or at a line that is a balance tag without its second colon. The
+// ":" followed within four bytes by two digits and a closing ":". The
 // look-ahead stops at a line end, so that a short continuation line cannot
 // swallow the tag after it.
-bool CMt940Parser::StartsTag(std::string_view data, size_t pos) {
+bool CMt940Parser::TagWithColonAt(std::string_view data, size_t pos) const {
   if (pos >= data.size() || data[pos] != ':') return false;
   size_t end = pos + 1;
   for (int k = 0; k < 4 && end < data.size(); ++k) {
@@ -94,8 +93,19 @@ bool CMt940Parser::StartsTag(std::string_view data, size_t pos) {
     if (c == ':') break;
   }
   const std::string_view ahead = data.substr(pos, end - pos);
-  if (ahead.size() >= 4 && IsDigit(ahead[1]) && IsDigit(ahead[2]) && ahead.back() == ':') return true;
-  if (ahead.size() < 4 || ahead[1] != '6' || ColonlessBalanceTag(data.substr(pos, LineEnd(data, pos) - pos)) == 0) {
+  return ahead.size() >= 4 && IsDigit(ahead[1]) && IsDigit(ahead[2]) && ahead.back() == ':';
+}
+
+bool CMt940Parser::DashedTagAt(std::string_view data, size_t pos) const {
+  return pos < data.size() && data[pos] == '-' && TagWithColonAt(data, pos + 1);
+}
+
+// A tag starts at a tag with its colon, or at a line that is a balance tag
+// without its second colon.
+bool CMt940Parser::StartsTag(std::string_view data, size_t pos) {
+  if (TagWithColonAt(data, pos)) return true;
+  if (pos + 1 >= data.size() || data[pos] != ':' || data[pos + 1] != '6' ||
+      ColonlessBalanceTag(data.substr(pos, LineEnd(data, pos) - pos)) == 0) {
     return false;
   }
   // The former reading took it for text of the tag before.
@@ -103,10 +113,46 @@ bool CMt940Parser::StartsTag(std::string_view data, size_t pos) {
   return true;
 }
 
+bool CMt940Parser::TakesLines(std::string_view line) {
+  if (line.size() > 1 && line[0] == '-' && line[1] == ':') line.remove_prefix(1);
+  if (line.size() < 4 || line[0] != ':' || !IsDigit(line[1]) || !IsDigit(line[2])) return true;
+  if (ColonlessBalanceTag(line) > 0) return false;
+  // ":20:", ":28C:", ":020:": the number in two or three digits.
+  const size_t second = line[3] == ':' ? 3 : line.size() > 4 && line[4] == ':' ? 4 : 0;
+  if (second == 0) return true;
+  int number = (line[1] - '0') * 10 + (line[2] - '0');
+  if (second == 4 && IsDigit(line[3])) number = number * 10 + (line[3] - '0');
+  switch (number) {
+    case 20:
+    case 25:
+    case 28:
+    case 60:
+    case 62:
+    case 64:
+    case 65:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool CMt940Parser::MayHoldBooking(std::string_view line) const {
+  if (line.empty() || line[0] == ':') return true;
+  // A tag that lost its leading colon: two digits, perhaps a letter, ":".
+  if (line.size() >= 3 && IsDigit(line[0]) && IsDigit(line[1]) &&
+      (line[2] == ':' || (line.size() >= 4 && IsAsciiLetter(line[2]) && line[3] == ':'))) {
+    return true;
+  }
+  size_t blanks = 0;
+  while (blanks < line.size() && (line[blanks] == ' ' || line[blanks] == '\t')) ++blanks;
+  return blanks > 0 && TagWithColonAt(line, blanks);
+}
+
 // Besides the line, notes in odd_ what the former reading reads otherwise:
 // a line end other than CR LF, an empty line after it or inside it, a "-"
 // taken into its text or before a CR, a line after an end line that starts no
-// tag, and a line at the bound. A lone CR is a byte of the line in both.
+// tag, a tag after a "-", a line after a tag that takes none, and a line at
+// the bound. A lone CR is a byte of the line in both.
 bool CMt940Parser::ReadLine(CMemStream& stream, std::string& line) {
   line.clear();
   const std::string_view data = stream.Bytes();
@@ -118,6 +164,7 @@ bool CMt940Parser::ReadLine(CMemStream& stream, std::string& line) {
     PutInLine(line, data.substr(line_at_, pos - line_at_));
   }
   first_line_size_ = line.size();
+  const bool takes_lines = TakesLines(line);
   // A tag 86's text may hold a line of a lone "-" with more text after it,
   // also after empty lines. Anywhere else that line ends the statement: after
   // any other tag, or before a tag or the end of the data.
@@ -126,7 +173,7 @@ bool CMt940Parser::ReadLine(CMemStream& stream, std::string& line) {
     const size_t n = LineEndAt(data, dash_end);
     if (n == 0) return false;
     const size_t after = SkipEmptyLines(data, dash_end + n, nullptr);
-    if (after >= data.size() || StartsTag(data, after)) return false;
+    if (after >= data.size() || StartsTag(data, after) || DashedTagAt(data, after)) return false;
     if (details < 0) details = IsTag(line, 86) ? 1 : 0;
     return details == 1;
   };
@@ -137,6 +184,11 @@ bool CMt940Parser::ReadLine(CMemStream& stream, std::string& line) {
     const size_t next = SkipEmptyLines(data, pos + end, &empty);
     odd_ = odd_ || empty > 0;
     if (next >= data.size() || StartsTag(data, next)) {
+      pos = next;
+      break;
+    }
+    if (DashedTagAt(data, next)) {
+      odd_ = true;
       pos = next;
       break;
     }
@@ -153,6 +205,11 @@ bool CMt940Parser::ReadLine(CMemStream& stream, std::string& line) {
         break;
       }
       odd_ = true;
+    }
+    if (!takes_lines) {
+      odd_ = true;
+      pos = next;
+      break;
     }
     // A continuation line joins the line without its line end. Empty lines
     // before it stay the line ends they have always given, one for every two
@@ -200,20 +257,24 @@ CMt940Parser::TagRead CMt940Parser::NextTag(CMemStream& stream, int32_t& number,
     if (!ReadLine(stream, line_)) return TagRead::kEnd;
     end_line_ = end_line_ || line_ == "-";
   } while (line_.empty() || line_ == "-");
-  if (line_[0] != ':') return TagRead::kNoTag;
-  size_t name_end = line_.find(':', 1);
+  // A "-" glued in front of a tag, as some banks write one: the tag. The
+  // former reading ended there or took the line for text.
+  const size_t at = DashedTagAt(line_, 0) ? 1 : 0;
+  odd_ = odd_ || at > 0;
+  if (line_[at] != ':') return TagRead::kNoTag;
+  size_t name_end = line_.find(':', at + 1);
   size_t content_at = name_end + 1;
-  // Judged by its own line, as where the tag before it ended: the lines that
-  // continue it are its field's, as they are of the tag with its colon.
+  // Judged by its own line, as where the tag before it ended.
   const size_t colonless =
-      name_end < first_line_size_ ? 0 : ColonlessBalanceTag(std::string_view(line_).substr(0, first_line_size_));
+      name_end < first_line_size_ ? 0
+                                  : ColonlessBalanceTag(std::string_view(line_).substr(at, first_line_size_ - at));
   if (colonless > 0) {
     odd_ = true;
-    name_end = content_at = 1 + colonless;
+    name_end = content_at = at + 1 + colonless;
   } else if (name_end == std::string::npos) {
     return TagRead::kNoTag;
   }
-  tag.assign(line_, 1, name_end - 1);
+  tag.assign(line_, at + 1, name_end - at - 1);
   number = hbci::ParseInt(tag);
   content.assign(line_, content_at);
   return TagRead::kTag;
@@ -332,6 +393,7 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
   std::string content;
   bool passing = false;  // over what is no statement, up to the next tag 20
   bool passing_told = false;
+  bool read_any = false;  // a tag of a statement was read, its number in digits
   for (int tags = 0;; ++tags) {
     if (tags % kTagsPerCancelCheck == 0 && cancelled && cancelled()) return kCancelled;
     const size_t tag_from = file.GetPosition();
@@ -343,6 +405,17 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
       former.ResumeAt(tag_from, line_open ? &entry : nullptr, line_at);
       former_runs = true;
     }
+    if (read == TagRead::kNoTag) {
+      // Inside a statement such a line follows a tag that takes no further
+      // lines (tags 20, 25, 28, a balance): data of the statement that could
+      // not be read, unless it begins with "-", which ends the statement
+      // with what follows it on its line (the "-}" that closes a SWIFT
+      // block).
+      if (!passing && !end_line_ && read_any && line_[0] != '-') {
+        tell(UnreadStatementPart::Kind::kPassedOver);
+        continue;
+      }
+    }
     if (read == TagRead::kNoTag || passing) {
       if (!passing) {
         if (line_open && !give_line()) return stop();
@@ -350,10 +423,11 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
         passing = true;
         passing_told = false;
       }
-      // A line that begins with no ":" stands outside a statement (inside
-      // one it continues the tag before it): a header, a page footer or a
-      // page number, which holds no booking. A tag, or a line of ":", may.
-      const bool no_booking = read == TagRead::kNoTag ? line_[0] != ':' : number == 20;
+      // Outside a statement a line that begins with no ":" is a header, a
+      // page footer or a page number, which holds no booking, unless it
+      // starts as a tag that lost its colon or with blanks before a tag. A
+      // tag, or a line of ":", may hold one.
+      const bool no_booking = read == TagRead::kNoTag ? !MayHoldBooking(line_) : number == 20;
       if (!no_booking && !passing_told) {
         tell(UnreadStatementPart::Kind::kPassedOver);
         passing_told = true;
@@ -361,6 +435,8 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
       if (read == TagRead::kNoTag || number != 20) continue;
       passing = false;
     }
+    // A tag of a SWIFT number; "::" or ":NS:" alone read nothing.
+    read_any = read_any || (tag.size() >= 2 && IsDigit(tag[0]) && IsDigit(tag[1]));
     if (boundary) {
       if (line_open && !give_line()) return stop();
       new_statement(tag_from);
@@ -388,13 +464,20 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
           break;
         case 60:
         case 62:
-          if (ParseBalance(content, entry)) {
-            entry.konto = konto;
-            entry.statement_number = statement_number;
-            entry.kind = hbci::StatementEntryKind::kBalance;
-            entry.closing = number == 62;
-            running = entry.balance;
-            if (!give()) return stop();
+          switch (hbci::mt940::ReadBalance(content, entry)) {
+            case hbci::mt940::BalanceRead::kRead:
+              entry.konto = konto;
+              entry.statement_number = statement_number;
+              entry.closing = number == 62;
+              running = entry.balance;
+              if (!give()) return stop();
+              break;
+            case hbci::mt940::BalanceRead::kUnreadable:
+              // The statement goes unchecked without it.
+              tell(UnreadStatementPart::Kind::kPassedOver);
+              break;
+            case hbci::mt940::BalanceRead::kUnheld:
+              break;
           }
           entry.Reset();
           break;
@@ -419,6 +502,12 @@ int32_t CMt940Parser::Parse(CMemStream& file, const Sink& take, size_t max_entri
     }
   }
   if (line_open && !give_line()) return stop();
+  // Data that hold text but nothing read: a bank's note in place of its
+  // statements, or statements whose every tag lost its colon.
+  if (!read_any && unread_.empty() &&
+      file.Bytes().find_first_not_of(at_signs_ ? " \t\r\n-@" : " \t\r\n-") != std::string::npos) {
+    tell(UnreadStatementPart::Kind::kPassedOver);
+  }
   repeats.NewStatement(file.Bytes().size());
   return static_cast<int32_t>(repeats.Given());
 }

@@ -9,12 +9,16 @@
 // F...) follows.
 //
 // Lines end in CR LF, LF or CR CR LF, and also in "@@" when the data's first
-// byte is "@"; a line that is not a tag continues the line before it, empty
+// byte is "@"; a line that is not a tag continues the tag before it, empty
 // lines are skipped and never hide the tag or end line after them, no tag's
-// content ends in a line end, and a tag may be empty. A line of a lone "-" ends
-// the statement, except inside the text of a tag 86 when the next line that
-// is not empty is no tag: then it is text like any continuation line, and the
-// empty lines around it are what empty lines inside a text are.
+// content ends in a line end, and a tag may be empty. Tags 20, 25, 28, 60, 62,
+// 64 and 65 take no further lines: a line after one of them that is no tag is
+// a line of its own. A line of a lone "-" ends the statement, except inside
+// the text of a tag 86 when the next line that is not empty is no tag: then it
+// is text like any continuation line, and the empty lines around it are what
+// empty lines inside a text are. A "-" glued in front of a tag ("-:61:", as
+// some banks write it) is that tag, which ends the statement only as any tag
+// 20 does.
 //
 // A tag 86 is structured when it begins with three digits, its transaction
 // code, and a subfield ("?" and two digits; any other "?" is text); "999" and
@@ -32,12 +36,18 @@
 // passed over up to the next statement (tag 20), which is read, and a running
 // balance that leaves 32 bits is no balance of its lines (they keep 0) and is
 // kept on in 64 bits. Every place where the parse passed over data that may
-// hold a booking (a tag or a line of ":" so passed over, a tag 61 it could not
-// read, among them one whose value date is no date) or stopped before the end
-// is a part of Unread() (hbci/statement_gap.h), so that the client can tell it
-// and fetch it again. Lines outside a statement that begin with no ":" (a
-// header, a footer, a page number) hold none and are passed over untold. An
-// unreadable balance loses no booking and is skipped untold.
+// hold a booking or stopped before the end is a part of Unread()
+// (hbci/statement_gap.h), so that the client can tell it and fetch it again:
+// a tag, a line of ":", a line that starts as a tag that lost its leading
+// colon ("61:") or with blanks before a tag, so passed over; a line of a
+// statement after a tag that takes no further lines; a tag 61 it could not
+// read, among them one whose value date is no date; a balance it could not
+// read (the statement then goes unchecked), but not one past 32 bits, which
+// no account holds; and data that hold text of which nothing at all was read.
+// Other lines outside a statement that begin with no ":" (a header, a footer,
+// a page number) hold none and are passed over untold, and so is a line after
+// a tag that takes no further lines that begins with "-": it ends the
+// statement (the "-}" that closes a SWIFT block).
 //
 // A statement an answer holds twice (the same account, number and page, the
 // same entries) is read once (hbci/mt940_repeats.h). Statements begin at a tag
@@ -48,7 +58,8 @@
 // (see mt940_former.h). The former reading runs only from the tags where the
 // two readings can part (a line end other than CR LF, "@@" data, an empty
 // line after a tag, a "-" inside a text or before a CR, a line after an end
-// line that starts no tag, a line at the bound, a line that is no tag, a
+// line that starts no tag, a tag after a "-", a line after a tag that takes
+// none, a line at the bound, a line that is no tag, a
 // balance tag without its second colon, a statement's end while a tag 61
 // waits, a tag 61 whose entry date has a day past 31, the tag 86 of a line
 // when it is not a code and subfields alone) up to where it stands as the
@@ -134,8 +145,9 @@ class CMt940Parser {
   // rounded up, as it always has, so that the texts of lines fetched again
   // stay the same.
   bool ReadLine(CMemStream& stream, std::string& line);
-  // The next tag: its leading number (60 for "60F"), its text and its content;
-  // false at the end of the data or at a line that is no tag.
+  // The next tag: its leading number (60 for "60F"), its text and its content,
+  // also of a tag with a "-" glued in front; false at the end of the data or
+  // at a line that is no tag.
   bool ReadTag(CMemStream& stream, int32_t& number, std::string& tag, std::string& content);
 
   // Bank code before the first "/", the account after it without its leading
@@ -167,6 +179,14 @@ class CMt940Parser {
   size_t SkipEmptyLines(std::string_view data, size_t pos, size_t* count);
   // Notes a balance tag without its second colon as odd.
   bool StartsTag(std::string_view data, size_t pos);
+  bool TagWithColonAt(std::string_view data, size_t pos) const;
+  // "-" and a tag with its colon.
+  bool DashedTagAt(std::string_view data, size_t pos) const;
+  // Whether the tag that begins line (any other line: true) takes the lines
+  // after it that are no tag.
+  static bool TakesLines(std::string_view line);
+  // Whether a line outside a statement that is no tag may hold a booking.
+  bool MayHoldBooking(std::string_view line) const;
   static bool IsTag(std::string_view line, int32_t number);
   static bool StartsSubfield(std::string_view text, size_t at);
   // Whether both readings take a tag 86 of this content alike: a code and

@@ -95,7 +95,8 @@ std::string Row(const std::string& file, const CMt940Umsatz& e) {
 }
 
 // A line of kind 2 with no date and no amount came of a tag 86 without a
-// readable tag 61 before it.
+// readable tag 61 before it; a balance without a date of a balance field
+// that is none (its date run into its amount), which is told now.
 bool Invented(const std::string& row) {
   std::istringstream fields(row);
   std::string file, kind, date, amount;
@@ -103,7 +104,7 @@ bool Invented(const std::string& row) {
   std::getline(fields, kind, '\t');
   std::getline(fields, date, '\t');
   std::getline(fields, amount, '\t');
-  return kind == "2" && date.empty() && amount == "0";
+  return (kind == "2" && date.empty() && amount == "0") || (kind == "1" && date.empty());
 }
 
 // Just enough JSON for the other reader's results: objects, arrays, strings
@@ -351,17 +352,17 @@ TEST(Mt940Corpus, RealStatementsStayWithinTheBounds) {
 // test data): every statement line with its amount and booking date, none
 // more. That reader gives a reversed credit ("RC") as a credit; here it is the
 // debit it is on the account. Five files open with a SWIFT header before their
-// first tag, as exports do and statements answers never do, and one holds no
-// tag at all: lines that begin no tag outside a statement hold no booking, so
-// they are passed over without a word (no part not read, which the reader
-// told for them before), and the statements after them are read.
+// first tag, as exports do and statements answers never do: lines that begin
+// no tag outside a statement hold no booking, so they are passed over without
+// a word, and the statements after them are read. One holds no tag at all,
+// only lines of digits: of text nothing was read from, which is told.
 TEST(Mt940Corpus, StatementLinesAgreeWithAnotherReader) {
   SKIP_WITHOUT_TESTDATA();
   platform::ScopedFixedClock clock(2026, 12, 16);
   const std::set<std::string> headed = {
       "mt940/mt940_tests/jejik/abnamro.sta", "mt940/mt940_tests/jejik/ing.sta", "mt940/mt940_tests/mBank/mt940.sta",
-      "mt940/mt940_tests/mBank/mt942.sta", "mt940/mt940_tests/mBank/with_newline_in_tnr.sta",
-      "mt940/mt940_tests/self-provided/invalid_statement.sta"};
+      "mt940/mt940_tests/mBank/mt942.sta", "mt940/mt940_tests/mBank/with_newline_in_tnr.sta"};
+  const std::string no_tag = "mt940/mt940_tests/self-provided/invalid_statement.sta";
   int agreeing = 0, lines = 0;
   for (const Statement& s : Statements()) {
     const std::string name = s.file.substr(0, s.file.rfind('.')) + ".expected.json";
@@ -387,6 +388,9 @@ TEST(Mt940Corpus, StatementLinesAgreeWithAnotherReader) {
     }
     if (headed.count(s.file) == 1) {
       EXPECT_TRUE(parser.Unread().empty());
+    }
+    if (s.file == no_tag) {
+      EXPECT_EQ(1u, parser.Unread().size());
     }
     EXPECT_EQ(theirs, ours);
     agreeing += theirs == ours;
@@ -432,7 +436,8 @@ const char* const kPieces[] = {
     ":86:166?00GUTSCHRIFT?20EREF+1?21SVWZ+Miete", "?22Januar?32Max Muster", ":86:166?20Fragen? Anruf",
     ":86:020Miete", ":86:Miete Januar", ":86:999Freier Text", ":86:166", ":86:", ":86:166?2", "?30BYLADEM1001",
     ":62F:C230102EUR105,00", ":62M:C230102EUR105,00", ":NS:x", "-", "", "Seite 1 von 2", "Teil zwei", "-x", ":x",
-    ":20:", "@", "?21zwei", ":2", ":20", "-\r",
+    ":20:", "@", "?21zwei", ":2", ":20", "-\r", "-:61:2301020102C7,00NTRF", "-:20:Y", "-:25:12030000/99",
+    "-:86:166?20Minus", "61:2301020102D3,00NMSC", " :61:2301020102C1,00NTRF", "-}", ":60F:C230101EUR1.000,00",
 };
 
 }  // namespace

@@ -41,6 +41,23 @@ bool SetShortDate(std::string_view yymmdd, store::CDatum& date, TurnoverDates da
   return date.Set(day, month, TwoDigits(yymmdd, 0));
 }
 
+// Digits with at most one comma, at least one digit, and no more than two
+// decimals but zeros.
+bool IsAmountText(std::string_view text) {
+  const size_t comma = text.find(',');
+  const std::string_view units = text.substr(0, comma);
+  std::string_view decimals = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+  if (units.empty() && decimals.empty()) return false;
+  for (char c : units) {
+    if (!IsDigit(c)) return false;
+  }
+  for (char c : decimals) {
+    if (!IsDigit(c)) return false;
+  }
+  while (decimals.size() > 2 && decimals.back() == '0') decimals.remove_suffix(1);
+  return decimals.size() <= 2;
+}
+
 // The entry date MMDD of a tag 61 whose value date is read; 0000 is none.
 bool HasEntryDate(std::string_view content) { return hbci::ParseInt(content.substr(6, 4)) > 0; }
 
@@ -81,26 +98,23 @@ bool ParseAmount(std::string_view text, int32_t* cents) {
   return ok;
 }
 
-bool ParseBalance(std::string_view content, CMt940Umsatz& entry) {
-  if (content.size() < 3) return false;
+BalanceRead ReadBalance(std::string_view content, CMt940Umsatz& entry) {
+  if (content.size() < 11) return BalanceRead::kUnreadable;
   const char mark = content[0];
-  size_t end = 1;
-  while (end < content.size() && IsDigit(content[end])) ++end;
-  store::CDatum date = entry.date;
-  if (end - 1 == 6) SetShortDate(content.substr(1, 6), date);
-  const std::string_view currency = hbci::Sub(content, end, 3);
-  std::string amount_text;
-  for (char c : hbci::Sub(content, end + 3)) {
-    if (IsDigit(c) || c == ',') amount_text.push_back(c);
+  const std::string_view currency = content.substr(7, 3);
+  const std::string_view amount = content.substr(10);
+  store::CDatum date;
+  if ((mark != 'C' && mark != 'D' && mark != 'c' && mark != 'd') || !SetShortDate(content.substr(1, 6), date) || !IsAsciiLetter(currency[0]) || !IsAsciiLetter(currency[1]) ||
+      !IsAsciiLetter(currency[2]) || !IsAmountText(amount)) {
+    return BalanceRead::kUnreadable;
   }
   int32_t cents = 0;
-  if (!ParseAmount(amount_text, &cents)) return false;
-  if (mark == 'D' || mark == 'd') cents = -cents;
+  if (!ParseAmount(amount, &cents)) return BalanceRead::kUnheld;
   entry.kind = hbci::StatementEntryKind::kBalance;
   entry.date = date;
-  entry.balance = cents;
+  entry.balance = mark == 'D' || mark == 'd' ? -cents : cents;
   entry.currency = currency;
-  return true;
+  return BalanceRead::kRead;
 }
 
 bool IsBalanceField(std::string_view content) {
@@ -120,11 +134,14 @@ bool IsBalanceField(std::string_view content) {
 }
 
 bool TurnoverDatesPart(std::string_view content) {
+  if (content.size() < 10) return false;
+  const bool digits = IsDigit(content[6]) && IsDigit(content[7]) && IsDigit(content[8]) && IsDigit(content[9]);
   // Most lines leave at the day's first digit.
-  if (content.size() < 10 || content[8] < '3' || content[8] > '9' || !IsShortDate(content.substr(0, 6)) ||
+  if ((digits && (content[8] < '3' || content[8] > '9')) || !IsShortDate(content.substr(0, 6)) ||
       !HasEntryDate(content)) {
     return false;
   }
+  if (!digits) return true;
   const int month = hbci::ParseInt(content.substr(6, 2));
   return month >= 1 && month <= 12 && hbci::ParseInt(content.substr(8, 2)) > 31;
 }
@@ -149,7 +166,9 @@ bool ParseTurnover(std::string_view content, CMt940Umsatz& entry, TurnoverDates 
     int year = date.GetYear();
     if (date.GetMonth() == 1 && month == 12) --year;
     if (date.GetMonth() == 12 && month == 1) ++year;
-    if (!checked || IsDayOfMonth(day, month)) date.Set(day, month, year);
+    // Four characters that are not four digits ("12 1") are no date, where
+    // the former reading took what stood at their start.
+    if (!checked || (entry_digits && IsDayOfMonth(day, month))) date.Set(day, month, year);
     rest_at = 10;
   }
   std::string_view rest = content.substr(rest_at);

@@ -2,8 +2,8 @@
 // share (the reader, hbci/mt940.h, and the former reading,
 // hbci/mt940_former.h): an amount, a balance (tags 60 and 62) and a
 // statement line (tag 61). Bounds-checked over untrusted bytes; a balance
-// outside 32 bits, and a line's amount past kLargestLineCents, make their tag
-// unreadable. Two-digit years get the century
+// outside 32 bits is none (BalanceRead::kUnheld), and a line's amount past
+// kLargestLineCents makes its tag unreadable. Two-digit years get the century
 // rule of CDatum. Nothing throws but std::bad_alloc.
 #ifndef PENNARO_HBCI_MT940_FIELDS_H_
 #define PENNARO_HBCI_MT940_FIELDS_H_
@@ -27,10 +27,24 @@ bool ParseCents(std::string_view text, int64_t largest, int64_t* cents);
 // Units and decimals around the first ","; false beyond 32 bits or with more
 // than 2 decimals that are not zeros.
 bool ParseAmount(std::string_view text, int32_t* cents);
-// Mark, YYMMDD date, currency and amount: the entry's kind, date (left as it
-// was when the text is no date), balance (negative for "D") and currency;
-// false when too short or the amount is unreadable.
-bool ParseBalance(std::string_view content, CMt940Umsatz& entry);
+// What a balance field (tags 60 and 62) gives.
+enum class BalanceRead {
+  kRead,
+  // A balance field whole whose amount is past what an account holds (32
+  // bits): no balance, yet no fault of the data.
+  kUnheld,
+  // No balance: a mark other than C or D, a date that is no date, a currency
+  // that is not three letters, an amount that is no amount (digits with at
+  // most one comma, at most two decimals but zeros) or text after it.
+  kUnreadable,
+};
+// Mark, YYMMDD date, currency and amount: read, the entry's kind, date,
+// balance (negative for "D") and currency; otherwise the entry is left as it
+// was.
+BalanceRead ReadBalance(std::string_view content, CMt940Umsatz& entry);
+inline bool ParseBalance(std::string_view content, CMt940Umsatz& entry) {
+  return ReadBalance(content, entry) == BalanceRead::kRead;
+}
 // Whether content is a balance field whole: the mark C or D, a date YYMMDD,
 // the currency's three capitals and an amount of digits with one comma, at
 // most 15 characters, and nothing after it.
@@ -52,7 +66,8 @@ enum class TurnoverDates {
 // no amount or it is unreadable, or by the dates rule.
 bool ParseTurnover(std::string_view content, CMt940Umsatz& entry, TurnoverDates dates = TurnoverDates::kChecked);
 // Whether the two dates rules give a tag 61 that both read other dates: an
-// entry date with a day past 31 in a month, beside a value date.
+// entry date with a day past 31 in a month, or one that is not four digits,
+// beside a value date.
 bool TurnoverDatesPart(std::string_view content);
 
 }  // namespace hbci::mt940

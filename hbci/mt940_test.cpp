@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,27 @@ std::string Parts(const std::vector<hbci::UnreadStatementPart>& parts) {
     out += p.kind == hbci::UnreadStatementPart::Kind::kStopped ? "S" : "P";
     out += std::to_string(p.number) + "@" + (p.day.IsEmpty() ? std::string("-") : p.day.FormatGerman());
   }
+  return out;
+}
+
+// Data given in CR LF, in LF and in "@@".
+std::vector<std::string> InEveryLineEnd(const std::string& crlf) {
+  return {crlf, WithLineEnds(crlf, "\n"), "@@" + WithLineEnds(crlf, "@@")};
+}
+
+// The entries of a parse and its parts not read, as Parts gives them.
+struct Parsed {
+  std::vector<CMt940Umsatz> entries;
+  std::string parts;
+};
+
+Parsed ParseWithParts(const std::string& data) {
+  CMemStream stream(data);
+  Parsed out;
+  CMt940Parser parser;
+  const int32_t n = parser.Parse(stream, out.entries);
+  EXPECT_EQ(static_cast<size_t>(n), out.entries.size());
+  out.parts = Parts(parser.Unread());
   return out;
 }
 
@@ -335,6 +357,20 @@ TEST(Mt940, TextsAndLinesReadAsTheBankMeantThem) {
 // same in LF.
 TEST(Mt940, WhatCannotBeReadIsPassedOverAndTold) {
   platform::ScopedFixedClock clock(2026, 6, 1);
+  auto Colonless = [](std::initializer_list<const char*> lines) {
+    std::string out;
+    for (const char* l : lines) out += std::string(l[0] == ':' ? l + 1 : l) + "\r\n";
+    return out;
+  };
+  auto Blanked = [](std::initializer_list<const char*> lines) {
+    std::string out;
+    for (const char* l : lines) out += std::string(" ") + l + "\r\n";
+    return out;
+  };
+  auto Replaced = [](std::initializer_list<const char*> lines, const std::string& from, const std::string& to) {
+    std::string out = Lines(lines);
+    return out.replace(out.find(from), from.size(), to);
+  };
   const std::initializer_list<const char*> first = {":20:X",       ":25:10020030/1234", ":28C:1/1",
                                                     ":60F:C230101EUR100,00", ":61:2301020102C5,00NTRFNONREF",
                                                     ":86:166?20A", ":62F:C230102EUR105,00", "-"};
@@ -391,19 +427,148 @@ TEST(Mt940, WhatCannotBeReadIsPassedOverAndTold) {
               ":86:166?20A", ":61:2301020102D0,02NTRFNONREF", ":86:166?20B", ":62F:C230102EUR21474836,46", "-"}) +
            Lines(second),
        "B2147483647 L2.1+1=0/A L2.1-2=2147483646/B B2147483646 B10500 L3.1+100=10600/B B10600", ""},
+      // Each stretch passed over is told, with the day read before it.
+      {"a footer and a booking after each of two statements",
+       Lines(first) + Lines({"Seite 1 von 2", ":61:2301020102C9,00NTRFNONREF"}) + Lines(second) +
+           Lines({"Seite 2 von 2", ":61:2301030103C9,00NTRFNONREF", ":86:166?20D"}),
+       both, "P1@02.01.2023 P2@03.01.2023"},
+      // Outside a statement a line that starts as a tag that lost its colon,
+      // or with blanks before a tag, may hold a booking.
+      {"a tag 61 that lost its colon between statements",
+       Lines(first) + Lines({"61:2503010301DR7,00NMSCNONREF"}) + Lines(second), both, "P1@02.01.2023"},
+      {"a tag 86 that lost its colon between statements", Lines(first) + Lines({"86:166?20C"}) + Lines(second), both,
+       "P1@02.01.2023"},
+      {"a tag 28C that lost its colon between statements", Lines(first) + Lines({"28C:3/1"}) + Lines(second), both,
+       "P1@02.01.2023"},
+      {"a tag with a blank before it between statements",
+       Lines(first) + Lines({" :61:2301020102C9,00NTRFNONREF", ":86:166?20C"}) + Lines(second), both,
+       "P1@02.01.2023"},
+      {"a tag with blanks before it first", Lines({"  \t:20:W"}) + Lines(first) + Lines(second), both, "P0@-"},
+      // Short of that it is a footer.
+      {"one digit before a colon", Lines(first) + Lines({"6:30 Uhr"}) + Lines(second), both, ""},
+      {"two digits and two letters before a colon", Lines(first) + Lines({"61XY:x"}) + Lines(second), both, ""},
+      {"a blank before a footer", Lines(first) + Lines({" Seite 1 von 2"}) + Lines(second), both, ""},
+      {"a blank before a colon that starts no tag", Lines(first) + Lines({" :Seite"}) + Lines(second), both, ""},
+      {"a statement whose every tag lost its colon, after one read", Lines(first) + Colonless(second),
+       "B10000 L2.1+500=10500/A B10500", "P1@02.01.2023"},
+      {"a statement whose every line begins with a blank, after one read", Lines(first) + Blanked(second),
+       "B10000 L2.1+500=10500/A B10500", "P1@02.01.2023"},
+      // Of data that hold text nothing at all was read.
+      {"booked data of text alone", Lines({"Kontoausz\xFCge zur Zeit nicht verf\xFCgbar.", "Bitte sp\xE4ter."}), "",
+       "P0@-"},
+      {"a statement whose every tag lost its colon", Colonless(first), "", "P0@-"},
+      {"a statement whose every line begins with a blank", Blanked(first), "", "P0@-"},
+      {"a footer alone", Lines({"Seite 1 von 1"}), "", "P0@-"},
+      {"a tag of no number alone", Lines({":NS:Kontoausz\xFCge nicht verf\xFCgbar"}), "", "P0@-"},
+      {"blanks and empty lines alone", Lines({"", "   ", "", "\t"}), "", ""},
+      {"an end line alone", Lines({"-"}), "", ""},
+      // A balance that cannot be read is told; the statement goes unchecked
+      // without it. One past 32 bits is held by no account, and is no fault
+      // of the data.
+      {"an opening balance of a bad mark", Replaced(first, ":60F:C230101", ":60F:X230101") + Lines(second),
+       "L2.1+500=500/A B10500 B10500 L3.1+100=10600/B B10600", "P1@-"},
+      {"an opening balance of a bad date", Replaced(first, ":60F:C230101", ":60F:C231301") + Lines(second),
+       "L2.1+500=500/A B10500 B10500 L3.1+100=10600/B B10600", "P1@-"},
+      {"a closing balance of a bad amount", Lines(first) + Replaced(second, "EUR106,00", "EUR1.06,00"),
+       "B10000 L2.1+500=10500/A B10500 B10500 L3.1+100=10600/B", "P2@03.01.2023"},
+      {"a closing balance past 32 bits", Lines(first) + Replaced(second, "EUR106,00", "EUR21474836,48"),
+       "B10000 L2.1+500=10500/A B10500 B10500 L3.1+100=10600/B", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const std::string& data : {c.data, WithLineEnds(c.data, "\n")}) {
-      CMemStream stream(data);
-      std::vector<CMt940Umsatz> entries;
-      CMt940Parser parser;
-      const int32_t count = parser.Parse(stream, entries);
-      EXPECT_EQ(static_cast<int32_t>(entries.size()), count);
-      EXPECT_EQ(c.entries, Summary(entries));
-      EXPECT_EQ(c.parts, Parts(parser.Unread()));
+    for (const std::string& data : InEveryLineEnd(c.data)) {
+      const Parsed read = ParseWithParts(data);
+      EXPECT_EQ(c.entries, Summary(read.entries));
+      EXPECT_EQ(c.parts, read.parts);
     }
   }
+}
+
+// Some banks write a "-" glued in front of a tag inside a statement: it is
+// that tag, as the bank meant it, where it was text of the tag before. It
+// ends the statement only as every tag 20 does. Each case in CR LF, LF and
+// "@@", with the entries, the parts not read and the purposes of the lines.
+TEST(Mt940, AMinusGluedInFrontOfATagIsThatTag) {
+  platform::ScopedFixedClock clock(2026, 6, 1);
+  struct Case {
+    const char* name;
+    std::string data;
+    const char* entries;  // as Summary gives them
+    const char* account = "1234";  // of the last entry
+  };
+  const Case cases[] = {
+      {"before tag 25", Lines({":20:STARTUMSE", "-:25:12030000/1019815776", ":28C:00000/002", ":60M:C181031EUR2776,22",
+                               ":61:1811011101C5,00NTRFNONREF", ":86:166?20A", ":62M:C181101EUR2781,22", "-"}),
+       "B277622 L1.11+500=278122/A B278122", "1019815776"},
+      {"before tag 61 after a balance",
+       Lines({":20:X", ":25:10020030/1234", ":60M:C140106EUR1,00", "-:61:1401060106CR5,00N062NONREF"}),
+       "B100 L6.1+500=600"},
+      {"before tag 61 in a whole statement",
+       Lines({":20:X", ":25:10020030/1234", ":60F:C140106EUR1,00", "-:61:1401060106CR5,00N062NONREF", ":86:166?20A",
+              ":62F:C140106EUR6,00", "-"}),
+       "B100 L6.1+500=600/A B600"},
+      {"before tag 61 after a tag 61 and after a tag 86",
+       Lines({":20:X", ":25:10020030/1234", ":60F:C140106EUR1,00", ":61:1401060106C5,00NTRFNONREF",
+              "-:61:1401070107C2,00NTRFNONREF", ":86:166?20B", "-:61:1401080108D1,00NTRFNONREF", ":86:166?20C",
+              ":62F:C140108EUR7,00", "-"}),
+       "B100 L6.1+500=600 L7.1+200=800/B L8.1-100=700/C B700"},
+      {"before tags 86 and 62",
+       Lines({":20:X", ":25:10020030/1234", ":60F:C140106EUR1,00", ":61:1401060106C5,00NTRFNONREF", "-:86:166?20A",
+              "-:62F:C140106EUR6,00", "-"}),
+       "B100 L6.1+500=600/A B600"},
+      {"before tag 20 after a closing balance",
+       Lines({":20:X", ":25:10020030/1234", ":60F:C140106EUR1,00", ":61:1401060106C5,00NTRFNONREF", ":86:166?20A",
+              ":62F:C140106EUR6,00", "-:20:Y", "-:25:10020030/99", ":60F:C140106EUR6,00",
+              ":61:1401070107C1,00NTRFNONREF", ":86:166?20B", ":62F:C140107EUR7,00", "-"}),
+       "B100 L6.1+500=600/A B600 B600 L7.1+100=700/B B700", "99"},
+      // A lone "-" in a tag 86 before a tag after a "-" ends the statement.
+      {"a lone - in a tag 86 before a - glued to a tag 61",
+       Lines({":20:X", ":25:10020030/1234", ":60F:C140106EUR1,00", ":61:1401060106C5,00NTRFNONREF", ":86:166?20A", "-",
+              "-:61:1401070107C1,00NTRFNONREF", ":86:166?20B", ":62F:C140107EUR7,00", "-"}),
+       "B100 L6.1+500=600/A L7.1+100=700/B B700"},
+      // A "-" before anything else is what it was: an end line alone, text
+      // of a tag 86 with more after it, text glued to what follows.
+      {"a - before text in a tag 86",
+       Lines({":20:X", ":25:10020030/1234", ":60F:C140106EUR1,00", ":61:1401060106C5,00NTRFNONREF", ":86:166?20A",
+              "-?21B", "-:6:x", ":62F:C140106EUR6,00", "-"}),
+       "B100 L6.1+500=600/A-\nB-:6:x B600"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& data : InEveryLineEnd(c.data)) {
+      const Parsed read = ParseWithParts(data);
+      EXPECT_EQ(c.entries, Summary(read.entries));
+      EXPECT_EQ("", read.parts);
+      ASSERT_FALSE(read.entries.empty());
+      EXPECT_EQ(c.account, read.entries.back().OwnAccount());
+    }
+  }
+}
+
+// What is passed over and told stays one part a statement however much of
+// it there is, and the lines around it are read: a line after every one-line
+// tag of a statement, or a statement of them; a part for each statement that
+// has one, with its bookings between them.
+TEST(Mt940, PartsPassedOverStayOneAStatement) {
+  platform::ScopedFixedClock clock(2026, 6, 1);
+  const std::string lost = "61:2601020102D5,00NMSCNONREF\r\n";
+  auto statement = [&lost](int lines_after_tags, int account = 1234) {
+    std::string s = ":20:X\r\n" + lost + ":25:10020030/" + std::to_string(account) + "\r\n" + lost;
+    for (int k = 0; k < lines_after_tags; ++k) s += ":28C:1/1\r\n" + lost;
+    return s + ":60F:C260101EUR1,00\r\n" + lost + ":61:2601020102C5,00NTRFNONREF\r\n:86:166?20A\r\n" +
+           ":62F:C260102EUR6,00\r\n" + lost + "-\r\n";
+  };
+  const Parsed one = ParseWithParts(statement(5000));
+  EXPECT_EQ("B100 L2.1+500=600/A B600", Summary(one.entries));
+  EXPECT_EQ("P0@-", one.parts);
+  std::string many;
+  for (int s = 0; s < 2000; ++s) many += statement(1, s);
+  CMemStream stream(many);
+  std::vector<CMt940Umsatz> entries;
+  CMt940Parser parser;
+  EXPECT_EQ(3 * 2000, parser.Parse(stream, entries));
+  ASSERT_EQ(2000u, parser.Unread().size());
+  EXPECT_EQ("P1@01.01.2026", Parts({parser.Unread().back()}));
 }
 
 // A bank may send one statement twice in one answer, in its next round say:
@@ -554,6 +719,9 @@ TEST(Mt940, LinesCarryTheFieldsTheFormerReadingGaveThem) {
       {"a balance tag without its second colon after an end line",
        head + line + ":86:166?20A\r\n-\r\n:60FC230102EUR105,00\r\n:NS:x\r\n" + line2 + ":86:166?20Fragen? Anruf\r\n",
        {{false}, {false}}},
+      // The former reading took a tag after a "-" for text of the tag before.
+      {"a - before a tag 61", head + line + ":86:166?20A\r\n-:61:2301020102C7,00NTRFNONREF\r\n:86:166?20B\r\n",
+       {{true, 500, "A-:61:2301020102C7,00NTRFNONREF", "", ""}, {false}}},
       // The balance line without its second colon was text of the tag 86.
       {"a balance tag without its second colon",
        head + line + ":86:166?20A?32FREIBURG I.BR.\r\n:62FC230102EUR105,00\r\n-\r\n",
@@ -638,6 +806,10 @@ TEST(Mt940, ABookingWhoseDateIsNoDateIsToldAndNeverFiledUnderAnotherDay) {
       {"2612051232", "B10000 L1.12+100=10100/A L5.12+500=10600/B L12.12+300=10900/C B10900", "",
        store::CDatum(31, 12, 2026)},
       {"2612051200", "B10000 L1.12+100=10100/A L5.12+500=10600/B L12.12+300=10900/C B10900", ""},
+      // Four characters that are not four digits are no entry date; the
+      // former reading took the digits it found for one.
+      {"2612051 12", "B10000 L1.12+100=10100/A L5.12+500=10600/B L12.12+300=10900/C B10900", "",
+       store::CDatum(12, 1, 2027)},
       {"2602300230", "B10000 L1.12+100=10100/A L28.2+500=10600/B L12.12+300=10900/C B10900", ""},
       {"2402300230", "B10000 L1.12+100=10100/A L29.2+500=10600/B L12.12+300=10900/C B10900", ""},
       {"2612050431", "B10000 L1.12+100=10100/A L30.4+500=10600/B L12.12+300=10900/C B10900", ""},
@@ -737,35 +909,86 @@ TEST(Mt940, ABalanceTagWithoutItsSecondColonIsThatTag) {
   }
 }
 
-// Lines that are no tag after a balance tag continue it whether or not it has
-// its second colon: the tag ends where the one with its colon ends, and the
-// statement's next lines are read.
-TEST(Mt940, ABalanceTagWithoutItsSecondColonEndsAsTheTagWithIt) {
+// Tags 20, 25, 28, 60, 62, 64 and 65 take no further lines, with or without
+// the second colon of a balance: a line after one of them that begins no tag
+// (a tag 61 that lost its colon, a footer, a tag with a blank before it) is
+// passed over and told at the day of the entry read before it, and the
+// statement's next lines are read, where it was swallowed before and lost the
+// balance or its tag 61 untold. A "-" there ends the statement, with what
+// follows it on its line (the "-}" of a SWIFT block). Tags 61 and 86 keep the
+// lines after them. In CR LF, LF and "@@".
+TEST(Mt940, ALineAfterATagThatTakesNoneIsToldNotSwallowed) {
   platform::ScopedFixedClock clock(2026, 6, 1);
+  const std::vector<std::string> first = {
+      ":20:X",        ":25:10020030/1234",     ":28C:1/1",
+      ":60F:C230101EUR100,00", ":61:2301020102C5,00NTRFNONREF", ":86:166?20A",
+      ":62M:C230102EUR105,00", ":60M:C230102EUR105,00", ":61:2301030103C2,00NTRFNONREF",
+      ":86:166?20B",  ":62F:C230103EUR107,00", ":64:C230103EUR107,00",
+      ":65:C230104EUR107,00",  "-"};
+  const std::vector<std::string> second = {":20:Y",   ":25:10020030/1234", ":28C:2/1", ":60F:C230103EUR107,00",
+                                           ":61:2301040104C1,00NTRFNONREF", ":86:166?20C", ":62F:C230104EUR108,00", "-"};
+  const std::string all =
+      "B10000 L2.1+500=10500/A B10500 B10500 L3.1+200=10700/B B10700 B10700 L4.1+100=10800/C B10800";
   struct Case {
-    const char* with_colon;
-    const char* without;
+    const char* after;    // the line the data take after
+    size_t second = 0;    // of the second statement (1)
+    const char* parts;    // as Parts gives them
+    std::string entries = {};  // as Summary gives them, all when empty
+    const char* colonless = nullptr;  // the same tag without its second colon
   };
-  const Case cases[] = {{":62F:C230102EUR105,00", ":62FC230102EUR105,00"},
-                        {":60M:C230102EUR105,00", ":60MC230102EUR105,00"},
-                        {":64:C230102EUR105,00", ":64C230102EUR105,00"}};
-  for (const Case& c : cases) {
-    for (const char* after : {"Seite 1 von 2", "?32MEHR TEXT", "Seite 1: Ende"}) {
-      SCOPED_TRACE(std::string(c.without) + " " + after);
-      auto read = [after](const char* balance) {
-        const std::string data =
-            Lines({":20:X", ":25:10020030/1234", ":28C:1/1", ":60F:C230101EUR100,00", ":61:2301020102C5,00NTRFNONREF",
-                   ":86:166?20A?32FREIBURG I.BR.", balance, after, ":61:2301030103C7,00NTRFNONREF", ":86:166?20B",
-                   ":62F:C230103EUR112,00", "-"});
-        CMemStream stream(data);
-        std::vector<CMt940Umsatz> entries;
-        CMt940Parser parser;
-        parser.Parse(stream, entries);
-        return Summary(entries) + " " + Parts(parser.Unread());
-      };
-      EXPECT_EQ("B10000 L2.1+500=10500/A L3.1+700=11200/B B11200 ", read(c.with_colon));
-      EXPECT_EQ(read(c.with_colon), read(c.without));
+  const Case cases[] = {
+      {":20:X", 0, "P0@-"},
+      {":25:10020030/1234", 0, "P0@-"},
+      {":28C:1/1", 0, "P1@-"},
+      {":60F:C230101EUR100,00", 0, "P1@01.01.2023", "", ":60FC230101EUR100,00"},
+      {":62M:C230102EUR105,00", 0, "P1@02.01.2023", "", ":62MC230102EUR105,00"},
+      {":60M:C230102EUR105,00", 0, "P1@02.01.2023", "", ":60MC230102EUR105,00"},
+      {":62F:C230103EUR107,00", 0, "P1@03.01.2023", "", ":62FC230103EUR107,00"},
+      {":64:C230103EUR107,00", 0, "P1@03.01.2023", "", ":64C230103EUR107,00"},
+      {":65:C230104EUR107,00", 0, "P1@03.01.2023", "", ":65C230104EUR107,00"},
+      {":20:Y", 1, "P1@03.01.2023"},
+      {":60F:C230103EUR107,00", 1, "P2@03.01.2023"},
+      // These keep the lines after them.
+      {":61:2301020102C5,00NTRFNONREF", 0, ""},
+      {":86:166?20A", 0, "", "B10000 L2.1+500=10500/A<told> B10500 B10500 L3.1+200=10700/B B10700 B10700 "
+                             "L4.1+100=10800/C B10800"},
+  };
+  for (const char* told : {"61:2301030103D5,00NMSCNONREF", "Seite 1 von 2", " :61:2301030103D5,00NTRF"}) {
+    for (const Case& c : cases) {
+      for (const char* tag : {c.after, c.colonless}) {
+        if (tag == nullptr) continue;
+        SCOPED_TRACE(std::string(told) + " after " + tag);
+        std::vector<std::string> lines = first;
+        lines.insert(lines.end(), second.begin(), second.end());
+        auto at = std::find(lines.begin() + (c.second ? first.size() : 0), lines.end(), c.after);
+        ASSERT_NE(lines.end(), at);
+        *at = tag;
+        lines.insert(at + 1, told);
+        std::string crlf;
+        for (const std::string& l : lines) crlf += l + "\r\n";
+        std::string entries = c.entries.empty() ? all : c.entries;
+        for (size_t k = entries.find("<told>"); k != std::string::npos; k = entries.find("<told>")) {
+          entries.replace(k, 6, told);
+        }
+        for (const std::string& data : InEveryLineEnd(crlf)) {
+          const Parsed read = ParseWithParts(data);
+          EXPECT_EQ(entries, Summary(read.entries));
+          EXPECT_EQ(c.parts, read.parts);
+        }
+      }
     }
+  }
+  // A "-" with more on its line ends the statement untold.
+  for (const char* end : {"-}", "-}{5:}", "-\x03", "--"}) {
+    SCOPED_TRACE(end);
+    std::vector<std::string> lines = first;
+    lines.back() = end;
+    lines.insert(lines.end(), second.begin(), second.end());
+    std::string crlf;
+    for (const std::string& l : lines) crlf += l + "\r\n";
+    const Parsed read = ParseWithParts(crlf);
+    EXPECT_EQ(all, Summary(read.entries));
+    EXPECT_EQ("", read.parts);
   }
 }
 
@@ -787,6 +1010,10 @@ TEST(Mt940, TurnoverDatesMarksAndAmounts) {
       {"1001020000C1,5NTRF", true, store::CDatum(2, 1, 2010), 150, 1},
       {"100102C12,NTRFNONREF", true, store::CDatum(2, 1, 2010), 1200, 1},
       {"240315D5,00NMSC", true, store::CDatum(15, 3, 2024), -500, 0},
+      // An entry date must be four digits; else the value date holds.
+      {"1001021 01C1,NTRF", true, store::CDatum(2, 1, 2010), 100, 1},
+      {"100102 1 5C1,NTRF", true, store::CDatum(2, 1, 2010), 100, 1},
+      {"10010212\r1D1,NTRF", true, store::CDatum(2, 1, 2010), -100, 0},
       {"1001020103DR12,500NTRF", true, store::CDatum(3, 1, 2010), -1250, 0},
       {"1001020103DR12,505NTRF", false, store::CDatum(), 0, 1},
       // Every SWIFT transaction type: N..., S... (a SWIFT message number), F...
@@ -818,27 +1045,64 @@ TEST(Mt940, TurnoverDatesMarksAndAmounts) {
   }
 }
 
-TEST(Mt940, BalancesOfTwoDigitYearsGetTheCurrentCentury) {
+// A balance field is read whole or not at all: its mark C or D, a date
+// YYMMDD (two-digit years get the current century; a 30 February is the
+// month's last day), three letters and an amount of digits with at most one
+// comma and two decimals. Anything else is no balance, where the older
+// reading dropped what was no digit, read a balance without its date and
+// took a line swallowed into the amount. One past 32 bits is held by no
+// account: no balance either, but no fault of the data.
+TEST(Mt940, BalanceFieldsAreReadWholeOrNotAtAll) {
   platform::ScopedFixedClock clock(2026, 6, 1);
-  CMt940Umsatz e;
-  ASSERT_TRUE(CMt940Parser::ParseBalance("D240131EUR1.234,56", e));
-  EXPECT_EQ(store::CDatum(31, 1, 2024), e.date);
-  EXPECT_EQ(-123456, e.balance);
-  EXPECT_EQ("EUR", e.currency);
-  // Not six digits, or no date (a day past 31 was the month's last before):
-  // no date. A 30 February is the month's last day.
-  for (const char* content : {"C2401EUR5,", "C261232EUR5,", "C261301EUR5,", "C261200EUR5,"}) {
-    SCOPED_TRACE(content);
-    CMt940Umsatz undated;
-    ASSERT_TRUE(CMt940Parser::ParseBalance(content, undated));
-    EXPECT_TRUE(undated.date.IsEmpty());
-    EXPECT_EQ(500, undated.balance);
+  using hbci::mt940::BalanceRead;
+  struct Case {
+    const char* content;
+    BalanceRead read;
+    store::CDatum date = {};
+    int32_t cents = 0;
+  };
+  const Case cases[] = {
+      {"D240131EUR1234,56", BalanceRead::kRead, store::CDatum(31, 1, 2024), -123456},
+      {"C991231EUR0,", BalanceRead::kRead, store::CDatum(31, 12, 1999), 0},
+      {"C260230EUR5,", BalanceRead::kRead, store::CDatum(28, 2, 2026), 500},
+      {"c240131eur5,5", BalanceRead::kRead, store::CDatum(31, 1, 2024), 550},
+      {"d240131EUR7", BalanceRead::kRead, store::CDatum(31, 1, 2024), -700},
+      {"C240131EUR5,500", BalanceRead::kRead, store::CDatum(31, 1, 2024), 550},
+      {"C240131EUR21474836,47", BalanceRead::kRead, store::CDatum(31, 1, 2024), 2147483647},
+      {"C240131EUR21474836,48", BalanceRead::kUnheld},
+      {"D240131EUR99999999999999,99", BalanceRead::kUnheld},
+      {"C240131EUR1234567890123456789012345678901234567890,00", BalanceRead::kUnheld},
+      {"C2", BalanceRead::kUnreadable},
+      {"X240131EUR5,00", BalanceRead::kUnreadable},
+      {"2301020102C5,00NTRFNONREF", BalanceRead::kUnreadable},
+      {"C2401EUR5,", BalanceRead::kUnreadable},
+      {"C261232EUR5,", BalanceRead::kUnreadable},
+      {"C261301EUR5,", BalanceRead::kUnreadable},
+      {"C261200EUR5,", BalanceRead::kUnreadable},
+      {"C020315105000,00", BalanceRead::kUnreadable},
+      {"C240131EU5,00", BalanceRead::kUnreadable},
+      {"C240131EUR1.234,56", BalanceRead::kUnreadable},
+      {"C240131EUR", BalanceRead::kUnreadable},
+      {"C240131EUR,", BalanceRead::kUnreadable},
+      {"C240131EUR5,001", BalanceRead::kUnreadable},
+      {"C240131EUR5,0,0", BalanceRead::kUnreadable},
+      {"C240131EUR-5,00", BalanceRead::kUnreadable},
+      {"C240131EUR5,00 ", BalanceRead::kUnreadable},
+      {"C240131EUR5,0061:2612021202D5,00NMSCNONREF", BalanceRead::kUnreadable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    CMt940Umsatz e;
+    EXPECT_EQ(c.read, hbci::mt940::ReadBalance(c.content, e));
+    EXPECT_EQ(c.read == BalanceRead::kRead, CMt940Parser::ParseBalance(c.content, e));
+    if (c.read != BalanceRead::kRead) {
+      EXPECT_EQ(StatementEntryKind::kNone, e.kind);
+      continue;
+    }
+    EXPECT_EQ(StatementEntryKind::kBalance, e.kind);
+    EXPECT_EQ(c.date, e.date);
+    EXPECT_EQ(c.cents, e.balance);
   }
-  ASSERT_TRUE(CMt940Parser::ParseBalance("C260230EUR5,", e));
-  EXPECT_EQ(store::CDatum(28, 2, 2026), e.date);
-  CMt940Umsatz odd;
-  EXPECT_FALSE(CMt940Parser::ParseBalance("C2", odd));
-  EXPECT_FALSE(CMt940Parser::ParseBalance("C240131EUR21474836,48", odd));
 }
 
 TEST(Mt940, DetailsAndSubfields) {
@@ -975,27 +1239,29 @@ TEST(Mt940, UnreadableLinesAndTheEndsOfAParse) {
 }
 
 TEST(Mt940, ReadLineJoinsContinuationsAndStopsAtTags) {
-  CMemStream s(std::string("abc\r\ndef\r\n:x\r\n:61:1\r\n-\r\n:20:a\r\nq\rr-z\r\n-"));
+  // A tag 61, a tag 86, a tag the parser does not read and a line that is no
+  // tag take the lines after them that begin no tag; tags 20, 25, 28, 60, 62,
+  // 64 and 65 are one line each, with or without the second colon of a
+  // balance; a "-" glued in front of a tag begins a line as the tag does.
+  CMemStream s(std::string("abc\r\ndef\r\n:x\r\n:61:1\r\nzwei\r\n-\r\n:86:aq\rr-z\r\n-:61:2\r\n:20:a\r\nq\r\n"
+                           "-:25:b\r\nc\r\n:28C:d\r\ne\r\n:60F:f\r\ng\r\n:62M:h\r\ni\r\n:64:j\r\n-x\r\n:65:k\r\nl\r\n"
+                           ":62FC230102EUR1,00\r\nm\r\n:13D:n\r\no\r\n:21:p\r\nq\r\n:060:r\r\ns\r\n-"));
   CMt940Parser p;
   std::string line;
-  ASSERT_TRUE(p.ReadLine(s, line));
-  EXPECT_EQ("abcdef:x", line);
-  ASSERT_TRUE(p.ReadLine(s, line));
-  EXPECT_EQ(":61:1", line);
-  ASSERT_TRUE(p.ReadLine(s, line));
-  EXPECT_EQ("-", line);
-  ASSERT_TRUE(p.ReadLine(s, line));
-  EXPECT_EQ(":20:aq\rr-z", line);
-  ASSERT_TRUE(p.ReadLine(s, line));
-  EXPECT_EQ("-", line);
+  for (const char* expected :
+       {"abcdef:x", ":61:1zwei", "-", ":86:aq\rr-z", "-:61:2", ":20:a", "q", "-:25:b", "c", ":28C:d", "e", ":60F:f", "g",
+        ":62M:h", "i", ":64:j", "-x", ":65:k", "l", ":62FC230102EUR1,00", "m", ":13D:no", ":21:pq", ":060:r", "s", "-"}) {
+    ASSERT_TRUE(p.ReadLine(s, line));
+    EXPECT_EQ(expected, line);
+  }
   EXPECT_FALSE(p.ReadLine(s, line));
 
   // Empty lines are skipped and never take the tag or end line after them;
   // inside a text a run of them adds a line end for every two, rounded up,
   // and no line ends in one.
-  CMemStream e(std::string("\r\n\r\n:20:a\r\n\r\n:25:b\r\nc\r\n\r\nd\r\n\r\n\n\ne\r\n\n\r\r\n\r\n-\r\n\r\n\r\n"
+  CMemStream e(std::string("\r\n\r\n:20:a\r\n\r\n:86:b\r\nc\r\n\r\nd\r\n\r\n\n\ne\r\n\n\r\r\n\r\n-\r\n\r\n\r\n"
                            ":61:f\r\n\r\n\r\n"));
-  for (const char* expected : {":20:a", ":25:bc\r\nd\r\n\r\ne", "-", ":61:f"}) {
+  for (const char* expected : {":20:a", ":86:bc\r\nd\r\n\r\ne", "-", ":61:f"}) {
     ASSERT_TRUE(p.ReadLine(e, line));
     EXPECT_EQ(expected, line);
   }

@@ -176,7 +176,7 @@ TEST_F(StatementMemoryTest, ManyEntriesCostNoMoreThanTheirBytes) {
     int32_t entries;
   };
   std::string smallest;
-  for (int i = 0; i < 200000; ++i) smallest += ":60:CXX\r\n";  // a balance of no date and no amount
+  for (int i = 0; i < 200000; ++i) smallest += ":60:C261201EUR1\r\n";  // the shortest balance that reads
   std::string ordinary;
   for (int s = 0; s < 150; ++s) ordinary += Statement("12030000/1234567890", 1000, s + 1);
   const Case cases[] = {

@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();
   }
   const std::vector<hbci::UnreadStatementPart>& unread = parser.Unread();
-  // Each part begins a line of its own, at a tag 20 or a tag 61 (a repeat
-  // dropped tells its own, its entries gone).
+  // Each part begins a line of its own (a repeat dropped tells its own, its
+  // entries gone), and data of which nothing was read tell one.
   size_t lines = 1;
   for (const char c : bytes) lines += c == '\n' || c == '\r' || c == '@';
   if (unread.size() > lines) __builtin_trap();
