@@ -279,6 +279,71 @@ TEST_F(FetchStatementsTest, AmountsNoAccountHoldsAreToldAndTheRestIsFiled) {
   EXPECT_EQ(store::CDatum(15, 12, 2026), account.GetBalanceDate());
 }
 
+// A balance that is no amount as FinTS writes it (a letter, a sign, a
+// thousands point, none at all, a third decimal, a wrong mark, more than 15
+// characters) is told in the client's line 10009 by what the bank sent, and
+// one past what an account holds, however many digits it has, in line 10008:
+// either way alone, beside one ordinary booking, the dialog opens with it, the
+// account keeps its balance and its day, and the booking is filed. Before,
+// the first kind was read by skipping what was in the way, or failed the whole
+// update.
+TEST_F(FetchStatementsTest, ABalanceThatIsNoAmountOrPastTheBoundIsToldAndTheBookingsFiled) {
+  const std::string unreadable_tail =
+      "\x93 kann nicht \xFC"
+      "bernommen werden: Die Bank hat ihn nicht als lesbaren Betrag gesendet. Das Konto zeigt weiter den Saldo der "
+      "letzten Aktualisierung.";
+  const std::string unheld_tail =
+      " EUR kann nicht \xFC"
+      "bernommen werden: Das Programm kann Betr\xE4ge nur bis 21.474.836,47 EUR speichern. Das Konto zeigt weiter den "
+      "Saldo der letzten Aktualisierung.";
+  auto unreadable = [&](const std::string& sent) { return "10009,Der Saldo \x84" + sent + unreadable_tail; };
+  auto unheld = [&](const std::string& amount) { return "10008,Der Saldo von " + amount + unheld_tail; };
+  struct Case {
+    std::string balance;  // mark and amount of HISAL
+    std::string told;
+  };
+  const Case cases[] = {
+      {"C:12a34,56", unreadable("C:12a34,56")},
+      {"C:-5,00", unreadable("C:-5,00")},
+      {"D:-5,00", unreadable("D:-5,00")},
+      {"C:1.000,00", unreadable("C:1.000,00")},
+      {"C:", unreadable("C:")},
+      {"C:5,001", unreadable("C:5,001")},
+      {"D:0,001", unreadable("D:0,001")},
+      {"S:5,00", unreadable("S:5,00")},
+      {"C:9999999999999,99", unreadable("C:9999999999999,99")},
+      {"D:30002457,83", unheld("-30.002.457,83")},
+      {"C:21474836,48", unheld("21.474.836,48")},
+      {"C:10995116277,77", unheld("10.995.116.277,77")},
+      {"C:999999999999,99", unheld("999.999.999.999,99")},
+      {"D:99999999999999,", unheld("-99.999.999.999.999,00")},
+  };
+  const Line salary = {"261210", true, "2500,00", "GEHALT"};
+  int32_t nummer = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.balance);
+    CBankKonto account = Account(++nummer);
+    account.SetStoredPin("geheim");
+    account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+    account.SetBalance(500000);
+    account.SetBalanceDate(store::CDatum(1, 12, 2026));
+    PushFetch(account, "20261201", Statement("261201", {salary}), c.balance);
+    prompts_.errors.clear();
+    CHbciClient client = Client();
+    EXPECT_EQ(1, driver::FetchStatements(account, client, prompts_));
+    // The notice, then the bank's line of each answer.
+    const std::vector<std::string> shown = prompts_.errors.size() == 1 ? prompts_.errors[0] : std::vector<std::string>();
+    EXPECT_EQ((std::vector<std::string>{c.told, "0010,Ok.", "0010,Hinweise."}), shown);
+    EXPECT_NE(std::string::npos, ProtocolText().find(c.told + "\r\n"));
+    EXPECT_EQ(500000, account.GetBalance());
+    EXPECT_EQ(store::CDatum(1, 12, 2026), account.GetBalanceDate());
+    const std::vector<app::CUmsatz> stored = StoredOf(nummer);
+    ASSERT_EQ(1u, stored.size());
+    EXPECT_EQ(250000, stored[0].GetAmount());
+    EXPECT_EQ(store::CDatum(10, 12, 2026), account.GetFetchFromDate());
+  }
+}
+
 // The next fetch asks again from the statement's first day, but not from
 // before the day this fetch asked from, and never from later than without it.
 TEST_F(FetchStatementsTest, TheFromDateStopsAtTheFirstDayOfTheStatementThatIsOff) {

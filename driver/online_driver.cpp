@@ -178,9 +178,9 @@ int32_t FetchStatements(banking::CBankKonto& account, CHbciClient& client, COnli
   // The balance goes with the lines it closes: after a cancelled import the
   // account says what it said before, and the next fetch brings the rest.
   if (imported == ImportResult::kCancelled) return 0;
-  // A balance no account holds leaves the one of the last update, with its
-  // day; the notice says so.
-  if (!list.BalanceUnheld()) {
+  // A balance no account holds, or one that is no amount, leaves the one of
+  // the last update, with its day; the notice says so.
+  if (list.HasBalance()) {
     account.SetBalance(record.GetBalance());
     account.SetBalanceDate(today);
   }
@@ -188,7 +188,7 @@ int32_t FetchStatements(banking::CBankKonto& account, CHbciClient& client, COnli
   // amount no account holds are told once the lines are filed: the client's
   // lines for them lead the record's messages, so the dialog opens. They were made before the import; after
   // one that stopped they say only what it filed.
-  if (!list.Unbalanced().empty() || !list.Unread().empty() || !list.Unheld().empty() || list.BalanceUnheld()) {
+  if (!list.Unbalanced().empty() || !list.Unread().empty() || !list.Unheld().empty() || !list.HasBalance()) {
     if (imported == ImportResult::kStopped) CHbciClient::TellStatementNotices(record, list, {true, count});
     prompts.ShowHbciErrors(record);
   }

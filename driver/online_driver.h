@@ -68,8 +68,9 @@ int32_t GetBankAccounts(banking::CBankKonto& account, CHbciClient& client, std::
 // messages, the client's notice lines (10007, 10006) first; after an import
 // that stopped on a store fault they say so instead of that all was filed.
 // A balance or line whose amount no account holds (hbci/unheld_amount.h) is
-// told as well (10008, after those): the line is not filed, the balance and
-// balance date stay as they were, and the rest goes on as above.
+// told as well (10008, after those), and so is a balance that is no amount
+// (10009): the line is not filed, the balance and balance date stay as they
+// were, and the rest goes on as above.
 int32_t FetchStatements(banking::CBankKonto& account, CHbciClient& client, COnlinePrompts& prompts);
 
 // Whether one of the record's message lines says the bank refused the PIN or

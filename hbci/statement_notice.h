@@ -60,8 +60,11 @@ std::vector<std::string> StatementNoticeLines(const std::vector<UnbalancedStatem
 // not filed for its amount (hbci/unheld_amount.h), bounded as above. They
 // follow the notices above.
 std::vector<std::string> UnheldAmountLines(bool balance_unheld, int64_t balance, const std::vector<UnheldLine>& lines);
-// Whether a message line is one of these notices (code 10006, 10007 or
-// 10008).
+// "10009,Der Saldo „C:-5,00“ kann nicht übernommen werden: ..." when the
+// balance of the balance query is no amount; sent is what the bank sent.
+std::string UnreadableBalanceLine(const std::string& sent);
+// Whether a message line is one of these notices (code 10006, 10007, 10008
+// or 10009).
 bool IsStatementNotice(std::string_view line);
 
 }  // namespace hbci
