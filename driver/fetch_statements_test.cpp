@@ -161,16 +161,66 @@ TEST_F(FetchStatementsTest, OwnAccountNumberLosesItsLeadingZeros) {
   EXPECT_EQ("12345678", StoredOf(1)[0].GetOwnAccountNo());
 }
 
-TEST_F(FetchStatementsTest, BalancesOnlyMoveTheFromDateToToday) {
-  CBankKonto account = Account();
+// An answer without a booking moves the next fetch nowhere: the bank may
+// still file a booking later under a day already asked for (a day without
+// bookings, or "3010" while yesterday's are not ready), and a fetch from
+// today on would never bring it. Before, such an answer set the from-date to
+// today. It moves only to the day of the latest booking filed or known as a
+// twin, and a booking no account holds is neither. The balance is taken.
+TEST_F(FetchStatementsTest, AnAnswerWithoutBookingsKeepsTheFromDate) {
+  const Line rent = {"261203", false, "750,00", "MIETE DEZEMBER", "HAUSVERWALTUNG"};
+  const std::string not_yet =
+      "HIRMG:2:2+3060::Teilweise liegen Warnungen vor.'HIRMS:3:2:3+3010::Ums\xE4tze des Vortages liegen noch nicht "
+      "vor.'";
+  struct Case {
+    const char* name;
+    store::CDatum asked;  // empty: the first of this month
+    std::string answer;   // to the statements request
+    store::CDatum from;
+    size_t filed;
+  };
+  const Case cases[] = {
+      {"a statement without bookings", {8, 12, 2026},
+       hbcitest::StatementsAnswer("", Statement("261215", {})), {8, 12, 2026}, 0},
+      {"two of them", {8, 12, 2026},
+       hbcitest::StatementsAnswer("", Statement("261214", {}) + Statement("261215", {})), {8, 12, 2026}, 0},
+      {"one with 3010", {8, 12, 2026},
+       not_yet + hbcitest::FakeBank::WithBinary("HIKAZ:4:5:3+", Statement("261215", {})), {8, 12, 2026}, 0},
+      {"no booked data at all", {8, 12, 2026}, not_yet, {8, 12, 2026}, 0},
+      {"an empty from-date", {}, hbcitest::StatementsAnswer("", Statement("261215", {})), {1, 12, 2026}, 0},
+      {"a booking no account holds alone", {8, 12, 2026},
+       hbcitest::StatementsAnswer("", Statement("261210", {{"261210", true, "30000000,00", "VERKAUF"}})),
+       {8, 12, 2026}, 0},
+      {"a statement without bookings after one with", {1, 12, 2026},
+       hbcitest::StatementsAnswer("", Statement("261203", {rent}) + Statement("261210", {})), {3, 12, 2026}, 1},
+  };
+  int32_t nummer = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBankKonto account = Account(++nummer);
+    account.SetStoredPin("geheim");
+    account.SetFetchFromDate(c.asked);
+    std::string asked = (c.asked.IsEmpty() ? store::CDatum(1, 12, 2026) : c.asked).FormatIso();
+    asked.erase(std::remove(asked.begin(), asked.end(), '-'), asked.end());
+    PushFetchAnswered(account, asked, c.answer);
+    CHbciClient client = Client();
+    EXPECT_EQ(static_cast<int32_t>(c.filed), driver::FetchStatements(account, client, prompts_));
+    EXPECT_EQ(c.from, account.GetFetchFromDate());
+    EXPECT_EQ(123456, account.GetBalance());
+    EXPECT_EQ(c.filed, StoredOf(nummer).size());
+  }
+
+  // Bookings known as twins move it as bookings filed do.
+  CBankKonto account = Account(++nummer);
   account.SetStoredPin("geheim");
-  account.SetFetchFromDate(store::CDatum());  // empty: the first of this month
-  PushFetch(account, "20261201", Statement("261201", {}));
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
   CHbciClient client = Client();
+  PushFetch(account, "20261201", Statement("261201", kDecember));
+  ASSERT_EQ(3, driver::FetchStatements(account, client, prompts_));
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  PushFetch(account, "20261201", Statement("261201", kDecember));
   EXPECT_EQ(0, driver::FetchStatements(account, client, prompts_));
-  EXPECT_EQ(store::CDatum(15, 12, 2026), account.GetFetchFromDate());
-  EXPECT_EQ(123456, account.GetBalance());
-  EXPECT_TRUE(StoredOf(1).empty());
+  EXPECT_EQ(store::CDatum(12, 12, 2026), account.GetFetchFromDate());
 }
 
 // A line the bank books after today (a value-dated transfer) moves the from

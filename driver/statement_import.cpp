@@ -140,13 +140,15 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
 
   store::CDatum today;
   today.SetToday();
-  store::CDatum from = latest.IsEmpty() || latest > today ? today : latest;
+  // Without a booking the bank may still file one later under a day this
+  // fetch asked for, so the next one asks from the same day again.
+  const store::CDatum asked = account.GetFetchFromDate();
+  store::CDatum from = latest.IsEmpty() ? asked : latest > today ? today : latest;
   // The next fetch asks again from the first day of a statement that did not
   // add up, and from the day where the reading passed over data or stopped,
   // so that the lines missed come; those filed now are dropped as stored. It
   // does not go back before the day this fetch asked from: the bank sent no
   // line before it. A part without a day asks from that day itself.
-  const store::CDatum asked = account.GetFetchFromDate();
   auto again_from = [&](const store::CDatum& day) {
     store::CDatum again = day;
     if (again.IsEmpty() || (!asked.IsEmpty() && asked > again)) again = asked;

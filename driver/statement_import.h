@@ -2,12 +2,12 @@
 // result list (its statement lines; balances take no part) becomes a transaction
 // of the account, lines already stored are dropped, each new one takes the
 // group of the first matching rule of "regeln.dat", and the account's
-// statements-from date moves to the day of the latest line (today when there
-// is none or it lies ahead), but no further than the first day of a statement
-// of the list that does not add up (CHbciUmsatzListe::Unbalanced) or the day
-// of a part the reader passed over or stopped at (CHbciUmsatzListe::Unread),
-// and never back before the date it had (where such a day lies before it, or
-// a part has none, it stays).
+// statements-from date moves to the day of the latest line, filed or a twin
+// (today where it lies ahead; without a line it stays), but no further than
+// the first day of a statement of the list that does not add up
+// (CHbciUmsatzListe::Unbalanced) or the day of a part the reader passed over
+// or stopped at (CHbciUmsatzListe::Unread), and never back before the date it
+// had (where such a day lies before it, or a part has none, it stays).
 //
 // Store faults never leave a gap that the next fetch would not fill: when the
 // walk over the stored transactions fails nothing is written, and the first
