@@ -394,6 +394,50 @@ TEST_F(FetchStatementsTest, ABalanceThatIsNoAmountOrPastTheBoundIsToldAndTheBook
   }
 }
 
+// What a fetch that went through tells after its import: the import's own
+// line for lines its twin matching left unchecked leads the client's lines
+// and the bank's, and goes into the protocol log; after an import that
+// stopped the client's lines say what it filed; with nothing to tell the
+// dialog stays shut.
+TEST_F(FetchStatementsTest, TheImportsNoticesLeadTheClientsAndTheBanks) {
+  const std::string unchecked =
+      "10010,Der Abgleich der abgerufenen Ums\xE4tze ab dem 02.01.2023 mit den bereits gespeicherten war zu aufwendig "
+      "und wurde an einer festen Grenze beendet. Die nicht abgeglichenen Ums\xE4tze (3) wurden nicht \xFC"
+      "bernommen, damit keiner doppelt gespeichert wird; die n\xE4"
+      "chste Aktualisierung ruft sie erneut ab.";
+  const hbci::UnbalancedStatement off{1, {2, 1, 2023}, {2, 1, 2023}, 500, "EUR"};
+  CHbciUmsatzListe plain, unbalanced, unreadable;
+  unbalanced.SetUnbalanced({off});
+  unreadable.SetUnreadableBalance("C:-5,00");
+  struct Case {
+    const char* name;
+    const CHbciUmsatzListe& list;
+    driver::ImportResult imported;
+    int32_t unchecked;
+    std::vector<std::string> before, after;  // the record's messages
+    bool shown;
+  };
+  const Case cases[] = {
+      {"nothing to tell", plain, driver::ImportResult::kDone, 0, {"0010,Ok."}, {"0010,Ok."}, false},
+      {"lines unchecked", plain, driver::ImportResult::kDone, 3, {"0010,Ok."}, {unchecked, "0010,Ok."}, true},
+      {"a balance that is no amount", unreadable, driver::ImportResult::kDone, 0,
+       {hbci::UnreadableBalanceLine("C:-5,00"), "0010,Ok."}, {hbci::UnreadableBalanceLine("C:-5,00"), "0010,Ok."},
+       true},
+      {"an import that stopped", unbalanced, driver::ImportResult::kStopped, 3,
+       {hbci::UnbalancedStatementLine(off), "0010,Ok."},
+       {unchecked, hbci::UnbalancedStatementLine(off, {true, 2}), "0010,Ok."}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CHbciKonto record;
+    record.m_Messages = c.before;
+    const driver::UncheckedLines lines{c.unchecked, store::CDatum(2, 1, 2023)};
+    EXPECT_EQ(c.shown, driver::TellImportNotices(record, c.list, c.imported, 2, lines));
+    EXPECT_EQ(c.after, record.m_Messages);
+  }
+  EXPECT_NE(std::string::npos, ProtocolText().find(unchecked + "\r\n"));
+}
+
 // The next fetch asks again from the statement's first day, but not from
 // before the day this fetch asked from, and never from later than without it.
 TEST_F(FetchStatementsTest, TheFromDateStopsAtTheFirstDayOfTheStatementThatIsOff) {

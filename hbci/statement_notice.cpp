@@ -138,9 +138,16 @@ std::string UnreadableBalanceLine(const std::string& sent) {
   return Code(kUnreadableBalanceCode) + text;
 }
 
+std::string UncheckedTwinsLine(int32_t count, const store::CDatum& first_day) {
+  std::string text;
+  FormatLangString(&text, IDS_UNCHECKED_TWINS, first_day.FormatGerman(), count);
+  return Code(kUncheckedTwinsCode) + text;
+}
+
 bool IsStatementNotice(std::string_view line) {
   return line.starts_with(Code(kUnbalancedStatementCode)) || line.starts_with(Code(kUnreadStatementCode)) ||
-         line.starts_with(Code(kUnheldAmountCode)) || line.starts_with(Code(kUnreadableBalanceCode));
+         line.starts_with(Code(kUnheldAmountCode)) || line.starts_with(Code(kUnreadableBalanceCode)) ||
+         line.starts_with(Code(kUncheckedTwinsCode));
 }
 
 }  // namespace hbci

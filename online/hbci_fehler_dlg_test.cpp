@@ -104,6 +104,7 @@ TEST(BankErrors, TheClientsStatementNoticeFirstTakesTheNoticeFrame) {
   const std::string unread = "10007," + kUnreadText;
   const std::string unheld = hbci::UnheldAmountLines(true, -3000246783, {}).front();
   const std::string unreadable = hbci::UnreadableBalanceLine("C:-5,00");
+  const std::string unchecked = hbci::UncheckedTwinsLine(3, store::CDatum(2, 1, 2023));
   struct Case {
     std::vector<std::string> lines;
     int frame;
@@ -117,6 +118,7 @@ TEST(BankErrors, TheClientsStatementNoticeFirstTakesTheNoticeFrame) {
       {{unread}, IDS_STATEMENT_NOTICE_TEXT},
       {{unheld, "0010,Nachricht entgegengenommen."}, IDS_STATEMENT_NOTICE_TEXT},
       {{unreadable, "0010,Nachricht entgegengenommen."}, IDS_STATEMENT_NOTICE_TEXT},
+      {{unchecked, unbalanced, "0010,Nachricht entgegengenommen."}, IDS_STATEMENT_NOTICE_TEXT},
       {{"9050,Die Nachricht enth\xE4lt Fehler.", unbalanced}, IDS_ERROR_TEXT},
       {{"9942,PIN falsch."}, IDS_ERROR_TEXT},
       {{"10003,Keine Verbindung zum Server"}, IDS_ERROR_TEXT},
@@ -129,7 +131,7 @@ TEST(BankErrors, TheClientsStatementNoticeFirstTakesTheNoticeFrame) {
     EXPECT_EQ(HbciMessageFrameText(c.lines), c.frame);
   }
 
-  for (const std::string& first : {unbalanced, unread, unheld, unreadable}) {
+  for (const std::string& first : {unbalanced, unread, unheld, unreadable, unchecked}) {
     SCOPED_TRACE(first);
     const Shown notice = ShowFromWorker({first, "3060,Teilweise liegen Warnungen vor."});
     ASSERT_EQ(notice.dialogs, 1);

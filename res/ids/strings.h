@@ -345,6 +345,7 @@ inline constexpr int IDS_STATEMENT_NOTICE_TEXT = 29800;  // %s the message lines
 inline constexpr int IDS_STATEMENT_NOTICE_HEAD = 29801;
 inline constexpr int IDS_STATEMENT_NOTICE_CAPTION = 29802;
 inline constexpr int IDS_UNREADABLE_BALANCE = 29850;  // %s the bank's mark and amount as sent
+inline constexpr int IDS_UNCHECKED_TWINS = 29851;     // %s the first day, %d how many lines
 inline constexpr int IDS_FIRST_LANGUAGE_NAME = 29852;
 inline constexpr int IDS_LANGUAGE_NEDERLANDS = 29853;
 inline constexpr int IDS_LANGUAGE_ENGLISH = 29854;
