@@ -169,6 +169,9 @@ TEST_F(FetchStatementsTest, OwnAccountNumberLosesItsLeadingZeros) {
 // twin, and a booking no account holds is neither. The balance is taken.
 TEST_F(FetchStatementsTest, AnAnswerWithoutBookingsKeepsTheFromDate) {
   const Line rent = {"261203", false, "750,00", "MIETE DEZEMBER", "HAUSVERWALTUNG"};
+  // A tag 61 whose value date is no date, told as a part not read from 9 December.
+  std::string unread = Statement("261209", {{"261210", false, "5,00", "PROBE"}}, 500);
+  unread.replace(unread.find(":61:2612101210"), 14, ":61:2613101310");
   const std::string not_yet =
       "HIRMG:2:2+3060::Teilweise liegen Warnungen vor.'HIRMS:3:2:3+3010::Ums\xE4tze des Vortages liegen noch nicht "
       "vor.'";
@@ -193,6 +196,8 @@ TEST_F(FetchStatementsTest, AnAnswerWithoutBookingsKeepsTheFromDate) {
        {8, 12, 2026}, 0},
       {"a statement without bookings after one with", {1, 12, 2026},
        hbcitest::StatementsAnswer("", Statement("261203", {rent}) + Statement("261210", {})), {3, 12, 2026}, 1},
+      {"a statement whose one booking could not be read", {8, 12, 2026}, hbcitest::StatementsAnswer("", unread),
+       {8, 12, 2026}, 0},
   };
   int32_t nummer = 0;
   for (const Case& c : cases) {

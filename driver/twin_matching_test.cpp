@@ -10,6 +10,7 @@
 
 #include "driver/twin_reference.h"
 #include "tests/support/child_run.h"
+#include "tests/support/sanitized.h"
 
 namespace {
 
@@ -107,7 +108,8 @@ TEST(TwinMatching, LinesMoveToTheirOtherBookingForTheLargestCount) {
 // after its own, as in a chain of moves, 874 need one and 135 two to four. A
 // phase that keeps a booking's layer or its place in its lines from the phase
 // before loses twins there (and would never end without the bound: in a
-// child that is ended after two minutes).
+// child that is ended after two minutes). Under AddressSanitizer a tenth of
+// the rounds.
 TEST(TwinMatching, RandomCasesFindAsManyTwinsAsAPlainMaximumMatching) {
   struct Family {
     const char* name;
@@ -124,7 +126,7 @@ TEST(TwinMatching, RandomCasesFindAsManyTwinsAsAPlainMaximumMatching) {
     std::mt19937 random(20261217);
     auto any = [&random](int n) { return static_cast<uint64_t>(random() % static_cast<unsigned>(n)); };
     for (const Family& f : families) {
-      for (int round = 0; round < 20000; ++round) {
+      for (int round = 0; round < (testsupport::kUnderAddressSanitizer ? 2000 : 20000); ++round) {
         const int bookings = f.fewest_bookings + static_cast<int>(any(f.most_bookings - f.fewest_bookings + 1));
         Lines lines(1 + any(f.most_lines));
         for (auto& line : lines) {
@@ -149,20 +151,24 @@ TEST(TwinMatching, RandomCasesFindAsManyTwinsAsAPlainMaximumMatching) {
 
 // The shape that took 29 s (driver_test::ChainShape): the first pass put
 // each middle line on its Xi, so that the last line needed a path through all
-// of them, one phase for each length over all the parts.
+// of them, one phase for each length over all the parts. Under
+// AddressSanitizer, where only the size of the shape would take long, 200
+// parts.
 TEST(TwinMatching, TheChainOfMovesTakesLinearTime) {
   std::vector<uint64_t> stored;
-  const Lines lines = driver_test::ChainShape(629, &stored);
-  ASSERT_EQ(199393u, lines.size());
+  const int parts = testsupport::kUnderAddressSanitizer ? 200 : 629;
+  const Lines lines = driver_test::ChainShape(parts, &stored);
+  const int count = parts * (parts + 1) / 2 + 2 * parts;
+  ASSERT_EQ(static_cast<size_t>(count), lines.size());  // 199,393 lines of 629 parts, 20,500 of 200
   const TwinMatching m = Matching(lines, stored);
-  const testsupport::ChildRun run = testsupport::RunInChild(60, [&m] {
+  const testsupport::ChildRun run = testsupport::RunInChild(60, [&] {
     const auto start = std::chrono::steady_clock::now();
     const TwinMatching::Result result = m.Match();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("matched in %.3f s\n", seconds);
     // Every line is a twin: each part holds as many stored transactions as
     // it has lines.
-    return Twins(result) == 199393 && seconds < 5 ? 0 : 1;
+    return Twins(result) == count && seconds < 5 ? 0 : 1;
   });
   EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
 }
@@ -186,7 +192,8 @@ TEST(TwinMatching, PathsThroughOneCrowdedBookingTakeLinearTime) {
 // and those taken as twins fit; with room for the work the same shape gives
 // the largest count. The import's own bound stops the shape of 200 chains
 // (40,602 lines, every one a twin) in a few milliseconds, where the phases
-// would take 20 times as long.
+// would take 20 times as long; under AddressSanitizer 100 chains (10,302
+// lines) show it.
 TEST(TwinMatching, AShapeBuiltAgainstThePhasesStopsAtTheBoundUnchecked) {
   std::vector<uint64_t> stored;
   Lines lines = driver_test::HubShape(20, &stored);
@@ -202,8 +209,9 @@ TEST(TwinMatching, AShapeBuiltAgainstThePhasesStopsAtTheBoundUnchecked) {
   EXPECT_EQ(0, Count(whole, Verdict::kUnchecked));
   EXPECT_EQ(largest, Twins(whole));
 
-  lines = driver_test::HubShape(200, &stored);
-  ASSERT_EQ(40602u, lines.size());
+  const int chains = testsupport::kUnderAddressSanitizer ? 100 : 200;
+  lines = driver_test::HubShape(chains, &stored);
+  ASSERT_EQ(static_cast<size_t>((chains + 1) * (chains + 2)), lines.size());
   const TwinMatching large = Matching(lines, stored);
   const TwinMatching::Result stopped = large.Match();
   EXPECT_EQ(0, Count(stopped, Verdict::kNew));

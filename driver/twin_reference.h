@@ -17,11 +17,17 @@
 namespace driver_test {
 
 inline int ReferenceTwins(size_t lines, size_t stored, const std::function<bool(size_t line, size_t s)>& meets) {
+  std::vector<std::vector<size_t>> met(lines);  // the stored transactions each line meets
+  for (size_t line = 0; line < lines; ++line) {
+    for (size_t s = 0; s < stored; ++s) {
+      if (meets(line, s)) met[line].push_back(s);
+    }
+  }
   std::vector<int> line_of(stored, -1);
   std::vector<bool> seen;
   std::function<bool(size_t)> augment = [&](size_t line) {
-    for (size_t s = 0; s < stored; ++s) {
-      if (seen[s] || !meets(line, s)) continue;
+    for (size_t s : met[line]) {
+      if (seen[s]) continue;
       seen[s] = true;
       if (line_of[s] < 0 || augment(static_cast<size_t>(line_of[s]))) {
         line_of[s] = static_cast<int>(line);

@@ -10,17 +10,17 @@
 //
 // First the bookings that decide themselves are taken away one at a time: a
 // booking with room for all its lines takes them all, and one without room
-// leaves each of its lines to its other booking alone, which takes it while
-// it has room; either choice is in some largest matching. That leaves nothing
-// of a forest, nor of a chain of lines that each move one booking on, nor of
-// the shapes of real fetches. What is left is matched per connected part: each
-// line to a booking with room, then in phases of shortest augmenting paths
-// (Hopcroft and Karp) that move lines already matched to their other booking,
-// each phase in time linear in the part. A part may take kWorkPerLine steps
-// for each of its lines and bookings (about 5 ns a step): past that bound its
-// lines not matched yet are TwoWayMatch::kUnchecked, never taken as new, since some of
-// them may be twins. The bound binds only shapes built against the phases;
-// every part of up to a few hundred lines finishes below it.
+// leaves each of its lines to its other booking alone, which takes it while it
+// has room; either choice is in some largest matching. That leaves nothing of a
+// forest, such as a chain of lines that each move one booking on. What is left
+// is matched per connected part: each line to a booking with room, then in
+// phases of shortest augmenting paths (Hopcroft and Karp) that move lines
+// already matched to their other booking, each phase in time linear in the
+// part. A part may take kWorkPerLine steps for each of its lines and bookings
+// (a few nanoseconds a step): past that bound its lines not matched yet are
+// TwoWayMatch::kUnchecked, never taken as new, since some of them may be twins.
+// The bound binds only shapes built against the phases; a part of a few
+// dozen lines finishes below it whatever its shape.
 //
 // Plain function, one thread; nothing throws but std::bad_alloc.
 #ifndef PENNARO_DRIVER_TWO_WAY_LINES_H_
