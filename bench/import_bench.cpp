@@ -7,12 +7,16 @@
 // `cpu_growth` give the cost per line at 10n over that at n (goal at 20,000:
 // at most 1.3).
 //
-// BM_CrowdedTwinsOverRealisticRatio/<n> imports lines whose twins all pass
-// one crowded booking: n lines read now as booking B and before as C, then
-// n + 1 read now as A and before as B, against one stored A and n stored each
-// of B and C, all 2n + 1 of them twins. Its baseline is the realistic import
-// above of as many lines into as many stored transactions; `ratio` and
-// `cpu_ratio` stay level from n to 10n where the twin matching is linear.
+// The shapes of driver/twin_reference.h, whose lines are all twins, each
+// against the realistic import above of as many lines into as many stored
+// transactions (`ratio`, `cpu_ratio`; `lines` the size), at about 10,000,
+// 100,000 and 200,000 lines (the job's bound of entries):
+// BM_ChainTwinsOverRealisticRatio/<parts> the chain of moves (139, 445 and
+// 629 parts; goal: at most 1.5 at every size),
+// BM_CrowdedTwinsOverRealisticRatio/<n> the 2n + 1 lines through one crowded
+// booking, and BM_BoundedTwinsOverRealisticRatio/<chains> the shape built
+// against the phases, which the matching's bound of work stops (none of its
+// lines is filed).
 //
 // The stored file is written afresh before each side, outside the timing.
 #include <benchmark/benchmark.h>
@@ -26,6 +30,7 @@
 #include "app/umsatz.h"
 #include "banking/bank_konto.h"
 #include "driver/statement_import.h"
+#include "driver/twin_reference.h"
 #include "bench/alternate.h"
 #include "bench/transaction_file.h"
 #include "hbci/hbci_umsatz.h"
@@ -95,31 +100,32 @@ std::string StoredFile(int n, const std::function<void(CHbciUmsatz&, int)>& fill
 // Lines 0 .. n-1 of the realistic fetch.
 std::string StoredFile(int n) { return StoredFile(n, FillLine); }
 
-// One booking of the crowded shape: line 0 with the purpose that names it.
-void FillCrowded(CHbciUmsatz& item, const char* booking) {
+// Booking b of a shape: line 0 with the purpose that names it.
+void FillBooking(CHbciUmsatz& item, uint64_t booking) {
   FillLine(item, 0);
-  item.SetPurpose(booking);
+  item.SetPurpose("B" + std::to_string(booking));
 }
 
-// The crowded fetch of 2n + 1 lines: n of B read before as C, n + 1 of A
-// read before as B.
-CHbciUmsatzListe CrowdedFetch(int n) {
+// The fetch of a shape: each line read now as its booking, and before as its
+// former one where it has one.
+CHbciUmsatzListe ShapeFetch(const driver_test::TwinShape& shape) {
   CHbciUmsatzListe list;
-  list.SetSize(2 * n + 1);
+  list.SetSize(static_cast<int32_t>(shape.size()));
   CHbciUmsatz before;
-  for (int k = 0; k < 2 * n + 1; ++k) {
-    CHbciUmsatz& item = *list.GetAt(k);
-    FillCrowded(item, k < n ? "B" : "A");
-    FillCrowded(before, k < n ? "C" : "B");
+  for (size_t k = 0; k < shape.size(); ++k) {
+    CHbciUmsatz& item = *list.GetAt(static_cast<int32_t>(k));
+    FillBooking(item, shape[k].first);
+    if (shape[k].second == 0) continue;
+    FillBooking(before, shape[k].second);
     item.SetAsReadBefore(before);
   }
   return list;
 }
 
-// Its stored twins: one A, n of B and n of C.
-std::string CrowdedStored(int n) {
-  return StoredFile(2 * n + 1,
-                    [n](CHbciUmsatz& item, int i) { FillCrowded(item, i == 0 ? "A" : i <= n ? "B" : "C"); });
+// Its stored twins.
+std::string ShapeStored(const std::vector<uint64_t>& bookings) {
+  return StoredFile(static_cast<int>(bookings.size()),
+                    [&bookings](CHbciUmsatz& item, int i) { FillBooking(item, bookings[static_cast<size_t>(i)]); });
 }
 
 void MakeRules() {
@@ -180,20 +186,55 @@ void BM_ImportGrowth(benchmark::State& state) {
   bench::SetGrowth(state);
 }
 
-void BM_CrowdedTwinsOverRealisticRatio(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
+// A shape against the realistic import of as many lines.
+void ShapeOverRealistic(benchmark::State& state, const driver_test::TwinShape& shape,
+                        const std::vector<uint64_t>& stored) {
   Folder();
-  const Side realistic(4, 2 * n + 1);
-  const Side crowded(5, CrowdedFetch(n), CrowdedStored(n), 0);
-  AlternateImports(state, realistic, crowded);
+  const Side realistic(4, static_cast<int>(shape.size()));
+  const Side subject(5, ShapeFetch(shape), ShapeStored(stored), 0);
+  AlternateImports(state, realistic, subject);
+  state.counters["lines"] = static_cast<double>(shape.size());
+}
+
+void BM_ChainTwinsOverRealisticRatio(benchmark::State& state) {
+  std::vector<uint64_t> stored;
+  const driver_test::TwinShape shape = driver_test::ChainShape(static_cast<int>(state.range(0)), &stored);
+  ShapeOverRealistic(state, shape, stored);
+}
+
+void BM_CrowdedTwinsOverRealisticRatio(benchmark::State& state) {
+  std::vector<uint64_t> stored;
+  const driver_test::TwinShape shape = driver_test::CrowdedShape(static_cast<size_t>(state.range(0)), &stored);
+  ShapeOverRealistic(state, shape, stored);
+}
+
+void BM_BoundedTwinsOverRealisticRatio(benchmark::State& state) {
+  std::vector<uint64_t> stored;
+  const driver_test::TwinShape shape = driver_test::HubShape(static_cast<int>(state.range(0)), &stored);
+  ShapeOverRealistic(state, shape, stored);
 }
 
 }  // namespace
 
 BENCHMARK(BM_ImportGrowth)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_ChainTwinsOverRealisticRatio)
+    ->Arg(139)
+    ->Arg(445)
+    ->Arg(629)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
 BENCHMARK(BM_CrowdedTwinsOverRealisticRatio)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Arg(99999)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
+BENCHMARK(BM_BoundedTwinsOverRealisticRatio)
+    ->Arg(99)
+    ->Arg(315)
+    ->Arg(445)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(6);

@@ -122,6 +122,12 @@ class OnlineFixture : public ::testing::Test {
   // balance as HISAL gives it (mark and amount).
   void PushFetch(const banking::CBankKonto& account, const std::string& from, const std::string& mt940,
                  const std::string& balance_text = "C:1234,56") {
+    PushFetchAnswered(account, from, hbcitest::StatementsAnswer("", mt940), balance_text);
+  }
+  // The same with the bank's whole answer to the statements request (its
+  // segments within the envelope).
+  void PushFetchAnswered(const banking::CBankKonto& account, const std::string& from,
+                         const std::string& statements_answer, const std::string& balance_text = "C:1234,56") {
     hbcitest::Expect init;
     init.system_id = account.GetCustomerSystemId();
     init.upd_version = account.GetUpdVersion();
@@ -133,7 +139,7 @@ class OnlineFixture : public ::testing::Test {
     hbcitest::Expect kaz = balance;
     kaz.job = hbcitest::Expect::kStatements;
     kaz.from = from;
-    bank_.Push(kaz, hbcitest::Hbci(hbcitest::StatementsAnswer("", mt940)));
+    bank_.Push(kaz, hbcitest::Hbci(statements_answer));
     hbcitest::Expect end = balance;
     end.job = hbcitest::Expect::kEnd;
     bank_.Push(end, hbcitest::Hbci(hbcitest::kEndOk));

@@ -161,16 +161,71 @@ TEST_F(FetchStatementsTest, OwnAccountNumberLosesItsLeadingZeros) {
   EXPECT_EQ("12345678", StoredOf(1)[0].GetOwnAccountNo());
 }
 
-TEST_F(FetchStatementsTest, BalancesOnlyMoveTheFromDateToToday) {
-  CBankKonto account = Account();
+// An answer without a booking moves the next fetch nowhere: the bank may
+// still file a booking later under a day already asked for (a day without
+// bookings, or "3010" while yesterday's are not ready), and a fetch from
+// today on would never bring it. Before, such an answer set the from-date to
+// today. It moves only to the day of the latest booking filed or known as a
+// twin, and a booking no account holds is neither. The balance is taken.
+TEST_F(FetchStatementsTest, AnAnswerWithoutBookingsKeepsTheFromDate) {
+  const Line rent = {"261203", false, "750,00", "MIETE DEZEMBER", "HAUSVERWALTUNG"};
+  // A tag 61 whose value date is no date, told as a part not read from 9 December.
+  std::string unread = Statement("261209", {{"261210", false, "5,00", "PROBE"}}, 500);
+  unread.replace(unread.find(":61:2612101210"), 14, ":61:2613101310");
+  const std::string not_yet =
+      "HIRMG:2:2+3060::Teilweise liegen Warnungen vor.'HIRMS:3:2:3+3010::Ums\xE4tze des Vortages liegen noch nicht "
+      "vor.'";
+  struct Case {
+    const char* name;
+    store::CDatum asked;  // empty: the first of this month
+    std::string answer;   // to the statements request
+    store::CDatum from;
+    size_t filed;
+  };
+  const Case cases[] = {
+      {"a statement without bookings", {8, 12, 2026},
+       hbcitest::StatementsAnswer("", Statement("261215", {})), {8, 12, 2026}, 0},
+      {"two of them", {8, 12, 2026},
+       hbcitest::StatementsAnswer("", Statement("261214", {}) + Statement("261215", {})), {8, 12, 2026}, 0},
+      {"one with 3010", {8, 12, 2026},
+       not_yet + hbcitest::FakeBank::WithBinary("HIKAZ:4:5:3+", Statement("261215", {})), {8, 12, 2026}, 0},
+      {"no booked data at all", {8, 12, 2026}, not_yet, {8, 12, 2026}, 0},
+      {"an empty from-date", {}, hbcitest::StatementsAnswer("", Statement("261215", {})), {1, 12, 2026}, 0},
+      {"a booking no account holds alone", {8, 12, 2026},
+       hbcitest::StatementsAnswer("", Statement("261210", {{"261210", true, "30000000,00", "VERKAUF"}})),
+       {8, 12, 2026}, 0},
+      {"a statement without bookings after one with", {1, 12, 2026},
+       hbcitest::StatementsAnswer("", Statement("261203", {rent}) + Statement("261210", {})), {3, 12, 2026}, 1},
+      {"a statement whose one booking could not be read", {8, 12, 2026}, hbcitest::StatementsAnswer("", unread),
+       {8, 12, 2026}, 0},
+  };
+  int32_t nummer = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBankKonto account = Account(++nummer);
+    account.SetStoredPin("geheim");
+    account.SetFetchFromDate(c.asked);
+    std::string asked = (c.asked.IsEmpty() ? store::CDatum(1, 12, 2026) : c.asked).FormatIso();
+    asked.erase(std::remove(asked.begin(), asked.end(), '-'), asked.end());
+    PushFetchAnswered(account, asked, c.answer);
+    CHbciClient client = Client();
+    EXPECT_EQ(static_cast<int32_t>(c.filed), driver::FetchStatements(account, client, prompts_));
+    EXPECT_EQ(c.from, account.GetFetchFromDate());
+    EXPECT_EQ(123456, account.GetBalance());
+    EXPECT_EQ(c.filed, StoredOf(nummer).size());
+  }
+
+  // Bookings known as twins move it as bookings filed do.
+  CBankKonto account = Account(++nummer);
   account.SetStoredPin("geheim");
-  account.SetFetchFromDate(store::CDatum());  // empty: the first of this month
-  PushFetch(account, "20261201", Statement("261201", {}));
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
   CHbciClient client = Client();
+  PushFetch(account, "20261201", Statement("261201", kDecember));
+  ASSERT_EQ(3, driver::FetchStatements(account, client, prompts_));
+  account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+  PushFetch(account, "20261201", Statement("261201", kDecember));
   EXPECT_EQ(0, driver::FetchStatements(account, client, prompts_));
-  EXPECT_EQ(store::CDatum(15, 12, 2026), account.GetFetchFromDate());
-  EXPECT_EQ(123456, account.GetBalance());
-  EXPECT_TRUE(StoredOf(1).empty());
+  EXPECT_EQ(store::CDatum(12, 12, 2026), account.GetFetchFromDate());
 }
 
 // A line the bank books after today (a value-dated transfer) moves the from
@@ -277,6 +332,115 @@ TEST_F(FetchStatementsTest, AmountsNoAccountHoldsAreToldAndTheRestIsFiled) {
   EXPECT_EQ(2u, StoredOf(1).size());
   EXPECT_EQ(123456, account.GetBalance());
   EXPECT_EQ(store::CDatum(15, 12, 2026), account.GetBalanceDate());
+}
+
+// A balance that is no amount as FinTS writes it (a letter, a sign, a
+// thousands point, none at all, a third decimal, a wrong mark, more than 15
+// characters) is told in the client's line 10009 by what the bank sent, and
+// one past what an account holds, however many digits it has, in line 10008:
+// either way alone, beside one ordinary booking, the dialog opens with it, the
+// account keeps its balance and its day, and the booking is filed. Before,
+// the first kind was read by skipping what was in the way, or failed the whole
+// update.
+TEST_F(FetchStatementsTest, ABalanceThatIsNoAmountOrPastTheBoundIsToldAndTheBookingsFiled) {
+  const std::string unreadable_tail =
+      "\x93 kann nicht \xFC"
+      "bernommen werden: Die Bank hat ihn nicht als lesbaren Betrag gesendet. Das Konto zeigt weiter den Saldo der "
+      "letzten Aktualisierung.";
+  const std::string unheld_tail =
+      " EUR kann nicht \xFC"
+      "bernommen werden: Das Programm kann Betr\xE4ge nur bis 21.474.836,47 EUR speichern. Das Konto zeigt weiter den "
+      "Saldo der letzten Aktualisierung.";
+  auto unreadable = [&](const std::string& sent) { return "10009,Der Saldo \x84" + sent + unreadable_tail; };
+  auto unheld = [&](const std::string& amount) { return "10008,Der Saldo von " + amount + unheld_tail; };
+  struct Case {
+    std::string balance;  // mark and amount of HISAL
+    std::string told;
+  };
+  const Case cases[] = {
+      {"C:12a34,56", unreadable("C:12a34,56")},
+      {"C:-5,00", unreadable("C:-5,00")},
+      {"D:-5,00", unreadable("D:-5,00")},
+      {"C:1.000,00", unreadable("C:1.000,00")},
+      {"C:", unreadable("C:")},
+      {"C:5,001", unreadable("C:5,001")},
+      {"D:0,001", unreadable("D:0,001")},
+      {"S:5,00", unreadable("S:5,00")},
+      {"C:9999999999999,99", unreadable("C:9999999999999,99")},
+      {"D:30002457,83", unheld("-30.002.457,83")},
+      {"C:21474836,48", unheld("21.474.836,48")},
+      {"C:10995116277,77", unheld("10.995.116.277,77")},
+      {"C:999999999999,99", unheld("999.999.999.999,99")},
+      {"D:99999999999999,", unheld("-99.999.999.999.999,00")},
+  };
+  const Line salary = {"261210", true, "2500,00", "GEHALT"};
+  int32_t nummer = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.balance);
+    CBankKonto account = Account(++nummer);
+    account.SetStoredPin("geheim");
+    account.SetFetchFromDate(store::CDatum(1, 12, 2026));
+    account.SetBalance(500000);
+    account.SetBalanceDate(store::CDatum(1, 12, 2026));
+    PushFetch(account, "20261201", Statement("261201", {salary}), c.balance);
+    prompts_.errors.clear();
+    CHbciClient client = Client();
+    EXPECT_EQ(1, driver::FetchStatements(account, client, prompts_));
+    // The notice, then the bank's line of each answer.
+    const std::vector<std::string> shown = prompts_.errors.size() == 1 ? prompts_.errors[0] : std::vector<std::string>();
+    EXPECT_EQ((std::vector<std::string>{c.told, "0010,Ok.", "0010,Hinweise."}), shown);
+    EXPECT_NE(std::string::npos, ProtocolText().find(c.told + "\r\n"));
+    EXPECT_EQ(500000, account.GetBalance());
+    EXPECT_EQ(store::CDatum(1, 12, 2026), account.GetBalanceDate());
+    const std::vector<app::CUmsatz> stored = StoredOf(nummer);
+    ASSERT_EQ(1u, stored.size());
+    EXPECT_EQ(250000, stored[0].GetAmount());
+    EXPECT_EQ(store::CDatum(10, 12, 2026), account.GetFetchFromDate());
+  }
+}
+
+// What a fetch that went through tells after its import: the import's own
+// line for lines its twin matching left unchecked leads the client's lines
+// and the bank's, and goes into the protocol log; after an import that
+// stopped the client's lines say what it filed; with nothing to tell the
+// dialog stays shut.
+TEST_F(FetchStatementsTest, TheImportsNoticesLeadTheClientsAndTheBanks) {
+  const std::string unchecked =
+      "10010,Der Abgleich der abgerufenen Ums\xE4tze ab dem 02.01.2023 mit den bereits gespeicherten war zu aufwendig "
+      "und wurde an einer festen Grenze beendet. Die nicht abgeglichenen Ums\xE4tze (3) wurden nicht \xFC"
+      "bernommen, damit keiner doppelt gespeichert wird; die n\xE4"
+      "chste Aktualisierung ruft sie erneut ab.";
+  const hbci::UnbalancedStatement off{1, {2, 1, 2023}, {2, 1, 2023}, 500, "EUR"};
+  CHbciUmsatzListe plain, unbalanced, unreadable;
+  unbalanced.SetUnbalanced({off});
+  unreadable.SetUnreadableBalance("C:-5,00");
+  struct Case {
+    const char* name;
+    const CHbciUmsatzListe& list;
+    driver::ImportResult imported;
+    int32_t unchecked;
+    std::vector<std::string> before, after;  // the record's messages
+    bool shown;
+  };
+  const Case cases[] = {
+      {"nothing to tell", plain, driver::ImportResult::kDone, 0, {"0010,Ok."}, {"0010,Ok."}, false},
+      {"lines unchecked", plain, driver::ImportResult::kDone, 3, {"0010,Ok."}, {unchecked, "0010,Ok."}, true},
+      {"a balance that is no amount", unreadable, driver::ImportResult::kDone, 0,
+       {hbci::UnreadableBalanceLine("C:-5,00"), "0010,Ok."}, {hbci::UnreadableBalanceLine("C:-5,00"), "0010,Ok."},
+       true},
+      {"an import that stopped", unbalanced, driver::ImportResult::kStopped, 3,
+       {hbci::UnbalancedStatementLine(off), "0010,Ok."},
+       {unchecked, hbci::UnbalancedStatementLine(off, {true, 2}), "0010,Ok."}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CHbciKonto record;
+    record.m_Messages = c.before;
+    const driver::UncheckedLines lines{c.unchecked, store::CDatum(2, 1, 2023)};
+    EXPECT_EQ(c.shown, driver::TellImportNotices(record, c.list, c.imported, 2, lines));
+    EXPECT_EQ(c.after, record.m_Messages);
+  }
+  EXPECT_NE(std::string::npos, ProtocolText().find(unchecked + "\r\n"));
 }
 
 // The next fetch asks again from the statement's first day, but not from

@@ -3,6 +3,8 @@
 #include <openssl/crypto.h>
 
 #include "driver/statement_import.h"
+#include "hbci/protocol_log.h"
+#include "hbci/statement_notice.h"
 
 namespace driver {
 namespace {
@@ -172,27 +174,38 @@ int32_t FetchStatements(banking::CBankKonto& account, CHbciClient& client, COnli
   today.SetToday();
   int32_t count = 0;
   ImportResult imported = ImportResult::kDone;
+  UncheckedLines unchecked;
   if (list.GetCount() > 0) {
-    imported = ImportStatements(account, list, &count, [&client] { return client.Cancelled(); });
+    imported = ImportStatements(account, list, &count, [&client] { return client.Cancelled(); }, &unchecked);
   }
   // The balance goes with the lines it closes: after a cancelled import the
   // account says what it said before, and the next fetch brings the rest.
   if (imported == ImportResult::kCancelled) return 0;
-  // A balance no account holds leaves the one of the last update, with its
-  // day; the notice says so.
-  if (!list.BalanceUnheld()) {
+  // A balance no account holds, or one that is no amount, leaves the one of
+  // the last update, with its day; the notice says so.
+  if (list.HasBalance()) {
     account.SetBalance(record.GetBalance());
     account.SetBalanceDate(today);
   }
-  // A statement that does not add up, or that was not read whole, and an
-  // amount no account holds are told once the lines are filed: the client's
-  // lines for them lead the record's messages, so the dialog opens. They were made before the import; after
-  // one that stopped they say only what it filed.
-  if (!list.Unbalanced().empty() || !list.Unread().empty() || !list.Unheld().empty() || list.BalanceUnheld()) {
-    if (imported == ImportResult::kStopped) CHbciClient::TellStatementNotices(record, list, {true, count});
-    prompts.ShowHbciErrors(record);
-  }
+  if (TellImportNotices(record, list, imported, count, unchecked)) prompts.ShowHbciErrors(record);
   return imported == ImportResult::kDone ? count : 0;
+}
+
+bool TellImportNotices(CHbciKonto& record, const CHbciUmsatzListe& list, ImportResult imported, int32_t filed,
+                       const UncheckedLines& unchecked) {
+  if (list.Unbalanced().empty() && list.Unread().empty() && list.Unheld().empty() && list.HasBalance() &&
+      unchecked.count == 0) {
+    return false;
+  }
+  // The client's lines were made before the import; after one that stopped
+  // they say only what it filed.
+  if (imported == ImportResult::kStopped) CHbciClient::TellStatementNotices(record, list, {true, filed});
+  if (unchecked.count > 0) {
+    const std::string line = hbci::UncheckedTwinsLine(unchecked.count, unchecked.first_day);
+    WriteProtocol("\n" + line);
+    record.m_Messages.insert(record.m_Messages.begin(), line);
+  }
+  return true;
 }
 
 }  // namespace driver

@@ -25,6 +25,7 @@
 
 #include "banking/bank_konto.h"
 #include "driver/online_prompts.h"
+#include "driver/statement_import.h"
 #include "hbci/hbci_client.h"
 #include "hbci/hbci_konto.h"
 
@@ -68,9 +69,19 @@ int32_t GetBankAccounts(banking::CBankKonto& account, CHbciClient& client, std::
 // messages, the client's notice lines (10007, 10006) first; after an import
 // that stopped on a store fault they say so instead of that all was filed.
 // A balance or line whose amount no account holds (hbci/unheld_amount.h) is
-// told as well (10008, after those): the line is not filed, the balance and
-// balance date stay as they were, and the rest goes on as above.
+// told as well (10008, after those), and so is a balance that is no amount
+// (10009): the line is not filed, the balance and balance date stay as they
+// were, and the rest goes on as above. Lines whose twins the import could not
+// decide within its bound (UncheckedLines) are told first of all (10010).
 int32_t FetchStatements(banking::CBankKonto& account, CHbciClient& client, COnlinePrompts& prompts);
+// Whether a fetch that went through has notices to show: a statement that
+// does not add up or was not read whole, an amount no account holds, a
+// balance that is no amount (the client's lines lead the record's messages),
+// or lines the import left unchecked, whose line it puts in front of them
+// (and into the protocol log). After an import that stopped, having filed
+// `filed`, the client's lines are made anew to say only that.
+bool TellImportNotices(CHbciKonto& record, const CHbciUmsatzListe& list, ImportResult imported, int32_t filed,
+                       const UncheckedLines& unchecked);
 
 // Whether one of the record's message lines says the bank refused the PIN or
 // locked the access.

@@ -49,7 +49,7 @@ app::CUmsatz StatementLineToUmsatz(const banking::CBankKonto& account, const CHb
 }
 
 ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzListe& list, int32_t* count,
-                              const std::function<bool()>& cancelled) {
+                              const std::function<bool()>& cancelled, UncheckedLines* unchecked) {
   *count = 0;
   auto stop = [&cancelled] { return cancelled && cancelled(); };
   app::CUmsatzFilter filter;
@@ -74,8 +74,9 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
     return true;
   };
   std::vector<int32_t> lines;
+  std::vector<store::CDatum> days;  // of each line as read now
   TwinMatching twins;
-  store::CDatum lowest, highest, latest;  // latest: of the lines as read now
+  store::CDatum lowest, highest;
   auto span = [&](const store::CDatum& d) {
     if (lowest.IsEmpty() || d < lowest) lowest = d;
     if (highest.IsEmpty() || d > highest) highest = d;
@@ -84,7 +85,6 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
     if (list.GetAt(i)->GetKind() != hbci::StatementEntryKind::kStatementLine) continue;
     const app::CUmsatz t = line_of(i);
     span(t.GetDate());
-    if (latest.IsEmpty() || t.GetDate() > latest) latest = t.GetDate();
     twins.Add(t.BookingHash(), i, false);
     app::CUmsatz before;
     if (former_of(i, &before) && !before.IsSameBooking(t)) {
@@ -92,6 +92,7 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
       twins.Add(before.BookingHash(), i, true);
     }
     lines.push_back(i);
+    days.push_back(t.GetDate());
   }
   // A form of a line as the transaction it would be filed as.
   auto form_of = [&](int32_t form) {
@@ -118,13 +119,29 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
     twins.TakeStored(stored.BookingHash(), [&](int32_t form) { return stored.IsSameBooking(form_of(form)); });
   }
   if (app::GetUmsatzBase().WalkFailed()) return ImportResult::kStopped;  // what is stored is not known
-  const std::vector<bool> already = twins.Match();
+  const TwinMatching::Result matched = twins.Match(stop);
+  if (matched.cancelled) return ImportResult::kCancelled;
+  auto verdict = [&matched](int32_t i) { return matched.lines[static_cast<size_t>(i)]; };
+  // Lines the matching left undecided may be twins: none is filed, and the
+  // next fetch asks for them again.
+  UncheckedLines left;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    if (verdict(lines[k]) != TwinMatching::Verdict::kUnchecked) continue;
+    ++left.count;
+    if (left.first_day.IsEmpty() || days[k] < left.first_day) left.first_day = days[k];
+  }
+  if (unchecked != nullptr) *unchecked = left;
 
   // Every transaction is written whole in one slot; a cancel comes between two
   // of them, and the from-date stays, so the next fetch brings the rest.
   const std::vector<app::CPreparedRegel> rules = app::LoadPreparedRules();
-  for (int32_t i : lines) {
-    if (already[static_cast<size_t>(i)]) continue;
+  store::CDatum latest;  // of the lines filed or known as twins
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const int32_t i = lines[k];
+    const TwinMatching::Verdict v = verdict(i);
+    if (v == TwinMatching::Verdict::kUnchecked) continue;
+    if (latest.IsEmpty() || days[k] > latest) latest = days[k];
+    if (v == TwinMatching::Verdict::kTwin) continue;
     if (stop()) return ImportResult::kCancelled;
     app::CUmsatz t = line_of(i);
     const app::CRuleCandidateCache texts(t);
@@ -140,13 +157,15 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
 
   store::CDatum today;
   today.SetToday();
-  store::CDatum from = latest.IsEmpty() || latest > today ? today : latest;
+  // Without a booking the bank may still file one later under a day this
+  // fetch asked for, so the next one asks from the same day again.
+  const store::CDatum asked = account.GetFetchFromDate();
+  store::CDatum from = latest.IsEmpty() ? asked : latest > today ? today : latest;
   // The next fetch asks again from the first day of a statement that did not
   // add up, and from the day where the reading passed over data or stopped,
   // so that the lines missed come; those filed now are dropped as stored. It
   // does not go back before the day this fetch asked from: the bank sent no
   // line before it. A part without a day asks from that day itself.
-  const store::CDatum asked = account.GetFetchFromDate();
   auto again_from = [&](const store::CDatum& day) {
     store::CDatum again = day;
     if (again.IsEmpty() || (!asked.IsEmpty() && asked > again)) again = asked;
@@ -154,6 +173,7 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
   };
   for (const hbci::UnbalancedStatement& statement : list.Unbalanced()) again_from(statement.first_day);
   for (const hbci::UnreadStatementPart& part : list.Unread()) again_from(part.day);
+  if (left.count > 0) again_from(left.first_day);
   account.SetFetchFromDate(from);
   return ImportResult::kDone;
 }

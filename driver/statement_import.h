@@ -2,12 +2,12 @@
 // result list (its statement lines; balances take no part) becomes a transaction
 // of the account, lines already stored are dropped, each new one takes the
 // group of the first matching rule of "regeln.dat", and the account's
-// statements-from date moves to the day of the latest line (today when there
-// is none or it lies ahead), but no further than the first day of a statement
-// of the list that does not add up (CHbciUmsatzListe::Unbalanced) or the day
-// of a part the reader passed over or stopped at (CHbciUmsatzListe::Unread),
-// and never back before the date it had (where such a day lies before it, or
-// a part has none, it stays).
+// statements-from date moves to the day of the latest line, filed or a twin
+// (today where it lies ahead; without a line it stays), but no further than
+// the first day of a statement of the list that does not add up
+// (CHbciUmsatzListe::Unbalanced) or the day of a part the reader passed over
+// or stopped at (CHbciUmsatzListe::Unread), and never back before the date it
+// had (where such a day lies before it, or a part has none, it stays).
 //
 // Store faults never leave a gap that the next fetch would not fill: when the
 // walk over the stored transactions fails nothing is written, and the first
@@ -25,7 +25,8 @@
 // the twin of a stored transaction that is the same booking as either form,
 // so that bookings filed from the former reading do not come again; as many
 // lines are taken as twins as can be, whatever the order of "umsatz.dat"
-// (driver/twin_matching.h).
+// (driver/twin_matching.h), within a bound of work that only shapes built
+// against the matching reach (UncheckedLines).
 //
 // Runs on the online-job worker thread, which alone uses the files meanwhile.
 #ifndef PENNARO_DRIVER_STATEMENT_IMPORT_H_
@@ -37,6 +38,7 @@
 #include "app/umsatz.h"
 #include "banking/bank_konto.h"
 #include "hbci/hbci_umsatz.h"
+#include "store/datum.h"
 
 namespace driver {
 
@@ -46,13 +48,22 @@ enum class ImportResult : int32_t {
   kDone = 1,
 };
 
+// The lines the twin matching's bound of work left undecided
+// (TwinMatching::Verdict::kUnchecked): not filed, as some of them may be
+// twins, and the from-date stays at the first day among them.
+struct UncheckedLines {
+  int32_t count = 0;
+  store::CDatum first_day;
+};
+
 // count := the transactions written. kDone when the import ran to its end
 // (also for an empty list, which only clears the new flags of the account's
 // stored transactions), kStopped when a store fault stopped it, kCancelled
 // when cancelled returned true (both: from-date unchanged). The cancel is asked
-// every few dozen stored transactions and before every write.
+// every few dozen stored transactions, in the twin matching and before every
+// write. unchecked, when given, is set once the twins are known.
 ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzListe& list, int32_t* count,
-                              const std::function<bool()>& cancelled = {});
+                              const std::function<bool()>& cancelled = {}, UncheckedLines* unchecked = nullptr);
 
 // The transaction of one statement line of the account (group -1). A German
 // IBAN as the partner account gives the partner's bank code and account

@@ -416,6 +416,47 @@ TEST_F(StatementImportTest, RandomTwinsAreFoundAlikeInEveryOrder) {
   }
 }
 
+// Lines whose twins the matching's bound of work left undecided are not
+// filed, since they may be twins (here every one is): the import says how
+// many and from which day, and the next fetch asks from there again, while a
+// new line of a later day is filed. The matching asks the cancel too. Bookings of 2 January 2023 named by their
+// purpose, in the shape of driver_test::HubShape.
+TEST_F(StatementImportTest, LinesTheMatchingLeftUndecidedAreNotFiledAndAskedForAgain) {
+  std::vector<uint64_t> stored;
+  const auto shape = driver_test::HubShape(60, &stored);
+  std::vector<std::string> names(stored.size() + 4);
+  for (size_t b = 0; b < names.size(); ++b) names[b] = "B" + std::to_string(b);
+  std::vector<CHbciUmsatz> filed, now;
+  for (uint64_t b : stored) filed.push_back(FiledBefore(500, names[b].c_str()));
+  for (const auto& [read, before] : shape) now.push_back(Read(500, names[read].c_str(), names[before].c_str()));
+  CHbciUmsatz later = Line(1);
+  later.SetDateText(store::CDatum(5, 1, 2023).Format());
+  now.push_back(later);
+  CBankKonto account = Account();
+  ASSERT_EQ(driver::ImportResult::kDone, Import(filed, account));
+  // A cancel seen by the matching, the first look after the walk, ends the
+  // import there: no line of an unfinished matching is filed.
+  const int walk_looks = static_cast<int>(filed.size() + 63) / 64;
+  int looks = 0;
+  account.SetFetchFromDate(store::CDatum(1, 1, 2023));
+  EXPECT_EQ(driver::ImportResult::kCancelled, Import(now, account, [&] { return ++looks == walk_looks + 1; }));
+  EXPECT_EQ(walk_looks + 1, looks);
+  EXPECT_EQ(0, count_);
+  EXPECT_EQ(filed.size(), Stored().size());
+  for (int fetch = 0; fetch < 2; ++fetch) {
+    SCOPED_TRACE(fetch);
+    account.SetFetchFromDate(store::CDatum(1, 1, 2023));
+    driver::UncheckedLines unchecked;
+    count_ = -1;
+    ASSERT_EQ(driver::ImportResult::kDone, driver::ImportStatements(account, List(now), &count_, {}, &unchecked));
+    EXPECT_EQ(fetch == 0 ? 1 : 0, count_);
+    EXPECT_GT(unchecked.count, 0);
+    EXPECT_EQ(store::CDatum(2, 1, 2023), unchecked.first_day);
+    EXPECT_EQ(store::CDatum(2, 1, 2023), account.GetFetchFromDate());
+    EXPECT_EQ(filed.size() + 1, Stored().size());
+  }
+}
+
 // The from-date stays at the first day of a part of the statements that the
 // reader passed over or stopped at, as at a statement that does not add up,
 // but never goes back before the day the fetch asked from.

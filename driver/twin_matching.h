@@ -10,15 +10,12 @@
 // The forms are sorted into bookings by their hash (only forms of one hash
 // are compared), and the stored transactions are counted per booking. The
 // lines with one booking that stored transactions hold take it while it has
-// room; the lines with two are then matched to the room left, each first to
-// a booking with room and then in phases of shortest augmenting paths that
-// move lines already matched to their other booking (Hopcroft and Karp).
-// The search only ever crosses lines of two such bookings, which are few
-// (the two forms of a line are stored both only where the two readings
-// filed twins). Each phase takes time linear in those lines, as a booking
-// keeps its place in its list of lines through the phase; there are at most
-// about twice the square root of their number, and few unless ever longer
-// paths are needed one after another. Time is linear in the lines besides it.
+// room; the lines with two are then matched to the room left
+// (driver/two_way_lines.h), in time linear in them for every shape but those
+// built against it, whose work is bounded: a line left undecided there is
+// kUnchecked, neither twin nor new, and must not be filed. The lines with two
+// bookings held are few in real fetches (both forms of a line are stored only
+// where the two readings filed twins). Time is linear in the lines besides.
 //
 // Use: Add every form, Seal, TakeStored for each stored transaction, Match.
 // A plain object, one thread at a time; nothing throws but std::bad_alloc.
@@ -28,7 +25,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+#include "driver/two_way_lines.h"
 
 namespace driver {
 
@@ -80,8 +80,14 @@ class TwinMatching {
     }
   }
 
-  // For each line (up to the highest one added) whether it is a twin.
-  std::vector<bool> Match() const;
+  enum class Verdict : uint8_t { kNew, kTwin, kUnchecked };
+  struct Result {
+    std::vector<Verdict> lines;  // of each line up to the highest one added
+    bool cancelled = false;      // cancelled said stop; lines are then not decided
+  };
+  // Which lines are twins. cancelled, when given, is asked while the lines of
+  // two bookings are matched (see MatchTwoWayLines for it and the bound).
+  Result Match(const std::function<bool()>& cancelled = {}, int64_t work_per_line = kWorkPerLine) const;
 
  private:
   struct Entry {

@@ -2,18 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "driver/twin_reference.h"
 #include "tests/support/child_run.h"
+#include "tests/support/sanitized.h"
 
 namespace {
 
 using driver::TwinMatching;
+using Verdict = TwinMatching::Verdict;
+
+// A line's booking as read now and its former booking (0: none).
+using Lines = driver_test::TwinShape;
 
 // Bookings by their hash alone: forms of one hash are the same booking.
-TwinMatching Matching(const std::vector<std::pair<uint64_t, uint64_t>>& lines, const std::vector<uint64_t>& stored) {
+TwinMatching Matching(const Lines& lines, const std::vector<uint64_t>& stored) {
   TwinMatching m;
   for (size_t k = 0; k < lines.size(); ++k) {
     m.Add(lines[k].first, static_cast<int32_t>(k), false);
@@ -31,10 +39,28 @@ TwinMatching Matching(const std::vector<std::pair<uint64_t, uint64_t>>& lines, c
   return m;
 }
 
-int Twins(const std::vector<bool>& twin) {
+int Count(const TwinMatching::Result& result, Verdict verdict) {
   int n = 0;
-  for (bool t : twin) n += t;
+  for (Verdict v : result.lines) n += v == verdict;
   return n;
+}
+int Twins(const TwinMatching::Result& result) { return Count(result, Verdict::kTwin); }
+
+// The twins a plain maximum matching finds.
+int ReferenceTwins(const Lines& lines, const std::vector<uint64_t>& stored) {
+  return driver_test::ReferenceTwins(lines.size(), stored.size(), [&](size_t line, size_t s) {
+    return lines[line].first == stored[s] || (lines[line].second != 0 && lines[line].second == stored[s]);
+  });
+}
+
+// Whether the lines taken as twins can be twins at once: each of a stored
+// transaction of one of its bookings, none taken twice.
+bool TwinsFitTheStored(const Lines& lines, const std::vector<uint64_t>& stored, const TwinMatching::Result& result) {
+  Lines taken;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    if (result.lines[k] == Verdict::kTwin) taken.push_back(lines[k]);
+  }
+  return ReferenceTwins(taken, stored) == static_cast<int>(taken.size());
 }
 
 // Lines whose booking and former booking are both held, far more lines than
@@ -43,17 +69,10 @@ int Twins(const std::vector<bool>& twin) {
 // minute).
 TEST(TwinMatching, ManyLinesForFewPlacesTakeLinearTime) {
   constexpr size_t kLines = 200000;
-  const std::vector<std::pair<uint64_t, uint64_t>> lines(kLines, {1, 2});
+  const Lines lines(kLines, {1, 2});
   const TwinMatching m = Matching(lines, {1, 2});
   const testsupport::ChildRun run = testsupport::RunInChild(60, [&m] { return Twins(m.Match()) == 2 ? 0 : 1; });
   EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
-}
-
-// The twins a plain maximum matching finds.
-int ReferenceTwins(const std::vector<std::pair<uint64_t, uint64_t>>& lines, const std::vector<uint64_t>& stored) {
-  return driver_test::ReferenceTwins(lines.size(), stored.size(), [&](size_t line, size_t s) {
-    return lines[line].first == stored[s] || (lines[line].second != 0 && lines[line].second == stored[s]);
-  });
 }
 
 // Rows that the first pass, each line to a booking with room, does not solve:
@@ -62,18 +81,17 @@ int ReferenceTwins(const std::vector<std::pair<uint64_t, uint64_t>>& lines, cons
 TEST(TwinMatching, LinesMoveToTheirOtherBookingForTheLargestCount) {
   struct Case {
     const char* name;
-    std::vector<std::pair<uint64_t, uint64_t>> lines;  // booking now, former booking (0: none)
+    Lines lines;  // booking now, former booking (0: none)
     std::vector<uint64_t> stored;
     int twins;
   };
   const Case cases[] = {
       {"one line moves", {{1, 2}, {1, 3}, {3, 0}}, {1, 2, 3}, 3},
-      {"two searches through one booking",
-       {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {4, 0}, {5, 0}},
-       {1, 1, 2, 3, 4, 5},
-       6},
+      {"two searches through one booking", {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {4, 0}, {5, 0}}, {1, 1, 2, 3, 4, 5}, 6},
       {"a chain of moves", {{1, 2}, {2, 3}, {3, 4}, {1, 0}}, {1, 2, 3, 4}, 4},
       {"a move that finds no room", {{1, 2}, {1, 2}, {1, 2}}, {1, 2}, 2},
+      {"a cycle with room at its end", {{1, 2}, {2, 3}, {3, 1}, {1, 2}, {3, 4}}, {1, 2, 3, 4}, 4},
+      {"two cycles, one short of room", {{1, 2}, {2, 1}, {1, 2}, {3, 4}, {4, 3}}, {1, 2, 3, 4}, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -82,41 +100,157 @@ TEST(TwinMatching, LinesMoveToTheirOtherBookingForTheLargestCount) {
   }
 }
 
-// Small random fetches against small random stored bookings: as many twins
-// as a plain maximum matching finds, whatever the order of the lines.
+// Random fetches against random stored bookings: as many twins as a plain
+// maximum matching finds, each of them a twin that fits, whatever the order
+// of the lines. Of the 20,000 small ones 2 are left to a phase of augmenting
+// paths; of the larger ones, with lines of two bookings over few bookings,
+// 286 need one phase and 13 two; where a line's former booking is the one
+// after its own, as in a chain of moves, 874 need one and 135 two to four. A
+// phase that keeps a booking's layer or its place in its lines from the phase
+// before loses twins there (and would never end without the bound: in a
+// child that is ended after two minutes). Under AddressSanitizer a tenth of
+// the rounds.
 TEST(TwinMatching, RandomCasesFindAsManyTwinsAsAPlainMaximumMatching) {
-  std::mt19937 random(20261217);
-  auto any = [&random](int n) { return static_cast<uint64_t>(random() % static_cast<unsigned>(n)); };
-  for (int round = 0; round < 20000; ++round) {
-    const int bookings = 2 + int(any(5));
-    std::vector<std::pair<uint64_t, uint64_t>> lines(1 + any(9));
-    for (auto& line : lines) {
-      line.first = 1 + any(bookings);
-      line.second = any(3) == 0 ? 0 : 1 + any(bookings);
-      if (line.second == line.first) line.second = 0;
+  struct Family {
+    const char* name;
+    int most_lines, fewest_bookings, most_bookings, most_stored;
+    int single_in;  // one line in this many has no former booking
+    bool chained;   // a line's former booking is the one after its booking
+  };
+  const Family families[] = {
+      {"small", 9, 2, 6, 8, 3, false},
+      {"larger", 30, 3, 12, 30, 8, false},
+      {"chained", 30, 3, 12, 30, 30, true},
+  };
+  const testsupport::ChildRun run = testsupport::RunInChild(120, [&families] {
+    std::mt19937 random(20261217);
+    auto any = [&random](int n) { return static_cast<uint64_t>(random() % static_cast<unsigned>(n)); };
+    for (const Family& f : families) {
+      for (int round = 0; round < (testsupport::kUnderAddressSanitizer ? 2000 : 20000); ++round) {
+        const int bookings = f.fewest_bookings + static_cast<int>(any(f.most_bookings - f.fewest_bookings + 1));
+        Lines lines(1 + any(f.most_lines));
+        for (auto& line : lines) {
+          line.first = 1 + any(bookings);
+          line.second = any(f.single_in) == 0 ? 0 : f.chained ? 1 + line.first % uint64_t(bookings) : 1 + any(bookings);
+          if (line.second == line.first) line.second = 0;
+        }
+        std::vector<uint64_t> stored(any(f.most_stored + 1));
+        for (uint64_t& s : stored) s = 1 + any(bookings + 1);  // some bookings no line has
+        const TwinMatching::Result result = Matching(lines, stored).Match();
+        if (result.cancelled || Count(result, Verdict::kUnchecked) != 0 || !TwinsFitTheStored(lines, stored, result) ||
+            Twins(result) != ReferenceTwins(lines, stored)) {
+          std::printf("%s, round %d\n", f.name, round);
+          return 1;
+        }
+      }
     }
-    std::vector<uint64_t> stored(any(9));
-    for (uint64_t& s : stored) s = 1 + any(bookings + 1);  // some bookings no line has
-    ASSERT_EQ(ReferenceTwins(lines, stored), Twins(Matching(lines, stored).Match())) << "round " << round;
-  }
+    return 0;
+  });
+  EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
 }
 
-// n lines of the bookings B or C, then n + 1 of A or B, against one stored A
-// and n stored of each B and C: the first pass fills B with the first lines
-// and A with one of the others, and each of the other n lines needs a path
-// through A and B to C. Searches that started B's lines from the beginning
-// each time took minutes at 300,000 (a child that is ended after a minute).
+// The shape that took 29 s (driver_test::ChainShape): the first pass put
+// each middle line on its Xi, so that the last line needed a path through all
+// of them, one phase for each length over all the parts. Under
+// AddressSanitizer, where only the size of the shape would take long, 200
+// parts.
+TEST(TwinMatching, TheChainOfMovesTakesLinearTime) {
+  std::vector<uint64_t> stored;
+  const int parts = testsupport::kUnderAddressSanitizer ? 200 : 629;
+  const Lines lines = driver_test::ChainShape(parts, &stored);
+  const int count = parts * (parts + 1) / 2 + 2 * parts;
+  ASSERT_EQ(static_cast<size_t>(count), lines.size());  // 199,393 lines of 629 parts, 20,500 of 200
+  const TwinMatching m = Matching(lines, stored);
+  const testsupport::ChildRun run = testsupport::RunInChild(60, [&] {
+    const auto start = std::chrono::steady_clock::now();
+    const TwinMatching::Result result = m.Match();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("matched in %.3f s\n", seconds);
+    // Every line is a twin: each part holds as many stored transactions as
+    // it has lines.
+    return Twins(result) == count && seconds < 5 ? 0 : 1;
+  });
+  EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
+}
+
+// The crowded shape (driver_test::CrowdedShape): the first pass fills B with
+// the first lines and A with one of the others, and each of the other n lines
+// needs a path through A and B to C. Searches that started B's lines from the
+// beginning each time took minutes at 300,000 (a child that is ended after a
+// minute).
 TEST(TwinMatching, PathsThroughOneCrowdedBookingTakeLinearTime) {
-  constexpr uint64_t kA = 1, kB = 2, kC = 3;
   constexpr size_t n = 300000;
-  std::vector<std::pair<uint64_t, uint64_t>> lines(n, {kB, kC});
-  lines.resize(2 * n + 1, {kA, kB});
-  std::vector<uint64_t> stored(2 * n + 1, kB);
-  stored[0] = kA;
-  std::fill(stored.begin() + 1 + n, stored.end(), kC);
+  std::vector<uint64_t> stored;
+  const Lines lines = driver_test::CrowdedShape(n, &stored);
   const TwinMatching m = Matching(lines, stored);
   const testsupport::ChildRun run =
       testsupport::RunInChild(60, [&m] { return Twins(m.Match()) == int(2 * n + 1) ? 0 : 1; });
+  EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
+}
+
+// Past the bound of work the lines not matched yet are unchecked, never new,
+// and those taken as twins fit; with room for the work the same shape gives
+// the largest count. The import's own bound stops the shape of 200 chains
+// (40,602 lines, every one a twin) in a few milliseconds, where the phases
+// would take 20 times as long; under AddressSanitizer 100 chains (10,302
+// lines) show it.
+TEST(TwinMatching, AShapeBuiltAgainstThePhasesStopsAtTheBoundUnchecked) {
+  std::vector<uint64_t> stored;
+  Lines lines = driver_test::HubShape(20, &stored);
+  const TwinMatching small = Matching(lines, stored);
+  const int largest = ReferenceTwins(lines, stored);
+  EXPECT_EQ(static_cast<int>(lines.size()), largest);  // every line is a twin
+  const TwinMatching::Result bounded = small.Match({}, 8);
+  EXPECT_FALSE(bounded.cancelled);
+  EXPECT_EQ(0, Count(bounded, Verdict::kNew));
+  EXPECT_GT(Count(bounded, Verdict::kUnchecked), 0);
+  EXPECT_TRUE(TwinsFitTheStored(lines, stored, bounded));
+  const TwinMatching::Result whole = small.Match({}, 1000);
+  EXPECT_EQ(0, Count(whole, Verdict::kUnchecked));
+  EXPECT_EQ(largest, Twins(whole));
+
+  const int chains = testsupport::kUnderAddressSanitizer ? 100 : 200;
+  lines = driver_test::HubShape(chains, &stored);
+  ASSERT_EQ(static_cast<size_t>((chains + 1) * (chains + 2)), lines.size());
+  const TwinMatching large = Matching(lines, stored);
+  const TwinMatching::Result stopped = large.Match();
+  EXPECT_EQ(0, Count(stopped, Verdict::kNew));
+  EXPECT_GT(Count(stopped, Verdict::kUnchecked), 0);
+  EXPECT_EQ(static_cast<int>(lines.size()), Twins(large.Match({}, 1000)));
+}
+
+// The trigger decides, one booking after the other, U (room for its one
+// line), W (room for its two then), the hub (room for all its lines then) and
+// each chain from its end on: matched whole, before any phase.
+TEST(TwinMatching, DecisionsThatFollowEachOtherTakeTheHubApart) {
+  std::vector<uint64_t> stored;
+  const Lines lines = driver_test::HubShape(200, &stored, true);
+  const TwinMatching::Result result = Matching(lines, stored).Match();
+  EXPECT_EQ(0, Count(result, Verdict::kUnchecked));
+  EXPECT_EQ(static_cast<int>(lines.size()), Twins(result));
+}
+
+// A cancel ends the matching within a second even where its phases would
+// take many seconds (a bound far above the one of the import).
+TEST(TwinMatching, ACancelEndsTheMatchingWithinASecond) {
+  std::vector<uint64_t> stored;
+  const Lines lines = driver_test::HubShape(600, &stored);
+  const TwinMatching m = Matching(lines, stored);
+  const testsupport::ChildRun run = testsupport::RunInChild(60, [&m] {
+    std::atomic<bool> cancel{false};
+    std::chrono::steady_clock::time_point asked;
+    std::thread canceller([&] {
+      std::this_thread::sleep_for(std::chrono::seconds(1));  // well into the phases
+      asked = std::chrono::steady_clock::now();
+      cancel = true;
+    });
+    const TwinMatching::Result result = m.Match([&cancel] { return cancel.load(); }, int64_t{1} << 40);
+    const auto ended = std::chrono::steady_clock::now();
+    canceller.join();
+    const double after = std::chrono::duration<double>(ended - asked).count();
+    std::printf("ended %.3f s after the cancel\n", after);
+    return result.cancelled && after < 1.0 ? 0 : 1;
+  });
   EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
 }
 
@@ -131,7 +265,7 @@ TEST(TwinMatching, BookingsOfOneHashAreToldApart) {
   m.Seal([&](int32_t a, int32_t b) { return booking[a / 2] == booking[b / 2]; });
   m.TakeStored(7, [&](int32_t form) { return booking[form / 2] == 11; });
   m.TakeStored(7, [&](int32_t form) { return booking[form / 2] == 12; });  // no line of it
-  EXPECT_EQ((std::vector<bool>{false, true, false}), m.Match());
+  EXPECT_EQ((std::vector<Verdict>{Verdict::kNew, Verdict::kTwin, Verdict::kNew}), m.Match().lines);
 }
 
 }  // namespace

@@ -26,6 +26,14 @@ bool SaysIdInvalid(std::string_view text) {
   return invalid && lower.find("id") != std::string::npos;
 }
 
+// What the bank sent in place of an amount, for a message line: cut, as it
+// may be of any length.
+std::string AsSent(std::string text) {
+  constexpr size_t kShown = 40;
+  if (text.size() > kShown) text = text.substr(0, kShown) + "...";
+  return text;
+}
+
 }  // namespace
 
 bool CHbciAntwort::Unpack(CMemStream& answer, CMemStream& inner, CHbciVariablen& vars) {
@@ -212,13 +220,16 @@ bool CHbciAntwort::ParseBalance(CMemStream& answer, CHbciVariablen& vars) {
   const int32_t index = segments.FindSegment("HISAL", vars.Find("hksal").GetInt());
   if (index < 0) return false;
   const CHbciSegment& hisal = segments.GetAt(index);
+  // A balance that is no amount, or one no account holds, is no fault of the
+  // answer: the job goes on without it and tells it.
+  const std::string mark = hisal.GetElement(5, 1).Value();
+  const std::string amount = hisal.GetElement(5, 2).Value();
   int64_t cents = 0;
-  if (!ParseCents(hisal.GetElement(5, 1).Value(), hisal.GetElement(5, 2).Value(), &cents)) return false;
-  // A balance no account holds is no fault of the answer: the job goes on
-  // without it and tells it.
-  const bool held = hbci::HoldsCents(cents);
+  const bool read = ParseCents(mark, amount, &cents);
+  const bool held = read && hbci::HoldsCents(cents);
   vars.Get("saldo").SetInt(held ? static_cast<int32_t>(cents) : 0);
-  vars.Get("saldonichtgehalten").SetText(held ? "" : std::to_string(cents));
+  vars.Get("saldonichtgehalten").SetText(read && !held ? std::to_string(cents) : "");
+  vars.Get("saldonichtlesbar").SetText(read ? "" : AsSent(mark + ":" + amount));
   return true;
 }
 
@@ -248,20 +259,21 @@ bool CHbciAntwort::ParseStatements(CMemStream& answer, CHbciVariablen& vars) {
 }
 
 bool CHbciAntwort::ParseCents(std::string_view mark, std::string_view text, int64_t* cents) {
-  if (mark.size() != 1) return false;
+  if (mark.size() != 1 || text.empty() || text.size() > hbci::kLongestAmount) return false;
+  // At most 15 characters: the value stays far inside 64 bits.
   int64_t value = 0;
   int decimals = 0;
-  bool in_decimals = false;
-  for (char c : text) {
-    if (c == ',') {
-      in_decimals = true;
-    } else if (c >= '0' && c <= '9') {
-      value = value * 10 + (c - '0');
-      if (value > int64_t{1} << 40) return false;  // far beyond 32 bits already
-      if (in_decimals) ++decimals;
+  bool comma = false;
+  for (size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == ',' && !comma && at > 0) {
+      comma = true;
+      continue;
     }
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+    if (comma && ++decimals > 2) return false;
   }
-  if (decimals > 2) return false;
   for (; decimals < 2; ++decimals) value *= 10;
   if (mark == "D" || mark == "d") {
     value = -value;

@@ -4,19 +4,21 @@
 // variables of the job's store: "dialogid", "hirmg", "hirms0".."hirmsN" with
 // "hirmscount", "hikom", "newitan", "9210", parameter versions, offered segment
 // versions, further accounts, the customer system ID, the balance ("saldo"; a
-// balance outside 32 bits as decimal cents in "saldonichtgehalten", else that
-// is empty, hbci/unheld_amount.h), the
-// continuation point ("aufsetzpunkt") and the MT940 data ("umsatz").
+// balance outside 32 bits as decimal cents in "saldonichtgehalten", one that
+// is no amount as the bank sent mark and amount, "C:-5,00", in
+// "saldonichtlesbar", else these are empty and "saldo" is 0; hbci/unheld_amount.h),
+// the continuation point ("aufsetzpunkt") and the MT940 data ("umsatz").
 //
 // Every operation returns false when the answer cannot be read (no HNHBK, broken
-// envelope, no HIRMG, a segment the job needs missing, an amount past 2^40,
-// more segments or elements than a message may hold) and when the cancel
+// envelope, no HIRMG, a segment the job needs missing, more segments or
+// elements than a message may hold) and when the cancel
 // said stop while its segments were read; a bank error (HIRMG 9000 or more) is
 // not a reading failure: the caller judges "hirmg". Holds nothing but the
 // cancel; bank bytes are untrusted and read bounds-checked.
 #ifndef PENNARO_HBCI_HBCI_ANTWORT_H_
 #define PENNARO_HBCI_HBCI_ANTWORT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -36,6 +38,8 @@ inline constexpr int32_t kMoreDataCode = 3040;
 // The client's own message lines carry five-digit codes from kFirstOwnCode on
 // (hbci/hbci_client.h); the bank's have four digits.
 inline constexpr int32_t kFirstOwnCode = 10001;
+// A FinTS amount has at most this many characters, its comma included.
+inline constexpr size_t kLongestAmount = 15;
 
 }  // namespace hbci
 
@@ -53,9 +57,12 @@ class CHbciAntwort {
   bool ParseDialogEnd(CMemStream& answer, CHbciVariablen& vars);
   bool ParseBalance(CMemStream& answer, CHbciVariablen& vars);
   bool ParseStatements(CMemStream& answer, CHbciVariablen& vars);
-  // A debit/credit mark ("C" or "D", either case) and an amount with decimal
-  // comma into signed cents; false for more than 2 decimals or a value past
-  // 2^40 cents.
+  // A debit/credit mark ("C" or "D", either case) and an amount into signed
+  // cents. An amount is what FinTS allows: digits with at most one decimal
+  // comma after at least one of them and at most 2 decimals after it, at most
+  // kLongestAmount characters; no sign (the mark carries it), no thousands
+  // point, no blank. Anything else, the empty text too, is no amount: false.
+  // A value past 32 bits is read.
   static bool ParseCents(std::string_view mark, std::string_view text, int64_t* cents);
   bool AddFurtherAccount(const CHbciSegment& hiupd, CHbciVariablen& vars);
 

@@ -242,33 +242,44 @@ TEST_F(AntwortTest, ThreeNineTwentyStopsTheHitansSearch) {
 }
 
 TEST_F(AntwortTest, BalanceOfTheSegmentAnsweringHksal) {
-  // A balance past 32 bits is read, and handed on apart, for the job to tell.
+  // A balance past 32 bits is read, and one that is no amount kept as the
+  // bank sent it, each handed on apart for the job to tell: neither fails the
+  // answer.
   struct Case {
     const char* hisal;
     bool ok;
     const char* saldo;
-    const char* unheld;  // "saldonichtgehalten"
+    const char* unheld;      // "saldonichtgehalten"
+    const char* unreadable;  // "saldonichtlesbar"
   };
   const Case cases[] = {
-      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:876,5:EUR:20260115'", true, "87650", ""},
-      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+D:12,:EUR:20260115'", true, "-1200", ""},
-      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:1,234:EUR:20260115'", false, "", ""},
-      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+X:1,23:EUR:20260115'", false, "", ""},
-      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:21474836,47:EUR'", true, "2147483647", ""},
-      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:21474836,48:EUR'", true, "0", "2147483648"},
-      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+D:21474836,48:EUR'", true, "-2147483648", ""},
-      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+D:30000000,00:EUR'", true, "0", "-3000000000"},
-      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:99999999999,00:EUR'", false, "", ""},
-      {"HISAL:3:5:4+1234567::280:12030000+Giro+EUR+C:1,00:EUR:20260115'", false, "", ""},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:876,5:EUR:20260115'", true, "87650", "", ""},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+D:12,:EUR:20260115'", true, "-1200", "", ""},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:1,234:EUR:20260115'", true, "0", "", "C:1,234"},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+X:1,23:EUR:20260115'", true, "0", "", "X:1,23"},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:-5,00:EUR:20260115'", true, "0", "", "C:-5,00"},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C::EUR:20260115'", true, "0", "", "C:"},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR'", true, "0", "", ":"},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:21474836,47:EUR'", true, "2147483647", "", ""},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:21474836,48:EUR'", true, "0", "2147483648", ""},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+D:21474836,48:EUR'", true, "-2147483648", "", ""},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+D:30000000,00:EUR'", true, "0", "-3000000000", ""},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:999999999999,99:EUR'", true, "0", "99999999999999", ""},
+      {"HISAL:3:5:3+1234567::280:12030000+Giro+EUR+C:1234567890123456789012345678901234567890123:EUR'", true,
+       "0", "", "C:12345678901234567890123456789012345678..."},
+      {"HISAL:3:5:4+1234567::280:12030000+Giro+EUR+C:1,00:EUR:20260115'", false, "", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hisal);
     vars_.Get("saldo").SetText("");
-    vars_.Get("saldonichtgehalten").SetText("");
+    vars_.Get("saldonichtgehalten").SetText("x");
+    vars_.Get("saldonichtlesbar").SetText("x");
     CMemStream answer(Wrap(std::string("HIRMG:2:2+0010::ok'") + c.hisal));
     EXPECT_EQ(c.ok, CHbciAntwort().ParseBalance(answer, vars_));
+    if (!c.ok) continue;
     EXPECT_EQ(c.saldo, V("saldo"));
     EXPECT_EQ(c.unheld, V("saldonichtgehalten"));
+    EXPECT_EQ(c.unreadable, V("saldonichtlesbar"));
   }
   CMemStream error(Wrap("HIRMG:2:2+9050::Fehler'HIRMS:3:2:3+9010::Konto gesperrt'"));
   EXPECT_TRUE(CHbciAntwort().ParseBalance(error, vars_));
@@ -297,25 +308,58 @@ TEST_F(AntwortTest, StatementsWithContinuationPoint) {
   EXPECT_EQ("", V("aufsetzpunkt"));
 }
 
-TEST(AntwortAmount, MarksAndDecimals) {
+// An amount as FinTS writes it: digits, one decimal comma after at least one
+// of them, two decimals at most, 15 characters at most with the comma, the
+// sign in the mark alone. Every other text is no amount, never one read by
+// skipping what is in the way.
+TEST(AntwortAmount, OnlyWhatTheFormatAllowsIsAnAmount) {
   struct Case {
     const char* mark;
     const char* text;
     bool ok;
-    int32_t cents;
+    int64_t cents;
   };
   const Case cases[] = {
-      {"C", "876,5", true, 87650}, {"D", "12,", true, -1200},  {"c", "0,01", true, 1},
-      {"d", "1.234,56", true, -123456}, {"C", "", true, 0},     {"C", "1,234", false, 0},
-      {"", "1", false, 0},         {"CD", "1", false, 0},      {"X", "1", false, 0},
-      {"C", "00000000000000000000012,50", true, 1250},
+      {"C", "876,5", true, 87650},
+      {"D", "12,", true, -1200},
+      {"c", "0,01", true, 1},
+      {"d", "0,", true, 0},
+      {"C", "12", true, 1200},
+      {"C", "0012,50", true, 1250},
+      {"C", "21474836,47", true, 2147483647},
+      {"D", "21474836,49", true, -2147483649},
+      {"C", "99999999999,99", true, 9999999999999},
+      {"C", "999999999999,99", true, 99999999999999},    // 15 characters
+      {"D", "99999999999999,", true, -9999999999999900},  // 15 characters
+      {"C", "999999999999999", true, 99999999999999900},  // 15 characters, no comma
+      {"C", "9999999999999,99", false, 0},                // 16
+      {"C", "0000000000000000012,50", false, 0},
+      {"C", "", false, 0},
+      {"C", ",", false, 0},
+      {"C", ",5", false, 0},
+      {"C", "5,001", false, 0},
+      {"C", "0,001", false, 0},
+      {"C", "1,2,3", false, 0},
+      {"C", "1,,5", false, 0},
+      {"C", "12a34,56", false, 0},
+      {"C", "-5,00", false, 0},
+      {"D", "-5,00", false, 0},
+      {"C", "+5,00", false, 0},
+      {"C", "5,00-", false, 0},
+      {"C", "1.000,00", false, 0},
+      {"C", "1000.00", false, 0},
+      {"C", " 5,00", false, 0},
+      {"C", "5,00 ", false, 0},
+      {"C", "5, 0", false, 0},
+      {"", "1", false, 0},
+      {"CD", "1", false, 0},
+      {"X", "1", false, 0},
+      {"-", "1", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mark) + " " + c.text);
     int64_t cents = -7;
     EXPECT_EQ(c.ok, CHbciAntwort::ParseCents(c.mark, c.text, &cents));
-    if (c.ok) {
-      EXPECT_EQ(c.cents, cents);
-    }
+    EXPECT_EQ(c.ok ? c.cents : -7, cents);
   }
 }

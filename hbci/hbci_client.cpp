@@ -274,11 +274,14 @@ bool CHbciClient::FetchBalance(CHbciKonto& record, CHbciUmsatzListe& list, CHbci
   if (!CHbciAntwort(settings_.cancelled).ParseBalance(answer, vars)) return Fail(record, kParseFailed);
   if (!CollectMessages(record, vars)) return false;
   const std::string& unheld = vars.Get("saldonichtgehalten").Value();
-  if (unheld.empty()) {
+  const std::string& unreadable = vars.Get("saldonichtlesbar").Value();
+  if (!unreadable.empty()) {
+    list.SetUnreadableBalance(unreadable);
+  } else if (!unheld.empty()) {
+    list.SetUnheldBalance(std::stoll(unheld));
+  } else {
     record.SetBalance(vars.Get("saldo").GetInt());
     list.SetBalance(record.GetBalance());
-  } else {
-    list.SetUnheldBalance(std::stoll(unheld));
   }
   vars.Get("nachrichtnr").AddInt(1);
   return true;
@@ -381,6 +384,7 @@ void CHbciClient::TellStatementNotices(CHbciKonto& record, const CHbciUmsatzList
                    return hbci::IsStatementNotice(line);
                  }));
   std::vector<std::string> lines = hbci::StatementNoticeLines(list.Unbalanced(), list.Unread(), filing);
+  if (!list.GetUnreadableBalance().empty()) lines.push_back(hbci::UnreadableBalanceLine(list.GetUnreadableBalance()));
   const std::vector<std::string> unheld =
       hbci::UnheldAmountLines(list.BalanceUnheld(), list.GetUnheldBalance(), list.Unheld());
   lines.insert(lines.end(), unheld.begin(), unheld.end());

@@ -19,8 +19,10 @@
 // read. A balance or statement line whose amount no account or transaction
 // holds (hbci/unheld_amount.h) does not fail the job: it is left out of the
 // record and the list, named in the list (BalanceUnheld, Unheld) and told in
-// line 10008 after those. Everything runs synchronously on the calling thread (the online-job
-// worker); one call at a time per object. Failures are reported by the result
+// line 10008 after those; so is a balance that is no amount at all
+// (GetUnreadableBalance), told in line 10009 before them. Everything runs
+// synchronously on the calling thread (the online-job worker); one call at a
+// time per object. Failures are reported by the result
 // and the message lines; nothing throws.
 //
 // Memory follows the answers, not their product: an answer is refused while it

@@ -60,6 +60,7 @@ void CHbciUmsatzListe::Init() {
   balance_ = 0;
   balance_unheld_ = false;
   unheld_balance_ = 0;
+  unreadable_balance_.clear();
   items_.clear();
   unbalanced_.clear();
   unread_.clear();

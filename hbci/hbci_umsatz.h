@@ -137,6 +137,13 @@ class CHbciUmsatzListe {
     balance_unheld_ = true;
     unheld_balance_ = cents;
   }
+  // The bank's mark and amount when the balance of the balance query is no
+  // amount (set by the job in place of the balance, emptied by Init only);
+  // empty when it was one.
+  const std::string& GetUnreadableBalance() const { return unreadable_balance_; }
+  void SetUnreadableBalance(std::string sent) { unreadable_balance_ = std::move(sent); }
+  // Whether GetBalance is the bank's balance: neither unheld nor unreadable.
+  bool HasBalance() const { return !balance_unheld_ && unreadable_balance_.empty(); }
 
  private:
   int32_t balance_ = 0;
@@ -146,6 +153,7 @@ class CHbciUmsatzListe {
   std::vector<hbci::UnheldLine> unheld_;
   bool balance_unheld_ = false;
   int64_t unheld_balance_ = 0;
+  std::string unreadable_balance_;
 };
 
 #endif  // PENNARO_HBCI_HBCI_UMSATZ_H_

@@ -132,9 +132,22 @@ std::vector<std::string> UnheldAmountLines(bool balance_unheld, int64_t balance,
   return told;
 }
 
+std::string UnreadableBalanceLine(const std::string& sent) {
+  std::string text;
+  FormatLangString(&text, IDS_UNREADABLE_BALANCE, sent);
+  return Code(kUnreadableBalanceCode) + text;
+}
+
+std::string UncheckedTwinsLine(int32_t count, const store::CDatum& first_day) {
+  std::string text;
+  FormatLangString(&text, IDS_UNCHECKED_TWINS, first_day.FormatGerman(), count);
+  return Code(kUncheckedTwinsCode) + text;
+}
+
 bool IsStatementNotice(std::string_view line) {
   return line.starts_with(Code(kUnbalancedStatementCode)) || line.starts_with(Code(kUnreadStatementCode)) ||
-         line.starts_with(Code(kUnheldAmountCode));
+         line.starts_with(Code(kUnheldAmountCode)) || line.starts_with(Code(kUnreadableBalanceCode)) ||
+         line.starts_with(Code(kUncheckedTwinsCode));
 }
 
 }  // namespace hbci

@@ -6,8 +6,10 @@
 // also leaves its statement unjudged), then the 10006 lines, then the bank's
 // lines; each kind is told one by one up to kToldStatements and its rest in
 // one line that counts them, so that an answer of many small faults cannot
-// flood the messages. Line 10008 tells an amount that no account or
-// transaction holds, after them.
+// flood the messages. Line 10009 tells a balance that is no amount and line
+// 10008 an amount that no account or transaction holds, after them; line
+// 10010, which the import adds in front, lines it could not match with the
+// stored transactions.
 //
 // A line names the statement (number, day) and says what the user must know:
 // what was found, whether the bookings read were filed, and that the next
@@ -29,6 +31,7 @@
 #include "hbci/statement_balance.h"
 #include "hbci/statement_gap.h"
 #include "hbci/unheld_amount.h"
+#include "store/datum.h"
 
 namespace hbci {
 
@@ -60,8 +63,16 @@ std::vector<std::string> StatementNoticeLines(const std::vector<UnbalancedStatem
 // not filed for its amount (hbci/unheld_amount.h), bounded as above. They
 // follow the notices above.
 std::vector<std::string> UnheldAmountLines(bool balance_unheld, int64_t balance, const std::vector<UnheldLine>& lines);
-// Whether a message line is one of these notices (code 10006, 10007 or
-// 10008).
+// "10009,Der Saldo „C:-5,00“ kann nicht übernommen werden: ..." when the
+// balance of the balance query is no amount; sent is what the bank sent.
+std::string UnreadableBalanceLine(const std::string& sent);
+// The code of the import's own line for fetched lines that its twin matching
+// left undecided at its bound of work (driver/statement_import.h), and the
+// line: "10010,Der Abgleich der abgerufenen Umsätze ab dem 02.01.2023 ...",
+// with how many were not filed.
+inline constexpr int32_t kUncheckedTwinsCode = 10010;
+std::string UncheckedTwinsLine(int32_t count, const store::CDatum& first_day);
+// Whether a message line is one of these notices (code 10006 to 10010).
 bool IsStatementNotice(std::string_view line);
 
 }  // namespace hbci

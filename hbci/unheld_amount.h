@@ -21,6 +21,10 @@ namespace hbci {
 
 // The code of the client's own line for an amount not held.
 inline constexpr int32_t kUnheldAmountCode = 10008;
+// The code of the client's own line for a balance of the balance query that
+// is no amount at all (CHbciAntwort::ParseCents): it is not taken either, and
+// the line names what the bank sent.
+inline constexpr int32_t kUnreadableBalanceCode = 10009;
 
 inline bool HoldsCents(int64_t cents) {
   return cents >= std::numeric_limits<int32_t>::min() && cents <= std::numeric_limits<int32_t>::max();

@@ -46,8 +46,8 @@ class CHbciFehlerDlg : public dialog::CNewDialog {
 // line's leading number is 9000 or more.
 bool HbciErrorsToShow(const std::vector<std::string>& messages);
 // The frame text for these lines: IDS_STATEMENT_NOTICE_TEXT when the first
-// line is one of the client's statement notices (10006, 10007, 10008: the
-// job itself went through), else IDS_ERROR_TEXT.
+// line is one of the client's statement notices (10006 to 10010: the job
+// itself went through), else IDS_ERROR_TEXT.
 int HbciMessageFrameText(const std::vector<std::string>& messages);
 // Every line through ui::MarkupOutsideText, each followed by "<br>"; the
 // program's own lines without their code and comma.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hbci/protocol_log.h"
+#include "hbci/statement_notice.h"
 #include "online/dialog_test_support.h"
 #include "wnd/gui_thread.h"
 #include "res/ids/controls.h"
@@ -101,6 +102,9 @@ const std::string kNoticeFrame =
 TEST(BankErrors, TheClientsStatementNoticeFirstTakesTheNoticeFrame) {
   const std::string unbalanced = "10006," + kUnbalancedText;
   const std::string unread = "10007," + kUnreadText;
+  const std::string unheld = hbci::UnheldAmountLines(true, -3000246783, {}).front();
+  const std::string unreadable = hbci::UnreadableBalanceLine("C:-5,00");
+  const std::string unchecked = hbci::UncheckedTwinsLine(3, store::CDatum(2, 1, 2023));
   struct Case {
     std::vector<std::string> lines;
     int frame;
@@ -112,6 +116,9 @@ TEST(BankErrors, TheClientsStatementNoticeFirstTakesTheNoticeFrame) {
       {{unbalanced}, IDS_STATEMENT_NOTICE_TEXT},
       {{unread, unbalanced, "0010,Nachricht entgegengenommen."}, IDS_STATEMENT_NOTICE_TEXT},
       {{unread}, IDS_STATEMENT_NOTICE_TEXT},
+      {{unheld, "0010,Nachricht entgegengenommen."}, IDS_STATEMENT_NOTICE_TEXT},
+      {{unreadable, "0010,Nachricht entgegengenommen."}, IDS_STATEMENT_NOTICE_TEXT},
+      {{unchecked, unbalanced, "0010,Nachricht entgegengenommen."}, IDS_STATEMENT_NOTICE_TEXT},
       {{"9050,Die Nachricht enth\xE4lt Fehler.", unbalanced}, IDS_ERROR_TEXT},
       {{"9942,PIN falsch."}, IDS_ERROR_TEXT},
       {{"10003,Keine Verbindung zum Server"}, IDS_ERROR_TEXT},
@@ -124,7 +131,7 @@ TEST(BankErrors, TheClientsStatementNoticeFirstTakesTheNoticeFrame) {
     EXPECT_EQ(HbciMessageFrameText(c.lines), c.frame);
   }
 
-  for (const std::string& first : {unbalanced, unread}) {
+  for (const std::string& first : {unbalanced, unread, unheld, unreadable, unchecked}) {
     SCOPED_TRACE(first);
     const Shown notice = ShowFromWorker({first, "3060,Teilweise liegen Warnungen vor."});
     ASSERT_EQ(notice.dialogs, 1);
@@ -163,18 +170,27 @@ TEST(BankErrors, TheProgramsOwnLinesShowWithoutTheirCode) {
     EXPECT_EQ(HbciErrorMessage({c.line}), c.shown + "<br>");
   }
 
-  // The notice as the user meets it: its text, and its picture.
-  std::string view;
-  ErrorAnswer answer(IDD_HBCI_FEHLER, [&](CHbciFehlerDlg& dlg) {
-    view = ViewText(dlg);
-    online_test::Render(dlg, "statement_notice_dialog");
-    online_test::Click(dlg, wnd::IDOK);
-  });
-  CHbciKonto record;
-  record.m_Messages = {"10007," + kUnreadText, "10006," + kUnbalancedText, "0010,Nachricht entgegengenommen."};
-  EXPECT_FALSE(ShowHbciErrors(record));
-  ASSERT_EQ(answer.seen(), 1);
-  EXPECT_EQ(view, kNoticeFrame + kUnreadText + "<br>" + kUnbalancedText + "<br>0010,Nachricht entgegengenommen.<br>");
+  // The notices as the user meets them: their text, and their pictures.
+  auto show = [](const std::vector<std::string>& lines, const std::string& picture) {
+    std::string view;
+    ErrorAnswer answer(IDD_HBCI_FEHLER, [&](CHbciFehlerDlg& dlg) {
+      view = ViewText(dlg);
+      online_test::Render(dlg, picture);
+      online_test::Click(dlg, wnd::IDOK);
+    });
+    CHbciKonto record;
+    record.m_Messages = lines;
+    EXPECT_FALSE(ShowHbciErrors(record));
+    EXPECT_EQ(answer.seen(), 1);
+    return view;
+  };
+  EXPECT_EQ(show({"10007," + kUnreadText, "10006," + kUnbalancedText, "0010,Nachricht entgegengenommen."},
+                 "statement_notice_dialog"),
+            kNoticeFrame + kUnreadText + "<br>" + kUnbalancedText + "<br>0010,Nachricht entgegengenommen.<br>");
+  // A balance that is no amount, named as the bank sent it.
+  const std::string unreadable = hbci::UnreadableBalanceLine("C:1.000,00");
+  EXPECT_EQ(show({unreadable, "0010,Nachricht entgegengenommen."}, "unreadable_balance_notice_dialog"),
+            kNoticeFrame + unreadable.substr(6) + "<br>0010,Nachricht entgegengenommen.<br>");
 }
 
 // The notice over a main window of 800 x 600 with more lines than its view
