@@ -34,6 +34,7 @@
 #include "res/ids/dialogs.h"
 #include "res/ids/menus.h"
 #include "settings/regeln_dlg.h"
+#include "store/backup_test.h"
 #include "store/daten_sicherung.h"
 #include "store/paths.h"
 #include "tests/support/config_home.h"
@@ -618,8 +619,7 @@ TEST_F(OptionViewTest, ARefusedRestoreShowsOneBoxAndACutBackupIsRefusedBeforeThe
   banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=99\r\n");
   // Newer than the backup, and kept by the failed restore.
   AddCollectiveOrder("NACH DER SICHERUNG");
-  std::string without_record = bytes;
-  without_record.replace(28, 8, std::string(8, '\0'));
+  const std::string without_record = store::WithoutRecord(bytes);
 
   struct Case {
     const char* name;
@@ -794,9 +794,8 @@ TEST_F(OptionViewTest, ANewUserAfterTheRestoreOfAnOlderBackupTakesNoFolderThatHo
   ASSERT_EQ(2, AddUser("Anna", "geheim1"));
   store::CDatenSicherung backup;
   ASSERT_TRUE(backup.Backup(store::GetDataFilePath(""), BackupPath(), 11, nullptr, false));
-  std::string bytes = banking::TestUserFolder::ReadPath(BackupPath());
-  bytes.replace(28, 8, std::string(8, '\0'));  // as every backup of older builds
-  banking::TestUserFolder::WritePath(BackupPath(), bytes);
+  // As every backup of older builds.
+  banking::TestUserFolder::WritePath(BackupPath(), store::WithoutRecord(banking::TestUserFolder::ReadPath(BackupPath())));
   ASSERT_EQ(3, AddUser("Bernd", "geheim2"));
   std::filesystem::create_directories(folder_.Root() / "daten" / "000003");
   banking::TestUserFolder::WritePath(folder_.DataFile("000003/bankkont.dat"), "Bernds Giro;Bernds Depot");

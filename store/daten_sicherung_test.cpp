@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/held_folder.h"
 #include "store/backup_format.h"
+#include "store/backup_test.h"
 #include "store/lz_packer.h"
 #include "store/store_ui.h"
 #include "tests/support/file_size_limit.h"
@@ -112,6 +113,13 @@ std::string Entry(const std::string& path, const std::string& bytes) {
   return BuildBackupEntry(path, 3, static_cast<uint32_t>(bytes.size()), Sum(bytes)) + Compressed(bytes);
 }
 
+// The head of a backup of another format version, without record or check.
+std::string HeadOfVersion(uint8_t version) {
+  std::string head = BuildBackupHead(0, 11);
+  head[4] = static_cast<char>(version);
+  return head;
+}
+
 std::string RandomBytes(size_t n, uint32_t seed) {
   std::mt19937 rng(seed);
   std::string s(n, '\0');
@@ -170,23 +178,26 @@ TEST_F(BackupTest, WritesTheExactBytesOfASmallFolderInNameOrder) {
   CDatenSicherung s;
   ASSERT_TRUE(s.Backup(data_.string(), bkp_, 11, nullptr, false));
 
-  // The head records 2 entries and the file's length (set below) in its
-  // reserved zeros.
-  std::string expected = std::string("\x48\0\0\0\x04\0\0\0", 8) + std::string(8, '\0') +
-                         "\x0F\x0C\xEA\x07" + std::string("\x01\0\0\0\x01\0\0\0", 8) +
-                         std::string("\x02\0\0\0", 4) + std::string(36, '\0') + std::string("\x0B\0\0\0", 4);
-  auto entry = [](const std::string& path, const std::string& size_sum) {
+  // In its reserved zeros the head records 2 entries and the file's 641
+  // bytes, then the check: form 1, the CRC-32 of both entry records, the
+  // CRC-32 of the head. Each entry keeps the low 24 bits of its file's CRC-32
+  // (of "x" 0x8CDC1683, of 100 x 'a' 0xAF707A64). The CRCs are zlib's.
+  const std::string expected_head =
+      std::string("\x48\0\0\0\x04\0\0\0", 8) + std::string(8, '\0') + "\x0F\x0C\xEA\x07" +
+      std::string("\x01\0\0\0\x01\0\0\0", 8) + std::string("\x02\0\0\0\x81\x02\0\0", 8) +
+      std::string("\x01\0\0\0\x73\x45\x08\x02\x1E\x74\x8E\x3E", 12) + std::string(20, '\0') +
+      std::string("\x0B\0\0\0", 4);
+  auto entry = [](const std::string& path, const std::string& size_sum_crc) {
     return std::string("\x14\x01\0\0", 4) + path + std::string(260 - path.size(), '\0') +
-           std::string("\x03\0\0\0", 4) + size_sum + std::string(3, '\0');
+           std::string("\x03\0\0\0", 4) + size_sum_crc;
   };
-  expected += entry("a.txt", std::string("\x01\0\0\0x", 5)) + "x" + std::string("\x01\0\0", 3);
+  std::string expected = expected_head;
+  expected += entry("a.txt", std::string("\x01\0\0\0x\x83\x16\xDC", 8)) + "x" + std::string("\x01\0\0", 3);
   // 100 x 'a' sum to 100 * 97 mod 256 = 0xE4; 64 bytes from position 1, 32
   // from position 65.
-  expected += entry("sub\\b.dat", std::string("\x64\0\0\0\xE4", 5)) + "aa" +
+  expected += entry("sub\\b.dat", std::string("\x64\0\0\0\xE4\x64\x7A\x70", 8)) + "aa" +
               std::string("\x01\x1F\x00\x01\x1E\x04", 6) + "aa" + std::string("\x01\0\0", 3);
-  ASSERT_LT(expected.size(), 65536u);
-  expected[32] = static_cast<char>(expected.size() & 0xFF);
-  expected[33] = static_cast<char>(expected.size() >> 8);
+  ASSERT_EQ(641u, expected.size());
   EXPECT_EQ(expected, ReadFile(bkp_));
   EXPECT_EQ(expected.size(), s.archive_length());
   EXPECT_TRUE(ui_.messages.empty());
@@ -301,7 +312,7 @@ TEST_F(BackupTest, InLogModeReportsBecomeDatedLines) {
   CStringOutput log;
   CDatenSicherung s;
   s.SetLog(true, &log);
-  WriteBackup(Entry("a.txt", "1") + BuildBackupEntry("b.txt", 5, 1, 0));
+  WriteFile(bkp_, HeadOfVersion(5) + Entry("a.txt", "1") + BuildBackupEntry("b.txt", 5, 1, 0));
   EXPECT_FALSE(s.Restore(bkp_, target_.string(), nullptr, nullptr));
   EXPECT_FALSE(s.Restore((scratch_.path() / "fehlt.bkp").string(), target_.string(), nullptr, nullptr));
   EXPECT_EQ("15.12.2026 Falsche Backupversion\n15.12.2026 Dateifehler " + (scratch_.path() / "fehlt.bkp").string() +
@@ -404,7 +415,10 @@ TEST_F(BackupTest, DamagedBackupsFailAndLeaveTheFolderUntouched) {
       {"stream cut in the middle", head + good + second.substr(0, 1000), "besch\xE4" "digt"},
       {"stream without its end mark", head + good + second.substr(0, second.size() - 3), "besch\xE4" "digt"},
       {"length that differs from the data", head + good + wrong_length, "5001 Bytes"},
-      {"entry kind other than 3", head + good + wrong_kind, "Falsche Backupversion"},
+      // Behind this version's head a wrong kind is damage; another
+      // version's entries may be of other kinds.
+      {"entry kind other than 3", head + good + wrong_kind, "besch\xE4" "digt"},
+      {"entry kind other than 3 of another version", HeadOfVersion(5) + good + wrong_kind, "Falsche Backupversion"},
       {"head shorter than 72 bytes", head.substr(0, 71), "unvollst\xE4ndig oder besch\xE4" "digt"},
       {"head size other than 72", std::string("\x49", 1) + head.substr(1) + good, "Backup-Head falsch"},
   };
@@ -578,27 +592,6 @@ const std::set<std::string> kProgramDataAfterTheBackup = {
     "000001/regeln.dat", "000001/sammel.dat", "000001/sz000001.dat", "000002",
     "000002/data.ini",   "000002/gruppen.txt", "000003/data.ini",     "000004"};
 
-// Where each entry of a backup ends, the head's end first.
-std::vector<size_t> EntryEnds(const std::string& backup) {
-  std::vector<size_t> ends = {size_t{kBackupHeadSize}};
-  while (ends.back() + kBackupEntrySize <= backup.size()) {
-    const std::string stream = backup.substr(ends.back() + kBackupEntrySize);
-    CMemoryInput in(stream);
-    CStringOutput out;
-    auto packer = std::make_unique<CLzPacker>();
-    packer->SetFiles(&in, &out);
-    int64_t consumed = 0;
-    packer->Decompress(nullptr, &consumed, false);
-    ends.push_back(ends.back() + kBackupEntrySize + static_cast<size_t>(consumed));
-  }
-  return ends;
-}
-
-std::string WithoutRecord(std::string backup) {
-  backup.replace(28, 8, std::string(8, '\0'));
-  return backup;
-}
-
 using FolderState = std::map<std::string, std::string>;
 
 // Of what a backup lacks, a restore removes only the program's own data: the
@@ -634,10 +627,13 @@ TEST_F(BackupTest, ARestoreRemovesOnlyTheProgramsOwnDataAndAnIncompleteBackupNot
   };
   std::string head_only = BuildBackupHead(0, 11);
   SetBackupRecord(&head_only, 0, kBackupHeadSize);
-  std::string one_less = written;
+  // A record that disagrees with the backup is damage to its check, which
+  // the head's check tells (ChecksOverTheHeadAndTheEntries...): here it is
+  // one of the builds before the check.
+  std::string one_less = WithoutCheck(written);
   SetBackupRecord(&one_less, 7, static_cast<uint32_t>(written.size()));
   std::string one_more = written + Entry("neu.txt", "x");
-  std::string other_length = written;
+  std::string other_length = WithoutCheck(written);
   SetBackupRecord(&other_length, 8, static_cast<uint32_t>(written.size() + 1));
   std::vector<Case> cases = {
       {"as written, from the folder itself", "", &cleaned},
@@ -899,13 +895,16 @@ TEST_F(BackupTest, ABackupCutAnywhereIsRefusedAsIncompleteByReadInfoAndRestore) 
     for (const std::string& m : ui_.messages) EXPECT_EQ(text, m.substr(0, text.size()));
     EXPECT_EQ(before, Snapshot(target_));
   }
-  // Whole, it tells whether it records what it holds.
-  for (const bool with_record : {true, false}) {
-    WriteFile(bkp_, with_record ? written : WithoutRecord(written));
+  // Whole, it tells what it records: what it holds, and its check.
+  using Record = CDatenSicherung::BackupRecord;
+  for (const auto& [bytes, record] : {std::pair{written, Record::kChecked},
+                                      std::pair{WithoutCheck(written), Record::kUnchecked},
+                                      std::pair{WithoutRecord(written), Record::kNone}}) {
+    WriteFile(bkp_, bytes);
     CDatenSicherung info;
-    bool recorded = !with_record;
-    EXPECT_TRUE(info.ReadInfo(bkp_, nullptr, nullptr, &recorded));
-    EXPECT_EQ(with_record, recorded);
+    Record read = Record::kNone;
+    EXPECT_TRUE(info.ReadInfo(bkp_, nullptr, nullptr, &read));
+    EXPECT_EQ(record, read);
   }
 }
 
