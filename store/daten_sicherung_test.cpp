@@ -25,6 +25,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/ordinary_user.h"
+#include "tests/support/read_watch.h"
 #include "tests/support/sanitized.h"
 #include "tests/support/testdata.h"
 
@@ -861,27 +862,36 @@ TEST_F(BackupTest, ReadInfoGivesNumberAndDate) {
   EXPECT_TRUE(ui_.Said("Datei nicht gefunden"));
 }
 
-// A backup cut anywhere is refused with the one text of a cut backup, by the
-// head's check that comes before the restore's question, and nothing changes:
-// inside its first 72 bytes too (this holds over "Backup-Head falsch" for a
-// head shorter than 72 bytes), and at an entry's end, which only the head's
-// record tells.
-TEST_F(BackupTest, ABackupCutAnywhereIsRefusedAsIncompleteByReadInfoAndRestore) {
+// A backup cut anywhere, or longer than its record, is refused with the one
+// text of a cut backup, by the head's check that comes before the restore's
+// question, and nothing changes: inside its first 72 bytes too (this holds
+// over "Backup-Head falsch" for a head shorter than 72 bytes), at an entry's
+// end, which only the head's record tells, and by a single byte more, with
+// the check and without it, behind entries and behind the head alone.
+TEST_F(BackupTest, ABackupCutOrLengthenedIsRefusedAsIncompleteByReadInfoAndRestore) {
   WriteFile(data_ / "000001" / "umsatz.dat", RandomBytes(3000, 5));
   WriteFile(data_ / "user.dat", "Benutzer");
   ASSERT_TRUE(Backup());
   const std::string written = ReadFile(bkp_);
   const std::vector<size_t> ends = EntryEnds(written);
   ASSERT_EQ(3u, ends.size());
-  std::vector<size_t> cuts;
-  for (size_t n = 0; n < size_t{kBackupHeadSize}; ++n) cuts.push_back(n);
-  cuts.insert(cuts.end(), {ends[0], ends[1], ends[1] + 100});
+  std::vector<std::pair<std::string, std::string>> cases;  // name, bytes
+  for (size_t n = 0; n < size_t{kBackupHeadSize}; ++n) cases.emplace_back("cut at " + std::to_string(n), written.substr(0, n));
+  for (size_t cut : {ends[0], ends[1], ends[1] + 100}) {
+    cases.emplace_back("cut at " + std::to_string(cut), written.substr(0, cut));
+  }
+  std::string head_only = BuildBackupHead(0, 11);
+  SetBackupRecord(&head_only, 0, kBackupHeadSize);
+  cases.emplace_back("a zero more", written + std::string(1, '\0'));
+  cases.emplace_back("a byte more", written + "x");
+  cases.emplace_back("a byte more, without the check", WithoutCheck(written) + "x");
+  cases.emplace_back("a byte more behind the head alone", head_only + "x");
   WriteFile(target_ / "user.dat", "neu");
   const auto before = Snapshot(target_);
   const std::string text = "Die Sicherung ist unvollst\xE4ndig oder besch\xE4" "digt:\n" + bkp_ + "\n\n";
-  for (size_t cut : cuts) {
-    SCOPED_TRACE(cut);
-    WriteFile(bkp_, written.substr(0, cut));
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    WriteFile(bkp_, bytes);
     ui_.messages.clear();
     CDatenSicherung info;
     int32_t number = 0;
@@ -936,12 +946,42 @@ TEST_F(BackupTest, AFileTooLargeForAnEntryRefusesTheBackupByItsName) {
   }
 }
 
-// A file that grows past what an entry holds after its folder was listed and
-// before it is read is refused by its name as well, when its bytes are read,
-// and the older backup stays. The file is sparse; its 4 GiB are read once.
-TEST_F(BackupTest, AFileThatGrowsTooLargeWhileTheBackupRunsRefusesIt) {
+// A file of exactly 4,294,967,295 bytes, the most an entry's size holds, is
+// backed up without a word, by the listing's bound and by the read's: its
+// entry holds that size and the head records it. The file is sparse; its
+// 4 GiB are read once, and nothing smaller stands at the bound.
+TEST_F(BackupTest, AFileOfTheMostAnEntryHoldsIsBackedUpWithoutAWord) {
   // Reading and packing 4 GiB takes some 20 s, under AddressSanitizer minutes.
   if (testsupport::kUnderAddressSanitizer) GTEST_SKIP() << "4 GiB are read; the normal build runs this test";
+  WriteFile(data_ / "a.dat", "erste");
+  const fs::path largest = data_ / "b.dat";
+  WriteFile(largest, "");
+  fs::resize_file(largest, UINT32_MAX);
+  CDatenSicherung s;
+  const bool ok = s.Backup(data_.string(), bkp_, 11, nullptr, false);
+  fs::remove(largest);
+  ASSERT_TRUE(ok) << ui_.messages.at(0);
+  EXPECT_TRUE(ui_.messages.empty());
+  std::ifstream in(bkp_, std::ios::binary);
+  std::string start(kBackupHeadSize + 2 * kBackupEntrySize + 8, '\0');
+  ASSERT_TRUE(in.read(start.data(), static_cast<std::streamsize>(start.size())));
+  uint32_t entries = 0;
+  uint32_t length = 0;
+  ASSERT_TRUE(ParseBackupRecord(start, &entries, &length));
+  EXPECT_EQ(2u, entries);
+  EXPECT_EQ(static_cast<uint32_t>(fs::file_size(bkp_)), length);
+  // a.dat's entry, its 5 bytes as literals and the end mark, then b.dat's.
+  BackupEntry entry;
+  ASSERT_TRUE(ParseBackupEntry(std::string_view(start).substr(kBackupHeadSize + kBackupEntrySize + 8), &entry));
+  EXPECT_EQ("b.dat", entry.path);
+  EXPECT_EQ(UINT32_MAX, entry.size);
+  EXPECT_EQ(0, entry.checksum);
+}
+
+// A file that grows past what an entry holds after its folder was listed and
+// before it is read is refused by its name as well, by its size before its
+// bytes are read, and the older backup stays. The file is sparse.
+TEST_F(BackupTest, AFileThatGrowsTooLargeWhileTheBackupRunsRefusesIt) {
   WriteFile(data_ / "a.dat", "erste");
   ASSERT_TRUE(Backup());
   const std::string older = ReadFile(bkp_);
@@ -983,6 +1023,77 @@ TEST_F(BackupTest, AFileEmptiedWhileTheBackupRunsIsNeitherStoredNorCounted) {
   ASSERT_TRUE(Restore());
   EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0];
   EXPECT_EQ((std::map<std::string, std::string>{{"a.dat", "erste"}, {"c.dat", "dritte"}}), Snapshot(target_));
+}
+
+// A file written in place while the backup reads it, as an editor saves, is
+// read once more: changed during its first read only, it is stored whole as
+// the second read found it, never as a mix of both; changed during both, it
+// refuses the backup by its name, and the older backup stays with no
+// temporary file left. A change of its size counts, and one of its time
+// alone. The change comes from a thread that the backup's reads wait for
+// (tests/support/read_watch.h), in the second of the file's three blocks.
+TEST_F(BackupTest, AFileWrittenWhileItIsReadIsReadAgainOrRefusesTheBackup) {
+  struct Case {
+    const char* name;
+    int changes;     // reads of the file during which it is written
+    bool same_size;  // written with bytes of its own length, its time set back
+  };
+  const Case cases[] = {
+      {"grown during the first read", 1, false},
+      {"rewritten in its size during the first read", 1, true},
+      {"grown during both reads", 2, false},
+      {"rewritten in its size during both reads", 2, true},
+  };
+  const fs::path changing = data_ / "000001" / "notizen.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data_);
+    WriteFile(data_ / "a.dat", "erste");
+    WriteFile(changing, RandomBytes(30000, 20));
+    ASSERT_TRUE(Backup());
+    const std::string older = ReadFile(bkp_);
+    int changed = 0;
+    std::string written;
+    ui_.messages.clear();
+    CDatenSicherung s;
+    bool ok = false;
+    const bool watched = testsupport::RunWatchingReads(
+        [&](const std::string& path, uint64_t offset) {
+          if (path != fs::weakly_canonical(changing).string() || offset != 10000 || changed == c.changes) return;
+          ++changed;
+          written = RandomBytes(c.same_size ? 30000 : 30000 + 5000 * changed, 20 + changed);
+          const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+          ASSERT_GE(fd, 0);
+          ASSERT_EQ(static_cast<ssize_t>(written.size()), ::pwrite(fd, written.data(), written.size(), 0));
+          // A time of its own, whatever the clock's steps.
+          const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000 + changed, 0}};
+          if (c.same_size) {
+            ASSERT_EQ(0, ::futimens(fd, times));
+          }
+          ::close(fd);
+        },
+        [&] { ok = s.Backup(data_.string(), bkp_, 11, nullptr, false); });
+    ASSERT_TRUE(watched) << "no seccomp notifications here";
+    EXPECT_EQ(c.changes, changed);
+    if (c.changes == 1) {
+      ASSERT_TRUE(ok) << ui_.messages.at(0);
+      EXPECT_TRUE(ui_.messages.empty());
+      fs::remove_all(target_);
+      fs::create_directories(target_);
+      ASSERT_TRUE(Restore());
+      EXPECT_EQ(written, ReadFile(target_ / "000001" / "notizen.txt"));
+      continue;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(s.failure_told());
+    ASSERT_EQ(1u, ui_.messages.size());
+    EXPECT_EQ(0u, ui_.messages[0].find("Diese Datei wurde w\xE4hrend der Sicherung ver\xE4ndert:\n" +
+                                       changing.string() + "\n\n"))
+        << ui_.messages[0];
+    EXPECT_EQ(older, ReadFile(bkp_));
+    // daten, ziel and the older backup: no temporary file.
+    EXPECT_EQ(3, std::distance(fs::directory_iterator(scratch_.path()), fs::directory_iterator()));
+  }
 }
 
 // A read-only file at a name the backup holds is not replaced, as a save

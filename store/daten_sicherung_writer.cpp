@@ -233,6 +233,9 @@ bool CDatenSicherung::WriteEntry(const std::string& path, const std::string& rel
       ReportFileError(path, error);
       return false;
     }
+    // Grown past what its entry can hold since it was listed, or during the
+    // read before.
+    if (before.size > UINT32_MAX) return RefuseFile(IDS_BACKUP_FILE_TOO_LARGE, path);
     CFileInput raw(&source, 0);
     CSummingInput input(&raw);
     CFileOutput output(backup, entry_at + kBackupEntrySize);
@@ -256,8 +259,6 @@ bool CDatenSicherung::WriteEntry(const std::string& path, const std::string& rel
       continue;
     }
     if (!packed) return true;  // emptied since it was counted: not stored
-    // Grown past what its entry can hold since it was listed.
-    if (input.count() > int64_t{UINT32_MAX}) return RefuseFile(IDS_BACKUP_FILE_TOO_LARGE, path);
     const std::string entry = BuildBackupEntry(relative, kBackupEntryKind, static_cast<uint32_t>(input.count()),
                                                input.sum(), input.crc());
     if (!backup->WriteAt(entry_at, entry.data(), entry.size(), &error)) {
