@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,59 @@ TEST_F(BackupTest, WritesTheExactBytesOfASmallFolderInNameOrder) {
   EXPECT_EQ(0, ui_.totals[0]);  // 101 bytes: 0 KB
   // No temporary file stays beside the backup.
   EXPECT_EQ(3u, std::distance(fs::directory_iterator(scratch_.path()), fs::directory_iterator()));
+}
+
+// The reading rules of the builds before the check: the head's size at 0
+// and its record at 28 (when not zeros: the entries and the file's length);
+// for each entry the path up to its NUL, kind 3, size and byte sum, then its
+// stream to the end mark, which must give exactly that size with that sum.
+// They read nothing else: not 36 to 67 of the head, not 273 to 275 of an
+// entry. The files by their restored names, "/" between parts; false where
+// those builds refuse the backup.
+bool ReadByTheRulesBeforeTheCheck(const std::string& backup, std::map<std::string, std::string>* files) {
+  if (!ParseBackupHead(backup, nullptr, nullptr)) return false;
+  uint32_t entries = 0;
+  uint32_t length = 0;
+  const bool recorded = ParseBackupRecord(backup, &entries, &length);
+  if (recorded && length != backup.size()) return false;
+  uint32_t read = 0;
+  for (size_t at = kBackupHeadSize; at < backup.size(); ++read) {
+    BackupEntry entry;
+    if (!ParseBackupEntry(std::string_view(backup).substr(at, kBackupEntrySize), &entry) || entry.kind != 3) {
+      return false;
+    }
+    CMemoryInput in(std::string_view(backup).substr(at + kBackupEntrySize));
+    CStringOutput out;
+    auto packer = std::make_unique<CLzPacker>();
+    packer->SetFiles(&in, &out);
+    int64_t consumed = 0;
+    packer->Decompress(nullptr, &consumed, false);
+    if (!packer->EndMarkSeen() || out.bytes().size() != entry.size || Sum(out.bytes()) != entry.checksum) return false;
+    std::string name = TransformEntryPath(entry.path);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    (*files)[name] = out.bytes();
+    at += kBackupEntrySize + static_cast<size_t>(consumed);
+  }
+  return !recorded || read == entries;
+}
+
+// A backup of this build, its check in bytes that the builds before it never
+// read, gives the folder it was made from by their reading rules: the last
+// build before the check restores it.
+TEST_F(BackupTest, ABackupWithTheCheckReadsByTheRulesOfTheBuildsBeforeIt) {
+  WriteFile(data_ / "user.dat", RandomBytes(256, 41));
+  WriteFile(data_ / "000001" / "bankkont.dat", RandomBytes(600, 42) + std::string(3000, '\0'));
+  WriteFile(data_ / "000001" / "tiefer" / "liste.csv", "Datum;Betrag\r\n");
+  ASSERT_TRUE(Backup());
+  const std::string written = ReadFile(bkp_);
+  ASSERT_NE(WithoutCheck(written), written);  // it has the check
+  std::map<std::string, std::string> files;
+  ASSERT_TRUE(ReadByTheRulesBeforeTheCheck(written, &files));
+  std::map<std::string, std::string> expected;
+  for (const auto& [name, bytes] : Snapshot(data_)) {
+    if (!name.ends_with("/")) expected[name] = bytes;
+  }
+  EXPECT_EQ(expected, files);
 }
 
 // A backup's names come back in lower case, as an older build or Windows may
@@ -451,6 +505,98 @@ TEST_F(BackupTest, AStreamLongerThanItsEntryStopsAtTheEntrysLength) {
   EXPECT_TRUE(Snapshot(target_).empty());
 }
 
+// A backup damaged in an entry's name, size, kind or checks, or in its head,
+// is refused as damaged before anything is asked or written, at its first
+// entry, at its last, one folder deeper and in every entry at once: a name
+// changed from "000001\bankkont.dat" to "100001\bankkont.dat" made a folder
+// 100001 with the backup's accounts beside the current ones of user 1. One of
+// the builds before the check (no check in its head nor its entries) restores
+// as it did: the changed name goes where it says, a size that disagrees with
+// its stream is told by its name, a checksum asks; behind this version's
+// head a wrong kind is damage there too.
+TEST_F(BackupTest, ABackupDamagedInANameSizeOrKindIsRefusedAsDamaged) {
+  WriteFile(data_ / "000001" / "bankkont.dat", RandomBytes(600, 31));
+  WriteFile(data_ / "000001" / "tiefer" / "a.txt", "tief");
+  WriteFile(data_ / "000001" / "umsatz.dat", "Miete");
+  WriteFile(data_ / "user.dat", "Benutzer");
+  ASSERT_TRUE(Backup());
+  const std::string written = ReadFile(bkp_);
+  const std::vector<size_t> at = EntryEnds(written);  // at[i]: entry i's record
+  ASSERT_EQ(5u, at.size());
+  ASSERT_EQ("000001\\bankkont.dat", written.substr(at[0] + 4, 19));
+  ASSERT_EQ("000001\\tiefer\\a.txt", written.substr(at[1] + 4, 19));
+  ASSERT_EQ("user.dat", written.substr(at[3] + 4, 8));
+  WriteFile(target_ / "000001" / "bankkont.dat", "aktuelle Konten");
+  WriteFile(target_ / "000001" / "umsatz.dat", "neu");
+  const auto before = Snapshot(target_);
+
+  enum class Old { kRestored, kLength, kDamaged, kAsks };  // what the backup without the check gives
+  struct Case {
+    const char* name;
+    std::function<void(std::string*)> damage;
+    Old without_check;
+  };
+  auto flip = [](size_t offset, uint8_t with) {
+    return [offset, with](std::string* b) { (*b)[offset] = static_cast<char>((*b)[offset] ^ with); };
+  };
+  const Case cases[] = {
+      {"the first entry's name", flip(at[0] + 4, 0x01), Old::kRestored},
+      {"the last entry's name", flip(at[3] + 4 + 7, 0x01), Old::kRestored},
+      {"a name's folder one level deeper", flip(at[1] + 4 + 12, 0x01), Old::kRestored},
+      {"a byte behind a name", flip(at[0] + 4 + 100, 0x01), Old::kRestored},
+      {"every name",
+       [&](std::string* b) {
+         for (size_t i = 0; i + 1 < at.size(); ++i) (*b)[at[i] + 4] = static_cast<char>((*b)[at[i] + 4] ^ 0x01);
+       },
+       Old::kRestored},
+      {"a size", flip(at[0] + 268, 0x01), Old::kLength},
+      {"the last size's high byte", flip(at[3] + 271, 0xFF), Old::kLength},
+      {"a kind", flip(at[2] + 264, 0x01), Old::kDamaged},
+      {"a checksum", flip(at[2] + 272, 0x01), Old::kAsks},
+  };
+  for (const Case& c : cases) {
+    for (const bool checked : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (checked ? "" : ", without the check"));
+      std::string bytes = checked ? written : WithoutCheck(written);
+      c.damage(&bytes);
+      WriteFile(bkp_, bytes);
+      ui_.messages.clear();
+      ui_.answer = kIdCancel;
+      CDatenSicherung info;
+      ASSERT_TRUE(info.ReadInfo(bkp_, nullptr, nullptr));
+      CDatenSicherung s;
+      const bool ok = s.Restore(bkp_, target_.string(), nullptr, nullptr);
+      const auto after = Snapshot(target_);
+      const Old expected = checked ? Old::kDamaged : c.without_check;
+      if (expected == Old::kRestored) {
+        EXPECT_TRUE(ok);
+        EXPECT_NE(before, after);
+        fs::remove_all(target_);
+        fs::create_directories(target_);
+        for (const auto& [name, content] : before) {
+          if (!name.ends_with("/")) WriteFile(target_ / name, content);
+        }
+        continue;
+      }
+      EXPECT_FALSE(ok);
+      EXPECT_TRUE(s.failure_told());
+      EXPECT_EQ(before, after);
+      ASSERT_EQ(1u, ui_.messages.size());
+      const std::string& box = ui_.messages[0];
+      switch (expected) {
+        case Old::kDamaged:
+          EXPECT_EQ("Die Sicherungsdatei ist besch\xE4" "digt oder unvollst\xE4ndig:\n" + bkp_ +
+                        "\n\nEs wurde nichts zur\xFC" "ckgesichert.",
+                    box);
+          break;
+        case Old::kLength: EXPECT_NE(std::string::npos, box.find(" Bytes.")) << box; break;
+        case Old::kAsks: EXPECT_EQ(0u, box.find("Fehler: Checksumme stimmt nicht")) << box; break;
+        case Old::kRestored: break;
+      }
+    }
+  }
+}
+
 // The question names the backup and its damaged entry, not only the file in
 // the data folder, which is not the damaged one, and says what going on does;
 // Cancel is its default, so that no reflex key writes a damaged file. (This
@@ -486,6 +632,44 @@ TEST_F(BackupTest, AWrongChecksumAsksOnceAndTheAnswerDecides) {
     EXPECT_EQ(1u, ui_.messages.size());
     EXPECT_EQ("Miete", ReadFile(target_ / "000001" / "zwei.txt"));
     EXPECT_EQ("1", ReadFile(target_ / "eins.txt"));
+  }
+}
+
+// After OK at each question the restore names every file it wrote damaged,
+// by its path, and only those: two damaged entries, one a folder deeper; of a
+// name stored twice, the entry whose bytes are written counts.
+TEST_F(BackupTest, ARestoreNamesEveryFileItWroteDamaged) {
+  auto bad = [](const std::string& path, const std::string& bytes) {
+    std::string entry = Entry(path, bytes);
+    entry[272] = static_cast<char>(entry[272] ^ 0x55);
+    return entry;
+  };
+  struct Case {
+    const char* name;
+    std::string entries;
+    std::vector<std::string> named;
+    size_t questions;
+  };
+  const Case cases[] = {
+      {"two damaged", Entry("eins.txt", "1") + bad("000001\\zwei.txt", "2") + bad("000001\\tief\\drei.txt", "3"),
+       {"000001/zwei.txt", "000001/tief/drei.txt"}, 2},
+      {"damaged, then whole under its name", bad("a.txt", "x") + Entry("a.txt", "y"), {}, 1},
+      {"whole, then damaged under its name", Entry("a.txt", "x") + bad("a.txt", "y"), {"a.txt"}, 1},
+      {"none damaged", Entry("a.txt", "x"), {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(target_);
+    fs::create_directories(target_ / "000001");
+    WriteBackup(c.entries);
+    ui_.messages.clear();
+    ui_.answer = kIdOk;
+    CDatenSicherung s;
+    ASSERT_TRUE(s.Restore(bkp_, target_.string(), nullptr, nullptr));
+    EXPECT_EQ(c.questions, ui_.messages.size());
+    std::vector<std::string> expected;
+    for (const std::string& name : c.named) expected.push_back(target_.string() + "/" + name);
+    EXPECT_EQ(expected, s.written_damaged());
   }
 }
 
