@@ -126,6 +126,17 @@ class OptionViewTest : public ::testing::Test {
     return ui.enabled();
   }
   std::string BackupPath() const { return (folder_.Root() / "sicher" / "banking.bkp").string(); }
+  // Backs the data folder up to BackupPath() while the user's "data.ini"
+  // keeps 14 days, then sets 99 there, so that a restore shows; the backup's
+  // bytes.
+  std::string BackUpThenChangeTheSettings() {
+    std::filesystem::create_directories(folder_.Root() / "sicher");
+    banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=14\r\n");
+    store::CDatenSicherung backup;
+    EXPECT_TRUE(backup.Backup(store::GetDataFilePath(""), BackupPath(), 11, nullptr, false));
+    banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=99\r\n");
+    return banking::TestUserFolder::ReadPath(BackupPath());
+  }
   // "Daten wiederherstellen" on the file path; the caller's answerer sees the
   // boxes. How often the restore asked the program to end.
   int RunRestore(const std::string& path) {
@@ -579,11 +590,7 @@ TEST_F(OptionViewTest, TheRestoreDialogOpensInTheFolderOfTheLastBackup) {
 
 TEST_F(OptionViewTest, ARestoreAsksWithTheDateThenReportsAndEndsTheProgram) {
   platform::ScopedFixedClock today(2025, 1, 15);
-  std::filesystem::create_directories(folder_.Root() / "sicher");
-  banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=14\r\n");
-  store::CDatenSicherung backup;
-  ASSERT_TRUE(backup.Backup(store::GetDataFilePath(""), BackupPath(), 11, nullptr, false));
-  banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=99\r\n");
+  BackUpThenChangeTheSettings();
 
   ExitTarget app;
   Boxes boxes;
@@ -955,12 +962,7 @@ TEST_F(OptionViewTest, ANewUserAfterTheRestoreOfAnOlderBackupTakesNoFolderThatHo
 // Abbrechen changes nothing.
 TEST_F(OptionViewTest, TheQuestionSaysWhenABackupCannotBeCheckedWhole) {
   platform::ScopedFixedClock today(2025, 1, 15);
-  std::filesystem::create_directories(folder_.Root() / "sicher");
-  banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=14\r\n");
-  store::CDatenSicherung backup;
-  ASSERT_TRUE(backup.Backup(store::GetDataFilePath(""), BackupPath(), 11, nullptr, false));
-  const std::string bytes = banking::TestUserFolder::ReadPath(BackupPath());
-  banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=99\r\n");
+  const std::string bytes = BackUpThenChangeTheSettings();
   const std::string unchecked =
       "Diese Sicherung wurde mit einer früheren Version des Programms angelegt und lässt sich nicht ganz prüfen: "
       "eine Beschädigung in den Namen oder Größen ihrer Dateien wird nicht erkannt.<br>";

@@ -5,7 +5,6 @@
 // store/fuzz/backup_damage_fuzz.cpp sweeps a larger backup.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,27 +30,14 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A used slot of a record file: its flag, its number, a text and an amount
-// among zeros, as the program's records hold them.
-std::string Record(size_t size, int number, const std::string& text) {
-  std::string r(size, '\0');
-  r[0] = 1;
-  r[1] = static_cast<char>(number);
-  std::memcpy(&r[8], text.data(), text.size());
-  r[size / 2] = static_cast<char>(0x30 + number);
-  r[size / 2 + 1] = static_cast<char>(0xE8);
-  r[size / 2 + 2] = 3;
-  return r;
-}
-
 // The data folder of one household with one user of two, backed up.
 void MakeDataFolder(const fs::path& data) {
-  WriteFile(data / "user.dat", Record(128, 1, "Administrator") + Record(128, 2, "Anna"));
+  WriteFile(data / "user.dat", RecordSlot(128, 1, "Administrator") + RecordSlot(128, 2, "Anna"));
   WriteFile(data / "global.ini", "[GLOBAL]\r\nuser=1\r\n");
   WriteFile(data / "000001" / "data.ini", "[GLOBAL]\r\nAKTIV=1\r\nANZEIGETAGE=30\r\n");
-  WriteFile(data / "000001" / "bankkont.dat", Record(600, 1, "Girokonto 12345678 Sparkasse"));
+  WriteFile(data / "000001" / "bankkont.dat", RecordSlot(600, 1, "Girokonto 12345678 Sparkasse"));
   std::string transactions;
-  for (int i = 1; i <= 4; ++i) transactions += Record(512, i, i % 2 ? "Gehalt Firma GmbH" : "Miete Wohnung");
+  for (int i = 1; i <= 4; ++i) transactions += RecordSlot(512, i, i % 2 ? "Gehalt Firma GmbH" : "Miete Wohnung");
   WriteFile(data / "000001" / "umsatz.dat", transactions);
   WriteFile(data / "000001" / "gruppen.txt", "0;Gehalt;0;0;0;-1\n1;Miete;0;0;0;-1\n2;Strom;0;0;0;-1\n");
 }
@@ -85,8 +71,8 @@ TEST(BackupDamage, EveryByteChangedIsRefusedOrAskedOrRestoredExactly) {
   ASSERT_EQ(7u, EntryEnds(written).size());
   // Used on after the backup: a transaction more, a collective order, a
   // file of the user's.
-  WriteFile(data / "000001" / "umsatz.dat", ReadFile(data / "000001" / "umsatz.dat") + Record(512, 5, "Strom"));
-  WriteFile(data / "000001" / "sammel.dat", Record(256, 1, "Sammelauftrag"));
+  WriteFile(data / "000001" / "umsatz.dat", ReadFile(data / "000001" / "umsatz.dat") + RecordSlot(512, 5, "Strom"));
+  WriteFile(data / "000001" / "sammel.dat", RecordSlot(256, 1, "Sammelauftrag"));
   WriteFile(data / "000001" / "notiz.txt", "eigene Notiz");
   fs::copy(data, original, fs::copy_options::recursive);
   const FolderFiles before = testsupport::FolderSnapshot(data);

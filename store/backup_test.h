@@ -1,7 +1,7 @@
 // For the tests of backups: where the entries of a backup file end, a
 // backup's bytes as the builds before its check wrote them (backup_format.h),
-// and a backup restored over a folder as the options view restores it, with
-// what came of it. Header only.
+// a slot of a record file to back up, and a backup restored over a folder as
+// the options view restores it, with what came of it. Header only.
 #ifndef PENNARO_STORE_BACKUP_TEST_H_
 #define PENNARO_STORE_BACKUP_TEST_H_
 
@@ -52,6 +52,19 @@ inline std::string WithoutRecord(std::string backup) {
   backup = WithoutCheck(std::move(backup));
   backup.replace(28, 8, std::string(8, '\0'));
   return backup;
+}
+
+// A used slot of a record file of size bytes: its flag, its number, a text
+// and an amount among zeros, as the program's records hold them.
+inline std::string RecordSlot(size_t size, int number, const std::string& text) {
+  std::string r(size, '\0');
+  r[0] = 1;
+  r[1] = static_cast<char>(number);
+  r.replace(8, text.size(), text);
+  r[size / 2] = static_cast<char>(0x30 + number);
+  r[size / 2 + 1] = static_cast<char>(0xE8);
+  r[size / 2 + 2] = 3;
+  return r;
 }
 
 using FolderFiles = std::map<std::string, std::string>;  // testsupport::FolderSnapshot

@@ -15,7 +15,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -39,16 +38,6 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string Record(size_t size, int number, const std::string& text) {
-  std::string r(size, '\0');
-  r[0] = 1;
-  r[1] = static_cast<char>(number);
-  std::memcpy(&r[8], text.data(), text.size());
-  r[size / 2] = static_cast<char>(0x30 + number);
-  r[size / 2 + 1] = static_cast<char>(0xE8);
-  return r;
-}
-
 // The data folder backed up (without the input's file), the used folder it
 // is restored over, and a copy of that one to put back after a run.
 struct Rig {
@@ -64,9 +53,9 @@ Rig MakeRig() {
   fs::remove_all(root);
   Rig rig{root / "daten", root / "ziel", root / "vorlage", root / "sicherung.bkp", {}};
   std::string users, accounts, transactions;
-  for (int i = 1; i <= 3; ++i) users += Record(128, i, i == 1 ? "Administrator" : "Benutzer " + std::to_string(i));
-  for (int i = 1; i <= 3; ++i) accounts += Record(600, i, "Girokonto " + std::to_string(1234567 * i));
-  for (int i = 1; i <= 20; ++i) transactions += Record(512, i, i % 3 ? "Miete Wohnung" : "Gehalt Firma GmbH");
+  for (int i = 1; i <= 3; ++i) users += store::RecordSlot(128, i, i == 1 ? "Administrator" : "Benutzer " + std::to_string(i));
+  for (int i = 1; i <= 3; ++i) accounts += store::RecordSlot(600, i, "Girokonto " + std::to_string(1234567 * i));
+  for (int i = 1; i <= 20; ++i) transactions += store::RecordSlot(512, i, i % 3 ? "Miete Wohnung" : "Gehalt Firma GmbH");
   WriteFile(rig.data / "user.dat", users);
   WriteFile(rig.data / "global.ini", "[GLOBAL]\r\nuser=1\r\n");
   WriteFile(rig.data / "000001" / "data.ini", "[GLOBAL]\r\nAKTIV=1\r\nANZEIGETAGE=30\r\nUMSATZZEILEN=2\r\n");
@@ -75,11 +64,11 @@ Rig MakeRig() {
   WriteFile(rig.data / "000001" / "gruppen.txt", "0;Gehalt;0;0;0;-1\n1;Miete;0;0;0;-1\n2;Strom;0;0;0;-1\n");
   WriteFile(rig.data / "000001" / "export" / "umsatz.csv", "Datum;Betrag;Text\r\n01.12.2026;-750,00;Miete\r\n");
   WriteFile(rig.data / "000002" / "data.ini", "[GLOBAL]\r\nAKTIV=2\r\n");
-  WriteFile(rig.data / "000002" / "umsatz.dat", Record(512, 1, "Taschengeld"));
+  WriteFile(rig.data / "000002" / "umsatz.dat", store::RecordSlot(512, 1, "Taschengeld"));
   // The used folder: newer data of the program's, a file of the user's.
   fs::copy(rig.data, rig.original, fs::copy_options::recursive);
-  WriteFile(rig.original / "000001" / "umsatz.dat", transactions + Record(512, 21, "Strom"));
-  WriteFile(rig.original / "000001" / "sammel.dat", Record(256, 1, "Sammelauftrag"));
+  WriteFile(rig.original / "000001" / "umsatz.dat", transactions + store::RecordSlot(512, 21, "Strom"));
+  WriteFile(rig.original / "000001" / "sammel.dat", store::RecordSlot(256, 1, "Sammelauftrag"));
   WriteFile(rig.original / "000003" / "data.ini", "[GLOBAL]\r\n");
   WriteFile(rig.original / "eigene.txt", "eigene Notiz");
   fs::copy(rig.original, rig.folder, fs::copy_options::recursive);
