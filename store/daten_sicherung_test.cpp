@@ -597,6 +597,79 @@ TEST_F(BackupTest, ABackupDamagedInANameSizeOrKindIsRefusedAsDamaged) {
   }
 }
 
+// A head changed in any byte that the check covers is refused as damaged by
+// ReadInfo, before the question, and by Restore, which change nothing: its
+// date, its record, the check itself, a reserved zero, its data-format
+// number. In a backup without the check, a byte other than zero where the
+// check would stand is damage too; its date is not checked.
+TEST_F(BackupTest, AHeadChangedAnywhereIsRefusedAsDamagedBeforeTheQuestion) {
+  WriteFile(data_ / "user.dat", "Benutzer");
+  WriteFile(data_ / "000001" / "umsatz.dat", "Miete");
+  ASSERT_TRUE(Backup());
+  const std::string written = ReadFile(bkp_);
+  WriteFile(target_ / "user.dat", "neu");
+  const auto before = Snapshot(target_);
+  struct Case {
+    size_t at;
+    bool checked;
+  };
+  const Case cases[] = {{4, true},  {16, true}, {29, true}, {36, true},  {41, true},
+                        {47, true}, {60, true}, {68, true}, {36, false}, {67, false}};
+  const std::string text = "Die Sicherungsdatei ist besch\xE4" "digt oder unvollst\xE4ndig:\n" + bkp_ + "\n\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.at) + (c.checked ? "" : ", without the check"));
+    std::string bytes = c.checked ? written : WithoutCheck(written);
+    bytes[c.at] = static_cast<char>(bytes[c.at] ^ 0x01);
+    WriteFile(bkp_, bytes);
+    ui_.messages.clear();
+    CDatenSicherung info;
+    EXPECT_FALSE(info.ReadInfo(bkp_, nullptr, nullptr));
+    EXPECT_TRUE(info.failure_told());
+    CDatenSicherung s;
+    EXPECT_FALSE(s.Restore(bkp_, target_.string(), nullptr, nullptr));
+    ASSERT_EQ(2u, ui_.messages.size());
+    for (const std::string& m : ui_.messages) EXPECT_EQ(text, m.substr(0, text.size()));
+    EXPECT_EQ(before, Snapshot(target_));
+  }
+  std::string old_date = WithoutCheck(written);
+  old_date[16] = static_cast<char>(old_date[16] ^ 0x01);
+  WriteFile(bkp_, old_date);
+  CDatenSicherung info;
+  EXPECT_TRUE(info.ReadInfo(bkp_, nullptr, nullptr));
+}
+
+// A backup that changes between the restore's reading pass and its writing
+// pass (another program writes it) fails and changes nothing, also when the
+// change keeps the length and the byte sum of what it decodes to.
+TEST_F(BackupTest, ABackupChangedBetweenTheRestoresPassesChangesNothing) {
+  WriteFile(data_ / "a.dat", "Lastschrift Miete");
+  ASSERT_TRUE(Backup());
+  const std::string written = ReadFile(bkp_);
+  const size_t at = written.find("Miete");
+  ASSERT_NE(std::string::npos, at);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::string changed = written;
+  changed[at] = 'N';
+  std::string swapped = written;
+  std::swap(swapped[at], swapped[at + 1]);  // "iMete": length and sum kept
+  WriteFile(target_ / "a.dat", "alt");
+  for (const Case& c : {Case{"a byte changed", changed}, Case{"two bytes swapped", swapped}}) {
+    SCOPED_TRACE(c.name);
+    WriteFile(bkp_, written);
+    ui_.messages.clear();
+    // The first pass sets the progress after its one entry.
+    ui_.on_next_position = [&] { WriteFile(bkp_, c.bytes); };
+    EXPECT_FALSE(Restore());
+    ASSERT_EQ(1u, ui_.messages.size());
+    EXPECT_EQ("Die Sicherungsdatei hat sich w\xE4hrend der R\xFC" "cksicherung ver\xE4ndert:\n" + bkp_,
+              ui_.messages[0]);
+    EXPECT_EQ((std::map<std::string, std::string>{{"a.dat", "alt"}}), Snapshot(target_));
+  }
+}
+
 // The question names the backup and its damaged entry, not only the file in
 // the data folder, which is not the damaged one, and says what going on does;
 // Cancel is its default, so that no reflex key writes a damaged file. (This
