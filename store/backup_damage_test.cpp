@@ -13,6 +13,7 @@
 #include "store/backup_test.h"
 #include "store/daten_sicherung.h"
 #include "tests/support/folder_snapshot.h"
+#include "tests/support/sanitized.h"
 #include "tests/support/testdata.h"
 
 namespace store {
@@ -89,7 +90,10 @@ TEST(BackupDamage, EveryByteChangedIsRefusedOrAskedOrRestoredExactly) {
   ASSERT_EQ(RestoreOutcome::kExact, RestoreOverFolder(bkp, data, original, before, whole, kIdCancel).outcome);
 
   std::map<RestoreOutcome, int> counts;
-  for (size_t at = 0; at < written.size(); ++at) {
+  // Under AddressSanitizer the sweep takes some 28 s: there every fourth byte,
+  // the low byte of each of the head's values among them.
+  const size_t step = testsupport::kUnderAddressSanitizer ? 4 : 1;
+  for (size_t at = 0; at < written.size(); at += step) {
     for (const uint8_t pattern : {uint8_t{0x01}, uint8_t{0xFF}}) {
       std::string damaged = written;
       damaged[at] = static_cast<char>(damaged[at] ^ pattern);
