@@ -83,9 +83,11 @@ bool RestoreData(QWidget*) {
   store::CDatenSicherung restore;
   int32_t data_format = 0;
   store::CDatum date;
-  bool recorded = false;
-  // A cut backup is refused here, before the question, by its own box.
-  if (!restore.ReadInfo(path, &data_format, &date, &recorded)) {
+  using Record = store::CDatenSicherung::BackupRecord;
+  Record record = Record::kNone;
+  // A cut backup, or one whose head is damaged, is refused here, before the
+  // question, by its own box.
+  if (!restore.ReadInfo(path, &data_format, &date, &record)) {
     if (!restore.failure_told()) ShowMessage(IDS_KEINE_DATENSICHERUNGS_DATEI, wnd::MB_ICONHAND);
     return false;
   }
@@ -93,8 +95,11 @@ bool RestoreData(QWidget*) {
     ShowMessage(IDS_SICHERUNG_FALSCH_DIES_IST, wnd::MB_ICONHAND);
     return false;
   }
-  // A backup without the record removes nothing it lacks: the question says so.
-  const uint32_t question = recorded ? IDS_DATEN_WIEDERHERSTELLEN_ACHTUNG : IDS_RESTORE_ASK_WITHOUT_RECORD;
+  // A backup without the record removes nothing it lacks, and one without the
+  // check cannot be checked whole: the question says so.
+  const uint32_t question = record == Record::kChecked     ? IDS_DATEN_WIEDERHERSTELLEN_ACHTUNG
+                            : record == Record::kUnchecked ? IDS_RESTORE_ASK_UNCHECKED
+                                                           : IDS_RESTORE_ASK_WITHOUT_RECORD;
   if (ShowFormatted(question, date.Format(), wnd::MB_OKCANCEL | wnd::MB_ICONQUESTION | wnd::MB_DEFBUTTON2) != wnd::IDOK) return false;
   if (!restore.Restore(path, store::GetDataFilePath(""), nullptr, nullptr)) {
     // A refusal that said nothing was restored is the only box.
@@ -105,7 +110,18 @@ bool RestoreData(QWidget*) {
   // account, its user) are no longer true of it, and the end of the program
   // must not write them over the restored ones.
   app::SetLoginComplete(false);
-  ShowMessage(IDS_DATEN_WIEDERHERGESTELLT_DIE, wnd::MB_ICONINFORMATION);
+  if (restore.written_damaged().empty()) {
+    ShowMessage(IDS_DATEN_WIEDERHERGESTELLT_DIE, wnd::MB_ICONINFORMATION);
+    return true;
+  }
+  // The user let damaged files be written: the result names each of them.
+  std::string names;
+  for (const std::string& name : restore.written_damaged()) {
+    names += (names.empty() ? "" : "<br>") + ui::MarkupOutsideText(name);
+  }
+  std::string text;
+  FormatLangString(&text, IDS_RESTORED_WITH_DAMAGED, names.c_str());
+  ShowMessageText(text, wnd::MB_ICONEXCLAMATION);
   return true;
 }
 

@@ -5,12 +5,16 @@
 // IDS_DATEN_ERFOLGREICH_GESICHERT with the path); any user may back up. The
 // restore is for administrators only (IDS_KEINE_ADMINISTRATORRECHTE), refuses a
 // file that is no backup (IDS_KEINE_DATENSICHERUNGS_DATEI) or of another data
-// format (IDS_SICHERUNG_FALSCH_DIES_IST), and a cut one, before it asks
-// (IDS_DATEN_WIEDERHERSTELLEN_ACHTUNG with the backup's date, or for a backup
-// that does not record what it holds IDS_RESTORE_ASK_WITHOUT_RECORD, which
-// says that the files it lacks stay); after a failure that no message told
-// yet IDS_FEHLER_BEIM_WIEDERHERSTELLEN, with the data folder as it was, after
-// success IDS_DATEN_WIEDERHERGESTELLT_DIE, with the data folder holding the
+// format (IDS_SICHERUNG_FALSCH_DIES_IST), and a cut one or one whose head is
+// damaged, before it asks (IDS_DATEN_WIEDERHERSTELLEN_ACHTUNG with the
+// backup's date; for a backup of the builds before the check
+// IDS_RESTORE_ASK_UNCHECKED, which says it cannot be checked whole, and for
+// one that does not record what it holds IDS_RESTORE_ASK_WITHOUT_RECORD,
+// which says that too and that the files it lacks stay); after a failure that
+// no message told yet IDS_FEHLER_BEIM_WIEDERHERSTELLEN, with the data folder
+// as it was, after success IDS_DATEN_WIEDERHERGESTELLT_DIE, or
+// IDS_RESTORED_WITH_DAMAGED naming every file written although its checksum
+// was wrong (the user's OK at the question), with the data folder holding the
 // backup's files and the user's own files beside them, the program's data
 // made after the backup gone when it records what it holds
 // (CDatenSicherung::Restore), and from then on nothing of the session is

@@ -34,6 +34,7 @@
 #include "res/ids/dialogs.h"
 #include "res/ids/menus.h"
 #include "settings/regeln_dlg.h"
+#include "store/backup_test.h"
 #include "store/daten_sicherung.h"
 #include "store/paths.h"
 #include "tests/support/config_home.h"
@@ -125,6 +126,17 @@ class OptionViewTest : public ::testing::Test {
     return ui.enabled();
   }
   std::string BackupPath() const { return (folder_.Root() / "sicher" / "banking.bkp").string(); }
+  // Backs the data folder up to BackupPath() while the user's "data.ini"
+  // keeps 14 days, then sets 99 there, so that a restore shows; the backup's
+  // bytes.
+  std::string BackUpThenChangeTheSettings() {
+    std::filesystem::create_directories(folder_.Root() / "sicher");
+    banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=14\r\n");
+    store::CDatenSicherung backup;
+    EXPECT_TRUE(backup.Backup(store::GetDataFilePath(""), BackupPath(), 11, nullptr, false));
+    banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=99\r\n");
+    return banking::TestUserFolder::ReadPath(BackupPath());
+  }
   // "Daten wiederherstellen" on the file path; the caller's answerer sees the
   // boxes. How often the restore asked the program to end.
   int RunRestore(const std::string& path) {
@@ -578,11 +590,7 @@ TEST_F(OptionViewTest, TheRestoreDialogOpensInTheFolderOfTheLastBackup) {
 
 TEST_F(OptionViewTest, ARestoreAsksWithTheDateThenReportsAndEndsTheProgram) {
   platform::ScopedFixedClock today(2025, 1, 15);
-  std::filesystem::create_directories(folder_.Root() / "sicher");
-  banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=14\r\n");
-  store::CDatenSicherung backup;
-  ASSERT_TRUE(backup.Backup(store::GetDataFilePath(""), BackupPath(), 11, nullptr, false));
-  banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=99\r\n");
+  BackUpThenChangeTheSettings();
 
   ExitTarget app;
   Boxes boxes;
@@ -599,14 +607,16 @@ TEST_F(OptionViewTest, ARestoreAsksWithTheDateThenReportsAndEndsTheProgram) {
   EXPECT_EQ("[GLOBAL]\r\nANZEIGETAGE=14\r\n", folder_.ReadUserFile("data.ini"));
 }
 
-// A backup cut anywhere, inside its first 72 bytes too, is refused by the
-// check of its head and record before the question, with the text of a cut
-// backup only: neither "Backup-Head falsch", "Keine Datensicherungs-Datei"
+// A backup cut anywhere, inside its first 72 bytes too, or a byte longer, is
+// refused by the check of its head and record before the question, with the
+// text of a cut backup only, and one damaged in its head with the text of a
+// damaged one: neither "Backup-Head falsch", "Keine Datensicherungs-Datei"
 // nor the question, and no "Fehler beim Wiederherstellen" after it (these
 // hold over the steps of the restore command, which ask first and show that
-// text after any failure). A refusal after the question is the only box too;
-// a failure that nothing else told (a file error) is followed by that text.
-// Nothing changes in any case.
+// text after any failure). A refusal after the question is the only box too
+// (a damaged name or kind, a size that disagrees with its stream); a failure
+// that nothing else told (a file error) is followed by that text. Nothing
+// changes in any case.
 TEST_F(OptionViewTest, ARefusedRestoreShowsOneBoxAndACutBackupIsRefusedBeforeTheQuestion) {
   std::filesystem::create_directories(folder_.Root() / "sicher");
   banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), std::string(4000, 'a'));
@@ -618,8 +628,7 @@ TEST_F(OptionViewTest, ARefusedRestoreShowsOneBoxAndACutBackupIsRefusedBeforeThe
   banking::TestUserFolder::WritePath(folder_.UserFile("data.ini"), "[GLOBAL]\r\nANZEIGETAGE=99\r\n");
   // Newer than the backup, and kept by the failed restore.
   AddCollectiveOrder("NACH DER SICHERUNG");
-  std::string without_record = bytes;
-  without_record.replace(28, 8, std::string(8, '\0'));
+  const std::string without_record = store::WithoutRecord(bytes);
 
   struct Case {
     const char* name;
@@ -629,7 +638,19 @@ TEST_F(OptionViewTest, ARefusedRestoreShowsOneBoxAndACutBackupIsRefusedBeforeThe
     std::function<void()> undo;
   };
   const char* const kCut = "Die Sicherung ist unvollständig oder beschädigt";
+  const char* const kDamaged = "Die Sicherungsdatei ist beschädigt oder unvollständig";
   const char* const kAsk = "Wollen Sie wirklich";
+  // Damaged in one byte: its date, a name, a kind; and an entry whose size
+  // disagrees with its stream, which only a backup without the check shows.
+  const std::vector<size_t> entry_at = store::EntryEnds(bytes);
+  auto changed = [](std::string b, size_t at, uint8_t with) {
+    b[at] = static_cast<char>(b[at] ^ with);
+    return b;
+  };
+  const size_t other_user = bytes.find(std::string("000002\\data.ini") + '\0') - 4;
+  ASSERT_NE(std::string::npos, other_user + 4);
+  std::string wrong_size = store::WithoutCheck(bytes);
+  wrong_size[other_user + 268] = 28;  // "[GLOBAL]\r\n" has 10
   const std::string linked = folder_.DataFile("000002");
   const std::string moved = (folder_.Root() / "sicher" / "000002").string();
   const std::string read_only = folder_.DataFile("000002/data.ini");
@@ -638,6 +659,12 @@ TEST_F(OptionViewTest, ARefusedRestoreShowsOneBoxAndACutBackupIsRefusedBeforeThe
       {"cut inside its head", bytes.substr(0, 40), {kCut}, {}, {}},
       {"empty", "", {kCut}, {}, {}},
       {"its head alone", bytes.substr(0, 72), {kCut}, {}, {}},
+      {"a byte longer", bytes + "x", {kCut}, {}, {}},
+      {"its date changed", changed(bytes, 16, 0x01), {kDamaged}, {}, {}},
+      {"an entry's name changed", changed(bytes, entry_at[1] + 4, 0x01), {kAsk, kDamaged}, {}, {}},
+      {"an entry's kind changed", changed(bytes, entry_at[1] + 264, 0x01), {kAsk, kDamaged}, {}, {}},
+      {"an entry's size disagreeing with its stream, without the check", wrong_size,
+       {kAsk, "Die Datei 000002\\data.ini in der Sicherung hat 10 statt 28 Bytes."}, {}, {}},
       {"without the record, cut in an entry", without_record.substr(0, without_record.size() - 20),
        {kAsk, "Die Sicherungsdatei ist beschädigt oder unvollständig"}, {}, {}},
       {"a user's folder that is a link", bytes, {kAsk, "ist eine Verknüpfung auf einen anderen Ordner"},
@@ -736,6 +763,92 @@ TEST_F(OptionViewTest, TheChecksumQuestionStopsOnReturnAndEscapeAndNamesTheBacku
   }
 }
 
+// After OK at the checksum question for each of two damaged files, one a
+// folder deeper, the result names every file written damaged, each on a line
+// of its own (this holds over "Die Daten wurden erfolgreich
+// wiederhergestellt", which named none), by keys (Shift+Tab to OK, Return)
+// and by mouse, over a main window of 800 x 600 and of 1280 x 800
+// ("restore_damaged_named_<w>x<h>_<keys|mouse>.png").
+TEST_F(OptionViewTest, AfterOkAtTheChecksumQuestionTheResultNamesEveryFileWrittenDamaged) {
+  std::filesystem::create_directories(folder_.Root() / "sicher");
+  const std::string deeper = (folder_.Root() / "daten" / "000001" / "archiv" / "auszug.txt").string();
+  banking::TestUserFolder::WritePath(folder_.UserFile("umsatz.dat"), "Buchung 12.12. Miete 750,00");
+  std::filesystem::create_directories(folder_.Root() / "daten" / "000001" / "archiv");
+  banking::TestUserFolder::WritePath(deeper, "Auszug Dezember: Gehalt 2.345,67");
+  store::CDatenSicherung backup;
+  ASSERT_TRUE(backup.Backup(store::GetDataFilePath(""), BackupPath(), 11, nullptr, false));
+  std::string bytes = banking::TestUserFolder::ReadPath(BackupPath());
+  for (const char* text : {"Miete 750", "Gehalt 2.345"}) {
+    const size_t at = bytes.find(text);
+    ASSERT_NE(std::string::npos, at) << text;
+    bytes[at + 7] = static_cast<char>(bytes[at + 7] + 1);  // its length the same, its checks not
+  }
+  const std::vector<std::string> damaged = {deeper, folder_.UserFile("umsatz.dat")};
+
+  for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
+    for (const bool by_keys : {true, false}) {
+      const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                             (by_keys ? "_keys" : "_mouse");
+      SCOPED_TRACE(at);
+      host_.resize(size);
+      view_->widget()->resize(size);
+      banking::TestUserFolder::WritePath(BackupPath(), bytes);
+      boxes::InstallLayerMessages();
+      std::vector<std::string> texts;
+      boxes_test::DialogAnswerer<CMyMessageBoxDlg> answerer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
+        texts.push_back(box.Text);
+        if (texts.size() == 4) {
+          // The result: its picture, and each damaged file's path drawn, with ink on its line.
+          QImage shot(box.widget()->size(), QImage::Format_RGB32);
+          box.widget()->render(&shot);
+          shot.save(QString::fromStdString(testsupport::RenderPath("restore_damaged_named_" + at)));
+          CNewHtmlCtrl& view = *box.view();
+          EXPECT_EQ(0, view.scroll_max());
+          const wnd::Rect v = wnd::GetWindowRectInParent(view.widget());
+          const QRgb back = shot.pixel(v.left + view.GetContentRect().right + 1, v.top + 1);
+          for (const std::string& path : damaged) {
+            const std::string name = std::filesystem::path(path).filename().string();
+            int lines = 0;
+            for (const ui::HtmlPageOp& op : view.layout().ops) {
+              if (op.kind != ui::HtmlPageOp::kWord || op.text.find(name) == std::string::npos) continue;
+              ++lines;
+              int ink = 0;
+              for (int y = v.top + op.rect.top; y < v.top + op.rect.bottom; ++y) {
+                for (int x = v.left + op.rect.left; x < v.left + op.rect.right; ++x) ink += shot.pixel(x, y) != back;
+              }
+              EXPECT_GT(ink, 20) << name;
+            }
+            EXPECT_EQ(1, lines) << name;
+          }
+        }
+        if (by_keys) {
+          // The questions' default is Abbrechen: Shift+Tab goes to OK; the result has OK alone.
+          const auto focus = [&] { return box.widget()->focusWidget() ? box.widget()->focusWidget() : box.widget(); };
+          if (texts.size() < 4) QTest::keyClick(focus(), Qt::Key_Tab, Qt::ShiftModifier);
+          EXPECT_EQ(box.GetDlgItem(IDC_BUTTON_FIRST), focus());
+          QTest::keyClick(focus(), Qt::Key_Return);
+        } else {
+          QTest::mouseClick(box.GetDlgItem(IDC_BUTTON_FIRST), Qt::LeftButton);
+        }
+      });
+      EXPECT_EQ(1, RunRestore(BackupPath()));
+      boxes::UninstallLayerMessages();
+      ASSERT_EQ(4u, texts.size());  // the confirmation, two questions, the result
+      EXPECT_NE(std::string::npos, texts[1].find("Checksumme stimmt nicht"));
+      EXPECT_NE(std::string::npos, texts[2].find("Checksumme stimmt nicht"));
+      const std::string& result = texts[3];
+      EXPECT_EQ(0u, result.find(platform::Utf8ToCp1252(
+                        "<strong>Daten wiederhergestellt</strong><br>Die Daten wurden wiederhergestellt, diese Dateien "
+                        "aber beschädigt, wie Sie es bei der Frage nach ihrer Checksumme gewählt haben:<br>" +
+                        damaged[0] + "<br>" + damaged[1] + "<br><br>Damit die neuen Daten geladen werden")))
+          << result;
+      EXPECT_EQ(std::string::npos, result.find("erfolgreich"));
+      EXPECT_EQ("Buchung 12.12. Miete 760,00", folder_.ReadUserFile("umsatz.dat"));
+      EXPECT_EQ("Auszug Dezember: Gehalt 3.345,67", banking::TestUserFolder::ReadPath(deeper));
+    }
+  }
+}
+
 // The restore gives the program's data back as the backup held them: a
 // collective order and a user with a folder of their own, both made after the
 // backup, are gone when the program reads the folder again; the held folder's
@@ -794,9 +907,8 @@ TEST_F(OptionViewTest, ANewUserAfterTheRestoreOfAnOlderBackupTakesNoFolderThatHo
   ASSERT_EQ(2, AddUser("Anna", "geheim1"));
   store::CDatenSicherung backup;
   ASSERT_TRUE(backup.Backup(store::GetDataFilePath(""), BackupPath(), 11, nullptr, false));
-  std::string bytes = banking::TestUserFolder::ReadPath(BackupPath());
-  bytes.replace(28, 8, std::string(8, '\0'));  // as every backup of older builds
-  banking::TestUserFolder::WritePath(BackupPath(), bytes);
+  // As every backup of older builds.
+  banking::TestUserFolder::WritePath(BackupPath(), store::WithoutRecord(banking::TestUserFolder::ReadPath(BackupPath())));
   ASSERT_EQ(3, AddUser("Bernd", "geheim2"));
   std::filesystem::create_directories(folder_.Root() / "daten" / "000003");
   banking::TestUserFolder::WritePath(folder_.DataFile("000003/bankkont.dat"), "Bernds Giro;Bernds Depot");
@@ -842,6 +954,48 @@ TEST_F(OptionViewTest, ANewUserAfterTheRestoreOfAnOlderBackupTakesNoFolderThatHo
   app::CUser dora;
   ASSERT_TRUE(dora.FindByNummer(5));
   EXPECT_EQ("Dora", dora.GetName());
+}
+
+// The question says what a backup cannot do: one of the builds before its
+// check cannot be checked whole, and one of the builds before its record also
+// removes nothing it lacks; a backup with both gets the plain question.
+// Abbrechen changes nothing.
+TEST_F(OptionViewTest, TheQuestionSaysWhenABackupCannotBeCheckedWhole) {
+  platform::ScopedFixedClock today(2025, 1, 15);
+  const std::string bytes = BackUpThenChangeTheSettings();
+  const std::string unchecked =
+      "Diese Sicherung wurde mit einer früheren Version des Programms angelegt und lässt sich nicht ganz prüfen: "
+      "eine Beschädigung in den Namen oder Größen ihrer Dateien wird nicht erkannt.<br>";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string text;  // UTF-8
+  };
+  const Case cases[] = {
+      {"with the check", bytes,
+       "<strong>Daten wiederherstellen</strong><br>Achtung, wenn Sie die Wiederherstellungsfunktion ausführen werden "
+       "alle aktuellen Daten im Programm unwiderruflich überschrieben.<br>Wollen Sie wirklich die Daten aus der "
+       "Sicherung vom 15.01.2025 wiederherstellen?"},
+      {"without the check", store::WithoutCheck(bytes),
+       "<strong>Daten wiederherstellen</strong><br>Achtung, wenn Sie die Wiederherstellungsfunktion ausführen werden "
+       "alle aktuellen Daten im Programm unwiderruflich überschrieben.<br>" + unchecked +
+           "Wollen Sie wirklich die Daten aus der Sicherung vom 15.01.2025 wiederherstellen?"},
+      {"without the record", store::WithoutRecord(bytes),
+       "Diese Sicherung verzeichnet nicht, welche Dateien sie enthält: Dateien, die sie nicht enthält, bleiben im "
+       "Datenordner, auch solche, die nach der Sicherung angelegt wurden, etwa die Ordner später angelegter Benutzer. "
+       "Sie lässt sich auch nicht ganz prüfen: eine Beschädigung in den Namen oder Größen ihrer Dateien wird nicht "
+       "erkannt.<br>Wollen Sie wirklich"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    banking::TestUserFolder::WritePath(BackupPath(), c.bytes);
+    const auto before = testsupport::FolderSnapshot(folder_.Root() / "daten");
+    Boxes cancel(2);
+    EXPECT_EQ(0, RunRestore(BackupPath()));
+    ASSERT_EQ(1u, cancel.texts.size());
+    EXPECT_NE(std::string::npos, cancel.texts[0].find(platform::Utf8ToCp1252(c.text))) << cancel.texts[0];
+    EXPECT_EQ(before, testsupport::FolderSnapshot(folder_.Root() / "daten"));
+  }
 }
 
 TEST_F(OptionViewTest, RestoreRefusalsComeBeforeAnyQuestionAndChangeNothing) {

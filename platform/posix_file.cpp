@@ -123,6 +123,18 @@ bool PosixFile::Size(uint64_t* size, FileError* error) const {
   return true;
 }
 
+bool PosixFile::Look(FileLook* look, FileError* error) const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    Fail(error);
+    return false;
+  }
+  look->size = static_cast<uint64_t>(st.st_size);
+  look->modified_ns = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+  look->changed_ns = int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
+  return true;
+}
+
 bool PosixFile::SetLength(uint64_t length, FileError* error) {
   int r;
   do {

@@ -54,6 +54,16 @@ int FileCauseFromErrno(int error);
 // Fills *error (when given) from the current errno and the path.
 void SetFileErrorFromErrno(FileError* error, const std::string& path);
 
+// The size of a file and the times of its last change of contents and of
+// status, to the nanosecond: two looks that agree saw no write in between, as
+// far as the file system's clock tells.
+struct FileLook {
+  uint64_t size = 0;
+  int64_t modified_ns = 0;
+  int64_t changed_ns = 0;
+  bool operator==(const FileLook&) const = default;
+};
+
 class PosixFile {
  public:
   enum class Mode {
@@ -82,6 +92,8 @@ class PosixFile {
   // Writes all n bytes at offset or fails.
   bool WriteAt(uint64_t offset, const void* data, size_t n, FileError* error);
   bool Size(uint64_t* size, FileError* error) const;
+  // What the file system keeps of the open file that a write changes.
+  bool Look(FileLook* look, FileError* error) const;
   bool SetLength(uint64_t length, FileError* error);
   bool Sync(FileError* error);
 

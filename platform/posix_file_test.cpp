@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,40 @@ TEST_F(PosixFileTest, ReadsShortAtTheEndAndWritesPastIt) {
   ASSERT_TRUE(f.SetLength(5, &err));
   ASSERT_TRUE(f.Size(&size, &err));
   EXPECT_EQ(5u, size);
+}
+
+// A look at the open file sees a write through another handle by its size
+// and by its times; untouched, two looks agree.
+TEST_F(PosixFileTest, ALookSeesAWriteThroughAnotherHandle) {
+  PosixFile reader;
+  PosixFile writer;
+  FileError err;
+  ASSERT_TRUE(writer.Open(PathOf("a.dat"), PosixFile::Mode::kReadWriteCreate, &err));
+  ASSERT_TRUE(writer.WriteAt(0, "abcd", 4, &err));
+  ASSERT_TRUE(reader.Open(PathOf("a.dat"), PosixFile::Mode::kRead, &err));
+  FileLook first;
+  FileLook again;
+  ASSERT_TRUE(reader.Look(&first, &err));
+  ASSERT_TRUE(reader.Look(&again, &err));
+  EXPECT_EQ(first, again);
+  EXPECT_EQ(4u, first.size);
+
+  ASSERT_TRUE(writer.WriteAt(0, "wxyz", 4, &err));
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};  // a time of its own
+  const int fd = ::open(PathOf("a.dat").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(0, ::futimens(fd, times));
+  ::close(fd);
+  FileLook rewritten;
+  ASSERT_TRUE(reader.Look(&rewritten, &err));
+  EXPECT_EQ(4u, rewritten.size);
+  EXPECT_EQ(int64_t{1000000000} * 1000000000, rewritten.modified_ns);
+  EXPECT_NE(first, rewritten);
+
+  ASSERT_TRUE(writer.WriteAt(4, "!", 1, &err));
+  FileLook grown;
+  ASSERT_TRUE(reader.Look(&grown, &err));
+  EXPECT_EQ(5u, grown.size);
 }
 
 TEST_F(PosixFileTest, CreateModeKeepsExistingBytes) {

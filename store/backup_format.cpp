@@ -1,6 +1,7 @@
 #include "store/backup_format.h"
 
 #include "platform/text_case.h"
+#include "store/crc32.h"
 #include "store/paths.h"
 
 namespace store {
@@ -16,6 +17,17 @@ uint32_t GetInt32(std::string_view in, size_t offset) {
   uint32_t v = 0;
   for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(in[offset + i])) << (8 * i);
   return v;
+}
+
+constexpr size_t kCheckFormAt = 36;
+constexpr size_t kEntriesCrcAt = 40;
+constexpr size_t kHeadCrcAt = 44;
+constexpr size_t kReservedEnd = 68;
+
+uint32_t HeadCrc(std::string_view head) {
+  std::string bytes(head.substr(0, kBackupHeadSize));
+  PutInt32(&bytes, kHeadCrcAt, 0);
+  return Crc32Update(0, bytes);
 }
 
 void ReplaceAll(std::string* text, std::string_view from, std::string_view to) {
@@ -59,6 +71,26 @@ bool ParseBackupRecord(std::string_view head, uint32_t* entries, uint32_t* lengt
   return *entries != 0 || *length != 0;
 }
 
+void SetBackupCheck(std::string* head, uint32_t entries_crc) {
+  PutInt32(head, kCheckFormAt, kBackupCheckForm);
+  PutInt32(head, kEntriesCrcAt, entries_crc);
+  PutInt32(head, kHeadCrcAt, HeadCrc(*head));
+}
+
+BackupCheck ParseBackupCheck(std::string_view head, uint32_t* entries_crc) {
+  if (head.size() < static_cast<size_t>(kBackupHeadSize)) return BackupCheck::kDamaged;
+  const std::string_view reserved = head.substr(kCheckFormAt, kReservedEnd - kCheckFormAt);
+  if (reserved.find_first_not_of('\0') == std::string_view::npos) return BackupCheck::kNone;
+  if (GetInt32(head, kCheckFormAt) != static_cast<uint32_t>(kBackupCheckForm) ||
+      GetInt32(head, kHeadCrcAt) != HeadCrc(head)) {
+    return BackupCheck::kDamaged;
+  }
+  *entries_crc = GetInt32(head, kEntriesCrcAt);
+  return BackupCheck::kPresent;
+}
+
+int32_t BackupHeadVersion(std::string_view head) { return static_cast<int32_t>(GetInt32(head, 4)); }
+
 bool IsBackupHead(std::string_view bytes) {
   return bytes.size() >= static_cast<size_t>(kBackupHeadSize) &&
          GetInt32(bytes, 0) == static_cast<uint32_t>(kBackupHeadSize) && GetInt32(bytes, 4) == kBackupVersion &&
@@ -72,7 +104,8 @@ bool IsCutBackupHead(std::string_view bytes) {
   return IsBackupHead(padded);
 }
 
-std::string BuildBackupEntry(std::string_view relative_path, int32_t kind, uint32_t size, uint8_t checksum) {
+std::string BuildBackupEntry(std::string_view relative_path, int32_t kind, uint32_t size, uint8_t checksum,
+                             uint32_t content_crc) {
   std::string entry(kBackupEntrySize, '\0');
   PutInt32(&entry, 0, kBackupEntrySize);
   const std::string_view path = relative_path.substr(0, std::min<size_t>(relative_path.size(), kBackupMaxPath));
@@ -80,6 +113,7 @@ std::string BuildBackupEntry(std::string_view relative_path, int32_t kind, uint3
   PutInt32(&entry, 264, static_cast<uint32_t>(kind));
   PutInt32(&entry, 268, size);
   entry[272] = static_cast<char>(checksum);
+  for (int i = 0; i < 3; ++i) entry[273 + i] = static_cast<char>((content_crc >> (8 * i)) & 0xFF);
   return entry;
 }
 
@@ -92,6 +126,7 @@ bool ParseBackupEntry(std::string_view bytes, BackupEntry* entry) {
   entry->kind = static_cast<int32_t>(GetInt32(bytes, 264));
   entry->size = GetInt32(bytes, 268);
   entry->checksum = static_cast<uint8_t>(bytes[272]);
+  entry->content_check = GetInt32(bytes, 272) >> 8;
   return true;
 }
 

@@ -9,13 +9,21 @@
 //   28 zeros (40) | 68 data-format number of the caller (4)
 //   Of those zeros, this program's backups hold a record of what they hold:
 //   28 number of entries (4) | 32 the backup file's length in bytes, low 32
-//   bits (4). Zeros there mean a backup without the record (an older one, or
-//   one made elsewhere); a reader that knows only the head above reads both.
+//   bits (4)
+//   and their check:
+//   36 form of the check, 1 (4) | 40 CRC-32 of every entry record, all 276
+//   bytes of each in the file's order (4) | 44 CRC-32 of the head's 72 bytes,
+//   these 4 taken as zeros (4)
+//   Zeros at 28 to 35 mean a backup without the record, zeros at 36 to 67 one
+//   without the check (older ones, or made elsewhere; the builds that wrote
+//   the record but no check left 36 to 67 zero). A reader that knows only
+//   the head above reads them all.
 // Entry, 276 bytes:
 //   0 entry size 276 (4) | 4 path relative to the saved folder, parts split by
 //   "\", NUL-terminated, at most 259 characters, zeros after (260) |
 //   264 kind 3 (4) | 268 file size, low 32 bits (4) | 272 byte sum mod 256 (1) |
-//   273 zeros (3)
+//   273 low 24 bits of the CRC-32 of the file's bytes (3), in a backup with
+//   the check; zeros, and not read, in one without
 //
 // These functions only turn values into bytes and back; the untrusted bytes
 // are checked for length before anything is read. Thread-safe.
@@ -35,6 +43,9 @@ constexpr int32_t kBackupEntrySize = 276;
 constexpr int32_t kBackupEntryKind = 3;
 constexpr int kBackupPathField = 260;
 constexpr int kBackupMaxPath = kBackupPathField - 1;
+constexpr int32_t kBackupCheckForm = 1;
+// The part of a file's CRC-32 that its entry holds.
+constexpr uint32_t kContentCheckMask = 0xFFFFFF;
 
 std::string BuildBackupHead(uint32_t packed_date, int32_t data_format);
 
@@ -46,6 +57,21 @@ void SetBackupRecord(std::string* head, uint32_t entries, uint32_t length);
 // The record of a head of 72 bytes or more; false when the head holds none
 // (zeros at both places).
 bool ParseBackupRecord(std::string_view head, uint32_t* entries, uint32_t* length);
+
+// Writes the check into a head of 72 bytes whose other values are final:
+// entries_crc is the CRC-32 of every entry record in order.
+void SetBackupCheck(std::string* head, uint32_t entries_crc);
+
+enum class BackupCheck {
+  kNone,     // 36 to 67 are zeros: a backup made before the check
+  kPresent,  // the check's form is 1 and the head's CRC agrees
+  kDamaged,  // anything else: another form, or a head that its CRC denies
+};
+// The check of a head of 72 bytes or more; *entries_crc is set when present.
+BackupCheck ParseBackupCheck(std::string_view head, uint32_t* entries_crc);
+
+// The format version at offset 4 of a head of 72 bytes or more.
+int32_t BackupHeadVersion(std::string_view head);
 
 // Whether bytes, a file's first bytes, are the head of a backup: its fixed
 // values (head size, version, the zeros at 8 and 12, the ones at 20 and 24)
@@ -61,10 +87,13 @@ struct BackupEntry {
   int32_t kind = 0;
   uint32_t size = 0;
   uint8_t checksum = 0;
+  uint32_t content_check = 0;  // the bytes at 273, whether the backup has the check or not
 };
 
-// The path is cut to 259 characters.
-std::string BuildBackupEntry(std::string_view relative_path, int32_t kind, uint32_t size, uint8_t checksum);
+// The path is cut to 259 characters; content_crc is the CRC-32 of the file's
+// bytes, of which the entry keeps kContentCheckMask.
+std::string BuildBackupEntry(std::string_view relative_path, int32_t kind, uint32_t size, uint8_t checksum,
+                             uint32_t content_crc = 0);
 
 // False when not exactly 276 bytes are given or the path field has no NUL.
 bool ParseBackupEntry(std::string_view bytes, BackupEntry* entry);

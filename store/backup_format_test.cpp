@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "store/crc32.h"
+
 namespace store {
 namespace {
 
@@ -22,6 +24,8 @@ TEST(BackupFormat, HeadAndEntryHaveTheirFixedBytes) {
   EXPECT_EQ("sub\\b.dat", entry.substr(4, 9));
   EXPECT_EQ(std::string(260 - 9, '\0'), entry.substr(13, 260 - 9));
   EXPECT_EQ(std::string("\x03\0\0\0\x04\x03\x02\x01\xAB\0\0\0", 12), entry.substr(264));
+  // The low 24 bits of the file's CRC-32 fill the three zeros behind the sum.
+  EXPECT_EQ(std::string("\xAB\xDD\xCC\xBB", 4), BuildBackupEntry("a", 3, 1, 0xAB, 0xAABBCCDD).substr(272));
 }
 
 TEST(BackupFormat, ReadsBackWhatItWritesAndRejectsShortOrUnterminatedRecords) {
@@ -36,11 +40,12 @@ TEST(BackupFormat, ReadsBackWhatItWritesAndRejectsShortOrUnterminatedRecords) {
   EXPECT_FALSE(ParseBackupHead(wrong, &date, &number));
 
   BackupEntry entry;
-  ASSERT_TRUE(ParseBackupEntry(BuildBackupEntry("a.txt", 3, 7, 9), &entry));
+  ASSERT_TRUE(ParseBackupEntry(BuildBackupEntry("a.txt", 3, 7, 9, 0x12345678), &entry));
   EXPECT_EQ("a.txt", entry.path);
   EXPECT_EQ(3, entry.kind);
   EXPECT_EQ(7u, entry.size);
   EXPECT_EQ(9, entry.checksum);
+  EXPECT_EQ(0x345678u, entry.content_check);
   EXPECT_FALSE(ParseBackupEntry(BuildBackupEntry("a.txt", 3, 7, 9).substr(0, 275), &entry));
   std::string unterminated = BuildBackupEntry("a.txt", 3, 7, 9);
   unterminated.replace(4, 260, std::string(260, 'x'));
@@ -82,6 +87,44 @@ TEST(BackupFormat, TheRecordFillsTheReservedZerosAndABackupIsKnownByItsHead) {
     EXPECT_FALSE(IsBackupHead(other)) << "byte " << at;
   }
   EXPECT_FALSE(IsBackupHead(std::string(72, '\0')));
+}
+
+// The check sits in the reserved zeros behind the record and leaves every
+// other byte; its CRC covers all 72 bytes of the head, so that any byte
+// changed, or any byte but zero in the reserved bytes of a head without the
+// check, is damage.
+TEST(BackupFormat, TheCheckFillsTheReservedZerosAndAnyChangedByteOfTheHeadIsDamage) {
+  std::string recorded = BuildBackupHead(0x07EA0C0F, 11);
+  SetBackupRecord(&recorded, 3, 5000);
+  uint32_t entries_crc = 0;
+  EXPECT_EQ(BackupCheck::kNone, ParseBackupCheck(recorded, &entries_crc));
+
+  std::string head = recorded;
+  SetBackupCheck(&head, 0x11223344);
+  EXPECT_EQ(recorded.substr(0, 36), head.substr(0, 36));
+  EXPECT_EQ(std::string("\x01\0\0\0\x44\x33\x22\x11", 8), head.substr(36, 8));
+  std::string zeroed = head;
+  zeroed.replace(44, 4, std::string(4, '\0'));
+  const uint32_t crc = Crc32Update(0, zeroed);
+  EXPECT_EQ(std::string({char(crc & 0xFF), char((crc >> 8) & 0xFF), char((crc >> 16) & 0xFF), char(crc >> 24)}),
+            head.substr(44, 4));
+  EXPECT_EQ(recorded.substr(48), head.substr(48));
+  ASSERT_EQ(BackupCheck::kPresent, ParseBackupCheck(head, &entries_crc));
+  EXPECT_EQ(0x11223344u, entries_crc);
+  EXPECT_TRUE(IsBackupHead(head));
+
+  for (size_t at = 0; at < head.size(); ++at) {
+    for (const uint8_t pattern : {uint8_t{0x01}, uint8_t{0xFF}}) {
+      std::string changed = head;
+      changed[at] = static_cast<char>(changed[at] ^ pattern);
+      EXPECT_EQ(BackupCheck::kDamaged, ParseBackupCheck(changed, &entries_crc)) << "byte " << at;
+    }
+  }
+  for (size_t at = 36; at < 68; ++at) {
+    std::string changed = recorded;
+    changed[at] = 1;
+    EXPECT_EQ(BackupCheck::kDamaged, ParseBackupCheck(changed, &entries_crc)) << "byte " << at;
+  }
 }
 
 TEST(BackupFormat, RestoredNamesAreLowerCasedRenamedAndStrippedOfDollars) {

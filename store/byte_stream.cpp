@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "store/crc32.h"
+
 namespace store {
 
 int32_t CMemoryInput::Read(uint8_t* buffer, int32_t count) {
@@ -29,6 +31,7 @@ bool CCountingOutput::Write(const uint8_t* data, int32_t count) {
   uint32_t sum = sum_;
   for (int32_t i = 0; i < count; ++i) sum += data[i];
   sum_ = static_cast<uint8_t>(sum);
+  crc_ = Crc32Update(crc_, data, static_cast<size_t>(count));
   count_ += count;
   return true;
 }

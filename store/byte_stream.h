@@ -65,12 +65,15 @@ class CCountingOutput : public CByteOutput {
   explicit CCountingOutput(int64_t limit = INT64_MAX) : limit_(limit) {}
   bool Write(const uint8_t* data, int32_t count) override;
   int64_t count() const { return count_; }
-  uint8_t sum() const { return sum_; }  // the byte sum modulo 256
+  // Of the bytes taken: their sum modulo 256 and their CRC-32 (crc32.h).
+  uint8_t sum() const { return sum_; }
+  uint32_t crc() const { return crc_; }
 
  private:
   int64_t limit_;
   int64_t count_ = 0;
   uint8_t sum_ = 0;
+  uint32_t crc_ = 0;
 };
 
 }  // namespace store

@@ -12,27 +12,40 @@
 //   (platform::IsAtomicTempName, a restore's work folder among them), nor the
 //   data folder's lock file (kDataFolderLockName) or a restore's note
 //   (kRestoreNoteName) at the top. The head records the number of entries and
-//   the file's length (backup_format.h). A report of a failed write names the
-//   backup file the caller chose, not its temporary file. A file that the
-//   restore would refuse or give back under another name (store/backup_format.h:
-//   RestoresUnderItsName), or whose size its entry cannot hold (4 GiB or
-//   more), is named in a message before the backup file is made, and no
-//   backup is made (failure_told()); so is a file that grows that large
-//   while it is read. Nor does it save a file
+//   the file's length, and the check of the head and of every entry record;
+//   each entry holds the CRC of its file (backup_format.h). A report of a
+//   failed write names the backup file the caller chose, not its temporary
+//   file. A file that the restore would refuse or give back under another
+//   name (store/backup_format.h: RestoresUnderItsName), or whose size its
+//   entry cannot hold (4 GiB or more), is named in a message before the
+//   backup file is made, and no backup is made (failure_told()); so is a file
+//   that grows that large while it is read, and one that changes while it is
+//   read twice (its size or change times differ after the read from before
+//   it; a file changed during its first read only is read again and stored as
+//   the second read found it). Nor does it save a file
 //   that is itself a backup (it begins with a backup's head, IsBackupHead,
 //   whatever its name), as it does not save its own file, so backups kept in
 //   the folder never nest.
 // - ReadInfo and Restore refuse a backup cut inside its head, or whose record
-//   disagrees with its length, as incomplete, as any cut backup.
-// - Restore first reads the whole backup and writes nothing: a backup whose
-//   record differs from what it holds (cut at an entry's end, or longer) is
-//   refused as incomplete; every entry's path must stay inside the target
+//   disagrees with its length, as incomplete, as any cut backup, and one
+//   whose head its check denies as damaged.
+// - Restore first reads the whole backup and writes nothing: one whose check
+//   of its entry records fails (a name, size, kind or checksum changed), or
+//   whose entry disagrees with its stream under the check, or an entry of
+//   another kind behind this version's head, is refused as damaged before
+//   anything is asked; a backup whose record differs from what it holds
+//   (cut at an entry's end, or longer) is refused as incomplete; a backup
+//   without the check (older builds) is read by the rules before it, and an
+//   entry whose size disagrees with its stream is refused by its name and
+//   sizes; every entry's path must stay inside the target
 //   folder (checked on the transformed name), its folder must be a folder
 //   (not a link, which is named) or be the one level restore creates, it must
 //   not be the lock file or the note at the top, its stream must decode to its
 //   end mark with the stored length. A damaged or cut-off backup fails with a
-//   message and leaves the folder untouched; a wrong checksum asks the user in
-//   this pass whether to write the damaged entry, Cancel the default. A
+//   message and leaves the folder untouched; a wrong checksum (under the
+//   check also the entry's CRC of its file) asks the user in this pass
+//   whether to write the damaged entry, Cancel the default, and the entries
+//   so written are named after the restore (written_damaged()). A
 //   backup without entries changes nothing. Only then are files
 //   written, all or nothing across a failure or a kill (restore_journal.h):
 //   a file of the backup replaces the file of its name; of what the backup
@@ -68,10 +81,19 @@ class CDatenSicherung {
   bool Backup(const std::string& folder, const std::string& backup_path, int32_t data_format,
               CProgressControl* progress, bool skip_top_files);
 
+  // What a backup's head records beyond the plain format (backup_format.h).
+  enum class BackupRecord {
+    kNone,       // neither what it holds nor a check: older builds, or made elsewhere
+    kUnchecked,  // what it holds, without the check: the builds before the check
+    kChecked,    // what it holds and the check of its names, sizes and contents
+  };
+
   // The data-format number and the date of a backup's head (0 gives an empty
-  // date), and whether the head records what the backup holds (a backup
-  // without the record removes nothing on its restore).
-  bool ReadInfo(const std::string& backup_path, int32_t* data_format, CDatum* date, bool* recorded = nullptr);
+  // date), and what the head records: a backup without the record removes
+  // nothing on its restore, and only one with the check knows a damaged
+  // name, size or kind.
+  bool ReadInfo(const std::string& backup_path, int32_t* data_format, CDatum* date,
+                BackupRecord* record = nullptr);
 
   // Restores every file of the backup into folder. Checks neither the format
   // version nor the data-format number: the caller compares ReadInfo's first.
@@ -104,6 +126,9 @@ class CDatenSicherung {
   // refused, or the restore stopped at the checksum question, with nothing
   // restored), so the caller adds no box of its own.
   bool failure_told() const { return failure_told_; }
+  // After a successful Restore: the files it wrote although their checksum
+  // was wrong, as the user chose at the question, by their paths.
+  const std::vector<std::string>& written_damaged() const { return written_damaged_; }
 
   // The removal of one file by DeleteFolderFiles; tests hand in one that
   // fails, as nothing makes a removal fail for root.
@@ -135,11 +160,26 @@ class CDatenSicherung {
   bool WriteEntry(const std::string& path, const std::string& relative, platform::PosixFile* backup,
                   uint64_t* offset);
   // *entries counts the entries read; items holds each target once.
+  // What OpenBackup learnt of a backup.
+  struct OpenedBackup {
+    std::string head;
+    uint64_t length = 0;
+    BackupRecord record = BackupRecord::kNone;
+    uint32_t entries = 0;      // as recorded
+    uint32_t entries_crc = 0;  // as the check has it
+  };
+  struct ReadEntry;
   // Opens the backup and reads its head and length; refuses, with a message,
-  // a file that is no backup or a cut one.
-  bool OpenBackup(const std::string& backup_path, platform::PosixFile* file, std::string* head, uint64_t* length);
-  bool CheckBackup(platform::PosixFile* file, const std::string& backup_path, const std::string& folder,
-                   std::vector<RestoreItem>* items, uint32_t* entries);
+  // a file that is no backup, a cut one and one whose head its check denies.
+  bool OpenBackup(const std::string& backup_path, platform::PosixFile* file, OpenedBackup* opened);
+  // Reads every entry and decodes its stream, writing nothing; *records_crc
+  // is the CRC-32 of the entry records read.
+  bool ReadEntries(platform::PosixFile* file, const std::string& backup_path, const OpenedBackup& opened,
+                   std::vector<ReadEntry>* entries, uint32_t* records_crc);
+  // Checks each entry's name and place in folder and asks about a wrong
+  // checksum; items holds each target once.
+  bool PlanItems(const std::string& backup_path, const std::string& folder, const std::vector<ReadEntry>& entries,
+                 bool checked, std::vector<RestoreItem>* items);
   bool RestoreItems(platform::PosixFile* file, const std::string& folder, uint64_t length,
                     const std::vector<RestoreItem>& items, bool remove_leftovers);
   bool ReadPackedEntry(platform::PosixFile* file, const std::string& path, bool show_errors, BackupEntryView* entry);
@@ -159,6 +199,7 @@ class CDatenSicherung {
   uint32_t running_total_ = 0;
   uint32_t archive_length_ = 0;
   bool failure_told_ = false;
+  std::vector<std::string> written_damaged_;
   CProgressControl* progress_ = nullptr;
   bool count_only_ = false;
   bool log_mode_ = false;
@@ -170,8 +211,10 @@ class CDatenSicherung {
   std::string backup_path_;
   FileRemover remove_file_ = &platform::RemoveFile;
   RestoreStepHook step_hook_ = nullptr;
-  // Entries written by the backup under way, for its head's record.
+  // Entries written by the backup under way and the CRC-32 of their
+  // records, for its head's record and check.
   uint32_t entries_written_ = 0;
+  uint32_t entries_crc_ = 0;
 };
 
 // The folder with a "/" at its end ("\" and "/" both count as one).

@@ -13,6 +13,7 @@
 #include "platform/printf_format.h"
 #include "res/ids/strings.h"
 #include "store/backup_format.h"
+#include "store/crc32.h"
 #include "store/daten_sicherung.h"
 #include "store/file_error_box.h"
 #include "store/file_stream.h"
@@ -25,12 +26,23 @@
 
 namespace store {
 
+// An entry as the first pass read it, its stream decoded.
+struct CDatenSicherung::ReadEntry {
+  BackupEntry entry;
+  uint8_t sum = 0;          // of the decoded bytes
+  uint32_t crc = 0;         // of the decoded bytes
+  uint64_t stream_at = 0;
+  uint64_t entry_end = 0;   // offset after the stream
+};
+
 struct CDatenSicherung::RestoreItem {
   std::string relative;     // "/" between parts, below the target folder
   std::string parent;       // the folder part, empty for the top level
   bool make_folder = false;  // the parent is the one level restore creates
+  bool damaged = false;     // its checksum is wrong, and the user chose to write it
   uint32_t size = 0;
   uint8_t sum = 0;          // of the decoded bytes, as checked in the first pass
+  uint32_t crc = 0;
   uint64_t stream_at = 0;
   uint64_t entry_end = 0;   // offset after the stream
 };
@@ -72,49 +84,50 @@ bool CDatenSicherung::Restore(const std::string& backup_path, const std::string&
   running_total_ = 0;
   progress_ = progress;
   failure_told_ = false;
+  written_damaged_.clear();
   if (folder.empty()) return false;
 
   platform::PosixFile file;
-  uint64_t length = 0;
-  std::string head;
-  if (!OpenBackup(backup_path, &file, &head, &length)) return false;
-  // A backup that records what it holds must hold exactly that: cut at an
-  // entry's end, it would read as whole and restore less.
-  uint32_t recorded_entries = 0;
-  uint32_t recorded_length = 0;
-  const bool recorded = ParseBackupRecord(head, &recorded_entries, &recorded_length);
+  OpenedBackup opened;
+  if (!OpenBackup(backup_path, &file, &opened)) return false;
 
   // Both passes run over the one progress: the check over the first half.
   RestoreScope scope(status_window);
-  const int32_t kilobytes = static_cast<int32_t>(length / 1024);
+  const int32_t kilobytes = static_cast<int32_t>(opened.length / 1024);
   StatusProgressBegin(2 * kilobytes, false);
   if (progress_ != nullptr) progress_->SetRange(0, 2 * kilobytes);
 
+  // The whole backup is read and its check compared before anything is
+  // asked or written: a damaged name would restore into another place, a
+  // damaged size or kind misread all that follows.
+  std::vector<ReadEntry> entries;
+  uint32_t records_crc = 0;
+  if (!ReadEntries(&file, backup_path, opened, &entries, &records_crc)) return false;
+  const bool checked = opened.record == BackupRecord::kChecked;
+  if (checked && records_crc != opened.entries_crc) return Refuse(IDS_BACKUP_DAMAGED, backup_path);
+  // A backup that records what it holds must hold exactly that: cut at an
+  // entry's end, it would read as whole and restore less.
+  if (opened.record != BackupRecord::kNone && entries.size() != opened.entries) {
+    return Refuse(IDS_BACKUP_INCOMPLETE, backup_path);
+  }
   std::vector<RestoreItem> items;
-  uint32_t entries = 0;
-  if (!CheckBackup(&file, backup_path, folder, &items, &entries)) return false;
-  if (recorded && entries != recorded_entries) return Refuse(IDS_BACKUP_INCOMPLETE, backup_path);
+  if (!PlanItems(backup_path, folder, entries, checked, &items)) return false;
   // A backup of nothing changes nothing.
   if (items.empty()) return true;
   // Only a backup that records what it holds tells what it lacks; of that,
   // only the program's own data goes.
-  return RestoreItems(&file, folder, length, items, recorded);
+  if (!RestoreItems(&file, folder, opened.length, items, opened.record != BackupRecord::kNone)) return false;
+  for (const RestoreItem& item : items) {
+    if (item.damaged) written_damaged_.push_back(folder + item.relative);
+  }
+  return true;
 }
 
-bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& backup_path,
-                                  const std::string& folder, std::vector<RestoreItem>* items, uint32_t* entries) {
-  // What the second pass will have made, so later entries are checked against
-  // the folder as it will be then.
-  std::map<std::string, platform::PathKind> planned;
-  auto kind_of = [&](const std::string& relative) {
-    auto it = planned.find(relative);
-    return it != planned.end() ? it->second : platform::GetPathKind(folder + relative);
-  };
+bool CDatenSicherung::ReadEntries(platform::PosixFile* file, const std::string& backup_path,
+                                  const OpenedBackup& opened, std::vector<ReadEntry>* entries,
+                                  uint32_t* records_crc) {
   auto damaged = [&]() { return Refuse(IDS_BACKUP_DAMAGED, backup_path); };
-
-  // A name stored twice is restored once, with the later entry's bytes.
-  std::map<std::string, size_t> index_of;
-  const bool folder_exists = platform::GetPathKind(folder) == platform::PathKind::kFolder;
+  const bool checked = opened.record == BackupRecord::kChecked;
   uint64_t position = kBackupHeadSize;
   for (;;) {
     std::string record(kBackupEntrySize, '\0');
@@ -126,13 +139,75 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
     }
     if (got == 0) return true;
     record.resize(got);
-    BackupEntry entry;
+    ReadEntry read;
+    BackupEntry& entry = read.entry;
     if (got < static_cast<size_t>(kBackupEntrySize) || !ParseBackupEntry(record, &entry)) return damaged();
+    *records_crc = Crc32Update(*records_crc, record);
     if (entry.kind != kBackupEntryKind) {
+      // Of another kind, an entry is of another version only in a head of
+      // another version; behind this version's head it is damage.
+      if (BackupHeadVersion(opened.head) == kBackupVersion) return damaged();
       ReportText("Falsche Backupversion");
       return false;
     }
 
+    read.stream_at = position + kBackupEntrySize;
+    CFileInput input(file, read.stream_at);
+    // The decoding stops at the entry's length: a stream of gigabytes behind
+    // a small entry costs no more than the entry says.
+    CCountingOutput decoded(entry.size);
+    auto packer = std::make_unique<CLzPacker>();
+    packer->SetFiles(&input, &decoded);
+    int64_t consumed = 0;
+    packer->Decompress(nullptr, &consumed, false);
+    if (input.failed()) {
+      ReportFileError(backup_path, input.error());
+      return false;
+    }
+    const bool too_long = decoded.count() > int64_t{entry.size};
+    if (!too_long && !packer->EndMarkSeen()) return damaged();
+    if (decoded.count() != int64_t{entry.size}) {
+      // The check holds the size: one that disagrees with its stream is damage.
+      if (checked) return damaged();
+      const auto shown = static_cast<uint32_t>(std::min<int64_t>(decoded.count(), UINT32_MAX));
+      std::string text;
+      FormatLangString(&text, IDS_BACKUP_BAD_LENGTH, entry.path, shown, entry.size);
+      StoreMessageBox(text, kMbOk | kMbIconExclamation);
+      failure_told_ = true;
+      return false;
+    }
+    read.sum = decoded.sum();
+    read.crc = decoded.crc();
+    position = read.stream_at + static_cast<uint64_t>(consumed);
+    read.entry_end = position;
+    entries->push_back(std::move(read));
+    SetProgress(position, 0);
+  }
+}
+
+bool CDatenSicherung::PlanItems(const std::string& backup_path, const std::string& folder,
+                                const std::vector<ReadEntry>& entries, bool checked,
+                                std::vector<RestoreItem>* items) {
+  // What the second pass will have made, so later entries are checked against
+  // the folder as it will be then.
+  std::map<std::string, platform::PathKind> planned;
+  auto kind_of = [&](const std::string& relative) {
+    auto it = planned.find(relative);
+    return it != planned.end() ? it->second : platform::GetPathKind(folder + relative);
+  };
+  auto missing = [&](const std::string& target) {
+    platform::FileError error;
+    error.cause = platform::kFileNotFound;
+    error.path = target;
+    ReportFileError(target, error);
+    return false;
+  };
+
+  // A name stored twice is restored once, with the later entry's bytes.
+  std::map<std::string, size_t> index_of;
+  const bool folder_exists = platform::GetPathKind(folder) == platform::PathKind::kFolder;
+  for (const ReadEntry& read : entries) {
+    const BackupEntry& entry = read.entry;
     std::vector<std::string> parts;
     // A file restored over the lock file of the held data folder would leave
     // the running program's lock on a file without a name, which earlier
@@ -145,13 +220,7 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
       if (i + 2 == parts.size()) item.parent = item.relative;
     }
     const std::string target = folder + item.relative;
-    if (!folder_exists) {
-      platform::FileError missing;
-      missing.cause = platform::kFileNotFound;
-      missing.path = target;
-      ReportFileError(target, missing);
-      return false;
-    }
+    if (!folder_exists) return missing(target);
     // Every folder level must be a real folder; only the last may be missing,
     // and restore makes that one.
     std::string prefix;
@@ -165,13 +234,7 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
         planned[prefix] = platform::PathKind::kFolder;
         continue;
       }
-      if (kind == platform::PathKind::kMissing) {
-        platform::FileError missing;
-        missing.cause = platform::kFileNotFound;
-        missing.path = target;
-        ReportFileError(target, missing);
-        return false;
-      }
+      if (kind == platform::PathKind::kMissing) return missing(target);
       // A link to a folder elsewhere, or a file where the backup has a folder:
       // the folder is named, not a file of the backup that is not there yet.
       const uint32_t text = platform::IsFolder(folder + prefix) && kind == platform::PathKind::kOther
@@ -189,45 +252,27 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
     }
     planned[item.relative] = platform::PathKind::kFile;
 
-    item.stream_at = position + kBackupEntrySize;
-    CFileInput input(file, item.stream_at);
-    // The decoding stops at the entry's length: a stream of gigabytes behind
-    // a small entry costs no more than the entry says.
-    CCountingOutput decoded(entry.size);
-    auto packer = std::make_unique<CLzPacker>();
-    packer->SetFiles(&input, &decoded);
-    int64_t consumed = 0;
-    packer->Decompress(nullptr, &consumed, false);
-    if (input.failed()) {
-      ReportFileError(backup_path, input.error());
-      return false;
-    }
-    const bool too_long = decoded.count() > int64_t{entry.size};
-    if (!too_long && !packer->EndMarkSeen()) return damaged();
-    if (decoded.count() != int64_t{entry.size}) {
-      const auto shown = static_cast<uint32_t>(std::min<int64_t>(decoded.count(), UINT32_MAX));
-      std::string text;
-      FormatLangString(&text, IDS_BACKUP_BAD_LENGTH, entry.path, shown, entry.size);
-      StoreMessageBox(text, kMbOk | kMbIconExclamation);
-      failure_told_ = true;
-      return false;
-    }
     item.size = entry.size;
-    item.sum = decoded.sum();
-    // Going on may be the only way to get the rest of a damaged backup back,
-    // but no reflex key writes a damaged file over the current one.
-    if (decoded.sum() != entry.checksum) {
+    item.sum = read.sum;
+    item.crc = read.crc;
+    item.stream_at = read.stream_at;
+    item.entry_end = read.entry_end;
+    // Under the check the entry's CRC tells the damage that a byte sum misses
+    // (a copy from another place of equal sum), and the question shows it.
+    const uint32_t crc = read.crc & kContentCheckMask;
+    if (read.sum != entry.checksum || (checked && crc != entry.content_check)) {
+      // Going on may be the only way to get the rest of a damaged backup
+      // back, but no reflex key writes a damaged file over the current one.
       std::string question;
       FormatLangString(&question, IDS_BACKUP_CHECKSUM_QUESTION, backup_path, entry.path,
-                       static_cast<int>(decoded.sum()), static_cast<int>(entry.checksum), target);
+                       static_cast<int>(checked ? crc : read.sum),
+                       static_cast<int>(checked ? entry.content_check : entry.checksum), target);
       if (StoreMessageBox(question, kMbOkCancel | kMbIconExclamation | kMbDefButton2) != kIdOk) {
         failure_told_ = true;
         return false;
       }
+      item.damaged = true;
     }
-    position = item.stream_at + static_cast<uint64_t>(consumed);
-    item.entry_end = position;
-    ++*entries;
     const auto [at, added] = index_of.emplace(item.relative, items->size());
     if (added) {
       items->push_back(item);
@@ -236,8 +281,8 @@ bool CDatenSicherung::CheckBackup(platform::PosixFile* file, const std::string& 
       item.make_folder = (*items)[at->second].make_folder;
       (*items)[at->second] = item;
     }
-    SetProgress(position, 0);
   }
+  return true;
 }
 
 // Every file is written into the work folder first; only when all are whole
@@ -321,7 +366,7 @@ bool CDatenSicherung::RestoreItems(platform::PosixFile* file, const std::string&
     if (raw.failed()) return failed(target, raw.error());
     // The first pass saw other bytes: the backup changed in between.
     if (!packer->EndMarkSeen() || output.count() != int64_t{item.size} || output.sum() != item.sum ||
-        item.stream_at + static_cast<uint64_t>(consumed) != item.entry_end) {
+        output.crc() != item.crc || item.stream_at + static_cast<uint64_t>(consumed) != item.entry_end) {
       StoreMessageBox(Message(IDS_BACKUP_CHANGED, file->path()), kMbOk | kMbIconExclamation);
       return undo();
     }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -19,11 +20,13 @@
 #include "platform/clock.h"
 #include "platform/held_folder.h"
 #include "store/backup_format.h"
+#include "store/backup_test.h"
 #include "store/lz_packer.h"
 #include "store/store_ui.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/ordinary_user.h"
+#include "tests/support/read_watch.h"
 #include "tests/support/sanitized.h"
 #include "tests/support/testdata.h"
 
@@ -112,6 +115,13 @@ std::string Entry(const std::string& path, const std::string& bytes) {
   return BuildBackupEntry(path, 3, static_cast<uint32_t>(bytes.size()), Sum(bytes)) + Compressed(bytes);
 }
 
+// The head of a backup of another format version, without record or check.
+std::string HeadOfVersion(uint8_t version) {
+  std::string head = BuildBackupHead(0, 11);
+  head[4] = static_cast<char>(version);
+  return head;
+}
+
 std::string RandomBytes(size_t n, uint32_t seed) {
   std::mt19937 rng(seed);
   std::string s(n, '\0');
@@ -170,23 +180,26 @@ TEST_F(BackupTest, WritesTheExactBytesOfASmallFolderInNameOrder) {
   CDatenSicherung s;
   ASSERT_TRUE(s.Backup(data_.string(), bkp_, 11, nullptr, false));
 
-  // The head records 2 entries and the file's length (set below) in its
-  // reserved zeros.
-  std::string expected = std::string("\x48\0\0\0\x04\0\0\0", 8) + std::string(8, '\0') +
-                         "\x0F\x0C\xEA\x07" + std::string("\x01\0\0\0\x01\0\0\0", 8) +
-                         std::string("\x02\0\0\0", 4) + std::string(36, '\0') + std::string("\x0B\0\0\0", 4);
-  auto entry = [](const std::string& path, const std::string& size_sum) {
+  // In its reserved zeros the head records 2 entries and the file's 641
+  // bytes, then the check: form 1, the CRC-32 of both entry records, the
+  // CRC-32 of the head. Each entry keeps the low 24 bits of its file's CRC-32
+  // (of "x" 0x8CDC1683, of 100 x 'a' 0xAF707A64). The CRCs are zlib's.
+  const std::string expected_head =
+      std::string("\x48\0\0\0\x04\0\0\0", 8) + std::string(8, '\0') + "\x0F\x0C\xEA\x07" +
+      std::string("\x01\0\0\0\x01\0\0\0", 8) + std::string("\x02\0\0\0\x81\x02\0\0", 8) +
+      std::string("\x01\0\0\0\x73\x45\x08\x02\x1E\x74\x8E\x3E", 12) + std::string(20, '\0') +
+      std::string("\x0B\0\0\0", 4);
+  auto entry = [](const std::string& path, const std::string& size_sum_crc) {
     return std::string("\x14\x01\0\0", 4) + path + std::string(260 - path.size(), '\0') +
-           std::string("\x03\0\0\0", 4) + size_sum + std::string(3, '\0');
+           std::string("\x03\0\0\0", 4) + size_sum_crc;
   };
-  expected += entry("a.txt", std::string("\x01\0\0\0x", 5)) + "x" + std::string("\x01\0\0", 3);
+  std::string expected = expected_head;
+  expected += entry("a.txt", std::string("\x01\0\0\0x\x83\x16\xDC", 8)) + "x" + std::string("\x01\0\0", 3);
   // 100 x 'a' sum to 100 * 97 mod 256 = 0xE4; 64 bytes from position 1, 32
   // from position 65.
-  expected += entry("sub\\b.dat", std::string("\x64\0\0\0\xE4", 5)) + "aa" +
+  expected += entry("sub\\b.dat", std::string("\x64\0\0\0\xE4\x64\x7A\x70", 8)) + "aa" +
               std::string("\x01\x1F\x00\x01\x1E\x04", 6) + "aa" + std::string("\x01\0\0", 3);
-  ASSERT_LT(expected.size(), 65536u);
-  expected[32] = static_cast<char>(expected.size() & 0xFF);
-  expected[33] = static_cast<char>(expected.size() >> 8);
+  ASSERT_EQ(641u, expected.size());
   EXPECT_EQ(expected, ReadFile(bkp_));
   EXPECT_EQ(expected.size(), s.archive_length());
   EXPECT_TRUE(ui_.messages.empty());
@@ -194,6 +207,59 @@ TEST_F(BackupTest, WritesTheExactBytesOfASmallFolderInNameOrder) {
   EXPECT_EQ(0, ui_.totals[0]);  // 101 bytes: 0 KB
   // No temporary file stays beside the backup.
   EXPECT_EQ(3u, std::distance(fs::directory_iterator(scratch_.path()), fs::directory_iterator()));
+}
+
+// The reading rules of the builds before the check: the head's size at 0
+// and its record at 28 (when not zeros: the entries and the file's length);
+// for each entry the path up to its NUL, kind 3, size and byte sum, then its
+// stream to the end mark, which must give exactly that size with that sum.
+// They read nothing else: not 36 to 67 of the head, not 273 to 275 of an
+// entry. The files by their restored names, "/" between parts; false where
+// those builds refuse the backup.
+bool ReadByTheRulesBeforeTheCheck(const std::string& backup, std::map<std::string, std::string>* files) {
+  if (!ParseBackupHead(backup, nullptr, nullptr)) return false;
+  uint32_t entries = 0;
+  uint32_t length = 0;
+  const bool recorded = ParseBackupRecord(backup, &entries, &length);
+  if (recorded && length != backup.size()) return false;
+  uint32_t read = 0;
+  for (size_t at = kBackupHeadSize; at < backup.size(); ++read) {
+    BackupEntry entry;
+    if (!ParseBackupEntry(std::string_view(backup).substr(at, kBackupEntrySize), &entry) || entry.kind != 3) {
+      return false;
+    }
+    CMemoryInput in(std::string_view(backup).substr(at + kBackupEntrySize));
+    CStringOutput out;
+    auto packer = std::make_unique<CLzPacker>();
+    packer->SetFiles(&in, &out);
+    int64_t consumed = 0;
+    packer->Decompress(nullptr, &consumed, false);
+    if (!packer->EndMarkSeen() || out.bytes().size() != entry.size || Sum(out.bytes()) != entry.checksum) return false;
+    std::string name = TransformEntryPath(entry.path);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    (*files)[name] = out.bytes();
+    at += kBackupEntrySize + static_cast<size_t>(consumed);
+  }
+  return !recorded || read == entries;
+}
+
+// A backup of this build, its check in bytes that the builds before it never
+// read, gives the folder it was made from by their reading rules: the last
+// build before the check restores it.
+TEST_F(BackupTest, ABackupWithTheCheckReadsByTheRulesOfTheBuildsBeforeIt) {
+  WriteFile(data_ / "user.dat", RandomBytes(256, 41));
+  WriteFile(data_ / "000001" / "bankkont.dat", RandomBytes(600, 42) + std::string(3000, '\0'));
+  WriteFile(data_ / "000001" / "tiefer" / "liste.csv", "Datum;Betrag\r\n");
+  ASSERT_TRUE(Backup());
+  const std::string written = ReadFile(bkp_);
+  ASSERT_NE(WithoutCheck(written), written);  // it has the check
+  std::map<std::string, std::string> files;
+  ASSERT_TRUE(ReadByTheRulesBeforeTheCheck(written, &files));
+  std::map<std::string, std::string> expected;
+  for (const auto& [name, bytes] : Snapshot(data_)) {
+    if (!name.ends_with("/")) expected[name] = bytes;
+  }
+  EXPECT_EQ(expected, files);
 }
 
 // A backup's names come back in lower case, as an older build or Windows may
@@ -301,7 +367,7 @@ TEST_F(BackupTest, InLogModeReportsBecomeDatedLines) {
   CStringOutput log;
   CDatenSicherung s;
   s.SetLog(true, &log);
-  WriteBackup(Entry("a.txt", "1") + BuildBackupEntry("b.txt", 5, 1, 0));
+  WriteFile(bkp_, HeadOfVersion(5) + Entry("a.txt", "1") + BuildBackupEntry("b.txt", 5, 1, 0));
   EXPECT_FALSE(s.Restore(bkp_, target_.string(), nullptr, nullptr));
   EXPECT_FALSE(s.Restore((scratch_.path() / "fehlt.bkp").string(), target_.string(), nullptr, nullptr));
   EXPECT_EQ("15.12.2026 Falsche Backupversion\n15.12.2026 Dateifehler " + (scratch_.path() / "fehlt.bkp").string() +
@@ -404,7 +470,10 @@ TEST_F(BackupTest, DamagedBackupsFailAndLeaveTheFolderUntouched) {
       {"stream cut in the middle", head + good + second.substr(0, 1000), "besch\xE4" "digt"},
       {"stream without its end mark", head + good + second.substr(0, second.size() - 3), "besch\xE4" "digt"},
       {"length that differs from the data", head + good + wrong_length, "5001 Bytes"},
-      {"entry kind other than 3", head + good + wrong_kind, "Falsche Backupversion"},
+      // Behind this version's head a wrong kind is damage; another
+      // version's entries may be of other kinds.
+      {"entry kind other than 3", head + good + wrong_kind, "besch\xE4" "digt"},
+      {"entry kind other than 3 of another version", HeadOfVersion(5) + good + wrong_kind, "Falsche Backupversion"},
       {"head shorter than 72 bytes", head.substr(0, 71), "unvollst\xE4ndig oder besch\xE4" "digt"},
       {"head size other than 72", std::string("\x49", 1) + head.substr(1) + good, "Backup-Head falsch"},
   };
@@ -434,6 +503,171 @@ TEST_F(BackupTest, AStreamLongerThanItsEntryStopsAtTheEntrysLength) {
   ASSERT_TRUE(ui_.Said("statt 10 Bytes")) << (ui_.messages.empty() ? "no message" : ui_.messages[0]);
   EXPECT_FALSE(ui_.Said(std::to_string(bytes.size()))) << ui_.messages[0];
   EXPECT_TRUE(Snapshot(target_).empty());
+}
+
+// A backup damaged in an entry's name, size, kind or checks, or in its head,
+// is refused as damaged before anything is asked or written, at its first
+// entry, at its last, one folder deeper and in every entry at once: a name
+// changed from "000001\bankkont.dat" to "100001\bankkont.dat" made a folder
+// 100001 with the backup's accounts beside the current ones of user 1. One of
+// the builds before the check (no check in its head nor its entries) restores
+// as it did: the changed name goes where it says, a size that disagrees with
+// its stream is told by its name, a checksum asks; behind this version's
+// head a wrong kind is damage there too.
+TEST_F(BackupTest, ABackupDamagedInANameSizeOrKindIsRefusedAsDamaged) {
+  WriteFile(data_ / "000001" / "bankkont.dat", RandomBytes(600, 31));
+  WriteFile(data_ / "000001" / "tiefer" / "a.txt", "tief");
+  WriteFile(data_ / "000001" / "umsatz.dat", "Miete");
+  WriteFile(data_ / "user.dat", "Benutzer");
+  ASSERT_TRUE(Backup());
+  const std::string written = ReadFile(bkp_);
+  const std::vector<size_t> at = EntryEnds(written);  // at[i]: entry i's record
+  ASSERT_EQ(5u, at.size());
+  ASSERT_EQ("000001\\bankkont.dat", written.substr(at[0] + 4, 19));
+  ASSERT_EQ("000001\\tiefer\\a.txt", written.substr(at[1] + 4, 19));
+  ASSERT_EQ("user.dat", written.substr(at[3] + 4, 8));
+  WriteFile(target_ / "000001" / "bankkont.dat", "aktuelle Konten");
+  WriteFile(target_ / "000001" / "umsatz.dat", "neu");
+  const auto before = Snapshot(target_);
+
+  enum class Old { kRestored, kLength, kDamaged, kAsks };  // what the backup without the check gives
+  struct Case {
+    const char* name;
+    std::function<void(std::string*)> damage;
+    Old without_check;
+  };
+  auto flip = [](size_t offset, uint8_t with) {
+    return [offset, with](std::string* b) { (*b)[offset] = static_cast<char>((*b)[offset] ^ with); };
+  };
+  const Case cases[] = {
+      {"the first entry's name", flip(at[0] + 4, 0x01), Old::kRestored},
+      {"the last entry's name", flip(at[3] + 4 + 7, 0x01), Old::kRestored},
+      {"a name's folder one level deeper", flip(at[1] + 4 + 12, 0x01), Old::kRestored},
+      {"a byte behind a name", flip(at[0] + 4 + 100, 0x01), Old::kRestored},
+      {"every name",
+       [&](std::string* b) {
+         for (size_t i = 0; i + 1 < at.size(); ++i) (*b)[at[i] + 4] = static_cast<char>((*b)[at[i] + 4] ^ 0x01);
+       },
+       Old::kRestored},
+      {"a size", flip(at[0] + 268, 0x01), Old::kLength},
+      {"the last size's high byte", flip(at[3] + 271, 0xFF), Old::kLength},
+      {"a kind", flip(at[2] + 264, 0x01), Old::kDamaged},
+      {"a checksum", flip(at[2] + 272, 0x01), Old::kAsks},
+  };
+  for (const Case& c : cases) {
+    for (const bool checked : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (checked ? "" : ", without the check"));
+      std::string bytes = checked ? written : WithoutCheck(written);
+      c.damage(&bytes);
+      WriteFile(bkp_, bytes);
+      ui_.messages.clear();
+      ui_.answer = kIdCancel;
+      CDatenSicherung info;
+      ASSERT_TRUE(info.ReadInfo(bkp_, nullptr, nullptr));
+      CDatenSicherung s;
+      const bool ok = s.Restore(bkp_, target_.string(), nullptr, nullptr);
+      const auto after = Snapshot(target_);
+      const Old expected = checked ? Old::kDamaged : c.without_check;
+      if (expected == Old::kRestored) {
+        EXPECT_TRUE(ok);
+        EXPECT_NE(before, after);
+        fs::remove_all(target_);
+        fs::create_directories(target_);
+        for (const auto& [name, content] : before) {
+          if (!name.ends_with("/")) WriteFile(target_ / name, content);
+        }
+        continue;
+      }
+      EXPECT_FALSE(ok);
+      EXPECT_TRUE(s.failure_told());
+      EXPECT_EQ(before, after);
+      ASSERT_EQ(1u, ui_.messages.size());
+      const std::string& box = ui_.messages[0];
+      switch (expected) {
+        case Old::kDamaged:
+          EXPECT_EQ("Die Sicherungsdatei ist besch\xE4" "digt oder unvollst\xE4ndig:\n" + bkp_ +
+                        "\n\nEs wurde nichts zur\xFC" "ckgesichert.",
+                    box);
+          break;
+        case Old::kLength: EXPECT_NE(std::string::npos, box.find(" Bytes.")) << box; break;
+        case Old::kAsks: EXPECT_EQ(0u, box.find("Fehler: Checksumme stimmt nicht")) << box; break;
+        case Old::kRestored: break;
+      }
+    }
+  }
+}
+
+// A head changed in any byte that the check covers is refused as damaged by
+// ReadInfo, before the question, and by Restore, which change nothing: its
+// date, its record, the check itself, a reserved zero, its data-format
+// number. In a backup without the check, a byte other than zero where the
+// check would stand is damage too; its date is not checked.
+TEST_F(BackupTest, AHeadChangedAnywhereIsRefusedAsDamagedBeforeTheQuestion) {
+  WriteFile(data_ / "user.dat", "Benutzer");
+  WriteFile(data_ / "000001" / "umsatz.dat", "Miete");
+  ASSERT_TRUE(Backup());
+  const std::string written = ReadFile(bkp_);
+  WriteFile(target_ / "user.dat", "neu");
+  const auto before = Snapshot(target_);
+  struct Case {
+    size_t at;
+    bool checked;
+  };
+  const Case cases[] = {{4, true},  {16, true}, {29, true}, {36, true},  {41, true},
+                        {47, true}, {60, true}, {68, true}, {36, false}, {67, false}};
+  const std::string text = "Die Sicherungsdatei ist besch\xE4" "digt oder unvollst\xE4ndig:\n" + bkp_ + "\n\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.at) + (c.checked ? "" : ", without the check"));
+    std::string bytes = c.checked ? written : WithoutCheck(written);
+    bytes[c.at] = static_cast<char>(bytes[c.at] ^ 0x01);
+    WriteFile(bkp_, bytes);
+    ui_.messages.clear();
+    CDatenSicherung info;
+    EXPECT_FALSE(info.ReadInfo(bkp_, nullptr, nullptr));
+    EXPECT_TRUE(info.failure_told());
+    CDatenSicherung s;
+    EXPECT_FALSE(s.Restore(bkp_, target_.string(), nullptr, nullptr));
+    ASSERT_EQ(2u, ui_.messages.size());
+    for (const std::string& m : ui_.messages) EXPECT_EQ(text, m.substr(0, text.size()));
+    EXPECT_EQ(before, Snapshot(target_));
+  }
+  std::string old_date = WithoutCheck(written);
+  old_date[16] = static_cast<char>(old_date[16] ^ 0x01);
+  WriteFile(bkp_, old_date);
+  CDatenSicherung info;
+  EXPECT_TRUE(info.ReadInfo(bkp_, nullptr, nullptr));
+}
+
+// A backup that changes between the restore's reading pass and its writing
+// pass (another program writes it) fails and changes nothing, also when the
+// change keeps the length and the byte sum of what it decodes to.
+TEST_F(BackupTest, ABackupChangedBetweenTheRestoresPassesChangesNothing) {
+  WriteFile(data_ / "a.dat", "Lastschrift Miete");
+  ASSERT_TRUE(Backup());
+  const std::string written = ReadFile(bkp_);
+  const size_t at = written.find("Miete");
+  ASSERT_NE(std::string::npos, at);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::string changed = written;
+  changed[at] = 'N';
+  std::string swapped = written;
+  std::swap(swapped[at], swapped[at + 1]);  // "iMete": length and sum kept
+  WriteFile(target_ / "a.dat", "alt");
+  for (const Case& c : {Case{"a byte changed", changed}, Case{"two bytes swapped", swapped}}) {
+    SCOPED_TRACE(c.name);
+    WriteFile(bkp_, written);
+    ui_.messages.clear();
+    // The first pass sets the progress after its one entry.
+    ui_.on_next_position = [&] { WriteFile(bkp_, c.bytes); };
+    EXPECT_FALSE(Restore());
+    ASSERT_EQ(1u, ui_.messages.size());
+    EXPECT_EQ("Die Sicherungsdatei hat sich w\xE4hrend der R\xFC" "cksicherung ver\xE4ndert:\n" + bkp_,
+              ui_.messages[0]);
+    EXPECT_EQ((std::map<std::string, std::string>{{"a.dat", "alt"}}), Snapshot(target_));
+  }
 }
 
 // The question names the backup and its damaged entry, not only the file in
@@ -471,6 +705,44 @@ TEST_F(BackupTest, AWrongChecksumAsksOnceAndTheAnswerDecides) {
     EXPECT_EQ(1u, ui_.messages.size());
     EXPECT_EQ("Miete", ReadFile(target_ / "000001" / "zwei.txt"));
     EXPECT_EQ("1", ReadFile(target_ / "eins.txt"));
+  }
+}
+
+// After OK at each question the restore names every file it wrote damaged,
+// by its path, and only those: two damaged entries, one a folder deeper; of a
+// name stored twice, the entry whose bytes are written counts.
+TEST_F(BackupTest, ARestoreNamesEveryFileItWroteDamaged) {
+  auto bad = [](const std::string& path, const std::string& bytes) {
+    std::string entry = Entry(path, bytes);
+    entry[272] = static_cast<char>(entry[272] ^ 0x55);
+    return entry;
+  };
+  struct Case {
+    const char* name;
+    std::string entries;
+    std::vector<std::string> named;
+    size_t questions;
+  };
+  const Case cases[] = {
+      {"two damaged", Entry("eins.txt", "1") + bad("000001\\zwei.txt", "2") + bad("000001\\tief\\drei.txt", "3"),
+       {"000001/zwei.txt", "000001/tief/drei.txt"}, 2},
+      {"damaged, then whole under its name", bad("a.txt", "x") + Entry("a.txt", "y"), {}, 1},
+      {"whole, then damaged under its name", Entry("a.txt", "x") + bad("a.txt", "y"), {"a.txt"}, 1},
+      {"none damaged", Entry("a.txt", "x"), {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(target_);
+    fs::create_directories(target_ / "000001");
+    WriteBackup(c.entries);
+    ui_.messages.clear();
+    ui_.answer = kIdOk;
+    CDatenSicherung s;
+    ASSERT_TRUE(s.Restore(bkp_, target_.string(), nullptr, nullptr));
+    EXPECT_EQ(c.questions, ui_.messages.size());
+    std::vector<std::string> expected;
+    for (const std::string& name : c.named) expected.push_back(target_.string() + "/" + name);
+    EXPECT_EQ(expected, s.written_damaged());
   }
 }
 
@@ -578,27 +850,6 @@ const std::set<std::string> kProgramDataAfterTheBackup = {
     "000001/regeln.dat", "000001/sammel.dat", "000001/sz000001.dat", "000002",
     "000002/data.ini",   "000002/gruppen.txt", "000003/data.ini",     "000004"};
 
-// Where each entry of a backup ends, the head's end first.
-std::vector<size_t> EntryEnds(const std::string& backup) {
-  std::vector<size_t> ends = {size_t{kBackupHeadSize}};
-  while (ends.back() + kBackupEntrySize <= backup.size()) {
-    const std::string stream = backup.substr(ends.back() + kBackupEntrySize);
-    CMemoryInput in(stream);
-    CStringOutput out;
-    auto packer = std::make_unique<CLzPacker>();
-    packer->SetFiles(&in, &out);
-    int64_t consumed = 0;
-    packer->Decompress(nullptr, &consumed, false);
-    ends.push_back(ends.back() + kBackupEntrySize + static_cast<size_t>(consumed));
-  }
-  return ends;
-}
-
-std::string WithoutRecord(std::string backup) {
-  backup.replace(28, 8, std::string(8, '\0'));
-  return backup;
-}
-
 using FolderState = std::map<std::string, std::string>;
 
 // Of what a backup lacks, a restore removes only the program's own data: the
@@ -634,10 +885,13 @@ TEST_F(BackupTest, ARestoreRemovesOnlyTheProgramsOwnDataAndAnIncompleteBackupNot
   };
   std::string head_only = BuildBackupHead(0, 11);
   SetBackupRecord(&head_only, 0, kBackupHeadSize);
-  std::string one_less = written;
+  // A record that disagrees with the backup is damage to its check, which
+  // the head's check tells (ChecksOverTheHeadAndTheEntries...): here it is
+  // one of the builds before the check.
+  std::string one_less = WithoutCheck(written);
   SetBackupRecord(&one_less, 7, static_cast<uint32_t>(written.size()));
   std::string one_more = written + Entry("neu.txt", "x");
-  std::string other_length = written;
+  std::string other_length = WithoutCheck(written);
   SetBackupRecord(&other_length, 8, static_cast<uint32_t>(written.size() + 1));
   std::vector<Case> cases = {
       {"as written, from the folder itself", "", &cleaned},
@@ -865,27 +1119,36 @@ TEST_F(BackupTest, ReadInfoGivesNumberAndDate) {
   EXPECT_TRUE(ui_.Said("Datei nicht gefunden"));
 }
 
-// A backup cut anywhere is refused with the one text of a cut backup, by the
-// head's check that comes before the restore's question, and nothing changes:
-// inside its first 72 bytes too (this holds over "Backup-Head falsch" for a
-// head shorter than 72 bytes), and at an entry's end, which only the head's
-// record tells.
-TEST_F(BackupTest, ABackupCutAnywhereIsRefusedAsIncompleteByReadInfoAndRestore) {
+// A backup cut anywhere, or longer than its record, is refused with the one
+// text of a cut backup, by the head's check that comes before the restore's
+// question, and nothing changes: inside its first 72 bytes too (this holds
+// over "Backup-Head falsch" for a head shorter than 72 bytes), at an entry's
+// end, which only the head's record tells, and by a single byte more, with
+// the check and without it, behind entries and behind the head alone.
+TEST_F(BackupTest, ABackupCutOrLengthenedIsRefusedAsIncompleteByReadInfoAndRestore) {
   WriteFile(data_ / "000001" / "umsatz.dat", RandomBytes(3000, 5));
   WriteFile(data_ / "user.dat", "Benutzer");
   ASSERT_TRUE(Backup());
   const std::string written = ReadFile(bkp_);
   const std::vector<size_t> ends = EntryEnds(written);
   ASSERT_EQ(3u, ends.size());
-  std::vector<size_t> cuts;
-  for (size_t n = 0; n < size_t{kBackupHeadSize}; ++n) cuts.push_back(n);
-  cuts.insert(cuts.end(), {ends[0], ends[1], ends[1] + 100});
+  std::vector<std::pair<std::string, std::string>> cases;  // name, bytes
+  for (size_t n = 0; n < size_t{kBackupHeadSize}; ++n) cases.emplace_back("cut at " + std::to_string(n), written.substr(0, n));
+  for (size_t cut : {ends[0], ends[1], ends[1] + 100}) {
+    cases.emplace_back("cut at " + std::to_string(cut), written.substr(0, cut));
+  }
+  std::string head_only = BuildBackupHead(0, 11);
+  SetBackupRecord(&head_only, 0, kBackupHeadSize);
+  cases.emplace_back("a zero more", written + std::string(1, '\0'));
+  cases.emplace_back("a byte more", written + "x");
+  cases.emplace_back("a byte more, without the check", WithoutCheck(written) + "x");
+  cases.emplace_back("a byte more behind the head alone", head_only + "x");
   WriteFile(target_ / "user.dat", "neu");
   const auto before = Snapshot(target_);
   const std::string text = "Die Sicherung ist unvollst\xE4ndig oder besch\xE4" "digt:\n" + bkp_ + "\n\n";
-  for (size_t cut : cuts) {
-    SCOPED_TRACE(cut);
-    WriteFile(bkp_, written.substr(0, cut));
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    WriteFile(bkp_, bytes);
     ui_.messages.clear();
     CDatenSicherung info;
     int32_t number = 0;
@@ -899,13 +1162,16 @@ TEST_F(BackupTest, ABackupCutAnywhereIsRefusedAsIncompleteByReadInfoAndRestore) 
     for (const std::string& m : ui_.messages) EXPECT_EQ(text, m.substr(0, text.size()));
     EXPECT_EQ(before, Snapshot(target_));
   }
-  // Whole, it tells whether it records what it holds.
-  for (const bool with_record : {true, false}) {
-    WriteFile(bkp_, with_record ? written : WithoutRecord(written));
+  // Whole, it tells what it records: what it holds, and its check.
+  using Record = CDatenSicherung::BackupRecord;
+  for (const auto& [bytes, record] : {std::pair{written, Record::kChecked},
+                                      std::pair{WithoutCheck(written), Record::kUnchecked},
+                                      std::pair{WithoutRecord(written), Record::kNone}}) {
+    WriteFile(bkp_, bytes);
     CDatenSicherung info;
-    bool recorded = !with_record;
-    EXPECT_TRUE(info.ReadInfo(bkp_, nullptr, nullptr, &recorded));
-    EXPECT_EQ(with_record, recorded);
+    Record read = Record::kNone;
+    EXPECT_TRUE(info.ReadInfo(bkp_, nullptr, nullptr, &read));
+    EXPECT_EQ(record, read);
   }
 }
 
@@ -937,12 +1203,42 @@ TEST_F(BackupTest, AFileTooLargeForAnEntryRefusesTheBackupByItsName) {
   }
 }
 
-// A file that grows past what an entry holds after its folder was listed and
-// before it is read is refused by its name as well, when its bytes are read,
-// and the older backup stays. The file is sparse; its 4 GiB are read once.
-TEST_F(BackupTest, AFileThatGrowsTooLargeWhileTheBackupRunsRefusesIt) {
+// A file of exactly 4,294,967,295 bytes, the most an entry's size holds, is
+// backed up without a word, by the listing's bound and by the read's: its
+// entry holds that size and the head records it. The file is sparse; its
+// 4 GiB are read once, and nothing smaller stands at the bound.
+TEST_F(BackupTest, AFileOfTheMostAnEntryHoldsIsBackedUpWithoutAWord) {
   // Reading and packing 4 GiB takes some 20 s, under AddressSanitizer minutes.
   if (testsupport::kUnderAddressSanitizer) GTEST_SKIP() << "4 GiB are read; the normal build runs this test";
+  WriteFile(data_ / "a.dat", "erste");
+  const fs::path largest = data_ / "b.dat";
+  WriteFile(largest, "");
+  fs::resize_file(largest, UINT32_MAX);
+  CDatenSicherung s;
+  const bool ok = s.Backup(data_.string(), bkp_, 11, nullptr, false);
+  fs::remove(largest);
+  ASSERT_TRUE(ok) << ui_.messages.at(0);
+  EXPECT_TRUE(ui_.messages.empty());
+  std::ifstream in(bkp_, std::ios::binary);
+  std::string start(kBackupHeadSize + 2 * kBackupEntrySize + 8, '\0');
+  ASSERT_TRUE(in.read(start.data(), static_cast<std::streamsize>(start.size())));
+  uint32_t entries = 0;
+  uint32_t length = 0;
+  ASSERT_TRUE(ParseBackupRecord(start, &entries, &length));
+  EXPECT_EQ(2u, entries);
+  EXPECT_EQ(static_cast<uint32_t>(fs::file_size(bkp_)), length);
+  // a.dat's entry, its 5 bytes as literals and the end mark, then b.dat's.
+  BackupEntry entry;
+  ASSERT_TRUE(ParseBackupEntry(std::string_view(start).substr(kBackupHeadSize + kBackupEntrySize + 8), &entry));
+  EXPECT_EQ("b.dat", entry.path);
+  EXPECT_EQ(UINT32_MAX, entry.size);
+  EXPECT_EQ(0, entry.checksum);
+}
+
+// A file that grows past what an entry holds after its folder was listed and
+// before it is read is refused by its name as well, by its size before its
+// bytes are read, and the older backup stays. The file is sparse.
+TEST_F(BackupTest, AFileThatGrowsTooLargeWhileTheBackupRunsRefusesIt) {
   WriteFile(data_ / "a.dat", "erste");
   ASSERT_TRUE(Backup());
   const std::string older = ReadFile(bkp_);
@@ -984,6 +1280,77 @@ TEST_F(BackupTest, AFileEmptiedWhileTheBackupRunsIsNeitherStoredNorCounted) {
   ASSERT_TRUE(Restore());
   EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0];
   EXPECT_EQ((std::map<std::string, std::string>{{"a.dat", "erste"}, {"c.dat", "dritte"}}), Snapshot(target_));
+}
+
+// A file written in place while the backup reads it, as an editor saves, is
+// read once more: changed during its first read only, it is stored whole as
+// the second read found it, never as a mix of both; changed during both, it
+// refuses the backup by its name, and the older backup stays with no
+// temporary file left. A change of its size counts, and one of its time
+// alone. The change comes from a thread that the backup's reads wait for
+// (tests/support/read_watch.h), in the second of the file's three blocks.
+TEST_F(BackupTest, AFileWrittenWhileItIsReadIsReadAgainOrRefusesTheBackup) {
+  struct Case {
+    const char* name;
+    int changes;     // reads of the file during which it is written
+    bool same_size;  // written with bytes of its own length, its time set back
+  };
+  const Case cases[] = {
+      {"grown during the first read", 1, false},
+      {"rewritten in its size during the first read", 1, true},
+      {"grown during both reads", 2, false},
+      {"rewritten in its size during both reads", 2, true},
+  };
+  const fs::path changing = data_ / "000001" / "notizen.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data_);
+    WriteFile(data_ / "a.dat", "erste");
+    WriteFile(changing, RandomBytes(30000, 20));
+    ASSERT_TRUE(Backup());
+    const std::string older = ReadFile(bkp_);
+    int changed = 0;
+    std::string written;
+    ui_.messages.clear();
+    CDatenSicherung s;
+    bool ok = false;
+    const bool watched = testsupport::RunWatchingReads(
+        [&](const std::string& path, uint64_t offset) {
+          if (path != fs::weakly_canonical(changing).string() || offset != 10000 || changed == c.changes) return;
+          ++changed;
+          written = RandomBytes(c.same_size ? 30000 : 30000 + 5000 * changed, 20 + changed);
+          const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+          ASSERT_GE(fd, 0);
+          ASSERT_EQ(static_cast<ssize_t>(written.size()), ::pwrite(fd, written.data(), written.size(), 0));
+          // A time of its own, whatever the clock's steps.
+          const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000 + changed, 0}};
+          if (c.same_size) {
+            ASSERT_EQ(0, ::futimens(fd, times));
+          }
+          ::close(fd);
+        },
+        [&] { ok = s.Backup(data_.string(), bkp_, 11, nullptr, false); });
+    ASSERT_TRUE(watched) << "no seccomp notifications here";
+    EXPECT_EQ(c.changes, changed);
+    if (c.changes == 1) {
+      ASSERT_TRUE(ok) << ui_.messages.at(0);
+      EXPECT_TRUE(ui_.messages.empty());
+      fs::remove_all(target_);
+      fs::create_directories(target_);
+      ASSERT_TRUE(Restore());
+      EXPECT_EQ(written, ReadFile(target_ / "000001" / "notizen.txt"));
+      continue;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(s.failure_told());
+    ASSERT_EQ(1u, ui_.messages.size());
+    EXPECT_EQ(0u, ui_.messages[0].find("Diese Datei wurde w\xE4hrend der Sicherung ver\xE4ndert:\n" +
+                                       changing.string() + "\n\n"))
+        << ui_.messages[0];
+    EXPECT_EQ(older, ReadFile(bkp_));
+    // daten, ziel and the older backup: no temporary file.
+    EXPECT_EQ(3, std::distance(fs::directory_iterator(scratch_.path()), fs::directory_iterator()));
+  }
 }
 
 // A read-only file at a name the backup holds is not replaced, as a save

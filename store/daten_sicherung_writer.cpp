@@ -7,6 +7,7 @@
 #include "platform/printf_format.h"
 #include "platform/text_case.h"
 #include "store/backup_format.h"
+#include "store/crc32.h"
 #include "store/daten_sicherung.h"
 #include "store/file_error_box.h"
 #include "store/file_stream.h"
@@ -100,6 +101,7 @@ bool CDatenSicherung::Backup(const std::string& folder_in, const std::string& ba
 
   count_only_ = true;
   entries_written_ = 0;
+  entries_crc_ = 0;
   writing_path_.clear();
   uint64_t offset = 0;
   const bool counted = BackupFolder(folder, "", nullptr, &offset, skip_top_files, 0);
@@ -137,9 +139,11 @@ bool CDatenSicherung::Backup(const std::string& folder_in, const std::string& ba
   offset = kBackupHeadSize;
   if (!BackupFolder(folder, "", &file, &offset, skip_top_files, 0)) return fail();
   // The head records what the walk wrote, so that a restore knows a backup
-  // cut short at an entry's end.
+  // cut short at an entry's end, and its check, so that it knows one damaged
+  // in a name or a size, which no stream's check sees.
   std::string record = head;
   SetBackupRecord(&record, entries_written_, static_cast<uint32_t>(offset));
+  SetBackupCheck(&record, entries_crc_);
   // A file that shrank to nothing may have left bytes behind the last entry.
   if (!file.WriteAt(0, record.data(), record.size(), &error) || !file.SetLength(offset, &error) ||
       !out.Commit(&error)) {
@@ -207,9 +211,12 @@ bool CDatenSicherung::BackupFolder(const std::string& folder_in, const std::stri
 
 // Backup ends the status-bar progress when this fails.
 // The stream is written first and the entry in front of it afterwards, so the
-// entry's length and checksum are those of exactly the bytes compressed, even
-// when the file changes while it is read. For an unchanged file the bytes are
-// the same as with the entry written first.
+// entry's length and checks are those of exactly the bytes compressed. For an
+// unchanged file the bytes are the same as with the entry written first. A
+// file written while it is read (an editor saving in place) would be stored
+// as a mix of both versions, with checks that agree with the mix: a file that
+// looks otherwise after its read than before is read once more, and refuses
+// the backup by its name when it changes again.
 bool CDatenSicherung::WriteEntry(const std::string& path, const std::string& relative, platform::PosixFile* backup,
                                  uint64_t* offset) {
   platform::PosixFile source;
@@ -219,60 +226,86 @@ bool CDatenSicherung::WriteEntry(const std::string& path, const std::string& rel
     return false;
   }
   const uint64_t entry_at = *offset;
-  CFileInput raw(&source, 0);
-  CSummingInput input(&raw);
-  CFileOutput output(backup, entry_at + kBackupEntrySize);
-  auto packer = std::make_unique<CLzPacker>();
-  packer->SetFiles(&input, &output);
-  const bool packed = packer->Compress(nullptr);
-  source.Close();
-  if (!packed) {
-    if (!packer->IoFailed()) return true;  // emptied since it was counted: not stored
-    if (raw.failed()) {
-      ReportFileError(path, raw.error());
-    } else {
-      ReportBackupWriteError(output.error());
+  for (int read = 1;; ++read) {
+    platform::FileLook before;
+    platform::FileLook after;
+    if (!source.Look(&before, &error)) {
+      ReportFileError(path, error);
+      return false;
     }
-    return false;
+    // Grown past what its entry can hold since it was listed, or during the
+    // read before.
+    if (before.size > UINT32_MAX) return RefuseFile(IDS_BACKUP_FILE_TOO_LARGE, path);
+    CFileInput raw(&source, 0);
+    CSummingInput input(&raw);
+    CFileOutput output(backup, entry_at + kBackupEntrySize);
+    auto packer = std::make_unique<CLzPacker>();
+    packer->SetFiles(&input, &output);
+    const bool packed = packer->Compress(nullptr);
+    if (!packed && packer->IoFailed()) {
+      if (raw.failed()) {
+        ReportFileError(path, raw.error());
+      } else {
+        ReportBackupWriteError(output.error());
+      }
+      return false;
+    }
+    if (!source.Look(&after, &error)) {
+      ReportFileError(path, error);
+      return false;
+    }
+    if (after != before) {
+      if (read == 2) return RefuseFile(IDS_BACKUP_FILE_CHANGING, path);
+      continue;
+    }
+    if (!packed) return true;  // emptied since it was counted: not stored
+    const std::string entry = BuildBackupEntry(relative, kBackupEntryKind, static_cast<uint32_t>(input.count()),
+                                               input.sum(), input.crc());
+    if (!backup->WriteAt(entry_at, entry.data(), entry.size(), &error)) {
+      ReportBackupWriteError(error);
+      return false;
+    }
+    *offset = output.offset();
+    entries_crc_ = Crc32Update(entries_crc_, entry);
+    ++entries_written_;
+    return true;
   }
-  // Grown past what its entry can hold since it was listed.
-  if (input.count() > int64_t{UINT32_MAX}) return RefuseFile(IDS_BACKUP_FILE_TOO_LARGE, path);
-  const std::string entry =
-      BuildBackupEntry(relative, kBackupEntryKind, static_cast<uint32_t>(input.count()), input.sum());
-  if (!backup->WriteAt(entry_at, entry.data(), entry.size(), &error)) {
-    ReportBackupWriteError(error);
-    return false;
-  }
-  *offset = output.offset();
-  ++entries_written_;
-  return true;
 }
 
 // --- head ---------------------------------------------------------------------
 
-bool CDatenSicherung::OpenBackup(const std::string& backup_path, platform::PosixFile* file, std::string* head,
-                                 uint64_t* length) {
+bool CDatenSicherung::OpenBackup(const std::string& backup_path, platform::PosixFile* file, OpenedBackup* opened) {
   platform::FileError error;
   if (!file->Open(backup_path, platform::PosixFile::Mode::kRead, &error)) {
     ReportFileError(backup_path, error);
     return false;
   }
-  if (!file->Size(length, &error) || !ReadBackupHead(file, head, &error)) {
+  std::string& head = opened->head;
+  if (!file->Size(&opened->length, &error) || !ReadBackupHead(file, &head, &error)) {
     ReportFileError(backup_path, error);
     return false;
   }
   // Cut inside its head, a backup is as incomplete as one cut anywhere else.
-  if (IsCutBackupHead(*head)) return Refuse(IDS_BACKUP_INCOMPLETE, backup_path);
-  if (!ParseBackupHead(*head, nullptr, nullptr)) {
+  if (IsCutBackupHead(head)) return Refuse(IDS_BACKUP_INCOMPLETE, backup_path);
+  if (!ParseBackupHead(head, nullptr, nullptr)) {
     StoreMessageBox("Backup-Head falsch", kMbOk);
     return false;
   }
-  // Cut at an entry's end, a backup with the record would read as whole.
-  uint32_t entries = 0;
+  // The head's own check comes first, so that neither its date nor its
+  // record is believed when damaged.
+  const BackupCheck check = ParseBackupCheck(head, &opened->entries_crc);
   uint32_t recorded_length = 0;
-  if (ParseBackupRecord(*head, &entries, &recorded_length) && recorded_length != static_cast<uint32_t>(*length)) {
+  const bool recorded = ParseBackupRecord(head, &opened->entries, &recorded_length);
+  if (check == BackupCheck::kDamaged || (check == BackupCheck::kPresent && !recorded)) {
+    return Refuse(IDS_BACKUP_DAMAGED, backup_path);
+  }
+  // Cut at an entry's end, a backup with the record would read as whole.
+  if (recorded && recorded_length != static_cast<uint32_t>(opened->length)) {
     return Refuse(IDS_BACKUP_INCOMPLETE, backup_path);
   }
+  opened->record = check == BackupCheck::kPresent ? BackupRecord::kChecked
+                   : recorded                     ? BackupRecord::kUnchecked
+                                                  : BackupRecord::kNone;
   return true;
 }
 
@@ -292,20 +325,18 @@ bool CDatenSicherung::RefuseFile(uint32_t id, const std::string& path) {
   return false;
 }
 
-bool CDatenSicherung::ReadInfo(const std::string& backup_path, int32_t* data_format, CDatum* date, bool* recorded) {
+bool CDatenSicherung::ReadInfo(const std::string& backup_path, int32_t* data_format, CDatum* date,
+                               BackupRecord* record) {
   failure_told_ = false;
   platform::PosixFile file;
-  std::string head;
-  uint64_t length = 0;
-  if (!OpenBackup(backup_path, &file, &head, &length)) return false;
+  OpenedBackup opened;
+  if (!OpenBackup(backup_path, &file, &opened)) return false;
   uint32_t packed = 0;
   int32_t number = 0;
-  ParseBackupHead(head, &packed, &number);
+  ParseBackupHead(opened.head, &packed, &number);
   if (data_format != nullptr) *data_format = number;
   if (date != nullptr && !date->FromInt(packed)) date->Clear();
-  uint32_t entries = 0;
-  uint32_t recorded_length = 0;
-  if (recorded != nullptr) *recorded = ParseBackupRecord(head, &entries, &recorded_length);
+  if (record != nullptr) *record = opened.record;
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "store/file_stream.h"
 
+#include "store/crc32.h"
+
 namespace store {
 
 int32_t CFileInput::Read(uint8_t* buffer, int32_t count) {
@@ -37,6 +39,7 @@ int32_t CSummingInput::Read(uint8_t* buffer, int32_t count) {
     uint32_t sum = sum_;
     for (int32_t i = 0; i < got; ++i) sum += buffer[i];
     sum_ = static_cast<uint8_t>(sum);
+    crc_ = Crc32Update(crc_, buffer, static_cast<size_t>(got));
     count_ += got;
   }
   return got;

@@ -44,9 +44,9 @@ class CFileOutput : public CByteOutput {
   platform::FileError error_;
 };
 
-// A pass-through input that counts the bytes it delivers and sums them modulo
-// 256, so that an entry's length and checksum describe exactly the bytes that
-// were compressed.
+// A pass-through input that counts the bytes it delivers, sums them modulo
+// 256 and takes their CRC-32, so that an entry's length and checks describe
+// exactly the bytes that were compressed.
 class CSummingInput : public CByteInput {
  public:
   explicit CSummingInput(CByteInput* inner) : inner_(inner) {}
@@ -54,14 +54,17 @@ class CSummingInput : public CByteInput {
   int64_t Length() override { return inner_->Length(); }
   int64_t count() const { return count_; }
   uint8_t sum() const { return sum_; }
+  uint32_t crc() const { return crc_; }
 
  private:
   CByteInput* inner_;
   int64_t count_ = 0;
   uint8_t sum_ = 0;
+  uint32_t crc_ = 0;
 };
 
-// A pass-through output that counts and sums what it forwards.
+// A pass-through output that counts, sums and takes the CRC-32 of what it
+// forwards.
 class CSummingOutput : public CByteOutput {
  public:
   // Nothing past limit bytes reaches the inner output.
@@ -69,6 +72,7 @@ class CSummingOutput : public CByteOutput {
   bool Write(const uint8_t* data, int32_t count) override;
   int64_t count() const { return counter_.count(); }
   uint8_t sum() const { return counter_.sum(); }
+  uint32_t crc() const { return counter_.crc(); }
 
  private:
   CByteOutput* inner_;
