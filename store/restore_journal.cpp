@@ -215,8 +215,9 @@ std::set<std::string> ExplainedEntries(const RestorePlan& plan) {
 // every part of its paths a real folder where something is (no link leads out
 // of the folder), its work folder a real one at the top or gone, and nothing
 // there that the note or its state rules out. A restore makes one work folder
-// and nothing in it but what the note names, which also finds, cheaply, many
-// a changed byte in a note of the earlier form.
+// and nothing in it but what the note names, and moves each thing one step at
+// a time; so a changed byte in a note of the earlier form, without check, is
+// found as often as a cheap look can find it.
 bool Followable(const std::string& folder, const std::vector<platform::FolderEntry>& top, const RestoreNote& note) {
   const std::string work = folder + note.work_name;
   const platform::PathKind work_kind = platform::GetPathKind(work);
@@ -235,23 +236,31 @@ bool Followable(const std::string& folder, const std::vector<platform::FolderEnt
       if (explained.count(entry.name) == 0) return false;
     }
   }
-  // Without its work folder and its mark a restore had moved nothing yet or
-  // undone it all: everything is where an undo puts it.
-  const bool before_or_undone = !note.done && !work_there;
   for (const std::string& made : note.plan.folders) {
     if (!PartsAreFolders(folder, made)) return false;
   }
-  for (const std::string& leftover : note.plan.leftovers) {
+  // Before the mark every file and leftover is at one step of its way aside
+  // and back (without the work folder none is aside): what was at a place is
+  // there or moved aside, and moved aside only with the place empty or the
+  // restored file in it; a new file's place is empty while the restored file
+  // waits.
+  auto there = [&](char kind, size_t i) { return work_there && Present(Numbered(work, kind, i)); };
+  for (size_t j = 0; j < note.plan.leftovers.size(); ++j) {
+    const std::string& leftover = note.plan.leftovers[j];
     if (!PartsAreFolders(folder, leftover)) return false;
-    if (before_or_undone && !Present(folder + leftover)) return false;
+    if (!note.done && Present(folder + leftover) == there('r', j)) return false;
   }
   for (size_t i = 0; i < note.plan.files.size(); ++i) {
     const RestorePlan::File& file = note.plan.files[i];
     if (!PartsAreFolders(folder, file.target)) return false;
     const bool in_place = Present(folder + file.target);
+    const bool waiting = there('n', i);
     // Done, every restored file is in its place.
-    if (note.done && (!in_place || (work_there && Present(Numbered(work, 'n', i))))) return false;
-    if (before_or_undone && in_place != file.existed) return false;
+    if (note.done) {
+      if (!in_place || waiting) return false;
+    } else if (file.existed ? in_place == (there('a', i) && waiting) : in_place && (waiting || !work_there)) {
+      return false;
+    }
   }
   return true;
 }
