@@ -242,13 +242,19 @@ bool Followable(const std::string& folder, const std::vector<platform::FolderEnt
   // Before the mark every file and leftover is at one step of its way aside
   // and back (without the work folder none is aside): what was at a place is
   // there or moved aside, and moved aside only with the place empty or the
-  // restored file in it; a new file's place is empty while the restored file
-  // waits.
+  // restored file in it and from a folder that is still there; a new file's
+  // place is empty while the restored file waits.
   auto there = [&](char kind, size_t i) { return work_there && Present(Numbered(work, kind, i)); };
+  auto folder_there = [&](const std::string& path) {
+    const size_t cut = path.rfind('/');
+    return cut == std::string::npos || platform::GetPathKind(folder + path.substr(0, cut)) == platform::PathKind::kFolder;
+  };
   for (size_t j = 0; j < note.plan.leftovers.size(); ++j) {
     const std::string& leftover = note.plan.leftovers[j];
     if (!PartsAreFolders(folder, leftover)) return false;
-    if (!note.done && Present(folder + leftover) == there('r', j)) return false;
+    if (note.done) continue;
+    const bool aside = there('r', j);
+    if (Present(folder + leftover) == aside || (aside && !folder_there(leftover))) return false;
   }
   for (size_t i = 0; i < note.plan.files.size(); ++i) {
     const RestorePlan::File& file = note.plan.files[i];
@@ -258,7 +264,8 @@ bool Followable(const std::string& folder, const std::vector<platform::FolderEnt
     // Done, every restored file is in its place.
     if (note.done) {
       if (!in_place || waiting) return false;
-    } else if (file.existed ? in_place == (there('a', i) && waiting) : in_place && (waiting || !work_there)) {
+    } else if (file.existed ? in_place == (there('a', i) && waiting) || (there('a', i) && !folder_there(file.target))
+                            : in_place && (waiting || !work_there)) {
       return false;
     }
   }

@@ -123,9 +123,9 @@ struct RestoreNoteKept {
 // line of it explains, under its mark a restored file missing or still
 // waiting, and without its mark anything that is at no step of its way aside
 // and back: a leftover or a replaced file both at its place and aside or at
-// neither, a replaced file aside while its place holds it and the restored
-// file waits, a new file at its place while the restored one waits or the
-// work folder is gone.
+// neither, or aside while the folder it came from is gone, a replaced file
+// aside while its place holds it and the restored file waits, a new file at
+// its place while the restored one waits or the work folder is gone.
 // Such a note is kept aside (store/restore_keep_aside.h): its own work folder
 // sorted into "vorher/" and "sicherung/" by what can be read of it, then
 // renamed to "pennaro-wiederherstellung-N" and the other work folders

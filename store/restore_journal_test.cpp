@@ -478,7 +478,8 @@ TEST_F(RestoreJournalTest, BeforeItsMarkANoteFindsEachFileAndLeftoverAtAStepOfIt
 // of its work folder that no line of the note explains, keeps the note aside,
 // of either form; a file at such a name is a replacement's and changes
 // nothing. So are found changed bytes of a note without check that make a
-// replaced file a new one or change the work folder's name.
+// replaced file a new one, change the work folder's name or the folder of a
+// file or leftover moved aside.
 TEST_F(RestoreJournalTest, AWorkFolderBesideTheNotesOrAnEntryNoLineExplainsKeepsTheNoteAside) {
   RestoreRuns runs;
   const fs::path& data = runs.data;
@@ -534,6 +535,9 @@ TEST_F(RestoreJournalTest, AWorkFolderBesideTheNotesOrAnEntryNoLineExplainsKeeps
   const std::pair<std::string, std::string> changes[] = {
       {"\ndatei 1 000001/umsatz.dat\n", "\ndatei 0 000001/umsatz.dat\n"},
       {"arbeit " + work_name, "arbeit " + renamed},
+      // Moved aside from a folder that is not there.
+      {"\ndatei 1 000001/umsatz.dat\n", "\ndatei 1 000011/umsatz.dat\n"},
+      {"\nrest 000001/sammel.dat\n", "\nrest 000011/sammel.dat\n"},
   };
   for (const auto& [from, to] : changes) {
     SCOPED_TRACE("a byte changed in " + from);
