@@ -230,8 +230,9 @@ TEST_F(RestoreJournalTest, TheStartTellsWhetherItUndidOrCompleted) {
 }
 
 // Asserts that the start's recovery kept the note aside with nothing else
-// changed, and that the next start then finds no restore under way.
-void ExpectKeptAside(const fs::path& data, const FolderState& found) {
+// changed, and that the next start then finds no restore under way; what the
+// recovery told.
+RestoreNoteKept ExpectKeptAside(const fs::path& data, const FolderState& found) {
   RestoreNoteKept kept;
   platform::FileError error;
   EXPECT_EQ(RestoreRecovery::kKeptAside, RecoverRestore(data.string(), &error, nullptr, &kept));
@@ -244,6 +245,7 @@ void ExpectKeptAside(const fs::path& data, const FolderState& found) {
   }
   EXPECT_EQ(folders, kept.work_folders);
   EXPECT_EQ(RestoreRecovery::kNone, RecoverRestore(data.string(), nullptr));
+  return kept;
 }
 
 // A restore stopped after it moved files of the folder aside, with restored
@@ -785,9 +787,29 @@ TEST_F(RestoreJournalTest, ANoteOfAStrangeFormOrThroughALinkChangesNothingInOrOu
     if (c.note.starts_with(linked_work)) fs::create_directory_symlink(dir.path() / "aussen", data / ".pennaro.Zz9yXw8vUt7S.tmp");
     WriteFile(data / "pennaro.rst", c.note);
     const FolderState outside_before = testsupport::FolderSnapshot(dir.path() / "aussen");
-    ExpectKeptAside(data, testsupport::FolderSnapshot(data));
+    const RestoreNoteKept kept = ExpectKeptAside(data, testsupport::FolderSnapshot(data));
     EXPECT_EQ(outside_before, testsupport::FolderSnapshot(dir.path() / "aussen"));
     EXPECT_EQ("fremd", testsupport::FolderSnapshot(dir.path()).at("aussen.txt"));
+    // What lies behind a link is nothing of the data folder's.
+    for (const std::vector<std::string>* told : {&kept.missing, &kept.not_earlier}) {
+      for (const std::string& path : *told) EXPECT_EQ(std::string::npos, path.find("link/")) << path;
+    }
+  }
+  {
+    // What was at a place was a link to the folder outside: it is kept aside
+    // as a link, and nothing is sorted through it.
+    testsupport::ScratchDir dir;
+    const fs::path data = make(dir.path());
+    const fs::path work = data / ".pennaro.Ab3dEf7hIj9K.tmp";
+    fs::remove(work / "a0");
+    fs::create_directory_symlink(dir.path() / "aussen", work / "a0");
+    WriteFile(work / "a1", "eigene");
+    WriteFile(data / "pennaro.rst", head + "datei 1 000001/konto\ndatei 1 000001/konto/victim.txt\n" + plain_leftover +
+                                        "ende\n");
+    const FolderState outside_before = testsupport::FolderSnapshot(dir.path() / "aussen");
+    ExpectKeptAside(data, testsupport::FolderSnapshot(data));
+    EXPECT_EQ(outside_before, testsupport::FolderSnapshot(dir.path() / "aussen"));
+    EXPECT_EQ("eigene", testsupport::FolderSnapshot(data).at("pennaro-wiederherstellung-1/a1"));
   }
   {
     // Without a link the same lines are followed: the undo puts both back.
