@@ -84,26 +84,36 @@ class RestoreJournalTest : public ::testing::Test {
     WriteFile(data / "000004" / "eigene.txt", "Bernds eigene");
   }
 
-  // Restores MakeUsedFolder's backup into runs.data, a fresh copy of the
+  // MakeUsedFolder's restore in runs into runs.data, a fresh copy of the
   // template folder, killed at the step counted back from its end (1: the
-  // last), and keeps that state in runs.killed; *after is the folder as the
-  // restore run to its end leaves it. The last two steps remove the work
-  // folder and the note, so two before the end the note is marked done and
-  // three before every file is in place without the mark.
-  void StopRestoreStepsBeforeTheEnd(const RestoreRuns& runs, int from_end, FolderState* after) {
+  // last), that state also kept in runs.killed; its snapshot. *after is the
+  // folder as the restore run to its end leaves it. The last two steps remove
+  // the work folder and the note, so two before the end the note is marked
+  // done and three before every file is in place without the mark.
+  FolderState StopRestoreStepsBeforeTheEnd(const RestoreRuns& runs, int from_end, FolderState* after) {
+    MakeUsedFolder(runs.template_folder, runs.backup);
     const fs::path probe = runs.dir.path() / "probe";
     CopyFolder(runs.template_folder, probe);
     KillAt(0);
-    {
-      CDatenSicherung s;
-      s.SetStepHook(&KillAtStep);
-      ASSERT_TRUE(s.Restore(runs.backup, probe.string(), nullptr, nullptr));
-    }
+    CDatenSicherung s;
+    s.SetStepHook(&KillAtStep);
+    EXPECT_TRUE(s.Restore(runs.backup, probe.string(), nullptr, nullptr));
     *after = testsupport::FolderSnapshot(probe);
     CopyFolder(runs.template_folder, runs.data);
     const testsupport::ChildRun restore = RestoreKilledAt(g_steps_taken - from_end, runs.backup, runs.data.string());
-    ASSERT_EQ(SIGKILL, restore.signal) << restore.Describe();
+    EXPECT_EQ(SIGKILL, restore.signal) << restore.Describe();
     CopyFolder(runs.data, runs.killed);
+    return testsupport::FolderSnapshot(runs.killed);
+  }
+
+  // MakeUsedFolder's restore in runs stopped with files of the folder aside
+  // (StopRestoreWithFilesAside) in runs.data, that state also kept in
+  // runs.killed; its snapshot.
+  FolderState StopWithFilesAside(const RestoreRuns& runs) {
+    MakeUsedFolder(runs.template_folder, runs.backup);
+    EXPECT_TRUE(StopRestoreWithFilesAside(runs.template_folder, runs.data, runs.backup));
+    CopyFolder(runs.data, runs.killed);
+    return testsupport::FolderSnapshot(runs.killed);
   }
 
   FakeStoreUi ui_;
@@ -257,11 +267,8 @@ RestoreNoteKept ExpectKeptAside(const fs::path& data, const FolderState& found) 
 TEST_F(RestoreJournalTest, ANoteThatIsNotWholeOrThatTheFolderContradictsChangesNothing) {
   RestoreRuns runs;
   const fs::path& data = runs.data;
-  MakeUsedFolder(runs.template_folder, runs.backup);
+  const FolderState found = StopWithFilesAside(runs);
   const FolderState before = testsupport::FolderSnapshot(runs.template_folder);
-  ASSERT_TRUE(StopRestoreWithFilesAside(runs.template_folder, data, runs.backup));
-  CopyFolder(data, runs.killed);
-  const FolderState found = testsupport::FolderSnapshot(runs.killed);
   const std::string note = found.at("pennaro.rst");
   ASSERT_NE(std::string::npos, note.find("\ndatei 1 000001/umsatz.dat\n"));
 
@@ -321,11 +328,9 @@ std::string WorkFolderOf(const FolderState& state) {
 TEST_F(RestoreJournalTest, ANoteMarkedDoneOrCutInItsMarkIsCompletedOnlyWithEveryFileInPlace) {
   RestoreRuns runs;
   const fs::path& data = runs.data;
-  MakeUsedFolder(runs.template_folder, runs.backup);
-  const FolderState before = testsupport::FolderSnapshot(runs.template_folder);
   FolderState after;
-  StopRestoreStepsBeforeTheEnd(runs, 2, &after);
-  const FolderState found = testsupport::FolderSnapshot(runs.killed);
+  const FolderState found = StopRestoreStepsBeforeTheEnd(runs, 2, &after);
+  const FolderState before = testsupport::FolderSnapshot(runs.template_folder);
   const std::string note = found.at("pennaro.rst");
   ASSERT_TRUE(note.ends_with("\nfertig\n"));
   const std::string unmarked = note.substr(0, note.size() - 7);
@@ -394,10 +399,8 @@ TEST_F(RestoreJournalTest, ANoteMarkedDoneOrCutInItsMarkIsCompletedOnlyWithEvery
 TEST_F(RestoreJournalTest, BeforeItsMarkANoteFindsEachFileAndLeftoverAtAStepOfItsWay) {
   RestoreRuns runs;
   const fs::path& data = runs.data;
-  MakeUsedFolder(runs.template_folder, runs.backup);
   FolderState after;
-  StopRestoreStepsBeforeTheEnd(runs, 2, &after);
-  const FolderState found = testsupport::FolderSnapshot(runs.killed);
+  const FolderState found = StopRestoreStepsBeforeTheEnd(runs, 2, &after);
   const std::string note = found.at("pennaro.rst");
   const std::string unmarked = note.substr(0, note.size() - 7);
   const NoteLines lines = ReadableLines(note);
@@ -431,6 +434,12 @@ TEST_F(RestoreJournalTest, BeforeItsMarkANoteFindsEachFileAndLeftoverAtAStepOfIt
          remove_new_files();
          for (const std::string& leftover : lines.leftovers) put_back(leftover);
          fs::remove(data / "000001" / "umsatz.dat");
+       }},
+      {"every leftover back, a new file there",
+       [&] {
+         remove_new_files();
+         for (const std::string& leftover : lines.leftovers) put_back(leftover);
+         WriteFile(data / "000003" / "data.ini", after.at("000003/data.ini"));
        }},
   };
   for (const Case& c : cases) {
@@ -485,11 +494,8 @@ TEST_F(RestoreJournalTest, BeforeItsMarkANoteFindsEachFileAndLeftoverAtAStepOfIt
 TEST_F(RestoreJournalTest, AWorkFolderBesideTheNotesOrAnEntryNoLineExplainsKeepsTheNoteAside) {
   RestoreRuns runs;
   const fs::path& data = runs.data;
-  MakeUsedFolder(runs.template_folder, runs.backup);
+  const FolderState found = StopWithFilesAside(runs);
   const FolderState before = testsupport::FolderSnapshot(runs.template_folder);
-  ASSERT_TRUE(StopRestoreWithFilesAside(runs.template_folder, data, runs.backup));
-  CopyFolder(data, runs.killed);
-  const FolderState found = testsupport::FolderSnapshot(runs.killed);
   const std::string note = found.at("pennaro.rst");
   const fs::path work = data / WorkFolderOf(found);
   const NoteLines lines = ReadableLines(note);
@@ -804,7 +810,7 @@ TEST_F(RestoreJournalTest, ANoteOfAStrangeFormOrThroughALinkChangesNothingInOrOu
     fs::remove(work / "a0");
     fs::create_directory_symlink(dir.path() / "aussen", work / "a0");
     WriteFile(work / "a1", "eigene");
-    WriteFile(data / "pennaro.rst", head + "datei 1 000001/konto\ndatei 1 000001/konto/victim.txt\n" + plain_leftover +
+    WriteFile(data / "pennaro.rst", head + "datei 1 000001/konto\ndatei 1 000001/konto/neu.txt\n" + plain_leftover +
                                         "ende\n");
     const FolderState outside_before = testsupport::FolderSnapshot(dir.path() / "aussen");
     ExpectKeptAside(data, testsupport::FolderSnapshot(data));
@@ -1037,10 +1043,8 @@ TEST_F(RestoreJournalTest, ARestoreMakesEachStepLastBeforeTheNextRelyOnIt) {
 TEST_F(RestoreJournalTest, AnUndoAndAKeepAsideMakeWhatTheyChangedLast) {
   RestoreRuns runs;
   const fs::path& data = runs.data;
-  MakeUsedFolder(runs.template_folder, runs.backup);
   FolderState after;
-  StopRestoreStepsBeforeTheEnd(runs, 3, &after);
-  const FolderState found = testsupport::FolderSnapshot(runs.killed);
+  const FolderState found = StopRestoreStepsBeforeTheEnd(runs, 3, &after);
   ASSERT_FALSE(found.at("pennaro.rst").ends_with("fertig\n"));
   const std::string work = (data / WorkFolderOf(found)).string();
   g_note_path = (data / "pennaro.rst").string();
