@@ -17,10 +17,10 @@
 //      folder and the note are removed.
 // Undoing goes by what is present: each "a" and "r" back to its place, a
 // restored file that took the place of nothing removed, the folders made
-// removed, then the work folder and the note. A failed step undoes at once;
-// at the next start RecoverRestore undoes a note not marked done and finishes
-// one marked done. Undoing and finishing can themselves be cut short and run
-// again. A note the start cannot follow changes nothing of the data
+// removed, then the work folder and the note; every folder it changed is
+// synced before the note goes. A failed step undoes at once; at the next
+// start RecoverRestore undoes a note not marked done and finishes one marked
+// done. Undoing and finishing can themselves be cut short and run again. A note the start cannot follow changes nothing of the data
 // (RecoverRestore). The note's text: store/restore_note.h.
 //
 // Every change goes through the held folder's check. One restore at a time in
