@@ -408,8 +408,9 @@ TEST_F(StartupTest, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStartAndT
 // follow: cut at any of its lengths, emptied, changed, marked done too early,
 // or leading through a link, of the earlier builds' form. The start changes
 // nothing of the data and nothing outside the data folder, keeps the note and
-// the work folder aside, says so in one box naming both, and the program
-// starts; the next start finds no restore under way.
+// the work folder aside, says so in one box naming both and what the store
+// finds the note to tell of the data, and the program starts; the next start
+// finds no restore under way.
 TEST_F(StartupTest, ARestoreNoteThatCannotBeFollowedIsKeptAsideToldAndTheProgramStarts) {
   InstallOverview();
   const fs::path first = dir_.path() / "vorher";
