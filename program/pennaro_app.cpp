@@ -13,6 +13,7 @@
 #include "frame/main_child_frame.h"
 #include "wnd/idle.h"
 #include "program/color_sets.h"
+#include "program/kept_note_text.h"
 #include "program/main_frame.h"
 #include "program/window_placement.h"
 #include "res/ids/commands.h"
@@ -22,7 +23,6 @@
 #include "store/paths.h"
 #include "text/lang_string.h"
 #include "ui/color_table.h"
-#include "ui/markup_escape.h"
 #include "wnd/win.h"
 
 namespace program {
@@ -38,23 +38,15 @@ bool ChoosePdfFile(const std::string& filter, const std::string& extension, cons
 }
 
 // A restore cut short that the hold undid or finished is told, and so is one
-// whose note it could only keep aside, with where it lies now.
+// whose note it could only keep aside, with what the note tells and where it
+// lies now.
 void TellRecovery(const app::DataFolderHold& hold) {
   switch (hold.restore_recovery()) {
     case store::RestoreRecovery::kUndone: ShowMessage(IDS_RESTORE_UNDONE, wnd::MB_ICONEXCLAMATION); break;
     case store::RestoreRecovery::kCompleted: ShowMessage(IDS_RESTORE_COMPLETED, wnd::MB_ICONINFORMATION); break;
-    case store::RestoreRecovery::kKeptAside: {
-      std::string folders;
-      for (const std::string& folder : hold.kept_note().work_folders) {
-        folders += (folders.empty() ? "" : ", ") + ui::MarkupOutsideText(folder);
-      }
-      if (folders.empty()) folders = text::LangText(IDS_RESTORE_NO_WORK_FOLDER);
-      std::string box;
-      FormatLangString(&box, IDS_RESTORE_NOTE_KEPT, ui::MarkupOutsideText(hold.kept_note().note).c_str(),
-                       folders.c_str());
-      ShowMessageText(box, wnd::MB_ICONEXCLAMATION);
+    case store::RestoreRecovery::kKeptAside:
+      ShowMessageText(KeptNoteText(hold.kept_note()), wnd::MB_ICONEXCLAMATION);
       break;
-    }
     case store::RestoreRecovery::kNone:
     case store::RestoreRecovery::kFailed: break;
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDockWidget>
 #include <QImage>
 #include <QMainWindow>
@@ -35,11 +36,13 @@
 #include "frame/menu_item.h"
 #include "frame/test_views.h"
 #include "program/color_sets.h"
+#include "program/kept_note_text.h"
 #include "wnd/menu_build.h"
 #include "program/main_frame.h"
 #include "program/registry_profile.h"
 #include "program/window_placement.h"
 #include "res/ids/bitmaps.h"
+#include "res/ids/controls.h"
 #include "res/ids/commands.h"
 #include "res/ids/dialogs.h"
 #include "res/ids/menus.h"
@@ -405,8 +408,9 @@ TEST_F(StartupTest, ARestoreKilledAtAnyStepIsUndoneOrCompletedAtTheNextStartAndT
 // follow: cut at any of its lengths, emptied, changed, marked done too early,
 // or leading through a link, of the earlier builds' form. The start changes
 // nothing of the data and nothing outside the data folder, keeps the note and
-// the work folder aside, says so in one box naming both, and the program
-// starts; the next start finds no restore under way.
+// the work folder aside, says so in one box naming both and what the store
+// finds the note to tell of the data, and the program starts; the next start
+// finds no restore under way.
 TEST_F(StartupTest, ARestoreNoteThatCannotBeFollowedIsKeptAsideToldAndTheProgramStarts) {
   InstallOverview();
   const fs::path first = dir_.path() / "vorher";
@@ -439,13 +443,17 @@ TEST_F(StartupTest, ARestoreNoteThatCannotBeFollowedIsKeptAsideToldAndTheProgram
     fs::create_directory_symlink(outside, data / "link");
     if (what == "a work folder that is a link") fs::create_directory_symlink(outside, data / ".pennaro.Zz9yXw8vUt7S.tmp");
     const auto found = testsupport::FolderSnapshot(data);
+    // What the store finds in a copy is what the box tells of the data folder.
+    const fs::path copy = dir_.path() / ("kopie" + std::to_string(run));
+    fs::copy(data, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    store::RestoreNoteKept told;
+    ASSERT_EQ(store::RestoreRecovery::kKeptAside, store::RecoverRestore(copy.string(), nullptr, nullptr, &told));
 
     std::vector<std::string> boxes;
     std::map<std::string, std::string> at_box;
     boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
       boxes.push_back(box.Text);
       at_box = testsupport::FolderSnapshot(data);
-      if (run == 1) box.widget()->grab().save(QString::fromStdString(testsupport::RenderPath("restore_note_kept_box")));
       box.EndDialog(wnd::IDOK);
     });
     CpennaroApp pennaro(&login_);
@@ -453,18 +461,106 @@ TEST_F(StartupTest, ARestoreNoteThatCannotBeFollowedIsKeptAsideToldAndTheProgram
     EXPECT_TRUE(pennaro.main_frame()->main_window()->isVisible());
     pennaro.main_frame()->Close();
     auto kept = store::KeptAside(found);
-    std::string work_folders;
+    told.note = (data / "pennaro-wiederherstellung-1.txt").string();
+    told.work_folders.clear();
     for (const char* name : {"pennaro-wiederherstellung-1", "pennaro-wiederherstellung-1-2"}) {
-      if (kept.count(name) != 0) work_folders += (work_folders.empty() ? "" : ", ") + (data / name).string();
+      if (kept.count(name) != 0) told.work_folders.push_back((data / name).string());
     }
-    std::string expected;
-    FormatLangString(&expected, IDS_RESTORE_NOTE_KEPT, (data / "pennaro-wiederherstellung-1.txt").c_str(),
-                     work_folders.c_str());
     ASSERT_EQ(1u, boxes.size());
-    EXPECT_EQ(expected, boxes[0]);
+    EXPECT_EQ(KeptNoteText(told), boxes[0]);
     EXPECT_EQ(kept, at_box);
     EXPECT_EQ(outside_before, testsupport::FolderSnapshot(outside));
     EXPECT_EQ(store::RestoreRecovery::kNone, store::RecoverRestore(data.string(), nullptr));
+  }
+}
+
+// The box as a user meets it, after a restore killed once a restored file
+// was in place and another still waited, and a damaged note: it names the
+// program's files missing and the one that is the backup's, fits a screen of
+// 800 x 600 and closes by Return and by a click on OK; the kept folder shows
+// each file under its own path.
+TEST_F(StartupTest, TheBoxOfANoteKeptAsideNamesTheFilesMissingAndTheBackupsAndClosesByKeyOrMouse) {
+  InstallOverview();
+  const fs::path first = dir_.path() / "vorher";
+  const fs::path stopped = dir_.path() / "abgebrochen";
+  const std::string backup = (dir_.path() / "sicherung.bkp").string();
+  MakeUsedFolder(first, backup);
+  auto waiting = [&] {
+    for (const auto& [path, bytes] : testsupport::FolderSnapshot(stopped)) {
+      const size_t slash = path.find('/');
+      if (slash != std::string::npos && store::IsRestoreWorkName(path.substr(0, slash)) && path[slash + 1] == 'n')
+        return true;
+    }
+    return false;
+  };
+  for (int kill_at = 1;; ++kill_at) {
+    fs::remove_all(stopped);
+    fs::copy(first, stopped, fs::copy_options::recursive);
+    ASSERT_EQ(SIGKILL, store::RestoreKilledAt(kill_at, backup, stopped.string()).signal);
+    if (ReadFile(stopped / "000001" / "umsatz.dat") == "Miete" && waiting()) break;
+  }
+  std::string note = ReadFile(stopped / store::kRestoreNoteName);
+  note[note.size() - 2] = note[note.size() - 2] == '0' ? '1' : '0';
+  Write(stopped / store::kRestoreNoteName, note);
+
+  int run = 0;
+  for (const bool by_key : {true, false}) {
+    SCOPED_TRACE(by_key ? "Return" : "a click on OK");
+    const fs::path data = FreshDataFolder(++run, stopped);
+    std::vector<std::string> boxes;
+    bool closed = false;
+    boxes_test::DialogAnswerer<CMyMessageBoxDlg> answer(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& box) {
+      boxes.push_back(box.Text);
+      QWidget* w = box.widget();
+      QApplication::processEvents();
+      const QImage shot = w->grab().toImage();
+      shot.save(QString::fromStdString(testsupport::RenderPath(by_key ? "restore_note_kept_box" : "restore_note_kept_box_ok")));
+      const QRect screen = QGuiApplication::primaryScreen()->geometry();
+      EXPECT_LE(w->frameGeometry().width(), 800);
+      EXPECT_LE(w->frameGeometry().height(), 600);
+      EXPECT_TRUE(screen.contains(w->frameGeometry())) << screen.width() << "x" << screen.height();
+      // Text in the view, from its title down; the OK button with its label.
+      const wnd::Rect v = wnd::GetWindowRectInParent(box.view()->widget());
+      int title = 0, body = 0;
+      for (int y = v.top; y < v.top + 16; ++y)
+        for (int x = v.left + 40; x < v.right - 20; ++x) title += qGray(shot.pixel(x, y)) < 100;
+      for (int y = v.top + 16; y < v.bottom; ++y)
+        for (int x = v.left + 40; x < v.right - 20; ++x) body += qGray(shot.pixel(x, y)) < 100;
+      EXPECT_GT(title, 150);
+      EXPECT_GT(body, 2000);
+      QWidget* ok = box.GetDlgItem(IDC_BUTTON_FIRST);
+      ASSERT_TRUE(ok->isVisible());
+      const QRect at(ok->mapTo(w, QPoint(0, 0)), ok->size());
+      int label = 0;
+      for (int y = at.top() + 4; y < at.bottom() - 4; ++y)
+        for (int x = at.left() + 4; x < at.right() - 4; ++x) label += qGray(shot.pixel(x, y)) < 100;
+      EXPECT_GT(label, 15);
+      if (by_key) {
+        QTest::keyClick(w, Qt::Key_Return);
+      } else {
+        QTest::mouseClick(ok, Qt::LeftButton);
+      }
+      closed = !w->isVisible();
+      if (!closed) box.EndDialog(wnd::IDOK);
+    });
+    CpennaroApp pennaro(&login_);
+    ASSERT_TRUE(pennaro.InitInstance());
+    pennaro.main_frame()->Close();
+    EXPECT_TRUE(closed);
+    std::string told;
+    FormatLangString(&told, IDS_RESTORE_NOTE_KEPT,
+                     "Im Datenordner fehlen: 000001/sammel.dat, 000002. Nicht vom Stand vor der Wiederherstellung, "
+                     "sondern aus der Datensicherung sind: 000001/umsatz.dat.",
+                     (data / "pennaro-wiederherstellung-1").string(),
+                     (data / "pennaro-wiederherstellung-1.txt").string());
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(told, boxes[0]);
+    const auto kept = testsupport::FolderSnapshot(data / "pennaro-wiederherstellung-1");
+    EXPECT_EQ("neu", kept.at("vorher/000001/umsatz.dat"));
+    EXPECT_EQ("Miete", ReadFile(data / "000001" / "umsatz.dat"));
+    EXPECT_EQ("Auftrag", kept.at("vorher/000001/sammel.dat"));
+    EXPECT_EQ("[GLOBAL]\r\n", kept.at("vorher/000002/data.ini"));
+    EXPECT_EQ("alt", kept.at("sicherung/notizen.txt"));
   }
 }
 

@@ -17,15 +17,11 @@
 //      folder and the note are removed.
 // Undoing goes by what is present: each "a" and "r" back to its place, a
 // restored file that took the place of nothing removed, the folders made
-// removed, then the work folder and the note. A failed step undoes at once;
-// at the next start RecoverRestore undoes a note not marked done and finishes
-// one marked done. Undoing and finishing can themselves be cut short and run
-// again. A note the start cannot follow changes nothing (RecoverRestore).
-//
-// The note is text: a first line, then one line for each thing, "ende" with
-// the CRC-32 of all before it, and "fertig" once done. Paths are relative to
-// the folder, "/" between parts; "%", control bytes and DEL are written as "%"
-// and two hex digits.
+// removed, then the work folder and the note; every folder it changed is
+// synced before the note goes. A failed step undoes at once; at the next
+// start RecoverRestore undoes a note not marked done and finishes one marked
+// done. Undoing and finishing can themselves be cut short and run again. A note the start cannot follow changes nothing of the data
+// (RecoverRestore). The note's text: store/restore_note.h.
 //
 // Every change goes through the held folder's check. One restore at a time in
 // a folder: the program's hold of its data folder sees to that.
@@ -96,28 +92,49 @@ enum class RestoreRecovery {
   kFailed,     // something could not be undone or finished (*error)
 };
 
+// How much of a note kept aside could be read (store/restore_note.h,
+// ReadRestoreNoteLines): none of its plan, a part, or every line to its end.
+enum class RestoreNoteReading { kNothing, kPart, kWhole };
+
 // Where the note that could not be followed lies now, with the work folders
 // found beside it: under names of their own at the folder's top, or where
-// they were when they could not be moved.
+// they were when they could not be moved; the note's own work folder first.
+// And what the note's lines that could be read tell of the folder, each path
+// below it once, in name order: what was at its place before the restore and
+// is not now (missing), and what is at its place now and was not before, or
+// holds other bytes than the earlier state's copy kept aside (not_earlier).
 struct RestoreNoteKept {
   std::string note;
   std::vector<std::string> work_folders;
+  RestoreNoteReading reading = RestoreNoteReading::kNothing;
+  std::vector<std::string> missing;
+  std::vector<std::string> not_earlier;
 };
 
 // Run at start, with the folder held and before anything reads it: undoes or
-// finishes a restore that was cut short. folder may end with "/".
+// finishes a restore that was cut short. folder may end with "/". A note
+// marked done, its mark cut short included, is finished; any other undone.
 //
-// A note that cannot be read, is not whole (cut, emptied, changed), leads
-// through anything but real folders below the folder, names a work folder
-// that is not a real folder at its top, or that the folder contradicts (done
-// while a restored file still waits in the work folder) changes nothing of
-// the data: the note and everything but a file at the top with a temporary
-// name (the restore's work folder, however the note names it) are renamed to
-// "pennaro-wiederherstellung-N.txt" and "pennaro-wiederherstellung-N" (N the
-// first number free for all of them), names no restore and no start takes
-// for a restore under way and a backup saves; kKeptAside, *kept telling where.
-// The note moves last: a note whose work folder is gone while a work folder
-// kept aside lacks its note beside it is kept aside under that number.
+// A note the start cannot follow changes nothing of the data: one that cannot
+// be read or is not whole (cut, emptied, changed), that leads through
+// anything but real folders below the folder, that names a work folder that
+// is not a real folder at its top, or that the folder contradicts: another
+// folder at a temporary name at the top, an entry of its work folder that no
+// line of it explains, under its mark a restored file missing or still
+// waiting, and without its mark anything that is at no step of its way aside
+// and back: a leftover or a replaced file both at its place and aside or at
+// neither, or aside while the folder it came from is gone, a replaced file
+// aside while its place holds it and the restored file waits, a new file at
+// its place while the restored one waits or the work folder is gone.
+// Such a note is kept aside (store/restore_keep_aside.h): its own work folder
+// sorted into "vorher/" and "sicherung/" by what can be read of it, then
+// renamed to "pennaro-wiederherstellung-N" and the other work folders
+// (anything but a file at a temporary name at the top) to "-N-2", "-N-3",
+// ..., the note last to "pennaro-wiederherstellung-N.txt" (N the first number
+// free for all of them), names no restore and no start takes for a restore
+// under way and a backup saves; kKeptAside, *kept telling where and what the
+// note tells of the data. A note whose work folder is gone while a work
+// folder kept aside lacks its note beside it is kept aside under that number.
 RestoreRecovery RecoverRestore(const std::string& folder, platform::FileError* error,
                                RestoreStepHook hook = nullptr, RestoreNoteKept* kept = nullptr);
 

@@ -8,10 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +82,38 @@ class RestoreJournalTest : public ::testing::Test {
     WriteFile(data / "eigene.txt", "eigene");
     WriteFile(data / "000004" / "umsatz.dat", "Bernd");
     WriteFile(data / "000004" / "eigene.txt", "Bernds eigene");
+  }
+
+  // MakeUsedFolder's restore in runs into runs.data, a fresh copy of the
+  // template folder, killed at the step counted back from its end (1: the
+  // last), that state also kept in runs.killed; its snapshot. *after is the
+  // folder as the restore run to its end leaves it. The last two steps remove
+  // the work folder and the note, so two before the end the note is marked
+  // done and three before every file is in place without the mark.
+  FolderState StopRestoreStepsBeforeTheEnd(const RestoreRuns& runs, int from_end, FolderState* after) {
+    MakeUsedFolder(runs.template_folder, runs.backup);
+    const fs::path probe = runs.dir.path() / "probe";
+    CopyFolder(runs.template_folder, probe);
+    KillAt(0);
+    CDatenSicherung s;
+    s.SetStepHook(&KillAtStep);
+    EXPECT_TRUE(s.Restore(runs.backup, probe.string(), nullptr, nullptr));
+    *after = testsupport::FolderSnapshot(probe);
+    CopyFolder(runs.template_folder, runs.data);
+    const testsupport::ChildRun restore = RestoreKilledAt(g_steps_taken - from_end, runs.backup, runs.data.string());
+    EXPECT_EQ(SIGKILL, restore.signal) << restore.Describe();
+    CopyFolder(runs.data, runs.killed);
+    return testsupport::FolderSnapshot(runs.killed);
+  }
+
+  // MakeUsedFolder's restore in runs stopped with files of the folder aside
+  // (StopRestoreWithFilesAside) in runs.data, that state also kept in
+  // runs.killed; its snapshot.
+  FolderState StopWithFilesAside(const RestoreRuns& runs) {
+    MakeUsedFolder(runs.template_folder, runs.backup);
+    EXPECT_TRUE(StopRestoreWithFilesAside(runs.template_folder, runs.data, runs.backup));
+    CopyFolder(runs.data, runs.killed);
+    return testsupport::FolderSnapshot(runs.killed);
   }
 
   FakeStoreUi ui_;
@@ -205,8 +240,9 @@ TEST_F(RestoreJournalTest, TheStartTellsWhetherItUndidOrCompleted) {
 }
 
 // Asserts that the start's recovery kept the note aside with nothing else
-// changed, and that the next start then finds no restore under way.
-void ExpectKeptAside(const fs::path& data, const FolderState& found) {
+// changed, and that the next start then finds no restore under way; what the
+// recovery told.
+RestoreNoteKept ExpectKeptAside(const fs::path& data, const FolderState& found) {
   RestoreNoteKept kept;
   platform::FileError error;
   EXPECT_EQ(RestoreRecovery::kKeptAside, RecoverRestore(data.string(), &error, nullptr, &kept));
@@ -219,6 +255,7 @@ void ExpectKeptAside(const fs::path& data, const FolderState& found) {
   }
   EXPECT_EQ(folders, kept.work_folders);
   EXPECT_EQ(RestoreRecovery::kNone, RecoverRestore(data.string(), nullptr));
+  return kept;
 }
 
 // A restore stopped after it moved files of the folder aside, with restored
@@ -230,11 +267,8 @@ void ExpectKeptAside(const fs::path& data, const FolderState& found) {
 TEST_F(RestoreJournalTest, ANoteThatIsNotWholeOrThatTheFolderContradictsChangesNothing) {
   RestoreRuns runs;
   const fs::path& data = runs.data;
-  MakeUsedFolder(runs.template_folder, runs.backup);
+  const FolderState found = StopWithFilesAside(runs);
   const FolderState before = testsupport::FolderSnapshot(runs.template_folder);
-  ASSERT_TRUE(StopRestoreWithFilesAside(runs.template_folder, data, runs.backup));
-  CopyFolder(data, runs.killed);
-  const FolderState found = testsupport::FolderSnapshot(runs.killed);
   const std::string note = found.at("pennaro.rst");
   ASSERT_NE(std::string::npos, note.find("\ndatei 1 000001/umsatz.dat\n"));
 
@@ -256,6 +290,7 @@ TEST_F(RestoreJournalTest, ANoteThatIsNotWholeOrThatTheFolderContradictsChangesN
                              {"CR LF line ends", crlf},
                              {"its check changed", checksum},
                              {"a line after its end", note + "weiter\n"},
+                             {"unended text after its end", note + "weiter"},
                              {"marked done too early", note + "fertig\n"}});
   for (const auto& [what, text] : notes) {
     SCOPED_TRACE(what);
@@ -275,9 +310,319 @@ TEST_F(RestoreJournalTest, ANoteThatIsNotWholeOrThatTheFolderContradictsChangesN
   EXPECT_EQ(before, testsupport::FolderSnapshot(data));
 }
 
-// The keep-aside itself killed after any of its renames: the next start keeps
-// the note aside too, and the folder ends as one keep-aside run to its end
-// leaves it, with the note and both work folders under one number. Here
+// The name of the restore's work folder at the top of a folder's snapshot.
+std::string WorkFolderOf(const FolderState& state) {
+  for (const auto& [path, bytes] : state) {
+    if (path.find('/') == std::string::npos && IsRestoreWorkName(path) && bytes == "<folder>") return path;
+  }
+  return std::string();
+}
+
+// The restore stopped once every file is in place, its note marked done: the
+// note with its mark, or with the mark cut short (written only once every file
+// is in place and lasting), is completed, with its work folder or without it;
+// without a mark it is undone while the work folder holds what it moved
+// aside. Anything after the mark but its cut, or a restored file missing
+// under it, keeps the note aside with the earlier state's copy of that file,
+// told missing.
+TEST_F(RestoreJournalTest, ANoteMarkedDoneOrCutInItsMarkIsCompletedOnlyWithEveryFileInPlace) {
+  RestoreRuns runs;
+  const fs::path& data = runs.data;
+  FolderState after;
+  const FolderState found = StopRestoreStepsBeforeTheEnd(runs, 2, &after);
+  const FolderState before = testsupport::FolderSnapshot(runs.template_folder);
+  const std::string note = found.at("pennaro.rst");
+  ASSERT_TRUE(note.ends_with("\nfertig\n"));
+  const std::string unmarked = note.substr(0, note.size() - 7);
+  const std::string work = WorkFolderOf(found);
+  ASSERT_FALSE(work.empty());
+
+  struct Case {
+    std::string what;
+    std::string note;
+    bool work_removed;
+    const char* file_removed;
+    RestoreRecovery result;
+  };
+  std::vector<Case> cases = {
+      {"marked done", note, false, nullptr, RestoreRecovery::kCompleted},
+      {"no mark, its work folder there", unmarked, false, nullptr, RestoreRecovery::kUndone},
+      {"unended text after the end line", unmarked + "weiter", false, nullptr, RestoreRecovery::kKeptAside},
+      {"a byte after the mark", note + "X", false, nullptr, RestoreRecovery::kKeptAside},
+      {"a second mark", note + "fertig\n", false, nullptr, RestoreRecovery::kKeptAside},
+      {"marked done, a restored file deleted", note, false, "000001/umsatz.dat", RestoreRecovery::kKeptAside},
+      {"marked done, a restored file deleted, no work folder", note, true, "000001/umsatz.dat",
+       RestoreRecovery::kKeptAside},
+  };
+  for (size_t length = 1; length < 7; ++length) {
+    for (const bool removed : {false, true}) {
+      cases.push_back({"the mark cut to " + std::to_string(length) + " bytes" + (removed ? ", no work folder" : ""),
+                       unmarked + std::string("fertig\n").substr(0, length), removed, nullptr,
+                       RestoreRecovery::kCompleted});
+    }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CopyFolder(runs.killed, data);
+    WriteFile(data / "pennaro.rst", c.note);
+    if (c.work_removed) fs::remove_all(data / work);
+    if (c.file_removed != nullptr) fs::remove(data / c.file_removed);
+    if (c.result == RestoreRecovery::kKeptAside) {
+      ExpectKeptAside(data, testsupport::FolderSnapshot(data));
+      continue;
+    }
+    EXPECT_EQ(c.result, RecoverRestore(data.string(), nullptr));
+    EXPECT_EQ(c.result == RestoreRecovery::kUndone ? before : after, testsupport::FolderSnapshot(data));
+  }
+
+  // What is told: the file deleted, the leftovers moved aside; the files new
+  // in the backup, but not those whose bytes the earlier state holds too.
+  CopyFolder(runs.killed, data);
+  fs::remove(data / "000001" / "umsatz.dat");
+  RestoreNoteKept kept;
+  ASSERT_EQ(RestoreRecovery::kKeptAside, RecoverRestore(data.string(), nullptr, nullptr, &kept));
+  EXPECT_EQ("neu", testsupport::FolderSnapshot(data).at("pennaro-wiederherstellung-1/vorher/000001/umsatz.dat"));
+  EXPECT_EQ(RestoreNoteReading::kWhole, kept.reading);
+  const std::vector<std::string> missing = {"000001/sammel.dat", "000001/sz000001.dat", "000001/umsatz.dat", "000002",
+                                            "000004/umsatz.dat"};
+  EXPECT_EQ(missing, kept.missing);
+  const std::vector<std::string> not_earlier = {"000001/data.ini", "000003/data.ini"};
+  EXPECT_EQ(not_earlier, kept.not_earlier);
+}
+
+// Before its mark a restore moves each file and leftover one step at a time
+// on its way aside and back, and without its work folder had moved nothing
+// yet or had undone it all. Here first the restore was done and its work
+// folder removed while its mark was lost: a note that finds a leftover or a
+// replaced file missing, or a new file there, is kept aside, whichever
+// leftover is the one missing.
+TEST_F(RestoreJournalTest, BeforeItsMarkANoteFindsEachFileAndLeftoverAtAStepOfItsWay) {
+  RestoreRuns runs;
+  const fs::path& data = runs.data;
+  FolderState after;
+  const FolderState found = StopRestoreStepsBeforeTheEnd(runs, 2, &after);
+  const std::string note = found.at("pennaro.rst");
+  const std::string unmarked = note.substr(0, note.size() - 7);
+  const NoteLines lines = ReadableLines(note);
+  ASSERT_EQ(4u, lines.leftovers.size());
+  auto put_back = [&](const std::string& leftover) {
+    fs::copy(runs.template_folder / leftover, data / leftover, fs::copy_options::recursive);
+  };
+  auto remove_new_files = [&] {
+    fs::remove(data / "000001" / "data.ini");
+    fs::remove_all(data / "000003");
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"as the lost mark left it", [] {}},
+      {"the new files gone", remove_new_files},
+      {"every leftover back but the last",
+       [&] {
+         remove_new_files();
+         for (size_t j = 0; j + 1 < lines.leftovers.size(); ++j) put_back(lines.leftovers[j]);
+       }},
+      {"every leftover back but the first",
+       [&] {
+         remove_new_files();
+         for (size_t j = 1; j < lines.leftovers.size(); ++j) put_back(lines.leftovers[j]);
+       }},
+      {"every leftover back, a replaced file missing",
+       [&] {
+         remove_new_files();
+         for (const std::string& leftover : lines.leftovers) put_back(leftover);
+         fs::remove(data / "000001" / "umsatz.dat");
+       }},
+      {"every leftover back, a new file there",
+       [&] {
+         remove_new_files();
+         for (const std::string& leftover : lines.leftovers) put_back(leftover);
+         WriteFile(data / "000003" / "data.ini", after.at("000003/data.ini"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CopyFolder(runs.killed, data);
+    WriteFile(data / "pennaro.rst", unmarked);
+    fs::remove_all(data / WorkFolderOf(found));
+    c.change();
+    ExpectKeptAside(data, testsupport::FolderSnapshot(data));
+  }
+
+  // Then stopped with "notizen.txt" still at its place, "000001/umsatz.dat"
+  // moved aside, "000003/data.ini" waiting and the leftovers aside: the folder
+  // changed so that a thing is at no step of its way.
+  ASSERT_TRUE(StopRestoreWithFilesAside(runs.template_folder, data, runs.backup));
+  CopyFolder(data, runs.killed);
+  const FolderState stopped = testsupport::FolderSnapshot(runs.killed);
+  const fs::path work = data / WorkFolderOf(stopped);
+  const NoteLines stopped_lines = ReadableLines(stopped.at("pennaro.rst"));
+  auto entry = [&](char kind, const std::vector<std::string>& paths, const std::string& path) {
+    return work / (kind + std::to_string(std::find(paths.begin(), paths.end(), path) - paths.begin()));
+  };
+  const fs::path umsatz_aside = entry('a', stopped_lines.files, "000001/umsatz.dat");
+  const fs::path notizen_waiting = entry('n', stopped_lines.files, "notizen.txt");
+  const fs::path sammel_aside = entry('r', stopped_lines.leftovers, "000001/sammel.dat");
+  for (const fs::path& aside : {umsatz_aside, notizen_waiting, sammel_aside}) ASSERT_TRUE(fs::exists(aside)) << aside;
+  ASSERT_TRUE(fs::exists(entry('n', stopped_lines.files, "000003/data.ini")));
+  ASSERT_FALSE(fs::exists(data / "000003" / "data.ini"));
+  const Case with_work[] = {
+      {"a replaced file gone while the restored one waits", [&] { fs::remove(data / "notizen.txt"); }},
+      {"a file moved aside gone", [&] { fs::remove(umsatz_aside); }},
+      {"a file at the place of one moved aside", [&] { WriteFile(data / "000001" / "umsatz.dat", "neu"); }},
+      {"a new file's place taken while the restored one waits", [&] { WriteFile(data / "000003" / "data.ini", "x"); }},
+      {"a leftover aside and at its place", [&] { WriteFile(data / "000001" / "sammel.dat", "Auftrag"); }},
+      {"a leftover neither aside nor at its place", [&] { fs::remove(sammel_aside); }},
+  };
+  for (const Case& c : with_work) {
+    SCOPED_TRACE(c.what);
+    CopyFolder(runs.killed, data);
+    c.change();
+    ExpectKeptAside(data, testsupport::FolderSnapshot(data));
+  }
+}
+
+// A restore makes one work folder and puts nothing in it but what its note
+// names: another folder or link at a temporary name at the top, or an entry
+// of its work folder that no line of the note explains, keeps the note aside,
+// of either form; a file at such a name is a replacement's and changes
+// nothing. So are found changed bytes of a note without check that make a
+// replaced file a new one, change the work folder's name or the folder of a
+// file or leftover moved aside.
+TEST_F(RestoreJournalTest, AWorkFolderBesideTheNotesOrAnEntryNoLineExplainsKeepsTheNoteAside) {
+  RestoreRuns runs;
+  const fs::path& data = runs.data;
+  const FolderState found = StopWithFilesAside(runs);
+  const FolderState before = testsupport::FolderSnapshot(runs.template_folder);
+  const std::string note = found.at("pennaro.rst");
+  const fs::path work = data / WorkFolderOf(found);
+  const NoteLines lines = ReadableLines(note);
+  // The first file new in the backup, and the replaced file moved aside.
+  const size_t first_new = std::find(lines.files.begin(), lines.files.end(), "000001/data.ini") - lines.files.begin();
+  ASSERT_NE(std::string::npos, note.find("\ndatei 0 000001/data.ini\n"));
+  const size_t aside = std::find(lines.files.begin(), lines.files.end(), "000001/umsatz.dat") - lines.files.begin();
+  ASSERT_EQ(1u, found.count(WorkFolderOf(found) + "/a" + std::to_string(aside)));
+  const fs::path other_work = data / ".pennaro.Zz9yXw8vUt7S.tmp";
+
+  struct Case {
+    std::string what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"another folder at a temporary name", [&] { fs::create_directory(other_work); }},
+      {"a link at a temporary name", [&] { fs::create_directory_symlink(data / "000001", other_work); }},
+      {"an entry of another name in the work folder", [&] { WriteFile(work / "x", "fremd"); }},
+      {"what was at the place of a new file", [&] { WriteFile(work / ("a" + std::to_string(first_new)), "fremd"); }},
+      {"a restored file past the last", [&] { WriteFile(work / ("n" + std::to_string(lines.files.size())), "x"); }},
+      {"a leftover past the last", [&] { WriteFile(work / ("r" + std::to_string(lines.leftovers.size())), "x"); }},
+  };
+  for (const std::string& form : {note, WithoutCheck(note)}) {
+    SCOPED_TRACE(form == note ? "with its check" : "of the earlier form");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      CopyFolder(runs.killed, data);
+      WriteFile(data / "pennaro.rst", form);
+      c.change();
+      ExpectKeptAside(data, testsupport::FolderSnapshot(data));
+    }
+    // A replacement's file at such a name is no work folder.
+    CopyFolder(runs.killed, data);
+    WriteFile(data / "pennaro.rst", form);
+    WriteFile(other_work, "halb geschrieben");
+    EXPECT_EQ(RestoreRecovery::kUndone, RecoverRestore(data.string(), nullptr));
+    FolderState with_file = before;
+    with_file[other_work.filename().string()] = "halb geschrieben";
+    EXPECT_EQ(with_file, testsupport::FolderSnapshot(data));
+  }
+  const std::string former = WithoutCheck(note);
+  const std::string work_name = work.filename().string();
+  std::string renamed = work_name;
+  renamed[renamed.size() - 5] = renamed[renamed.size() - 5] == 'x' ? 'y' : 'x';
+  const std::pair<std::string, std::string> changes[] = {
+      {"\ndatei 1 000001/umsatz.dat\n", "\ndatei 0 000001/umsatz.dat\n"},
+      {"arbeit " + work_name, "arbeit " + renamed},
+      // Moved aside from a folder that is not there.
+      {"\ndatei 1 000001/umsatz.dat\n", "\ndatei 1 000011/umsatz.dat\n"},
+      {"\nrest 000001/sammel.dat\n", "\nrest 000011/sammel.dat\n"},
+  };
+  for (const auto& [from, to] : changes) {
+    SCOPED_TRACE("a byte changed in " + from);
+    CopyFolder(runs.killed, data);
+    std::string changed = former;
+    ASSERT_NE(std::string::npos, changed.find(from));
+    changed.replace(changed.find(from), from.size(), to);
+    WriteFile(data / "pennaro.rst", changed);
+    ExpectKeptAside(data, testsupport::FolderSnapshot(data));
+  }
+}
+
+// A note kept aside leaves its work folder as a user can act on it: each file
+// the restore moved aside under "vorher/" at its own path with the earlier
+// state's bytes, each restored file still waiting under "sicherung/" with the
+// backup's, no entry left under its name in the work folder and nothing lost;
+// and it tells what is missing and what is not the earlier state's as the
+// folder shows it. Here the note's check was damaged, every line readable.
+TEST_F(RestoreJournalTest, ANoteKeptAsideSortsItsWorkFolderByPathAndTellsWhatIsMissingOrNotTheEarlierState) {
+  RestoreRuns runs;
+  const fs::path& data = runs.data;
+  MakeUsedFolder(runs.template_folder, runs.backup);
+  const FolderState before = testsupport::FolderSnapshot(runs.template_folder);
+  CopyFolder(runs.template_folder, data);
+  {
+    CDatenSicherung s;
+    ASSERT_TRUE(s.Restore(runs.backup, data.string(), nullptr, nullptr));
+  }
+  const FolderState after = testsupport::FolderSnapshot(data);
+  ASSERT_TRUE(StopRestoreWithFilesAside(runs.template_folder, data, runs.backup));
+  std::string note = testsupport::FolderSnapshot(data).at("pennaro.rst");
+  note[note.size() - 2] = note[note.size() - 2] == '0' ? '1' : '0';
+  WriteFile(data / "pennaro.rst", note);
+  RestoreNoteKept kept;
+  ASSERT_EQ(RestoreRecovery::kKeptAside, RecoverRestore(data.string(), nullptr, nullptr, &kept));
+  const FolderState now = testsupport::FolderSnapshot(data);
+
+  const std::string own = "pennaro-wiederherstellung-1/";
+  EXPECT_EQ("neu", now.at(own + "vorher/000001/umsatz.dat"));
+  EXPECT_EQ("Miete", now.at(own + "sicherung/000001/umsatz.dat"));
+  EXPECT_EQ("<folder>", now.at(own + "vorher/000002"));
+  for (const auto& [path, bytes] : now) {
+    if (!path.starts_with(own) || bytes == "<folder>") continue;
+    SCOPED_TRACE(path);
+    const std::string below = path.substr(own.size());
+    if (below.starts_with("vorher/")) {
+      EXPECT_EQ(before.at(below.substr(7)), bytes);
+    } else if (below.starts_with("sicherung/")) {
+      EXPECT_EQ(after.at(below.substr(10)), bytes);
+    } else {
+      ADD_FAILURE() << "left under its name in the work folder";
+    }
+  }
+  auto at = [&](const std::string& path) { return now.count(path) != 0 ? now.at(path) : std::string(); };
+  std::set<std::string> missing;
+  for (const auto& [path, bytes] : before) {
+    if (bytes == "<folder>") continue;
+    EXPECT_TRUE(at(path) == bytes || at(own + "vorher/" + path) == bytes) << path << " lost";
+    const std::string folder = path.substr(0, path.find('/'));
+    if (now.count(path) == 0) missing.insert(now.count(folder) == 0 ? folder : path);
+  }
+  std::set<std::string> not_earlier;
+  for (const auto& [path, bytes] : after) {
+    if (bytes == "<folder>") continue;
+    EXPECT_TRUE(at(path) == bytes || at(own + "sicherung/" + path) == bytes) << path << " lost";
+    if (now.count(path) != 0 && (before.count(path) == 0 || before.at(path) != now.at(path))) not_earlier.insert(path);
+  }
+  EXPECT_EQ(std::vector<std::string>(missing.begin(), missing.end()), kept.missing);
+  EXPECT_EQ(std::vector<std::string>(not_earlier.begin(), not_earlier.end()), kept.not_earlier);
+  EXPECT_FALSE(kept.missing.empty());
+  EXPECT_FALSE(kept.not_earlier.empty());
+}
+
+// The keep-aside itself killed after any of its steps, the sorting of the work
+// folder's entries among them: the next start keeps the note aside too, and
+// the folder ends as one keep-aside run to its end leaves it, with the note
+// and both work folders under one number, and tells the same. Here
 // every file of the restore has a file in its place while a restored one
 // still waits, so a note marked done that lost its work folder to the
 // keep-aside would read as a restore to finish.
@@ -314,6 +659,11 @@ TEST_F(RestoreJournalTest, AKeepAsideKilledAtAnyStepIsKeptAsideAtTheNextStart) {
   WriteFile(data / ".pennaro.Zz9yXw8vUt7S.tmp" / "x", "fremd");  // a second folder at such a name
   CopyFolder(data, runs.killed);
   const FolderState kept = KeptAside(testsupport::FolderSnapshot(runs.killed));
+  // What a keep-aside run to its end tells: the file replaced already.
+  RestoreNoteKept whole;
+  ASSERT_EQ(RestoreRecovery::kKeptAside, RecoverRestore(data.string(), nullptr, nullptr, &whole));
+  ASSERT_EQ(std::vector<std::string>{"000001/umsatz.dat"}, whole.not_earlier);
+  ASSERT_TRUE(whole.missing.empty());
 
   for (int kill_at = 1;; ++kill_at) {
     SCOPED_TRACE("killed after step " + std::to_string(kill_at));
@@ -338,6 +688,8 @@ TEST_F(RestoreJournalTest, AKeepAsideKilledAtAnyStepIsKeptAsideAtTheNextStart) {
     const std::vector<std::string> folders = {(data / "pennaro-wiederherstellung-1").string(),
                                               (data / "pennaro-wiederherstellung-1-2").string()};
     EXPECT_EQ(folders, told.work_folders);
+    EXPECT_EQ(whole.not_earlier, told.not_earlier);
+    EXPECT_EQ(whole.missing, told.missing);
   }
 }
 
@@ -380,17 +732,17 @@ TEST_F(RestoreJournalTest, ARestoreOfAFolderKeptAsideEarlierIsUndoneOrCompletedA
 }
 
 // Notes of the earlier builds' form (their end line has no check) that the
-// start cannot take or that lead through a link: nothing in or outside the
-// folder changes, however the note names its work folder; anything else at
-// the note's name is no note.
+// start cannot take or that lead through a link, at a path's first part or
+// one part down: nothing in or outside the folder changes, however the note
+// names its work folder; anything else at the note's name is no note.
 TEST_F(RestoreJournalTest, ANoteOfAStrangeFormOrThroughALinkChangesNothingInOrOutsideTheFolder) {
   struct Case {
-    const char* name;
+    std::string name;
     std::string note;
   };
   const std::string head = "Pennaro-Wiederherstellung 1\narbeit .pennaro.Ab3dEf7hIj9K.tmp\n";
   const std::string linked_work = "Pennaro-Wiederherstellung 1\narbeit .pennaro.Zz9yXw8vUt7S.tmp\n";
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"another first line", "Pennaro-Wiederherstellung 2\nende\n"},
       {"an unknown line", head + "loesche alles\nende\n"},
       {"a place outside", head + "rest ../aussen.txt\nende\n"},
@@ -398,20 +750,31 @@ TEST_F(RestoreJournalTest, ANoteOfAStrangeFormOrThroughALinkChangesNothingInOrOu
       {"a work folder outside", "Pennaro-Wiederherstellung 1\narbeit ../x\nende\n"},
       {"a bad escape", head + "datei 0 a%4\nende\n"},
       {"CR LF line ends", "Pennaro-Wiederherstellung 1\r\narbeit .pennaro.Ab3dEf7hIj9K.tmp\r\nende\r\n"},
-      {"a restored file through a link", head + "datei 0 link/victim.txt\nende\n"},
-      {"a file moved aside through a link", head + "datei 1 link/victim.txt\nende\n"},
-      {"a leftover through a link", head + "rest link/victim.txt\nende\n"},
-      {"a folder made through a link", head + "ordner link/neu\nende\n"},
       {"a work folder that is a link", linked_work + "datei 1 000001/bankkont.dat\nende\n"},
       {"a new file in place and no work folder",
        "Pennaro-Wiederherstellung 1\narbeit .pennaro.Qq1rSt2uVw3X.tmp\ndatei 0 000001/umsatz.dat\nende\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    testsupport::ScratchDir dir;
-    const fs::path data = dir.path() / "daten";
-    const fs::path outside = dir.path() / "aussen";
-    WriteFile(dir.path() / "aussen.txt", "fremd");
+  // The lines explain both entries of the work folder, "a0" and "r0", so that
+  // only the link can keep these notes aside.
+  const std::string plain_file = "datei 1 000001/bankkont.dat\n";
+  const std::string plain_leftover = "rest 000001/sammel.dat\n";
+  for (const std::string link : {"link", "000001/link"}) {
+    const std::string victim = link + "/victim.txt\n";
+    cases.push_back({"a restored file through " + link,
+                     head + plain_file + "datei 0 " + victim + plain_leftover + "ende\n"});
+    cases.push_back({"a file moved aside through " + link, head + "datei 1 " + victim + plain_leftover + "ende\n"});
+    cases.push_back({"a leftover through " + link, head + plain_file + "rest " + victim + "ende\n"});
+    cases.push_back({"a folder made through " + link,
+                     head + "ordner " + link + "/neu\n" + plain_file + plain_leftover + "ende\n"});
+    cases.push_back({"a file moved aside and a leftover through " + link,
+                     head + "datei 1 " + victim + "rest " + victim + "ende\n"});
+  }
+  // The data folder with a work folder and two links to a folder outside,
+  // one at the top and one in a user's folder.
+  auto make = [](const fs::path& dir) {
+    const fs::path data = dir / "daten";
+    const fs::path outside = dir / "aussen";
+    WriteFile(dir / "aussen.txt", "fremd");
     WriteFile(outside / "victim.txt", "fremd");
     WriteFile(outside / "neu" / "x", "fremd");
     WriteFile(outside / "a0", "fremde Konten");
@@ -420,12 +783,48 @@ TEST_F(RestoreJournalTest, ANoteOfAStrangeFormOrThroughALinkChangesNothingInOrOu
     WriteFile(data / ".pennaro.Ab3dEf7hIj9K.tmp" / "r0", "Auftrag");
     WriteFile(data / ".pennaro.Ab3dEf7hIj9K.tmp" / "a0", "eigene");
     fs::create_directory_symlink(outside, data / "link");
-    if (c.note.starts_with(linked_work)) fs::create_directory_symlink(outside, data / ".pennaro.Zz9yXw8vUt7S.tmp");
+    fs::create_directory_symlink(outside, data / "000001" / "link");
+    return data;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::ScratchDir dir;
+    const fs::path data = make(dir.path());
+    if (c.note.starts_with(linked_work)) fs::create_directory_symlink(dir.path() / "aussen", data / ".pennaro.Zz9yXw8vUt7S.tmp");
     WriteFile(data / "pennaro.rst", c.note);
+    const FolderState outside_before = testsupport::FolderSnapshot(dir.path() / "aussen");
+    const RestoreNoteKept kept = ExpectKeptAside(data, testsupport::FolderSnapshot(data));
+    EXPECT_EQ(outside_before, testsupport::FolderSnapshot(dir.path() / "aussen"));
+    EXPECT_EQ("fremd", testsupport::FolderSnapshot(dir.path()).at("aussen.txt"));
+    // What lies behind a link is nothing of the data folder's.
+    for (const std::vector<std::string>* told : {&kept.missing, &kept.not_earlier}) {
+      for (const std::string& path : *told) EXPECT_EQ(std::string::npos, path.find("link/")) << path;
+    }
+  }
+  {
+    // What was at a place was a link to the folder outside: it is kept aside
+    // as a link, and nothing is sorted through it.
+    testsupport::ScratchDir dir;
+    const fs::path data = make(dir.path());
+    const fs::path work = data / ".pennaro.Ab3dEf7hIj9K.tmp";
+    fs::remove(work / "a0");
+    fs::create_directory_symlink(dir.path() / "aussen", work / "a0");
+    WriteFile(work / "a1", "eigene");
+    WriteFile(data / "pennaro.rst", head + "datei 1 000001/konto\ndatei 1 000001/konto/neu.txt\n" + plain_leftover +
+                                        "ende\n");
     const FolderState outside_before = testsupport::FolderSnapshot(dir.path() / "aussen");
     ExpectKeptAside(data, testsupport::FolderSnapshot(data));
     EXPECT_EQ(outside_before, testsupport::FolderSnapshot(dir.path() / "aussen"));
-    EXPECT_EQ("fremd", testsupport::FolderSnapshot(dir.path()).at("aussen.txt"));
+    EXPECT_EQ("eigene", testsupport::FolderSnapshot(data).at("pennaro-wiederherstellung-1/a1"));
+  }
+  {
+    // Without a link the same lines are followed: the undo puts both back.
+    testsupport::ScratchDir dir;
+    const fs::path data = make(dir.path());
+    WriteFile(data / "pennaro.rst", head + plain_file + plain_leftover + "ende\n");
+    EXPECT_EQ(RestoreRecovery::kUndone, RecoverRestore(data.string(), nullptr));
+    EXPECT_EQ("eigene", testsupport::FolderSnapshot(data).at("000001/bankkont.dat"));
+    EXPECT_EQ("Auftrag", testsupport::FolderSnapshot(data).at("000001/sammel.dat"));
   }
   testsupport::ScratchDir dir;
   fs::create_directories(dir.path() / "pennaro.rst");
@@ -543,6 +942,7 @@ struct LastingEvent {
   std::string path;  // a folder without its closing "/"
   std::string to;
   bool marked;       // the note held its mark "fertig" at the time
+  bool note_there;   // the note was at its name at the time
 };
 std::vector<LastingEvent> g_lasting;
 std::string g_note_path;
@@ -551,14 +951,23 @@ void RecordLasting(platform::LastingCall call, const std::string& path, const st
   const std::string note(std::istreambuf_iterator<char>(in), {});
   std::string folder = path;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  g_lasting.push_back({call, folder, to, note.ends_with("\nfertig\n")});
+  g_lasting.push_back({call, folder, to, note.ends_with("\nfertig\n"), in.is_open()});
 }
 
 std::string ParentPath(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
+// The first event of call on path from the index from on; the end when none.
+size_t FirstLasting(platform::LastingCall call, const std::string& path, size_t from = 0) {
+  for (size_t i = from; i < g_lasting.size(); ++i) {
+    if (g_lasting[i].call == call && g_lasting[i].path == path) return i;
+  }
+  return g_lasting.size();
+}
+
 // A power cut at any moment of a restore leaves a state its note undoes or
 // finishes: the note lasts before anything moves; each restored file, then
-// the work folder's names, last before the file goes into place; every folder
+// the work folder's names, last before the file goes into place; what was at
+// a place lasts moved aside before the restored file takes it; every folder
 // a rename changed lasts after its last rename and before the note is marked.
 TEST_F(RestoreJournalTest, ARestoreMakesEachStepLastBeforeTheNextRelyOnIt) {
   testsupport::ScratchDir dir;
@@ -575,12 +984,7 @@ TEST_F(RestoreJournalTest, ARestoreMakesEachStepLastBeforeTheNextRelyOnIt) {
     ASSERT_TRUE(restored);
   }
   using platform::LastingCall;
-  auto first = [&](LastingCall call, const std::string& path, size_t from = 0) {
-    for (size_t i = from; i < g_lasting.size(); ++i) {
-      if (g_lasting[i].call == call && g_lasting[i].path == path) return i;
-    }
-    return g_lasting.size();
-  };
+  auto first = [](LastingCall call, const std::string& path, size_t from = 0) { return FirstLasting(call, path, from); };
   size_t first_rename = g_lasting.size();
   std::string work;
   for (size_t i = 0; i < g_lasting.size(); ++i) {
@@ -597,6 +1001,7 @@ TEST_F(RestoreJournalTest, ARestoreMakesEachStepLastBeforeTheNextRelyOnIt) {
 
   std::map<std::string, size_t> last_rename;  // of each folder a rename changed
   size_t into_place = 0;
+  size_t moved_aside = 0;
   for (size_t i = 0; i < g_lasting.size(); ++i) {
     const LastingEvent& e = g_lasting[i];
     if (e.call != LastingCall::kRename) continue;
@@ -608,8 +1013,15 @@ TEST_F(RestoreJournalTest, ARestoreMakesEachStepLastBeforeTheNextRelyOnIt) {
     const size_t staged = first(LastingCall::kSyncFile, e.path);
     EXPECT_LT(staged, i);
     EXPECT_LT(first(LastingCall::kSyncFolder, work, staged), i);
+    const std::string aside = work + "/a" + e.path.substr(work.size() + 2);
+    for (size_t j = 0; j < i; ++j) {
+      if (g_lasting[j].call != LastingCall::kRename || g_lasting[j].path != e.to || g_lasting[j].to != aside) continue;
+      ++moved_aside;
+      EXPECT_LT(first(LastingCall::kSyncFolder, ParentPath(e.to), j + 1), i);
+    }
   }
   EXPECT_EQ(5u, into_place);
+  EXPECT_EQ(3u, moved_aside);
   size_t marked = g_lasting.size();
   for (size_t i = 0; i < g_lasting.size(); ++i) {
     if (g_lasting[i].marked) marked = std::min(marked, i);
@@ -621,6 +1033,106 @@ TEST_F(RestoreJournalTest, ARestoreMakesEachStepLastBeforeTheNextRelyOnIt) {
     SCOPED_TRACE(folder);
     EXPECT_LT(first(LastingCall::kSyncFolder, folder, last + 1), marked);
   }
+}
+
+// Off the forward path too. The undo at the next start makes every folder it
+// changed last while the note still exists, so that a power cut once the note
+// is gone never loses a file put back; the keep-aside makes its sorting of the
+// work folder last before that folder moves, and the data folder after its
+// renames.
+TEST_F(RestoreJournalTest, AnUndoAndAKeepAsideMakeWhatTheyChangedLast) {
+  RestoreRuns runs;
+  const fs::path& data = runs.data;
+  FolderState after;
+  const FolderState found = StopRestoreStepsBeforeTheEnd(runs, 3, &after);
+  ASSERT_FALSE(found.at("pennaro.rst").ends_with("fertig\n"));
+  const std::string work = (data / WorkFolderOf(found)).string();
+  g_note_path = (data / "pennaro.rst").string();
+  auto record = [&](RestoreRecovery expected) {
+    g_lasting.clear();
+    platform::SetLastingCallRecorder(&RecordLasting);
+    const RestoreRecovery result = RecoverRestore(data.string(), nullptr);
+    platform::SetLastingCallRecorder(nullptr);
+    EXPECT_EQ(expected, result);
+  };
+  using platform::LastingCall;
+
+  record(RestoreRecovery::kUndone);
+  std::map<std::string, size_t> last_change;  // of each folder the undo's renames changed but the work folder
+  for (size_t i = 0; i < g_lasting.size(); ++i) {
+    const LastingEvent& e = g_lasting[i];
+    if (e.call != LastingCall::kRename) continue;
+    for (const std::string& side : {ParentPath(e.path), ParentPath(e.to)}) {
+      if (side != work) last_change[side] = i;
+    }
+  }
+  // "000001" also lost its new "data.ini", and "000003", made by the restore,
+  // went from the data folder.
+  for (const fs::path& folder : {data, data / "000001", data / "000004"}) EXPECT_EQ(1u, last_change.count(folder.string()));
+  for (const auto& [folder, last] : last_change) {
+    SCOPED_TRACE(folder);
+    size_t synced = last;
+    do {
+      synced = FirstLasting(LastingCall::kSyncFolder, folder, synced + 1);
+    } while (synced < g_lasting.size() && !g_lasting[synced].note_there);
+    EXPECT_LT(synced, g_lasting.size()) << "not synced after its last change while the note was there";
+  }
+
+  CopyFolder(runs.killed, data);
+  std::string note = found.at("pennaro.rst");
+  note[note.size() - 2] = note[note.size() - 2] == '0' ? '1' : '0';
+  WriteFile(data / "pennaro.rst", note);
+  record(RestoreRecovery::kKeptAside);
+  size_t work_moved = g_lasting.size();
+  size_t last_top = g_lasting.size();
+  std::map<std::string, size_t> sorted;  // each folder in the work folder a rename of the sorting changed
+  for (size_t i = 0; i < g_lasting.size(); ++i) {
+    const LastingEvent& e = g_lasting[i];
+    if (e.call != LastingCall::kRename) continue;
+    if (e.path == work) work_moved = i;
+    if (ParentPath(e.path) == data.string() || ParentPath(e.to) == data.string()) last_top = i;
+    if (work_moved == g_lasting.size() && e.path.starts_with(work + "/")) {
+      sorted[ParentPath(e.path)] = i;
+      sorted[ParentPath(e.to)] = i;
+    }
+  }
+  ASSERT_LT(work_moved, g_lasting.size());
+  EXPECT_EQ(1u, sorted.count(work + "/vorher/000001"));
+  for (const auto& [folder, last] : sorted) {
+    SCOPED_TRACE(folder);
+    EXPECT_LT(FirstLasting(LastingCall::kSyncFolder, folder, last + 1), work_moved);
+  }
+  EXPECT_EQ(g_note_path, g_lasting[last_top].path);
+  EXPECT_LT(FirstLasting(LastingCall::kSyncFolder, data.string(), last_top + 1), g_lasting.size());
+}
+
+// An undo at the start that cannot move a leftover back, here into a user's
+// folder the ordinary user may not change, names the leftover's place in the
+// data folder, not its name in the work folder; the note stays, and once the
+// folder may be changed the next start undoes it all.
+TEST_F(RestoreJournalTest, AnUndoThatCannotPutALeftoverBackNamesItsPlaceAndTheNextStartUndoesIt) {
+  testsupport::ScratchDir dir(testsupport::OrdinaryUserTempFolder());
+  const fs::path data = dir.path() / "daten";
+  const fs::path template_folder = dir.path() / "vorlage";
+  const std::string backup = (dir.path() / "sicherung.bkp").string();
+  MakeUsedFolder(template_folder, backup);
+  const FolderState before = testsupport::FolderSnapshot(template_folder);
+  ASSERT_TRUE(StopRestoreWithFilesAside(template_folder, data, backup));
+  ASSERT_FALSE(fs::exists(data / "000004" / "umsatz.dat"));
+  ASSERT_TRUE(testsupport::HandToOrdinaryUser(dir.path()));
+  ASSERT_EQ(0, ::chmod((data / "000004").c_str(), 0500));
+  const std::string place = (data / "000004" / "umsatz.dat").string();
+  const std::string amiss = testsupport::RunAsOrdinaryUser(60, [&]() -> std::string {
+    platform::FileError error;
+    const RestoreRecovery result = RecoverRestore(data.string(), &error);
+    if (result != RestoreRecovery::kFailed) return "recovery result " + std::to_string(static_cast<int>(result));
+    return error.path == place ? std::string() : "named " + error.path;
+  });
+  ::chmod((data / "000004").c_str(), 0700);
+  EXPECT_EQ("", amiss);
+  EXPECT_TRUE(fs::exists(data / "pennaro.rst"));
+  EXPECT_EQ(RestoreRecovery::kUndone, RecoverRestore(data.string(), nullptr));
+  EXPECT_EQ(before, testsupport::FolderSnapshot(data));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // For the tests of a restore's note the start cannot follow: a restore
 // stopped after it moved files of the folder aside, and the folder as the
-// start leaves it then (store/restore_journal.h, RecoverRestore). Header only.
+// start leaves it then (store/restore_journal.h, RecoverRestore), an oracle
+// of its own. Header only.
 #ifndef PENNARO_STORE_RESTORE_NOTE_TEST_H_
 #define PENNARO_STORE_RESTORE_NOTE_TEST_H_
 
@@ -46,25 +47,98 @@ inline bool StopRestoreWithFilesAside(const std::filesystem::path& template_fold
   }
 }
 
+// What the start reads of a note it cannot follow: its lines of the note's
+// form up to the first that is not (none when the first line is not the
+// note's). The tests' notes hold no "%".
+struct NoteLines {
+  std::string work;  // the note's own work folder; empty when not read
+  std::vector<std::string> files;
+  std::vector<std::string> leftovers;
+};
+
+inline NoteLines ReadableLines(const std::string& note) {
+  NoteLines read;
+  const std::string first = "Pennaro-Wiederherstellung 1\n";
+  if (!note.starts_with(first)) return read;
+  auto below = [](const std::string& path) {
+    if (path.find('%') != std::string::npos) return false;
+    for (size_t start = 0;;) {
+      const size_t cut = path.find('/', start);
+      const std::string part = path.substr(start, cut == std::string::npos ? cut : cut - start);
+      if (part.empty() || part == "." || part == "..") return false;
+      if (cut == std::string::npos) return true;
+      start = cut + 1;
+    }
+  };
+  for (size_t at = first.size(), cut; (cut = note.find('\n', at)) != std::string::npos; at = cut + 1) {
+    const std::string line = note.substr(at, cut - at);
+    if (line.starts_with("arbeit ") && IsRestoreWorkName(line.substr(7)) && line.find('/') == std::string::npos) {
+      read.work = line.substr(7);
+    } else if (line.starts_with("ordner ") && below(line.substr(7))) {
+    } else if (line.starts_with("datei ") && line.size() > 8 && (line[6] == '0' || line[6] == '1') && line[7] == ' ' &&
+               below(line.substr(8))) {
+      read.files.push_back(line.substr(8));
+    } else if (line.starts_with("rest ") && below(line.substr(5))) {
+      read.leftovers.push_back(line.substr(5));
+    } else {
+      break;
+    }
+  }
+  return read;
+}
+
 // The folder (a FolderSnapshot) as a note the start cannot follow leaves it:
-// the note and each work folder (anything but a file at such a name) under
-// the names kept aside, in name order, and nothing else changed.
+// the note's own work folder sorted by the lines it reads ("a<i>" and "r<j>"
+// under "vorher/", "n<i>" under "sicherung/", each at its path, an entry whose
+// place is taken staying), then the note and each work folder (anything but a
+// file at such a name) under the names kept aside, the note's own first, the
+// others in name order, and nothing else changed.
 inline std::map<std::string, std::string> KeptAside(const std::map<std::string, std::string>& state) {
-  std::vector<std::string> work;
-  for (const auto& [path, bytes] : state) {
-    if (path.find('/') == std::string::npos && IsRestoreWorkName(path) && (bytes == "<folder>" || bytes == "<link>"))
-      work.push_back(path);
+  const auto found = state.find("pennaro.rst");
+  const NoteLines read = found == state.end() ? NoteLines() : ReadableLines(found->second);
+  std::map<std::string, std::string> now = state;
+  auto sort = [&](const std::string& entry, const std::string& below, const std::string& path) {
+    const std::string from = read.work + "/" + entry;
+    if (now.count(from) == 0) return;
+    const std::string to = read.work + "/" + below + "/" + path;
+    for (size_t cut = to.find('/', read.work.size() + 1); cut != std::string::npos; cut = to.find('/', cut + 1)) {
+      const auto [at, made] = now.emplace(to.substr(0, cut), "<folder>");
+      if (!made && at->second != "<folder>") return;
+    }
+    if (now.count(to) != 0) return;
+    std::map<std::string, std::string> moved;
+    for (auto it = now.begin(); it != now.end();) {
+      if (it->first != from && !it->first.starts_with(from + "/")) {
+        ++it;
+        continue;
+      }
+      moved[to + it->first.substr(from.size())] = it->second;
+      it = now.erase(it);
+    }
+    now.insert(moved.begin(), moved.end());
+  };
+  if (!read.work.empty() && state.count(read.work) != 0 && state.at(read.work) == "<folder>") {
+    for (size_t i = 0; i < read.files.size(); ++i) {
+      sort("a" + std::to_string(i), "vorher", read.files[i]);
+      sort("n" + std::to_string(i), "sicherung", read.files[i]);
+    }
+    for (size_t j = 0; j < read.leftovers.size(); ++j) sort("r" + std::to_string(j), "vorher", read.leftovers[j]);
+  }
+  std::map<std::string, std::string> kept_name;  // of each work folder
+  size_t k = read.work.empty() ? 0 : 1;
+  for (const auto& [path, bytes] : now) {
+    if (path.find('/') != std::string::npos || !IsRestoreWorkName(path) || (bytes != "<folder>" && bytes != "<link>"))
+      continue;
+    const size_t place = path == read.work ? 0 : k++;
+    kept_name[path] = "pennaro-wiederherstellung-1" + (place == 0 ? std::string() : "-" + std::to_string(place + 1));
   }
   std::map<std::string, std::string> kept;
-  for (const auto& [path, bytes] : state) {
+  for (const auto& [path, bytes] : now) {
     const std::string top = path.substr(0, path.find('/'));
-    const auto it = std::find(work.begin(), work.end(), top);
     if (path == "pennaro.rst") {
       kept["pennaro-wiederherstellung-1.txt"] = bytes;
-    } else if (it != work.end()) {
-      const size_t k = static_cast<size_t>(it - work.begin());
-      kept["pennaro-wiederherstellung-1" + (k == 0 ? std::string() : "-" + std::to_string(k + 1)) +
-           path.substr(top.size())] = bytes;
+    } else if (kept_name.count(top) != 0) {
+      kept[kept_name[top] + path.substr(top.size())] = bytes;
     } else {
       kept[path] = bytes;
     }
