@@ -105,7 +105,11 @@ void CSammelEditDlg::UpdateTotalsLine() {
   lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || !list->Footer || !Order) return;
   std::string count;
-  FormatLangString(&count, kind_ == banking::PaymentKind::kDirectDebit ? IDS_LASTSCHRIFTEN : IDS_ANZAHL_UEBERWEISUNGEN, Order->GetCount());
+  // "Überweisung(en)" reads for one as for many.
+  const uint32_t id = kind_ == banking::PaymentKind::kDirectDebit
+                          ? text::ForCount(Order->GetCount(), IDS_EINE_LASTSCHRIFT, IDS_LASTSCHRIFTEN)
+                          : IDS_ANZAHL_UEBERWEISUNGEN;
+  FormatLangString(&count, id, Order->GetCount());
   list->Footer->SetColumnText(0, count, false);
   list->Footer->SetColumnText(2, store::FormatAmount(Order->GetTotal()), true);
 }
