@@ -60,9 +60,8 @@ std::string Upper(std::string text) {
 CSammelDlg::CSammelDlg(banking::PaymentKind kind) : kind_(kind) {
   TemplateId = IDD_SAMMEL;
   MenuId = IDR_SAMMEL;
-  // The overview's bar, without a bitmap of its own: Back, the manual and the
-  // about box act here, its account commands stay disabled.
-  ToolbarId = IDR_MAINFRAME;
+  // The view's own commands, pictured by the bar's bitmap of the same number.
+  ToolbarId = IDR_SAMMEL;
   SidebarMenuId = IDR_SIDEBAR;
 }
 
