@@ -40,7 +40,7 @@ constexpr store::ListColumnSpec kColumns[] = {
     {IDS_NAME, "XXXXXXXXXXXXXXXX"},
     {IDS_KONTO, "XXXXXXXXXXXXXXXXXXX"},
     {IDS_ANZAHL, "0000", store::kColNumberAsc, store::LVCFMT_RIGHT},
-    {IDS_SAMMEL_COLUMN_BETRAG, "0000000,00 EUR", store::kColNumberAsc, store::LVCFMT_RIGHT},
+    {IDS_SAMMEL_COLUMN_BETRAG, store::kAmountSample, store::kColNumberAsc, store::LVCFMT_RIGHT},
 };
 
 std::string Upper(std::string text) {

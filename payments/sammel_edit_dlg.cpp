@@ -29,10 +29,10 @@ namespace {
 constexpr store::ListColumnSpec kItemColumns[2][3] = {
     {{IDS_SAMMEL_EDIT_COLUMN_EMPFAENGER, "XXXXXXXXXXXXXXXXXXXX"},
      {IDS_VERWENDUNG, "XXXXXXXXXXXXXXXXXXXX"},
-     {IDS_BETRAG, "000000.00 EUR", store::kColText, store::LVCFMT_RIGHT}},
+     {IDS_BETRAG, store::kAmountSample, store::kColText, store::LVCFMT_RIGHT}},
     {{IDS_ZAHLUNGSPFLICHTIGER, "XXXXXXXXXXXXXXXXXXXX"},
      {IDS_VERWENDUNG, "XXXXXXXXXXXXXXXXXXXX"},
-     {IDS_BETRAG, "000000.00 EUR", store::kColText, store::LVCFMT_RIGHT}},
+     {IDS_BETRAG, store::kAmountSample, store::kColText, store::LVCFMT_RIGHT}},
 };
 // The items of an order's details: payee, amount and state.
 constexpr store::ListColumnSpec kDetailsItemColumns[] = {
