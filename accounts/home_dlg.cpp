@@ -263,7 +263,7 @@ void CHomeDlg::OnChangePin() {
   request.NewPin = dlg.NewPin;
   request.Tan = dlg.Tan;
   online::CHbciDlg job(widget());
-  if (job.ChangePin(request)) ShowMessage(IDS_PIN_ERFOLGREICH_GEAENDERT_DIE, wnd::MB_OK);
+  if (job.ChangePin(request)) ShowMessage(IDS_PIN_ERFOLGREICH_GEAENDERT_DIE, wnd::MB_OK | wnd::MB_ICONINFORMATION);
 }
 
 void CHomeDlg::OnSynchronize() {
@@ -282,7 +282,7 @@ void CHomeDlg::OnSynchronize() {
       PostMessage(wnd::WM_COMMAND, ID_NEU_SYNCHRONISIEREN);
     return;
   }
-  ShowMessage(IDS_ERFOLGREICH_SYNCHRONISIERT_DAS, wnd::MB_OK);
+  ShowMessage(IDS_ERFOLGREICH_SYNCHRONISIERT_DAS, wnd::MB_OK | wnd::MB_ICONINFORMATION);
   const std::string new_name = text::LangText(IDS_NEW_ACCOUNT_NAME);
   std::vector<banking::CBankKonto> candidates = MakeCandidates(job.BankAccounts, new_name);
   TakeOutSynchronised(candidates, account, new_name);

@@ -88,6 +88,38 @@ TEST_F(HomeSyncTest, TheBankReportsOnlyThisAccount) {
   EXPECT_EQ("1234567 ", view_->List.GetCellText(0, 1));  // synchronised: number and (empty) bank name
 }
 
+// A success is told with the information sign, not the warning triangle:
+// the box's picture shows the blue "i" of image 0 and nothing of the
+// triangle's yellow. The picture: "sync_success_box.png".
+TEST_F(HomeSyncTest, TheSuccessIsToldWithTheInformationSign) {
+  StoreOwn();
+  PushSync();
+  std::vector<std::string> texts;
+  int image = -1, blue = 0, yellow = 0;
+  boxes_test::DialogAnswerer<CMyMessageBoxDlg> box(IDD_MESSAGE_BOX, [&](CMyMessageBoxDlg& b) {
+    texts.push_back(b.Text);
+    image = boxes::SetupFromStyle(b.Style).image;
+    QImage shot(b.widget()->size(), QImage::Format_ARGB32);
+    b.widget()->render(&shot);
+    EXPECT_TRUE(shot.save(QString::fromStdString(testsupport::RenderPath("sync_success_box"))));
+    const wnd::Rect v = wnd::GetWindowRectInParent(b.view()->widget());
+    for (int y = v.top; y < v.top + 36; ++y) {
+      for (int x = v.left; x < v.left + 36; ++x) {
+        const QRgb p = shot.pixel(x, y);
+        blue += qBlue(p) > 150 && qRed(p) < 80 ? 1 : 0;
+        yellow += qRed(p) > 200 && qGreen(p) > 160 && qBlue(p) < 90 ? 1 : 0;
+      }
+    }
+    b.EndDialog(wnd::IDOK);
+  });
+  OpenAndSynchronizeRow(0);
+  ASSERT_EQ(1u, texts.size());
+  EXPECT_NE(std::string::npos, texts[0].find("Erfolgreich Synchronisiert"));
+  EXPECT_EQ(0, image);
+  EXPECT_GT(blue, 20);
+  EXPECT_EQ(0, yellow);
+}
+
 TEST_F(HomeSyncTest, FurtherAccountsAreOfferedCheckedAndTakenOverWithTheSameAccess) {
   StoreOwn();
   PushSync(kTwoMore);

@@ -35,7 +35,7 @@ inline constexpr store::ListColumnSpec kUmsatzColumns[] = {
     {IDS_FIELD_BANKVERB_AUFTRAG, "KTO: 00000000000X", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld4", false},
     {IDS_FIELD_NOTIZ, "XXXXXXXXXXXXXXXXXX", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld5", false},
     {IDS_FIELD_BUCHUNGSTEXT, "GUTSCHRIFT XXXX", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld6", false},
-    {IDS_FIELD_BETRAG, "0000000,00 EUR", store::kColNumberAsc, store::LVCFMT_RIGHT, "UmsatzFeld7", true},
+    {IDS_FIELD_BETRAG, store::kAmountSample, store::kColNumberAsc, store::LVCFMT_RIGHT, "UmsatzFeld7", true},
     {IDS_FIELD_EIGENES_KONTO, "XXXXXXXX 0000000000", store::kColText, store::LVCFMT_LEFT, "UmsatzFeld8", false},
 };
 

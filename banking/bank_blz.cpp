@@ -100,9 +100,9 @@ bool ImportBankBlz(const std::string& file_name) {
   CBankBlzBase& base = GetBankBlzBase();
   base.Reset();
   if (!table.SaveToFile(base.GetFileName())) return false;
-  store::StoreMessageBox(platform::FormatPrintf("%lu Banken importiert\n%s", static_cast<unsigned long>(count),
-                                                file_name),
-                         store::kMbOk);
+  store::StoreMessageBox(platform::FormatPrintf(count == 1 ? "%lu Bank importiert\n%s" : "%lu Banken importiert\n%s",
+                                                static_cast<unsigned long>(count), file_name),
+                         store::kMbOk | store::kMbIconInformation);
   return true;
 }
 

@@ -69,7 +69,8 @@ bool FindBankBlz(std::string_view code_text, CBankBlz* entry);
 // Lines whose first 8 characters are no positive number are skipped. False,
 // with the table unchanged, when the file cannot be read or holds no bank
 // line, or the table cannot be written; on success the count of banks and the
-// file name are shown ("%lu Banken importiert\n%s") and the result is true.
+// file name are shown with the information sign ("%lu Banken importiert\n%s",
+// "1 Bank importiert" for one) and the result is true.
 bool ImportBankBlz(const std::string& file_name);
 
 }  // namespace banking

@@ -48,6 +48,7 @@ TEST(BankBlz, ImportAndLookup) {
   ASSERT_TRUE(ImportBankBlz(source));
   ASSERT_EQ(1u, ui.messages.size());
   EXPECT_EQ("3 Banken importiert\n" + source, ui.messages[0]);
+  EXPECT_EQ(store::kMbOk | store::kMbIconInformation, ui.types[0]);
 
   const std::string table = PaymentTestFolder::Read(folder.ProgramFile("bankblz.dat"));
   ASSERT_EQ(3u * 65, table.size());
@@ -81,6 +82,8 @@ TEST(BankBlz, ImportRefusesABadSourceAndKeepsTheTable) {
   const std::string good = folder.ProgramFile("blz.txt");
   PaymentTestFolder::Write(good, SourceLine("10020030", "1", "", "Erste Bank") + "\n");
   ASSERT_TRUE(ImportBankBlz(good));
+  ASSERT_EQ(1u, ui.messages.size());
+  EXPECT_EQ("1 Bank importiert\n" + good, ui.messages[0]);
   const std::string table = PaymentTestFolder::Read(folder.ProgramFile("bankblz.dat"));
 
   EXPECT_FALSE(ImportBankBlz(folder.ProgramFile("missing.txt")));

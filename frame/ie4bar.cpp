@@ -105,9 +105,11 @@ int CIE4Bar::SlotOf(int command_id) const {
   return -1;
 }
 
+int CIE4Bar::CommandOf(const QAction* action) { return action ? action->property(kCommandProp).toInt() : 0; }
+
 QToolButton* CIE4Bar::ButtonOf(int command_id) const {
   for (QAction* a : actions()) {
-    if (a->property(kCommandProp).toInt() == command_id && command_id != 0)
+    if (CommandOf(a) == command_id && command_id != 0)
       return qobject_cast<QToolButton*>(widgetForAction(a));
   }
   return nullptr;
@@ -154,7 +156,7 @@ int CIE4Bar::OnDropDown(int command_id, CMainChildFrame* child) {
 void CIE4Bar::UpdateButtons() {
   wnd::Window* target = route_ ? wnd::WindowFromWidget(route_) : nullptr;
   for (QAction* a : actions()) {
-    const int id = a->property(kCommandProp).toInt();
+    const int id = CommandOf(a);
     if (id == 0) continue;
     wnd::CmdUI ui{uint32_t(id)};
     if (!target || !target->OnCmdMsg(uint32_t(id), wnd::CN_UPDATE_COMMAND_UI, &ui)) {

@@ -47,6 +47,8 @@ class CIE4Bar : public QToolBar {
   void UpdateButtons();
 
   QToolButton* ButtonOf(int command_id) const;
+  // The command of one of the bar's actions; 0 for a separator.
+  static int CommandOf(const QAction* action);
   int button_width() const { return button_width_; }
   std::function<void(int)> on_drop_down;
 

@@ -126,7 +126,8 @@ std::vector<std::string> UnheldAmountLines(bool balance_unheld, int64_t balance,
       },
       [](size_t more) {
         std::string text;
-        FormatLangString(&text, IDS_UNHELD_LINES_MORE, static_cast<int32_t>(more));
+        FormatLangString(&text, text::ForCount(int64_t(more), IDS_UNHELD_LINE_ONE_MORE, IDS_UNHELD_LINES_MORE),
+                         static_cast<int32_t>(more));
         return Code(kUnheldAmountCode) + text;
       });
   return told;

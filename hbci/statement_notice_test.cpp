@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,26 @@ TEST(StatementNotice, AmountsNotHeldAreNamedAndCountedPastTheBound) {
             told.front());
   EXPECT_EQ("10008,5 weitere Ums\xE4tze konnten aus demselben Grund nicht gespeichert werden.", told.back());
   EXPECT_TRUE(hbci::UnheldAmountLines(false, 0, {}).empty());
+}
+
+// The count past the first 20 names one booking as one, and from two on as many.
+TEST(StatementNotice, OneBookingPastTheBoundIsNamedAsOne) {
+  struct Case {
+    size_t lines;
+    const char* last;
+  };
+  const Case cases[] = {
+      {20, "10008,Der Umsatz vom 02.01.2023"},
+      {21, "10008,1 weiterer Umsatz konnte aus demselben Grund nicht gespeichert werden."},
+      {22, "10008,2 weitere Ums\xE4tze konnten aus demselben Grund nicht gespeichert werden."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const std::vector<hbci::UnheldLine> lines(c.lines, hbci::UnheldLine{0, {2, 1, 2023}, -2147483649});
+    const std::vector<std::string> told = hbci::UnheldAmountLines(false, 0, lines);
+    ASSERT_EQ(std::min<size_t>(c.lines, 21), told.size());
+    EXPECT_EQ(0u, told.back().find(c.last)) << told.back();
+  }
 }
 
 }  // namespace

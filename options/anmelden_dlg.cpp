@@ -37,7 +37,11 @@ bool CAnmeldenDlg::OnInitDialog() {
       if (index >= 0) wnd::SetItemData(combo, index, user.GetNummer());
     }
   }
-  return dialog::CNewDialog::OnInitDialog();
+  dialog::CNewDialog::OnInitDialog();
+  // With the user chosen, what is typed at once is the password: in the
+  // combo a letter would switch the user.
+  if (wnd::GetCurSel(GetDlgItem(IDC_USER_COMBO)) >= 0) GotoDlgCtrl(GetDlgItem(IDC_PASSWORD_EDIT));
+  return true;
 }
 
 void CAnmeldenDlg::DoDataExchange(wnd::DataExchange& dx) {

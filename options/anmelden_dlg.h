@@ -1,6 +1,7 @@
 // CAnmeldenDlg, dialog IDD_ANMELDEN "Anmelden": the login. Combo IDC_USER_COMBO
 // (sorted) lists every user record by name with its number as item data; the
-// password edit IDC_PASSWORD_EDIT takes the typed password. "Anmelden" stays
+// password edit IDC_PASSWORD_EDIT takes the typed password; the focus starts
+// there when the preselected user is in the list, else in the combo. "Anmelden" stays
 // open without a message while no existing user is chosen, and shows text
 // IDS_KENNWORT_FALSCH_DAS for a wrong password, then empties IDC_PASSWORD_EDIT
 // and gives it the focus; a match ends with OK and User holds the chosen

@@ -40,7 +40,7 @@ constexpr store::ListColumnSpec kColumns[] = {
     {IDS_NAME, "XXXXXXXXXXXXXXXX"},
     {IDS_KONTO, "XXXXXXXXXXXXXXXXXXX"},
     {IDS_ANZAHL, "0000", store::kColNumberAsc, store::LVCFMT_RIGHT},
-    {IDS_SAMMEL_COLUMN_BETRAG, "0000000,00 EUR", store::kColNumberAsc, store::LVCFMT_RIGHT},
+    {IDS_SAMMEL_COLUMN_BETRAG, store::kAmountSample, store::kColNumberAsc, store::LVCFMT_RIGHT},
 };
 
 std::string Upper(std::string text) {
@@ -60,9 +60,8 @@ std::string Upper(std::string text) {
 CSammelDlg::CSammelDlg(banking::PaymentKind kind) : kind_(kind) {
   TemplateId = IDD_SAMMEL;
   MenuId = IDR_SAMMEL;
-  // The overview's bar, without a bitmap of its own: Back, the manual and the
-  // about box act here, its account commands stay disabled.
-  ToolbarId = IDR_MAINFRAME;
+  // The view's own commands, pictured by the bar's bitmap of the same number.
+  ToolbarId = IDR_SAMMEL;
   SidebarMenuId = IDR_SIDEBAR;
 }
 

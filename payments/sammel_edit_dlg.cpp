@@ -29,10 +29,10 @@ namespace {
 constexpr store::ListColumnSpec kItemColumns[2][3] = {
     {{IDS_SAMMEL_EDIT_COLUMN_EMPFAENGER, "XXXXXXXXXXXXXXXXXXXX"},
      {IDS_VERWENDUNG, "XXXXXXXXXXXXXXXXXXXX"},
-     {IDS_BETRAG, "000000.00 EUR", store::kColText, store::LVCFMT_RIGHT}},
+     {IDS_BETRAG, store::kAmountSample, store::kColText, store::LVCFMT_RIGHT}},
     {{IDS_ZAHLUNGSPFLICHTIGER, "XXXXXXXXXXXXXXXXXXXX"},
      {IDS_VERWENDUNG, "XXXXXXXXXXXXXXXXXXXX"},
-     {IDS_BETRAG, "000000.00 EUR", store::kColText, store::LVCFMT_RIGHT}},
+     {IDS_BETRAG, store::kAmountSample, store::kColText, store::LVCFMT_RIGHT}},
 };
 // The items of an order's details: payee, amount and state.
 constexpr store::ListColumnSpec kDetailsItemColumns[] = {
@@ -105,7 +105,11 @@ void CSammelEditDlg::UpdateTotalsLine() {
   lists::CNewListCtrl2* list = GetListCtrl(IDC_LIST);
   if (!list || !list->Footer || !Order) return;
   std::string count;
-  FormatLangString(&count, kind_ == banking::PaymentKind::kDirectDebit ? IDS_LASTSCHRIFTEN : IDS_ANZAHL_UEBERWEISUNGEN, Order->GetCount());
+  // "Überweisung(en)" reads for one as for many.
+  const uint32_t id = kind_ == banking::PaymentKind::kDirectDebit
+                          ? text::ForCount(Order->GetCount(), IDS_EINE_LASTSCHRIFT, IDS_LASTSCHRIFTEN)
+                          : IDS_ANZAHL_UEBERWEISUNGEN;
+  FormatLangString(&count, id, Order->GetCount());
   list->Footer->SetColumnText(0, count, false);
   list->Footer->SetColumnText(2, store::FormatAmount(Order->GetTotal()), true);
 }

@@ -135,6 +135,27 @@ TEST_F(CollectiveDialogTest, AnAddedItemIsReachedAndTheLastOneLeftIsShown) {
   EXPECT_EQ(1, order_.GetCount());
 }
 
+// A debit order counts its items in the plural but for one of them; the
+// transfer order's "Überweisung(en)" reads for both and is checked above.
+TEST_F(CollectiveDialogTest, ACollectiveDebitOfOneItemNamesOneDebit) {
+  order_.SetKind(banking::PaymentKind::kDirectDebit);
+  std::vector<std::string> counts;
+  Boxes boxes;
+  OnShown<CSammelEditDlg> editor(IDD_SAMMEL_EDIT, [&](CSammelEditDlg& dlg) {
+    lists::CNewListCtrl2* list = dlg.GetListCtrl(IDC_LIST);
+    counts.push_back(Strip(dlg, 0));
+    for (int left = 2; left > 0; --left) {
+      list->SetRowSelected(0, true);
+      payments_test::Click(dlg, IDC_DELETE);
+      counts.push_back(Strip(dlg, 0));
+    }
+    dlg.EndDialog(wnd::IDCANCEL);
+  });
+  EditDialog(order_, nullptr, false);
+  EXPECT_EQ((std::vector<std::string>{"2 Lastschriften", "1 Lastschrift", "0 Lastschriften"}), counts);
+  EXPECT_EQ(2u, boxes.texts.size());
+}
+
 TEST_F(CollectiveDialogTest, ReadOnlyFormChangesTheOwnAccountOnly) {
   bool name_enabled = true, add_visible = true, delete_visible = true;
   Boxes boxes;

@@ -45,7 +45,7 @@ constexpr store::ListColumnSpec kColumns[] = {
     {IDS_COLUMN_TITLES + 2, "XXXXXXXXXXXXXXXXXXX"},
     {IDS_COLUMN_TITLES + 3, "XXXXXXXXXXXXXXXXXXX"},
     {IDS_COLUMN_TITLES + 4, "XXXXXXXXXXXXXXXXXXX"},
-    {IDS_COLUMN_TITLES + 5, "0000000,00 EUR", store::kColNumberAsc, store::LVCFMT_RIGHT},
+    {IDS_COLUMN_TITLES + 5, store::kAmountSample, store::kColNumberAsc, store::LVCFMT_RIGHT},
     {IDS_COLUMN_TITLES + 6, "000000"},
 };
 constexpr int kAmountColumn = 5;

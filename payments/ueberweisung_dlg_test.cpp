@@ -9,11 +9,13 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "app/user_global_daten.h"
 #include "banking/bank_daten.h"
 #include "banking/sammel_zahlung.h"
+#include "controls/new_button_ctrl2.h"
 #include "frame/ie4bar.h"
 #include "hbci/protocol_log.h"
 #include "lists/list_test_support.h"
@@ -25,9 +27,11 @@
 #include "res/ids/commands.h"
 #include "res/ids/controls.h"
 #include "res/ids/dialogs.h"
+#include "res/ids/menus.h"
 #include "res/ids/strings.h"
 #include "settings/zeitraum_dlg.h"
 #include "wnd/qt_test_app.h"
+#include "wnd/resource_menus.h"
 #include "wnd/resources.h"
 #include "tests/support/render_path.h"
 #include "text/lang_string.h"
@@ -71,6 +75,17 @@ class TransfersViewTest : public payments_test::PaymentsTest {
     view->widget()->resize(size);
     host_->show();
     return view;
+  }
+  // The bank takes only balances and statements for the synchronised
+  // account, and the other is not used for online banking.
+  void LetNoAccountPay() {
+    banking::CBankKonto giro, spar;
+    ASSERT_TRUE(giro.FindByNummer(giro_));
+    for (int job : {banking::kJobSynchronised, banking::kJobBalance, banking::kJobStatements}) giro.SetJobFlag(job, 1);
+    ASSERT_TRUE(giro.Write());
+    ASSERT_TRUE(spar.FindByNummer(spar_));
+    spar.SetOnlineEnabled(false);
+    ASSERT_TRUE(spar.Write());
   }
   static lists::CNewListCtrl2* ListOf(CUeberweisungDlg& v) { return v.GetListCtrl(IDC_LIST); }
   static std::vector<std::string> Column(CUeberweisungDlg& v, int column) {
@@ -265,6 +280,89 @@ TEST_F(TransfersViewTest, DeletingTwoAdjacentRowsAsksOnceWithTheirCount) {
   EXPECT_EQ(1, stored);
 }
 
+// The command's text in the view's menu, without its "&".
+std::string MenuText(int menu_id, int command) {
+  std::string found;
+  std::function<void(const std::vector<wnd::MenuItem>&)> walk = [&](const std::vector<wnd::MenuItem>& items) {
+    for (const wnd::MenuItem& item : items) {
+      if (item.id == command && found.empty()) found = item.text;
+      walk(item.items);
+    }
+  };
+  if (const wnd::MenuResource* menu = wnd::FindMenuResource(menu_id)) walk(menu->items);
+  std::erase(found, '&');
+  return found;
+}
+
+// The templates' delete button reads as the menu's item does, "Vorlage(n)
+// löschen", in either kind's view and drawn whole; by mouse, and by keys (Tab
+// to it, Space), it asks about the chosen template and deletes that one. At
+// 800 x 600 and 1280 x 800: "templates_delete_<kind>_<width>x<height>.png".
+TEST_F(TransfersViewTest, TheTemplatesDeleteButtonReadsAsTheMenuAndDeletesTheChosenOne) {
+  const std::string menu_text = MenuText(IDR_UEBERWEISUNG, ID_VORLAGEN_LOESCHEN);
+  ASSERT_EQ(W("Vorlage(n) löschen"), menu_text);
+  struct Case {
+    PaymentKind kind;
+    QSize size;
+    bool by_keys;
+  };
+  const Case cases[] = {{PaymentKind::kTransfer, {800, 600}, false},
+                        {PaymentKind::kTransfer, {1280, 800}, true},
+                        {PaymentKind::kDirectDebit, {800, 600}, true},
+                        {PaymentKind::kDirectDebit, {1280, 800}, false}};
+  for (const Case& c : cases) {
+    const std::string picture = std::string("templates_delete_") +
+                                (c.kind == PaymentKind::kTransfer ? "transfers_" : "debits_") +
+                                std::to_string(c.size.width()) + "x" + std::to_string(c.size.height());
+    SCOPED_TRACE(picture);
+    const int kind = int(c.kind);
+    const int32_t kept = Add(kind, 100, "BLEIBT", giro_, false, {}, true);
+    const int32_t gone = Add(kind, 200, "GEHT", giro_, false, {}, true);
+    auto view = Open(c.kind);
+    host_->resize(c.size);
+    view->widget()->resize(c.size);
+    view->SelectTab(PaymentTab::kTemplates);
+    QApplication::processEvents();
+    QWidget* button = view->GetDlgItem(IDC_DELETE_TEMPLATES);
+    ASSERT_NE(nullptr, button);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(menu_text, wnd::GetWindowText(button));
+    const auto* drawn = dynamic_cast<const controls::CNewButtonCtrl2*>(wnd::WindowFromWidget(button));
+    ASSERT_NE(nullptr, drawn);
+    EXPECT_GE(button->width(), drawn->FittingWidth());
+    lists::CNewListCtrl2* list = ListOf(*view);
+    ASSERT_EQ(2, list->GetItemCount());
+    const int row = list->FindRowByData(gone);
+    QWidget* rows = list->view()->viewport();
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(rows->width() / 3, row * list->view()->RowHeight() + list->view()->RowHeight() / 2));
+    ASSERT_EQ(1, list->GetSelectedCount());
+    const QImage shot = Render(*view, picture);
+    EXPECT_GT(payments_test::InkOf(shot, *view, IDC_DELETE_TEMPLATES), 40);  // its caption
+    Boxes boxes;
+    if (c.by_keys) {
+      for (int tabs = 0; tabs < 30 && QApplication::focusWidget() != button; ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      ASSERT_EQ(button, QApplication::focusWidget());
+      QTest::keyClick(button, Qt::Key_Space);
+    } else {
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QTest::qWait(30);
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_EQ(0u, boxes.texts[0].find(W("<strong>Vorlage(n) löschen</strong><br>Wollen Sie wirklich 1 Vorlage(n)")))
+        << boxes.texts[0];
+    EXPECT_EQ((std::vector<std::string>{"BLEIBT"}), Column(*view, 1));
+    banking::CZahlung stored;
+    ASSERT_TRUE(stored.Read(kept));
+    EXPECT_TRUE(stored.IsUsed());
+    EXPECT_FALSE(stored.Read(gone) && stored.IsUsed());
+    ASSERT_TRUE(stored.Read(kept));
+    stored.SetBelegt(0);  // the next case starts without templates
+    ASSERT_TRUE(stored.Write());
+  }
+}
+
 TEST_F(TransfersViewTest, DoubleClickExecutesInTheOpenTabAndOpensElsewhere) {
   Add(0, 100, "A", giro_);
   Add(0, 200, "B", giro_);
@@ -376,13 +474,7 @@ TEST_F(TransfersViewTest, ExecutingANewPaymentKeepsItOpenAndSaysSo) {
 // again instead of asking to choose from an empty list; what was typed stays
 // until the user leaves, and leaving stores nothing.
 TEST_F(TransfersViewTest, WithoutAnAccountThatMayPayANewPaymentSaysWhyAndWhereToEnableOne) {
-  banking::CBankKonto giro, spar;
-  ASSERT_TRUE(giro.FindByNummer(giro_));
-  for (int job : {banking::kJobSynchronised, banking::kJobBalance, banking::kJobStatements}) giro.SetJobFlag(job, 1);
-  ASSERT_TRUE(giro.Write());
-  ASSERT_TRUE(spar.FindByNummer(spar_));
-  spar.SetOnlineEnabled(false);
-  ASSERT_TRUE(spar.Write());
+  LetNoAccountPay();
   struct Case {
     PaymentKind kind;
     const char* told;  // the kind of payment the boxes name
@@ -427,6 +519,78 @@ TEST_F(TransfersViewTest, WithoutAnAccountThatMayPayANewPaymentSaysWhyAndWhereTo
     EXPECT_EQ(0, ListOf(*view)->GetItemCount());
     banking::CZahlung stored;
     EXPECT_FALSE(stored.Read(0));
+  }
+}
+
+// With no own account that may pay, a template still needs none: "Neue
+// Vorlage" opens its editor without a word, and OK (Return in the transfers'
+// view, a click in the direct debits') stores it as a template, listed on the
+// templates' page; changing it later ("Vorlage ändern") says nothing either.
+// Only its copy by "Vorlage verwenden", a payment, is told that no account
+// may make it, and leaving that stores nothing.
+TEST_F(TransfersViewTest, WithoutAnAccountThatMayPayATemplateIsSavedWithoutABox) {
+  LetNoAccountPay();
+  for (const PaymentKind kind : {PaymentKind::kTransfer, PaymentKind::kDirectDebit}) {
+    const bool debit = kind == PaymentKind::kDirectDebit;
+    SCOPED_TRACE(debit ? "direct debits" : "transfers");
+    auto view = Open(kind);
+    view->SelectTab(PaymentTab::kTemplates);
+    Boxes boxes;
+    std::vector<size_t> boxes_at_open;
+    std::function<void(CUeberweisungEditDlg&)> step;
+    OnShown<CUeberweisungEditDlg> editor(IDD_UEBERWEISUNG_EDIT, [&](CUeberweisungEditDlg& dlg) {
+      boxes_at_open.push_back(boxes.texts.size());
+      step(dlg);
+    });
+    step = [&](CUeberweisungEditDlg& dlg) {
+      Type(dlg, IDC_NAME_EDIT, "MIETE");
+      Type(dlg, IDC_BETRAG_EDIT, "750");
+      Type(dlg, IDC_VERWENDUNGSZWECK_EDIT, "MIETE JUNI");
+      Type(dlg, IDC_NAME_DES_EMPFAENGERS_EDIT, "VERMIETER");
+      Type(dlg, IDC_KONTONUMMER_EDIT, "12345");
+      Type(dlg, IDC_BANKLEITZAHL_EDIT, "10010010");
+      if (debit) {
+        QTest::mouseClick(dlg.GetDlgItem(wnd::IDOK), Qt::LeftButton);
+      } else {
+        QTest::keyClick(dlg.GetDlgItem(IDC_BANKLEITZAHL_EDIT), Qt::Key_Return);
+      }
+      if (dlg.widget()->isVisible()) QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+    };
+    Command(*view, ID_NEUE_VORLAGE);
+    EXPECT_EQ(std::vector<size_t>{0}, boxes_at_open);
+    EXPECT_TRUE(boxes.texts.empty());
+    ASSERT_EQ((std::vector<std::string>{"MIETE"}), Column(*view, 0));
+    banking::CZahlung stored;
+    const int32_t slot = ListOf(*view)->GetItemData(0);
+    ASSERT_TRUE(stored.Read(slot));
+    EXPECT_TRUE(stored.IsTemplate());
+    EXPECT_EQ(kind, stored.GetKind());
+    EXPECT_EQ(75000, stored.GetAmount());
+    EXPECT_EQ("VERMIETER", stored.GetAccountRef().GetInhaber());
+
+    ListOf(*view)->SelectOnly(0);
+    step = [&](CUeberweisungEditDlg& dlg) {
+      Type(dlg, IDC_BETRAG_EDIT, "800");
+      QTest::keyClick(dlg.GetDlgItem(IDC_BETRAG_EDIT), Qt::Key_Return);
+      if (dlg.widget()->isVisible()) QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+    };
+    Command(*view, ID_VORLAGE_AENDERN);
+    QTest::qWait(30);
+    EXPECT_EQ((std::vector<size_t>{0, 0}), boxes_at_open);
+    EXPECT_TRUE(boxes.texts.empty());
+    ASSERT_TRUE(stored.Read(slot));
+    EXPECT_TRUE(stored.IsTemplate());
+    EXPECT_EQ(80000, stored.GetAmount());
+
+    step = [](CUeberweisungEditDlg& dlg) { QTest::keyClick(dlg.widget(), Qt::Key_Escape); };
+    Command(*view, ID_NEUE_UEBERWEISUNG_VON_VORLAGE);
+    EXPECT_EQ((std::vector<size_t>{0, 0, 1}), boxes_at_open);
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_TRUE(payments_test::SaysNoAccountFor(boxes.texts[0], debit ? "Lastschriften" : "\xC3\x9C" "berweisungen"))
+        << boxes.texts[0];
+    int stored_records = 0;
+    while (stored.Iterate()) stored_records += stored.GetKind() == kind ? 1 : 0;
+    EXPECT_EQ(1, stored_records);  // the template alone
   }
 }
 

@@ -35,6 +35,10 @@ enum class ColumnType : int {
 };
 using enum ColumnType;
 
+// The width sample of a column of amounts: the widest text an amount of 32
+// bits makes, a sign and eight digits before the cents ("-21474836.48 EUR").
+inline constexpr const char kAmountSample[] = "-00000000.00 EUR";
+
 struct ListColumnSpec {
   uint32_t title = 0;             // string id
   const char* sample = nullptr;   // null: the list sizes this column otherwise

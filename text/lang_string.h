@@ -87,6 +87,10 @@ namespace text {
 // when there is none.
 std::string LangText(uint32_t id);
 
+// Of the two texts of a count, the one that names a single thing for a count
+// of 1 and the other for every other count ("1 neuer Umsatz", "2 neue Umsätze").
+constexpr uint32_t ForCount(int64_t count, uint32_t one, uint32_t other) { return count == 1 ? one : other; }
+
 }  // namespace text
 
 // Formats string `id` with printf-style placeholders (see

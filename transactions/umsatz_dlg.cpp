@@ -262,7 +262,8 @@ void CUmsatzDlg::ShowDetails() {
     ++changed;
   }
   Reload();
-  ShowMessageText(platform::FormatPrintf(text::LangText(IDS_UMSAETZE_GEAENDERT), changed), wnd::MB_ICONINFORMATION);
+  ShowMessageText(platform::FormatPrintf(text::LangText(text::ForCount(changed, IDS_UMSATZ_GEAENDERT, IDS_UMSAETZE_GEAENDERT)), changed),
+                  wnd::MB_ICONINFORMATION);
 }
 
 void CUmsatzDlg::ChooseAccount() {

@@ -183,7 +183,7 @@ TEST_F(UmsatzDlgTest, DeletingMarksExactlyTheSelectedRecords) {
     SCOPED_TRACE(i);
     EXPECT_EQ(i == 0 || i == 2 || i == 4 ? 1 : 0, Load(slots_[size_t(i)]).GetFlag(app::kUmsatzFlagDeleted));
   }
-  EXPECT_EQ("1 neue Ums\xE4tze (100.00 EUR)", Status());
+  EXPECT_EQ("1 neuer Umsatz (100.00 EUR)", Status());
 }
 
 TEST_F(UmsatzDlgTest, CancellingTheQuestionDeletesNothing) {
@@ -211,7 +211,7 @@ TEST_F(UmsatzDlgTest, DetailsOkClearsTheNewFlagAndCutsTheNoteTo79) {
   EXPECT_EQ(std::string(79, 'n'), t.GetNote());
   EXPECT_EQ(4, t.GetGroup());
   EXPECT_EQ("01.06.2024", view_->list().GetCellText(Row(slots_[0]), 0));
-  EXPECT_EQ("1 neue Ums\xE4tze (100.00 EUR)", Status());
+  EXPECT_EQ("1 neuer Umsatz (100.00 EUR)", Status());
 }
 
 // The list by keyboard: Return shows the selected transaction's details as a
@@ -305,6 +305,23 @@ TEST_F(UmsatzDlgTest, MultiEditNoGroupRemovesTheCategoryAndKeepsTheNewFlag) {
   EXPECT_EQ(-1, Load(slots_[4]).GetGroup());
   EXPECT_EQ(1, Load(slots_[0]).GetFlag(app::kUmsatzFlagNew));
   EXPECT_EQ("", view_->list().GetCellText(Row(slots_[4]), 1));
+}
+
+// Of two chosen transactions one is gone from the file when the change is
+// written: the box counts the one changed, and names it as one.
+TEST_F(UmsatzDlgTest, AMultiEditThatChangesOneTransactionSaysSo) {
+  Select({0, 4});
+  std::filesystem::resize_file(folder_.UserFile("umsatz.dat"), 4 * app::kUmsatzRecordSize);
+  settings_test::BoxAnswer box(wnd::IDOK);
+  boxes_test::DialogAnswerer<CUmsatzMultiEditDlg> answer(IDD_UMSATZ_MULTI_EDIT, [](CUmsatzMultiEditDlg& dlg) {
+    settings_test::Click(dlg, IDC_CHANGE_GROUP);
+    dlg.Group = -1;
+    dlg.OnOK();
+  });
+  view_->ShowDetails();
+  ASSERT_FALSE(box.texts.empty());
+  EXPECT_EQ("1 Umsatz ge\xE4ndert.", box.texts.back());
+  EXPECT_EQ(-1, Load(slots_[0]).GetGroup());
 }
 
 // A user's double click on the main group of that slot in the group choice.

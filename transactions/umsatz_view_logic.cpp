@@ -203,9 +203,11 @@ std::string CUmsatzViewLogic::StatusText(const lists::ListModel& model) const {
   }
   const int all_new = fresh + outside_new_;
   if (all_new == 0) return text::LangText(IDS_NO_NEW_TEXT);
-  std::string text = amount < 0 ? platform::FormatPrintf(text::LangText(IDS_NEW_TEXT), all_new)
-                                : platform::FormatPrintf(text::LangText(IDS_NEW_WITH_SUM_TEXT), all_new,
-                                                         shown(fresh_sum + outside_new_cents_));
+  std::string text =
+      amount < 0 ? platform::FormatPrintf(text::LangText(text::ForCount(all_new, IDS_ONE_NEW_TEXT, IDS_NEW_TEXT)), all_new)
+                 : platform::FormatPrintf(
+                       text::LangText(text::ForCount(all_new, IDS_ONE_NEW_WITH_SUM_TEXT, IDS_NEW_WITH_SUM_TEXT)), all_new,
+                       shown(fresh_sum + outside_new_cents_));
   if (outside_new_ > 0) text += platform::FormatPrintf(text::LangText(IDS_NEW_OUTSIDE_PERIOD_TEXT), outside_new_);
   return text;
 }

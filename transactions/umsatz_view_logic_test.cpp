@@ -240,7 +240,7 @@ TEST_F(UmsatzLogicTest, TheStatementListsTheAccountsBookingsInThePeriod) {
   EXPECT_EQ(-1, model_.GetCellImage(0, 0));
   EXPECT_EQ("Miete", model_.GetCellText(1, 1));
   EXPECT_EQ("<red>-750.00 EUR", model_.GetCellText(1, 3));
-  EXPECT_EQ("1 neue Ums\xE4tze (-750.00 EUR)", logic_.StatusText(model_));
+  EXPECT_EQ("1 neuer Umsatz (-750.00 EUR)", logic_.StatusText(model_));
 
   Query(kModeStatement, -1);
   EXPECT_EQ(3, logic_.FillList(model_));
@@ -290,6 +290,45 @@ TEST_F(UmsatzLogicTest, StatusTexts) {
   model_.SetRowSelected(0, true);
   model_.SetRowSelected(2, true);
   EXPECT_EQ("2 Ums\xE4tze gew\xE4hlt", logic_.StatusText(model_));
+}
+
+// One new transaction is named as one, whether the list shows it or the
+// period leaves it out; the count is that of both together.
+TEST_F(UmsatzLogicTest, OneNewTransactionIsNamedAsOne) {
+  using D = store::CDatum;
+  struct Step {
+    Booking added;
+    const char* with_amount;
+    const char* without_amount;
+  };
+  const Step steps[] = {
+      {{giro_, D(20, 6, 2024), 99, "Alt", "a"}, "Keine neuen Ums\xE4tze", "Keine neuen Ums\xE4tze"},
+      {{giro_, D(1, 7, 2024), 1250, "Juli", "danach", -1, true},
+       "1 neuer Umsatz (12.50 EUR), davon 1 au\xDF" "erhalb des Zeitraums",
+       "1 neuer Umsatz, davon 1 au\xDF" "erhalb des Zeitraums"},
+      {{giro_, D(1, 6, 2024), -75000, "Vermieter", "Miete", -1, true},
+       "2 neue Ums\xE4tze (-737.50 EUR), davon 1 au\xDF" "erhalb des Zeitraums",
+       "2 neue Ums\xE4tze, davon 1 au\xDF" "erhalb des Zeitraums"},
+  };
+  std::vector<int32_t> slots;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.with_amount);
+    slots.push_back(AddBookings({step.added})[0]);
+    Query(kModeStatement, giro_);
+    logic_.FillList(model_);
+    EXPECT_EQ(step.with_amount, logic_.StatusText(model_));
+    Layout(Flags({1, 3}));
+    logic_.FillList(model_);
+    EXPECT_EQ(step.without_amount, logic_.StatusText(model_));
+  }
+  // The one new booking within the period, the other one gone.
+  app::CUmsatz july;
+  ASSERT_TRUE(july.Read(slots[1]));
+  july.SetFlag(app::kUmsatzFlagNew, false);
+  ASSERT_TRUE(july.Write());
+  Query(kModeStatement, giro_);
+  logic_.FillList(model_);
+  EXPECT_EQ("1 neuer Umsatz (-750.00 EUR)", logic_.StatusText(model_));
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ inline constexpr int IDB_DEBITS_HEADER = 172;
 inline constexpr int IDB_PAYMENTS_TOOLBAR = 174;
 inline constexpr int IDB_REPORT_PREDEFINED = 184;
 inline constexpr int IDB_COMMAND_ICONS = 187;
+inline constexpr int IDB_SAMMEL_TOOLBAR = 192;
 inline constexpr int IDB_ACCOUNT_SYMBOLS = 194;
 inline constexpr int IDB_OPTION_ICONS = 204;
 inline constexpr int IDB_OPTION_HEADER = 205;

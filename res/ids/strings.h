@@ -363,6 +363,12 @@ inline constexpr int IDS_LANGUAGE_ENGLISH = 29854;
 inline constexpr int IDS_LANGUAGE_FRAN_AIS = 29855;
 inline constexpr int IDS_LANGUAGE_ESPA_OL = 29856;
 inline constexpr int IDS_LANGUAGE_ITALIANO = 29857;
+// The texts of a count of one, beside those of other counts.
+inline constexpr int IDS_ONE_NEW_WITH_SUM_TEXT = 29860;  // %d 1, %s the amount
+inline constexpr int IDS_ONE_NEW_TEXT = 29861;           // %d 1
+inline constexpr int IDS_UMSATZ_GEAENDERT = 29862;       // %d 1
+inline constexpr int IDS_UNHELD_LINE_ONE_MORE = 29863;   // %d 1
+inline constexpr int IDS_EINE_LASTSCHRIFT = 29864;       // %d 1
 inline constexpr int IDS_APP_TITLE = 57344;
 
 #endif  // PENNARO_RES_IDS_STRINGS_H_

@@ -370,15 +370,18 @@ def overview_tool_bar():
         c.save(os.path.join(RES, 'bitmaps', name + '.png'))
 
 
+def tool_form(c, x0, paper):
+    # A payment form of the tool bars, 13 x 16.
+    c.rect(x0 + 3, 2, x0 + 16, 18, paper); c.frame(x0 + 3, 2, x0 + 16, 18, INK)
+    for y in (5, 8, 11, 14):
+        c.rect(x0 + 5, y, x0 + 14, y + 1, (90, 90, 110))
+
+
 def payment_tool_bar():
     # Tool bar 174's own bitmap, 22 x 20 per button on the button-face grey:
     # new payment, new template, edit, delete, period, manual, about. The
     # payments are the yellow forms of the views' header pictures.
-    def form(c, x0, paper):
-        c.rect(x0 + 3, 2, x0 + 16, 18, paper); c.frame(x0 + 3, 2, x0 + 16, 18, INK)
-        for y in (5, 8, 11, 14):
-            c.rect(x0 + 5, y, x0 + 14, y + 1, (90, 90, 110))
-
+    form = tool_form
     paper = (254, 219, 137)
     c = Canvas(22 * 7, 20, FACE)
     form(c, 0, paper)                                                                  # new payment
@@ -394,6 +397,25 @@ def payment_tool_bar():
     tool_manual(c, 110)
     tool_about(c, 132)
     c.save(os.path.join(RES, 'bitmaps', '174.png'))
+
+
+def collective_tool_bar():
+    # Tool bar 192's own bitmap, 22 x 20 per button on the button-face grey:
+    # back, edit order, execute now, period, manual, about. An order is two
+    # forms, one behind the other.
+    paper = (254, 219, 137)
+    c = Canvas(22 * 6, 20, FACE)
+    tool_back(c, 0)
+    for x0 in (22, 44):
+        c.rect(x0 + 5, 0, x0 + 18, 16, paper); c.frame(x0 + 5, 0, x0 + 18, 16, INK)
+        tool_form(c, x0, paper)
+    c.line(22 + 10, 17, 22 + 20, 6, (200, 120, 20), 2); c.rect(22 + 9, 17, 22 + 11, 19, INK)          # edit
+    c.polygon([(44 + 11, 8), (44 + 17, 8), (44 + 17, 5), (44 + 22, 11), (44 + 17, 17), (44 + 17, 14),
+               (44 + 11, 14)], (40, 120, 40))                                                         # execute
+    calendar_page(c, 66)
+    tool_manual(c, 88)
+    tool_about(c, 110)
+    c.save(os.path.join(RES, 'bitmaps', '192.png'))
 
 
 def options_tool_bar():
@@ -825,6 +847,7 @@ if __name__ == '__main__':
     command_icons()
     overview_tool_bar()
     payment_tool_bar()
+    collective_tool_bar()
     bar_arrows()
     animation_frames()
     picture_buttons()

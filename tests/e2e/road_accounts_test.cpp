@@ -59,7 +59,7 @@ void SynchronisedAccount() {
     Click(dlg.GetDlgItem(wnd::IDOK));
   });
   ExpectBox(answers, IDS_JETZT_SYNCHRONISIEREN_BEVOR, wnd::IDOK, "3", "synchronise_now_ok");
-  ExpectBox(answers, IDS_ERFOLGREICH_SYNCHRONISIERT_DAS, wnd::IDOK, "3", "synchronised");
+  ExpectBox(answers, IDS_ERFOLGREICH_SYNCHRONISIERT_DAS, wnd::IDOK, "3", "synchronised", kInformationSign);
   const int code = RunProgramWithScript(
       [&](program::CpennaroApp& pennaro) {
         QMainWindow* w = MainWindow(pennaro);

@@ -287,7 +287,7 @@ void OnTheirOwn(QMainWindow* w, ModalAnswers& answers) {
 // checked; Cancel adds none.
 void ExpectFurtherAccounts(ModalAnswers& answers) {
   ExpectBox(answers, IDS_SYNCHRONISIEREN_DAS_GEWAEHLTE, wnd::IDOK, kStep, "synchronise_again");
-  ExpectBox(answers, IDS_ERFOLGREICH_SYNCHRONISIERT_DAS, wnd::IDOK, kStep, "synchronised_again");
+  ExpectBox(answers, IDS_ERFOLGREICH_SYNCHRONISIERT_DAS, wnd::IDOK, kStep, "synchronised_again", kInformationSign);
   answers.Expect(IDD_NEU_KONTEN_AUSWAHL, [](wnd::Dialog& dialog) {
     const lists::CNewListCtrl2* list = dynamic_cast<dialog::CNewDialog&>(dialog).GetListCtrl(IDC_LIST);
     ASSERT_NE(nullptr, list);

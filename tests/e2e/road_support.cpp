@@ -14,6 +14,7 @@
 #include "accounts/home_dlg.h"
 #include "driver/client_settings.h"
 #include "boxes/message_box.h"
+#include "boxes/message_box_layout.h"
 #include "dialog/property_sheet.h"
 #include "frame/main_child_frame.h"
 #include "hbci/hbci_client.h"
@@ -88,14 +89,19 @@ std::string OverviewSumLine(const accounts::CHomeDlg& overview) {
   return wnd::GetWindowText(overview.GetDlgItem(IDC_HOME_SUM_LINE));
 }
 
-void ExpectBox(ModalAnswers& answers, int id, int result, const std::string& step, const std::string& name) {
-  ExpectBoxText(answers, StringText(id), result, step, name);
+void ExpectBox(ModalAnswers& answers, int id, int result, const std::string& step, const std::string& name,
+               int image) {
+  ExpectBoxText(answers, StringText(id), result, step, name, image);
 }
 
 void ExpectBoxText(ModalAnswers& answers, const std::string& text, int result, const std::string& step,
-                   const std::string& name) {
+                   const std::string& name, int image) {
   answers.Expect(IDD_MESSAGE_BOX, [=](wnd::Dialog& box) {
     EXPECT_EQ(text, MessageBoxText(box)) << name;
+    if (image >= 0) {
+      const auto* shown = dynamic_cast<const CMyMessageBoxDlg*>(&box);
+      EXPECT_EQ(image, shown ? boxes::SetupFromStyle(shown->Style).image : -1) << name;
+    }
     EXPECT_TRUE(Shot(box.widget(), step, name));
     EXPECT_TRUE(ClickBoxButton(box, result)) << name;
   });

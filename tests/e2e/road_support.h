@@ -35,6 +35,9 @@ inline constexpr int kParentWaitSeconds = 420;
 // account holds it from its first dialog on.
 inline constexpr int kRoadUpdVersion = 3;
 
+// The sign of a box that tells a success.
+inline constexpr int kInformationSign = 0;
+
 // Steps by name. AddStep returns true so a step file can register from a
 // namespace-scope initialiser; FindStep gives null for an unknown name.
 using StepBody = void (*)();
@@ -61,11 +64,14 @@ accounts::CHomeDlg* Overview(const program::CpennaroApp& pennaro);
 std::string OverviewSumLine(const accounts::CHomeDlg& overview);
 
 // The next message box: its text is string id's, it is pictured, and the
-// button for result ends it.
-void ExpectBox(ModalAnswers& answers, int id, int result, const std::string& step, const std::string& name);
+// button for result ends it. With image given, the box shows that one of
+// its signs (MessageBoxSetup::image: 0 information, 1 question, 2 error,
+// 3 warning).
+void ExpectBox(ModalAnswers& answers, int id, int result, const std::string& step, const std::string& name,
+               int image = -1);
 // The same for a box whose text is filled in: text as MessageBoxText gives it.
 void ExpectBoxText(ModalAnswers& answers, const std::string& text, int result, const std::string& step,
-                   const std::string& name);
+                   const std::string& name, int image = -1);
 
 // Pictures the dialog as it opens and cancels it as its Cancel button does.
 ModalAnswers::Handler ShotAndCancel(const std::string& step, const std::string& name);
