@@ -118,7 +118,9 @@ bool TlsServer::Start(const TestIdentity& identity, Handler handler, uint16_t po
     return false;
   }
   port_ = ntohs(addr.sin_port);
+  waiting_ = false;
   thread_ = std::thread([this] { Run(); });
+  waiting_.wait(false);
   return true;
 }
 
@@ -149,6 +151,8 @@ void TlsServer::Fault(const std::string& text) {
 
 void TlsServer::Run() {
   std::vector<std::thread> workers;
+  waiting_ = true;
+  waiting_.notify_one();
   for (;;) {
     pollfd p[2] = {{listen_fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
     if (::poll(p, 2, -1) < 0) continue;

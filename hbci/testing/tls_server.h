@@ -76,6 +76,10 @@ class TlsServer {
   int wake_[2] = {-1, -1};
   uint16_t port_ = 0;
   std::thread thread_;
+  // Set once the server thread waits in its loop. Start returns only then: a
+  // test that forks right after Start must not copy a thread that is still
+  // setting itself up and holds the allocator's lock, or the child hangs.
+  std::atomic<bool> waiting_{false};
   std::atomic<int> connections_{0};
   std::atomic<int> handshakes_{0};
   std::atomic<int> requests_{0};
