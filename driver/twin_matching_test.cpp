@@ -231,20 +231,29 @@ TEST(TwinMatching, DecisionsThatFollowEachOtherTakeTheHubApart) {
 }
 
 // A cancel ends the matching within a second even where its phases would
-// take many seconds (a bound far above the one of the import).
+// take many seconds (a bound far above the one of the import). The cancel
+// comes once the matching has asked for it a few times, so it falls into
+// the phases however long a loaded machine takes to get there.
 TEST(TwinMatching, ACancelEndsTheMatchingWithinASecond) {
   std::vector<uint64_t> stored;
   const Lines lines = driver_test::HubShape(600, &stored);
   const TwinMatching m = Matching(lines, stored);
   const testsupport::ChildRun run = testsupport::RunInChild(60, [&m] {
     std::atomic<bool> cancel{false};
+    std::atomic<int> looks{0};
     std::chrono::steady_clock::time_point asked;
     std::thread canceller([&] {
-      std::this_thread::sleep_for(std::chrono::seconds(1));  // well into the phases
+      const auto latest = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (looks < 4 && std::chrono::steady_clock::now() < latest)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       asked = std::chrono::steady_clock::now();
       cancel = true;
     });
-    const TwinMatching::Result result = m.Match([&cancel] { return cancel.load(); }, int64_t{1} << 40);
+    const auto cancelled = [&] {
+      ++looks;
+      return cancel.load();
+    };
+    const TwinMatching::Result result = m.Match(cancelled, int64_t{1} << 40);
     const auto ended = std::chrono::steady_clock::now();
     canceller.join();
     const double after = std::chrono::duration<double>(ended - asked).count();
