@@ -436,8 +436,8 @@ TEST_F(FetchStatementsTest, TheImportsNoticesLeadTheClientsAndTheBanks) {
     SCOPED_TRACE(c.name);
     CHbciKonto record;
     record.m_Messages = c.before;
-    const driver::UncheckedLines lines{c.unchecked, store::CDatum(2, 1, 2023)};
-    EXPECT_EQ(c.shown, driver::TellImportNotices(record, c.list, c.imported, 2, lines));
+    const driver::ImportOutcome imported{c.imported, 2, {c.unchecked, store::CDatum(2, 1, 2023)}};
+    EXPECT_EQ(c.shown, driver::TellImportNotices(record, c.list, imported));
     EXPECT_EQ(c.after, record.m_Messages);
   }
   EXPECT_NE(std::string::npos, ProtocolText().find(unchecked + "\r\n"));
