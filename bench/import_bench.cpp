@@ -162,9 +162,8 @@ struct Side {
   }
   bool Import() const {
     banking::CBankKonto account = Account();
-    int32_t count = 0;
-    const driver::ImportResult result = driver::ImportStatements(account, list, &count);
-    return result == driver::ImportResult::kDone && count == fresh;
+    const driver::ImportOutcome imported = driver::ImportStatements(account, list);
+    return imported.result == driver::ImportResult::kDone && imported.count == fresh;
   }
 };
 

@@ -436,8 +436,8 @@ TEST_F(FetchStatementsTest, TheImportsNoticesLeadTheClientsAndTheBanks) {
     SCOPED_TRACE(c.name);
     CHbciKonto record;
     record.m_Messages = c.before;
-    const driver::UncheckedLines lines{c.unchecked, store::CDatum(2, 1, 2023)};
-    EXPECT_EQ(c.shown, driver::TellImportNotices(record, c.list, c.imported, 2, lines));
+    const driver::ImportOutcome imported{c.imported, 2, {c.unchecked, store::CDatum(2, 1, 2023)}};
+    EXPECT_EQ(c.shown, driver::TellImportNotices(record, c.list, imported));
     EXPECT_EQ(c.after, record.m_Messages);
   }
   EXPECT_NE(std::string::npos, ProtocolText().find(unchecked + "\r\n"));
@@ -588,9 +588,9 @@ TEST_F(FetchStatementsTest, AFooterBetweenStatementsIsPassedOverUntoldBesideARea
 
 // The forms of a bank's data that lost a booking without a word, through the
 // real job: a tag 61 that lost its colon after a tag that takes no further
-// lines, inside a statement or between two; an opening balance that cannot be
-// read; booked data of text alone; a footer and a booking after each of two
-// statements. Whatever was read is filed, each part passed over is told in
+// lines, inside a statement or between two, also after a footer; an opening
+// balance that cannot be read; booked data of text alone; a footer and a
+// booking after each of two statements. Whatever was read is filed, each part passed over is told in
 // the client's line 10007 at the day read before it (before the statement
 // check's 10006 and the bank's lines), and the next fetch asks from there. A
 // "-" glued in front of a tag is that tag: every booking filed, nothing told.
@@ -629,6 +629,9 @@ TEST_F(FetchStatementsTest, WhatTheReaderPassesOverIsToldAndTheFromDateHeld) {
        Statement("261203", {rent}) + "\r\nSeite 1 von 2\r\n:61:2612041204D9,00NTRFNONREF" +
            Statement("261210", {shop}) + "\r\nSeite 2 von 2\r\n:61:2612131213D9,00NTRFNONREF",
        2, {PassedOverLine("03.12.2026"), PassedOverLine("10.12.2026")}, store::CDatum(3, 12, 2026)},
+      {"a footer and a tag 61 that lost its colon between statements",
+       Statement("261203", {rent}) + "\r\nSeite 1 von 2\r\n61:2612041204D9,00NTRFNONREF" + Statement("261210", {shop}),
+       2, {PassedOverLine("03.12.2026")}, store::CDatum(3, 12, 2026)},
       {"a - glued in front of tags", replaced(replaced(whole, probe_tag, "\r\n-" + probe_tag.substr(2)),
                                                "\r\n:25:", "\r\n-:25:"),
        3, {}, store::CDatum(12, 12, 2026)},

@@ -172,34 +172,32 @@ int32_t FetchStatements(banking::CBankKonto& account, CHbciClient& client, COnli
   }
   store::CDatum today;
   today.SetToday();
-  int32_t count = 0;
-  ImportResult imported = ImportResult::kDone;
-  UncheckedLines unchecked;
-  if (list.GetCount() > 0) {
-    imported = ImportStatements(account, list, &count, [&client] { return client.Cancelled(); }, &unchecked);
-  }
+  ImportOutcome imported;
+  if (list.GetCount() > 0) imported = ImportStatements(account, list, [&client] { return client.Cancelled(); });
   // The balance goes with the lines it closes: after a cancelled import the
   // account says what it said before, and the next fetch brings the rest.
-  if (imported == ImportResult::kCancelled) return 0;
+  if (imported.result == ImportResult::kCancelled) return 0;
   // A balance no account holds, or one that is no amount, leaves the one of
   // the last update, with its day; the notice says so.
   if (list.HasBalance()) {
     account.SetBalance(record.GetBalance());
     account.SetBalanceDate(today);
   }
-  if (TellImportNotices(record, list, imported, count, unchecked)) prompts.ShowHbciErrors(record);
-  return imported == ImportResult::kDone ? count : 0;
+  if (TellImportNotices(record, list, imported)) prompts.ShowHbciErrors(record);
+  return imported.result == ImportResult::kDone ? imported.count : 0;
 }
 
-bool TellImportNotices(CHbciKonto& record, const CHbciUmsatzListe& list, ImportResult imported, int32_t filed,
-                       const UncheckedLines& unchecked) {
+bool TellImportNotices(CHbciKonto& record, const CHbciUmsatzListe& list, const ImportOutcome& imported) {
+  const UncheckedLines& unchecked = imported.unchecked;
   if (list.Unbalanced().empty() && list.Unread().empty() && list.Unheld().empty() && list.HasBalance() &&
       unchecked.count == 0) {
     return false;
   }
   // The client's lines were made before the import; after one that stopped
   // they say only what it filed.
-  if (imported == ImportResult::kStopped) CHbciClient::TellStatementNotices(record, list, {true, filed});
+  if (imported.result == ImportResult::kStopped) {
+    CHbciClient::TellStatementNotices(record, list, {true, imported.count});
+  }
   if (unchecked.count > 0) {
     const std::string line = hbci::UncheckedTwinsLine(unchecked.count, unchecked.first_day);
     WriteProtocol("\n" + line);

@@ -78,10 +78,9 @@ int32_t FetchStatements(banking::CBankKonto& account, CHbciClient& client, COnli
 // does not add up or was not read whole, an amount no account holds, a
 // balance that is no amount (the client's lines lead the record's messages),
 // or lines the import left unchecked, whose line it puts in front of them
-// (and into the protocol log). After an import that stopped, having filed
-// `filed`, the client's lines are made anew to say only that.
-bool TellImportNotices(CHbciKonto& record, const CHbciUmsatzListe& list, ImportResult imported, int32_t filed,
-                       const UncheckedLines& unchecked);
+// (and into the protocol log). After an import that stopped the client's
+// lines are made anew to say only what it filed.
+bool TellImportNotices(CHbciKonto& record, const CHbciUmsatzListe& list, const ImportOutcome& imported);
 
 // Whether one of the record's message lines says the bank refused the PIN or
 // locked the access.

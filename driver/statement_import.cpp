@@ -48,9 +48,13 @@ app::CUmsatz StatementLineToUmsatz(const banking::CBankKonto& account, const CHb
   return t;
 }
 
-ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzListe& list, int32_t* count,
-                              const std::function<bool()>& cancelled, UncheckedLines* unchecked) {
-  *count = 0;
+ImportOutcome ImportStatements(banking::CBankKonto& account, const CHbciUmsatzListe& list,
+                               const std::function<bool()>& cancelled) {
+  ImportOutcome outcome;
+  auto finish = [&outcome](ImportResult result) {
+    outcome.result = result;
+    return outcome;
+  };
   auto stop = [&cancelled] { return cancelled && cancelled(); };
   app::CUmsatzFilter filter;
   filter.account = account.GetNummer();
@@ -59,7 +63,7 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
   if (list.GetCount() == 0) {
     while (stored.FindNext(filter)) {
     }
-    return ImportResult::kDone;
+    return finish(ImportResult::kDone);
   }
 
   // The transactions are made from the list again where they are needed, so
@@ -112,25 +116,24 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
     if (walked % kWalkPerCancelCheck == 0 && stop()) {
       app::GetUmsatzBase().StopIteration();
       stored.FindNext(filter);  // ends the walk
-      return ImportResult::kCancelled;
+      return finish(ImportResult::kCancelled);
     }
     const store::CDatum d = stored.GetDate();
     if (d < lowest || d > highest) continue;
     twins.TakeStored(stored.BookingHash(), [&](int32_t form) { return stored.IsSameBooking(form_of(form)); });
   }
-  if (app::GetUmsatzBase().WalkFailed()) return ImportResult::kStopped;  // what is stored is not known
+  if (app::GetUmsatzBase().WalkFailed()) return finish(ImportResult::kStopped);  // what is stored is not known
   const TwinMatching::Result matched = twins.Match(stop);
-  if (matched.cancelled) return ImportResult::kCancelled;
+  if (matched.cancelled) return finish(ImportResult::kCancelled);
   auto verdict = [&matched](int32_t i) { return matched.lines[static_cast<size_t>(i)]; };
   // Lines the matching left undecided may be twins: none is filed, and the
   // next fetch asks for them again.
-  UncheckedLines left;
+  UncheckedLines& left = outcome.unchecked;
   for (size_t k = 0; k < lines.size(); ++k) {
     if (verdict(lines[k]) != TwinMatching::Verdict::kUnchecked) continue;
     ++left.count;
     if (left.first_day.IsEmpty() || days[k] < left.first_day) left.first_day = days[k];
   }
-  if (unchecked != nullptr) *unchecked = left;
 
   // Every transaction is written whole in one slot; a cancel comes between two
   // of them, and the from-date stays, so the next fetch brings the rest.
@@ -142,7 +145,7 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
     if (v == TwinMatching::Verdict::kUnchecked) continue;
     if (latest.IsEmpty() || days[k] > latest) latest = days[k];
     if (v == TwinMatching::Verdict::kTwin) continue;
-    if (stop()) return ImportResult::kCancelled;
+    if (stop()) return finish(ImportResult::kCancelled);
     app::CUmsatz t = line_of(i);
     const app::CRuleCandidateCache texts(t);
     for (const app::CPreparedRegel& rule : rules) {
@@ -151,8 +154,8 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
         break;
       }
     }
-    if (!app::GetUmsatzBase().AppendKeepingNumbers(t)) return ImportResult::kStopped;
-    ++*count;
+    if (!app::GetUmsatzBase().AppendKeepingNumbers(t)) return finish(ImportResult::kStopped);
+    ++outcome.count;
   }
 
   store::CDatum today;
@@ -175,7 +178,7 @@ ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzLis
   for (const hbci::UnreadStatementPart& part : list.Unread()) again_from(part.day);
   if (left.count > 0) again_from(left.first_day);
   account.SetFetchFromDate(from);
-  return ImportResult::kDone;
+  return finish(ImportResult::kDone);
 }
 
 }  // namespace driver

@@ -56,14 +56,22 @@ struct UncheckedLines {
   store::CDatum first_day;
 };
 
-// count := the transactions written. kDone when the import ran to its end
-// (also for an empty list, which only clears the new flags of the account's
-// stored transactions), kStopped when a store fault stopped it, kCancelled
-// when cancelled returned true (both: from-date unchanged). The cancel is asked
-// every few dozen stored transactions, in the twin matching and before every
-// write. unchecked, when given, is set once the twins are known.
-ImportResult ImportStatements(banking::CBankKonto& account, const CHbciUmsatzListe& list, int32_t* count,
-                              const std::function<bool()>& cancelled = {}, UncheckedLines* unchecked = nullptr);
+// What an import did. The caller hands it on whole to the notices
+// (driver/online_driver.h), so that none of it is left untold.
+struct ImportOutcome {
+  // kDone when the import ran to its end (also for an empty list, which only
+  // clears the new flags of the account's stored transactions), kStopped when
+  // a store fault stopped it, kCancelled when cancelled returned true (both:
+  // from-date unchanged).
+  ImportResult result = ImportResult::kDone;
+  int32_t count = 0;  // the transactions written
+  UncheckedLines unchecked;  // set once the twins are known
+};
+
+// The cancel is asked every few dozen stored transactions, in the twin
+// matching and before every write.
+[[nodiscard]] ImportOutcome ImportStatements(banking::CBankKonto& account, const CHbciUmsatzListe& list,
+                                             const std::function<bool()>& cancelled = {});
 
 // The transaction of one statement line of the account (group -1). A German
 // IBAN as the partner account gives the partner's bank code and account

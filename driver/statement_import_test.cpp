@@ -91,13 +91,16 @@ class StatementImportTest : public ::testing::Test {
  protected:
   driver::ImportResult Import(const std::vector<CHbciUmsatz>& lines, CBankKonto& account,
                               const std::function<bool()>& cancelled = {}) {
-    count_ = -1;
-    return driver::ImportStatements(account, List(lines), &count_, cancelled);
+    const driver::ImportOutcome imported = driver::ImportStatements(account, List(lines), cancelled);
+    count_ = imported.count;
+    unchecked_ = imported.unchecked;
+    return imported.result;
   }
 
   platform::ScopedFixedClock clock_{2026, 12, 15, 12, 0, 0};
   banking::TestUserFolder user_;
   int32_t count_ = -1;
+  driver::UncheckedLines unchecked_;
 };
 
 // Texts of a line longer than the record's fields keep their leading bytes,
@@ -446,12 +449,10 @@ TEST_F(StatementImportTest, LinesTheMatchingLeftUndecidedAreNotFiledAndAskedForA
   for (int fetch = 0; fetch < 2; ++fetch) {
     SCOPED_TRACE(fetch);
     account.SetFetchFromDate(store::CDatum(1, 1, 2023));
-    driver::UncheckedLines unchecked;
-    count_ = -1;
-    ASSERT_EQ(driver::ImportResult::kDone, driver::ImportStatements(account, List(now), &count_, {}, &unchecked));
+    ASSERT_EQ(driver::ImportResult::kDone, Import(now, account));
     EXPECT_EQ(fetch == 0 ? 1 : 0, count_);
-    EXPECT_GT(unchecked.count, 0);
-    EXPECT_EQ(store::CDatum(2, 1, 2023), unchecked.first_day);
+    EXPECT_GT(unchecked_.count, 0);
+    EXPECT_EQ(store::CDatum(2, 1, 2023), unchecked_.first_day);
     EXPECT_EQ(store::CDatum(2, 1, 2023), account.GetFetchFromDate());
     EXPECT_EQ(filed.size() + 1, Stored().size());
   }
@@ -493,9 +494,9 @@ TEST_F(StatementImportTest, TheFromDateStaysAtTheFirstDayNotRead) {
     list.SetUnread(c.unread);
     list.SetUnbalanced(c.unbalanced);
     CBankKonto account = Account();  // asks from 1 December
-    int32_t count = 0;
-    ASSERT_EQ(driver::ImportResult::kDone, driver::ImportStatements(account, list, &count));
-    EXPECT_EQ(1, count);
+    const driver::ImportOutcome imported = driver::ImportStatements(account, list);
+    ASSERT_EQ(driver::ImportResult::kDone, imported.result);
+    EXPECT_EQ(1, imported.count);
     EXPECT_EQ(c.from, account.GetFetchFromDate());
   }
 }
@@ -549,9 +550,8 @@ TEST_F(StatementImportTest, ManyLinesIntoManyStoredTransactionsFinishInTime) {
   const testsupport::LimitedRun run =
       testsupport::RunUnderMemoryLimit(size_t{8} << 30, 240, [&list] {
         CBankKonto account = Account();
-        int32_t count = 0;
-        const driver::ImportResult result = driver::ImportStatements(account, list, &count);
-        return result == driver::ImportResult::kDone && count == kLines / 2 ? 0 : 1;
+        const driver::ImportOutcome imported = driver::ImportStatements(account, list);
+        return imported.result == driver::ImportResult::kDone && imported.count == kLines / 2 ? 0 : 1;
       });
   EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
   EXPECT_EQ(kLines + kLines / 2, app::GetUmsatzBase().GetCount());

@@ -11,8 +11,8 @@
 // are compared), and the stored transactions are counted per booking. The
 // lines with one booking that stored transactions hold take it while it has
 // room; the lines with two are then matched to the room left
-// (driver/two_way_lines.h), in time linear in them for every shape but those
-// built against it, whose work is bounded: a line left undecided there is
+// (driver/two_way_lines.h) within a bound of work linear in them, which only
+// shapes built against the matching reach: a line left undecided there is
 // kUnchecked, neither twin nor new, and must not be filed. The lines with two
 // bookings held are few in real fetches (both forms of a line are stored only
 // where the two readings filed twins). Time is linear in the lines besides.

@@ -3,10 +3,13 @@
 // left there (how many stored transactions of the booking are still free):
 // as many lines as can be, no booking past its room. The bookings are the
 // nodes of a graph and the lines its edges, and the largest count is a
-// capacitated orientation of it. That is as hard as a bipartite matching
-// (a left node of degree d is a booking of room d - 1 with a line to each of
-// its right nodes), for which no method in near-linear time is known that a
-// program could use, so the work is bounded instead.
+// capacitated orientation of it. That holds every bipartite matching: a left
+// node of degree d is a booking of room d - 1 with a line to each of its
+// right nodes of room 1, and the largest count is the sum of those rooms and
+// the size of the largest matching. For that no method is known to us that
+// takes linear time on every shape and that a program can use (the phases of
+// Hopcroft and Karp below may number about the square root of the lines; the
+// flow methods of almost-linear time are theory), so the work is bounded.
 //
 // First the bookings that decide themselves are taken away one at a time: a
 // booking with room for all its lines takes them all, and one without room
@@ -19,8 +22,8 @@
 // part. A part may take kWorkPerLine steps for each of its lines and bookings
 // (a few nanoseconds a step): past that bound its lines not matched yet are
 // TwoWayMatch::kUnchecked, never taken as new, since some of them may be twins.
-// The bound binds only shapes built against the phases; a part of a few
-// dozen lines finishes below it whatever its shape.
+// The bound binds only shapes built against the phases: parts of up to 30
+// lines, in 60,000 random shapes of the tests, all finish below it.
 //
 // Plain function, one thread; nothing throws but std::bad_alloc.
 #ifndef PENNARO_DRIVER_TWO_WAY_LINES_H_

@@ -115,11 +115,14 @@ bool CMt940Parser::StartsTag(std::string_view data, size_t pos) {
 
 bool CMt940Parser::TakesLines(std::string_view line) {
   if (line.size() > 1 && line[0] == '-' && line[1] == ':') line.remove_prefix(1);
-  if (line.size() < 4 || line[0] != ':' || !IsDigit(line[1]) || !IsDigit(line[2])) return true;
-  if (ColonlessBalanceTag(line) > 0) return false;
-  // ":20:", ":28C:", ":020:": the number in two or three digits.
+  // A footer or a header takes none: the line after it may be a tag that lost
+  // its colon, which is told only when seen as a line of its own.
+  if (line.empty() || line[0] != ':') return false;
+  if (line.size() < 4 || !IsDigit(line[1]) || !IsDigit(line[2])) return true;
+  // ":20:", ":28C:", ":020:": the number in two or three digits. Without
+  // that second colon only a balance tag takes none.
   const size_t second = line[3] == ':' ? 3 : line.size() > 4 && line[4] == ':' ? 4 : 0;
-  if (second == 0) return true;
+  if (second == 0) return ColonlessBalanceTag(line) == 0;
   int number = (line[1] - '0') * 10 + (line[2] - '0');
   if (second == 4 && IsDigit(line[3])) number = number * 10 + (line[3] - '0');
   switch (number) {

@@ -13,7 +13,8 @@
 // lines are skipped and never hide the tag or end line after them, no tag's
 // content ends in a line end, and a tag may be empty. Tags 20, 25, 28, 60, 62,
 // 64 and 65 take no further lines: a line after one of them that is no tag is
-// a line of its own. A line of a lone "-" ends the statement, except inside
+// a line of its own, as is each line after a line that is no tag (a header, a
+// footer). A line of a lone "-" ends the statement, except inside
 // the text of a tag 86 when the next line that is not empty is no tag: then it
 // is text like any continuation line, and the empty lines around it are what
 // empty lines inside a text are. A "-" glued in front of a tag ("-:61:", as
@@ -182,8 +183,8 @@ class CMt940Parser {
   bool TagWithColonAt(std::string_view data, size_t pos) const;
   // "-" and a tag with its colon.
   bool DashedTagAt(std::string_view data, size_t pos) const;
-  // Whether the tag that begins line (any other line: true) takes the lines
-  // after it that are no tag.
+  // Whether the line takes the lines after it that are no tag: a tag does,
+  // but those that take none (see above); a line that is no tag does not.
   static bool TakesLines(std::string_view line);
   // Whether a line outside a statement that is no tag may hold a booking.
   bool MayHoldBooking(std::string_view line) const;

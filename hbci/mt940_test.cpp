@@ -444,6 +444,21 @@ TEST(Mt940, WhatCannotBeReadIsPassedOverAndTold) {
        Lines(first) + Lines({" :61:2301020102C9,00NTRFNONREF", ":86:166?20C"}) + Lines(second), both,
        "P1@02.01.2023"},
       {"a tag with blanks before it first", Lines({"  \t:20:W"}) + Lines(first) + Lines(second), both, "P0@-"},
+      // A footer or a header is a line of its own: it does not take the line
+      // after it into its text.
+      {"a footer and a tag that lost its colon between statements",
+       Lines(first) + Lines({"Seite 1 von 2", "61:2301020102C9,00NTRFNONREF"}) + Lines(second), both, "P1@02.01.2023"},
+      {"a footer and a tag with a blank before it between statements",
+       Lines(first) + Lines({"Seite 1 von 2", " :61:2301020102C9,00NTRFNONREF"}) + Lines(second), both,
+       "P1@02.01.2023"},
+      {"a header and a tag that lost its colon first",
+       Lines({"0001 Kontoauszug", "{1:F01TESTDEFFXXXX}", "61:2301020102C9,00NTRFNONREF"}) + Lines(first) +
+           Lines(second),
+       both, "P0@-"},
+      {"a footer and a tag that lost its colon after each of two statements",
+       Lines(first) + Lines({"Seite 1 von 2", "61:2301020102C9,00NTRFNONREF"}) + Lines(second) +
+           Lines({"-}", "86:166?20D"}),
+       both, "P1@02.01.2023 P2@03.01.2023"},
       // Short of that it is a footer.
       {"one digit before a colon", Lines(first) + Lines({"6:30 Uhr"}) + Lines(second), both, ""},
       {"two digits and two letters before a colon", Lines(first) + Lines({"61XY:x"}) + Lines(second), both, ""},
@@ -1239,17 +1254,18 @@ TEST(Mt940, UnreadableLinesAndTheEndsOfAParse) {
 }
 
 TEST(Mt940, ReadLineJoinsContinuationsAndStopsAtTags) {
-  // A tag 61, a tag 86, a tag the parser does not read and a line that is no
-  // tag take the lines after them that begin no tag; tags 20, 25, 28, 60, 62,
-  // 64 and 65 are one line each, with or without the second colon of a
-  // balance; a "-" glued in front of a tag begins a line as the tag does.
+  // A tag 61, a tag 86 and a tag the parser does not read take the lines
+  // after them that begin no tag; tags 20, 25, 28, 60, 62, 64 and 65 are one
+  // line each, with or without the second colon of a balance, and so is a
+  // line that is no tag; a "-" glued in front of a tag begins a line as the
+  // tag does.
   CMemStream s(std::string("abc\r\ndef\r\n:x\r\n:61:1\r\nzwei\r\n-\r\n:86:aq\rr-z\r\n-:61:2\r\n:20:a\r\nq\r\n"
                            "-:25:b\r\nc\r\n:28C:d\r\ne\r\n:60F:f\r\ng\r\n:62M:h\r\ni\r\n:64:j\r\n-x\r\n:65:k\r\nl\r\n"
                            ":62FC230102EUR1,00\r\nm\r\n:13D:n\r\no\r\n:21:p\r\nq\r\n:060:r\r\ns\r\n-"));
   CMt940Parser p;
   std::string line;
   for (const char* expected :
-       {"abcdef:x", ":61:1zwei", "-", ":86:aq\rr-z", "-:61:2", ":20:a", "q", "-:25:b", "c", ":28C:d", "e", ":60F:f", "g",
+       {"abc", "def", ":x", ":61:1zwei", "-", ":86:aq\rr-z", "-:61:2", ":20:a", "q", "-:25:b", "c", ":28C:d", "e", ":60F:f", "g",
         ":62M:h", "i", ":64:j", "-x", ":65:k", "l", ":62FC230102EUR1,00", "m", ":13D:no", ":21:pq", ":060:r", "s", "-"}) {
     ASSERT_TRUE(p.ReadLine(s, line));
     EXPECT_EQ(expected, line);

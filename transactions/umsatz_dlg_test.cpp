@@ -695,9 +695,9 @@ TEST_F(UmsatzDlgTest, AnUpdatesBookingsBeforeThePeriodAreNotToldAsNone) {
     line.SetPurpose("EINKAUF " + std::to_string(i));
     line.SetCurrency("EUR");
   }
-  int32_t filed = 0;
-  ASSERT_EQ(driver::ImportResult::kDone, driver::ImportStatements(giro, lines, &filed));
-  ASSERT_EQ(6, filed);
+  const driver::ImportOutcome imported = driver::ImportStatements(giro, lines);
+  ASSERT_EQ(driver::ImportResult::kDone, imported.result);
+  ASSERT_EQ(6, imported.count);
   view_->FillList();
   view_->Reload();
   EXPECT_EQ(5, view_->list().GetItemCount());
