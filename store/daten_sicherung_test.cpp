@@ -1208,14 +1208,18 @@ TEST_F(BackupTest, AFileTooLargeForAnEntryRefusesTheBackupByItsName) {
 // entry holds that size and the head records it. The file is sparse; its
 // 4 GiB are read once, and nothing smaller stands at the bound.
 TEST_F(BackupTest, AFileOfTheMostAnEntryHoldsIsBackedUpWithoutAWord) {
-  // Reading and packing 4 GiB takes some 20 s, under AddressSanitizer minutes.
+  // Reading and packing 4 GiB takes some 8 s, under AddressSanitizer minutes.
   if (testsupport::kUnderAddressSanitizer) GTEST_SKIP() << "4 GiB are read; the normal build runs this test";
-  WriteFile(data_ / "a.dat", "erste");
-  const fs::path largest = data_ / "b.dat";
+  // In memory where there is some: ext4 takes some 18 s of system time to read
+  // a hole of 4 GiB, memory one.
+  const testsupport::ScratchDir memory(fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path());
+  const fs::path data = memory.path() / "daten";
+  WriteFile(data / "a.dat", "erste");
+  const fs::path largest = data / "b.dat";
   WriteFile(largest, "");
   fs::resize_file(largest, UINT32_MAX);
   CDatenSicherung s;
-  const bool ok = s.Backup(data_.string(), bkp_, 11, nullptr, false);
+  const bool ok = s.Backup(data.string(), bkp_, 11, nullptr, false);
   fs::remove(largest);
   ASSERT_TRUE(ok) << ui_.messages.at(0);
   EXPECT_TRUE(ui_.messages.empty());

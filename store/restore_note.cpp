@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/atomic_file.h"
+#include "store/crc32.h"
 
 namespace store {
 namespace {
@@ -69,13 +70,9 @@ bool Unescape(std::string_view text, std::string* path) {
 
 // The check of the end line: a note changed anywhere before it is not whole.
 std::string Crc32Text(std::string_view bytes) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (char c : bytes) {
-    crc ^= static_cast<unsigned char>(c);
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
+  const uint32_t crc = Crc32Update(0, bytes);
   std::string out;
-  for (int shift = 28; shift >= 0; shift -= 4) out += kHex[(~crc >> shift) & 0xF];
+  for (int shift = 28; shift >= 0; shift -= 4) out += kHex[(crc >> shift) & 0xF];
   return out;
 }
 

@@ -8,42 +8,25 @@
 #ifndef PENNARO_TESTS_SUPPORT_END_AT_ONE_BYTE_WRITE_H_
 #define PENNARO_TESTS_SUPPORT_END_AT_ONE_BYTE_WRITE_H_
 
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
-
 #include <cstddef>
 
-namespace testsupport {
+#include "tests/support/seccomp_filter.h"
 
-#if defined(__x86_64__)
-inline constexpr unsigned kSeccompArch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-inline constexpr unsigned kSeccompArch = AUDIT_ARCH_AARCH64;
-#endif
+namespace testsupport {
 
 // False when the filter could not be installed (the process then goes on
 // unfiltered).
 inline bool EndAtFirstOneByteWrite() {
   // The low half of the count: no write of 2^32 + 1 bytes happens in a test.
   constexpr unsigned kCountLow = offsetof(seccomp_data, args) + 2 * sizeof(__u64);
-  struct sock_filter code[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kSeccompArch, 1, 0),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwrite64, 1, 0),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kCountLow),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 1, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  struct sock_fprog program = {static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
-  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+  return InstallCallFilter(CallFilter({
+             BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwrite64, 1, 0),
+             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+             BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kCountLow),
+             BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 1, 0, 1),
+             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+         })) == 0;
 }
 
 }  // namespace testsupport

@@ -8,12 +8,8 @@
 #ifndef PENNARO_TESTS_SUPPORT_READ_WATCH_H_
 #define PENNARO_TESTS_SUPPORT_READ_WATCH_H_
 
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -23,32 +19,25 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "tests/support/end_at_one_byte_write.h"
+#include "tests/support/seccomp_filter.h"
 
 namespace testsupport {
 
 // False, with work not run, when the filter could not be installed.
 inline bool RunWatchingReads(const std::function<void(const std::string& path, uint64_t offset)>& on_read,
                              const std::function<void()>& work) {
-  struct sock_filter code[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kSeccompArch, 1, 0),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+  const std::vector<sock_filter> code = CallFilter({
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pread64, 0, 1),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  struct sock_fprog program = {static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
+  });
   std::promise<int> listener_made;
   std::atomic<bool> done{false};
   // The filter binds the thread that installs it, and the threads it starts.
   std::thread worker([&] {
-    const int fd = ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-                       ? static_cast<int>(::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER,
-                                                    SECCOMP_FILTER_FLAG_NEW_LISTENER, &program))
-                       : -1;
+    const int fd = InstallCallFilter(code, SECCOMP_FILTER_FLAG_NEW_LISTENER);
     listener_made.set_value(fd);
     if (fd >= 0) work();
     done = true;
