@@ -23,13 +23,24 @@ summary() {
 }
 trap summary EXIT
 
+# The CPU seconds of this shell's ended children, user and system: on a shared
+# machine they bend less than the wall time does.
+tick="$(getconf CLK_TCK)"
+cpu() {
+  local f
+  read -r -a f </proc/$$/stat
+  echo "$((f[15] / tick)) $((f[16] / tick))"
+}
+
 stage() {  # stage NAME COMMAND...: runs the command and notes how long it took
-  local name="$1" start=$SECONDS rc=0 took
+  local name="$1" start=$SECONDS rc=0 took user0 sys0 user sys
   shift
   echo "=== stage $name"
+  read -r user0 sys0 < <(cpu)
   "$@" || rc=$?
   took=$((SECONDS - start))
-  stages+=("stage $name: $((took / 60))m$((took % 60))s$([ "$rc" = 0 ] || echo " (failed)")")
+  read -r user sys < <(cpu)
+  stages+=("stage $name: $((took / 60))m$((took % 60))s, cpu $((user - user0))s user $((sys - sys0))s sys$([ "$rc" = 0 ] || echo " (failed)")")
   echo "${stages[-1]}"
   return "$rc"
 }
