@@ -49,6 +49,8 @@ start() {  # start CASE: runs run.sh, expects the program's line, prints the cma
 configure_and_build="-S --build "
 build_only="--build "
 [ "$(start "a fresh checkout")" = "$configure_and_build" ] || fail "a fresh checkout is not configured once"
+grep -q -- "-DCMAKE_CXX_COMPILER=clang++ -DPENNARO_PCH=ON" "$log" ||
+  fail "a fresh checkout is not configured as the test command builds it: $(head -1 "$log")"
 [ "$(start "a built tree")" = "$build_only" ] || fail "a built tree is configured again: $(cat "$log")"
 grep -q -- "--target pennaro" "$log" || fail "the build is not of the program"
 rm "$root/build/build.ninja"

@@ -58,18 +58,30 @@ tests() {  # tests BUILD_DIR LABEL
 }
 
 stage deps bash "$root/scripts/deps.sh"
+# clang with precompiled headers builds the trees in about a third of GCC's
+# time, so a new build/ is built so, as scripts/run.sh builds the program; a
+# build/ configured before keeps its compiler.
 # On CI (a fresh clone that nobody debugs) the normal tree goes without debug
-# information: the same -O2 code builds about a fifth faster, and the sanitizer
-# tree keeps it for its reports. A developer's build/ keeps it.
+# information: the same -O2 code builds about a fifth faster. A developer's
+# build/ keeps it.
 normal=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+[ -f "$root/build/CMakeCache.txt" ] || normal+=(-DCMAKE_CXX_COMPILER=clang++ -DPENNARO_PCH=ON)
 [ "${CI:-}" = true ] && normal+=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG")
 stage build build "$root/build" "${normal[@]}"
 stage tests tests "$root/build" "tests"
 if [ "${PENNARO_SKIP_SANITIZE:-0}" != 1 ]; then
-  # clang builds the sanitizer tree in about two thirds of GCC's time, and with
-  # precompiled headers faster still; it also brings a second compiler's warnings.
-  stage asan-build build "$root/build-asan" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=Debug -DPENNARO_SANITIZE=ON -DPENNARO_BENCH=OFF -DPENNARO_GUI=ON -DPENNARO_PCH=ON
+  # The sanitizers' reports name file and line from the line tables alone,
+  # which build faster than whole debug information.
+  stage asan-build build "$root/build-asan" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DPENNARO_SANITIZE=ON -DPENNARO_BENCH=OFF -DPENNARO_GUI=ON \
+    -DPENNARO_PCH=ON
+  # ctest starts the tests that took longest in its last run first, so that no
+  # long one runs alone at the end; a new sanitizer tree takes the normal
+  # tree's times, in which the same tests are the long ones.
+  costs=Testing/Temporary/CTestCostData.txt
+  if [ ! -f "$root/build-asan/$costs" ] && [ -f "$root/build/$costs" ]; then
+    mkdir -p "$(dirname "$root/build-asan/$costs")" && cp "$root/build/$costs" "$root/build-asan/$costs"
+  fi
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
     stage asan-tests tests "$root/build-asan" "asan tests"
