@@ -11,8 +11,9 @@ echo "test.sh: $jobs cores"
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$(mktemp -d)"
 chmod 700 "$XDG_RUNTIME_DIR"
-# gold links the large test programs in about half the time of the default linker.
-link=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
+# lld links the large test programs in about half of gold's time, and gold in
+# half of the default linker's.
+link=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 
 stages=()      # "stage <name>: <time>" of each stage that ended
 results=()     # ctest's closing line of each tree
@@ -50,9 +51,12 @@ build() {  # build BUILD_DIR CMAKE_ARGS...
   cmake -S "$root" -B "$dir" -G Ninja "${link[@]}" "$@" >/dev/null && cmake --build "$dir" -j "$jobs"
 }
 
+# A test spends about a third of its time waiting (on a child, a server, a
+# time-out), so half as many tests again as there are cores keep them busy.
+test_jobs=$((jobs + jobs / 2))
 tests() {  # tests BUILD_DIR LABEL
   local log="$1/ctest.log" rc=0
-  ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 300 2>&1 | tee "$log" || rc=$?
+  ctest --test-dir "$1" -j "$test_jobs" --output-on-failure --timeout 300 2>&1 | tee "$log" || rc=$?
   results+=("$2: $(grep -E 'tests passed|tests failed' "$log" | tail -1)")
   return "$rc"
 }
