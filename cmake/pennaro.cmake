@@ -24,23 +24,51 @@ elseif(PENNARO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-option(PENNARO_PCH "Precompile the common Qt and GoogleTest headers of the Qt folders' libraries and tests" OFF)
+option(PENNARO_PCH "Precompile the common headers: Qt's for the Qt folders, GoogleTest's for the test programs" OFF)
 
 # Precompiled headers pay with clang (a Qt test file compiles in about half the
-# time) but cost time with GCC 12, and they pay only where a folder's files all
-# include Qt. So scripts/test.sh turns them on for its sanitizer tree, which clang
-# builds. Every file still includes what it uses: the normal tree checks that.
-function(pennaro_precompile target with_test)
-  set(headers <algorithm> <functional> <map> <memory> <string> <vector>
-      <QApplication> <QComboBox> <QImage> <QLineEdit> <QMainWindow> <QMenu> <QPainter>
-      <QPushButton> <QTimer> <QWidget>)
-  if(with_test)
-    list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+# time) but cost time with GCC 12, so scripts/test.sh turns them on for the
+# trees clang builds. Every file still includes what it uses: a build without
+# them, as GCC's is, needs it.
+# One header serves each kind of target: a Qt folder's library ("qt"), a Qt
+# folder's test program ("qt_tests", with QTest), another folder's test program
+# ("tests"). Each is made once, by a target of its own that compiles nothing
+# else, instead of once for every target (about 6 s each). clang refuses at
+# the build a header made with another value of a macro the target defines,
+# or with other code options, so the maker takes only what all its users
+# share: it links what they link, but not Qt6::Test, whose folder macros
+# differ from target to target; it takes QtTest's headers and macro by hand.
+# A macro that only the user defines (the render folder) is no conflict.
+function(pennaro_precompiled_header kind out)
+  set(maker pennaro_pch_${kind})
+  if(NOT TARGET ${maker})
+    set(source ${CMAKE_BINARY_DIR}/${maker}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Only the precompiled header is made here.\n")
+    add_library(${maker} OBJECT ${source})
+    set(headers <algorithm> <functional> <map> <memory> <string> <vector>)
+    if(kind MATCHES "^qt")
+      list(APPEND headers <QApplication> <QComboBox> <QImage> <QLineEdit> <QMainWindow> <QMenu> <QPainter>
+           <QPushButton> <QTimer> <QWidget>)
+      target_link_libraries(${maker} PRIVATE Qt6::Widgets Qt6::Gui)
+    endif()
+    if(kind MATCHES "tests$")
+      list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+      target_link_libraries(${maker} PRIVATE testsupport GTest::gtest GTest::gmock)
+    endif()
+    if(kind STREQUAL "qt_tests")
+      list(APPEND headers <QTest>)
+      find_package(Qt6 REQUIRED COMPONENTS Test)
+      target_include_directories(${maker} SYSTEM PRIVATE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+      target_compile_definitions(${maker} PRIVATE QT_TESTLIB_LIB)
+    endif()
+    target_precompile_headers(${maker} PRIVATE ${headers})
   endif()
-  if(with_test STREQUAL "qt")
-    list(APPEND headers <QTest>)
-  endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
+  set(${out} ${maker} PARENT_SCOPE)
+endfunction()
+
+function(pennaro_precompile target kind)
+  pennaro_precompiled_header(${kind} maker)
+  set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${maker})
 endfunction()
 
 # pennaro_module(NAME [DEPS lib...] [TEST_DEPS lib...])
@@ -65,13 +93,13 @@ function(pennaro_module name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${PENNARO_WARNINGS})
   endif()
-  # Only a folder that found Qt precompiles; the others must not see Qt's headers.
-  set(pch OFF)
-  if(PENNARO_PCH AND TARGET Qt6::Widgets)
-    set(pch ON)
+  # Only a folder that found Qt precompiles Qt's headers; the others must not see them.
+  set(qt OFF)
+  if(TARGET Qt6::Widgets)
+    set(qt ON)
   endif()
-  if(pch AND sources)
-    pennaro_precompile(${name} OFF)
+  if(PENNARO_PCH AND qt AND sources)
+    pennaro_precompile(${name} qt)
   endif()
   file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*_fuzz.cpp)
   if(PENNARO_FUZZ)
@@ -90,12 +118,10 @@ function(pennaro_module name)
     # Pictures a test draws for people to look at go below its build folder.
     target_compile_definitions(${name}_tests PRIVATE PENNARO_RENDER_DIR="${CMAKE_CURRENT_BINARY_DIR}/renders")
     target_compile_options(${name}_tests PRIVATE ${PENNARO_WARNINGS})
-    if(pch)
-      if("Qt6::Test" IN_LIST ARG_TEST_DEPS OR "Qt6::Test" IN_LIST ARG_DEPS)
-        pennaro_precompile(${name}_tests qt)
-      else()
-        pennaro_precompile(${name}_tests ON)
-      endif()
+    if(PENNARO_PCH AND qt)
+      pennaro_precompile(${name}_tests qt_tests)
+    elseif(PENNARO_PCH)
+      pennaro_precompile(${name}_tests tests)
     endif()
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin")

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config git
           libgtest-dev libgmock-dev googletest libbenchmark-dev
           qt6-base-dev qt6-translations-l10n libgl-dev libcurl4-openssl-dev libssl-dev openssl
-          zlib1g-dev libsqlite3-dev clang libclang-rt-14-dev
+          zlib1g-dev libsqlite3-dev clang libclang-rt-14-dev lld
           fonts-liberation fonts-dejavu-core fontconfig locales
           poppler-utils)
 # One query for all: a query per package costs a second and a half.

@@ -24,8 +24,10 @@ names=()
 for src in "${sources[@]}"; do names+=("$(basename "$src" .cpp)"); done
 
 if [ "$mode" != run ]; then
+  # A finding's report names file and line from the line tables alone.
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DPENNARO_FUZZ=ON -DPENNARO_GUI=OFF \
-    -DPENNARO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPENNARO_TESTDATA_DIR="$testdata" >/dev/null
+    -DPENNARO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+    -DPENNARO_TESTDATA_DIR="$testdata" >/dev/null
   # Only the fuzz targets and the libraries they link, not every library.
   cmake --build "$build" -j "$jobs" --target "${names[@]}"
 fi

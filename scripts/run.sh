@@ -3,7 +3,9 @@
 # built program), so that its data folder "daten/" is made there.
 # A build folder that is configured for this checkout is only built: its
 # build tool runs cmake again by itself when a CMakeLists.txt has changed, so
-# a start on a built tree waits for nothing but the program.
+# a start on a built tree waits for nothing but the program. A new build
+# folder is built as the test command builds and checks it: by clang with
+# precompiled headers.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
@@ -13,7 +15,7 @@ configured() {
     { [ -f "$build/build.ninja" ] || [ -f "$build/Makefile" ]; }
 }
 if ! configured; then
-  cmake -S "$root" -B "$build" -G Ninja -DPENNARO_BENCH=OFF >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DPENNARO_PCH=ON -DPENNARO_BENCH=OFF >/dev/null
 fi
 cmake --build "$build" --target pennaro
 cd "$build/app"
