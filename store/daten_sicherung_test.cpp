@@ -1212,7 +1212,8 @@ TEST_F(BackupTest, AFileOfTheMostAnEntryHoldsIsBackedUpWithoutAWord) {
   if (testsupport::kUnderAddressSanitizer) GTEST_SKIP() << "4 GiB are read; the normal build runs this test";
   // In memory where there is some: ext4 takes some 18 s of system time to read
   // a hole of 4 GiB, memory one.
-  const testsupport::ScratchDir memory(fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path());
+  const bool shm = ::access("/dev/shm", W_OK | X_OK) == 0;
+  const testsupport::ScratchDir memory(shm ? fs::path("/dev/shm") : fs::temp_directory_path());
   const fs::path data = memory.path() / "daten";
   WriteFile(data / "a.dat", "erste");
   const fs::path largest = data / "b.dat";
