@@ -6,6 +6,7 @@
 
 #include "app/password_hash.h"
 #include "app/test_user_folder.h"
+#include "store/fake_store_ui.h"
 #include "store/record_buffer.h"
 
 namespace app {
@@ -63,7 +64,10 @@ class UserFileTest : public ::testing::Test {
   TestUserFolder folder_;
 };
 
+// Read by its position or in a walk: hashing is a rewrite, not a repair, and
+// no box tells of it.
 TEST_F(UserFileTest, LegacyPasswordIsHashedWhenTheFileIsRead) {
+  store::FakeStoreUi ui;
   CUser u;
   u.SetName("Otto");
   u.SetPassword("Sesam");  // as older records kept it
@@ -84,6 +88,17 @@ TEST_F(UserFileTest, LegacyPasswordIsHashedWhenTheFileIsRead) {
   ASSERT_TRUE(again.Read(0));
   EXPECT_EQ(stored, again.GetPassword());  // no second rewrite, same hash
   EXPECT_EQ(0, again.NeedsRewrite());
+
+  CUser walked;
+  walked.SetName("Wilma");
+  walked.SetPassword("Tor");
+  ASSERT_TRUE(walked.Append());
+  int users = 0;
+  for (CUser r; r.Iterate(nullptr, false); ++users) EXPECT_TRUE(IsHashedPasswordField(r.GetPassword()));
+  EXPECT_EQ(2, users);
+  EXPECT_TRUE(IsHashedPasswordField(reinterpret_cast<const char*>(&Slot(folder_, 1)[53])));
+  GetUserBase().Close();
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
 }
 
 TEST_F(UserFileTest, DeletedUserSlotHasNoPassword) {

@@ -631,6 +631,25 @@ TEST_F(BackupTest, AHeadChangedAnywhereIsRefusedAsDamagedBeforeTheQuestion) {
     for (const std::string& m : ui_.messages) EXPECT_EQ(text, m.substr(0, text.size()));
     EXPECT_EQ(before, Snapshot(target_));
   }
+  // A check beside no record, the check itself right, is no head this
+  // program writes.
+  std::string no_record = written.substr(0, kBackupHeadSize);
+  std::fill(no_record.begin() + 28, no_record.begin() + 36, '\0');
+  uint32_t entries_crc = 0;
+  ASSERT_EQ(BackupCheck::kPresent, ParseBackupCheck(written, &entries_crc));
+  SetBackupCheck(&no_record, entries_crc);
+  WriteFile(bkp_, no_record + written.substr(kBackupHeadSize));
+  {
+    SCOPED_TRACE("a check without a record");
+    ui_.messages.clear();
+    CDatenSicherung info;
+    EXPECT_FALSE(info.ReadInfo(bkp_, nullptr, nullptr));
+    CDatenSicherung s;
+    EXPECT_FALSE(s.Restore(bkp_, target_.string(), nullptr, nullptr));
+    ASSERT_EQ(2u, ui_.messages.size());
+    for (const std::string& m : ui_.messages) EXPECT_EQ(text, m.substr(0, text.size()));
+    EXPECT_EQ(before, Snapshot(target_));
+  }
   std::string old_date = WithoutCheck(written);
   old_date[16] = static_cast<char>(old_date[16] ^ 0x01);
   WriteFile(bkp_, old_date);
@@ -730,6 +749,8 @@ TEST_F(BackupTest, ARestoreNamesEveryFileItWroteDamaged) {
       {"whole, then damaged under its name", Entry("a.txt", "x") + bad("a.txt", "y"), {"a.txt"}, 1},
       {"none damaged", Entry("a.txt", "x"), {}, 0},
   };
+  // One object for every case: what it names is of its last restore only.
+  CDatenSicherung s;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(target_);
@@ -737,7 +758,6 @@ TEST_F(BackupTest, ARestoreNamesEveryFileItWroteDamaged) {
     WriteBackup(c.entries);
     ui_.messages.clear();
     ui_.answer = kIdOk;
-    CDatenSicherung s;
     ASSERT_TRUE(s.Restore(bkp_, target_.string(), nullptr, nullptr));
     EXPECT_EQ(c.questions, ui_.messages.size());
     std::vector<std::string> expected;
@@ -1081,6 +1101,8 @@ TEST_F(BackupTest, BackupsInTheFolderAreNotSavedWhateverTheirNames) {
   }
 }
 
+// Also when one object makes both: nothing of its first backup goes into the
+// second's check.
 TEST_F(BackupTest, TheSameFolderGivesTheSameFile) {
   for (int i = 9; i >= 0; --i) WriteFile(data_ / ("d" + std::to_string(i)) / "f.dat", std::to_string(i));
   ASSERT_TRUE(Backup());
@@ -1088,6 +1110,11 @@ TEST_F(BackupTest, TheSameFolderGivesTheSameFile) {
   ASSERT_TRUE(Backup());
   EXPECT_EQ(first, ReadFile(bkp_));
   EXPECT_LT(first.find("d0\\f.dat"), first.find("d1\\f.dat"));
+  CDatenSicherung s;
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_TRUE(s.Backup(data_.string(), bkp_, 11, nullptr, false));
+    EXPECT_EQ(first, ReadFile(bkp_)) << "run " << run;
+  }
 }
 
 TEST_F(BackupTest, SkipTopFilesSavesOnlySubFolders) {

@@ -24,6 +24,7 @@
 #include "store/file_error_box.h"
 #include "store/fake_store_ui.h"
 #include "store/kill_at_step_test.h"
+#include "store/restore_note.h"
 #include "store/restore_note_test.h"
 #include "tests/support/child_run.h"
 #include "tests/support/folder_snapshot.h"
@@ -343,6 +344,7 @@ TEST_F(RestoreJournalTest, ANoteMarkedDoneOrCutInItsMarkIsCompletedOnlyWithEvery
     bool work_removed;
     const char* file_removed;
     RestoreRecovery result;
+    bool first_file_waiting = false;  // a copy of the first restored file back in the work folder
   };
   std::vector<Case> cases = {
       {"marked done", note, false, nullptr, RestoreRecovery::kCompleted},
@@ -353,6 +355,8 @@ TEST_F(RestoreJournalTest, ANoteMarkedDoneOrCutInItsMarkIsCompletedOnlyWithEvery
       {"marked done, a restored file deleted", note, false, "000001/umsatz.dat", RestoreRecovery::kKeptAside},
       {"marked done, a restored file deleted, no work folder", note, true, "000001/umsatz.dat",
        RestoreRecovery::kKeptAside},
+      {"marked done, a restored file in place and waiting too", note, false, nullptr, RestoreRecovery::kKeptAside,
+       true},
   };
   for (size_t length = 1; length < 7; ++length) {
     for (const bool removed : {false, true}) {
@@ -367,6 +371,10 @@ TEST_F(RestoreJournalTest, ANoteMarkedDoneOrCutInItsMarkIsCompletedOnlyWithEvery
     WriteFile(data / "pennaro.rst", c.note);
     if (c.work_removed) fs::remove_all(data / work);
     if (c.file_removed != nullptr) fs::remove(data / c.file_removed);
+    if (c.first_file_waiting) {
+      const size_t line = note.find("\ndatei ") + 9;
+      fs::copy_file(data / note.substr(line, note.find('\n', line) - line), data / work / "n0");
+    }
     if (c.result == RestoreRecovery::kKeptAside) {
       ExpectKeptAside(data, testsupport::FolderSnapshot(data));
       continue;
@@ -619,6 +627,45 @@ TEST_F(RestoreJournalTest, ANoteKeptAsideSortsItsWorkFolderByPathAndTellsWhatIsM
   EXPECT_FALSE(kept.not_earlier.empty());
 }
 
+// What is not the earlier state's is told by every byte, wherever the earlier
+// state's copy lies: sorted under "vorher/", or kept under its name where its
+// path there is taken. The note and work folders go under the first number
+// free for all of them, past a file of the user's at one of their names.
+TEST_F(RestoreJournalTest, AKeptNoteComparesEachFileWithTheEarlierCopyWhereverItLies) {
+  testsupport::ScratchDir dir;
+  const fs::path data = dir.path() / "daten";
+  const std::string work = ".pennaro.Kk4mNn5pQq6R.tmp";
+  RestorePlan plan;
+  plan.files = {{"000001/umsatz.dat", true}, {"000001/bankkont.dat", true}, {"000002/umsatz.dat", true}};
+  WriteFile(data / "pennaro.rst", RestoreNoteText(work, plan));
+  // The same size as the earlier state's, one byte other.
+  WriteFile(data / "000001" / "umsatz.dat", "neu1");
+  WriteFile(data / work / "a0", "alt1");
+  WriteFile(data / "000001" / "bankkont.dat", "Konten");
+  WriteFile(data / work / "a1", "Konten");
+  // Its path under "vorher/" leads through a file: "a2" keeps its name.
+  WriteFile(data / "000002" / "umsatz.dat", "neu2");
+  WriteFile(data / work / "a2", "alt2");
+  WriteFile(data / work / "vorher" / "000002", "im Weg");
+  // A second work folder, which alone keeps the note aside, and the user's file.
+  WriteFile(data / ".pennaro.Ot7hEr8fOl9D.tmp" / "n0", "fremd");
+  WriteFile(data / "pennaro-wiederherstellung-1-2", "eigene");
+
+  RestoreNoteKept kept;
+  ASSERT_EQ(RestoreRecovery::kKeptAside, RecoverRestore(data.string(), nullptr, nullptr, &kept));
+  const FolderState now = testsupport::FolderSnapshot(data);
+  EXPECT_EQ((std::vector<std::string>{"000001/umsatz.dat", "000002/umsatz.dat"}), kept.not_earlier);
+  EXPECT_TRUE(kept.missing.empty());
+  EXPECT_EQ((data / "pennaro-wiederherstellung-2.txt").string(), kept.note);
+  EXPECT_EQ((std::vector<std::string>{(data / "pennaro-wiederherstellung-2").string(),
+                                      (data / "pennaro-wiederherstellung-2-2").string()}),
+            kept.work_folders);
+  EXPECT_EQ("eigene", now.at("pennaro-wiederherstellung-1-2"));
+  EXPECT_EQ("alt1", now.at("pennaro-wiederherstellung-2/vorher/000001/umsatz.dat"));
+  EXPECT_EQ("alt2", now.at("pennaro-wiederherstellung-2/a2"));
+  EXPECT_EQ("fremd", now.at("pennaro-wiederherstellung-2-2/n0"));
+}
+
 // The keep-aside itself killed after any of its steps, the sorting of the work
 // folder's entries among them: the next start keeps the note aside too, and
 // the folder ends as one keep-aside run to its end leaves it, with the note
@@ -746,6 +793,8 @@ TEST_F(RestoreJournalTest, ANoteOfAStrangeFormOrThroughALinkChangesNothingInOrOu
       {"another first line", "Pennaro-Wiederherstellung 2\nende\n"},
       {"an unknown line", head + "loesche alles\nende\n"},
       {"a place outside", head + "rest ../aussen.txt\nende\n"},
+      // Its "a0" and "r0" explained, the folder agreeing: only the ".." keeps it aside.
+      {"a place outside one part down", head + "datei 1 000001/bankkont.dat\nrest 000001/../../neu.txt\nende\n"},
       {"an absolute place", head + "datei 0 /tmp/x\nende\n"},
       {"a work folder outside", "Pennaro-Wiederherstellung 1\narbeit ../x\nende\n"},
       {"a bad escape", head + "datei 0 a%4\nende\n"},
@@ -764,6 +813,8 @@ TEST_F(RestoreJournalTest, ANoteOfAStrangeFormOrThroughALinkChangesNothingInOrOu
                      head + plain_file + "datei 0 " + victim + plain_leftover + "ende\n"});
     cases.push_back({"a file moved aside through " + link, head + "datei 1 " + victim + plain_leftover + "ende\n"});
     cases.push_back({"a leftover through " + link, head + plain_file + "rest " + victim + "ende\n"});
+    cases.push_back({"a leftover through " + link + " that is not there",
+                     head + plain_file + "rest " + link + "/fehlt.txt\nende\n"});
     cases.push_back({"a folder made through " + link,
                      head + "ordner " + link + "/neu\n" + plain_file + plain_leftover + "ende\n"});
     cases.push_back({"a file moved aside and a leftover through " + link,
@@ -796,6 +847,7 @@ TEST_F(RestoreJournalTest, ANoteOfAStrangeFormOrThroughALinkChangesNothingInOrOu
     const RestoreNoteKept kept = ExpectKeptAside(data, testsupport::FolderSnapshot(data));
     EXPECT_EQ(outside_before, testsupport::FolderSnapshot(dir.path() / "aussen"));
     EXPECT_EQ("fremd", testsupport::FolderSnapshot(dir.path()).at("aussen.txt"));
+    EXPECT_FALSE(fs::exists(dir.path() / "neu.txt"));
     // What lies behind a link is nothing of the data folder's.
     for (const std::vector<std::string>* told : {&kept.missing, &kept.not_earlier}) {
       for (const std::string& path : *told) EXPECT_EQ(std::string::npos, path.find("link/")) << path;
@@ -1101,6 +1153,10 @@ TEST_F(RestoreJournalTest, AnUndoAndAKeepAsideMakeWhatTheyChangedLast) {
   for (const auto& [folder, last] : sorted) {
     SCOPED_TRACE(folder);
     EXPECT_LT(FirstLasting(LastingCall::kSyncFolder, folder, last + 1), work_moved);
+    // Each folder the sorting made lasts in the one it was made in.
+    for (std::string made = folder; made.starts_with(work + "/"); made = ParentPath(made)) {
+      EXPECT_LT(FirstLasting(LastingCall::kSyncFolder, ParentPath(made), last + 1), work_moved) << made;
+    }
   }
   EXPECT_EQ(g_note_path, g_lasting[last_top].path);
   EXPECT_LT(FirstLasting(LastingCall::kSyncFolder, data.string(), last_top + 1), g_lasting.size());

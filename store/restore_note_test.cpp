@@ -61,5 +61,21 @@ TEST(RestoreNoteTest, ANoteOfTheBuildsBeforeIsWrittenAndReadAsThenWithItsCheck) 
   }
 }
 
+// What the start can read of a note cut at any length: nothing before its
+// first line of the plan, a part up to its end line and within it (the box
+// then says so), the whole only with the end line ended.
+TEST(RestoreNoteTest, ANoteCutAtAnyLengthIsReadAsFarAsItsWholeLines) {
+  const std::string text = kWrittenBefore;
+  const size_t first_plan_line_end = text.find("\nordner ") + std::string("\nordner 000003\n").size();
+  for (size_t length = 0; length <= text.size(); ++length) {
+    SCOPED_TRACE(length);
+    const RestoreNoteReading expected = length == text.size()            ? RestoreNoteReading::kWhole
+                                        : length < first_plan_line_end ? RestoreNoteReading::kNothing
+                                                                       : RestoreNoteReading::kPart;
+    RestoreNote note;
+    EXPECT_EQ(expected, ReadRestoreNoteLines(text.substr(0, length), &note));
+  }
+}
+
 }  // namespace
 }  // namespace store
