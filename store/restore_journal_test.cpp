@@ -636,16 +636,21 @@ TEST_F(RestoreJournalTest, AKeptNoteComparesEachFileWithTheEarlierCopyWhereverIt
   const fs::path data = dir.path() / "daten";
   const std::string work = ".pennaro.Kk4mNn5pQq6R.tmp";
   RestorePlan plan;
-  plan.files = {{"000001/umsatz.dat", true}, {"000001/bankkont.dat", true}, {"000002/umsatz.dat", true}};
+  plan.files = {{"000001/umsatz.dat", true},
+                {"000001/bankkont.dat", true},
+                {"000002/umsatz.dat", true},
+                {"000002/bankkont.dat", true}};
   WriteFile(data / "pennaro.rst", RestoreNoteText(work, plan));
   // The same size as the earlier state's, one byte other.
   WriteFile(data / "000001" / "umsatz.dat", "neu1");
   WriteFile(data / work / "a0", "alt1");
   WriteFile(data / "000001" / "bankkont.dat", "Konten");
   WriteFile(data / work / "a1", "Konten");
-  // Its path under "vorher/" leads through a file: "a2" keeps its name.
+  // Their paths under "vorher/" lead through a file: "a2" and "a3" keep their names.
   WriteFile(data / "000002" / "umsatz.dat", "neu2");
   WriteFile(data / work / "a2", "alt2");
+  WriteFile(data / "000002" / "bankkont.dat", "Konten2");
+  WriteFile(data / work / "a3", "Konten2");
   WriteFile(data / work / "vorher" / "000002", "im Weg");
   // A second work folder, which alone keeps the note aside, and the user's file.
   WriteFile(data / ".pennaro.Ot7hEr8fOl9D.tmp" / "n0", "fremd");
@@ -663,6 +668,7 @@ TEST_F(RestoreJournalTest, AKeptNoteComparesEachFileWithTheEarlierCopyWhereverIt
   EXPECT_EQ("eigene", now.at("pennaro-wiederherstellung-1-2"));
   EXPECT_EQ("alt1", now.at("pennaro-wiederherstellung-2/vorher/000001/umsatz.dat"));
   EXPECT_EQ("alt2", now.at("pennaro-wiederherstellung-2/a2"));
+  EXPECT_EQ("Konten2", now.at("pennaro-wiederherstellung-2/a3"));
   EXPECT_EQ("fremd", now.at("pennaro-wiederherstellung-2-2/n0"));
 }
 
@@ -868,6 +874,19 @@ TEST_F(RestoreJournalTest, ANoteOfAStrangeFormOrThroughALinkChangesNothingInOrOu
     ExpectKeptAside(data, testsupport::FolderSnapshot(data));
     EXPECT_EQ(outside_before, testsupport::FolderSnapshot(dir.path() / "aussen"));
     EXPECT_EQ("eigene", testsupport::FolderSnapshot(data).at("pennaro-wiederherstellung-1/a1"));
+  }
+  {
+    // A work folder's name of the temporary names' form, one part down
+    // outside the folder: nothing there is moved in or removed.
+    testsupport::ScratchDir dir;
+    const fs::path data = make(dir.path());
+    fs::remove_all(data / ".pennaro.Ab3dEf7hIj9K.tmp");
+    WriteFile(dir.path() / "aussen" / ".pennaro.Ab3dEf7hIj9K.tmp" / "a0", "fremde Konten");
+    WriteFile(data / "pennaro.rst",
+              "Pennaro-Wiederherstellung 1\narbeit ../aussen/.pennaro.Ab3dEf7hIj9K.tmp\n" + plain_file + "ende\n");
+    const FolderState outside_before = testsupport::FolderSnapshot(dir.path() / "aussen");
+    ExpectKeptAside(data, testsupport::FolderSnapshot(data));
+    EXPECT_EQ(outside_before, testsupport::FolderSnapshot(dir.path() / "aussen"));
   }
   {
     // Without a link the same lines are followed: the undo puts both back.
@@ -1160,6 +1179,27 @@ TEST_F(RestoreJournalTest, AnUndoAndAKeepAsideMakeWhatTheyChangedLast) {
   }
   EXPECT_EQ(g_note_path, g_lasting[last_top].path);
   EXPECT_LT(FirstLasting(LastingCall::kSyncFolder, data.string(), last_top + 1), g_lasting.size());
+
+  // A file sorted two folders down, into folders the sorting makes, and
+  // nothing sorted into the first of them: both last before the work folder
+  // moves. (A second work folder keeps the note aside.)
+  fs::remove_all(data);
+  RestorePlan plan;
+  plan.files = {{"000001/umsatz.dat", true}};
+  const std::string crafted = ".pennaro.Kk4mNn5pQq6R.tmp";
+  WriteFile(data / "pennaro.rst", RestoreNoteText(crafted, plan));
+  WriteFile(data / crafted / "a0", "alt");
+  WriteFile(data / ".pennaro.Ot7hEr8fOl9D.tmp" / "n0", "fremd");
+  record(RestoreRecovery::kKeptAside);
+  const std::string crafted_work = (data / crafted).string();
+  size_t crafted_moved = g_lasting.size();
+  for (size_t i = 0; i < g_lasting.size(); ++i) {
+    if (g_lasting[i].call == LastingCall::kRename && g_lasting[i].path == crafted_work) crafted_moved = i;
+  }
+  ASSERT_LT(crafted_moved, g_lasting.size());
+  for (const std::string& made_in : {crafted_work + "/vorher", crafted_work + "/vorher/000001"}) {
+    EXPECT_LT(FirstLasting(LastingCall::kSyncFolder, made_in), crafted_moved) << made_in;
+  }
 }
 
 // An undo at the start that cannot move a leftover back, here into a user's
