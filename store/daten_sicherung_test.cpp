@@ -1326,12 +1326,14 @@ TEST_F(BackupTest, AFileWrittenWhileItIsReadIsReadAgainOrRefusesTheBackup) {
     const char* name;
     int changes;     // reads of the file during which it is written
     bool same_size;  // written with bytes of its own length, its time set back
+    bool emptied = false;  // cut to nothing instead: read again, it is not stored
   };
   const Case cases[] = {
       {"grown during the first read", 1, false},
       {"rewritten in its size during the first read", 1, true},
       {"grown during both reads", 2, false},
       {"rewritten in its size during both reads", 2, true},
+      {"emptied during the first read", 1, false, true},
   };
   const fs::path changing = data_ / "000001" / "notizen.txt";
   for (const Case& c : cases) {
@@ -1350,8 +1352,8 @@ TEST_F(BackupTest, AFileWrittenWhileItIsReadIsReadAgainOrRefusesTheBackup) {
         [&](const std::string& path, uint64_t offset) {
           if (path != fs::weakly_canonical(changing).string() || offset != 10000 || changed == c.changes) return;
           ++changed;
-          written = RandomBytes(c.same_size ? 30000 : 30000 + 5000 * changed, 20 + changed);
-          const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+          written = c.emptied ? std::string() : RandomBytes(c.same_size ? 30000 : 30000 + 5000 * changed, 20 + changed);
+          const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (c.emptied ? O_TRUNC : 0));
           ASSERT_GE(fd, 0);
           ASSERT_EQ(static_cast<ssize_t>(written.size()), ::pwrite(fd, written.data(), written.size(), 0));
           // A time of its own, whatever the clock's steps.
@@ -1370,7 +1372,12 @@ TEST_F(BackupTest, AFileWrittenWhileItIsReadIsReadAgainOrRefusesTheBackup) {
       fs::remove_all(target_);
       fs::create_directories(target_);
       ASSERT_TRUE(Restore());
-      EXPECT_EQ(written, ReadFile(target_ / "000001" / "notizen.txt"));
+      if (c.emptied) {
+        EXPECT_FALSE(fs::exists(target_ / "000001" / "notizen.txt"));
+        EXPECT_EQ("erste", ReadFile(target_ / "a.dat"));
+      } else {
+        EXPECT_EQ(written, ReadFile(target_ / "000001" / "notizen.txt"));
+      }
       continue;
     }
     EXPECT_FALSE(ok);

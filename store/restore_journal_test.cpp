@@ -746,6 +746,42 @@ TEST_F(RestoreJournalTest, AKeepAsideKilledAtAnyStepIsKeptAsideAtTheNextStart) {
   }
 }
 
+// A keep-aside cut short leaves a folder "pennaro-wiederherstellung-N" or
+// "-N-k" without "-N.txt", N of up to six digits and no leading zero; an entry
+// of the user's at a name only like it is no such thing. Beside one, a restore
+// done whose work folder is gone is completed, and the entry stays.
+TEST_F(RestoreJournalTest, OnlyAKeptNameWithoutItsNoteIsAKeepAsideCutShort) {
+  struct Case {
+    const char* name;
+    bool folder;
+    RestoreRecovery result;
+  };
+  const Case cases[] = {
+      {"pennaro-wiederherstellung-12", true, RestoreRecovery::kKeptAside},
+      {"pennaro-wiederherstellung-12-3", true, RestoreRecovery::kKeptAside},
+      {"pennaro-wiederherstellung-012", true, RestoreRecovery::kCompleted},
+      {"pennaro-wiederherstellung-1234567", true, RestoreRecovery::kCompleted},
+      {"pennaro-wiederherstellung-", true, RestoreRecovery::kCompleted},
+      {"pennaro-wiederherstellung-1x", true, RestoreRecovery::kCompleted},
+      {"pennaro-wiederherstellung-12", false, RestoreRecovery::kCompleted},
+  };
+  RestorePlan plan;
+  plan.files = {{"a.txt", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.folder ? "" : " (a file)"));
+    testsupport::ScratchDir dir;
+    const fs::path data = dir.path() / "daten";
+    WriteFile(data / "pennaro.rst", RestoreNoteText(".pennaro.Kk4mNn5pQq6R.tmp", plan) + std::string(RestoreNoteMark()));
+    WriteFile(data / "a.txt", "aus der Sicherung");
+    WriteFile(c.folder ? data / c.name / "eigene.txt" : data / c.name, "eigene");
+    EXPECT_EQ(c.result, RecoverRestore(data.string(), nullptr));
+    const FolderState now = testsupport::FolderSnapshot(data);
+    EXPECT_EQ("eigene", now.at(c.folder ? std::string(c.name) + "/eigene.txt" : std::string(c.name)));
+    EXPECT_EQ("aus der Sicherung", now.at("a.txt"));
+    EXPECT_EQ(0u, now.count("pennaro.rst"));
+  }
+}
+
 // A backup that holds a note and its work folder kept aside earlier, restored
 // over a folder without them: the restore makes that folder before it puts
 // the note beside it, and killed in between it is still undone or finished.
