@@ -125,6 +125,15 @@ TEST(BackupFormat, TheCheckFillsTheReservedZerosAndAnyChangedByteOfTheHeadIsDama
     changed[at] = 1;
     EXPECT_EQ(BackupCheck::kDamaged, ParseBackupCheck(changed, &entries_crc)) << "byte " << at;
   }
+  // A check of another form, its head's CRC right for it, is none this
+  // build can take.
+  for (const char form : {'\0', '\x02', '\xFF'}) {
+    std::string other = zeroed;
+    other[36] = form;
+    const uint32_t other_crc = Crc32Update(0, other);
+    for (int i = 0; i < 4; ++i) other[44 + i] = static_cast<char>((other_crc >> (8 * i)) & 0xFF);
+    EXPECT_EQ(BackupCheck::kDamaged, ParseBackupCheck(other, &entries_crc)) << "form " << int{form};
+  }
 }
 
 TEST(BackupFormat, RestoredNamesAreLowerCasedRenamedAndStrippedOfDollars) {
