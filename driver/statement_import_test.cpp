@@ -422,16 +422,38 @@ TEST_F(StatementImportTest, RandomTwinsAreFoundAlikeInEveryOrder) {
 // Lines whose twins the matching's bound of work left undecided are not
 // filed, since they may be twins (here every one is): the import says how
 // many and from which day, and the next fetch asks from there again, while a
-// new line of a later day is filed. The matching asks the cancel too. Bookings of 2 January 2023 named by their
-// purpose, in the shape of driver_test::HubShape.
+// new line of a later day is filed. The matching asks the cancel too. Bookings
+// named by their purpose, in the shape of driver_test::HubShape, once of
+// 3 January 2023 and, after it, once of 2 January: the day told is the
+// earlier one.
 TEST_F(StatementImportTest, LinesTheMatchingLeftUndecidedAreNotFiledAndAskedForAgain) {
   std::vector<uint64_t> stored;
   const auto shape = driver_test::HubShape(60, &stored);
   std::vector<std::string> names(stored.size() + 4);
   for (size_t b = 0; b < names.size(); ++b) names[b] = "B" + std::to_string(b);
+  auto on = [](int day, CHbciUmsatz u) {
+    u.SetDateText(store::CDatum(day, 1, 2023).Format());
+    return u;
+  };
   std::vector<CHbciUmsatz> filed, now;
-  for (uint64_t b : stored) filed.push_back(FiledBefore(500, names[b].c_str()));
-  for (const auto& [read, before] : shape) now.push_back(Read(500, names[read].c_str(), names[before].c_str()));
+  auto add_shape = [&](int day) {
+    for (uint64_t b : stored) filed.push_back(on(day, FiledBefore(500, names[b].c_str())));
+    for (const auto& [read, before] : shape) {
+      CHbciUmsatz line = on(day, FiledBefore(500, names[read].c_str()));
+      line.SetAsReadBefore(on(day, FiledBefore(500, names[before].c_str())));
+      now.push_back(line);
+    }
+  };
+  // The shape alone: the lines it leaves unchecked, which each of its two
+  // days leaves below.
+  add_shape(3);
+  CBankKonto alone = Account();
+  ASSERT_EQ(driver::ImportResult::kDone, Import(filed, alone));
+  ASSERT_EQ(driver::ImportResult::kDone, Import(now, alone));
+  const int32_t unchecked_of_one = unchecked_.count;
+  EXPECT_GT(unchecked_of_one, 1);
+  banking::TestUserFolder::WritePath(user_.UserFile("umsatz.dat"), "");
+  add_shape(2);
   CHbciUmsatz later = Line(1);
   later.SetDateText(store::CDatum(5, 1, 2023).Format());
   now.push_back(later);
@@ -451,7 +473,7 @@ TEST_F(StatementImportTest, LinesTheMatchingLeftUndecidedAreNotFiledAndAskedForA
     account.SetFetchFromDate(store::CDatum(1, 1, 2023));
     ASSERT_EQ(driver::ImportResult::kDone, Import(now, account));
     EXPECT_EQ(fetch == 0 ? 1 : 0, count_);
-    EXPECT_GT(unchecked_.count, 0);
+    EXPECT_EQ(2 * unchecked_of_one, unchecked_.count);
     EXPECT_EQ(store::CDatum(2, 1, 2023), unchecked_.first_day);
     EXPECT_EQ(store::CDatum(2, 1, 2023), account.GetFetchFromDate());
     EXPECT_EQ(filed.size() + 1, Stored().size());

@@ -219,6 +219,32 @@ TEST(TwinMatching, AShapeBuiltAgainstThePhasesStopsAtTheBoundUnchecked) {
   EXPECT_EQ(static_cast<int>(lines.size()), Twins(large.Match({}, 1000)));
 }
 
+// The bound is each part's own: the work of the parts before it never counts
+// against a part. Two thousand parts of four bookings, each of which needs a
+// phase to take four of its five lines and leaves the fifth new, finish whole;
+// with the bound counted from the first part on, nearly all would end with
+// that line unchecked.
+TEST(TwinMatching, EachPartHasABoundOfItsOwn) {
+  Lines lines;
+  std::vector<uint64_t> stored;
+  for (uint64_t a = 1; a < 4 * 2000; a += 4) {
+    const uint64_t b = a + 1, c = a + 2, d = a + 3;
+    // The first choice of each line leaves C D and C A without room; the
+    // phase moves A B on to B and B D on to D.
+    lines.insert(lines.end(), {{a, b}, {c, d}, {a, c}, {b, d}, {a, c}});
+    stored.insert(stored.end(), {a, b, c, d});
+  }
+  const Lines one(lines.begin(), lines.begin() + 5);
+  ASSERT_EQ(4, ReferenceTwins(one, {1, 2, 3, 4}));
+  const TwinMatching::Result result = Matching(lines, stored).Match();
+  EXPECT_EQ(0, Count(result, Verdict::kUnchecked));
+  for (size_t part = 0; part < 2000; ++part) {
+    int twins = 0;
+    for (size_t k = 5 * part; k < 5 * part + 5; ++k) twins += result.lines[k] == Verdict::kTwin;
+    ASSERT_EQ(4, twins) << "part " << part;
+  }
+}
+
 // The trigger decides, one booking after the other, U (room for its one
 // line), W (room for its two then), the hub (room for all its lines then) and
 // each chain from its end on: matched whole, before any phase.
@@ -261,6 +287,22 @@ TEST(TwinMatching, ACancelEndsTheMatchingWithinASecond) {
     return result.cancelled && after < 1.0 ? 0 : 1;
   });
   EXPECT_TRUE(run.exited && run.code == 0) << run.Describe();
+}
+
+// The cancel is asked every 65,536 steps, not at every step past the first
+// 65,536: the import's bound over a shape built against the phases asks it a
+// few dozen times.
+TEST(TwinMatching, TheCancelIsAskedEveryFewThousandSteps) {
+  std::vector<uint64_t> stored;
+  const Lines lines = driver_test::HubShape(200, &stored);
+  size_t looks = 0;
+  const TwinMatching::Result result = Matching(lines, stored).Match([&looks] {
+    ++looks;
+    return false;
+  });
+  EXPECT_FALSE(result.cancelled);
+  EXPECT_GT(Count(result, Verdict::kUnchecked), 0);
+  EXPECT_LE(looks, static_cast<size_t>(driver::kWorkPerLine) * (lines.size() + stored.size()) / 65536 + 2);
 }
 
 // Hashes that collide are told apart by the booking itself: a stored

@@ -401,6 +401,9 @@ TEST(Mt940, WhatCannotBeReadIsPassedOverAndTold) {
       {"a header and a statement without its tag 20",
        Lines({"0001 Kontoauszug"}) + Lines(first).substr(Lines({":20:X"}).size()) + Lines(second),
        "B10500 L3.1+100=10600/B B10600", "P0@-"},
+      // A tag of no number takes the lines after it, as any other tag does.
+      {"a tag of no number of two lines inside a statement",
+       Replaced(first, ":61:", ":NS:22Kontoauszug\r\nSeite 1\r\n:61:") + Lines(second), both, ""},
       {"a line of \":\" that is no tag between statements", Lines(first) + Lines({":Seite 1"}) + Lines(second), both,
        "P1@02.01.2023"},
       {"a tag 61 that cannot be read",
@@ -536,6 +539,11 @@ TEST(Mt940, AMinusGluedInFrontOfATagIsThatTag) {
               ":62F:C140106EUR6,00", "-:20:Y", "-:25:10020030/99", ":60F:C140106EUR6,00",
               ":61:1401070107C1,00NTRFNONREF", ":86:166?20B", ":62F:C140107EUR7,00", "-"}),
        "B100 L6.1+500=600/A B600 B600 L7.1+100=700/B B700", "99"},
+      // Such a tag takes the lines after it as the same tag with its colon.
+      {"before tags 61 and 86 that go on in a second line",
+       Lines({":20:X", ":25:10020030/1234", ":60F:C140106EUR1,00", "-:61:1401060106C5,00NTRFNONREF", "//BANKREF",
+              "-:86:166?20A", "?21B", ":62F:C140106EUR6,00", "-"}),
+       "B100 L6.1+500=600/A\nB B600"},
       // A lone "-" in a tag 86 before a tag after a "-" ends the statement.
       {"a lone - in a tag 86 before a - glued to a tag 61",
        Lines({":20:X", ":25:10020030/1234", ":60F:C140106EUR1,00", ":61:1401060106C5,00NTRFNONREF", ":86:166?20A", "-",
@@ -1083,6 +1091,9 @@ TEST(Mt940, BalanceFieldsAreReadWholeOrNotAtAll) {
       {"c240131eur5,5", BalanceRead::kRead, store::CDatum(31, 1, 2024), 550},
       {"d240131EUR7", BalanceRead::kRead, store::CDatum(31, 1, 2024), -700},
       {"C240131EUR5,500", BalanceRead::kRead, store::CDatum(31, 1, 2024), 550},
+      {"C240131EUR5,5000", BalanceRead::kRead, store::CDatum(31, 1, 2024), 550},
+      {"C240131EUR1,230000000", BalanceRead::kRead, store::CDatum(31, 1, 2024), 123},
+      {"C240131EUR,50", BalanceRead::kRead, store::CDatum(31, 1, 2024), 50},
       {"C240131EUR21474836,47", BalanceRead::kRead, store::CDatum(31, 1, 2024), 2147483647},
       {"C240131EUR21474836,48", BalanceRead::kUnheld},
       {"D240131EUR99999999999999,99", BalanceRead::kUnheld},
