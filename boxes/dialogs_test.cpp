@@ -231,9 +231,10 @@ TEST(DatePicker, TheMarkedDayFollowsThePage) {
   }
 }
 
-// The ways to the year field: a click on the year, Tab to it and Return,
-// or the year's first digit typed on the days.
-enum class YearWay { kClick, kTabAndReturn, kDigitOnTheDays };
+// The ways to the year field: a click on the year, Tab to it and Return or
+// the keypad's Enter or the year's first digit, or that digit typed on the
+// days, from the row of digits or the keypad.
+enum class YearWay { kClick, kTabAndReturn, kTabAndEnter, kTabAndDigit, kDigitOnTheDays, kKeypadDigitOnTheDays };
 
 // A year typed into the year field and confirmed by Return: the calendar
 // shows that year's month with the marked day moved into it (29 February
@@ -256,6 +257,9 @@ TEST(DatePicker, AYearTypedAndConfirmedByReturnIsKept) {
       {"tab_29_february", store::CDatum(29, 2, 2024), "2023", YearWay::kTabAndReturn, QDate(2023, 2, 28)},
       {"days_29_february", store::CDatum(29, 2, 2024), "2028", YearWay::kDigitOnTheDays, QDate(2028, 2, 29)},
       {"tab_2100", store::CDatum(29, 2, 2000), "2100", YearWay::kTabAndReturn, QDate(2100, 2, 28)},
+      {"tab_enter", store::CDatum(10, 3, 2021), "2019", YearWay::kTabAndEnter, QDate(2019, 3, 10)},
+      {"tab_digit_1999", store::CDatum(10, 3, 2021), "1999", YearWay::kTabAndDigit, QDate(1999, 3, 10)},
+      {"days_keypad_1999", store::CDatum(10, 3, 2021), "1999", YearWay::kKeypadDigitOnTheDays, QDate(1999, 3, 10)},
   };
   for (const QSize size : kMainSizes) {
     const MainWindowAt main(size);
@@ -272,16 +276,24 @@ TEST(DatePicker, AYearTypedAndConfirmedByReturnIsKept) {
         std::string typed = c.year;
         if (c.way == YearWay::kClick) {
           QTest::mouseClick(parts.year, Qt::LeftButton);
-        } else if (c.way == YearWay::kTabAndReturn) {
+        } else if (c.way == YearWay::kTabAndReturn || c.way == YearWay::kTabAndEnter || c.way == YearWay::kTabAndDigit) {
           Key(Qt::Key_Tab);
           ASSERT_EQ(parts.month, QApplication::focusWidget());
           const QImage before = Grab(dlg);
           Key(Qt::Key_Tab);
           ASSERT_EQ(parts.year, QApplication::focusWidget());
           ExpectFocusShows(dlg, parts.year, before, "date_picker_year_focus_" + At(size) + "_" + c.name);
-          Key(Qt::Key_Return);
+          if (c.way == YearWay::kTabAndReturn) {
+            Key(Qt::Key_Return);
+          } else if (c.way == YearWay::kTabAndEnter) {
+            QTest::keyClick(parts.year, Qt::Key_Enter, Qt::KeypadModifier);
+          } else {
+            Key(Qt::Key_0 + (typed[0] - '0'));
+            typed.erase(0, 1);
+          }
         } else {
-          Key(Qt::Key_0 + (typed[0] - '0'));
+          const Qt::KeyboardModifiers pad = c.way == YearWay::kKeypadDigitOnTheDays ? Qt::KeypadModifier : Qt::NoModifier;
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_0 + (typed[0] - '0')), pad);
           typed.erase(0, 1);
         }
         ASSERT_TRUE(parts.year_field->isVisible());
@@ -327,7 +339,7 @@ TEST(DatePicker, AYearTypedAndConfirmedByReturnIsKept) {
 }
 
 // The month by keys: Tab from the days shows the focus on the month, whose
-// Return or Space opens its menu at the month shown; Down and Return turn
+// Return, Space or the keypad's Enter opens its menu at the month shown; Down and Return turn
 // the page, the marked day along (31 January to 29 February). By mouse the
 // arrow back turns the page with the marked day too. Either way the next
 // Return takes the day marked, never one out of sight.
@@ -336,8 +348,14 @@ TEST(DatePicker, TheMonthByKeysAndMouseTakesTheMarkedDayAlong) {
   FixedDay today(15, 12, 2026);
   for (const QSize size : kMainSizes) {
     const MainWindowAt main(size);
-    for (const int opener : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
-      SCOPED_TRACE(At(size) + (opener == Qt::Key_Return ? " Return" : " Space"));
+    struct Opener {
+      const char* name;
+      Qt::Key key;
+      Qt::KeyboardModifiers mods;
+    };
+    for (const Opener opener : {Opener{"Return", Qt::Key_Return, Qt::NoModifier}, Opener{"Space", Qt::Key_Space, Qt::NoModifier},
+                                Opener{"Enter", Qt::Key_Enter, Qt::KeypadModifier}}) {
+      SCOPED_TRACE(At(size) + " " + opener.name);
       store::CDatum date(31, 1, 2024);
       QDate marked;
       CalendarAnswer answer(IDD_CALENDAR, [&](CMyKalenderDlg& dlg) {
@@ -356,7 +374,7 @@ TEST(DatePicker, TheMonthByKeysAndMouseTakesTheMarkedDayAlong) {
           if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         });
         guard.start(3000);
-        Key(opener);
+        QTest::keyClick(parts.month, opener.key, opener.mods);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(nullptr, menu);
         ASSERT_NE(nullptr, menu->activeAction());
