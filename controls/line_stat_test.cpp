@@ -555,6 +555,19 @@ TEST_F(ChartPrintTest, LinePageFromAFirstColumnAndAnEmptyChart) {
   EXPECT_TRUE(FindWord(words, "Vermögensentwicklung"));
   for (const char* gone : {"Nov'10", "Dez", "Jan'11", "125", "345"}) EXPECT_FALSE(FindWord(words, gone)) << gone;
   for (const char* kept : {"Feb", "M\xC3\xA4r", "Apr", "400", "80", "Saldo"}) EXPECT_TRUE(FindWord(words, kept)) << kept;
+  // A month's label stands under its value on this page too, within half the
+  // room between two months.
+  const auto* march = FindWord(words, "M\xC3\xA4r");
+  const auto* april = FindWord(words, "Apr");
+  ASSERT_TRUE(march && april);
+  auto centre = [](const testsupport::PdfWord* w) { return (w->x0 + w->x1) / 2; };
+  const double half = (centre(april) - centre(march)) / 2;
+  ASSERT_GT(half, 5);
+  for (const auto& [month, value] : {std::pair{march, "150"}, std::pair{april, "300"}}) {
+    const auto* shown = FindWord(words, value);
+    ASSERT_TRUE(shown) << value;
+    EXPECT_NEAR(centre(month), centre(shown), half) << value;
+  }
   const std::string png = testsupport::RenderPath("line_stat_print_lines");
   ASSERT_TRUE(testsupport::PdfPageToPng(pdf_, 1, 100, png));
 
