@@ -339,10 +339,11 @@ TEST(DatePicker, AYearTypedAndConfirmedByReturnIsKept) {
 }
 
 // The month by keys: Tab from the days shows the focus on the month, whose
-// Return, Space or the keypad's Enter opens its menu at the month shown; Down and Return turn
-// the page, the marked day along (31 January to 29 February). By mouse the
-// arrow back turns the page with the marked day too. Either way the next
-// Return takes the day marked, never one out of sight.
+// Return, Space or the keypad's Enter opens its menu at the month shown, in
+// January as later in the year; Down and Return turn the page, the marked
+// day along (31 January to 29 February, 31 October to 30 November). By
+// mouse the arrow back turns the page with the marked day too. Either way
+// the next Return takes the day marked, never one out of sight.
 TEST(DatePicker, TheMonthByKeysAndMouseTakesTheMarkedDayAlong) {
   const GermanUi german;
   FixedDay today(15, 12, 2026);
@@ -353,56 +354,66 @@ TEST(DatePicker, TheMonthByKeysAndMouseTakesTheMarkedDayAlong) {
       Qt::Key key;
       Qt::KeyboardModifiers mods;
     };
-    for (const Opener opener : {Opener{"Return", Qt::Key_Return, Qt::NoModifier}, Opener{"Space", Qt::Key_Space, Qt::NoModifier},
-                                Opener{"Enter", Qt::Key_Enter, Qt::KeypadModifier}}) {
-      SCOPED_TRACE(At(size) + " " + opener.name);
-      store::CDatum date(31, 1, 2024);
-      QDate marked;
-      CalendarAnswer answer(IDD_CALENDAR, [&](CMyKalenderDlg& dlg) {
-        ASSERT_TRUE(Activate(dlg));
-        const PickerParts parts(dlg);
-        ASSERT_TRUE(parts.complete());
-        const QImage before = Grab(dlg);
-        Key(Qt::Key_Tab);
-        ASSERT_EQ(parts.month, QApplication::focusWidget());
-        ExpectFocusShows(dlg, parts.month, before, "date_picker_month_focus_" + At(size));
-        // A menu that opened modally would hold the key's return: closed
-        // after a while, the test goes on and fails.
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] {
-          if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    struct Start {
+      store::CDatum date;
+      QDate turned, back;  // after Down and Return in the menu, after the arrow back
+    };
+    for (const Opener opener :
+         {Opener{"Return", Qt::Key_Return, Qt::NoModifier}, Opener{"Space", Qt::Key_Space, Qt::NoModifier},
+          Opener{"Enter", Qt::Key_Enter, Qt::KeypadModifier}}) {
+      for (const Start& start : {Start{store::CDatum(31, 1, 2024), QDate(2024, 2, 29), QDate(2024, 1, 29)},
+                                 Start{store::CDatum(31, 10, 2023), QDate(2023, 11, 30), QDate(2023, 10, 30)}}) {
+        SCOPED_TRACE(At(size) + " " + opener.name + " from " + start.date.Format());
+        store::CDatum date = start.date;
+        QDate marked;
+        CalendarAnswer answer(IDD_CALENDAR, [&](CMyKalenderDlg& dlg) {
+          ASSERT_TRUE(Activate(dlg));
+          const PickerParts parts(dlg);
+          ASSERT_TRUE(parts.complete());
+          const QImage before = Grab(dlg);
+          Key(Qt::Key_Tab);
+          ASSERT_EQ(parts.month, QApplication::focusWidget());
+          ExpectFocusShows(dlg, parts.month, before, "date_picker_month_focus_" + At(size));
+          // A menu that opened modally would hold the key's return: closed
+          // after a while, the test goes on and fails.
+          QTimer guard;
+          guard.setSingleShot(true);
+          QObject::connect(&guard, &QTimer::timeout, [] {
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+          });
+          guard.start(3000);
+          QTest::keyClick(parts.month, opener.key, opener.mods);
+          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          ASSERT_NE(nullptr, menu);
+          ASSERT_NE(nullptr, menu->activeAction());
+          EXPECT_EQ(start.date.GetMonth(), menu->activeAction()->data().toInt());
+          menu->grab().save(QString::fromStdString(testsupport::RenderPath("date_picker_month_menu_" + At(size) + "_" +
+                                                                           std::to_string(start.date.GetMonth()))));
+          QTest::keyClick(menu, Qt::Key_Down);
+          QTest::keyClick(menu, Qt::Key_Return);
+          QCoreApplication::processEvents();
+          EXPECT_FALSE(menu->isVisible());
+          EXPECT_EQ(start.turned.month(), parts.cal->monthShown());
+          EXPECT_EQ(start.turned, parts.cal->selectedDate());
+          // By mouse: the arrow back, to the 29th or 30th.
+          QTest::mouseClick(parts.cal->findChild<QToolButton*>("qt_calendar_prevmonth"), Qt::LeftButton);
+          EXPECT_EQ(start.back.month(), parts.cal->monthShown());
+          marked = parts.cal->selectedDate();
+          Grab(dlg).save(QString::fromStdString(testsupport::RenderPath("date_picker_month_back_" + At(size) + "_" +
+                                                                        std::to_string(start.date.GetMonth()))));
+          // The offscreen platform leaves no window active after a popup, and
+          // gives the focus back to the days.
+          ASSERT_TRUE(Activate(dlg));
+          if (QApplication::focusWidget() == parts.month) QTest::keyClick(parts.month, Qt::Key_Tab, Qt::ShiftModifier);
+          ASSERT_EQ(parts.days, QApplication::focusWidget());
+          Key(Qt::Key_Return);
+          if (dlg.widget()->isVisible()) QTest::keyClick(dlg.widget(), Qt::Key_Escape);
         });
-        guard.start(3000);
-        QTest::keyClick(parts.month, opener.key, opener.mods);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(nullptr, menu);
-        ASSERT_NE(nullptr, menu->activeAction());
-        EXPECT_EQ(1, menu->activeAction()->data().toInt());
-        menu->grab().save(QString::fromStdString(testsupport::RenderPath("date_picker_month_menu_" + At(size))));
-        QTest::keyClick(menu, Qt::Key_Down);
-        QTest::keyClick(menu, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(menu->isVisible());
-        EXPECT_EQ(2, parts.cal->monthShown());
-        EXPECT_EQ(QDate(2024, 2, 29), parts.cal->selectedDate());
-        // By mouse: the arrow back, to 29 January.
-        QTest::mouseClick(parts.cal->findChild<QToolButton*>("qt_calendar_prevmonth"), Qt::LeftButton);
-        EXPECT_EQ(1, parts.cal->monthShown());
-        marked = parts.cal->selectedDate();
-        Grab(dlg).save(QString::fromStdString(testsupport::RenderPath("date_picker_month_back_" + At(size))));
-        // The offscreen platform leaves no window active after a popup, and
-        // gives the focus back to the days.
-        ASSERT_TRUE(Activate(dlg));
-        if (QApplication::focusWidget() == parts.month) QTest::keyClick(parts.month, Qt::Key_Tab, Qt::ShiftModifier);
-        ASSERT_EQ(parts.days, QApplication::focusWidget());
-        Key(Qt::Key_Return);
-        if (dlg.widget()->isVisible()) QTest::keyClick(dlg.widget(), Qt::Key_Escape);
-      });
-      EXPECT_TRUE(PickDate(&date));
-      EXPECT_EQ(answer.seen(), 1);
-      EXPECT_EQ(QDate(2024, 1, 29), marked);
-      EXPECT_EQ(store::CDatum(29, 1, 2024), date);
+        EXPECT_TRUE(PickDate(&date));
+        EXPECT_EQ(answer.seen(), 1);
+        EXPECT_EQ(start.back, marked);
+        EXPECT_EQ(store::CDatum(start.back.day(), start.back.month(), start.back.year()), date);
+      }
     }
   }
 }
