@@ -443,6 +443,35 @@ TEST(DatePicker, OtherKeysOnTheDaysEditNoDate) {
   EXPECT_EQ(store::CDatum(10, 3, 2021), date);
 }
 
+// Every digit typed on the days opens the year field, 0 and 9 as well as
+// the 1 and 2 a year of the range starts with; Return on a year that is no
+// year of the range keeps the year shown and gives the days the focus back.
+TEST(DatePicker, EveryDigitOnTheDaysOpensTheYearField) {
+  const GermanUi german;
+  FixedDay today(15, 12, 2026);
+  store::CDatum date(10, 3, 2021);
+  CalendarAnswer answer(IDD_CALENDAR, [](CMyKalenderDlg& dlg) {
+    ASSERT_TRUE(Activate(dlg));
+    const PickerParts parts(dlg);
+    ASSERT_TRUE(parts.complete());
+    for (int digit = 0; digit <= 9; ++digit) {
+      SCOPED_TRACE(digit);
+      ASSERT_EQ(parts.days, QApplication::focusWidget());
+      QTest::keyClick(parts.days, Qt::Key(Qt::Key_0 + digit));
+      EXPECT_TRUE(parts.year_field->isVisible());
+      EXPECT_EQ(parts.year_field, QApplication::focusWidget());
+      QTest::keyClick(parts.year_field, Qt::Key_Return);
+      QCoreApplication::processEvents();
+      EXPECT_FALSE(parts.year_field->isVisible());
+      EXPECT_EQ(QDate(2021, 3, 10), parts.cal->selectedDate());
+      EXPECT_TRUE(dlg.widget()->isVisible());
+    }
+    QTest::keyClick(dlg.widget(), Qt::Key_Escape);
+  });
+  EXPECT_FALSE(PickDate(&date));
+  EXPECT_EQ(store::CDatum(10, 3, 2021), date);
+}
+
 TEST(DatePicker, AnEmptyDateShowsTodayAndEscapeKeepsTheDate) {
   const GermanUi german;
   FixedDay today(15, 12, 2026);
