@@ -419,8 +419,11 @@ TEST(DatePicker, TheMonthByKeysAndMouseTakesTheMarkedDayAlong) {
 }
 
 // Keys typed on the days that are no digit edit no date: no editor shows,
-// the marked day stays, and the dialog stays open.
-TEST(DatePicker, OtherKeysOnTheDaysEditNoDate) {
+// the marked day stays, and the dialog stays open. Every digit opens the
+// year field, 0 and 9 as well as the 1 and 2 a year of the range starts
+// with; Return on a year that is no year of the range keeps the year shown
+// and gives the days the focus back.
+TEST(DatePicker, KeysOnTheDaysOpenTheYearFieldOrEditNoDate) {
   const GermanUi german;
   FixedDay today(15, 12, 2026);
   store::CDatum date(10, 3, 2021);
@@ -437,23 +440,6 @@ TEST(DatePicker, OtherKeysOnTheDaysEditNoDate) {
       EXPECT_EQ(QDate(2021, 3, 10), parts.cal->selectedDate());
       EXPECT_TRUE(dlg.widget()->isVisible());
     }
-    QTest::keyClick(dlg.widget(), Qt::Key_Escape);
-  });
-  EXPECT_FALSE(PickDate(&date));
-  EXPECT_EQ(store::CDatum(10, 3, 2021), date);
-}
-
-// Every digit typed on the days opens the year field, 0 and 9 as well as
-// the 1 and 2 a year of the range starts with; Return on a year that is no
-// year of the range keeps the year shown and gives the days the focus back.
-TEST(DatePicker, EveryDigitOnTheDaysOpensTheYearField) {
-  const GermanUi german;
-  FixedDay today(15, 12, 2026);
-  store::CDatum date(10, 3, 2021);
-  CalendarAnswer answer(IDD_CALENDAR, [](CMyKalenderDlg& dlg) {
-    ASSERT_TRUE(Activate(dlg));
-    const PickerParts parts(dlg);
-    ASSERT_TRUE(parts.complete());
     for (int digit = 0; digit <= 9; ++digit) {
       SCOPED_TRACE(digit);
       ASSERT_EQ(parts.days, QApplication::focusWidget());
