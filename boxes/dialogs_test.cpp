@@ -231,9 +231,10 @@ TEST(DatePicker, TheMarkedDayFollowsThePage) {
   }
 }
 
-// The ways to the year field: a click on the year, Tab to it and Return,
-// or the year's first digit typed on the days.
-enum class YearWay { kClick, kTabAndReturn, kDigitOnTheDays };
+// The ways to the year field: a click on the year, Tab to it and Return or
+// the keypad's Enter or the year's first digit, or that digit typed on the
+// days, from the row of digits or the keypad.
+enum class YearWay { kClick, kTabAndReturn, kTabAndEnter, kTabAndDigit, kDigitOnTheDays, kKeypadDigitOnTheDays };
 
 // A year typed into the year field and confirmed by Return: the calendar
 // shows that year's month with the marked day moved into it (29 February
@@ -256,6 +257,9 @@ TEST(DatePicker, AYearTypedAndConfirmedByReturnIsKept) {
       {"tab_29_february", store::CDatum(29, 2, 2024), "2023", YearWay::kTabAndReturn, QDate(2023, 2, 28)},
       {"days_29_february", store::CDatum(29, 2, 2024), "2028", YearWay::kDigitOnTheDays, QDate(2028, 2, 29)},
       {"tab_2100", store::CDatum(29, 2, 2000), "2100", YearWay::kTabAndReturn, QDate(2100, 2, 28)},
+      {"tab_enter", store::CDatum(10, 3, 2021), "2019", YearWay::kTabAndEnter, QDate(2019, 3, 10)},
+      {"tab_digit_1999", store::CDatum(10, 3, 2021), "1999", YearWay::kTabAndDigit, QDate(1999, 3, 10)},
+      {"days_keypad_1999", store::CDatum(10, 3, 2021), "1999", YearWay::kKeypadDigitOnTheDays, QDate(1999, 3, 10)},
   };
   for (const QSize size : kMainSizes) {
     const MainWindowAt main(size);
@@ -272,16 +276,24 @@ TEST(DatePicker, AYearTypedAndConfirmedByReturnIsKept) {
         std::string typed = c.year;
         if (c.way == YearWay::kClick) {
           QTest::mouseClick(parts.year, Qt::LeftButton);
-        } else if (c.way == YearWay::kTabAndReturn) {
+        } else if (c.way == YearWay::kTabAndReturn || c.way == YearWay::kTabAndEnter || c.way == YearWay::kTabAndDigit) {
           Key(Qt::Key_Tab);
           ASSERT_EQ(parts.month, QApplication::focusWidget());
           const QImage before = Grab(dlg);
           Key(Qt::Key_Tab);
           ASSERT_EQ(parts.year, QApplication::focusWidget());
           ExpectFocusShows(dlg, parts.year, before, "date_picker_year_focus_" + At(size) + "_" + c.name);
-          Key(Qt::Key_Return);
+          if (c.way == YearWay::kTabAndReturn) {
+            Key(Qt::Key_Return);
+          } else if (c.way == YearWay::kTabAndEnter) {
+            QTest::keyClick(parts.year, Qt::Key_Enter, Qt::KeypadModifier);
+          } else {
+            Key(Qt::Key_0 + (typed[0] - '0'));
+            typed.erase(0, 1);
+          }
         } else {
-          Key(Qt::Key_0 + (typed[0] - '0'));
+          const Qt::KeyboardModifiers pad = c.way == YearWay::kKeypadDigitOnTheDays ? Qt::KeypadModifier : Qt::NoModifier;
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_0 + (typed[0] - '0')), pad);
           typed.erase(0, 1);
         }
         ASSERT_TRUE(parts.year_field->isVisible());
@@ -327,71 +339,91 @@ TEST(DatePicker, AYearTypedAndConfirmedByReturnIsKept) {
 }
 
 // The month by keys: Tab from the days shows the focus on the month, whose
-// Return or Space opens its menu at the month shown; Down and Return turn
-// the page, the marked day along (31 January to 29 February). By mouse the
-// arrow back turns the page with the marked day too. Either way the next
-// Return takes the day marked, never one out of sight.
+// Return, Space or the keypad's Enter opens its menu at the month shown, in
+// January as later in the year; Down and Return turn the page, the marked
+// day along (31 January to 29 February, 31 October to 30 November). By
+// mouse the arrow back turns the page with the marked day too. Either way
+// the next Return takes the day marked, never one out of sight.
 TEST(DatePicker, TheMonthByKeysAndMouseTakesTheMarkedDayAlong) {
   const GermanUi german;
   FixedDay today(15, 12, 2026);
   for (const QSize size : kMainSizes) {
     const MainWindowAt main(size);
-    for (const int opener : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
-      SCOPED_TRACE(At(size) + (opener == Qt::Key_Return ? " Return" : " Space"));
-      store::CDatum date(31, 1, 2024);
-      QDate marked;
-      CalendarAnswer answer(IDD_CALENDAR, [&](CMyKalenderDlg& dlg) {
-        ASSERT_TRUE(Activate(dlg));
-        const PickerParts parts(dlg);
-        ASSERT_TRUE(parts.complete());
-        const QImage before = Grab(dlg);
-        Key(Qt::Key_Tab);
-        ASSERT_EQ(parts.month, QApplication::focusWidget());
-        ExpectFocusShows(dlg, parts.month, before, "date_picker_month_focus_" + At(size));
-        // A menu that opened modally would hold the key's return: closed
-        // after a while, the test goes on and fails.
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] {
-          if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    struct Opener {
+      const char* name;
+      Qt::Key key;
+      Qt::KeyboardModifiers mods;
+    };
+    struct Start {
+      store::CDatum date;
+      QDate turned, back;  // after Down and Return in the menu, after the arrow back
+    };
+    for (const Opener opener :
+         {Opener{"Return", Qt::Key_Return, Qt::NoModifier}, Opener{"Space", Qt::Key_Space, Qt::NoModifier},
+          Opener{"Enter", Qt::Key_Enter, Qt::KeypadModifier}}) {
+      for (const Start& start : {Start{store::CDatum(31, 1, 2024), QDate(2024, 2, 29), QDate(2024, 1, 29)},
+                                 Start{store::CDatum(31, 10, 2023), QDate(2023, 11, 30), QDate(2023, 10, 30)}}) {
+        SCOPED_TRACE(At(size) + " " + opener.name + " from " + start.date.Format());
+        store::CDatum date = start.date;
+        QDate marked;
+        CalendarAnswer answer(IDD_CALENDAR, [&](CMyKalenderDlg& dlg) {
+          ASSERT_TRUE(Activate(dlg));
+          const PickerParts parts(dlg);
+          ASSERT_TRUE(parts.complete());
+          const QImage before = Grab(dlg);
+          Key(Qt::Key_Tab);
+          ASSERT_EQ(parts.month, QApplication::focusWidget());
+          ExpectFocusShows(dlg, parts.month, before, "date_picker_month_focus_" + At(size));
+          // A menu that opened modally would hold the key's return: closed
+          // after a while, the test goes on and fails.
+          QTimer guard;
+          guard.setSingleShot(true);
+          QObject::connect(&guard, &QTimer::timeout, [] {
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+          });
+          guard.start(3000);
+          QTest::keyClick(parts.month, opener.key, opener.mods);
+          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          ASSERT_NE(nullptr, menu);
+          ASSERT_NE(nullptr, menu->activeAction());
+          EXPECT_EQ(start.date.GetMonth(), menu->activeAction()->data().toInt());
+          menu->grab().save(QString::fromStdString(testsupport::RenderPath("date_picker_month_menu_" + At(size) + "_" +
+                                                                           std::to_string(start.date.GetMonth()))));
+          QTest::keyClick(menu, Qt::Key_Down);
+          QTest::keyClick(menu, Qt::Key_Return);
+          QCoreApplication::processEvents();
+          EXPECT_FALSE(menu->isVisible());
+          EXPECT_EQ(start.turned.month(), parts.cal->monthShown());
+          EXPECT_EQ(start.turned, parts.cal->selectedDate());
+          // By mouse: the arrow back, to the 29th or 30th.
+          QTest::mouseClick(parts.cal->findChild<QToolButton*>("qt_calendar_prevmonth"), Qt::LeftButton);
+          EXPECT_EQ(start.back.month(), parts.cal->monthShown());
+          marked = parts.cal->selectedDate();
+          Grab(dlg).save(QString::fromStdString(testsupport::RenderPath("date_picker_month_back_" + At(size) + "_" +
+                                                                        std::to_string(start.date.GetMonth()))));
+          // The offscreen platform leaves no window active after a popup, and
+          // gives the focus back to the days.
+          ASSERT_TRUE(Activate(dlg));
+          if (QApplication::focusWidget() == parts.month) QTest::keyClick(parts.month, Qt::Key_Tab, Qt::ShiftModifier);
+          ASSERT_EQ(parts.days, QApplication::focusWidget());
+          Key(Qt::Key_Return);
+          if (dlg.widget()->isVisible()) QTest::keyClick(dlg.widget(), Qt::Key_Escape);
         });
-        guard.start(3000);
-        Key(opener);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(nullptr, menu);
-        ASSERT_NE(nullptr, menu->activeAction());
-        EXPECT_EQ(1, menu->activeAction()->data().toInt());
-        menu->grab().save(QString::fromStdString(testsupport::RenderPath("date_picker_month_menu_" + At(size))));
-        QTest::keyClick(menu, Qt::Key_Down);
-        QTest::keyClick(menu, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(menu->isVisible());
-        EXPECT_EQ(2, parts.cal->monthShown());
-        EXPECT_EQ(QDate(2024, 2, 29), parts.cal->selectedDate());
-        // By mouse: the arrow back, to 29 January.
-        QTest::mouseClick(parts.cal->findChild<QToolButton*>("qt_calendar_prevmonth"), Qt::LeftButton);
-        EXPECT_EQ(1, parts.cal->monthShown());
-        marked = parts.cal->selectedDate();
-        Grab(dlg).save(QString::fromStdString(testsupport::RenderPath("date_picker_month_back_" + At(size))));
-        // The offscreen platform leaves no window active after a popup, and
-        // gives the focus back to the days.
-        ASSERT_TRUE(Activate(dlg));
-        if (QApplication::focusWidget() == parts.month) QTest::keyClick(parts.month, Qt::Key_Tab, Qt::ShiftModifier);
-        ASSERT_EQ(parts.days, QApplication::focusWidget());
-        Key(Qt::Key_Return);
-        if (dlg.widget()->isVisible()) QTest::keyClick(dlg.widget(), Qt::Key_Escape);
-      });
-      EXPECT_TRUE(PickDate(&date));
-      EXPECT_EQ(answer.seen(), 1);
-      EXPECT_EQ(QDate(2024, 1, 29), marked);
-      EXPECT_EQ(store::CDatum(29, 1, 2024), date);
+        EXPECT_TRUE(PickDate(&date));
+        EXPECT_EQ(answer.seen(), 1);
+        EXPECT_EQ(start.back, marked);
+        EXPECT_EQ(store::CDatum(start.back.day(), start.back.month(), start.back.year()), date);
+      }
     }
   }
 }
 
 // Keys typed on the days that are no digit edit no date: no editor shows,
-// the marked day stays, and the dialog stays open.
-TEST(DatePicker, OtherKeysOnTheDaysEditNoDate) {
+// the marked day stays, and the dialog stays open. Every digit opens the
+// year field, 0 and 9 as well as the 1 and 2 a year of the range starts
+// with; Return on a year that is no year of the range keeps the year shown
+// and gives the days the focus back.
+TEST(DatePicker, KeysOnTheDaysOpenTheYearFieldOrEditNoDate) {
   const GermanUi german;
   FixedDay today(15, 12, 2026);
   store::CDatum date(10, 3, 2021);
@@ -404,6 +436,18 @@ TEST(DatePicker, OtherKeysOnTheDaysEditNoDate) {
       QTest::keyClicks(parts.days, keys);
       QCoreApplication::processEvents();
       for (QLabel* label : parts.cal->findChildren<QLabel*>()) EXPECT_FALSE(label->isVisible()) << label->text().toStdString();
+      EXPECT_FALSE(parts.year_field->isVisible());
+      EXPECT_EQ(QDate(2021, 3, 10), parts.cal->selectedDate());
+      EXPECT_TRUE(dlg.widget()->isVisible());
+    }
+    for (int digit = 0; digit <= 9; ++digit) {
+      SCOPED_TRACE(digit);
+      ASSERT_EQ(parts.days, QApplication::focusWidget());
+      QTest::keyClick(parts.days, Qt::Key(Qt::Key_0 + digit));
+      EXPECT_TRUE(parts.year_field->isVisible());
+      EXPECT_EQ(parts.year_field, QApplication::focusWidget());
+      QTest::keyClick(parts.year_field, Qt::Key_Return);
+      QCoreApplication::processEvents();
       EXPECT_FALSE(parts.year_field->isVisible());
       EXPECT_EQ(QDate(2021, 3, 10), parts.cal->selectedDate());
       EXPECT_TRUE(dlg.widget()->isVisible());

@@ -97,6 +97,7 @@ TEST(StatScale, StepsInRoundNumbersFromSmallSumsToTheBound) {
       {60, 345, 0, 40},  // not 60 by 34
       {-345, 120, -400, 60},
       {-345, 7, -400, 50},  // up to 7, not only to 0
+      {-5, 0.5, -10, 2},    // up to 1, over the half
       {-200000060, 0, -300000000, 30000000},  // up to 0, not to the top 1 that 0 gives
       {-5, -5, -10, 1},
       {97735, 98765, 90000, 1000},
@@ -121,6 +122,25 @@ TEST(StatScale, StepsInRoundNumbersFromSmallSumsToTheBound) {
     const StatScale scale = ComputeStatScale(std::vector<CStatSeries>{values});
     EXPECT_EQ(scale.base, c.base);
     EXPECT_EQ(scale.step, c.step);
+  }
+}
+
+// The grid from the bounds themselves: it starts at 0 exactly when the
+// bottom is not negative and ten rows from 0 reach the top, at the bound
+// where they reach it just.
+TEST(StatScale, RoundScaleStartsAtZeroWhereTenRowsFromThereReachTheTop) {
+  struct Case {
+    int64_t bottom, top, base, step;
+  };
+  const Case cases[] = {
+      {0, 400, 0, 40},         {60, 400, 0, 40},   {60, 401, 60, 40},   {-400, 200, -400, 60},
+      {90000, 100000, 90000, 1000}, {60, 30000000, 0, 3000000}, {-10, 0, -10, 1}, {0, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bottom << " to " << c.top);
+    const StatScale s = RoundScale(c.bottom, c.top);
+    EXPECT_EQ(c.base, s.base);
+    EXPECT_EQ(c.step, s.step);
   }
 }
 
@@ -282,11 +302,21 @@ TEST(LineStatLayout, TheAxisHoldsItsWidestLabel) {
 TEST(LineStatLayout, AFirstColumnInViewShowsItsLabelWhole) {
   const std::vector<CStatSeries> bars{Series({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, CStatSeries::kBars),
                                       Series({12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1})};
+  CStatSeries against = Series({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, CStatSeries::kBarsWithReference);
+  against.ReferenceValue = 6;
+  const std::vector<CStatSeries> bars_with_reference{against};
   const std::vector<CStatSeries> lines{Series({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})};
-  for (const auto* series : {&bars, &lines}) {
+  for (const auto* series : {&bars, &bars_with_reference, &lines}) {
     const LineStatLayout l = ComputeLineStatLayout(*series, 300, 300, false, FixedExtent);
     SCOPED_TRACE(l.type);
     ASSERT_EQ(12, l.count);
+    // A label stands centred under its group of bars, which fills the column
+    // right of the grid line, or under its point of the line.
+    const int centre = series == &lines ? 0 : l.column_width / 2;
+    for (int t = 0; t < l.count; ++t) {
+      const wnd::Rect box = XLabelRect(l, t);
+      EXPECT_EQ(ValueToPoint(l, t, 1).x + centre, (box.left + box.right) / 2) << "label " << t;
+    }
     for (int first = 0; first < l.count; ++first) {
       const int edge = PictureLeft(l, first);
       const wnd::Rect own = XLabelRect(l, first);
@@ -525,6 +555,19 @@ TEST_F(ChartPrintTest, LinePageFromAFirstColumnAndAnEmptyChart) {
   EXPECT_TRUE(FindWord(words, "Vermögensentwicklung"));
   for (const char* gone : {"Nov'10", "Dez", "Jan'11", "125", "345"}) EXPECT_FALSE(FindWord(words, gone)) << gone;
   for (const char* kept : {"Feb", "M\xC3\xA4r", "Apr", "400", "80", "Saldo"}) EXPECT_TRUE(FindWord(words, kept)) << kept;
+  // A month's label stands under its value on this page too, within half the
+  // room between two months.
+  const auto* march = FindWord(words, "M\xC3\xA4r");
+  const auto* april = FindWord(words, "Apr");
+  ASSERT_TRUE(march && april);
+  auto centre = [](const testsupport::PdfWord* w) { return (w->x0 + w->x1) / 2; };
+  const double half = (centre(april) - centre(march)) / 2;
+  ASSERT_GT(half, 5);
+  for (const auto& [month, value] : {std::pair{march, "150"}, std::pair{april, "300"}}) {
+    const auto* shown = FindWord(words, value);
+    ASSERT_TRUE(shown) << value;
+    EXPECT_NEAR(centre(month), centre(shown), half) << value;
+  }
   const std::string png = testsupport::RenderPath("line_stat_print_lines");
   ASSERT_TRUE(testsupport::PdfPageToPng(pdf_, 1, 100, png));
 

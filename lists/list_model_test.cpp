@@ -231,6 +231,17 @@ TEST(ListModel, EveryChangeOfTheRowsIsToldToTheWatcherAndNothingElse) {
     moved.InsertRow("weg", -1);
     m.InsertRow("da", -1);
     EXPECT_EQ(c.told + 1, counter.told);
+    // Nor does a model the watched one's rows were moved out to, built or
+    // assigned: the widget goes on watching its own model, filled anew.
+    ListModel taken(std::move(m));
+    taken.InsertRow("weg", -1);
+    EXPECT_EQ(c.told + 1, counter.told);
+    m = ListModel(other);
+    EXPECT_EQ(c.told + 2, counter.told);
+    ListModel assigned;
+    assigned = std::move(m);
+    assigned.InsertRow("weg", -1);
+    EXPECT_EQ(c.told + 2, counter.told);
   }
 }
 

@@ -949,5 +949,47 @@ TEST(ListIconMode, CellsFromTheTopAsManyToALineAsTheWidthHoldsAndClicksHitTheirI
   EXPECT_TRUE(text_below);
 }
 
+// Icons read anew straight into the model: the scroll range covers every
+// line of cells, a last line only partly filled too, so that the wheel and
+// End bring the last icon whole into view; fewer icons than the view holds
+// stand from the top, however far it was scrolled.
+TEST(ListIconMode, TheScrollRangeFollowsTheIconsToTheirLastLine) {
+  Parent parent;
+  CNewListCtrl2 list;
+  list.Create(&parent.widget, wnd::Rect{0, 0, 250, 300}, 77);
+  list.CreateImages(IDB_OPTION_ICONS, 24, 64, 48);
+  ASSERT_TRUE(list.SetIconView());
+  list.SetColumnCount(1);
+  parent.widget.resize(250, 300);
+  parent.widget.show();
+  ListView* v = list.view();
+  v->show();
+  const int cell_height = v->IconCell(0).Height();
+  v->resize(250, 2 * cell_height + cell_height / 2);  // two lines and a half in view
+  lists_test::RunEvents();
+  ASSERT_EQ(2, v->ItemsPerLine());
+  struct Case {
+    int icons, last_top_line;
+  };
+  // 5 icons: a last line of one; 2: one line, shown after a scroll.
+  for (const Case c : {Case{5, 1}, Case{9, 3}, Case{8, 2}, Case{2, 0}}) {
+    SCOPED_TRACE(c.icons);
+    list.model().DeleteAllRows();
+    for (int i = 0; i < c.icons; ++i) list.model().SetItemData(list.model().InsertRow("Befehl", i), i);
+    lists_test::RunEvents();
+    EXPECT_LE(v->TopRow(), c.last_top_line);
+    EXPECT_EQ(c.last_top_line, v->verticalScrollBar()->maximum());
+    lists_test::WheelTo(v, true);
+    const wnd::Rect last = v->IconCell(c.icons - 1);
+    EXPECT_GE(last.top, 0);
+    EXPECT_LE(last.bottom, v->viewport()->height());
+    lists_test::WheelTo(v, false);
+    v->setFocus();
+    QTest::keyClick(v, Qt::Key_End);
+    EXPECT_EQ(c.icons - 1, list.GetFocusedRow());
+    EXPECT_EQ(c.last_top_line, v->TopRow());
+  }
+}
+
 }  // namespace
 }  // namespace lists

@@ -113,6 +113,8 @@ TEST_F(LoginTest, NoUserChosenStaysOpenWithoutMessageAndCancelEndsTheStart) {
   EXPECT_FALSE(app::IsLoginComplete());
 }
 
+// Preselected, the user is chosen: the focus starts in the password field,
+// for the first name of the sorted list as for a later one.
 TEST_F(LoginTest, TheLastUserIsPreselectedWhileItsRecordExists) {
   AddUser("Administrator", "");
   for (const char* name : {"Zwei", "Drei", "Vier", "Fuenf"}) AddUser(name, "");
@@ -124,13 +126,19 @@ TEST_F(LoginTest, TheLastUserIsPreselectedWhileItsRecordExists) {
       ASSERT_TRUE(five.Delete());
     }
     std::string preselected;
+    int place = -1;
+    bool focus_in_password = false;
     LoginAnswer answer(IDD_ANMELDEN, [&](CAnmeldenDlg& dlg) {
       preselected = Combo(dlg)->currentText().toStdString();
+      place = Combo(dlg)->currentIndex();
+      focus_in_password = dlg.widget()->focusWidget() == Edit(dlg);
       QTest::keyClick(dlg.widget(), Qt::Key_Return);
     });
     app::SetLoginComplete(false);
     EXPECT_TRUE(app::SelectUserAtStartup(*LoginDialog()));
     EXPECT_EQ(deleted ? "Administrator" : "Fuenf", preselected);
+    EXPECT_EQ(deleted ? 0 : 2, place);
+    EXPECT_TRUE(focus_in_password);
     EXPECT_EQ(deleted ? 1 : 5, app::CurrentUser(-1));
   }
 }
